@@ -1,0 +1,35 @@
+# Two entry points, each doing all set-up on a fresh Debian machine:
+#   make demo  - runs the main job (optimised build)
+#   make test  - builds with ASan/UBSan and runs every test
+JOBS ?= $(shell nproc)
+TEST_DIR := build/test
+REL_DIR := build/release
+
+.PHONY: all deps demo test bench clean
+
+all: test
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(TEST_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON
+
+$(REL_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=OFF -DDTM_BUILD_BENCH=ON
+
+test: deps $(TEST_DIR)/CMakeCache.txt
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+demo: deps $(REL_DIR)/CMakeCache.txt
+	cmake --build $(REL_DIR) -j $(JOBS) --target dtm_demo
+	$(REL_DIR)/apps/demo/dtm_demo
+
+bench: deps $(REL_DIR)/CMakeCache.txt
+	cmake --build $(REL_DIR) -j $(JOBS) --target dtm_bench
+	$(REL_DIR)/bench/dtm_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,60 @@
+#pragma once
+// PropertyBag: the named values a component persists between sessions, and their XML file.
+//
+// File layout (UTF-8):
+//   <PropertyBag>
+//     <Property name="Caption" type="8">text</Property>
+//     <Property name="Data" type="8209" lbound="0">0AFF</Property>        (Byte array, hex)
+//     <Property name="List" type="8204" lbound="1"><Item type="2">5</Item></Property>
+//   </PropertyBag>
+// type is the VarType of the value. Numbers are written in their shortest form that reads
+// back bit-exact; Boolean as -1/0; Date as its OLE day number; Decimal as its double; Empty
+// and Null as no text. A String holding control characters other than tab and LF (CR
+// included, which XML readers turn into LF), or bytes that are not UTF-8, is written as hex
+// with encoding="hex".
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/variant.h"
+
+namespace platform {
+
+class PropertyBag {
+  public:
+    // Stores value under name (names compare without regard to ASCII case; the first spelling
+    // is kept). When defaultValue is not Empty and VariantsEqual(value, defaultValue), the
+    // entry is removed instead: defaults are not stored. Objects cannot be stored: an object
+    // reference, also inside an array, raises error 13; arrays nested deeper than 64 levels
+    // raise error 5. The bag is unchanged when an error is raised.
+    void WriteProperty(std::string_view name, const Variant& value,
+                       const Variant& defaultValue = Variant());
+    // The stored value, or defaultValue when there is none.
+    Variant ReadProperty(std::string_view name, const Variant& defaultValue = Variant()) const;
+
+    bool Contains(std::string_view name) const;
+    bool Remove(std::string_view name);
+    size_t Count() const { return entries_.size(); }
+    std::vector<std::string> Names() const;  // in insertion order
+
+    std::string ToXml() const;
+    // nullopt for text that is not a well-formed bag: unknown type, unreadable number or hex,
+    // missing name, unexpected element.
+    static std::optional<PropertyBag> FromXml(std::string_view xml);
+
+    bool SaveToFile(const std::filesystem::path& path) const;
+    static std::optional<PropertyBag> LoadFromFile(const std::filesystem::path& path);
+
+  private:
+    std::vector<std::pair<std::string, Variant>>::iterator Find(std::string_view name);
+    std::vector<std::pair<std::string, Variant>>::const_iterator Find(std::string_view name) const;
+
+    std::vector<std::pair<std::string, Variant>> entries_;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/timer.h"
+
+#include "platform/vb_error.h"
+
+namespace platform {
+
+namespace {
+constexpr int kErrInvalidPropertyValue = 380;
+}
+
+Timer::Timer(EventLoop& loop) : loop_(&loop) {
+    id_ = loop.RegisterTimer(this);
+}
+
+Timer::~Timer() {
+    if (loop_) loop_->UnregisterTimer(id_);
+}
+
+void Timer::Restart() {
+    if (loop_) due_ = loop_->clock().NowMs() + interval_;
+}
+
+void Timer::SetInterval(int ms) {
+    if (ms < 0) RaiseError(kErrInvalidPropertyValue, "Invalid property value", "Timer");
+    if (ms == interval_) return;
+    interval_ = ms;
+    Restart();
+}
+
+void Timer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (enabled_) Restart();
+}
+
+}  // namespace platform

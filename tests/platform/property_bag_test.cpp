@@ -1,0 +1,314 @@
+#include "platform/property_bag.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "platform/vb_error.h"
+
+namespace platform {
+namespace {
+
+std::filesystem::path TempFile(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           ("property_bag_test_" + std::to_string(::getpid()) + "_" + name);
+}
+
+bool IsFloatingKind(int type) {
+    return type == vbSingle || type == vbDouble || type == vbDate || type == vbDecimal;
+}
+
+// Same subtype, same bounds, and the same bits for floating values (so -0 differs from 0).
+void ExpectIdentical(const Variant& expected, const Variant& actual) {
+    ASSERT_EQ(actual.VarType(), expected.VarType());
+    const int type = expected.VarType();
+    if (type == (vbArray | vbVariant)) {
+        ASSERT_EQ(actual.LBound(), expected.LBound());
+        ASSERT_EQ(actual.UBound(), expected.UBound());
+        for (int32_t i = expected.LBound(); i <= expected.UBound(); ++i) {
+            SCOPED_TRACE("element " + std::to_string(i));
+            ExpectIdentical(expected.Element(i), actual.Element(i));
+        }
+    } else if (type == (vbArray | vbByte)) {
+        EXPECT_EQ(actual.BytesRef().LowerBound, expected.BytesRef().LowerBound);
+        EXPECT_EQ(actual.BytesRef().Items, expected.BytesRef().Items);
+    } else if (IsFloatingKind(type)) {
+        const double e = CDbl(expected);
+        const double a = CDbl(actual);
+        if (std::isnan(e)) {
+            EXPECT_TRUE(std::isnan(a));
+        } else {
+            EXPECT_EQ(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(e)) << e << " vs " << a;
+        }
+    } else if (type == vbString) {
+        EXPECT_EQ(actual.StringRef(), expected.StringRef());
+    } else {
+        EXPECT_TRUE(VariantsEqual(actual, expected));
+    }
+}
+
+struct NamedValue {
+    const char* name;
+    Variant value;
+};
+
+std::vector<NamedValue> EveryKind() {
+    using F = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    return {
+        {"Empty", Variant()},
+        {"Null", Variant::Null()},
+        {"IntMin", Variant(int16_t{-32768})},
+        {"IntMax", Variant(int16_t{32767})},
+        {"LongMin", Variant(int32_t{std::numeric_limits<int32_t>::min()})},
+        {"LongMax", Variant(int32_t{std::numeric_limits<int32_t>::max()})},
+        {"Byte0", Variant(uint8_t{0})},
+        {"Byte255", Variant(uint8_t{255})},
+        {"SingleTenth", Variant(0.1f)},
+        {"SingleMax", Variant(F::max())},
+        {"SingleTiny", Variant(F::denorm_min())},
+        {"SingleNegZero", Variant(-0.0f)},
+        {"SingleInf", Variant(F::infinity())},
+        {"SingleNaN", Variant(F::quiet_NaN())},
+        {"DoubleThird", Variant(1.0 / 3.0)},
+        {"DoubleTenth", Variant(0.1)},
+        {"DoubleMax", Variant(D::max())},
+        {"DoubleTiny", Variant(D::denorm_min())},
+        {"DoubleNegZero", Variant(-0.0)},
+        {"DoubleNegInf", Variant(-D::infinity())},
+        {"DoubleNegNaN", Variant(-D::quiet_NaN())},
+        {"Date", Variant::FromDate(45000.123456789)},
+        {"DateBefore1899", Variant::FromDate(-1.75)},
+        {"Decimal", Variant::FromDecimal(12345.6789)},
+        {"True", Variant(true)},
+        {"False", Variant(false)},
+        {"EmptyText", Variant("")},
+        {"Blanks", Variant("   ")},
+        {"Padded", Variant("  lead and trail \t")},
+        {"Lines", Variant("one\ntwo\r\nthree\rfour\n")},
+        {"Markup", Variant("<tag a=\"x\">&amp; ]]> '</tag>")},
+        {"Utf8", Variant("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC")},
+        {"Latin1", Variant("\xE9t\xE9")},
+        {"Controls", Variant(std::string("nul\0 bell\x07 esc\x1B", 14))},
+        {"BytesEmpty", Variant::FromBytes({})},
+        {"Bytes", Variant::FromBytes({0x00, 0xFF, 0x10, 0xAB}, 1)},
+        {"BytesNegativeBound", Variant::FromBytes({7}, -5)},
+        {"ArrayEmpty", Variant::FromArray({})},
+        {"ArrayMixed",
+         Variant::FromArray({Variant(int16_t{1}), Variant("two"), Variant::Null(), Variant(),
+                             Variant(2.5), Variant::FromBytes({1, 2}, 3), Variant(true)},
+                            1)},
+        {"ArrayNested",
+         Variant::FromArray(
+             {Variant::FromArray({Variant::FromArray({Variant(" x ")}, -1)}, 7), Variant("")})},
+    };
+}
+
+TEST(PropertyBagTest, EveryKindRoundTripsThroughAFile) {
+    PropertyBag bag;
+    const auto values = EveryKind();
+    for (const auto& [name, value] : values) bag.WriteProperty(name, value);
+    ASSERT_EQ(bag.Count(), values.size());
+
+    const auto path = TempFile("every_kind.xml");
+    ASSERT_TRUE(bag.SaveToFile(path));
+    const auto loaded = PropertyBag::LoadFromFile(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(loaded.has_value());
+
+    EXPECT_EQ(loaded->Names(), bag.Names());
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loaded->Contains(name));
+        ExpectIdentical(value, loaded->ReadProperty(name, Variant("absent")));
+    }
+    EXPECT_EQ(loaded->ToXml(), bag.ToXml());
+}
+
+TEST(PropertyBagTest, FileIsReadableXml) {
+    PropertyBag bag;
+    bag.WriteProperty("Caption", Variant("a < b"));
+    bag.WriteProperty("Ratio", Variant(0.1));
+    bag.WriteProperty("On", Variant(true));
+    bag.WriteProperty("Raw", Variant::FromBytes({0x0A, 0xFF}, 1));
+    bag.WriteProperty("Odd", Variant("bell\x07"));
+    const std::string xml = bag.ToXml();
+    for (const char* part :
+         {"<PropertyBag>", "<Property name=\"Caption\" type=\"8\">a &lt; b<",
+          "<Property name=\"Ratio\" type=\"5\">0.1<", "<Property name=\"On\" type=\"11\">-1<",
+          "<Property name=\"Raw\" type=\"8209\" lbound=\"1\">0AFF<",
+          "type=\"8\" encoding=\"hex\">62656C6C07<"}) {
+        EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+    }
+}
+
+TEST(PropertyBagTest, ValuesEqualToTheDefaultAreNotStored) {
+    struct Case {
+        const char* what;
+        Variant value;
+        Variant defaultValue;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"no default", Variant(int16_t{0}), Variant(), true},
+        {"equal number of another subtype", Variant(int16_t{5}), Variant(int32_t{5}), false},
+        {"different number", Variant(int16_t{5}), Variant(int32_t{6}), true},
+        {"text compares with case", Variant("abc"), Variant("ABC"), true},
+        {"text never equals a number", Variant("0"), Variant(int16_t{0}), true},
+        {"empty text as default", Variant(""), Variant(""), false},
+        {"Null default", Variant::Null(), Variant::Null(), false},
+        {"equal arrays", Variant::FromArray({Variant(1.5), Variant("x")}),
+         Variant::FromArray({Variant(1.5), Variant("x")}), false},
+        {"arrays with other bounds", Variant::FromArray({Variant(1.5)}, 1),
+         Variant::FromArray({Variant(1.5)}, 0), true},
+        {"NaN equals NaN", Variant(std::nan("")), Variant(std::nan("")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyBag bag;
+        bag.WriteProperty("Other", Variant(int16_t{1}));
+        bag.WriteProperty("P", Variant("previous"));
+        bag.WriteProperty("P", c.value, c.defaultValue);
+        EXPECT_EQ(bag.Contains("P"), c.stored);
+        EXPECT_EQ(bag.Count(), c.stored ? 2u : 1u);
+        ExpectIdentical(c.stored ? c.value : c.defaultValue, bag.ReadProperty("P", c.defaultValue));
+    }
+}
+
+TEST(PropertyBagTest, NamesIgnoreAsciiCase) {
+    PropertyBag bag;
+    bag.WriteProperty("Caption", Variant("first"));
+    bag.WriteProperty("Width", Variant(int32_t{10}));
+    bag.WriteProperty("CAPTION", Variant("second"));
+    bag.WriteProperty("\xC3\x89t\xC3\xA9", Variant("upper"));  // non-ASCII letters are not folded
+    bag.WriteProperty("\xC3\xA9t\xC3\xA9", Variant("lower"));
+    EXPECT_EQ(bag.Names(), (std::vector<std::string>{"Caption", "Width", "\xC3\x89t\xC3\xA9",
+                                                     "\xC3\xA9t\xC3\xA9"}));
+
+    const auto loaded = PropertyBag::FromXml(bag.ToXml());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->ReadProperty("caption").StringRef(), "second");
+    EXPECT_TRUE(loaded->Contains("wIDTH"));
+    EXPECT_EQ(loaded->ReadProperty("\xC3\xA9T\xC3\xA9").StringRef(), "lower");
+    EXPECT_EQ(loaded->ReadProperty("Missing", Variant(int16_t{3})).VarType(), vbInteger);
+    EXPECT_TRUE(loaded->ReadProperty("Missing").IsEmpty());
+
+    PropertyBag edited = *loaded;
+    edited.WriteProperty("width", Variant(int32_t{10}), Variant(int32_t{10}));
+    EXPECT_FALSE(edited.Contains("Width"));
+    EXPECT_TRUE(edited.Remove("CAPTION"));
+    EXPECT_FALSE(edited.Remove("Caption"));
+    EXPECT_EQ(edited.Count(), 2u);
+}
+
+TEST(PropertyBagTest, UnstorableValuesRaiseAndLeaveTheBagAlone) {
+    auto deep = Variant::FromArray({Variant(int16_t{1})});
+    for (int level = 1; level < 65; ++level) deep = Variant::FromArray({deep});
+    const auto object = std::make_shared<Object>();
+    struct Case {
+        const char* what;
+        Variant value;
+        int error;
+    };
+    const Case cases[] = {
+        {"object", Variant(object), vbErrTypeMismatch},
+        {"Nothing", Variant(ObjectPtr()), vbErrTypeMismatch},
+        {"object in an array", Variant::FromArray({Variant(1.0), Variant(object)}),
+         vbErrTypeMismatch},
+        {"arrays nested 65 deep", deep, vbErrInvalidCall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyBag bag;
+        bag.WriteProperty("P", Variant("kept"));
+        try {
+            bag.WriteProperty("P", c.value);
+            ADD_FAILURE() << "no error raised";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), c.error);
+        }
+        EXPECT_EQ(bag.ReadProperty("P").StringRef(), "kept");
+    }
+    // 64 levels are fine.
+    PropertyBag bag;
+    bag.WriteProperty("P", deep.Element(0));
+    EXPECT_TRUE(PropertyBag::FromXml(bag.ToXml()));
+}
+
+std::string Bag(const std::string& properties) {
+    return "<PropertyBag>" + properties + "</PropertyBag>";
+}
+
+TEST(PropertyBagTest, CorruptTextIsRefused) {
+    std::string tooDeep = "<Item type=\"2\">1</Item>";
+    for (int level = 0; level < 65; ++level) tooDeep = "<Item type=\"8204\">" + tooDeep + "</Item>";
+    const std::string cases[] = {
+        "",
+        "not xml",
+        "<PropertyBag>",
+        "<Other/>",
+        Bag("<Property name=\"a\" type=\"99\">1</Property>"),
+        Bag("<Property name=\"a\" type=\"9\"/>"),  // objects are never written
+        Bag("<Property name=\"a\" type=\"x\">1</Property>"),
+        Bag("<Property name=\"a\">1</Property>"),
+        Bag("<Property type=\"2\">1</Property>"),
+        Bag("<Setting name=\"a\" type=\"2\">1</Setting>"),
+        Bag("<Property name=\"a\" type=\"2\">abc</Property>"),
+        Bag("<Property name=\"a\" type=\"2\">40000</Property>"),
+        Bag("<Property name=\"a\" type=\"2\"> 1</Property>"),
+        Bag("<Property name=\"a\" type=\"2\"></Property>"),
+        Bag("<Property name=\"a\" type=\"3\">2147483648</Property>"),
+        Bag("<Property name=\"a\" type=\"17\">256</Property>"),
+        Bag("<Property name=\"a\" type=\"17\">-1</Property>"),
+        Bag("<Property name=\"a\" type=\"5\">1.5.2</Property>"),
+        Bag("<Property name=\"a\" type=\"4\">1e60</Property>"),
+        Bag("<Property name=\"a\" type=\"11\">True</Property>"),
+        Bag("<Property name=\"a\" type=\"1\">x</Property>"),
+        Bag("<Property name=\"a\" type=\"8\" encoding=\"base64\">QQ==</Property>"),
+        Bag("<Property name=\"a\" type=\"8\" encoding=\"hex\">4G</Property>"),
+        Bag("<Property name=\"a\" type=\"8209\">ABC</Property>"),
+        Bag("<Property name=\"a\" type=\"8209\" lbound=\"one\">AB</Property>"),
+        Bag("<Property name=\"a\" type=\"8\">x<Item type=\"2\">1</Item></Property>"),
+        Bag("<Property name=\"a\" type=\"8204\"><Element type=\"2\">1</Element></Property>"),
+        Bag("<Property name=\"a\" type=\"8204\"><Item type=\"2\">x</Item></Property>"),
+        Bag("<Property name=\"a\" type=\"8204\">" + tooDeep + "</Property>"),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(PropertyBag::FromXml(text).has_value());
+    }
+
+    const auto path = TempFile("corrupt.xml");
+    EXPECT_FALSE(PropertyBag::LoadFromFile(path).has_value());  // no such file
+    std::ofstream(path, std::ios::binary) << Bag("<Property name=\"a\" type=\"2\">1");
+    EXPECT_FALSE(PropertyBag::LoadFromFile(path).has_value());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(PropertyBag().SaveToFile(TempFile("no_such_dir") / "bag.xml"));
+}
+
+TEST(PropertyBagTest, HandWrittenFileIsAccepted) {
+    const auto bag = PropertyBag::FromXml(
+        "<?xml version=\"1.0\"?>\r\n<!-- edited -->\r\n<PropertyBag>\r\n"
+        "  <Property name=\"List\" type=\"8204\">\r\n    <Item type=\"8\"> a </Item>\r\n"
+        "  </Property>\r\n  <Property name=\"Raw\" type=\"8209\">abff</Property>\r\n"
+        "  <Property name=\"Markup\" type=\"8\"><![CDATA[<x>]]></Property>\r\n"
+        "  <Property name=\"Text\" type=\"8\">first</Property>\r\n"
+        "  <Property name=\"Text\" type=\"8\">later wins</Property>\r\n</PropertyBag>");
+    ASSERT_TRUE(bag);
+    EXPECT_EQ(bag->Names(), (std::vector<std::string>{"List", "Raw", "Markup", "Text"}));
+    const Variant list = bag->ReadProperty("List");
+    EXPECT_EQ(list.LBound(), 0);  // lbound defaults to 0
+    EXPECT_EQ(list.Element(0).StringRef(), " a ");
+    EXPECT_EQ(bag->ReadProperty("Raw").BytesRef().Items, (std::vector<uint8_t>{0xAB, 0xFF}));
+    EXPECT_EQ(bag->ReadProperty("Markup").StringRef(), "<x>");
+    EXPECT_EQ(bag->ReadProperty("Text").StringRef(), "later wins");
+    EXPECT_EQ(PropertyBag::FromXml(Bag(""))->Count(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
