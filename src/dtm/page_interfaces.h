@@ -1,0 +1,60 @@
+#pragma once
+// Interfaces through which shared code reaches the pages, device methods and frame controls
+// without knowing their classes. A caller asks a control for the interface (dynamic cast) and
+// treats a control without it as one that offers nothing.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/i_private_data_element.h"
+#include "platform/collection.h"
+#include "platform/variant.h"
+
+namespace dtm {
+
+// A device method (wizard).
+class IDDMethod : public virtual platform::Object {
+  public:
+    // The wizard state; 0 is the initial state, in which the method does nothing.
+    virtual int16_t IDDMethod_MethodState() const = 0;
+    virtual void IDDMethod_SetMethodState(int16_t value) = 0;
+    // True while MethodState > 0.
+    virtual bool IDDMethod_IsMethodRunning() = 0;
+    // Moves to NewState; entering state 1 claims the DTM-wide running flag first (back to the
+    // initial state when it cannot be had), returning to 0 releases it.
+    virtual void IDDMethod_ChangeState(int16_t NewState) = 0;
+    // Claims the DTM-setting element "IsMethodRunning"; false (after telling the user) when
+    // another method of the instance holds it.
+    virtual bool IDDMethod_SetRunningFlag() = 0;
+    virtual void IDDMethod_ResetRunningFlag() = 0;
+};
+
+// Help pane and displayed parameters of a page, method or frame control.
+class IPrivateGUIExtenstions : public virtual platform::Object {
+  public:
+    // The control's help pane, or null when it has none.
+    virtual platform::ObjectPtr IPrivateGUIExtenstions_GetParamHelpCtl() = 0;
+    // Adds the data elements the control displays, each under its element name, including
+    // those of nested controls that have this interface.
+    virtual void IPrivateGUIExtenstions_GetDisplayedParameters(
+        platform::Collection<framework::DataElementPtr>& collPars) = 0;
+};
+
+// Look of a control: colours and positions for the look selected by "UsedStyleGuide".
+class IPrivateGUIStyleGuide : public virtual platform::Object {
+  public:
+    virtual void IPrivateGUIStyleGuide_ChangeStyleGuideColors() = 0;
+    virtual void IPrivateGUIStyleGuide_ChangeControlsPosition() = 0;
+};
+
+// Parameter controls of a page or method for the documentation.
+class IPrivatePrint : public virtual platform::Object {
+  public:
+    // Those of nested controls with this interface first, then the control's own, each group
+    // in the order of the control's controls. CtlName is passed by callers ("" from the
+    // documentation) and may be ignored.
+    virtual platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(
+        const std::string& CtlName) = 0;
+};
+
+}  // namespace dtm

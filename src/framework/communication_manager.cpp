@@ -1,0 +1,3 @@
+#include "framework/communication_manager.h"
+
+// Everything is inline for now; the device-transfer work adds the connection handling here.

@@ -1,0 +1,103 @@
+#include "framework/dtm_device_type.h"
+
+#include <cmath>
+
+#include "framework/dtm_context.h"
+#include "framework/xml_helpers.h"
+#include "platform/vb_string.h"
+
+namespace framework {
+
+namespace {
+
+// An id attribute: Empty when absent or blank, a Long when the text is a whole number in
+// range, otherwise the text itself.
+platform::Variant ReadId(const platform::XmlNode& node, const char* name) {
+    auto text = node.GetAttribute(name);
+    if (!text) return {};
+    std::string trimmed = platform::Trim(*text);
+    if (trimmed.empty()) return {};
+    double value = 0;
+    if (platform::TryParseNumber(trimmed, value) && std::floor(value) == value &&
+        value >= -2147483648.0 && value <= 2147483647.0) {
+        return platform::Variant(static_cast<int32_t>(value));
+    }
+    return platform::Variant(trimmed);
+}
+
+platform::Variant ReadText(const platform::XmlNode& node, const char* name) {
+    auto text = node.GetAttribute(name);
+    if (!text) return {};
+    return platform::Variant(*text);
+}
+
+}  // namespace
+
+bool DtmDeviceType::ParseXML(const std::string& xml) {
+    auto doc = XMLHelpers::createDocFromXML(xml);
+    if (!doc) return false;
+    return ParseNode(XMLHelpers::FindFirstElement(doc->DocumentElement(), "DtmDeviceType"));
+}
+
+bool DtmDeviceType::ParseNode(const platform::XmlNode& node) {
+    if (!node) return false;
+    m_ManufacturerId = ReadId(node, "manufacturerId");
+    m_DeviceTypeId = ReadId(node, "deviceTypeId");
+    m_DeviceRevision = ReadId(node, "deviceRevision");
+    m_EntryDataA = ReadText(node, "deviceTypeInformation");
+
+    platform::XmlNode version = XMLHelpers::FindChild(node, "VersionInformation");
+    m_Name = version.GetAttribute("name").value_or("");
+    m_Vendor = version.GetAttribute("vendor").value_or("");
+    m_EntryDataB = ReadText(version, "version");
+    m_EntryDataC = ReadText(version, "date");
+
+    m_SupportedLanguages.clear();
+    platform::XmlNode languages = XMLHelpers::FindChild(node, "SupportedLanguages");
+    for (const auto& language : languages.ChildNodes()) {
+        if (language.BaseName() != "LanguageId") continue;
+        platform::Variant id = ReadId(language, "languageId");
+        if (id.VarType() == platform::vbLong) m_SupportedLanguages.push_back(platform::CLng(id));
+    }
+    return true;
+}
+
+bool DtmDeviceType::Matches(const DtmDeviceType& entry) const {
+    if (m_ManufacturerId.IsEmpty() || m_DeviceTypeId.IsEmpty()) return false;
+    if (!platform::VbEquals(m_ManufacturerId, entry.m_ManufacturerId)) return false;
+    if (!platform::VbEquals(m_DeviceTypeId, entry.m_DeviceTypeId)) return false;
+    if (!m_DeviceRevision.IsEmpty() && !entry.m_DeviceRevision.IsEmpty() &&
+        !platform::VbEquals(m_DeviceRevision, entry.m_DeviceRevision)) {
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<DtmDeviceType> DtmDeviceType::FindSupportedEntry(
+    platform::XmlDocument& dtmInformation) const {
+    if (m_ManufacturerId.IsEmpty() || m_DeviceTypeId.IsEmpty()) return nullptr;
+    for (const auto& node :
+         XMLHelpers::FindElements(dtmInformation.DocumentElement(), "DtmDeviceType")) {
+        auto entry = std::make_shared<DtmDeviceType>();
+        if (entry->ParseNode(node) && Matches(*entry)) return entry;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<DtmDeviceType> DtmDeviceType::FindSupportedEntry(
+    const std::string& dtmInformationXml) const {
+    auto doc = XMLHelpers::createDocFromXML(dtmInformationXml);
+    if (!doc) return nullptr;
+    return FindSupportedEntry(*doc);
+}
+
+std::shared_ptr<DtmDeviceType> DtmDeviceType::FindSupportedEntry(DTMContext& context) const {
+    if (m_ManufacturerId.IsEmpty() || m_DeviceTypeId.IsEmpty()) return nullptr;
+    std::filesystem::path folder =
+        context.XMLHelpers() ? context.XMLHelpers()->XMLDataPath() : XMLHelpers().XMLDataPath();
+    auto doc = platform::XmlDocument::Create();
+    if (!doc->Load(folder / "DTMInformation.xml")) return nullptr;
+    return FindSupportedEntry(*doc);
+}
+
+}  // namespace framework

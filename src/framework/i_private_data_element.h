@@ -1,0 +1,56 @@
+#pragma once
+// The framework's view of one data element: it loads and saves elements, transfers them to
+// and from the device and renders them as FDT XML through this interface.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/property_bag.h"
+#include "platform/variant.h"
+#include "platform/xml.h"
+
+namespace framework {
+
+class DTMContext;
+
+class IPrivateDataElement : public virtual platform::Object {
+  public:
+    virtual std::string IPrivateDataElement_Name() const = 0;
+    virtual void IPrivateDataElement_SetName(const std::string& value) = 0;
+    virtual int32_t IPrivateDataElement_ValueType() const = 0;
+    virtual void IPrivateDataElement_SetValueType(int32_t value) = 0;
+    virtual int32_t IPrivateDataElement_ValueTypeLength() const = 0;
+    virtual void IPrivateDataElement_SetValueTypeLength(int32_t value) = 0;
+    virtual int32_t IPrivateDataElement_StatusFlags() const = 0;
+    virtual void IPrivateDataElement_SetStatusFlags(int32_t value) = 0;
+    virtual int32_t IPrivateDataElement_ElementMode() const = 0;
+    virtual void IPrivateDataElement_SetElementMode(int32_t value) = 0;
+    virtual platform::Variant IPrivateDataElement_TransientValue() const = 0;
+    virtual void IPrivateDataElement_SetTransientValue(const platform::Variant& value) = 0;
+    virtual platform::Variant IPrivateDataElement_PersistentValue() const = 0;
+    virtual void IPrivateDataElement_SetPersistentValue(const platform::Variant& value) = 0;
+    virtual platform::Variant IPrivateDataElement_DeviceValue() const = 0;
+    virtual void IPrivateDataElement_SetDeviceValue(const platform::Variant& value) = 0;
+
+    virtual bool IPrivateDataElement_InitNew(bool DTMInit, DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_ReadFromPropBag(const platform::PropertyBag& PropBag,
+                                                     DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_WriteToPropBag(platform::PropertyBag& PropBag,
+                                                    DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode DOMNode,
+                                                         DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
+                                                        DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_WriteToDocVariable(platform::XmlNode DOMNode,
+                                                        DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_IsUploadParam(DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_IsDownloadParam(DTMContext& context) = 0;
+    virtual bool IPrivateDataElement_IsDeviceCommand(DTMContext& context) = 0;
+
+    virtual int32_t IPrivateDataElement_NestProcessLevel() const = 0;
+    virtual void IPrivateDataElement_SetNestProcessLevel(int32_t value) = 0;
+};
+
+using DataElementPtr = std::shared_ptr<IPrivateDataElement>;
+
+}  // namespace framework

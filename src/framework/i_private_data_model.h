@@ -1,0 +1,34 @@
+#pragma once
+// The data model as the framework drives it: creation, language, change notices and the
+// HART coding of each transaction.
+
+#include <string>
+
+#include "framework/i_private_data_element.h"
+#include "platform/variant.h"
+
+namespace framework {
+
+class DTMContext;
+class HartTransaction;
+
+class IPrivateDataModel : public virtual platform::Object {
+  public:
+    virtual std::string IPrivateDataModel_DTMName() const = 0;
+    virtual std::string IPrivateDataModel_DTMVendor() const = 0;
+    virtual std::string IPrivateDataModel_DTMVersion() const = 0;
+    virtual double IPrivateDataModel_DTMDate() const = 0;  // OLE date
+    virtual std::string IPrivateDataModel_DTMDescriptor() const = 0;
+    virtual void IPrivateDataModel_CreateModel(DTMContext& context) = 0;
+    virtual void IPrivateDataModel_SetLanguage(DTMContext& context, int32_t LanguageId) = 0;
+    virtual void IPrivateDataModel_DataChanged(const DataElementPtr& pda, DTMContext& context) = 0;
+    virtual void IPrivateDataModel_DataSetChanged(DTMContext& context) = 0;
+    virtual bool IPrivateDataModel_BuildTransactionRequest(DTMContext& context,
+                                                           HartTransaction& CommObj, bool bDownload,
+                                                           const DataElementPtr& pda) = 0;
+    virtual bool IPrivateDataModel_ReadTransactionResponse(DTMContext& context,
+                                                           HartTransaction& CommObj, bool bDownload,
+                                                           const DataElementPtr& pda) = 0;
+};
+
+}  // namespace framework

@@ -1,0 +1,53 @@
+#pragma once
+// The data set as an FDT parameter document (IDtmParameter Get/SetParameters).
+//
+//   <FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+//     <fdt:DtmDeviceType manufacturerId="106" deviceTypeId="65">      (when the context has one)
+//       <fdt:VersionInformation name="..." vendor="..."/>
+//     </fdt:DtmDeviceType>
+//     <DtmDevice fdt:tag="...">                                       (the value of "~/Tag")
+//       <ExportedVariables>
+//         <fdt:DtmVariables name="Parameters" descriptor="">
+//           <fdt:DtmVariable name="p14004_32_hart_tag/p14004_32_hart_tag" .../>
+//         </fdt:DtmVariables>
+//       </ExportedVariables>
+//     </DtmDevice>
+//   </FDT>
+// Each variable is created with its name (the element's name) and filled by the element
+// (IPrivateDataElement_WriteToDtmVariable). On import every fdt:DtmVariable (any prefix,
+// anywhere in the document) is offered to the selected elements whose name ends in "/" and the
+// variable's name, or equals it; the element decides (IPrivateDataElement_ReadFromDtmVariable).
+// The import announces nothing: callers wrap it in Parameters::BeginUpdate / EndUpdate.
+//
+// parameterPath is the FDT path of the whole document: "FDT" (also "/FDT" or "", any case);
+// any other path is refused. flags selects the elements: without kValuesOnly every element of
+// the container in container order; with it (the DTM passes 64) the records (names ending in
+// "/"), their "header" members and the device commands (element mode &H4) are left out.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/i_private_data_element.h"
+
+namespace framework {
+
+class DTMContext;
+
+class ParameterXml {
+  public:
+    static constexpr int32_t kValuesOnly = 64;
+
+    // "" when the path is refused or the context has no parameter container.
+    std::string GetParameters(DTMContext& context, const std::string& parameterPath,
+                              int32_t flags) const;
+    // False when the path is refused, the text does not parse or its root is not FDT; True
+    // otherwise, also when no variable matched an element. Errors raised by the elements reach
+    // the caller.
+    bool SetParameters(const std::string& FdtXmlDocument, DTMContext& context,
+                       const std::string& parameterPath, int32_t flags) const;
+
+    static bool IsPathAccepted(const std::string& parameterPath);
+    static bool IsSelected(const IPrivateDataElement& element, int32_t flags);
+};
+
+}  // namespace framework

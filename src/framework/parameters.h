@@ -1,0 +1,158 @@
+#pragma once
+// The parameter container of a DTM instance: every data element under its name (names compare
+// without regard to case; an element keeps its own spelling), the change notices that drive
+// the data model and the user interfaces, the data-set lock and the data-set state.
+// Single-threaded: everything runs on the user-interface thread, change notices nest.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/i_private_data_element.h"
+#include "framework/i_private_data_model.h"
+#include "platform/collection.h"
+
+namespace framework {
+
+class DTMContext;
+
+class Parameters : public virtual platform::Object {
+  public:
+    using const_iterator = platform::Collection<DataElementPtr>::const_iterator;
+
+    Parameters() = default;
+    std::string ClassName() const override { return "Parameters"; }
+
+    // The context that owns this container (held weakly; the context creates and owns it).
+    void SetContext(std::weak_ptr<DTMContext> context) { m_Context = std::move(context); }
+    std::shared_ptr<DTMContext> Context() const { return m_Context.lock(); }
+
+    // --- Elements ---------------------------------------------------------------------------
+    // Appends an element under its name. A null element raises 91, an empty name 5, a name
+    // already present (in any case) 457.
+    void Add(DataElementPtr e);
+    // Inserts before / after the element named `key`; a missing key raises 5.
+    void AddBefore(DataElementPtr e, std::string_view key);
+    void AddAfter(DataElementPtr e, std::string_view key);
+    // The element named `path`; a missing one raises 5 with a text that names the path.
+    DataElementPtr Item(std::string_view path) const;
+    // The element named `path`, or nullptr.
+    DataElementPtr Find(std::string_view path) const;
+    bool Exists(std::string_view path) const { return m_Elements.Exists(path); }
+    // Removes the element named `path`; a missing one raises 5.
+    void Remove(std::string_view path);
+    void Clear() { m_Elements.Clear(); }
+    size_t Count() const { return m_Elements.Count(); }
+    // Container order. Adding or removing elements invalidates the iterators: iterate over
+    // Snapshot() when the loop body may change the container (change notices may).
+    const_iterator begin() const { return m_Elements.begin(); }
+    const_iterator end() const { return m_Elements.end(); }
+    std::vector<DataElementPtr> Snapshot() const;
+    // The members of a record, in container order: every element whose name begins with
+    // `recordPath` (a record name, ending in "/") and is longer. The record element itself is
+    // not included; nested records' members are. Compared without regard to case.
+    std::vector<DataElementPtr> GetParameterCollection(std::string_view recordPath) const;
+
+    // The context's data model, or nullptr when none is bound.
+    std::shared_ptr<IPrivateDataModel> DataModel() const;
+
+    // --- Data-set state -----------------------------------------------------------------------
+    // 0 model built, 1 valid, 2 invalid, 4 released; written by the data model and the DTM.
+    int32_t DataSetState() const { return m_DataSetState; }
+    void SetDataSetState(int32_t state) { m_DataSetState = state; }
+    // True once the data model has built its elements (the model sets it).
+    bool ModelCreated() const { return m_ModelCreated; }
+    void SetModelCreated(bool created) { m_ModelCreated = created; }
+    // 1 when the data set was modified since it was last stored, else 0. A tracked change of an
+    // element with element-mode bit &H10 and a tracked whole-set change set it; a successful
+    // DTMContext::WriteToPropBag and InitNew clear it.
+    int32_t DataSetModified() const { return m_DataSetModified; }
+    void SetDataSetModified(int32_t modified) { m_DataSetModified = modified; }
+    // While False (new data set, load from the property bag) changes do not mark the data set.
+    bool TrackChanges() const { return m_TrackChanges; }
+    void SetTrackChanges(bool track) { m_TrackChanges = track; }
+    // True while values that come from the device are being stored.
+    bool DeviceUpdate() const { return m_DeviceUpdate; }
+    void SetDeviceUpdate(bool update) { m_DeviceUpdate = update; }
+
+    // A new data set: every element's InitNew(True), in container order, with change tracking
+    // off meanwhile; the data set counts as unmodified afterwards. The text is not used (the
+    // DTM passes an empty one).
+    void InitNew(const std::string& text = {});
+
+    // A bulk change: calls nest. Between the outermost BeginUpdate and its EndUpdate the data
+    // model still sees every change at once, but the user interfaces are not told element by
+    // element; the outermost EndUpdate tells them once (ParameterSetChanged) when anything
+    // changed. An EndUpdate without BeginUpdate does nothing.
+    void BeginUpdate() { ++m_UpdateDepth; }
+    void EndUpdate();
+    int32_t UpdateDepth() const { return m_UpdateDepth; }
+
+    // --- Change notices -------------------------------------------------------------------
+    // Announces a changed element, synchronously: the data model's IPrivateDataModel_DataChanged
+    // (when a model is bound), then every registered user interface's ParameterChanged through
+    // the GUI manager, in registration order. Re-entrant: notices made inside the model's
+    // handler (rule cascades) run to completion inside this call. An error raised by the model's
+    // handler reaches the caller unchanged; the user interfaces are then not told and the data
+    // set is not marked modified for this change. The text is not used.
+    void DataChanged(const DataElementPtr& element, const std::string& Text = {});
+    // Announces that the whole data set changed: the model's IPrivateDataModel_DataSetChanged,
+    // then every user interface's ParameterSetChanged. Errors of the model reach the caller.
+    void DataSetChanged();
+
+    // --- Data-set lock ---------------------------------------------------------------------
+    // Takes the data-set lock for this instance: granted (True) again while this instance holds
+    // it; refused (False) while another party holds it; otherwise asked of the frame container
+    // (IFdtContainer_LockDataSet with the system tag) when one is set, else granted.
+    bool LockDataSet();
+    // Gives up this instance's own lock (and gives it back to the frame container); a foreign
+    // lock is never released here. `flag` is set True when a lock of this instance was released,
+    // else False.
+    void UnlockDataSet(bool& flag);
+    void UnlockDataSet();
+    // Locked by this instance or by another party.
+    bool IsLocked() const { return m_OwnLock || m_ForeignLock; }
+    bool IsForeignLocked() const { return m_ForeignLock; }
+    // Who holds the foreign lock, as the frame named him.
+    const std::string& ForeignLockUser() const { return m_ForeignLockUser; }
+
+    // --- The frame's data-set events (handed on by the DTM object) ------------------------
+    // An event whose system tag names another instance (both tags not empty and different,
+    // compared without regard to case) is ignored.
+    // Another party locked the data set of this instance: from now on it is foreign-locked.
+    void OnLockDataSet(const std::string& SystemTag, const std::string& UserName);
+    // Another party released its lock: the foreign lock ends. True when the event concerns this
+    // instance (the data set is then free of foreign locks), False when it was ignored.
+    bool OnUnlockDataSet(const std::string& SystemTag, const std::string& UserName);
+    // Another party changed parameters of this instance (parameter is the frame's text): the
+    // user interfaces are told to refresh (ParameterSetChanged). The data model is not run:
+    // the values held here did not change.
+    void OnParameterChanged(const std::string& SystemTag, const std::string& parameter);
+    // A child instance changed its parameters. This device DTM has no children: nothing to do.
+    void OnChildParameterChanged(const std::string& SystemTag);
+
+  private:
+    size_t PositionOf(std::string_view key) const;  // 1-based; missing raises 5
+    bool ConcernsThisInstance(const std::string& SystemTag) const;
+    void TellGUIsChanged(const DataElementPtr& element);
+    void TellGUIsSetChanged();
+
+    std::weak_ptr<DTMContext> m_Context;
+    platform::Collection<DataElementPtr> m_Elements;
+    int32_t m_DataSetState = 0;
+    bool m_ModelCreated = false;
+    int32_t m_DataSetModified = 0;
+    bool m_TrackChanges = true;
+    bool m_DeviceUpdate = false;
+    int32_t m_UpdateDepth = 0;
+    bool m_ChangedDuringUpdate = false;
+    bool m_OwnLock = false;
+    bool m_ForeignLock = false;
+    std::string m_ForeignLockUser;
+};
+
+using ParametersPtr = std::shared_ptr<Parameters>;
+
+}  // namespace framework
