@@ -1,0 +1,187 @@
+// clsDataElement: texts, status flags, the framework's decisions and memory accounting.
+
+#include "datamodel/data_element.h"
+
+#include "framework/dtm_context.h"
+#include "framework/user_access.h"
+#include "platform/vb_error.h"
+
+namespace datamodel {
+
+namespace {
+
+constexpr uint32_t kProtected = static_cast<uint32_t>(sfProtectedMask);
+constexpr uint32_t kVisible = static_cast<uint32_t>(sfVisibleMask);
+
+int32_t CurrentUserLevel(const framework::DTMContext& context) {
+    const auto& access = context.UserAccess();
+    if (!access) platform::RaiseError(platform::vbErrObjectNotSet, "No user access");
+    return access->UserLevel();
+}
+
+size_t StringHeapBytes(const std::string& text) {
+    // Short texts live inside the std::string object itself.
+    return text.capacity() > 15 ? text.capacity() + 1 : 0;
+}
+
+size_t VariantHeapBytes(const platform::Variant& value) {
+    if (value.IsString()) return StringHeapBytes(value.StringRef());
+    if (value.IsByteArray()) return sizeof(platform::ByteArray) + value.BytesRef().Items.size();
+    if (value.IsArray()) {
+        size_t bytes = sizeof(platform::VariantArray);
+        for (const platform::Variant& item : value.ArrayRef().Items) {
+            bytes += sizeof(platform::Variant) + VariantHeapBytes(item);
+        }
+        return bytes;
+    }
+    return 0;
+}
+
+size_t NamesHeapBytes(const std::optional<std::vector<std::string>>& names) {
+    if (!names) return 0;
+    size_t bytes = names->capacity() * sizeof(std::string);
+    for (const std::string& name : *names) bytes += StringHeapBytes(name);
+    return bytes;
+}
+
+}  // namespace
+
+// --- Texts ------------------------------------------------------------------------------------
+
+clsDataElement::Extra& clsDataElement::EnsureExtra() {
+    if (!m_Extra) m_Extra = std::make_unique<Extra>();
+    return *m_Extra;
+}
+
+std::string clsDataElement::KeyList() const {
+    return m_Extra ? m_Extra->KeyList : "";
+}
+
+void clsDataElement::SetKeyList(std::string_view list) {
+    if (list.empty() && !m_Extra) return;
+    EnsureExtra().KeyList = list;
+}
+
+std::string clsDataElement::CmdErrList() const {
+    return m_Extra ? m_Extra->CmdErrList : "";
+}
+
+void clsDataElement::SetCmdErrList(std::string_view list) {
+    if (list.empty() && !m_Extra) return;
+    EnsureExtra().CmdErrList = list;
+}
+
+std::string clsDataElement::CmdErr() const {
+    return m_Extra ? m_Extra->CmdErr : "";
+}
+
+void clsDataElement::SetCmdErr(std::string_view text) {
+    if (text.empty() && !m_Extra) return;
+    EnsureExtra().CmdErr = text;
+}
+
+std::string clsDataElement::ValueLists() const {
+    return m_Extra ? m_Extra->ValueLists : "";
+}
+
+// --- Status flags ----------------------------------------------------------------------------
+
+StatusFlagValue clsDataElement::StatusFlags() const {
+    return static_cast<StatusFlagValue>(m_Flags & kVisible);
+}
+
+void clsDataElement::SetStatusFlags(StatusFlagValue value) {
+    m_Flags = (static_cast<uint32_t>(value) & ~kProtected) | (m_Flags & kProtected);
+}
+
+void clsDataElement::SetStatusFlag(StatusFlagValue StatusFlag) {
+    m_Flags |= static_cast<uint32_t>(StatusFlag) & kVisible;
+}
+
+void clsDataElement::ClearStatusFlag(StatusFlagValue StatusFlag) {
+    m_Flags &= ~(static_cast<uint32_t>(StatusFlag) & kVisible);
+}
+
+void clsDataElement::SetProtectedBit(StatusFlagValue bit, bool value) {
+    if (value) {
+        m_Flags |= static_cast<uint32_t>(bit);
+    } else {
+        m_Flags &= ~static_cast<uint32_t>(bit);
+    }
+}
+
+void clsDataElement::SetParamOptSelectable(bool value) {
+    m_bOptSelectable = value;
+    if (value) SetParamOptional(true);
+}
+
+void clsDataElement::SetParamDynamic(bool value) {
+    if (value) {
+        SetStatusFlag(sfDynamic);
+    } else {
+        ClearStatusFlag(sfDynamic);
+    }
+}
+
+StatusFlagValue clsDataElement::GetCommErrorOfStatusFlag() const {
+    const StatusFlagValue field = StatusFlags() & sfCommErrorMask;
+    if (field == 0xF0000) return 0x20000;
+    if (field >= 0x10000 && field <= 0x90000) return field;
+    return 0;
+}
+
+// --- Roles -------------------------------------------------------------------------------------
+
+bool clsDataElement::IsRecordHeader() const {
+    return Name.ends_with("/header");
+}
+
+// --- The framework's decisions -------------------------------------------------------------
+
+bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
+                                                 framework::DTMContext& /*context*/) {
+    TransientValue = InitialValue;
+    DeviceValue = platform::Variant();
+    PersistentValue = platform::Variant();
+    nUnit = nInitUnit;
+    return true;
+}
+
+bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*context*/) {
+    return (ElementMode & emUpload) != 0 && InUse();
+}
+
+bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
+    return (ElementMode & emDownload) != 0 && CurrentUserLevel(context) >= RequiredUserLevel &&
+           Validity() && InUse();
+}
+
+bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {
+    return (ElementMode & emDeviceCommand) != 0 && CurrentUserLevel(context) >= RequiredUserLevel;
+}
+
+// --- Memory --------------------------------------------------------------------------------
+
+size_t clsDataElement::ApproxHeapBytes() const {
+    size_t bytes = StringHeapBytes(Name);
+    bytes += VariantHeapBytes(TransientValue) + VariantHeapBytes(PersistentValue) +
+             VariantHeapBytes(DeviceValue) + VariantHeapBytes(InitialValue);
+    bytes += m_Label.HeapBytes() + m_Description.HeapBytes() + m_Help.HeapBytes() +
+             m_ValueList.HeapBytes();
+    if (m_Ranges && m_Ranges != DefaultTextRanges()) {
+        bytes += m_Ranges->capacity() * sizeof(RangeTable::value_type);
+        for (const auto& [low, high] : *m_Ranges) {
+            bytes += VariantHeapBytes(low) + VariantHeapBytes(high);
+        }
+    }
+    if (m_Extra) {
+        bytes += sizeof(Extra) + StringHeapBytes(m_Extra->KeyList) +
+                 StringHeapBytes(m_Extra->CmdErrList) + StringHeapBytes(m_Extra->CmdErr) +
+                 StringHeapBytes(m_Extra->ValueLists) + NamesHeapBytes(m_Extra->UnitDependents) +
+                 NamesHeapBytes(m_Extra->CoupledElements) +
+                 NamesHeapBytes(m_Extra->OptionalDependents);
+    }
+    return bytes;
+}
+
+}  // namespace datamodel

@@ -1,0 +1,288 @@
+#pragma once
+// clsDataElement: one device parameter or DTM-level value of the data model: its values, value
+// types, units, ranges, texts and lists, status flags, user level, HART addressing and the
+// names of the elements that follow it. The framework sees it through IPrivateDataElement; the
+// rest of the system uses its own members.
+//
+// Elements are held by std::shared_ptr and may outlive their container (a request or a page may
+// still hold one). They refer to other elements only by name, never by pointer.
+//
+// Memory: plain fields are kept narrow, texts that are often empty use one pointer each, display
+// formats are shared, and the rarely used lists, texts and links live in a side struct that is
+// allocated on first use. ApproxHeapBytes() tells what one element holds beyond sizeof.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "datamodel/compact_text.h"
+#include "datamodel/value_types.h"
+#include "framework/hart_units.h"
+#include "framework/i_private_data_element.h"
+#include "framework/parameters.h"
+#include "platform/variant.h"
+
+namespace datamodel {
+
+class clsDataElement final : public framework::IPrivateDataElement {
+  public:
+    clsDataElement() = default;
+    clsDataElement(const clsDataElement&) = delete;
+    clsDataElement& operator=(const clsDataElement&) = delete;
+    std::string ClassName() const override { return "clsDataElement"; }
+
+    // --- Fields ------------------------------------------------------------------------------
+    std::string Name;  // the element path and key in Parameters; records end in "/"
+    DataValueType ValueType = 0;
+    DataValueType ValueTypeInDevice = 0;  // 0: same as ValueType
+    int32_t ValueTypeLength = 0;          // bytes; for texts the maximum number of characters
+    ElementModeFlags ElementMode = 0;
+    int32_t RequiredUserLevel = 0;
+    int32_t SortOrder = 0;
+    int32_t TempSortOrder = 0;
+    int32_t NestProcessLevel = 0;
+    float ScalingFactor = 0;
+    int16_t HARTParamReadCommand = 0;
+    int16_t HARTParamWriteCommand = 0;
+    int16_t ReadResponsePosition = 0;
+    int16_t WriteRequestPosition = 0;
+    int16_t WriteResponsePosition = 0;
+    int16_t ReadUnitResponsePosition = 0;
+    int16_t WriteUnitRequestPosition = 0;
+    int16_t WriteUnitResponsePosition = 0;
+    int16_t ReadIndexRequestPosition = 0;
+    int16_t WriteIndexRequestPosition = 0;
+    int16_t DeviceStatus = 0;
+    uint8_t AccessMask = 0;
+    uint8_t nUnit = 0;
+    uint8_t nInitUnit = 0;
+    uint8_t nBaseUnit = 0;
+    uint8_t nParamIndex = 0;
+    bool bPackedCoding = false;
+    bool bBitEncoding = false;
+
+    // The four values. They are untyped: an element may hold a value of another subtype than
+    // its ValueType (the Boolean "CommStatus" holds numbers), so nothing narrows them on store.
+    platform::Variant TransientValue;
+    platform::Variant PersistentValue;
+    platform::Variant DeviceValue;
+    platform::Variant InitialValue;
+
+    // --- Texts ---------------------------------------------------------------------------------
+    const std::string& ValueFormat() const { return m_ValueFormat.Str(); }
+    void SetValueFormat(std::string_view format) { m_ValueFormat.Assign(format); }
+    std::string Label() const { return m_Label.Str(); }
+    void SetLabel(std::string_view text) { m_Label.Assign(text); }
+    std::string Description() const { return m_Description.Str(); }
+    void SetDescription(std::string_view text) { m_Description.Assign(text); }
+    std::string Help() const { return m_Help.Str(); }
+    void SetHelp(std::string_view text) { m_Help.Assign(text); }
+    std::string KeyList() const;
+    void SetKeyList(std::string_view list);
+    std::string CmdErrList() const;
+    void SetCmdErrList(std::string_view list);
+    std::string CmdErr() const;
+    void SetCmdErr(std::string_view text);
+
+    // --- Status flags ----------------------------------------------------------------------
+    StatusFlagValue StatusFlags() const;
+    void SetStatusFlags(StatusFlagValue value);  // the protected bits 24-27 keep their state
+    void SetStatusFlag(StatusFlagValue StatusFlag);
+    void ClearStatusFlag(StatusFlagValue StatusFlag);
+    bool Validity() const { return (m_Flags & sfValidity) != 0; }
+    void SetValidity(bool value) { SetProtectedBit(sfValidity, value); }
+    bool ParamOptional() const { return (m_Flags & sfParamOptional) != 0; }
+    void SetParamOptional(bool value) { SetProtectedBit(sfParamOptional, value); }
+    // True when the stored in-use bit is set or the element is not optional.
+    bool InUse() const { return (m_Flags & sfInUse) != 0 || !ParamOptional(); }
+    void SetInUse(bool value) { SetProtectedBit(sfInUse, value); }
+    bool ParamOptSelectable() const { return ParamOptional() && m_bOptSelectable; }
+    void SetParamOptSelectable(bool value);
+    bool ParamDynamic() const { return (m_Flags & sfDynamic) != 0; }
+    void SetParamDynamic(bool value);
+    // The communication-error field, with &HF0000 reported as &H20000 and &HA0000 to &HE0000
+    // as 0.
+    StatusFlagValue GetCommErrorOfStatusFlag() const;
+
+    // --- Ranges (data_element_values.cpp) -----------------------------------------------------
+    // Range Index into minValue and MaxValue; False (both Empty) when the range is absent.
+    bool GetRange(int32_t Index, platform::Variant& minValue, platform::Variant& MaxValue) const;
+    // Stores range Index, or removes it when both sides are Empty (later ranges move down).
+    void SetRange(int32_t Index, const platform::Variant& minValue,
+                  const platform::Variant& MaxValue);
+    void SetScalingValue(DataValueType ValueTypeInDev, float ScalFactor);
+
+    // --- Units -------------------------------------------------------------------------------
+    // "" without unit, the unit table's text, or "#" and the code when the table has none.
+    std::string UnitString(const framework::DTMContext& context) const;
+    // "#" and a code 0-255, or a unit text; a malformed "#" text raises error 5 and changes
+    // nothing. Values are not converted (ChangeElementUnit does that).
+    void SetUnitString(const framework::DTMContext& context, const std::string& text);
+    // A value given in nInitUnit, in nUnit (as a Double); other values unchanged.
+    platform::Variant GetUnitConvertedValue(const platform::Variant& Value,
+                                            const framework::HartUnits& units) const;
+    platform::Variant GetUnitConvertedValue(const platform::Variant& Value,
+                                            const framework::DTMContext& context) const;
+
+    // --- Display, typing and validation -----------------------------------------------------
+    std::string GetDisplayValue(const platform::Variant& Value,
+                                const framework::DTMContext& context) const;
+    // Value converted to CurValueType (ValueType when 0); Null when it does not convert.
+    platform::Variant GetTypedValue(const platform::Variant& aValue,
+                                    DataValueType CurValueType = 0) const;
+    // The input-error code of a value: 0, &H2000, &H4000, &H5000 or &H6000.
+    StatusFlagValue CalcParamErrorFlags(const framework::DTMContext& context,
+                                        const platform::Variant& aValue) const;
+
+    // --- Lists ---------------------------------------------------------------------------------
+    std::string ValueList() const { return m_ValueList.Str(); }
+    void SetValueList(std::string_view list) { m_ValueList.Assign(list); }
+    std::string ValueLists() const;
+    // Stores the lists and selects the chosen one again (when one is chosen).
+    void SetValueLists(const framework::DTMContext& context, std::string_view lists);
+    void SelectValueList(int32_t Index, const framework::DTMContext& context);
+    void ReplaceValueListEntries(const framework::DTMContext& context);
+    int16_t CurValueListIndex() const { return static_cast<int16_t>(m_CurValueListIndex); }
+    void SetCurValueListIndex(int16_t value) { m_CurValueListIndex = value; }
+    void SetStringToValueList(int32_t aIndex, std::string_view New_String);
+    std::string GetStringFromValueList(int32_t aIndex) const;
+    void SetStringToKeyList(int32_t aIndex, std::string_view New_String);
+    std::string GetStringFromKeyList(int32_t aIndex) const;
+    std::string GetStringFromCmdErrList(int32_t aIndex) const;
+    ParamControlType ControlType() const { return m_ControlType; }
+    void SetControlType(ParamControlType value) { m_ControlType = static_cast<int8_t>(value); }
+
+    // --- Links to other elements (data_element_links.cpp) ------------------------------------
+    bool IsUnit() const;
+    void SetIsUnit(bool value);
+    void AddUnitDependedParameter(const std::string& daName);
+    void RemoveUnitDependedParameter(const std::string& daName);
+    bool IsInUnitDependendCollection(std::string_view daName) const;
+    // Converts every unit-dependent element into this element's unit (its TransientValue) and
+    // announces each, in list order; missing elements are passed over, an error ends the walk.
+    void UpdateUnitDependedParameter(framework::DTMContext& context);
+    bool IsCoupled() const;
+    void AddCoupledParameter(const std::string& daName);
+    void RemoveCoupledParameter(const std::string& daName);
+    // Copies the three values and the status flags to every coupled element and announces it.
+    void UpdateCoupledParameter(framework::DTMContext& context);
+    void AddOptionalDependedParameter(const std::string& daName);
+    void RemoveOptionalDependedParameter(const std::string& daName);
+    void UpdateOptionalDependedParameter(framework::Parameters& Parameters, bool bInitiate = false);
+    // The names in each list, in order (empty when the list does not exist).
+    std::vector<std::string> UnitDependedParameters() const;
+    std::vector<std::string> CoupledParameters() const;
+    // The record this element belongs to, or nullptr.
+    std::shared_ptr<clsDataElement> GetParentParameter(
+        const framework::Parameters& Parameters) const;
+    // The members of da's record (da itself when it is a record); nullopt without a record.
+    std::optional<std::vector<framework::DataElementPtr>> GetParentParameterCollection(
+        const framework::Parameters& Parameters, const clsDataElement& da) const;
+
+    // --- Element roles ---------------------------------------------------------------------
+    // The 5-byte request header member of a device record (the record name and "header").
+    bool IsRecordHeader() const;
+
+    // --- IPrivateDataElement -------------------------------------------------------------
+    std::string IPrivateDataElement_Name() const override { return Name; }
+    void IPrivateDataElement_SetName(const std::string& value) override { Name = value; }
+    int32_t IPrivateDataElement_ValueType() const override { return ValueType; }
+    void IPrivateDataElement_SetValueType(int32_t value) override { ValueType = value; }
+    int32_t IPrivateDataElement_ValueTypeLength() const override { return ValueTypeLength; }
+    void IPrivateDataElement_SetValueTypeLength(int32_t value) override { ValueTypeLength = value; }
+    int32_t IPrivateDataElement_StatusFlags() const override { return StatusFlags(); }
+    void IPrivateDataElement_SetStatusFlags(int32_t value) override { SetStatusFlags(value); }
+    int32_t IPrivateDataElement_ElementMode() const override { return ElementMode; }
+    void IPrivateDataElement_SetElementMode(int32_t value) override { ElementMode = value; }
+    platform::Variant IPrivateDataElement_TransientValue() const override { return TransientValue; }
+    void IPrivateDataElement_SetTransientValue(const platform::Variant& value) override {
+        TransientValue = value;
+    }
+    platform::Variant IPrivateDataElement_PersistentValue() const override {
+        return PersistentValue;
+    }
+    void IPrivateDataElement_SetPersistentValue(const platform::Variant& value) override {
+        PersistentValue = value;
+    }
+    platform::Variant IPrivateDataElement_DeviceValue() const override { return DeviceValue; }
+    void IPrivateDataElement_SetDeviceValue(const platform::Variant& value) override {
+        DeviceValue = value;
+    }
+
+    bool IPrivateDataElement_InitNew(bool DTMInit, framework::DTMContext& context) override;
+    bool IPrivateDataElement_ReadFromPropBag(const platform::PropertyBag& PropBag,
+                                             framework::DTMContext& context) override;
+    bool IPrivateDataElement_WriteToPropBag(platform::PropertyBag& PropBag,
+                                            framework::DTMContext& context) override;
+    bool IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode DOMNode,
+                                                 framework::DTMContext& context) override;
+    bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
+                                                framework::DTMContext& context) override;
+    bool IPrivateDataElement_WriteToDocVariable(platform::XmlNode DOMNode,
+                                                framework::DTMContext& context) override;
+    bool IPrivateDataElement_IsUploadParam(framework::DTMContext& context) override;
+    bool IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) override;
+    bool IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) override;
+
+    int32_t IPrivateDataElement_NestProcessLevel() const override { return NestProcessLevel; }
+    void IPrivateDataElement_SetNestProcessLevel(int32_t value) override {
+        NestProcessLevel = value;
+    }
+
+    // --- Memory ----------------------------------------------------------------------------
+    // Bytes this element holds on the heap beyond sizeof(clsDataElement): texts, lists,
+    // ranges, links and the heap parts of its values (shared formats and ranges not counted).
+    size_t ApproxHeapBytes() const;
+
+  private:
+    // A range table; text elements share one constant table until a range is changed.
+    using RangeTable = std::vector<std::pair<platform::Variant, platform::Variant>>;
+    // The range 32 to 95 (" " to "_") that element creation gives every text element.
+    static const std::shared_ptr<const RangeTable>& DefaultTextRanges();
+
+    // Rarely used members, allocated on first use.
+    struct Extra {
+        std::string KeyList;
+        std::string CmdErrList;
+        std::string CmdErr;
+        std::string ValueLists;
+        std::optional<std::vector<std::string>> UnitDependents;  // exists while IsUnit
+        std::optional<std::vector<std::string>> CoupledElements;
+        std::optional<std::vector<std::string>> OptionalDependents;
+    };
+
+    Extra& EnsureExtra();
+    void SetProtectedBit(StatusFlagValue bit, bool value);
+    bool IgnoresStoredValue() const;
+    bool MayImportFromDtmVariable(const framework::DTMContext& context) const;
+    bool IsNeverExported() const;
+    void InsertDocVariableSorted(platform::XmlNode& Node);
+    static bool AddName(std::optional<std::vector<std::string>>& list, const std::string& name);
+    static void RemoveName(std::optional<std::vector<std::string>>& list, std::string_view name);
+
+    uint32_t m_Flags = 0;
+    int32_t m_CurValueListIndex = 0;
+    int8_t m_ControlType = 0;
+    bool m_bOptSelectable = false;
+    InternedText m_ValueFormat;
+    CompactText m_Label;
+    CompactText m_Description;
+    CompactText m_Help;
+    CompactText m_ValueList;
+    std::shared_ptr<const RangeTable> m_Ranges;
+    std::unique_ptr<Extra> m_Extra;
+};
+
+using DataElementRef = std::shared_ptr<clsDataElement>;
+
+// The element behind a framework pointer, or nullptr when it is no clsDataElement.
+inline DataElementRef AsDataElement(const framework::DataElementPtr& element) {
+    return std::dynamic_pointer_cast<clsDataElement>(element);
+}
+
+}  // namespace datamodel

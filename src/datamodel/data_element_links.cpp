@@ -1,0 +1,191 @@
+// clsDataElement: the names of unit-dependent, coupled and optional-dependent elements, and
+// the record an element belongs to. Linked elements are looked up by name at each use.
+
+#include "datamodel/change_element_unit.h"
+#include "datamodel/data_element.h"
+#include "datamodel/hart_units_source.h"
+#include "framework/dtm_context.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace datamodel {
+
+namespace {
+
+const std::vector<std::string>& NamesOrNone(const std::optional<std::vector<std::string>>& list) {
+    static const std::vector<std::string> none;
+    return list ? *list : none;
+}
+
+}  // namespace
+
+// Names are keys: like the container's keys they compare without regard to case, so a name
+// occurs at most once in a list.
+bool clsDataElement::AddName(std::optional<std::vector<std::string>>& list,
+                             const std::string& name) {
+    if (!list) return false;
+    for (const std::string& present : *list) {
+        if (platform::SameText(present, name)) return false;
+    }
+    list->push_back(name);
+    return true;
+}
+
+void clsDataElement::RemoveName(std::optional<std::vector<std::string>>& list,
+                                std::string_view name) {
+    if (!list) return;
+    for (auto it = list->begin(); it != list->end(); ++it) {
+        if (platform::SameText(*it, name)) {
+            list->erase(it);
+            return;
+        }
+    }
+}
+
+// --- Unit-dependent elements -----------------------------------------------------------------
+
+bool clsDataElement::IsUnit() const {
+    return m_Extra && m_Extra->UnitDependents.has_value();
+}
+
+void clsDataElement::SetIsUnit(bool value) {
+    if (value == IsUnit()) return;
+    if (value) {
+        EnsureExtra().UnitDependents.emplace();
+    } else {
+        m_Extra->UnitDependents.reset();
+    }
+}
+
+void clsDataElement::AddUnitDependedParameter(const std::string& daName) {
+    if (IsUnit()) AddName(m_Extra->UnitDependents, daName);
+}
+
+void clsDataElement::RemoveUnitDependedParameter(const std::string& daName) {
+    if (m_Extra) RemoveName(m_Extra->UnitDependents, daName);
+}
+
+bool clsDataElement::IsInUnitDependendCollection(std::string_view daName) const {
+    if (!IsUnit()) return false;
+    for (const std::string& name : *m_Extra->UnitDependents) {
+        if (name == daName) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> clsDataElement::UnitDependedParameters() const {
+    return m_Extra ? NamesOrNone(m_Extra->UnitDependents) : std::vector<std::string>{};
+}
+
+void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context) {
+    if (!IsUnit()) return;
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    // The change handling of each dependent may change this list: walk the names of the start.
+    const std::vector<std::string> names = *m_Extra->UnitDependents;
+    try {
+        for (const std::string& name : names) {
+            const framework::DataElementPtr element = parameters->Find(name);
+            const DataElementRef dependent = AsDataElement(element);
+            if (!dependent) continue;
+            framework::HartUnits* units = HartUnitsOf(context);
+            if (!units) platform::RaiseError(platform::vbErrObjectNotSet, "No unit table");
+            ChangeElementUnit(*units, *dependent, platform::CLng(TransientValue));
+            parameters->DataChanged(element, "");
+        }
+    } catch (const platform::VbError&) {
+        // The remaining dependents keep their unit.
+    }
+}
+
+// --- Coupled elements ----------------------------------------------------------------------
+
+bool clsDataElement::IsCoupled() const {
+    return m_Extra && m_Extra->CoupledElements.has_value();
+}
+
+void clsDataElement::AddCoupledParameter(const std::string& daName) {
+    Extra& extra = EnsureExtra();
+    if (!extra.CoupledElements) extra.CoupledElements.emplace();
+    AddName(extra.CoupledElements, daName);
+}
+
+void clsDataElement::RemoveCoupledParameter(const std::string& daName) {
+    if (m_Extra) RemoveName(m_Extra->CoupledElements, daName);
+}
+
+std::vector<std::string> clsDataElement::CoupledParameters() const {
+    return m_Extra ? NamesOrNone(m_Extra->CoupledElements) : std::vector<std::string>{};
+}
+
+void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
+    if (!IsCoupled()) return;
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    const std::vector<std::string> names = *m_Extra->CoupledElements;
+    try {
+        for (const std::string& name : names) {
+            const framework::DataElementPtr copy = parameters->Find(name);
+            if (!copy) continue;
+            copy->IPrivateDataElement_SetTransientValue(TransientValue);
+            copy->IPrivateDataElement_SetDeviceValue(DeviceValue);
+            copy->IPrivateDataElement_SetPersistentValue(PersistentValue);
+            // The copy keeps its own validity, optionality and use (protected bits).
+            copy->IPrivateDataElement_SetStatusFlags(StatusFlags());
+            parameters->DataChanged(copy, "");
+        }
+    } catch (const platform::VbError&) {
+        // The remaining copies stay as they were.
+    }
+}
+
+// --- Optional-dependent elements ------------------------------------------------------------
+
+void clsDataElement::AddOptionalDependedParameter(const std::string& daName) {
+    Extra& extra = EnsureExtra();
+    if (!extra.OptionalDependents) extra.OptionalDependents.emplace();
+    AddName(extra.OptionalDependents, daName);
+}
+
+void clsDataElement::RemoveOptionalDependedParameter(const std::string& daName) {
+    if (m_Extra) RemoveName(m_Extra->OptionalDependents, daName);
+}
+
+void clsDataElement::UpdateOptionalDependedParameter(framework::Parameters& Parameters,
+                                                     bool bInitiate) {
+    if (!m_Extra || !m_Extra->OptionalDependents) return;
+    const std::vector<std::string> names = *m_Extra->OptionalDependents;
+    try {
+        for (const std::string& name : names) {
+            const framework::DataElementPtr element = Parameters.Find(name);
+            const DataElementRef dependent = AsDataElement(element);
+            if (!dependent) continue;
+            dependent->SetParamOptional(true);
+            dependent->SetInUse(InUse());
+            if (!bInitiate) Parameters.DataChanged(element, "");
+        }
+    } catch (const platform::VbError&) {
+        // The remaining dependents stay as they were.
+    }
+}
+
+// --- Records --------------------------------------------------------------------------------
+
+std::shared_ptr<clsDataElement> clsDataElement::GetParentParameter(
+    const framework::Parameters& Parameters) const {
+    if (Name.size() < 2) return nullptr;
+    // The last "/" before the final character: a record's own closing "/" is not its parent.
+    const size_t slash = Name.rfind('/', Name.size() - 2);
+    if (slash == std::string::npos || slash < 1) return nullptr;
+    return AsDataElement(Parameters.Find(std::string_view(Name).substr(0, slash + 1)));
+}
+
+std::optional<std::vector<framework::DataElementPtr>> clsDataElement::GetParentParameterCollection(
+    const framework::Parameters& Parameters, const clsDataElement& da) const {
+    if (da.Name.ends_with("/")) return Parameters.GetParameterCollection(da.Name);
+    const std::shared_ptr<clsDataElement> parent = GetParentParameter(Parameters);
+    if (!parent) return std::nullopt;
+    return Parameters.GetParameterCollection(parent->Name);
+}
+
+}  // namespace datamodel

@@ -1,0 +1,467 @@
+// clsDataElement: ranges, units, display text, typed values, input validation and lists.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "datamodel/data_element.h"
+#include "datamodel/hart_units_source.h"
+#include "datamodel/list_text.h"
+#include "platform/hex.h"
+#include "platform/vb_error.h"
+#include "platform/vb_format.h"
+#include "platform/vb_string.h"
+
+namespace datamodel {
+
+using platform::Variant;
+
+namespace {
+
+// A number of any numeric subtype or numeric text as a Double; false when there is none
+// (Null, Empty, objects, arrays, other text) or it lies beyond the Double range.
+bool TryDouble(const Variant& value, double& out) {
+    if (value.IsNull() || value.IsEmpty() || value.IsArray() || value.IsObject()) return false;
+    if (value.IsString()) {
+        return platform::TryParseNumber(value.StringRef(), out) && std::isfinite(out);
+    }
+    if (!value.IsNumericType()) return false;
+    out = value.NumericValue();
+    return true;
+}
+
+// Unicode code points of a UTF-8 text; a byte that starts no valid sequence counts alone.
+std::vector<uint32_t> CodePoints(std::string_view text) {
+    std::vector<uint32_t> points;
+    points.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x06 ? 2
+                              : (lead >> 4) == 0x0E ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        bool valid = length >= 1 && i + length <= text.size();
+        uint32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            point = point << 6 | (next & 0x3Fu);
+        }
+        points.push_back(valid ? point : lead);
+        i += valid ? length : 1;
+    }
+    return points;
+}
+
+struct TypeLimits {
+    double Lower;
+    double Upper;
+};
+
+std::optional<TypeLimits> LimitsOf(DataValueType type) {
+    switch (type) {
+        case dvtUInt8:
+            return TypeLimits{0, 255};
+        case dvtUInt16:
+            return TypeLimits{0, 65535};
+        case dvtUInt24:
+            return TypeLimits{0, 16777215};
+        case dvtInt16:
+            return TypeLimits{-32768, 32767};
+        case dvtInt24:
+            return TypeLimits{-8388608, 8388607};
+        case dvtInt32:
+            return TypeLimits{-2147483648.0, 2147483647.0};
+        case dvtFloat:
+            return TypeLimits{-3.402823E+38, 3.402823E+38};
+        case dvtDouble:
+            return TypeLimits{-1.79769313486231E+308, 1.79769313486231E+308};
+        case dvtDecimal:
+            return TypeLimits{-7.92281625142643E+28, 7.92281625142643E+28};
+        case dvtUInt32:
+            return TypeLimits{0, 4294967295.0};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsNumberType(DataValueType type) {
+    return (type >= dvtUInt8 && type <= dvtDouble) || type == dvtDecimal || type == dvtUInt32;
+}
+
+// Does the range [low, high] hold value, compared the way the element's type demands? Raises
+// error 6 when a side or the value does not fit the comparison type.
+bool RangeHolds(DataValueType type, const Variant& low, const Variant& high, const Variant& value) {
+    if (type == dvtDouble || type == dvtFloat) {
+        const auto as = [type](const Variant& v) {
+            return type == dvtDouble ? platform::CDbl(v) : double{platform::CSng(v)};
+        };
+        const double v = as(value);
+        return (low.IsEmpty() || as(low) <= v) && (high.IsEmpty() || as(high) >= v);
+    }
+    return (low.IsEmpty() || platform::VbCompare(low, value) <= 0) &&
+           (high.IsEmpty() || platform::VbCompare(high, value) >= 0);
+}
+
+}  // namespace
+
+// --- Ranges ----------------------------------------------------------------------------------
+
+const std::shared_ptr<const clsDataElement::RangeTable>& clsDataElement::DefaultTextRanges() {
+    static const std::shared_ptr<const RangeTable> table = std::make_shared<const RangeTable>(
+        RangeTable{{Variant(int16_t{32}), Variant(int16_t{95})}});
+    return table;
+}
+
+bool clsDataElement::GetRange(int32_t Index, Variant& minValue, Variant& MaxValue) const {
+    if (!m_Ranges || Index < 0 || static_cast<size_t>(Index) >= m_Ranges->size()) {
+        minValue = Variant();
+        MaxValue = Variant();
+        return false;
+    }
+    const auto& [low, high] = (*m_Ranges)[static_cast<size_t>(Index)];
+    minValue = low;
+    MaxValue = high;
+    return !low.IsEmpty() || !high.IsEmpty();
+}
+
+void clsDataElement::SetRange(int32_t Index, const Variant& minValue, const Variant& MaxValue) {
+    if (Index < 0) return;
+    const auto at = static_cast<size_t>(Index);
+    if (minValue.IsEmpty() && MaxValue.IsEmpty()) {
+        if (!m_Ranges || at >= m_Ranges->size()) return;
+        // Later ranges move one index down; the table keeps its length.
+        auto table = std::make_shared<RangeTable>(*m_Ranges);
+        table->erase(table->begin() + static_cast<std::ptrdiff_t>(at));
+        table->emplace_back();
+        bool anyRange = false;
+        for (const auto& [low, high] : *table) anyRange |= !low.IsEmpty() || !high.IsEmpty();
+        if (anyRange) {
+            m_Ranges = std::move(table);
+        } else {
+            m_Ranges.reset();  // reads exactly like a table of absent ranges
+        }
+        return;
+    }
+    if (!m_Ranges && at == 0 && platform::StrictEquals(minValue, (*DefaultTextRanges())[0].first) &&
+        minValue.VarType() == platform::vbInteger && MaxValue.VarType() == platform::vbInteger &&
+        platform::StrictEquals(MaxValue, (*DefaultTextRanges())[0].second)) {
+        m_Ranges = DefaultTextRanges();
+        return;
+    }
+    auto table = std::make_shared<RangeTable>();
+    const size_t size = std::max(at + 1, m_Ranges ? m_Ranges->size() : 0);
+    table->reserve(size);
+    if (m_Ranges) table->assign(m_Ranges->begin(), m_Ranges->end());
+    table->resize(size);
+    (*table)[at] = {minValue, MaxValue};
+    m_Ranges = std::move(table);
+}
+
+void clsDataElement::SetScalingValue(DataValueType ValueTypeInDev, float ScalFactor) {
+    ValueTypeInDevice = ValueTypeInDev;
+    ScalingFactor = ScalFactor;
+}
+
+// --- Units -----------------------------------------------------------------------------------
+
+std::string clsDataElement::UnitString(const framework::DTMContext& context) const {
+    if (nUnit == 0) return "";
+    const framework::HartUnits* units = HartUnitsOf(context);
+    std::string text = units ? units->UnitText(nUnit) : "";
+    return text.empty() ? "#" + std::to_string(nUnit) : text;
+}
+
+void clsDataElement::SetUnitString(const framework::DTMContext& context, const std::string& text) {
+    if (text.starts_with("#")) {
+        const int32_t code = ListEntryKey(std::string_view(text).substr(1));
+        if (code < 0 || code > 255 || text.size() < 2) {
+            platform::RaiseError(platform::vbErrInvalidCall, "Invalid unit text: " + text);
+        }
+        nUnit = static_cast<uint8_t>(code);
+        return;
+    }
+    const framework::HartUnits* units = HartUnitsOf(context);
+    nUnit = static_cast<uint8_t>(units ? units->UnitCode(text) : 0);
+}
+
+Variant clsDataElement::GetUnitConvertedValue(const Variant& Value,
+                                              const framework::HartUnits& units) const {
+    double number = 0;
+    if (nUnit == nInitUnit || nUnit == kUnitNotSpecified || nInitUnit == kUnitNotSpecified ||
+        !TryDouble(Value, number)) {
+        return Value;
+    }
+    return Variant(units.Convert(number, nInitUnit, nUnit));
+}
+
+Variant clsDataElement::GetUnitConvertedValue(const Variant& Value,
+                                              const framework::DTMContext& context) const {
+    const framework::HartUnits* units = HartUnitsOf(context);
+    return units ? GetUnitConvertedValue(Value, *units) : Value;
+}
+
+// --- Display text ----------------------------------------------------------------------------
+
+std::string clsDataElement::GetDisplayValue(const Variant& Value,
+                                            const framework::DTMContext& context) const {
+    std::string text;
+    if (Value.IsByteArray()) {
+        text = platform::BytesToHexString(Value);
+    } else if (!Value.IsNull() && !Value.IsArray() && !Value.IsObject()) {
+        text = platform::CStr(Value);
+    }
+    try {
+        if (!ValueFormat().empty()) {
+            text = platform::Format(Value, ValueFormat());
+        } else if (ValueType == dvtFloat || ValueType == dvtDouble) {
+            text = platform::Format(Value, "0.#####");
+            // The picture shows its decimal point also for whole numbers: "12." reads as 12.
+            if (text.size() > 1 && text.back() == '.') text.pop_back();
+        }
+    } catch (const platform::VbError&) {
+        // A value the picture cannot take keeps its plain text.
+    }
+
+    if (!ValueList().empty() && ValueType != dvtByteArray) {
+        text.clear();
+        double key = 0;
+        if (TryDouble(Value, key)) {
+            if (ValueType == dvtUInt32 && key > 2147483647.0) key -= 4294967296.0;
+            try {
+                text = GetStringFromValueList(platform::CLng(Variant(key)));
+            } catch (const platform::VbError&) {
+                // No entry can have a key beyond 32 bits.
+            }
+        }
+    }
+
+    if (nUnit != 0) text += " [" + UnitString(context) + "]";
+    return text;
+}
+
+// --- Typed values ------------------------------------------------------------------------------
+
+Variant clsDataElement::GetTypedValue(const Variant& aValue, DataValueType CurValueType) const {
+    if (aValue.IsEmpty()) return Variant();
+    const DataValueType type = CurValueType != 0 ? CurValueType : ValueType;
+    try {
+        switch (type) {
+            case dvtNone:
+                return Variant();
+            case dvtByteArray:
+                if (aValue.IsByteArray()) return aValue;
+                if (aValue.IsString()) return platform::HexStringToBytes(aValue.StringRef());
+                return Variant::Null();
+            case dvtUInt8:
+                return Variant(platform::CByte(aValue));
+            case dvtUInt16:
+            case dvtUInt24:
+            case dvtInt24:
+            case dvtInt32:
+                return Variant(platform::CLng(aValue));
+            case dvtInt16:
+                return Variant(platform::CInt(aValue));
+            case dvtFloat:
+            case dvtDouble: {
+                // Text with a "." is read with "." as the decimal separator, up to the first
+                // character that cannot continue the number ("12.5 kg" gives 12.5).
+                Variant number = aValue;
+                if (aValue.IsString() && aValue.StringRef().find('.') != std::string::npos) {
+                    number = Variant(platform::Val(aValue.StringRef()));
+                }
+                if (type == dvtFloat) return Variant(platform::CSng(number));
+                return Variant(platform::CDbl(number));
+            }
+            case dvtBoolean:
+                return Variant(platform::CBool(aValue));
+            case dvtHartDate:
+            case dvtDate12:
+            case dvtDate13:
+                return platform::CDate(aValue);
+            case dvtString:
+                return Variant(platform::CStr(aValue));
+            case dvtDecimal:
+                return platform::CDec(aValue);
+            case dvtUInt32:
+                return Variant(platform::CDbl(aValue));
+            default:
+                return Variant::Null();
+        }
+    } catch (const platform::VbError&) {
+        return Variant::Null();
+    }
+}
+
+// --- Input validation --------------------------------------------------------------------------
+
+StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext& context,
+                                                    const Variant& aValue) const {
+    if (ValueType == dvtNone) return 0;
+    if (aValue.IsNull()) return sfInputNotANumber;
+
+    // The ranges are alternatives; without range 0 there are none and every value passes.
+    const auto inRanges = [this](DataValueType compareType, const Variant& value) {
+        Variant low;
+        Variant high;
+        for (int32_t index = 0;; ++index) {
+            if (!GetRange(index, low, high)) return index == 0;
+            if (RangeHolds(compareType, low, high, value)) return true;
+        }
+    };
+
+    if (ValueType == dvtString) {
+        std::string text;
+        try {
+            text = platform::CStr(aValue);
+        } catch (const platform::VbError&) {
+            return sfInputNotANumber;  // an array or object is no text
+        }
+        const std::vector<uint32_t> characters = CodePoints(text);
+        if (ValueTypeLength > 0 && characters.size() > static_cast<size_t>(ValueTypeLength)) {
+            return sfInputTooLong;
+        }
+        for (uint32_t code : characters) {
+            if (!inRanges(dvtString, Variant(static_cast<int32_t>(code)))) {
+                return sfInputCharNotAllowed;
+            }
+        }
+        return 0;
+    }
+    if (ValueType == dvtByteArray) return 0;
+    if (IsNumberType(ValueType) && !platform::IsNumeric(aValue)) return sfInputNotANumber;
+
+    if (platform::IsInvalidFloat(aValue)) return 0;
+    Variant value = aValue;
+    double number = 0;
+    if (nUnit != nInitUnit && nUnit != kUnitNotSpecified && nInitUnit != kUnitNotSpecified &&
+        TryDouble(aValue, number)) {
+        // Bring the value into the unit of the ranges.
+        if (const framework::HartUnits* units = HartUnitsOf(context)) {
+            value = Variant(units->Convert(number, nUnit, nInitUnit));
+        }
+    }
+
+    try {
+        if (!inRanges(ValueType, value)) return sfInputOutOfRange;
+    } catch (const platform::VbError&) {
+        return sfInputOutOfRange;  // beyond what the comparison type can hold
+    }
+
+    if (const auto limits = LimitsOf(ValueType)) {
+        double raw = 0;
+        if (aValue.IsEmpty()) {
+            raw = 0;
+        } else if (!TryDouble(aValue, raw)) {
+            return sfInputOutOfRange;  // numeric text beyond the Double range
+        }
+        if (ValueType == dvtUInt8) raw = std::nearbyint(raw);  // half to even
+        if (raw < limits->Lower || raw > limits->Upper) return sfInputOutOfRange;
+    }
+    return 0;
+}
+
+// --- Lists -------------------------------------------------------------------------------------
+
+void clsDataElement::SetStringToValueList(int32_t aIndex, std::string_view New_String) {
+    std::string list = ValueList();
+    SetListEntryText(list, aIndex, New_String);
+    SetValueList(list);
+}
+
+std::string clsDataElement::GetStringFromValueList(int32_t aIndex) const {
+    return GetListEntryText(m_ValueList.View(), aIndex, bBitEncoding);
+}
+
+void clsDataElement::SetStringToKeyList(int32_t aIndex, std::string_view New_String) {
+    std::string list = KeyList();
+    SetListEntryText(list, aIndex, New_String);
+    SetKeyList(list);
+}
+
+std::string clsDataElement::GetStringFromKeyList(int32_t aIndex) const {
+    return GetListEntryText(KeyList(), aIndex, bBitEncoding);
+}
+
+std::string clsDataElement::GetStringFromCmdErrList(int32_t aIndex) const {
+    return GetListEntryText(CmdErrList(), aIndex, false);
+}
+
+void clsDataElement::SetValueLists(const framework::DTMContext& context, std::string_view lists) {
+    if (!lists.empty() || m_Extra) EnsureExtra().ValueLists = lists;
+    if (m_CurValueListIndex >= 0) SelectValueList(m_CurValueListIndex, context);
+}
+
+void clsDataElement::SelectValueList(int32_t Index, const framework::DTMContext& context) {
+    // "0:{0:off|1:on}1:{0:closed|1:open}" splits at ":{" into the first index, then pieces of
+    // a list, "}" and the index of the next list.
+    const std::vector<std::string> pieces = platform::Split(ValueLists(), ":{");
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
+        const size_t brace = piece.find('}');
+        const std::string indexText = brace == std::string::npos ? piece : piece.substr(brace + 1);
+        double number = 0;
+        if (!platform::TryParseNumber(indexText, number) || number != std::floor(number)) {
+            platform::RaiseError(platform::vbErrTypeMismatch,
+                                 "Malformed value-list index: " + indexText);
+        }
+        if (number != Index) continue;
+        const std::string& next = pieces[i + 1];
+        const size_t close = next.find('}');
+        if (close == std::string::npos) {
+            platform::RaiseError(platform::vbErrInvalidCall, "Value list without \"}\"");
+        }
+        SetValueList(std::string_view(next).substr(0, close));
+        ReplaceValueListEntries(context);
+        m_CurValueListIndex = Index;
+        return;
+    }
+}
+
+void clsDataElement::ReplaceValueListEntries(const framework::DTMContext& context) {
+    if (m_ValueList.Empty()) return;
+    std::vector<std::string> entries = platform::Split(m_ValueList.View(), "|");
+    const framework::HartUnits* units = IsUnit() ? HartUnitsOf(context) : nullptr;
+    bool changed = false;
+    for (std::string& entry : entries) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string key = entry.substr(0, colon);
+        const std::string text = entry.substr(colon + 1);
+        if (key == "none") {
+            int32_t bits = 0;
+            switch (ValueType) {
+                case dvtByteArray:
+                    bits = 8 * ValueTypeLength;
+                    break;
+                case dvtUInt8:
+                    bits = 8;
+                    break;
+                case dvtUInt16:
+                case dvtInt16:
+                    bits = 16;
+                    break;
+                case dvtUInt24:
+                case dvtInt24:
+                case dvtInt32:
+                    bits = 32;
+                    break;
+                default:
+                    continue;
+            }
+            entry = std::to_string(bits) + ":" + text;
+            changed = true;
+        } else if (text.empty() && units) {
+            const int32_t code = ListEntryKey(key);
+            if (code < 0) continue;
+            const std::string unitText = units->UnitText(code);
+            if (unitText.empty()) continue;
+            entry = key + ":" + unitText;
+            changed = true;
+        }
+    }
+    if (changed) SetValueList(platform::Join(entries, "|"));
+}
+
+}  // namespace datamodel

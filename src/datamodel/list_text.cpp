@@ -1,0 +1,60 @@
+#include "datamodel/list_text.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/variant.h"
+#include "platform/vb_string.h"
+
+namespace datamodel {
+
+int32_t ListEntryKey(std::string_view keyText) {
+    double number = 0;
+    if (!platform::TryParseNumber(keyText, number)) return -1;
+    if (!std::isfinite(number) || number != std::floor(number)) return -1;
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max()) {
+        return -1;
+    }
+    return static_cast<int32_t>(number);
+}
+
+std::string GetListEntryText(std::string_view List, int32_t Key, bool BitList) {
+    std::string result;
+    bool first = true;
+    for (const std::string& entry : platform::Split(List, "|")) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) continue;
+        const int32_t key = ListEntryKey(std::string_view(entry).substr(0, colon));
+        const std::string_view text = std::string_view(entry).substr(colon + 1);
+        if (!BitList) {
+            if (key == Key) return std::string(text);
+            continue;
+        }
+        if (key < 0 || key > 31) continue;
+        const uint32_t bit = uint32_t{1} << key;
+        if (!first) result += ", ";
+        first = false;
+        result += (static_cast<uint32_t>(Key) & bit) ? "[x] " : "[ ] ";
+        result += text;
+    }
+    return result;
+}
+
+void SetListEntryText(std::string& List, int32_t Key, std::string_view Text) {
+    const std::string newEntry = std::to_string(Key) + ":" + std::string(Text);
+    std::vector<std::string> entries = platform::Split(List, "|");
+    for (std::string& entry : entries) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) continue;
+        if (ListEntryKey(std::string_view(entry).substr(0, colon)) == Key) {
+            entry = newEntry;
+            List = platform::Join(entries, "|");
+            return;
+        }
+    }
+    if (!List.empty()) List += "|";
+    List += newEntry;
+}
+
+}  // namespace datamodel

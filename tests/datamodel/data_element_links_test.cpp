@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "datamodel/change_element_unit.h"
+#include "datamodel_fixture.h"
+#include "platform/vb_error.h"
+
+namespace datamodel_test {
+namespace {
+
+using platform::Variant;
+
+class DataElementLinksTest : public DataModelTest {};
+
+TEST_F(DataElementLinksTest, UnitChangeConvertsAndAnnouncesDependentsInOrder) {
+    auto unit = Create("unit", Variant(uint8_t{kKgPerS}), 2);
+    unit->SetIsUnit(true);
+    auto a = Create("A", Variant(1.0F), 8);
+    auto b = Create("B", Variant(2.0F), 8);
+    a->nUnit = b->nUnit = kKgPerS;
+    unit->AddUnitDependedParameter("A");
+    unit->AddUnitDependedParameter("missing");
+    unit->AddUnitDependedParameter("B");
+
+    unit->TransientValue = Variant(uint8_t{kKgPerH});
+    unit->UpdateUnitDependedParameter(Ctx());
+    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(a->nUnit, kKgPerH);
+    EXPECT_EQ(b->nUnit, kKgPerH);
+    EXPECT_EQ(a->TransientValue.VarType(), platform::vbSingle);
+    EXPECT_FLOAT_EQ(static_cast<float>(a->TransientValue.NumericValue()), 3600.0F);
+    EXPECT_FLOAT_EQ(static_cast<float>(b->TransientValue.NumericValue()), 7200.0F);
+}
+
+TEST_F(DataElementLinksTest, UnitUpdateStopsAtTheFirstError) {
+    auto unit = Create("unit", Variant(uint8_t{kKgPerH}), 2);
+    unit->SetIsUnit(true);
+    auto a = Create("A", Variant(1.0F), 8);
+    auto b = Create("B", Variant(2.0F), 8);
+    auto c = Create("C", Variant(3.0F), 8);
+    a->nUnit = c->nUnit = kKgPerS;
+    b->nUnit = kDegC;  // another quantity: the table refuses
+    for (const char* name : {"A", "B", "C"}) unit->AddUnitDependedParameter(name);
+    unit->UpdateUnitDependedParameter(Ctx());
+    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(a->nUnit, kKgPerH);
+    EXPECT_EQ(b->nUnit, kDegC);
+    EXPECT_FLOAT_EQ(static_cast<float>(b->TransientValue.NumericValue()), 2.0F);
+    EXPECT_EQ(c->nUnit, kKgPerS);
+}
+
+TEST_F(DataElementLinksTest, UnitDependentListExistsWhileIsUnit) {
+    auto e = Create("unit", Variant(uint8_t{0}), 2);
+    e->AddUnitDependedParameter("A");
+    EXPECT_FALSE(e->IsUnit());
+    EXPECT_TRUE(e->UnitDependedParameters().empty());
+    e->SetIsUnit(true);
+    e->AddUnitDependedParameter("A");
+    e->AddUnitDependedParameter("a");  // the same key
+    e->AddUnitDependedParameter("B");
+    EXPECT_EQ(e->UnitDependedParameters(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(e->IsInUnitDependendCollection("A"));
+    EXPECT_FALSE(e->IsInUnitDependendCollection("a"));  // exact comparison
+    e->RemoveUnitDependedParameter("nothing");
+    e->RemoveUnitDependedParameter("b");
+    EXPECT_EQ(e->UnitDependedParameters(), (std::vector<std::string>{"A"}));
+    e->SetIsUnit(false);
+    e->SetIsUnit(true);
+    EXPECT_TRUE(e->UnitDependedParameters().empty());
+}
+
+TEST_F(DataElementLinksTest, CoupledCopiesTakeValuesAndFlagsButNotTheProtectedBits) {
+    auto source = Create("src", Variant(uint8_t{1}), 2);
+    auto copy = Create("copy", Variant(uint8_t{0}), 2);
+    auto other = Create("other", Variant(uint8_t{0}), 2);
+    copy->SetParamOptional(true);
+    copy->SetInUse(false);
+    copy->SetValidity(false);
+    source->AddCoupledParameter("copy");
+    source->AddCoupledParameter("gone");
+    source->AddCoupledParameter("other");
+    source->TransientValue = Variant(uint8_t{7});
+    source->DeviceValue = Variant(uint8_t{6});
+    source->PersistentValue = Variant(uint8_t{5});
+    source->SetStatusFlag(datamodel::sfChanged | 0x30000);
+
+    source->UpdateCoupledParameter(Ctx());
+    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"copy", "other"}));
+    for (const auto& e : {copy, other}) {
+        EXPECT_EQ(e->TransientValue.NumericValue(), 7);
+        EXPECT_EQ(e->DeviceValue.NumericValue(), 6);
+        EXPECT_EQ(e->PersistentValue.NumericValue(), 5);
+        EXPECT_EQ(e->StatusFlags(), datamodel::sfChanged | 0x30000);
+    }
+    EXPECT_TRUE(copy->ParamOptional());
+    EXPECT_FALSE(copy->InUse());
+    EXPECT_FALSE(copy->Validity());
+
+    source->RemoveCoupledParameter("copy");
+    source->RemoveCoupledParameter("gone");
+    source->RemoveCoupledParameter("other");
+    EXPECT_TRUE(source->IsCoupled());
+    EXPECT_TRUE(source->CoupledParameters().empty());
+}
+
+TEST_F(DataElementLinksTest, OptionalDependentsFollowTheInUseState) {
+    auto master = Create("m", Variant(), 2);
+    auto dep = Create("d", Variant(), 2);
+    master->UpdateOptionalDependedParameter(Params());  // no list yet: nothing
+    master->AddOptionalDependedParameter("d");
+    master->AddOptionalDependedParameter("missing");
+    master->SetParamOptional(true);
+    master->SetInUse(false);
+    master->UpdateOptionalDependedParameter(Params(), true);
+    EXPECT_TRUE(dep->ParamOptional());
+    EXPECT_FALSE(dep->InUse());
+    EXPECT_TRUE(Model->Changed.empty());
+    master->SetInUse(true);
+    master->UpdateOptionalDependedParameter(Params());
+    EXPECT_TRUE(dep->InUse());
+    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"d"}));
+}
+
+TEST_F(DataElementLinksTest, ParentRecordAndItsMembers) {
+    auto record = Create("p14004_32_hart_tag/", Variant(), 0);
+    auto header = Create("p14004_32_hart_tag/header", Variant(), 1, 5);
+    auto member = Create("p14004_32_hart_tag/p14004_32_hart_tag", Variant(""), 14);
+    auto tag = Create("~/Tag", Variant(""), 14);
+    auto plain = Create("DataStatus", Variant(), 2);
+
+    EXPECT_EQ(member->GetParentParameter(Params()), record);
+    EXPECT_EQ(record->GetParentParameter(Params()), nullptr);
+    EXPECT_EQ(tag->GetParentParameter(Params()), nullptr);  // "~/" is no element
+    EXPECT_EQ(plain->GetParentParameter(Params()), nullptr);
+
+    const std::vector<framework::DataElementPtr> members = {header, member};
+    EXPECT_EQ(member->GetParentParameterCollection(Params(), *record), members);
+    EXPECT_EQ(member->GetParentParameterCollection(Params(), *member), members);
+    EXPECT_FALSE(plain->GetParentParameterCollection(Params(), *plain).has_value());
+}
+
+TEST_F(DataElementLinksTest, RemovedElementStaysUsableWhileHeld) {
+    auto unit = Create("unit", Variant(uint8_t{kKgPerS}), 2);
+    unit->SetIsUnit(true);
+    auto a = Create("A", Variant(1.0F), 8);
+    auto b = Create("B", Variant(1.0F), 8);
+    a->nUnit = b->nUnit = kKgPerS;
+    unit->AddUnitDependedParameter("A");
+    unit->AddUnitDependedParameter("B");
+    // The change handling of A removes the unit element and B from the container.
+    Model->OnChanged = [this](const framework::DataElementPtr& e) {
+        if (e->IPrivateDataElement_Name() == "A") {
+            Params().Remove("unit");
+            Params().Remove("B");
+        }
+    };
+    unit->TransientValue = Variant(uint8_t{kKgPerH});
+    unit->UpdateUnitDependedParameter(Ctx());
+    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(b->nUnit, kKgPerS);
+    EXPECT_EQ(Params().Find("unit"), nullptr);
+    EXPECT_EQ(unit->UnitDependedParameters(), (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace
+}  // namespace datamodel_test

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "datamodel/device_records.h"
+#include "datamodel_fixture.h"
+#include "framework/xml_helpers.h"
+#include "platform/property_bag.h"
+#include "platform/xml.h"
+
+namespace datamodel_test {
+namespace {
+
+using datamodel::AsDataElement;
+using platform::PropertyBag;
+using platform::Variant;
+
+class DataElementPersistTest : public DataModelTest {
+  protected:
+    bool Load(datamodel::clsDataElement& e, const PropertyBag& bag) {
+        return e.IPrivateDataElement_ReadFromPropBag(bag, Ctx());
+    }
+    bool Save(datamodel::clsDataElement& e, PropertyBag& bag) {
+        return e.IPrivateDataElement_WriteToPropBag(bag, Ctx());
+    }
+    int32_t PersistedFlags(datamodel::clsDataElement& e) {
+        PropertyBag bag;
+        Save(e, bag);
+        return platform::CLng(bag.ReadProperty(e.Name + ".Flags"));
+    }
+};
+
+// --- Property bag ------------------------------------------------------------------------------
+
+TEST_F(DataElementPersistTest, AllFourEntriesRoundTripThroughTheProjectFile) {
+    auto flow = Create("p1_32_flow/p1_32_flow", Variant(0.0F), 8);
+    flow->nInitUnit = kKgPerS;
+    flow->TransientValue = Variant(12.5F);
+    flow->nUnit = kKgPerH;
+    flow->SetCurValueListIndex(2);
+    flow->SetStatusFlag(datamodel::sfNeeded | datamodel::sfReadOnly | datamodel::sfInputOutOfRange);
+    flow->SetParamOptional(true);
+    flow->SetInUse(false);
+    auto bytes = Create("OptParList", Variant(), 1, 8);
+    bytes->TransientValue = Variant::FromBytes({10, 27});
+    auto text = Create("~/Tag", Variant("HART TAG"), 14);
+    text->TransientValue = Variant("TAG_1");
+    auto flag = Create("IsMethodRunning", Variant(false), 10);
+    flag->TransientValue = Variant(true);
+
+    PropertyBag saved;
+    for (const auto& e : {flow, bytes, text, flag}) {
+        ASSERT_TRUE(Save(*e, saved));
+        EXPECT_TRUE(platform::VariantsEqual(e->PersistentValue, e->TransientValue));
+    }
+    EXPECT_EQ(saved.Count(), 16u);
+    EXPECT_EQ(saved.ReadProperty("OptParList").StringRef(), "0A1B");
+    const Variant unit = saved.ReadProperty("p1_32_flow/p1_32_flow.Unit");
+    EXPECT_EQ(unit.VarType(), platform::vbByte);
+    EXPECT_EQ(unit.NumericValue(), kKgPerH);
+    EXPECT_EQ(saved.ReadProperty("p1_32_flow/p1_32_flow.m_CurValueListIndex").VarType(),
+              platform::vbLong);
+    // Only the needed bit and bits 24 to 27: valid, optional, not in use.
+    EXPECT_EQ(platform::CLng(saved.ReadProperty("p1_32_flow/p1_32_flow.Flags")), 0x3000008);
+
+    // Through the file format and into a fresh model.
+    const auto reread = PropertyBag::FromXml(saved.ToXml());
+    ASSERT_TRUE(reread.has_value());
+    for (const auto& e : {flow, bytes, text, flag}) {
+        const Variant before = e->TransientValue;
+        const uint8_t unitBefore = e->nUnit;
+        ASSERT_TRUE(e->IPrivateDataElement_InitNew(true, Ctx()));
+        e->ClearStatusFlag(datamodel::sfNeeded);
+        ASSERT_TRUE(Load(*e, *reread));
+        EXPECT_TRUE(platform::VariantsEqual(e->TransientValue, before)) << e->Name;
+        EXPECT_EQ(e->TransientValue.VarType(), before.VarType()) << e->Name;
+        EXPECT_TRUE(platform::VariantsEqual(e->PersistentValue, before)) << e->Name;
+        EXPECT_EQ(e->nUnit, unitBefore) << e->Name;
+    }
+    EXPECT_EQ(flow->CurValueListIndex(), 2);
+    // The needed bit returns; read-only stays as it was; no error survives a load.
+    EXPECT_EQ(flow->StatusFlags(), datamodel::sfNeeded | datamodel::sfReadOnly);
+    EXPECT_TRUE(flow->ParamOptional());
+    EXPECT_FALSE(flow->InUse());
+}
+
+TEST_F(DataElementPersistTest, MissingEntriesGiveTheDefaults) {
+    auto e = Create("new", Variant(int16_t{4}), 5);
+    e->nInitUnit = kKgPerS;
+    e->nUnit = kKgPerH;
+    e->TransientValue = Variant(int16_t{9});
+    e->SetValidity(false);
+    e->SetParamOptional(true);
+    e->SetStatusFlag(datamodel::sfNeeded);
+    ASSERT_TRUE(Load(*e, PropertyBag()));
+    EXPECT_EQ(e->TransientValue.NumericValue(), 4);
+    EXPECT_TRUE(e->PersistentValue.IsEmpty());
+    EXPECT_EQ(e->nUnit, kKgPerS);
+    EXPECT_EQ(e->CurValueListIndex(), -1);
+    EXPECT_TRUE(e->Validity());
+    EXPECT_FALSE(e->ParamOptional());
+    EXPECT_TRUE(e->InUse());
+    EXPECT_EQ(e->StatusFlags(), 0);
+}
+
+TEST_F(DataElementPersistTest, StoredValueKinds) {
+    const struct {
+        const char* name;
+        int32_t type;
+        Variant stored;
+        Variant initial;
+        Variant expected;
+        bool persistentSet;
+    } cases[] = {
+        {"numeric empty text", 9, Variant(""), Variant(1.0), Variant(), true},
+        {"text empty text", 14, Variant(""), Variant("x"), Variant(""), true},
+        {"bytes hex", 1, Variant("0a1B"), Variant(), Variant::FromBytes({10, 27}), true},
+        {"bytes not hex", 1, Variant("zz"), Variant::FromBytes({1}), Variant::FromBytes({1}),
+         false},
+        {"bytes empty text", 1, Variant(""), Variant::FromBytes({1}), Variant(), true},
+        {"bytes as bytes", 1, Variant::FromBytes({5}), Variant(), Variant::FromBytes({5}), true},
+        {"other subtype kept", 10, Variant(int16_t{3}), Variant(false), Variant(int16_t{3}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = Create(c.name, c.initial, c.type, c.type == 1 ? 2 : -1);
+        PropertyBag bag;
+        bag.WriteProperty(c.name, c.stored);
+        ASSERT_TRUE(Load(*e, bag));
+        EXPECT_TRUE(platform::VariantsEqual(e->TransientValue, c.expected));
+        EXPECT_EQ(e->TransientValue.VarType(), c.expected.VarType());
+        if (c.persistentSet) {
+            EXPECT_TRUE(platform::VariantsEqual(e->PersistentValue, e->TransientValue));
+        } else {
+            EXPECT_TRUE(e->PersistentValue.IsEmpty());
+        }
+    }
+}
+
+TEST_F(DataElementPersistTest, StoredUnitAndFlags) {
+    auto e = Create("u", Variant(1.0), 9);
+    e->nInitUnit = kKgPerS;
+    const struct {
+        Variant unit;
+        bool ok;
+        uint8_t expected;
+    } units[] = {{Variant("kg/h"), true, kKgPerH},     {Variant(""), true, kKgPerS},
+                 {Variant(int16_t{78}), true, kTPerH}, {Variant(78), true, kKgPerS},
+                 {Variant("#246"), true, 246},         {Variant("no unit"), false, 246},
+                 {Variant(int16_t{300}), false, 246}};
+    for (const auto& c : units) {
+        SCOPED_TRACE(platform::TypeName(c.unit) + " " + platform::CStr(c.unit));
+        PropertyBag bag;
+        bag.WriteProperty("u", Variant(2.0));
+        bag.WriteProperty("u.Unit", c.unit);
+        bag.WriteProperty("u.m_CurValueListIndex", Variant(3));
+        e->SetCurValueListIndex(0);
+        EXPECT_EQ(Load(*e, bag), c.ok);
+        EXPECT_EQ(e->nUnit, c.expected);
+        EXPECT_EQ(e->CurValueListIndex(), c.ok ? 3 : 0);  // a failure leaves later entries
+    }
+
+    PropertyBag bag;
+    bag.WriteProperty("u.Flags", Variant(0x1000000));
+    ASSERT_TRUE(Load(*e, bag));
+    EXPECT_TRUE(e->Validity());
+    EXPECT_FALSE(e->ParamOptional());
+    EXPECT_TRUE(e->InUse());  // not optional, although the stored in-use bit is clear
+    EXPECT_EQ(PersistedFlags(*e), 0x1000000);
+
+    e->SetStatusFlag(datamodel::sfDynamic | datamodel::sfInputNotANumber);
+    bag.WriteProperty("u.Flags", Variant(static_cast<int32_t>(0xFFFFFFFF)));
+    ASSERT_TRUE(Load(*e, bag));
+    EXPECT_EQ(e->StatusFlags(), datamodel::sfDynamic | datamodel::sfNeeded);
+    EXPECT_EQ(PersistedFlags(*e), 0xF000008);  // the kept bit 27 survives a save
+}
+
+TEST_F(DataElementPersistTest, ServicePasswordNeverReachesTheProject) {
+    auto password = Create("ServicePassword", Variant(""), 14, 4);
+    password->TransientValue = Variant("1234");
+    PropertyBag bag;
+    bag.WriteProperty("ServicePassword", Variant("9999"));  // from an older project
+    bag.WriteProperty("ServicePassword.Flags", Variant(0x5000000));
+    ASSERT_TRUE(Save(*password, bag));
+    EXPECT_FALSE(bag.Contains("ServicePassword"));
+    EXPECT_EQ(bag.Count(), 0u);
+
+    bag.WriteProperty("ServicePassword", Variant("9999"));
+    ASSERT_TRUE(Load(*password, bag));
+    EXPECT_EQ(password->TransientValue.StringRef(), "");
+    EXPECT_TRUE(password->PersistentValue.IsEmpty());
+}
+
+TEST_F(DataElementPersistTest, ProjectCannotSetAccessLevelOrRecordHeaders) {
+    auto access = Create("AccessProtection", Variant(uint8_t{64}), 2);
+    access->TransientValue = Variant(uint8_t{192});
+    datamodel::CreateGdcRecord(Params(), "p14004_32_hart_tag", false, 14004, 33, 0);
+    datamodel::CreateGdcCmd129Record(Params(), "WARMSTART", false, 0, 0, Variant(3), 0);
+    auto header = AsDataElement(Params().Item("p14004_32_hart_tag/header"));
+    auto header129 = AsDataElement(Params().Item("WARMSTART/header"));
+    for (const auto& h : {header, header129}) h->TransientValue = h->InitialValue;
+
+    PropertyBag bag;
+    ASSERT_TRUE(Save(*access, bag));
+    EXPECT_EQ(bag.ReadProperty("AccessProtection").NumericValue(), 192);
+    // A project file that tries to raise the access level, redirect a write to another
+    // object and turn a system command into another.
+    bag.WriteProperty("p14004_32_hart_tag/header", Variant("0001FF4100"));
+    bag.WriteProperty("WARMSTART/header", Variant("8000000700"));
+    for (const auto& e : {access, header, header129}) ASSERT_TRUE(Load(*e, bag));
+    EXPECT_EQ(access->TransientValue.NumericValue(), 64);
+    EXPECT_EQ(header->TransientValue.BytesRef().Items,
+              (std::vector<uint8_t>{0x36, 0xB4, 0x21, 0, 0}));
+    EXPECT_EQ(header129->TransientValue.BytesRef().Items, (std::vector<uint8_t>{0x80, 0, 0, 3, 0}));
+}
+
+// --- FDT parameter variables -------------------------------------------------------------------
+
+class DtmVariableTest : public DataElementPersistTest {
+  protected:
+    // <fdt:DtmVariable name=... descriptor=... statusFlag=...><fdt:Value><fdt:Display
+    // string=.../></fdt:Value></fdt:DtmVariable>
+    platform::XmlNode Variable(const std::string& name, const std::string& display,
+                               const std::string& status = "ok") {
+        m_Doc = platform::XmlDocument::Create();
+        m_Doc->LoadXml("<FDT xmlns:fdt=\"x\"><fdt:DtmVariable/></FDT>");
+        platform::XmlNode node = m_Doc->DocumentElement().ChildNodes()[0];
+        node.SetAttribute("name", name);
+        node.SetAttribute("descriptor", "imported");
+        node.SetAttribute("statusFlag", status);
+        node.AppendElement("fdt:Value")
+            .AppendElement("fdt:Display")
+            .SetAttribute("string", display);
+        return node;
+    }
+    platform::XmlNode Empty() {
+        m_Doc = platform::XmlDocument::Create();
+        m_Doc->LoadXml("<FDT><Variables><fdt:DtmVariable name=\"x\"/></Variables></FDT>");
+        return m_Doc->DocumentElement().ChildNodes()[0].ChildNodes()[0];
+    }
+    bool Read(datamodel::clsDataElement& e, const platform::XmlNode& node) {
+        return e.IPrivateDataElement_ReadFromDtmVariable(node, Ctx());
+    }
+    datamodel::DataElementRef Downloadable(const std::string& name, const Variant& initial,
+                                           int32_t type) {
+        auto e = Create(name, initial, type);
+        e->ElementMode = datamodel::emUpload | datamodel::emDownload;
+        return e;
+    }
+
+    std::shared_ptr<platform::XmlDocument> m_Doc;
+};
+
+TEST_F(DtmVariableTest, VariableNameMatchesTheEndOfThePathAfterASlash) {
+    auto tag = Downloadable("p14004_32_hart_tag/p14004_32_hart_tag", Variant(""), 14);
+    const struct {
+        const char* name;
+        bool matches;
+    } cases[] = {{"p14004_32_hart_tag", true},
+                 {"hart_tag", false},
+                 {"p14004_32_hart_tag/p14004_32_hart_tag", true},
+                 {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag->TransientValue = Variant("OLD");
+        EXPECT_EQ(Read(*tag, Variable(c.name, "NEW")), c.matches);
+        EXPECT_EQ(tag->TransientValue.StringRef(), c.matches ? "NEW" : "OLD");
+    }
+}
+
+TEST_F(DtmVariableTest, ImportChangesOnlyWhatADownloadMayWrite) {
+    const struct {
+        const char* name;
+        int32_t mode;
+        int32_t flags;
+        int32_t required;
+        bool imported;
+    } cases[] = {
+        {"p1/p1", 3, 0, 2, true},
+        {"p2/p2", 1, 0, 1, false},                      // not downloaded
+        {"p3/p3", 3, datamodel::sfReadOnly, 1, false},  // read-only
+        {"p4/p4", 3, 0, 3, false},                      // above the user level (2)
+        {"p5/header", 3, 0, 1, false},
+        {"AccessProtection", 3, 0, 1, false},
+        {"DataStatus", 3, 0, 1, false},
+        {"CommStatus", 3, 0, 1, false},
+        {"ServicePassword", 3, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = Create(c.name, Variant(uint8_t{1}), 2);
+        e->ElementMode = c.mode;
+        e->SetStatusFlags(c.flags);
+        e->RequiredUserLevel = c.required;
+        e->SetDescription("own");
+        std::string variable = c.name;
+        if (const size_t slash = variable.find('/'); slash != std::string::npos) {
+            variable = variable.substr(slash + 1);
+        }
+        EXPECT_EQ(Read(*e, Variable(variable, "7", "invalid")), c.imported);
+        EXPECT_EQ(e->TransientValue.NumericValue(), c.imported ? 7 : 1);
+        EXPECT_EQ(e->Validity(), !c.imported);
+        EXPECT_EQ(e->Description(), c.imported ? "imported" : "own");
+    }
+}
+
+TEST_F(DtmVariableTest, FloatDisplayCarriesTheUnit) {
+    auto e = Downloadable("p1/flow", Variant(0.0), 9);
+    EXPECT_TRUE(Read(*e, Variable("flow", "12.5 [kg/h]")));
+    EXPECT_EQ(e->nUnit, kKgPerH);
+    EXPECT_EQ(e->TransientValue.NumericValue(), 12.5);
+    EXPECT_EQ(e->Description(), "imported");
+
+    EXPECT_TRUE(Read(*e, Variable("flow", "3.25")));
+    EXPECT_EQ(e->nUnit, kKgPerH);
+    EXPECT_EQ(e->TransientValue.NumericValue(), 3.25);
+
+    // A value that does not convert: only the descriptor and the status are taken.
+    e->SetDescription("own");
+    EXPECT_FALSE(Read(*e, Variable("flow", "abc", "invalid")));
+    EXPECT_EQ(e->TransientValue.NumericValue(), 3.25);
+    EXPECT_EQ(e->Description(), "imported");
+    EXPECT_FALSE(e->Validity());
+}
+
+TEST_F(DtmVariableTest, ExportWritesDescriptorAccessDisplayAndStatus) {
+    auto e = Create("p1/flow", Variant(0.0F), 8);
+    e->TransientValue = Variant(12.5F);
+    e->nUnit = kKgPerH;
+    e->HARTParamReadCommand = 128;
+    e->SetDescription("Mass flow");
+    e->SetValidity(false);
+    platform::XmlNode node = Empty();
+    EXPECT_TRUE(e->IPrivateDataElement_WriteToDtmVariable(node, Ctx()));
+    EXPECT_EQ(node.GetAttribute("descriptor"), "Mass flow");
+    EXPECT_EQ(node.GetAttribute("statusFlag"), "invalid");
+    const platform::XmlNode value = framework::XMLHelpers::FindChild(node, "Value");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value.NodeName(), "fdt:Value");
+    EXPECT_EQ(value.GetAttribute("readAccess"),
+              framework::XMLHelpers::AttributeText(Variant(true)));
+    EXPECT_EQ(value.GetAttribute("writeAccess"),
+              framework::XMLHelpers::AttributeText(Variant(false)));
+    const platform::XmlNode display = framework::XMLHelpers::FindChild(value, "Display");
+    EXPECT_EQ(display.NodeName(), "fdt:Display");
+    EXPECT_EQ(display.GetAttribute("string"), "12.5[kg/h]");
+
+    auto plain = Create("p2/count", Variant(0), 7);
+    plain->TransientValue = Variant(42);
+    platform::XmlNode other = Empty();
+    plain->IPrivateDataElement_WriteToDtmVariable(other, Ctx());
+    EXPECT_EQ(framework::XMLHelpers::FindChild(framework::XMLHelpers::FindChild(other, "Value"),
+                                               "Display")
+                  .GetAttribute("string"),
+              "42");
+}
+
+TEST_F(DtmVariableTest, ExportedNumbersReadBackToTheSameValue) {
+    const struct {
+        int32_t type;
+        double value;
+    } cases[] = {{8, 0.1F},    {8, 1e-7F}, {8, 3.4e38F}, {8, 1.0F / 3}, {8, 123456.79F},
+                 {8, -2.5F},   {9, 0.1},   {9, 1.0 / 3}, {9, 1e-300},   {9, 1.23456789012345678e17},
+                 {9, -2.5e-5}, {9, 1e21}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(n));
+        auto e = Downloadable("p/n" + std::to_string(n++), Variant(), c.type);
+        e->TransientValue = c.type == 8 ? Variant(static_cast<float>(c.value)) : Variant(c.value);
+        const Variant before = e->TransientValue;
+        platform::XmlNode node = Empty();
+        e->IPrivateDataElement_WriteToDtmVariable(node, Ctx());
+        node.SetAttribute("name", e->Name);
+        e->TransientValue = Variant();
+        ASSERT_TRUE(Read(*e, node)) << node.Xml();
+        EXPECT_EQ(e->TransientValue.VarType(), before.VarType());
+        EXPECT_EQ(e->TransientValue.NumericValue(), before.NumericValue()) << node.Xml();
+    }
+}
+
+TEST_F(DtmVariableTest, ServicePasswordIsNotExported) {
+    auto password = Create("ServicePassword", Variant(""), 14, 4);
+    password->TransientValue = Variant("1234");
+    platform::XmlNode node = Empty();
+    EXPECT_FALSE(password->IPrivateDataElement_WriteToDtmVariable(node, Ctx()));
+    EXPECT_EQ(m_Doc->Xml().find("1234"), std::string::npos);
+    EXPECT_EQ(m_Doc->Xml().find("DtmVariable"), std::string::npos);
+}
+
+// --- FDT documentation variables -------------------------------------------------------------
+
+class DocVariableTest : public DataElementPersistTest {
+  protected:
+    DocVariableTest() { m_Doc->LoadXml("<FDT><DocumentVariables/></FDT>"); }
+
+    // Appends a variable as the documentation builder does and lets the element fill it.
+    bool Document(datamodel::clsDataElement& e) {
+        platform::XmlNode root = m_Doc->DocumentElement().ChildNodes()[0];
+        platform::XmlNode node = root.AppendElement("DocumentVariable");
+        node.SetAttribute("fdt:name", e.Name);
+        return e.IPrivateDataElement_WriteToDocVariable(node, Ctx());
+    }
+    // "fdt:name" and "fdt:nodeId" of every variable, in document order.
+    std::vector<std::string> Ids() {
+        std::vector<std::string> ids;
+        for (const auto& node : m_Doc->DocumentElement().ChildNodes()[0].ChildNodes()) {
+            ids.push_back(node.GetAttribute("fdt:name").value_or("") + "=" +
+                          node.GetAttribute("fdt:nodeId").value_or(""));
+        }
+        return ids;
+    }
+    datamodel::DataElementRef Ordered(const std::string& name, int32_t order) {
+        auto e = Create(name, Variant(0), 7);
+        e->TempSortOrder = order;
+        return e;
+    }
+
+    std::shared_ptr<platform::XmlDocument> m_Doc = platform::XmlDocument::Create();
+};
+
+TEST_F(DocVariableTest, SortedVariablesGatherInOrderAheadOfTheOthers) {
+    auto a3 = Ordered("a3", 3);
+    auto b1 = Ordered("b1", 1);
+    auto plain = Ordered("plain", 0);
+    auto c2 = Ordered("c2", 2);
+    auto d3 = Ordered("d3", 3);
+    auto e4 = Ordered("e4", 4);
+    for (const auto& e : {a3, b1, plain, c2, d3, a3, e4}) ASSERT_TRUE(Document(*e));
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"b1=N1", "c2=N2", "a3=N3", "d3=N3.1", "a3=N3.2",
+                                               "e4=N4", "plain="}));
+    // SortOrder serves when there is no TempSortOrder.
+    auto fixed = Ordered("fixed", 0);
+    fixed->SortOrder = 2;
+    ASSERT_TRUE(Document(*fixed));
+    EXPECT_EQ(Ids()[2], "fixed=N2.1");
+}
+
+TEST_F(DocVariableTest, VariableCarriesLabelDescriptorDisplayAndStatus) {
+    auto e = Create("p1/flow", Variant(0.0), 9);
+    e->TransientValue = Variant(12.5);
+    e->nUnit = kKgPerH;
+    e->SetLabel("Flow");
+    e->SetDescription("Mass flow");
+    ASSERT_TRUE(Document(*e));
+    auto unlabelled = Create("p2/count", Variant(0), 7);
+    unlabelled->TransientValue = Variant(3);
+    unlabelled->SetValidity(false);
+    ASSERT_TRUE(Document(*unlabelled));
+
+    const auto nodes = m_Doc->DocumentElement().ChildNodes()[0].ChildNodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].GetAttribute("fdt:name"), "Flow");
+    EXPECT_EQ(nodes[0].GetAttribute("fdt:descriptor"), "Mass flow");
+    EXPECT_EQ(nodes[0].GetAttribute("fdt:display"), "12.5 [kg/h]");
+    EXPECT_EQ(nodes[0].GetAttribute("fdt:statusFlag"), "ok");
+    EXPECT_FALSE(nodes[0].GetAttribute("fdt:nodeId").has_value());
+    EXPECT_EQ(nodes[1].GetAttribute("fdt:name"), "p2/count");
+    EXPECT_EQ(nodes[1].GetAttribute("fdt:display"), "3");
+    EXPECT_EQ(nodes[1].GetAttribute("fdt:statusFlag"), "invalid");
+}
+
+TEST_F(DocVariableTest, ServicePasswordIsNotDocumented) {
+    auto password = Create("ServicePassword", Variant(""), 14, 4);
+    password->TransientValue = Variant("1234");
+    EXPECT_FALSE(Document(*password));
+    EXPECT_TRUE(Ids().empty());
+}
+
+}  // namespace
+}  // namespace datamodel_test
