@@ -56,6 +56,7 @@ enum class RowOp : uint8_t {
     Element,        // CreateDataElement(path, initial, type, len) and the row's settings
     DependentLink,  // AddUnitDependedParameter(path) on the last unit element
     CoupledLink,    // AddCoupledParameter(path) on the last unit element
+    CommandRecord,  // CreateGdcWriteRecord(path, object, sub, 0); record element mode stays 4
 };
 
 // Data addressing of an element row.
@@ -83,6 +84,8 @@ struct CatalogueRow {
     int32_t controlType = kUnset;
     int32_t level = kUnset;
     int32_t unit = kUnset;  // nInitUnit
+    // nUnit, where the builder sets it beside nInitUnit.
+    int32_t currentUnit = kUnset;
     bool hasRange = false;
     ConstValue rangeMin;
     ConstValue rangeMax;
@@ -160,6 +163,13 @@ struct CatalogueRow {
     constexpr CatalogueRow ReadCmd(int32_t cmd, int32_t pos) const {
         return With([&](auto& r) { r.readCommand = cmd, r.readPosition = pos; });
     }
+    // A read-response position without a read command.
+    constexpr CatalogueRow ReadPos(int32_t pos) const {
+        return With([&](auto& r) { r.readPosition = pos; });
+    }
+    constexpr CatalogueRow CurUnit(int32_t v) const {
+        return With([&](auto& r) { r.currentUnit = v; });
+    }
     constexpr CatalogueRow WriteCmd(int32_t cmd, int32_t reqPos, int32_t respPos = kUnset) const {
         return With([&](auto& r) {
             r.writeCommand = cmd, r.writePosition = reqPos, r.writeResponsePosition = respPos;
@@ -188,6 +198,12 @@ constexpr CatalogueRow ReadOnlyRecord(const char* path, int32_t object, int32_t 
 constexpr CatalogueRow WriteRecord(const char* path, int32_t object, int32_t sub) {
     CatalogueRow r;
     r.op = RowOp::WriteRecord, r.path = path, r.object = object, r.sub = sub;
+    return r;
+}
+// A write-only command record whose record element keeps element mode 4.
+constexpr CatalogueRow CommandRecord(const char* path, int32_t object, int32_t sub) {
+    CatalogueRow r;
+    r.op = RowOp::CommandRecord, r.path = path, r.object = object, r.sub = sub;
     return r;
 }
 constexpr CatalogueRow SystemCommand(const char* path, int32_t command) {

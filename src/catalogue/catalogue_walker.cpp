@@ -74,6 +74,7 @@ void ApplySettings(clsDataElement& e, const CatalogueRow& row) {
     if (row.hasRange) e.SetRange(0, ToVariant(row.rangeMin), ToVariant(row.rangeMax));
     if (row.format) e.SetValueFormat(row.format);
     if (row.unit != kUnset) e.nInitUnit = static_cast<uint8_t>(row.unit);
+    if (row.currentUnit != kUnset) e.nUnit = static_cast<uint8_t>(row.currentUnit);
     if (row.statusFlags != kUnset) e.SetStatusFlags(static_cast<int32_t>(row.statusFlags));
     if (row.packed != kUnset) e.bPackedCoding = row.packed != 0;
     if (row.bitEncoding != kUnset) e.bBitEncoding = row.bitEncoding != 0;
@@ -101,6 +102,11 @@ void ApplyCatalogueRows(framework::Parameters& Parameters, std::span<const Catal
                 datamodel::CreateGdcWriteRecord(Parameters, row.path, row.object,
                                                 static_cast<uint8_t>(row.sub), 0);
                 ElementAt(Parameters, row.path)->ElementMode += 0x10;
+                last.reset();
+                break;
+            case RowOp::CommandRecord:
+                datamodel::CreateGdcWriteRecord(Parameters, row.path, row.object,
+                                                static_cast<uint8_t>(row.sub), 0);
                 last.reset();
                 break;
             case RowOp::Cmd129Record:

@@ -106,9 +106,17 @@ void SetDTMName(std::string name) {
 }
 
 bool IsSecretElement(std::string_view path) {
-    // Extend this list with every further password element. The parameter container finds
-    // elements regardless of case, so the comparison ignores it too.
-    static constexpr std::array<std::string_view, 1> kSecretElements = {"ServicePassword"};
+    // The password elements and their records (a record's requests carry the member's value).
+    // The parameter container finds elements regardless of case, so the comparison ignores it.
+    static constexpr std::array<std::string_view, 7> kSecretElements = {
+        "ServicePassword",
+        "p1716_28_a_recorded_temperature_password/",
+        "p1716_28_a_recorded_temperature_password/p1716_28_a_recorded_temperature_password",
+        "p43160_32_passwort_quick_setup/",
+        "p43160_32_passwort_quick_setup/p43160_32_passwort_quick_setup",
+        "p43161_32_passwort_setup/",
+        "p43161_32_passwort_setup/p43161_32_passwort_setup",
+    };
     for (const std::string_view secret : kSecretElements) {
         if (platform::SameText(path, secret)) return true;
     }

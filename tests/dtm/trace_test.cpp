@@ -263,6 +263,10 @@ TEST(TraceSecrets, PasswordElementsAreSecret) {
     EXPECT_FALSE(IsSecretElement("AccessProtection"));
     EXPECT_FALSE(IsSecretElement("ServicePassword2"));
     EXPECT_FALSE(IsSecretElement(""));
+    EXPECT_TRUE(IsSecretElement("p43160_32_passwort_quick_setup/p43160_32_passwort_quick_setup"));
+    EXPECT_TRUE(IsSecretElement("p43161_32_passwort_setup/"));
+    EXPECT_TRUE(IsSecretElement(
+        "p1716_28_a_recorded_temperature_password/p1716_28_a_recorded_temperature_password"));
 }
 
 }  // namespace
