@@ -1,6 +1,8 @@
 // clsDataElement: the project's property bag, the FDT parameter variables and the FDT
 // documentation variables.
 
+#include <fmt/core.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -249,7 +251,7 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
         if (!TransientValue.IsNull() && !TransientValue.IsArray() && !TransientValue.IsObject()) {
             text = platform::CStr(TransientValue);
         }
-        text += "[" + UnitString(context) + "]";
+        text += fmt::format("[{}]", UnitString(context));
     } else if (TransientValue.IsByteArray()) {
         text = platform::BytesToHexString(TransientValue);  // reads back through GetTypedValue
     } else if (!TransientValue.IsNull() && !TransientValue.IsArray() &&
@@ -331,8 +333,8 @@ void clsDataElement::InsertDocVariableSorted(platform::XmlNode& Node) {
     } else if (stop == children.size() && !(Node.ParentNode() == root)) {
         root.AppendChild(Node);
     }
-    std::string id = "N" + std::to_string(order);
-    if (running > 0) id += "." + std::to_string(running);
+    std::string id = fmt::format("N{}", order);
+    if (running > 0) id += fmt::format(".{}", running);
     Node.SetAttribute("fdt:nodeId", id);
 }
 

@@ -1,5 +1,7 @@
 // clsDataElement: ranges, units, display text, typed values, input validation and lists.
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -170,7 +172,7 @@ std::string clsDataElement::UnitString(const framework::DTMContext& context) con
     if (nUnit == 0) return "";
     const framework::HartUnits* units = HartUnitsOf(context);
     std::string text = units ? units->UnitText(nUnit) : "";
-    return text.empty() ? "#" + std::to_string(nUnit) : text;
+    return text.empty() ? fmt::format("#{}", nUnit) : text;
 }
 
 void clsDataElement::SetUnitString(const framework::DTMContext& context, const std::string& text) {

@@ -1,0 +1,200 @@
+#include "datamodel/text_services.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "framework/language_dictionary.h"
+#include "framework/parameters.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace datamodel {
+
+namespace {
+
+constexpr const char* kKeysSection = "keys";
+constexpr const char* kParametersSection = "parameters";
+constexpr const char* kTextAttribute = "text";
+
+framework::LanguageDictionary& DictionaryOf(framework::DTMContext& context) {
+    const auto& dictionary = context.Dictionary();
+    if (!dictionary) platform::RaiseError(platform::vbErrObjectNotSet, "No dictionary");
+    return *dictionary;
+}
+
+// Replaces "%1", "%2" and "%3", in this order, by the arguments that are given.
+std::string ReplacePlaceholders(std::string text, const KeyTextArg& Arg1, const KeyTextArg& Arg2,
+                                const KeyTextArg& Arg3) {
+    const KeyTextArg* args[] = {&Arg1, &Arg2, &Arg3};
+    const char* placeholders[] = {"%1", "%2", "%3"};
+    for (size_t i = 0; i < 3; ++i) {
+        if (args[i]->has_value()) {
+            text = platform::Replace(text, placeholders[i], platform::CStr(**args[i]));
+        }
+    }
+    return text;
+}
+
+// The attribute of an entry as text; nullopt when it is missing.
+std::optional<std::string> AttributeText(const platform::XmlNode& entry, const char* attribute) {
+    return entry.GetAttribute(attribute);
+}
+
+// A required text of an element's entry; its absence fails the whole element.
+std::string RequiredAttribute(const platform::XmlNode& entry, const char* attribute,
+                              const clsDataElement& element) {
+    std::optional<std::string> value = AttributeText(entry, attribute);
+    if (!value) {
+        platform::RaiseError(platform::vbErrInvalidUseOfNull,
+                             "Dictionary entry of " + element.Name + " has no " + attribute,
+                             "LoadElementTextsFromXml");
+    }
+    return std::move(*value);
+}
+
+// Runs one optional step; its failure skips only that step.
+template <class Step>
+void OptionalStep(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string DottedPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '.');
+    return path;
+}
+
+}  // namespace
+
+int16_t PrimaryLangId(int32_t LocaleId) {
+    return static_cast<int16_t>(LocaleId % 1024);
+}
+
+int32_t MakeLcid(int16_t PrimaryLanguage, int16_t SubLanguage, int16_t SortId) {
+    const int64_t lcid = int64_t{SubLanguage} * 1024 + PrimaryLanguage + int64_t{SortId} * 65536;
+    if (lcid > INT32_MAX || lcid < INT32_MIN) platform::RaiseError(platform::vbErrOverflow);
+    return static_cast<int32_t>(lcid);
+}
+
+std::string ExpandTextRefs(const std::string& Text, framework::DTMContext& context,
+                           const platform::XmlNode& Section) {
+    return ExpandTextRefsAttr(Text, context, Section, kTextAttribute);
+}
+
+std::string ExpandTextRefsAttr(const std::string& Text, framework::DTMContext& context,
+                               const platform::XmlNode& Section, const std::string& Attribute) {
+    const framework::LanguageDictionary& dictionary = DictionaryOf(context);
+    std::string result = Text;
+    size_t position = 0;
+    while (true) {
+        const size_t open = result.find("$(", position);
+        if (open == std::string::npos) break;
+        const size_t close = result.find(')', open + 2);
+        if (close == std::string::npos) break;
+        const platform::Variant value =
+            dictionary.Lookup(Section, result.substr(open + 2, close - open - 2), Attribute);
+        if (value.IsString()) {
+            const std::string inserted = value.StringRef();
+            result.replace(open, close + 1 - open, inserted);
+            position = open + inserted.size();
+        } else {
+            position = close + 1;
+        }
+    }
+    return result;
+}
+
+std::string GetKeyText(framework::DTMContext& context, const std::string& Key,
+                       const KeyTextArg& Arg1, const KeyTextArg& Arg2, const KeyTextArg& Arg3) {
+    framework::LanguageDictionary& dictionary = DictionaryOf(context);
+    const platform::Variant value = dictionary.Lookup(kKeysSection, Key, kTextAttribute);
+    if (!value.IsString()) return Key;
+    const std::string text = ReplacePlaceholders(value.StringRef(), Arg1, Arg2, Arg3);
+    return ExpandTextRefs(text, context, dictionary.Section(kKeysSection));
+}
+
+std::string GetKeyTextExpanded(framework::DTMContext& context, const std::string& Key,
+                               const KeyTextArg& Arg1, const KeyTextArg& Arg2,
+                               const KeyTextArg& Arg3) {
+    framework::LanguageDictionary& dictionary = DictionaryOf(context);
+    const platform::Variant value = dictionary.Lookup(kKeysSection, Key, kTextAttribute);
+    if (!value.IsString()) return Key;
+    std::string text = value.StringRef();
+    const platform::XmlNode keys = dictionary.Section(kKeysSection);
+    // A text whose references keep growing never settles; the bound ends it.
+    for (int pass = 0; pass < kMaxExpansionPasses && text.find("$(") != std::string::npos; ++pass) {
+        std::string expanded = ExpandTextRefs(text, context, keys);
+        if (expanded == text) break;
+        text = std::move(expanded);
+    }
+    return ReplacePlaceholders(std::move(text), Arg1, Arg2, Arg3);
+}
+
+void LoadAllElementTexts(framework::DTMContext& context) {
+    framework::LanguageDictionary& dictionary = DictionaryOf(context);
+    const platform::XmlNode parameters = dictionary.Section(kParametersSection);
+    const platform::XmlNode keys = dictionary.Section(kKeysSection);
+    for (const framework::DataElementPtr& item : *context.Parameters()) {
+        if (const DataElementRef element = AsDataElement(item)) {
+            LoadElementTextsFromXml(*element, parameters, keys, context);
+        }
+    }
+    // PLACEHOLDER: the optional-parameter list "OptParList" is rebuilt here
+    // (RefreshOptParList), so that its entries carry the labels just loaded; the list and its
+    // refresh come with the optional-parameter handling.
+}
+
+void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& ParametersSection,
+                             const platform::XmlNode& KeysSection, framework::DTMContext& context) {
+    framework::LanguageDictionary& dictionary = DictionaryOf(context);
+    const platform::XmlNode entry = dictionary.Item(ParametersSection, Element.Name);
+    if (entry.IsNothing()) return;
+
+    Element.SetLabel(
+        ExpandTextRefs(RequiredAttribute(entry, "label", Element), context, KeysSection));
+    Element.SetDescription(
+        ExpandTextRefs(RequiredAttribute(entry, "description", Element), context, KeysSection));
+
+    // Each optional attribute replaces its member only when present, so a text of the language
+    // selected before stays until an entry supplies a new one.
+    const auto optional = [&](const char* attribute, auto&& apply) {
+        OptionalStep([&] {
+            if (auto text = AttributeText(entry, attribute)) {
+                apply(ExpandTextRefs(*text, context, KeysSection));
+            }
+        });
+    };
+    optional("help", [&](const std::string& text) { Element.SetHelp(text); });
+    optional("valueList", [&](const std::string& text) { Element.SetValueList(text); });
+    optional("valueLists", [&](const std::string& text) { Element.SetValueLists(context, text); });
+    OptionalStep([&] {
+        if (!Element.ValueList().empty()) Element.ReplaceValueListEntries(context);
+    });
+    optional("cmdErrList", [&](const std::string& text) { Element.SetCmdErrList(text); });
+    OptionalStep([&] {
+        if (!Element.CmdErrList().empty()) return;
+        const platform::Variant codes =
+            dictionary.Lookup(KeysSection, "error_codes", kTextAttribute);
+        if (codes.IsString()) Element.SetCmdErrList(codes.StringRef());
+    });
+}
+
+void LoadElementTextsByKey(framework::DTMContext& context, clsDataElement& Element) {
+    framework::LanguageDictionary& dictionary = DictionaryOf(context);
+    const platform::XmlNode parameters = dictionary.Section(kParametersSection);
+    const std::string key = DottedPath(Element.Name);
+    const auto text = [&](const char* attribute) {
+        const platform::Variant value = dictionary.Lookup(parameters, key, attribute);
+        return value.IsString() ? value.StringRef() : std::string();
+    };
+    Element.SetLabel(text("label"));
+    Element.SetHelp(text("help"));
+    Element.SetDescription(text("description"));
+    Element.SetValueList(text("valueList"));
+    Element.SetValueLists(context, text("valueLists"));
+    Element.SetCmdErrList(text("cmdErrList"));
+}
+
+}  // namespace datamodel

@@ -1,0 +1,34 @@
+#include "dtm/dtm_state.h"
+
+#include "dtm/trace.h"
+#include "framework/dtm_context.h"
+
+namespace dtm {
+
+void DTMState::Init(framework::DTMContext& DTMContext) {
+    WriteTrace("DTMState-Init", "Begin", &DTMContext);
+
+    LastOpPhase = std::make_shared<framework::OpPhase>();
+
+    Archive = std::make_shared<framework::DTMArchive>();
+    DTMContext.AddPersistObject(Archive, Archive->ClassName());
+
+    // Reads [DTMOptions] of the INI file once, for the life of the instance.
+    DTMOptions = std::make_shared<clsDTMOptions>();
+
+    // The navigation object belongs to the user-interface frame, which is not built yet.
+    Navigation = nullptr;
+
+    PersistMan = std::make_shared<clsPersistMan>();
+    DTMContext.AddPersistObject(PersistMan, PersistMan->ClassName());
+
+    UnitCollection.Clear();
+
+    WriteTrace("DTMState-Init", "End", &DTMContext);
+}
+
+std::shared_ptr<DTMState> DTMStateOf(const framework::DTMContext& context) {
+    return std::dynamic_pointer_cast<DTMState>(context.DTMState());
+}
+
+}  // namespace dtm
