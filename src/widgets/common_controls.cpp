@@ -1,0 +1,305 @@
+#include "widgets/common_controls.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/host_services.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace widgets {
+
+using platform::Variant;
+
+// --- Timer -------------------------------------------------------------------------------------
+
+Timer::Timer() : Control("Timer", kPosition | kEnabled) {
+    timer_.OnTimer = [this] { RaiseEvent("Timer"); };
+}
+
+void Timer::SetInterval(int ms) {
+    if (ms < 0) RaiseInvalidPropertyValue();
+    timer_.SetInterval(ms);
+}
+
+void Timer::OnEnabledChanged() {
+    timer_.SetEnabled(Enabled());
+}
+
+std::string Timer::DumpDetails() const {
+    return "interval=" + std::to_string(Interval());
+}
+
+bool Timer::TryGetProperty(std::string_view n, Variant& v) const {
+    if (n == "interval") {
+        v = static_cast<int32_t>(Interval());
+        return true;
+    }
+    return Control::TryGetProperty(n, v);
+}
+
+bool Timer::TrySetProperty(std::string_view n, const Variant& v) {
+    if (n == "interval") {
+        SetInterval(platform::CLng(v));
+        return true;
+    }
+    return Control::TrySetProperty(n, v);
+}
+
+// --- Progress bar ------------------------------------------------------------------------------
+
+ProgressBar::ProgressBar() : Control("ProgressBar", kPlacement | kEnabled | kToolTip | kWindow) {
+    DeclareProperty("Appearance", Variant(static_cast<int16_t>(1)), 0, 1);
+    DeclareProperty("BorderStyle", Variant(static_cast<int16_t>(0)), 0, 1);
+}
+
+void ProgressBar::SetMin(float value) {
+    if (value > max_) RaiseInvalidPropertyValue();
+    min_ = value;
+    value_ = std::max(value_, min_);
+}
+
+void ProgressBar::SetMax(float value) {
+    if (value < min_) RaiseInvalidPropertyValue();
+    max_ = value;
+    value_ = std::min(value_, max_);
+}
+
+void ProgressBar::SetValue(float value) {
+    if (value < min_ || value > max_) RaiseInvalidPropertyValue();
+    value_ = value;
+}
+
+std::string ProgressBar::DumpDetails() const {
+    return "value=" + platform::CStr(value_) + " min=" + platform::CStr(min_) +
+           " max=" + platform::CStr(max_);
+}
+
+bool ProgressBar::TryGetProperty(std::string_view n, Variant& v) const {
+    if (n == "min") {
+        v = min_;
+    } else if (n == "max") {
+        v = max_;
+    } else if (n == "value") {
+        v = value_;
+    } else {
+        return Control::TryGetProperty(n, v);
+    }
+    return true;
+}
+
+bool ProgressBar::TrySetProperty(std::string_view n, const Variant& v) {
+    if (n == "min") {
+        SetMin(platform::CSng(v));
+    } else if (n == "max") {
+        SetMax(platform::CSng(v));
+    } else if (n == "value") {
+        SetValue(platform::CSng(v));
+    } else {
+        return Control::TrySetProperty(n, v);
+    }
+    return true;
+}
+
+// --- Image list ----------------------------------------------------------------------------------
+
+ImageList::ImageList() : Control("ImageList", kPosition) {
+    DeclareProperty("ImageWidth", Variant(static_cast<int16_t>(16)), 0, 32767);
+    DeclareProperty("ImageHeight", Variant(static_cast<int16_t>(16)), 0, 32767);
+}
+
+// --- Rich-text box -------------------------------------------------------------------------------
+
+RichTextBox::RichTextBox()
+    : Control("RichTextBox", kPlacement | kEnabled | kText | kBackColor | kFont | kToolTip |
+                                 kTabStop | kLocked | kWindow) {
+    SetBackColor(vbWindowBackground);
+}
+
+void RichTextBox::SetMaxLength(int value) {
+    if (value < 0) RaiseInvalidPropertyValue();
+    maxLength_ = value;
+}
+
+void RichTextBox::SetSelStart(int value) {
+    if (value < 0) RaiseInvalidPropertyValue();
+    selStart_ = std::min(value, static_cast<int>(Text().size()));
+    selLength_ = 0;
+}
+
+void RichTextBox::SetSelLength(int value) {
+    if (value < 0) RaiseInvalidPropertyValue();
+    selLength_ = std::min(value, static_cast<int>(Text().size()) - selStart_);
+}
+
+std::string RichTextBox::SelText() const {
+    return Text().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
+}
+
+void RichTextBox::SetSelText(const std::string& text) {
+    const auto start = static_cast<size_t>(selStart_);
+    const auto length = static_cast<size_t>(selLength_);
+    std::string inserted = text;
+    if (maxLength_ > 0) {
+        const size_t kept = Text().size() - length;
+        const size_t limit = static_cast<size_t>(maxLength_);
+        inserted.resize(std::min(inserted.size(), kept < limit ? limit - kept : 0));
+    }
+    std::string next = Text();
+    next.replace(start, length, inserted);
+    colors_.erase(colors_.begin() + static_cast<std::ptrdiff_t>(start),
+                  colors_.begin() + static_cast<std::ptrdiff_t>(start + length));
+    colors_.insert(colors_.begin() + static_cast<std::ptrdiff_t>(start), inserted.size(),
+                   selColor_);
+    replacing_ = true;
+    try {
+        SetText(std::move(next));
+    } catch (...) {
+        replacing_ = false;
+        throw;
+    }
+    replacing_ = false;
+    selStart_ = static_cast<int>(start + inserted.size());
+    selLength_ = 0;
+}
+
+OleColor RichTextBox::ColorAt(int position) const {
+    if (position < 0 || static_cast<size_t>(position) >= colors_.size()) return -1;
+    return colors_[static_cast<size_t>(position)];
+}
+
+void RichTextBox::OnTextChanged() {
+    if (!replacing_) {
+        colors_.assign(Text().size(), vbBlack);
+        selStart_ = 0;
+        selLength_ = 0;
+    }
+    RaiseEvent("Change");
+}
+
+bool RichTextBox::TryGetProperty(std::string_view n, Variant& v) const {
+    if (n == "maxlength") {
+        v = static_cast<int32_t>(maxLength_);
+    } else if (n == "selstart") {
+        v = static_cast<int32_t>(selStart_);
+    } else if (n == "sellength") {
+        v = static_cast<int32_t>(selLength_);
+    } else if (n == "selcolor") {
+        v = selColor_;
+    } else if (n == "seltext") {
+        v = SelText();
+    } else {
+        return Control::TryGetProperty(n, v);
+    }
+    return true;
+}
+
+bool RichTextBox::TrySetProperty(std::string_view n, const Variant& v) {
+    if (n == "maxlength") {
+        SetMaxLength(platform::CLng(v));
+    } else if (n == "selstart") {
+        SetSelStart(platform::CLng(v));
+    } else if (n == "sellength") {
+        SetSelLength(platform::CLng(v));
+    } else if (n == "selcolor") {
+        SetSelColor(platform::CLng(v));
+    } else if (n == "seltext") {
+        SetSelText(platform::CStr(v));
+    } else {
+        return Control::TrySetProperty(n, v);
+    }
+    return true;
+}
+
+// --- Tab strip ----------------------------------------------------------------------------------
+
+TabStrip::TabStrip()
+    : Control("TabStrip", kPlacement | kEnabled | kFont | kToolTip | kTabStop | kWindow) {}
+
+Tab& TabStrip::AddTab(std::string caption, std::string key) {
+    tabs_.push_back(Tab{std::move(caption), std::move(key), {}, {}});
+    if (selected_ == 0) selected_ = 1;
+    return tabs_.back();
+}
+
+int TabStrip::SelectedItem() const {
+    return selected_ > static_cast<int>(tabs_.size()) ? static_cast<int>(tabs_.size()) : selected_;
+}
+
+void TabStrip::SetSelectedItem(int position) {
+    if (position < 1 || position > static_cast<int>(tabs_.size())) RaiseInvalidPropertyValue();
+    if (position == selected_) return;
+    selected_ = position;
+    RaiseEvent("Click");
+}
+
+std::string TabStrip::DumpDetails() const {
+    std::string text = "selected=" + std::to_string(SelectedItem()) + " tabs=";
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        if (i > 0) text += '|';
+        text += tabs_[i].Caption;
+    }
+    return text;
+}
+
+bool TabStrip::TryGetProperty(std::string_view n, Variant& v) const {
+    if (n == "selecteditem") {
+        v = static_cast<int16_t>(SelectedItem());
+        return true;
+    }
+    return Control::TryGetProperty(n, v);
+}
+
+bool TabStrip::TrySetProperty(std::string_view n, const Variant& v) {
+    if (n == "selecteditem") {
+        SetSelectedItem(platform::CInt(v));
+        return true;
+    }
+    return Control::TrySetProperty(n, v);
+}
+
+// --- Common dialog -------------------------------------------------------------------------------
+
+CommonDialog::CommonDialog() : Control("CommonDialog", kPosition) {
+    DeclareProperty("FileName", "");
+    DeclareProperty("Filter", "");
+    DeclareProperty("DialogTitle", "");
+    DeclareProperty("Flags", Variant(static_cast<int32_t>(0)));
+    DeclareProperty("CancelError", false);
+    DeclareProperty("InitDir", "");
+    DeclareProperty("DefaultExt", "");
+}
+
+void CommonDialog::ShowOpen() {
+    Show(false);
+}
+void CommonDialog::ShowSave() {
+    Show(true);
+}
+
+void CommonDialog::Show(bool save) {
+    const std::string title = platform::CStr(GetProperty("DialogTitle"));
+    const std::string filter = platform::CStr(GetProperty("Filter"));
+    const std::string file = platform::CStr(GetProperty("FileName"));
+    auto& host = platform::Host();
+    const auto chosen = save ? host.GetSaveFileName(title, filter, file)
+                             : host.GetOpenFileName(title, filter, file);
+    if (chosen) {
+        SetProperty("FileName", *chosen);
+    } else if (platform::CBool(GetProperty("CancelError"))) {
+        platform::RaiseError(cdlCancel, "Cancel was selected.");
+    }
+}
+
+bool CommonDialog::TryCallMethod(std::string_view n, EventParams& args, Variant& result) {
+    if (n == "showopen") {
+        ShowOpen();
+    } else if (n == "showsave") {
+        ShowSave();
+    } else {
+        return Control::TryCallMethod(n, args, result);
+    }
+    return true;
+}
+
+}  // namespace widgets
