@@ -61,6 +61,8 @@ std::shared_ptr<DTMContext> DTMContext::Create() {
     context->m_DeviceType = std::make_shared<DtmDeviceType>();
     context->m_Parameters->SetContext(context);
     context->m_GUIManager->SetContext(context);
+    context->m_CommunicationManager->SetContext(context);
+    context->m_OnlineProcessManager->SetContext(context);
     return context;
 }
 

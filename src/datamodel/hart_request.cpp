@@ -1,0 +1,369 @@
+#include "datamodel/hart_request.h"
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datamodel/hart_units_source.h"
+#include "dtm/dtm_state.h"
+#include "framework/parameters.h"
+#include "platform/vb_date.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace datamodel {
+
+using framework::ByteBuffer;
+using framework::DTMContext;
+using framework::HartTransaction;
+using platform::RaiseError;
+using platform::Variant;
+
+namespace {
+
+// Plain texts that the device expects filled up with spaces to a minimum length.
+struct PaddedText {
+    std::string_view Name;
+    size_t MinLength;
+};
+constexpr PaddedText kPaddedTexts[] = {
+    {"p14004_32_hart_tag/p14004_32_hart_tag", 8},
+    {"p14006_32_hart_description/p14006_32_hart_description", 16},
+};
+
+// Elements read by command 171 carry their structure number in the name ("UC171_1544").
+constexpr std::string_view kIdentStructurePrefix = "UC171";
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+void CheckRange(int64_t value, int64_t low, int64_t high, const clsDataElement& element) {
+    if (value < low || value > high) {
+        RaiseError(platform::vbErrOverflow, "Value " + std::to_string(value) + " of " +
+                                                element.Name + " does not fit its coding");
+    }
+}
+
+// The low byteCount bytes of value, least significant first.
+void WriteLittleEndian(ByteBuffer& buffer, uint64_t value, int byteCount) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(byteCount));
+    for (uint8_t& byte : bytes) {
+        byte = static_cast<uint8_t>(value & 0xFF);
+        value >>= 8;
+    }
+    buffer.WriteBytes(Variant::FromBytes(std::move(bytes)), -1);
+}
+
+// The element's transient value in device scale, converted to the coding type.
+Variant ValueToSend(const clsDataElement& element, DataValueType codingType) {
+    Variant raw = element.TransientValue;
+    if (raw.IsNull()) RaiseError(platform::vbErrInvalidUseOfNull, element.Name + " holds Null");
+    if (element.ScalingFactor != 1.0f) {
+        if (element.ScalingFactor == 0.0f) RaiseError(platform::vbErrDivisionByZero);
+        raw = Variant(platform::CDbl(raw) / static_cast<double>(element.ScalingFactor));
+    }
+    Variant typed = element.GetTypedValue(raw, codingType);
+    if (typed.IsNull()) {
+        RaiseError(
+            platform::vbErrOverflow,
+            "Value of " + element.Name + " does not fit coding type " + std::to_string(codingType));
+    }
+    return typed;
+}
+
+// A Single or Double of a command-128 element is sent in the base unit of its unit element.
+double ToBaseUnit(const DTMContext& context, const clsDataElement& element, double value) {
+    if (element.nInitUnit == 0) return value;
+    const DataElementRef unit = UnitElementOf(context, element.Name);
+    if (!unit) return value;
+    return ConvertUnit(context, value, platform::CLng(unit->TransientValue), unit->nBaseUnit);
+}
+
+// Several Byte elements may share one request byte, each owning the bits of its AccessMask.
+void WriteBitField(ByteBuffer& buffer, const clsDataElement& element, const Variant& value) {
+    int32_t bits = platform::CByte(value);
+    int32_t mask = element.AccessMask;
+    if (mask == 0xFF) {
+        buffer.WriteByte(bits);
+        return;
+    }
+    if (mask != 0) {
+        while ((mask & 1) == 0) {
+            bits <<= 1;
+            mask >>= 1;
+            CheckRange(bits, 0, 0xFF, element);
+        }
+    }
+    mask = element.AccessMask;
+    if (buffer.Position() < buffer.Length()) {
+        const int32_t before = buffer.ReadByte();
+        bits = (before & ~mask) | (bits & mask);
+        buffer.SetPosition(buffer.Position() - 1);
+    } else {
+        bits &= mask;
+    }
+    buffer.WriteByte(bits & 0xFF);
+}
+
+// HART dates hold the years 1900 to 2155. Another year marks the element out of range instead
+// of going out as a wrapped year byte; the Date 0 (a time alone) goes out as "no date".
+void CheckHartDate(clsDataElement& element, const Variant& value) {
+    const double date = platform::CDate(value).NumericValue();
+    if (date >= 0 && date < 1) return;
+    const int year = platform::SplitOleDate(date).Year;
+    if (year >= 1900 && year <= 2155) return;
+    element.SetStatusFlags((element.StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange);
+    RaiseError(platform::vbErrOverflow, "Date of " + element.Name + " outside the years 1900-2155");
+}
+
+void WriteText(ByteBuffer& buffer, const clsDataElement& element, const Variant& value) {
+    std::string text = platform::CStr(value);
+    if (element.bPackedCoding) {
+        buffer.WriteString(text, PackedByteCount(element.ValueTypeLength), false);
+        return;
+    }
+    for (const PaddedText& padded : kPaddedTexts) {
+        if (element.Name == padded.Name && text.size() < padded.MinLength) {
+            text.resize(padded.MinLength, ' ');
+        }
+    }
+    buffer.WriteString(text, element.ValueTypeLength, true);
+}
+
+// Writes the value bytes of one element at the buffer's position. False for a coding type that
+// has no coding (nothing written).
+bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& element) {
+    const DataValueType type = CodingTypeOf(element);
+    const bool device = element.HARTParamWriteCommand == kCmdReadWriteObject;
+    switch (type) {
+        case dvtByteArray:
+        case dvtUInt8:
+        case dvtUInt16:
+        case dvtUInt24:
+        case dvtInt16:
+        case dvtInt24:
+        case dvtInt32:
+        case dvtFloat:
+        case dvtDouble:
+        case dvtBoolean:
+        case dvtHartDate:
+        case dvtString:
+        case dvtUInt32:
+            break;
+        default:
+            return false;
+    }
+    const Variant v = ValueToSend(element, type);
+    switch (type) {
+        case dvtByteArray:
+            buffer.WriteBytes(v, element.ValueTypeLength);
+            break;
+        case dvtUInt8:
+            WriteBitField(buffer, element, v);
+            break;
+        case dvtUInt16: {
+            const int32_t n = platform::CLng(v);
+            CheckRange(n, 0, 0xFFFF, element);
+            device ? WriteLittleEndian(buffer, static_cast<uint32_t>(n), 2) : buffer.WriteUInt16(n);
+            break;
+        }
+        case dvtUInt24: {
+            const int32_t n = platform::CLng(v);
+            CheckRange(n, 0, 0xFFFFFF, element);
+            device ? WriteLittleEndian(buffer, static_cast<uint32_t>(n), 3) : buffer.WriteUInt24(n);
+            break;
+        }
+        case dvtInt16: {
+            const int16_t n = platform::CInt(v);
+            device ? WriteLittleEndian(buffer, static_cast<uint16_t>(n), 2) : buffer.WriteInt16(n);
+            break;
+        }
+        case dvtInt24: {
+            const int32_t n = platform::CLng(v);
+            CheckRange(n, -0x800000, 0x7FFFFF, element);
+            device ? WriteLittleEndian(buffer, static_cast<uint32_t>(n), 3) : buffer.WriteInt24(n);
+            break;
+        }
+        case dvtInt32: {
+            const int32_t n = platform::CLng(v);
+            device ? WriteLittleEndian(buffer, static_cast<uint32_t>(n), 4) : buffer.WriteInt32(n);
+            break;
+        }
+        case dvtFloat:
+            if (device) {
+                const double d = ToBaseUnit(context, element, platform::CDbl(v));
+                const float f = platform::CSng(Variant(d));
+                WriteLittleEndian(buffer, std::bit_cast<uint32_t>(f), 4);
+            } else {
+                buffer.WriteSingle(platform::CSng(v));
+            }
+            break;
+        case dvtDouble:
+            if (device) {
+                const double d = ToBaseUnit(context, element, platform::CDbl(v));
+                WriteLittleEndian(buffer, std::bit_cast<uint64_t>(d), 8);
+            } else {
+                buffer.WriteBytes(DoubleToBytes(platform::CDbl(v)), -1);
+            }
+            break;
+        case dvtBoolean:
+            // True is 1 on the wire (the run time's True, -1, does not fit a byte).
+            buffer.WriteByte(platform::CBool(v) ? 1 : 0);
+            break;
+        case dvtHartDate:
+            // Command 128 codes the date as the HART standard does: day, month, year - 1900.
+            CheckHartDate(element, v);
+            buffer.WriteDate(v, 0);
+            break;
+        case dvtString:
+            WriteText(buffer, element, v);
+            break;
+        case dvtUInt32: {
+            const double d = std::nearbyint(platform::CDbl(v));
+            if (!(d >= 0 && d <= 4294967295.0)) {
+                RaiseError(platform::vbErrOverflow,
+                           "Value of " + element.Name + " does not fit an unsigned 32-bit value");
+            }
+            device ? WriteLittleEndian(buffer, static_cast<uint64_t>(d), 4) : buffer.WriteUInt32(d);
+            break;
+        }
+    }
+    return true;
+}
+
+// Writes one element's index, unit and value bytes. On a read only elements that are valid and
+// in use take part, and only their index goes out.
+bool EncodeElementRequest(const DTMContext& context, ByteBuffer& buffer,
+                          const HartTransaction& CommObj, clsDataElement& element, bool bDownload) {
+    const int32_t command = CommObj.CommandNumber;
+    const bool reads = !bDownload && command == element.HARTParamReadCommand &&
+                       element.Validity() && element.InUse();
+    const bool writes = bDownload && command == element.HARTParamWriteCommand;
+    if (!reads && !writes) return true;
+
+    if (reads) {
+        if (element.ReadIndexRequestPosition >= 0) {
+            buffer.SetPosition(element.ReadIndexRequestPosition);
+            if (element.Name.starts_with(kIdentStructurePrefix)) {
+                buffer.WriteUInt16(platform::CLng(Variant(platform::Mid(element.Name, 7))));
+            } else {
+                buffer.WriteByte(element.nParamIndex);
+            }
+        }
+        return true;
+    }
+
+    if (element.WriteIndexRequestPosition >= 0) {
+        buffer.SetPosition(element.WriteIndexRequestPosition);
+        buffer.WriteByte(element.nParamIndex);
+    }
+    if (element.WriteUnitRequestPosition >= 0) {
+        buffer.SetPosition(element.WriteUnitRequestPosition);
+        buffer.WriteByte(element.nUnit);
+    }
+    if (element.WriteRequestPosition < 0) return true;
+    buffer.SetPosition(element.WriteRequestPosition);
+    return EncodeValue(context, buffer, element);
+}
+
+// The header bytes of a record as a byte array of at least 5 bytes.
+std::vector<uint8_t> HeaderBytes(const clsDataElement& record, const clsDataElement& header) {
+    const Variant bytes = record.GetTypedValue(header.TransientValue, dvtByteArray);
+    if (!bytes.IsByteArray() || bytes.BytesRef().Items.size() < 5) {
+        RaiseError(platform::vbErrSubscript, "Header " + header.Name + " holds fewer than 5 bytes");
+    }
+    return bytes.BytesRef().Items;
+}
+
+void BuildElementRequest(DTMContext& context, HartTransaction& CommObj, clsDataElement& element,
+                         bool bDownload) {
+    ByteBuffer buffer;
+    if (!EndsWith(element.Name, "/")) {
+        EncodeElementRequest(context, buffer, CommObj, element, bDownload);
+    } else {
+        framework::Parameters& parameters = *context.Parameters();
+        for (const framework::DataElementPtr& item :
+             parameters.GetParameterCollection(element.Name)) {
+            const DataElementRef member = AsDataElement(item);
+            if (!member) continue;
+            if (EndsWith(member->Name, "header")) {
+                const int32_t access = platform::CByte(parameters.Item(kAccessProtectionElement)
+                                                           ->IPrivateDataElement_TransientValue());
+                std::vector<uint8_t> bytes = HeaderBytes(element, *member);
+                if (!bDownload) {
+                    bytes[3] = static_cast<uint8_t>(access);
+                    bytes[4] = 0;
+                    buffer.WriteBytes(Variant::FromBytes(std::move(bytes)), -1);
+                } else if (element.HARTParamWriteCommand == kCmdReadWriteObject) {
+                    // The header member keeps the access byte of the last write.
+                    CheckRange(access + 1, 0, 0xFF, *member);
+                    bytes[3] = static_cast<uint8_t>(access + 1);
+                    member->TransientValue = Variant::FromBytes(std::move(bytes));
+                }
+            }
+            EncodeElementRequest(context, buffer, CommObj, *member, bDownload);
+        }
+    }
+
+    if (element.HARTParamWriteCommand == kCmdReadWriteObject) {
+        // Byte 4 counts the request bytes after the header.
+        const int32_t following = buffer.Length() - 5;
+        if (following < 0) {
+            RaiseError(platform::vbErrSubscript, "Request of " + element.Name + " has no header");
+        }
+        CheckRange(following, 0, 0xFF, element);
+        buffer.SetPosition(4);
+        buffer.WriteByte(following);
+    }
+    CommObj.RequestData = buffer.Data();
+}
+
+}  // namespace
+
+bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
+                             const framework::DataElementPtr& pda) {
+    const DataElementRef element = AsDataElement(pda);
+    if (!element) RaiseError(platform::vbErrTypeMismatch, "No data element");
+    const int32_t command =
+        bDownload ? element->HARTParamWriteCommand : element->HARTParamReadCommand;
+    if (command < 0 || command > 255) return false;
+    CommObj.CommandNumber = command;
+    BuildElementRequest(DTMContext, CommObj, *element, bDownload);
+    return true;
+}
+
+Variant DoubleToBytes(double value) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    std::vector<uint8_t> bytes(8);
+    for (int i = 0; i < 8; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+    return Variant::FromBytes(std::move(bytes));
+}
+
+DataValueType CodingTypeOf(const clsDataElement& element) {
+    return element.ValueTypeInDevice != 0 ? element.ValueTypeInDevice : element.ValueType;
+}
+
+int32_t PackedByteCount(int32_t characters) {
+    return static_cast<int32_t>(std::nearbyint(characters * 3.0 / 4.0));
+}
+
+DataElementRef UnitElementOf(const DTMContext& context, std::string_view name) {
+    const std::shared_ptr<dtm::DTMState> state = dtm::DTMStateOf(context);
+    if (!state) return nullptr;
+    for (const framework::DataElementPtr& item : state->UnitCollection) {
+        DataElementRef unit = AsDataElement(item);
+        if (unit && unit->IsInUnitDependendCollection(name)) return unit;
+    }
+    return nullptr;
+}
+
+double ConvertUnit(const DTMContext& context, double value, int32_t fromUnit, int32_t toUnit) {
+    framework::HartUnits* units = HartUnitsOf(context);
+    if (!units) RaiseError(platform::vbErrObjectNotSet, "The data model has no HART unit table");
+    return units->Convert(value, fromUnit, toUnit);
+}
+
+}  // namespace datamodel

@@ -1,0 +1,57 @@
+#pragma once
+// HART request building: the command number and the data field of the transaction that reads
+// or writes one element or one device record.
+//
+// Device-specific commands (128 and 131) code their values least significant byte first; a
+// command-128 record starts with its 5-byte header (object number high and low byte,
+// sub-number, access byte, number of bytes after the header). All other commands code values
+// as the HART standard does, through ByteBuffer.
+
+#include <cstdint>
+#include <string_view>
+
+#include "datamodel/data_element.h"
+#include "framework/byte_buffer.h"
+#include "framework/dtm_context.h"
+#include "framework/hart_transaction.h"
+#include "platform/variant.h"
+
+namespace datamodel {
+
+// Commands whose values the device codes least significant byte first.
+inline constexpr int32_t kCmdReadWriteObject = 128;
+inline constexpr int32_t kCmdSystemFunction = 129;
+inline constexpr int32_t kCmdDeviceSpecific131 = 131;
+
+// The DTM-setting element whose value is the access byte of command-128 reads (64, or 192 with
+// the service access code); writes send it plus 1.
+inline constexpr const char* kAccessProtectionElement = "AccessProtection";
+
+// Sets the command (the element's write command when bDownload, else its read command) and the
+// request data. False, with the transaction untouched, when the element has no command for that
+// direction (outside 0-255). A value that does not fit its coding, a failing unit conversion or
+// a record header of fewer than 5 bytes raises the run-time error; the transaction then holds
+// the command but no new request data. A HART date outside the years 1900-2155 also marks the
+// element out of range (&H4000) before the error.
+bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
+                             bool bDownload, const framework::DataElementPtr& pda);
+
+// The IEEE 754 bytes of value, most significant (sign and exponent) first.
+platform::Variant DoubleToBytes(double value);
+
+// --- Shared with response reading --------------------------------------------------------
+
+// ValueTypeInDevice when not 0, else ValueType.
+DataValueType CodingTypeOf(const clsDataElement& element);
+// The byte count of a packed text of `characters` characters: characters * 3 / 4, rounded to
+// the nearest whole number, a half to the even one.
+int32_t PackedByteCount(int32_t characters);
+// The first unit element of the DTM's unit collection that lists `name` among its
+// unit-dependent elements; nullptr when there is none (or no DTMState).
+DataElementRef UnitElementOf(const framework::DTMContext& context, std::string_view name);
+// value converted between two HART unit codes with the model's unit table; raises 91 when the
+// model has no unit table, 5 when the units do not convert.
+double ConvertUnit(const framework::DTMContext& context, double value, int32_t fromUnit,
+                   int32_t toUnit);
+
+}  // namespace datamodel

@@ -1,0 +1,348 @@
+#include "datamodel/hart_response.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "datamodel/hart_request.h"
+#include "framework/communication_manager.h"
+#include "framework/online_process_manager.h"
+#include "framework/parameters.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace datamodel {
+
+using framework::ByteBuffer;
+using framework::DTMContext;
+using framework::HartTransaction;
+using platform::RaiseError;
+using platform::Variant;
+
+namespace {
+
+constexpr int32_t kCodeBusy = 32;
+constexpr int32_t kCodeNotImplemented = 64;
+// Every answer clears the command-error class and the needed bit.
+constexpr StatusFlagValue kAnswerClearMask = static_cast<StatusFlagValue>(0xFF0FFFF7u);
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool TakesPart(const clsDataElement& element, int32_t command, bool bDownload) {
+    return command == (bDownload ? element.HARTParamWriteCommand : element.HARTParamReadCommand);
+}
+
+// The low byteCount bytes of a number sent least significant byte first.
+uint64_t ReadLittleEndian(ByteBuffer& buffer, int byteCount) {
+    const Variant bytes = buffer.ReadBytes(byteCount);
+    const std::vector<uint8_t>& items = bytes.BytesRef().Items;
+    uint64_t value = 0;
+    for (int i = byteCount - 1; i >= 0; --i) value = (value << 8) | items[static_cast<size_t>(i)];
+    return value;
+}
+
+// The bits of the element's AccessMask, moved down to bit 0.
+uint8_t ExtractBitField(uint8_t byte, uint8_t accessMask) {
+    int32_t bits = byte;
+    int32_t mask = accessMask;
+    if (mask == 0xFF) return byte;
+    bits &= mask;
+    if (mask != 0) {
+        while ((mask & 1) == 0) {
+            bits >>= 1;
+            mask >>= 1;
+        }
+    }
+    return static_cast<uint8_t>(bits);
+}
+
+std::string ReadText(ByteBuffer& buffer, const clsDataElement& element, bool device) {
+    std::string text = element.bPackedCoding
+                           ? buffer.ReadString(PackedByteCount(element.ValueTypeLength), false)
+                           : buffer.ReadString(element.ValueTypeLength, true);
+    text = platform::RTrim(text);
+    if (!device) std::erase(text, '\0');
+    return text;
+}
+
+// A Single or Double of a device-specific element arrives in the base unit of its unit element
+// and is held in the unit that element selects.
+double FromBaseUnit(const DTMContext& context, clsDataElement& element, double value) {
+    if (element.nInitUnit == 0) return value;
+    const DataElementRef unit = UnitElementOf(context, element.Name);
+    if (!unit) return value;
+    const int32_t selected = platform::CByte(unit->TransientValue);
+    value = ConvertUnit(context, value, unit->nBaseUnit, selected);
+    element.nUnit = static_cast<uint8_t>(selected);
+    return value;
+}
+
+// The value at the buffer's position in the element's coding type; Empty for a type without a
+// coding. Device-specific commands send numbers least significant byte first.
+Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& element,
+                  bool device) {
+    switch (CodingTypeOf(element)) {
+        case dvtByteArray:
+            return buffer.ReadBytes(element.ValueTypeLength);
+        case dvtUInt8:
+            return Variant(ExtractBitField(buffer.ReadByte(), element.AccessMask));
+        case dvtUInt16:
+            return Variant(device ? static_cast<int32_t>(ReadLittleEndian(buffer, 2))
+                                  : buffer.ReadUInt16());
+        case dvtUInt24:
+            return Variant(device ? static_cast<int32_t>(ReadLittleEndian(buffer, 3))
+                                  : buffer.ReadUInt24());
+        case dvtInt16:
+            return Variant(device ? static_cast<int16_t>(ReadLittleEndian(buffer, 2))
+                                  : buffer.ReadInt16());
+        case dvtInt24: {
+            if (!device) return Variant(buffer.ReadInt24());
+            const auto raw = static_cast<int32_t>(ReadLittleEndian(buffer, 3));
+            return Variant((raw & 0x800000) ? raw - 0x1000000 : raw);
+        }
+        case dvtInt32:
+            return Variant(device ? static_cast<int32_t>(ReadLittleEndian(buffer, 4))
+                                  : buffer.ReadInt32());
+        case dvtFloat: {
+            if (!device) return Variant(buffer.ReadSingle());
+            const auto f = std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(buffer, 4)));
+            return Variant(platform::CSng(Variant(FromBaseUnit(context, element, f))));
+        }
+        case dvtDouble: {
+            if (!device) return Variant(BytesToDouble(buffer.ReadBytes(8)));
+            const auto d = std::bit_cast<double>(ReadLittleEndian(buffer, 8));
+            return Variant(FromBaseUnit(context, element, d));
+        }
+        case dvtBoolean:
+            return Variant(buffer.ReadByte());
+        case dvtHartDate:
+            // Command 128 codes the date as the HART standard does: day, month, year - 1900.
+            return buffer.ReadDate(0);
+        case dvtString:
+            return Variant(ReadText(buffer, element, device));
+        case dvtUInt32:
+            return Variant(device ? static_cast<double>(ReadLittleEndian(buffer, 4))
+                                  : buffer.ReadUInt32());
+        default:
+            return Variant();
+    }
+}
+
+void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
+                      bool bDownload) {
+    element.DeviceValue = value;
+    element.PersistentValue = Variant();
+    // A value the user is editing on line stays, except during an upload and on a write answer.
+    const auto& processes = context.OnlineProcessManager();
+    const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
+    if ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload) {
+        element.TransientValue = element.DeviceValue;
+    }
+}
+
+// Reads one element's unit and value from the answer. False when the value could not be
+// decoded; what was stored before the failure (a unit byte) stays stored.
+bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
+                           const HartTransaction& CommObj, clsDataElement& element,
+                           bool bDownload) {
+    try {
+        if (!TakesPart(element, CommObj.CommandNumber, bDownload)) return true;
+
+        const int32_t unitPosition =
+            bDownload ? element.WriteUnitResponsePosition : element.ReadUnitResponsePosition;
+        if (unitPosition >= 0) {
+            buffer.SetPosition(unitPosition);
+            const uint8_t unit = buffer.ReadByte();
+            if (unit != 0) element.nUnit = unit;
+        }
+
+        const int32_t position =
+            bDownload ? element.WriteResponsePosition : element.ReadResponsePosition;
+        if (position < 0) return true;
+        buffer.SetPosition(position);
+
+        const bool device = element.HARTParamReadCommand == kCmdReadWriteObject ||
+                            element.HARTParamReadCommand == kCmdDeviceSpecific131;
+        if (device && bDownload && position > 0 && CodingTypeOf(element) != dvtBoolean) {
+            // The answer to a device-specific write carries no values: the device holds what
+            // was sent, the transient value (already in the element's scale and unit).
+            const Variant sent = element.GetTypedValue(element.TransientValue, 0);
+            if (sent.IsNull()) return false;
+            StoreDeviceValue(context, element, sent, bDownload);
+            return true;
+        }
+
+        Variant value = ReadValue(context, buffer, element, device);
+        if (value.IsEmpty()) {
+            // A coding type without a decoding: the device's value is unknown.
+            element.DeviceValue = Variant();
+            return false;
+        }
+        if (element.ScalingFactor != 1.0f) {
+            value = Variant(platform::CDbl(value) * static_cast<double>(element.ScalingFactor));
+        }
+        const Variant typed = element.GetTypedValue(value, 0);
+        if (typed.IsNull()) return false;
+        StoreDeviceValue(context, element, typed, bDownload);
+        return true;
+    } catch (const platform::VbError&) {
+        return false;
+    }
+}
+
+std::string CommandErrorText(const DTMContext& context, const clsDataElement& element,
+                             int32_t responseCode) {
+    std::string text = element.GetStringFromCmdErrList(responseCode);
+    if (text.empty()) {
+        if (const DataElementRef tag = AsDataElement(context.Parameters()->Find(kTagElement))) {
+            text = tag->GetStringFromCmdErrList(responseCode);
+        }
+    }
+    return text;
+}
+
+int16_t DeviceStatusOf(const HartTransaction& CommObj) {
+    return CommObj.DeviceStatus.IsEmpty() ? int16_t{0} : platform::CInt(CommObj.DeviceStatus);
+}
+
+// Stores the field-device status in "DevState" with the communication-error and command-error
+// fields of the request's element, and announces it when anything changed.
+void UpdateDevState(DTMContext& context, const Variant& deviceStatus,
+                    StatusFlagValue requestFlags) {
+    const DataElementRef devState = AsDataElement(context.Parameters()->Find(kDevStateElement));
+    if (!devState) return;
+    constexpr StatusFlagValue kErrorFields = sfCommErrorMask | sfCmdErrorMask;
+    const StatusFlagValue current = devState->StatusFlags();
+    const StatusFlagValue next = (current & ~kErrorFields) | (requestFlags & kErrorFields);
+    const Variant status(platform::CInt(deviceStatus));
+    const bool changed = devState->TransientValue.IsEmpty() || devState->DeviceValue.IsEmpty() ||
+                         !platform::VbEquals(status, devState->TransientValue) ||
+                         !platform::VbEquals(status, devState->DeviceValue) ||
+                         !devState->PersistentValue.IsEmpty() || next != current;
+    if (!changed) return;
+    devState->TransientValue = status;
+    devState->DeviceValue = status;
+    devState->PersistentValue = Variant();
+    devState->SetStatusFlags(next);
+    context.Parameters()->DataChanged(devState, "");
+}
+
+}  // namespace
+
+StatusFlagValue CommandErrorClass(int32_t ResponseCode) {
+    const int32_t code = ResponseCode & 127;
+    switch (code) {
+        case 0:
+            return kCmdClassSuccess;
+        case 2:
+        case 3:
+        case 4:
+            return kCmdClassInvalidValue;
+        case 5:
+            return kCmdClassTooFewBytes;
+        case 6:
+            return kCmdClassDeviceSpecific;
+        case 7:
+        case 16:
+            return kCmdClassRefused;
+        case kCodeBusy:
+            return kCmdClassBusy;
+        case kCodeNotImplemented:
+            return kCmdClassNotImplemented;
+        default:
+            return code >= 8 && code <= 15 ? kCmdClassWarning : kCmdClassOther;
+    }
+}
+
+bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj, bool bDownload,
+                         const DataElementRef& element, int32_t& BusyCount) {
+    const int32_t responseCode = platform::CLng(CommObj.ResponseCode);
+    const int32_t code = responseCode & 127;
+    const StatusFlagValue errorClass = CommandErrorClass(responseCode);
+
+    bool busy = false;
+    if (code == kCodeBusy) {
+        if (BusyCount >= kMaxBusyRepeats) {
+            BusyCount = 0;
+        } else {
+            ++BusyCount;
+            busy = true;
+        }
+    }
+    // Classes 0, 1, 4 and 5 end a run of busy answers; the others leave the count.
+    if ((errorClass & kCmdClassBusy) == 0) BusyCount = 0;
+
+    // Busy and not-implemented answers carry no values; a write the device refused (any class
+    // but 0 and warnings) did not change the device, so nothing of it is stored either.
+    const bool answered = code != kCodeBusy && code != kCodeNotImplemented;
+    const bool decode = answered && (!bDownload || errorClass == kCmdClassSuccess ||
+                                     errorClass == kCmdClassWarning);
+
+    element->SetCmdErr(errorClass == kCmdClassSuccess
+                           ? std::string()
+                           : CommandErrorText(DTMContext, *element, responseCode));
+
+    ByteBuffer buffer;
+    buffer.SetData(CommObj.ResponseData);
+    framework::Parameters& parameters = *DTMContext.Parameters();
+
+    // Decodes one element (a single element or a member), sets its class and device status and
+    // announces it.
+    const auto readOne = [&](const DataElementRef& one) {
+        StatusFlagValue failure = 0;
+        if (decode) {
+            if (bDownload) one->ClearStatusFlag(sfOnlineEditPending);
+            if (!DecodeElementResponse(DTMContext, buffer, CommObj, *one, bDownload) &&
+                errorClass == kCmdClassSuccess) {
+                failure = kCmdClassTooFewBytes;
+            }
+        }
+        if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);
+        one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) | errorClass | failure);
+        parameters.DataChanged(one, "");
+    };
+
+    if (!EndsWith(element->Name, "/")) {
+        readOne(element);
+    } else {
+        // The record element itself keeps its flags; its members take the answer.
+        const std::string cmdErr = element->CmdErr();
+        for (const framework::DataElementPtr& item :
+             parameters.GetParameterCollection(element->Name)) {
+            const DataElementRef member = AsDataElement(item);
+            if (!member || !TakesPart(*member, CommObj.CommandNumber, bDownload)) continue;
+            member->SetCmdErr(cmdErr);
+            readOne(member);
+        }
+    }
+
+    if (!CommObj.DeviceStatus.IsEmpty() && answered) {
+        UpdateDevState(DTMContext, CommObj.DeviceStatus, element->StatusFlags());
+    }
+    return busy;
+}
+
+bool ReadTransactionResponse(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
+                             const framework::DataElementPtr& pda, int32_t& BusyCount) {
+    if (CommObj.ResponseCode.IsEmpty()) return false;
+    const DataElementRef element = AsDataElement(pda);
+    if (!element) RaiseError(platform::vbErrTypeMismatch, "No data element");
+    if (ReadElementResponse(DTMContext, CommObj, bDownload, element, BusyCount)) {
+        // A repeat that cannot be sent ends the run of busy answers.
+        if (!DTMContext.CommunicationManager()->RepeatTransaction()) BusyCount = 0;
+    }
+    return true;
+}
+
+double BytesToDouble(const Variant& bytes) {
+    const std::vector<uint8_t>& items = bytes.BytesRef().Items;
+    if (items.size() != 8) RaiseError(platform::vbErrSubscript, "A Double takes 8 bytes");
+    uint64_t bits = 0;
+    for (uint8_t byte : items) bits = (bits << 8) | byte;
+    return std::bit_cast<double>(bits);
+}
+
+}  // namespace datamodel

@@ -1,0 +1,404 @@
+#include "framework/data_exchange_request.h"
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "framework/communication_manager.h"
+#include "framework/dtm_context.h"
+#include "framework/fdt_hart_documents.h"
+#include "framework/hart_transaction.h"
+#include "framework/i_private_data_model.h"
+#include "framework/i_private_process.h"
+#include "framework/parameters.h"
+#include "platform/event_loop.h"
+#include "platform/guid.h"
+#include "platform/vb_string.h"
+
+namespace framework {
+
+namespace {
+
+constexpr int32_t kCommErrorMask = 0xF0000;
+constexpr int32_t kCommandClassMask = 0xF00000;
+constexpr int32_t kErrorMask = kCommErrorMask | kCommandClassMask;
+constexpr size_t kRecentIds = 16;
+
+bool IsRecord(const DataElementPtr& element) {
+    const std::string name = element->IPrivateDataElement_Name();
+    return !name.empty() && name.back() == '/';
+}
+
+// The command-error class field of a HART response code, as the data model sorts the codes.
+int32_t CommandErrorClass(int32_t responseCode) {
+    const int32_t code = responseCode & 127;
+    int32_t cls = 0xF;
+    if (code == 0) {
+        cls = 0;
+    } else if (code >= 2 && code <= 4) {
+        cls = 4;
+    } else if (code == 5) {
+        cls = 5;
+    } else if (code == 6) {
+        cls = 6;
+    } else if (code == 7 || code == 16) {
+        cls = 3;
+    } else if (code >= 8 && code <= 15) {
+        cls = 7;
+    } else if (code == 32) {
+        cls = 2;
+    } else if (code == 64) {
+        cls = 1;
+    }
+    return cls << 20;
+}
+
+// Parameters.DeviceUpdate True for a scope, restored afterwards.
+class DeviceUpdateScope {
+  public:
+    explicit DeviceUpdateScope(Parameters& p) : p_(p), saved_(p.DeviceUpdate()) {
+        p_.SetDeviceUpdate(true);
+    }
+    ~DeviceUpdateScope() { p_.SetDeviceUpdate(saved_); }
+    DeviceUpdateScope(const DeviceUpdateScope&) = delete;
+    DeviceUpdateScope& operator=(const DeviceUpdateScope&) = delete;
+
+  private:
+    Parameters& p_;
+    bool saved_;
+};
+
+}  // namespace
+
+struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
+    struct Item {
+        DataElementPtr Element;
+        bool Write = false;
+    };
+    struct Run {
+        std::string InvokeId;
+        std::vector<Item> Items;
+        size_t Next = 0;
+        std::shared_ptr<IPrivateProcess> Callback;
+        bool Retry = true;
+        bool Progress = true;
+        int32_t ExtraData = 0;
+        bool Finishing = false;
+        std::shared_ptr<HartTransaction> Transaction;
+        std::shared_ptr<CommunicationManager> Comm;
+    };
+
+    std::weak_ptr<DTMContext> Context;
+    bool Bound = false;
+    std::vector<Item> Requests;
+    std::optional<Run> Current;
+    uint64_t Generation = 0;
+    std::deque<std::string> RecentIds;
+
+    bool Valid(uint64_t generation) const {
+        return Current && Generation == generation && !Current->Finishing;
+    }
+
+    // Stops a running exchange: its transaction is forgotten and nothing more is delivered.
+    void Stop() {
+        ++Generation;
+        if (Current && Current->Transaction && Current->Comm) {
+            Current->Comm->CancelTransaction(*Current->Transaction);
+        }
+        Current.reset();
+    }
+
+    void Post(std::function<void(Impl&)> work) {
+        std::weak_ptr<Impl> weak = weak_from_this();
+        const uint64_t generation = Generation;
+        platform::EventLoop::Current().Post([weak, generation, work = std::move(work)] {
+            const auto self = weak.lock();
+            if (self && self->Valid(generation)) work(*self);
+        });
+    }
+
+    void PostStep() {
+        Post([](Impl& self) { self.Step(); });
+    }
+
+    // Sends the next element's transaction, skipping elements without a command; ends the
+    // exchange when none is left.
+    void Step() {
+        const auto context = Context.lock();
+        if (!context) {
+            Stop();  // the instance is gone: there is nobody left to tell
+            return;
+        }
+        const auto model = context->DataModel();
+        const uint64_t generation = Generation;
+        while (Valid(generation) && Current->Next < Current->Items.size()) {
+            const Item item = Current->Items[Current->Next];
+            auto transaction = std::make_shared<HartTransaction>();
+            bool built = false;
+            try {
+                built = model && model->IPrivateDataModel_BuildTransactionRequest(
+                                     *context, *transaction, item.Write, item.Element);
+            } catch (const std::exception&) {
+                MarkCommunicationError(*context, item.Element, ceCodingError);
+                if (Valid(generation)) ++Current->Next;
+                continue;
+            }
+            if (!Valid(generation)) return;
+            if (!built) {
+                ++Current->Next;
+                continue;
+            }
+            Current->Transaction = transaction;
+            std::weak_ptr<Impl> weak = weak_from_this();
+            const bool sent = Current->Comm->SendTransaction(
+                *transaction,
+                [weak, generation, transaction](HartTransaction&) {
+                    const auto self = weak.lock();
+                    if (self && self->Valid(generation)) self->OnAnswer(*transaction);
+                },
+                Current->Retry);
+            if (sent) return;
+            Current->Transaction.reset();
+            MarkCommunicationError(*context, item.Element,
+                                   Current->Comm->IsOnline() ? ceRequestRefused : ceNotConnected);
+            break;
+        }
+        if (Valid(generation)) Finish();
+    }
+
+    void OnAnswer(HartTransaction& t) {
+        const auto context = Context.lock();
+        if (!context) {
+            Stop();
+            return;
+        }
+        // Model and change notices may stop this exchange (or even start the next one): every
+        // step below checks that this run is still the current one.
+        const uint64_t generation = Generation;
+        const Item item = Current->Items[Current->Next];
+        const auto comm = Current->Comm;
+        if (t.CommunicationError != ceNone || t.ResponseCode.IsEmpty()) {
+            MarkCommunicationError(
+                *context, item.Element,
+                t.CommunicationError != ceNone ? t.CommunicationError : ceBadResponse);
+            if (Valid(generation)) Finish();
+            return;
+        }
+
+        const auto model = context->DataModel();
+        Parameters& params = *context->Parameters();
+        const bool record = IsRecord(item.Element);
+        bool failed = false;
+        try {
+            DeviceUpdateScope deviceUpdate(params);
+            int32_t flags = item.Element->IPrivateDataElement_StatusFlags() & ~kCommErrorMask;
+            if (record) {
+                flags = (flags & ~kCommandClassMask) |
+                        CommandErrorClass(platform::CLng(t.ResponseCode));
+            }
+            item.Element->IPrivateDataElement_SetStatusFlags(flags);
+            const bool read = model && model->IPrivateDataModel_ReadTransactionResponse(
+                                           *context, t, item.Write, item.Element);
+            if (!Valid(generation) || comm->IsTransactionPending(t)) return;  // repeated
+            if (!read) {
+                failed = true;
+            } else if (record) {
+                params.DataChanged(item.Element, "");
+            }
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        if (!Valid(generation) || comm->IsTransactionPending(t)) return;
+        if (failed) MarkCommunicationError(*context, item.Element, ceCodingError);
+        if (!Valid(generation)) return;
+        NoteFailure(item.Element->IPrivateDataElement_StatusFlags());
+        Current->Transaction.reset();
+        ++Current->Next;
+        if (Current->Progress) {
+            const int32_t percent =
+                static_cast<int32_t>(Current->Next * 100 / Current->Items.size());
+            Post([percent](Impl& self) {
+                const auto callback = self.Current->Callback;  // copies: the caller may stop us
+                const std::string invokeId = self.Current->InvokeId;
+                callback->IPrivateProcess_OnProcessProgress(invokeId, percent, platform::Variant());
+            });
+        }
+        PostStep();
+    }
+
+    // Sets the element's communication-error field (clearing its command-error class: there
+    // was no answer to classify) and announces it as a device update.
+    void MarkCommunicationError(DTMContext& context, const DataElementPtr& element, int32_t code) {
+        const int32_t flags =
+            (element->IPrivateDataElement_StatusFlags() & ~kErrorMask) | ((code & 0xF) << 16);
+        element->IPrivateDataElement_SetStatusFlags(flags);
+        NoteFailure(flags);
+        try {
+            DeviceUpdateScope deviceUpdate(*context.Parameters());
+            context.Parameters()->DataChanged(element, "");
+        } catch (const std::exception&) {
+            // The mark stays; the announcement's own failure changes nothing here.
+        }
+    }
+
+    void NoteFailure(int32_t flags) {
+        if (Current && Current->ExtraData == 0) Current->ExtraData = flags & kErrorMask;
+    }
+
+    // Delivers the completion from the event loop; the exchange counts as running until then.
+    void Finish() {
+        if (!Current || Current->Finishing) return;
+        std::weak_ptr<Impl> weak = weak_from_this();
+        const uint64_t generation = Generation;
+        Current->Finishing = true;
+        platform::EventLoop::Current().Post([weak, generation] {
+            const auto self = weak.lock();
+            if (!self || !self->Current || self->Generation != generation) return;
+            Run run = std::move(*self->Current);
+            self->Current.reset();
+            run.Callback->IPrivateProcess_OnProcessFinished(run.InvokeId,
+                                                            platform::Variant(run.ExtraData));
+        });
+    }
+
+    void FailConnect() {
+        const auto context = Context.lock();
+        if (!context) {
+            Stop();
+            return;
+        }
+        MarkCommunicationError(*context, Current->Items.front().Element, ceNotConnected);
+        Finish();
+    }
+};
+
+DataExchangeRequest::DataExchangeRequest() : m_Impl(std::make_shared<Impl>()) {}
+
+DataExchangeRequest::~DataExchangeRequest() {
+    Terminate();
+}
+
+void DataExchangeRequest::Init(const std::shared_ptr<DTMContext>& context) {
+    Terminate();
+    m_Impl->Context = context;
+    m_Impl->Bound = context != nullptr;
+}
+
+void DataExchangeRequest::Init(DTMContext& context) {
+    Init(context.shared_from_this());
+}
+
+void DataExchangeRequest::Terminate() {
+    m_Impl->Stop();
+    m_Impl->Requests.clear();
+    m_Impl->Context.reset();
+    m_Impl->Bound = false;
+}
+
+int32_t DataExchangeRequest::OpenConnection() {
+    return m_Impl->Current ? desBusy : desOk;
+}
+
+void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write, int32_t& Status) {
+    if (!element) {
+        Status = desNoElement;
+        return;
+    }
+    Status = desOk;
+    const std::string name = element->IPrivateDataElement_Name();
+    for (const auto& item : m_Impl->Requests) {
+        if (item.Element == element ||
+            platform::SameText(item.Element->IPrivateDataElement_Name(), name)) {
+            return;
+        }
+    }
+    m_Impl->Requests.push_back({element, Write});
+}
+
+void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write) {
+    int32_t status = 0;
+    AddRequest(element, Write, status);
+}
+
+void DataExchangeRequest::ClearRequests(int32_t& Status) {
+    m_Impl->Requests.clear();
+    Status = desOk;
+}
+
+void DataExchangeRequest::ClearRequests() {
+    m_Impl->Requests.clear();
+}
+
+int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivateProcess> Callback,
+                                                         bool Flag1, bool Flag2) {
+    Impl& impl = *m_Impl;
+    const auto context = impl.Context.lock();
+    if (!impl.Bound || !context) return desNotInitialised;
+    if (impl.Current) return desBusy;
+    if (!Callback) return desNoCallback;
+    if (!impl.Requests.empty() && !context->DataModel()) return desNoDataModel;
+
+    const auto comm = context->CommunicationManager();
+    Impl::Run run;
+    run.InvokeId = platform::NewGuidString(false);
+    run.Items = impl.Requests;
+    run.Callback = std::move(Callback);
+    run.Retry = Flag1;
+    run.Progress = Flag2;
+    run.Comm = comm;
+    const uint64_t generation = ++impl.Generation;
+    impl.Current = std::move(run);
+
+    if (impl.Current->Items.empty()) {
+        impl.Finish();
+    } else if (comm->IsConnected()) {
+        impl.PostStep();
+    } else {
+        std::weak_ptr<Impl> weak = m_Impl;
+        const bool waiting = comm->RequestConnection([weak, generation](bool connected) {
+            const auto self = weak.lock();
+            if (!self || !self->Valid(generation)) return;
+            if (connected) {
+                self->PostStep();
+            } else {
+                self->FailConnect();
+            }
+        });
+        if (!waiting) {
+            impl.Current.reset();
+            return desNoCommunication;
+        }
+    }
+    impl.RecentIds.push_back(impl.Current->InvokeId);
+    if (impl.RecentIds.size() > kRecentIds) impl.RecentIds.pop_front();
+    return desOk;
+}
+
+void DataExchangeRequest::CloseConnection(int32_t& Status) {
+    m_Impl->Stop();
+    Status = desOk;
+}
+
+bool DataExchangeRequest::OwnsInvokeId(const std::string& InvokeId) const {
+    return std::any_of(
+        m_Impl->RecentIds.begin(), m_Impl->RecentIds.end(),
+        [&](const std::string& id) { return platform::SameTextNotEmpty(id, InvokeId); });
+}
+
+bool DataExchangeRequest::IsRunning() const {
+    return m_Impl->Current.has_value();
+}
+
+std::string DataExchangeRequest::InvokeId() const {
+    if (m_Impl->Current) return m_Impl->Current->InvokeId;
+    return m_Impl->RecentIds.empty() ? std::string() : m_Impl->RecentIds.back();
+}
+
+size_t DataExchangeRequest::RequestCount() const {
+    return m_Impl->Requests.size();
+}
+
+}  // namespace framework

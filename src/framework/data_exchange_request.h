@@ -1,0 +1,103 @@
+#pragma once
+// DataExchangeRequest: a caller's list of element reads and writes, executed on the device
+// one HART transaction per element, asynchronously, with one completion at the end.
+//
+// Rules of the exchange engine:
+// - Every completion (OnProcessFinished, OnProcessProgress) is posted to the event loop,
+//   never delivered inside the call that started the work.
+// - Init(context) binds the object (again: a running exchange is dropped, the list emptied).
+//   Terminate unbinds it and guarantees that no completion reaches the caller afterwards.
+// - OpenConnection returns 0 whenever no exchange of this object is running (1 while one is).
+// - AddRequest(element, Write, Status) queues a read (False) or write (True); an element
+//   already queued (the same object or name, in either direction) is ignored. A record (name
+//   ending in "/") stands for its header and members: one transaction. ClearRequests empties
+//   the list. A running exchange works on its own copy, so the list may be rebuilt meanwhile.
+// - ExecuteDataExchangeRequests(Callback, Flag1, Flag2) returns 0 when started and keeps the
+//   list, so a second call repeats it. Without a validated connection it connects first (the
+//   channel must be set). An empty list completes at once (posted) with success.
+//     Flag1 (retry): a transaction that fails in communication is sent again up to
+//       CommunicationManager.RetryCount times; False sends each once (polls and repeated
+//       writes, whose next cycle follows anyway).
+//     Flag2 (progress): OnProcessProgress(InvokeId, percent, Empty) after each answer.
+//   Methods pass True,True for single exchanges, True,False for the repeated exchanges of a
+//   calibration, False,False for repeated writes and polls.
+// - Per transaction: the data model builds the request (an element without a command for that
+//   direction is skipped), the communication manager sends it, the model reads the answer
+//   with Parameters.DeviceUpdate True, and a busy answer that the model repeats
+//   (CommunicationManager.RepeatTransaction) is awaited again. The element's communication-
+//   error field (&HF0000) is set by the engine: 0 with every answer, the code when the
+//   channel fails. A record also gets the command-error class (&HF00000) of the answer (the
+//   model sets it on its members) and is announced with Parameters.DataChanged, so that its
+//   members take over its communication-error field.
+// - A communication failure (after the retries) ends the exchange: later elements are not
+//   transferred. Command errors do not: the exchange goes on, and so it does past an element
+//   whose request or answer the model fails to code (marked ceCodingError).
+// - ExtraData of the completion is 0 on success, otherwise the error of the first failed
+//   transaction: its element's flags And &HFF0000 (communication-error code or command-error
+//   class), which that element also carries.
+// - CloseConnection ends a running exchange without completion; the binding and the list stay.
+// - OwnsInvokeId(id): the id is one of this object's recent exchanges (compared without regard
+//   to case). Invoke ids are GUID texts without braces.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/i_private_data_element.h"
+#include "platform/variant.h"
+
+namespace framework {
+
+class DTMContext;
+class IPrivateProcess;
+
+// Results of OpenConnection and ExecuteDataExchangeRequests and the Status of the list calls.
+enum DataExchangeStatus : int32_t {
+    desOk = 0,
+    desBusy = 1,             // an exchange of this object is running
+    desNotInitialised = 2,   // no Init, or terminated, or the context is gone
+    desNoElement = 3,        // AddRequest without an element
+    desNoCommunication = 4,  // no channel, or no connection can be made (refused device)
+    desNoCallback = 5,       // Execute without a callback
+    desNoDataModel = 6,      // the context has no data model
+};
+
+class DataExchangeRequest : public virtual platform::Object {
+  public:
+    DataExchangeRequest();
+    ~DataExchangeRequest() override;  // terminates
+    DataExchangeRequest(const DataExchangeRequest&) = delete;
+    DataExchangeRequest& operator=(const DataExchangeRequest&) = delete;
+    std::string ClassName() const override { return "DataExchangeRequest"; }
+
+    // The context is held weakly.
+    void Init(const std::shared_ptr<DTMContext>& context);
+    void Init(DTMContext& context);
+    void Terminate();
+
+    int32_t OpenConnection();
+    void AddRequest(const DataElementPtr& element, bool Write, int32_t& Status);
+    void ClearRequests(int32_t& Status);
+    int32_t ExecuteDataExchangeRequests(std::shared_ptr<IPrivateProcess> Callback, bool Flag1,
+                                        bool Flag2);
+    void CloseConnection(int32_t& Status);
+    bool OwnsInvokeId(const std::string& InvokeId) const;
+
+    // Convenience forms without a status variable.
+    void AddRequest(const DataElementPtr& element, bool Write);
+    void ClearRequests();
+
+    bool IsRunning() const;
+    // The invoke id of the running or last exchange; "" before the first.
+    std::string InvokeId() const;
+    // Number of queued requests.
+    size_t RequestCount() const;
+
+  private:
+    struct Impl;
+    std::shared_ptr<Impl> m_Impl;  // shared with posted work, which checks it is still wanted
+};
+
+using DataExchangeRequestPtr = std::shared_ptr<DataExchangeRequest>;
+
+}  // namespace framework

@@ -1,0 +1,455 @@
+#include "datamodel/hart_response.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "datamodel/device_records.h"
+#include "datamodel_fixture.h"
+#include "dtm/dtm_state.h"
+#include "framework/hart_transaction.h"
+#include "framework/online_process_manager.h"
+#include "platform/vb_date.h"
+
+namespace datamodel_test {
+namespace {
+
+using datamodel::DataElementRef;
+using datamodel::DataValueType;
+using framework::HartTransaction;
+using platform::Variant;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int16_t kUniversalRead = 1;
+constexpr int16_t kUniversalWrite = 35;
+const Bytes kHeader = {0x36, 0xB4, 33, 64, 0};
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class HartResponseTest : public DataModelTest {
+  protected:
+    HartResponseTest() {
+        DevState = Create("DevState", Variant(int16_t{0}), datamodel::dvtUInt8, 1);
+        Tag = Create("~/Tag", Variant("HART TAG"), datamodel::dvtString, 10);
+        Tag->SetCmdErrList("16:Access restricted|135:Write protected, with bit 7");
+        Context->SetDTMState(State);
+    }
+
+    // A command-128 record (its header read from position 0) with no value members yet.
+    void Record(const std::string& record) {
+        datamodel::CreateGdcRecord(Params(), record, false, 14004, 33, 0);
+    }
+    DataElementRef Member(const std::string& name, const Variant& value, DataValueType type,
+                          int32_t position = 5, int32_t length = -1) {
+        auto member = Create(name, value, type, length);
+        datamodel::SetCmd128Access(*member, position);
+        return member;
+    }
+    // A single element read by a universal command from data position 0.
+    DataElementRef Universal(const std::string& name, const Variant& value, DataValueType type,
+                             int32_t length = -1) {
+        auto element = Create(name, value, type, length);
+        element->HARTParamReadCommand = kUniversalRead;
+        element->ReadResponsePosition = 0;
+        element->HARTParamWriteCommand = kUniversalWrite;
+        element->WriteResponsePosition = 0;
+        return element;
+    }
+
+    // Hands an answer to response reading; True when it asks for a repeat.
+    bool Answer(const DataElementRef& element, int code, const Bytes& data, bool download = false,
+                const Variant& status = Variant(uint8_t{0})) {
+        HartTransaction transaction;
+        transaction.CommandNumber =
+            download ? element->HARTParamWriteCommand : element->HARTParamReadCommand;
+        transaction.ResponseCode = Variant(static_cast<uint8_t>(code));
+        transaction.DeviceStatus = status;
+        transaction.ResponseData = Variant::FromBytes(data);
+        return datamodel::ReadElementResponse(Ctx(), transaction, download, element, Busy);
+    }
+    static int32_t ClassOf(const DataElementRef& element) {
+        return element->StatusFlags() & datamodel::sfCmdErrorMask;
+    }
+    size_t Announced(const std::string& name) const {
+        return static_cast<size_t>(std::count(Model->Changed.begin(), Model->Changed.end(), name));
+    }
+
+    int32_t Busy = 0;
+    DataElementRef DevState;
+    DataElementRef Tag;
+    std::shared_ptr<dtm::DTMState> State = std::make_shared<dtm::DTMState>();
+};
+
+TEST(CommandErrorClassTest, ResponseCodesSortIntoClasses) {
+    const struct {
+        int32_t code;
+        int32_t expected;
+    } cases[] = {{0, 0},         {1, 0xF00000},  {2, 0x400000},    {3, 0x400000},
+                 {4, 0x400000},  {5, 0x500000},  {6, 0x600000},    {7, 0x300000},
+                 {8, 0x700000},  {15, 0x700000}, {16, 0x300000},   {17, 0xF00000},
+                 {32, 0x200000}, {64, 0x100000}, {0x82, 0x400000}, {127, 0xF00000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(datamodel::CommandErrorClass(c.code), c.expected);
+    }
+}
+
+TEST_F(HartResponseTest, CommandErrorTextComesFromTheElementOrTheTag) {
+    auto pv = Universal("pv", Variant(0.0f), datamodel::dvtFloat);
+    pv->SetCmdErrList("7:In write-protect mode");
+    const struct {
+        int code;
+        const char* text;
+        int32_t errorClass;
+    } cases[] = {
+        {7, "In write-protect mode", 0x300000},
+        {16, "Access restricted", 0x300000},
+        {0x87, "Write protected, with bit 7", 0x300000},  // looked up with bit 7
+        {6, "", 0x600000},
+        {0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Answer(pv, c.code, {0x3F, 0x80, 0, 0});
+        EXPECT_EQ(pv->CmdErr(), c.text);
+        EXPECT_EQ(ClassOf(pv), c.errorClass);
+    }
+}
+
+TEST_F(HartResponseTest, SuccessStoresTheValueAndTheDeviceStatus) {
+    auto pv = Universal("pv", Variant(0.0f), datamodel::dvtFloat);
+    pv->PersistentValue = Variant(7.0f);
+    pv->SetStatusFlag(datamodel::sfNeeded | 0x300000);
+    pv->SetCmdErr("old");
+
+    EXPECT_FALSE(Answer(pv, 0, {0x3F, 0xC0, 0, 0}, false, Variant(uint8_t{0x10})));
+    EXPECT_EQ(pv->DeviceValue.NumericValue(), 1.5);
+    EXPECT_EQ(pv->TransientValue.NumericValue(), 1.5);
+    EXPECT_TRUE(pv->PersistentValue.IsEmpty());
+    EXPECT_EQ(pv->StatusFlags() & (datamodel::sfNeeded | datamodel::sfCmdErrorMask), 0);
+    EXPECT_EQ(pv->CmdErr(), "");
+    EXPECT_EQ(pv->DeviceStatus, 0x10);
+    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"pv", "DevState"}));
+    EXPECT_EQ(DevState->TransientValue.NumericValue(), 0x10);
+    EXPECT_EQ(DevState->DeviceValue.NumericValue(), 0x10);
+}
+
+TEST_F(HartResponseTest, NotImplementedKeepsValueStatusAndDevState) {
+    auto pv = Universal("pv", Variant(2.0f), datamodel::dvtFloat);
+    pv->DeviceValue = Variant(2.0f);
+    pv->DeviceStatus = 4;
+    DevState->TransientValue = DevState->DeviceValue = Variant(int16_t{4});
+
+    Answer(pv, 64, {0x3F, 0xC0, 0, 0}, false, Variant(uint8_t{0x10}));
+    EXPECT_EQ(ClassOf(pv), 0x100000);
+    EXPECT_EQ(pv->DeviceValue.NumericValue(), 2.0);
+    EXPECT_EQ(pv->DeviceStatus, 4);
+    EXPECT_EQ(Model->Changed, std::vector<std::string>{"pv"});
+    EXPECT_EQ(DevState->TransientValue.NumericValue(), 4);
+}
+
+TEST_F(HartResponseTest, SevenBusyAnswersGiveSixRepeats) {
+    auto pv = Universal("pv", Variant(2.0f), datamodel::dvtFloat);
+    int repeats = 0;
+    for (int answer = 1; answer <= 7; ++answer) {
+        SCOPED_TRACE(answer);
+        const bool repeat = Answer(pv, 32, {0x3F, 0xC0, 0, 0});
+        EXPECT_EQ(repeat, answer <= 6);
+        repeats += repeat ? 1 : 0;
+        EXPECT_EQ(ClassOf(pv), 0x200000);
+    }
+    EXPECT_EQ(repeats, 6);
+    EXPECT_EQ(Busy, 0);
+    EXPECT_EQ(Announced("pv"), 7u);
+    EXPECT_EQ(pv->TransientValue.NumericValue(), 2.0);  // busy answers are not decoded
+    // The next run starts again from zero.
+    EXPECT_TRUE(Answer(pv, 32, {}));
+    EXPECT_EQ(Busy, 1);
+}
+
+TEST_F(HartResponseTest, BusyCountGoesOnAcrossRefusalsAndEndsOnOtherClasses) {
+    auto pv = Universal("pv", Variant(2.0f), datamodel::dvtFloat);
+    const struct {
+        int code;
+        int32_t busyAfter;
+    } steps[] = {{32, 1}, {7, 1}, {32, 2}, {6, 2},  {8, 2},  {32, 3}, {2, 0},
+                 {32, 1}, {5, 0}, {32, 1}, {64, 0}, {32, 1}, {0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.code);
+        Answer(pv, step.code, {0x3F, 0xC0, 0, 0});
+        EXPECT_EQ(Busy, step.busyAfter);
+    }
+}
+
+TEST_F(HartResponseTest, TransactionWithoutAnswerChangesNothing) {
+    auto pv = Universal("pv", Variant(2.0f), datamodel::dvtFloat);
+    HartTransaction transaction;
+    transaction.CommandNumber = kUniversalRead;
+    transaction.CommunicationError = 1;
+    EXPECT_FALSE(datamodel::ReadTransactionResponse(Ctx(), transaction, false, pv, Busy));
+    EXPECT_TRUE(Model->Changed.empty());
+
+    // A busy answer whose repeat cannot be sent (no exchange running) ends the busy run.
+    transaction.ResponseCode = Variant(uint8_t{32});
+    transaction.DeviceStatus = Variant(uint8_t{0});
+    EXPECT_TRUE(datamodel::ReadTransactionResponse(Ctx(), transaction, false, pv, Busy));
+    EXPECT_EQ(ClassOf(pv), 0x200000);
+    EXPECT_EQ(Busy, 0);
+}
+
+TEST_F(HartResponseTest, UndecodableValueGetsClassFive) {
+    auto pv = Universal("pv", Variant(2.0f), datamodel::dvtFloat);
+    pv->DeviceValue = Variant(2.0f);
+    pv->ReadUnitResponsePosition = 0;
+    pv->ReadResponsePosition = 1;
+    Answer(pv, 0, {kKgPerH, 0x3F, 0xC0, 0});  // one byte too few
+    EXPECT_EQ(ClassOf(pv), 0x500000);
+    EXPECT_EQ(pv->DeviceValue.NumericValue(), 2.0);
+    EXPECT_EQ(pv->nUnit, kKgPerH);  // read before the failure
+    // A warning keeps its own class.
+    Answer(pv, 8, {kKgPerH, 0x3F});
+    EXPECT_EQ(ClassOf(pv), 0x700000);
+}
+
+TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
+    Record("r/");
+    auto flow = Member("r/flow", Variant(12.5f), datamodel::dvtFloat);
+    auto flag = Member("r/flag", Variant(true), datamodel::dvtBoolean, 9);
+    flow->DeviceValue = Variant(1.0f);
+    flow->SetStatusFlag(datamodel::sfOnlineEditPending);
+    auto record = datamodel::AsDataElement(Params().Item("r/"));
+    record->SetCmdErrList("8:Value adjusted");
+
+    // The answer echoes the header; a Boolean is read from the answer, other values are not.
+    Answer(record, 8, Concat({0x36, 0xB4, 33, 65, 5}, {0x12, 0x34, 0x56, 0x78, 0}), true);
+    EXPECT_EQ(flow->DeviceValue.NumericValue(), 12.5);
+    EXPECT_EQ(flow->StatusFlags() & datamodel::sfOnlineEditPending, 0);
+    EXPECT_FALSE(platform::CBool(flag->DeviceValue));
+    EXPECT_FALSE(platform::CBool(flag->TransientValue));
+    auto header = datamodel::AsDataElement(Params().Item("r/header"));
+    EXPECT_EQ(header->DeviceValue.BytesRef().Items, (Bytes{0x36, 0xB4, 33, 65, 5}));
+    EXPECT_EQ(ClassOf(flow), 0x700000);
+    EXPECT_EQ(flow->CmdErr(), "Value adjusted");
+    EXPECT_EQ(ClassOf(record), 0);  // the record element changes only its text
+    EXPECT_EQ(Model->Changed,
+              (std::vector<std::string>{"r/header", "r/flow", "r/flag", "DevState"}));
+}
+
+TEST_F(HartResponseTest, RefusedWritesAndEmptyAnswersStoreNothing) {
+    const struct {
+        int code;
+        bool download;
+        int32_t errorClass;
+    } cases[] = {{7, true, 0x300000},  {16, true, 0x300000}, {2, true, 0x400000},
+                 {5, true, 0x500000},  {6, true, 0x600000},  {1, true, 0xF00000},
+                 {32, true, 0x200000}, {64, true, 0x100000}, {32, false, 0x200000},
+                 {64, false, 0x100000}};
+    Record("r/");
+    auto flow = Member("r/flow", Variant(12.5f), datamodel::dvtFloat);
+    auto single = Universal("single", Variant(3.0f), datamodel::dvtFloat);
+    auto record = datamodel::AsDataElement(Params().Item("r/"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << (c.download ? " write" : " read"));
+        for (const auto& element : {flow, single}) {
+            element->DeviceValue = Variant(1.0f);
+            element->TransientValue = Variant(12.5f);
+            element->SetStatusFlag(datamodel::sfOnlineEditPending);
+        }
+        Answer(record, c.code, Concat(kHeader, {0, 0, 0x80, 0x3F}), c.download);
+        Answer(single, c.code, {0x3F, 0x80, 0, 0}, c.download);
+        for (const auto& element : {flow, single}) {
+            SCOPED_TRACE(element->Name);
+            EXPECT_EQ(element->DeviceValue.NumericValue(), 1.0);
+            EXPECT_EQ(element->TransientValue.NumericValue(), 12.5);
+            EXPECT_NE(element->StatusFlags() & datamodel::sfOnlineEditPending, 0);
+            EXPECT_EQ(ClassOf(element), c.errorClass);
+        }
+    }
+}
+
+TEST_F(HartResponseTest, DeviceSpecificValuesComeLeastSignificantByteFirst) {
+    const struct {
+        const char* what;
+        DataValueType type;
+        int32_t length;
+        Bytes bytes;
+        Variant expected;
+    } cases[] = {
+        {"Int24 min", datamodel::dvtInt24, -1, {0, 0, 128}, Variant(-8388608)},
+        {"Int24 max", datamodel::dvtInt24, -1, {255, 255, 127}, Variant(8388607)},
+        {"UInt16", datamodel::dvtUInt16, -1, {0x34, 0x12}, Variant(0x1234)},
+        {"UInt24", datamodel::dvtUInt24, -1, {0xFF, 0xFF, 0xFF}, Variant(16777215)},
+        {"Int16", datamodel::dvtInt16, -1, {0xFE, 0xFF}, Variant(int16_t{-2})},
+        {"Int32",
+         datamodel::dvtInt32,
+         -1,
+         {4, 3, 2, 0x81},
+         Variant(static_cast<int32_t>(0x81020304))},
+        {"UInt32 max", datamodel::dvtUInt32, -1, {255, 255, 255, 255}, Variant(4294967295.0)},
+        {"Single", datamodel::dvtFloat, -1, {0, 0, 0xC0, 0x3F}, Variant(1.5f)},
+        {"Double", datamodel::dvtDouble, -1, {0, 0, 0, 0, 0, 0, 0xF0, 0xBF}, Variant(-1.0)},
+        {"Boolean", datamodel::dvtBoolean, -1, {2}, Variant(true)},
+        {"Date",
+         datamodel::dvtHartDate,
+         -1,
+         {3, 3, 105},
+         Variant::FromDate(platform::DateSerialTime(2005, 3, 3))},
+        {"No date 250,250,250", datamodel::dvtHartDate, -1, {250, 250, 250}, Variant::FromDate(0)},
+        {"No date 250,0,250", datamodel::dvtHartDate, -1, {250, 0, 250}, Variant::FromDate(0)},
+        {"Byte array", datamodel::dvtByteArray, 2, {9, 8}, Variant::FromBytes({9, 8})},
+        {"Plain text keeps code 0",
+         datamodel::dvtString,
+         7,
+         {'T', 'A', 'G', 0, 0, ' ', ' '},
+         Variant(std::string("TAG\0\0", 5))},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = "r" + std::to_string(++n) + "/";
+        Record(record);
+        auto member = Member(record + "v", Variant(), c.type, 5, c.length);
+        member->bPackedCoding = false;
+        Answer(datamodel::AsDataElement(Params().Item(record)), 0, Concat(kHeader, c.bytes));
+        EXPECT_EQ(ClassOf(member), 0);
+        EXPECT_TRUE(platform::StrictEquals(member->DeviceValue, c.expected))
+            << platform::CStr(member->DeviceValue);
+        EXPECT_EQ(member->DeviceValue.VarType(), c.expected.VarType());
+        EXPECT_TRUE(platform::StrictEquals(member->TransientValue, c.expected));
+    }
+}
+
+TEST_F(HartResponseTest, OtherCommandsDecodeAsTheHartStandard) {
+    const struct {
+        const char* what;
+        DataValueType type;
+        int32_t length;
+        bool packed;
+        Bytes bytes;
+        Variant expected;
+    } cases[] = {
+        {"UInt16", datamodel::dvtUInt16, -1, false, {0x12, 0x34}, Variant(0x1234)},
+        {"UInt24", datamodel::dvtUInt24, -1, false, {0x12, 0x34, 0x56}, Variant(0x123456)},
+        {"Int16", datamodel::dvtInt16, -1, false, {0xFF, 0xFE}, Variant(int16_t{-2})},
+        {"Int24", datamodel::dvtInt24, -1, false, {0x80, 0, 0}, Variant(-8388608)},
+        {"Int32", datamodel::dvtInt32, -1, false, {0xFF, 0xFF, 0xFF, 0xFE}, Variant(-2)},
+        {"Single", datamodel::dvtFloat, -1, false, {0x3F, 0xC0, 0, 0}, Variant(1.5f)},
+        {"Double", datamodel::dvtDouble, -1, false, {0xBF, 0xF0, 0, 0, 0, 0, 0, 0}, Variant(-1.0)},
+        {"UInt32", datamodel::dvtUInt32, -1, false, {0x80, 0, 0, 0}, Variant(2147483648.0)},
+        {"Date",
+         datamodel::dvtHartDate,
+         -1,
+         false,
+         {31, 12, 255},
+         Variant::FromDate(platform::DateSerialTime(2155, 12, 31))},
+        {"Plain text drops code 0",
+         datamodel::dvtString,
+         7,
+         false,
+         {'T', 'A', 'G', 0, 0, ' ', ' '},
+         Variant("TAG")},
+        {"Packed text", datamodel::dvtString, 8, true, framework::ByteBuffer::PackAscii("TAG", 6),
+         Variant("TAG")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto element = Universal("u" + std::to_string(++n), Variant(), c.type, c.length);
+        element->bPackedCoding = c.packed;
+        Answer(element, 0, c.bytes);
+        EXPECT_EQ(ClassOf(element), 0);
+        EXPECT_TRUE(platform::StrictEquals(element->DeviceValue, c.expected))
+            << platform::CStr(element->DeviceValue);
+        EXPECT_EQ(element->DeviceValue.VarType(), c.expected.VarType());
+    }
+}
+
+TEST_F(HartResponseTest, ByteMembersTakeTheirBitFields) {
+    Record("bits/");
+    auto low = Member("bits/low", Variant(), datamodel::dvtUInt8);
+    auto mid = Member("bits/mid", Variant(), datamodel::dvtUInt8);
+    auto whole = Member("bits/whole", Variant(), datamodel::dvtUInt8);
+    low->AccessMask = 0x0F;
+    mid->AccessMask = 0x30;
+    Answer(datamodel::AsDataElement(Params().Item("bits/")), 0, Concat(kHeader, {0x25}));
+    EXPECT_EQ(low->DeviceValue.NumericValue(), 5);
+    EXPECT_EQ(mid->DeviceValue.NumericValue(), 2);
+    EXPECT_EQ(whole->DeviceValue.NumericValue(), 0x25);
+}
+
+TEST_F(HartResponseTest, OnlineEditKeepsTheTransientValueExceptDuringUpload) {
+    auto pv = Universal("pv", Variant(9.0f), datamodel::dvtFloat);
+    pv->SetStatusFlag(datamodel::sfOnlineEditPending);
+    Answer(pv, 0, {0x3F, 0xC0, 0, 0});
+    EXPECT_EQ(pv->DeviceValue.NumericValue(), 1.5);
+    EXPECT_EQ(pv->TransientValue.NumericValue(), 9.0);
+
+    Context->OnlineProcessManager()->SetActiveProcess(framework::apUpload);
+    Answer(pv, 0, {0x40, 0, 0, 0});
+    EXPECT_EQ(pv->DeviceValue.NumericValue(), 2.0);
+    EXPECT_EQ(pv->TransientValue.NumericValue(), 2.0);
+}
+
+TEST_F(HartResponseTest, DevStateIsAnnouncedOnlyWhenItChanges) {
+    auto pv = Universal("pv", Variant(0.0f), datamodel::dvtFloat);
+    Answer(pv, 0, {0x3F, 0xC0, 0, 0}, false, Variant(uint8_t{0x40}));
+    Answer(pv, 0, {0x3F, 0xC0, 0, 0}, false, Variant(uint8_t{0x40}));
+    EXPECT_EQ(Announced("DevState"), 1u);
+
+    // It takes the command-error class of the answered element.
+    Answer(pv, 8, {0x3F, 0xC0, 0, 0}, false, Variant(uint8_t{0x40}));
+    EXPECT_EQ(Announced("DevState"), 2u);
+    EXPECT_EQ(ClassOf(DevState), 0x700000);
+
+    // A stored persistent value counts as a change; an answer without status leaves it.
+    DevState->PersistentValue = Variant(int16_t{0x40});
+    Answer(pv, 8, {0x3F, 0xC0, 0, 0}, false, Variant(uint8_t{0x40}));
+    EXPECT_EQ(Announced("DevState"), 3u);
+    EXPECT_TRUE(DevState->PersistentValue.IsEmpty());
+    Answer(pv, 0, {0x3F, 0xC0, 0, 0}, false, Variant());
+    EXPECT_EQ(Announced("DevState"), 3u);
+    EXPECT_EQ(pv->DeviceStatus, 0);
+}
+
+TEST_F(HartResponseTest, UnitsAndScalingApplyToDecodedValues) {
+    auto pv = Universal("pv", Variant(0.0f), datamodel::dvtFloat);
+    pv->ReadUnitResponsePosition = 0;
+    pv->ReadResponsePosition = 1;
+    pv->nUnit = kKgPerS;
+    Answer(pv, 0, {0, 0x3F, 0xC0, 0, 0});
+    EXPECT_EQ(pv->nUnit, kKgPerS);  // unit byte 0: no unit given
+    Answer(pv, 0, {kKgPerH, 0x3F, 0xC0, 0, 0});
+    EXPECT_EQ(pv->nUnit, kKgPerH);
+
+    // A device-specific flow arrives in the base unit and is held in the selected unit.
+    auto unit = Create("flow_unit", Variant(uint8_t{kKgPerH}), datamodel::dvtUInt8);
+    unit->SetIsUnit(true);
+    unit->nBaseUnit = kKgPerS;
+    unit->AddUnitDependedParameter("flow/flow");
+    State->UnitCollection.Add(unit);
+    Record("flow/");
+    auto flow = Member("flow/flow", Variant(), datamodel::dvtFloat);
+    flow->nInitUnit = kKgPerH;
+    auto scaled = Member("flow/scaled", Variant(), datamodel::dvtInt32, 9);
+    scaled->ValueTypeInDevice = datamodel::dvtInt16;
+    scaled->ScalingFactor = 10.0f;
+    Answer(datamodel::AsDataElement(Params().Item("flow/")), 0,
+           Concat(kHeader, {0, 0, 0x80, 0x3F, 0xF6, 0xFF}));
+    EXPECT_FLOAT_EQ(static_cast<float>(flow->DeviceValue.NumericValue()), 3600.0f);
+    EXPECT_EQ(flow->nUnit, kKgPerH);
+    EXPECT_TRUE(platform::StrictEquals(scaled->DeviceValue, Variant(-100)));
+}
+
+TEST(BytesToDoubleTest, MostSignificantByteFirst) {
+    EXPECT_EQ(datamodel::BytesToDouble(
+                  Variant::FromBytes({0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})),
+              0.1);
+}
+
+}  // namespace
+}  // namespace datamodel_test
