@@ -3,6 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "datamodel/change_dispatch.h"
+#include "datamodel/hart_request.h"
+#include "datamodel/hart_response.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/trace.h"
@@ -13,6 +16,8 @@
 #include "platform/vb_error.h"
 
 namespace datamodel {
+
+using platform::Variant;
 
 namespace {
 
@@ -25,7 +30,10 @@ double DateFromReleaseText(std::string_view text) {
     return platform::ParseDateText(text).value_or(0.0);
 }
 
-clsDataModel::clsDataModel(CatalogueBuilders builders) : m_Builders(std::move(builders)) {}
+clsDataModel::clsDataModel(CatalogueBuilders builders, std::shared_ptr<IDeviceRules> rules)
+    : m_Builders(std::move(builders)) {
+    SetDeviceRules(std::move(rules));
+}
 
 framework::HartUnits& clsDataModel::HartUnits() {
     if (!m_HartUnits) {
@@ -70,6 +78,8 @@ void clsDataModel::IPrivateDataModel_CreateModel(framework::DTMContext& context)
     m_HartUnits = std::make_shared<framework::HartUnits>();
     dtm::HartUnitsHook(*m_HartUnits);
 
+    // Values remembered of the elements of an earlier build mean nothing for the new ones.
+    m_AnnouncedValues.Clear();
     BuildDataModel(context, m_Builders);
     context.Parameters()->SetDataSetState(0);
 
@@ -122,41 +132,185 @@ void clsDataModel::LoadUnitTexts(framework::DTMContext& context) {
     }
 }
 
-// --- Change notices (placeholders) ------------------------------------------------------------
+// --- Change notices ---------------------------------------------------------------------------
 
-void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
-    // PLACEHOLDER: the evaluation of needed elements and input errors comes with the change
-    // handling; until then every data set counts as valid.
-    Parameters.SetDataSetState(1);
+namespace {
+
+// The run-time error of a rule cascade that never settles ("Out of stack space").
+constexpr int kErrCascadeTooDeep = 28;
+constexpr const char* kDataStatus = "DataStatus";
+
+// Raises the nesting count for the life of a scope and lowers it again on every exit.
+class DepthLevel {
+  public:
+    explicit DepthLevel(int32_t& depth) : m_Depth(depth) { ++m_Depth; }
+    ~DepthLevel() { --m_Depth; }
+    DepthLevel(const DepthLevel&) = delete;
+    DepthLevel& operator=(const DepthLevel&) = delete;
+
+  private:
+    int32_t& m_Depth;
+};
+
+bool IsReferenceDataStatus(const clsDataElement& element) {
+    // 0: as loaded or saved; 1: equal to the device after an upload or download.
+    if (element.Name != kDataStatus || !element.TransientValue.IsNumericType()) return false;
+    const double status = element.TransientValue.NumericValue();
+    return status == 0 || status == 1;
 }
 
-void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr& /*pda*/,
-                                                 framework::DTMContext& /*context*/) {
-    // PLACEHOLDER: unit and coupling updates, the change dispatch, the data-set state and
-    // "DataStatus" come with the change handling. m_DataChangedDepth belongs to it.
-    (void)m_DataChangedDepth;
+std::string CascadeErrorText(const std::string& name) {
+    return "Change notices nested deeper than " + std::to_string(kMaxDataChangedDepth) +
+           " levels (at \"" + name + "\"): the device rules do not settle";
+}
+
+}  // namespace
+
+IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
+    static NoDeviceRules none;
+    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
+    return model ? model->DeviceRules() : none;
+}
+
+void clsDataModel::SetDeviceRules(std::shared_ptr<IDeviceRules> rules) {
+    m_DeviceRules = rules ? std::move(rules) : std::make_shared<NoDeviceRules>();
+}
+
+void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
+    Parameters.SetDataSetState(1);
+    for (const framework::DataElementPtr& item : Parameters) {
+        const StatusFlagValue flags = item->IPrivateDataElement_StatusFlags();
+        const DataElementRef element = AsDataElement(item);
+        const bool writable = element && element->HARTParamWriteCommand >= 0;
+        if ((writable && (flags & sfInputErrorMask) != 0) || (flags & sfNeeded) != 0) {
+            Parameters.SetDataSetState(2);
+            return;
+        }
+    }
+}
+
+void clsDataModel::MarkDataSetChanged(framework::Parameters& parameters) {
+    const framework::DataElementPtr status = parameters.Item(kDataStatus);
+    if (platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{2}))) {
+        return;
+    }
+    status->IPrivateDataElement_SetTransientValue(Variant(int16_t{2}));
+    parameters.DataChanged(status, "");
+}
+
+void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr& pda,
+                                                 framework::DTMContext& context) {
+    if (!pda) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
+    dtm::WriteTrace("clsDataModel-DataChanged_Begin", "", &context);
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    const DataElementRef element = AsDataElement(pda);
+    const std::string name = pda->IPrivateDataElement_Name();
+
+    if (m_DataChangedDepth >= kMaxDataChangedDepth) {
+        // Every level above gives up its remaining steps and raises the error too.
+        m_CascadeAbandoned = true;
+        dtm::WriteTrace("clsDataModel-DataChanged", CascadeErrorText(name), &context);
+        platform::RaiseError(kErrCascadeTooDeep, CascadeErrorText(name), "clsDataModel");
+    }
+
+    const bool valueChanged = m_AnnouncedValues.Differs(pda);
+    if (element && parameters && IsReferenceDataStatus(*element)) {
+        m_AnnouncedValues.TakeReference(*parameters);
+    }
+
+    std::exception_ptr error;
+    {
+        DepthLevel level(m_DataChangedDepth);
+        // A failing step is skipped and remembered (the last error wins); the others still run.
+        const auto step = [&](const auto& action) {
+            if (m_CascadeAbandoned) return;
+            try {
+                action();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        };
+        if (element) {
+            if (element->IsUnit()) step([&] { element->UpdateUnitDependedParameter(context); });
+            if (element->IsCoupled() && m_DataChangedDepth <= 1) {
+                step([&] { element->UpdateCoupledParameter(context); });
+            }
+            step([&] {
+                ApplyDataChangeRules(element, context, m_DataChangedDepth, *m_DeviceRules);
+            });
+        }
+    }
+    if (m_CascadeAbandoned) {
+        // Once the limit is hit every level raises, also where an element's own update trapped
+        // the error on its way up; the abandonment ends with the outermost notice.
+        if (!error) {
+            error = std::make_exception_ptr(
+                platform::VbError(kErrCascadeTooDeep, CascadeErrorText(name), "clsDataModel"));
+        }
+        if (m_DataChangedDepth == 0) m_CascadeAbandoned = false;
+    }
+    if (error) std::rethrow_exception(error);
+
+    // Only a notice that went through counts its value as seen: a failed change is still a
+    // change when it is announced again.
+    m_AnnouncedValues.Remember(pda);
+    if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
+    if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
+    if (valueChanged && (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0 &&
+        parameters->TrackChanges()) {
+        MarkDataSetChanged(*parameters);
+    }
+    dtm::WriteTrace("clsDataModel-DataChanged_End", "", &context);
 }
 
 void clsDataModel::IPrivateDataModel_DataSetChanged(framework::DTMContext& context) {
-    // PLACEHOLDER: the walk over all elements comes with the change handling.
-    EvaluateDataSetState(*context.Parameters());
+    dtm::WriteTrace("clsDataModel-DataSetChanged_Begin", "", &context);
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
+    // The new values against the old ones, before the rules below announce what they change.
+    const bool valueChanged = m_AnnouncedValues.RememberAll(*parameters, emMarksDataSetChanged);
+
+    for (const framework::DataElementPtr& item : parameters->Snapshot()) {
+        if ((item->IPrivateDataElement_ElementMode() & emDeviceCommand) != 0) continue;
+        const DataElementRef element = AsDataElement(item);
+        if (!element) continue;
+        if (element->IsUnit()) element->UpdateUnitDependedParameter(context);
+        if (element->IsCoupled()) element->UpdateCoupledParameter(context);
+        ApplyDataChangeRules(element, context, 1, *m_DeviceRules);
+    }
+    EvaluateDataSetState(*parameters);
+    if (valueChanged && parameters->TrackChanges()) MarkDataSetChanged(*parameters);
+    dtm::WriteTrace("clsDataModel-DataSetChanged_End", "", &context);
 }
 
-// --- HART coding (not built yet) ------------------------------------------------------------
-
-bool clsDataModel::IPrivateDataModel_BuildTransactionRequest(
-    framework::DTMContext& /*context*/, framework::HartTransaction& /*CommObj*/, bool /*bDownload*/,
-    const framework::DataElementPtr& /*pda*/) {
-    // Comes with the HART request building; until then no request is built.
-    return false;
+void clsDataModel::ResetSessionState(framework::DTMContext& context) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    for (const char* name : {"IsMethodRunning", "CommStatus"}) {
+        const framework::DataElementPtr item = parameters->Find(name);
+        const DataElementRef element = AsDataElement(item);
+        if (!element || platform::StrictEquals(element->TransientValue, element->InitialValue)) {
+            continue;
+        }
+        element->TransientValue = element->InitialValue;
+        parameters->DataChanged(item, "");
+    }
 }
 
-bool clsDataModel::IPrivateDataModel_ReadTransactionResponse(
-    framework::DTMContext& /*context*/, framework::HartTransaction& /*CommObj*/, bool /*bDownload*/,
-    const framework::DataElementPtr& /*pda*/) {
-    // Comes with the HART response reading (which also uses m_BusyCount).
-    (void)m_BusyCount;
-    return false;
+// --- HART coding ---------------------------------------------------------------------------
+
+bool clsDataModel::IPrivateDataModel_BuildTransactionRequest(framework::DTMContext& context,
+                                                             framework::HartTransaction& CommObj,
+                                                             bool bDownload,
+                                                             const framework::DataElementPtr& pda) {
+    return BuildTransactionRequest(context, CommObj, bDownload, pda);
+}
+
+bool clsDataModel::IPrivateDataModel_ReadTransactionResponse(framework::DTMContext& context,
+                                                             framework::HartTransaction& CommObj,
+                                                             bool bDownload,
+                                                             const framework::DataElementPtr& pda) {
+    return ReadTransactionResponse(context, CommObj, bDownload, pda, m_BusyCount);
 }
 
 }  // namespace datamodel

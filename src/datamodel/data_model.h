@@ -3,15 +3,25 @@
 // IPrivateDataModel (identity, creation, language, change notices, HART coding), and the owner
 // of the instance's HART unit table, which data elements reach through IHartUnitsSource.
 //
-// The device parameter catalogue lies in a library above this one; its two builders are
-// injected at construction (CatalogueBuilders, see model_building.h). The DTM object passes
-// the real ones; a default-constructed model builds the standard elements only.
+// The device parameter catalogue and the device rules lie in libraries above this one; they
+// are injected at construction (CatalogueBuilders, see model_building.h; IDeviceRules, see
+// device_rules.h). The DTM object passes the real ones; a default-constructed model builds the
+// standard elements only and applies no device rules.
+//
+// Change handling: every Parameters::DataChanged notice enters IPrivateDataModel_DataChanged,
+// nested one level deeper for each notice announced while another is handled. Each level
+// updates unit-dependent elements, coupled elements (outermost level only) and runs the change
+// dispatch with its depth; the data-set state is evaluated once, when the outermost notice
+// ends. A notice marks the data set changed ("DataStatus" 2) only when the element's value
+// really changed (AnnouncedValues), its ElementMode has &H10 and changes are tracked.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "datamodel/announced_values.h"
+#include "datamodel/device_rules.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/model_building.h"
 #include "framework/dtm_context.h"
@@ -24,17 +34,37 @@ namespace datamodel {
 // The name under which the dictionary file is loaded (XMLData/DTMDictionary.xml).
 inline constexpr const char* kDictionaryName = "DTMDictionary";
 
+// The deepest nesting of change notices: a rule cascade that goes deeper never settles and is
+// abandoned with a run-time error.
+inline constexpr int32_t kMaxDataChangedDepth = 64;
+
 // The release date text of the component (year-month-day) as an OLE date; 0 when the text is
 // no date.
 double DateFromReleaseText(std::string_view text);
 
 class clsDataModel final : public framework::IPrivateDataModel, public IHartUnitsSource {
   public:
-    explicit clsDataModel(CatalogueBuilders builders = {});
+    // A null rules pointer selects NoDeviceRules.
+    explicit clsDataModel(CatalogueBuilders builders = {},
+                          std::shared_ptr<IDeviceRules> rules = nullptr);
     std::string ClassName() const override { return "clsDataModel"; }
 
-    // PLACEHOLDER until the change handling is built: sets the container's data-set state to 1.
+    // The device rules the change dispatch calls; null selects NoDeviceRules.
+    void SetDeviceRules(std::shared_ptr<IDeviceRules> rules);
+    IDeviceRules& DeviceRules() const { return *m_DeviceRules; }
+
+    // Sets the container's data-set state: 2 (invalid) when an element is needed (status flag
+    // &H8) or has a write command (HARTParamWriteCommand 0 or more) and an input-error code
+    // (&HF000), else 1. Also called by a parameter link when an element's flags change.
     void EvaluateDataSetState(framework::Parameters& Parameters);
+    // The nesting depth of the change notices being handled; 0 when none is.
+    int32_t DataChangedDepth() const { return m_DataChangedDepth; }
+    // Resets the DTM state elements that describe the running session and must not come back
+    // from a stored project: "IsMethodRunning" and "CommStatus" take their initial values (a
+    // changed one is announced). The DTM object calls it right after loading a stored instance
+    // (DTMContext::ReadFromPropBag), before it announces "DataStatus" 0. Missing elements are
+    // passed over.
+    void ResetSessionState(framework::DTMContext& context);
     // True once SetLanguage has selected a language (a primary language other than 0).
     bool LanguageIsSet() const { return m_LanguageId != 0; }
     // The unit table; null until CreateModel has made it (clsDataModel.HartUnits).
@@ -65,10 +95,23 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     void IPrivateDataModel_SetLanguage(framework::DTMContext& context, int32_t LanguageId) override;
 
     // --- IPrivateDataModel: change notices ----------------------------------------------
-    // PLACEHOLDER until the change handling is built: does nothing.
+    // One announced element, synchronously and possibly nested. Updates the unit-dependent
+    // elements of a unit element, the coupled elements (outermost notice only) and runs the
+    // change dispatch with the nesting depth; a failing step does not stop the others, and the
+    // last error is raised again once the depth is restored (the data-set state and
+    // "DataStatus" are then left alone). The outermost notice evaluates the data-set state.
+    // Then, at any depth, when the element's value changed, its ElementMode has &H10 and the
+    // container tracks changes, "DataStatus" becomes 2 (announced, unless it is 2 already).
+    // A notice of "DataStatus" 0 or 1 (load, save, upload, download) makes the present values
+    // the reference of later comparisons. A cascade deeper than kMaxDataChangedDepth is
+    // abandoned as a whole: the error (28) is traced and reaches the outermost caller.
     void IPrivateDataModel_DataChanged(const framework::DataElementPtr& pda,
                                        framework::DTMContext& context) override;
-    // PLACEHOLDER until the change handling is built: evaluates the data-set state only.
+    // The whole data set changed: for every element that is no device command (ElementMode
+    // &H4), in container order, the unit and coupled updates and the change dispatch at depth
+    // 1 (the nesting count is not raised, so what they announce arrives as outermost notices);
+    // then the data-set state, and "DataStatus" 2 when changes are tracked and the value of an
+    // element with ElementMode &H10 changed. Errors reach the caller.
     void IPrivateDataModel_DataSetChanged(framework::DTMContext& context) override;
 
     // --- IPrivateDataModel: HART coding -------------------------------------------------
@@ -87,13 +130,23 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // key or entry, or whose look-up fails, keeps its text.
     void LoadUnitTexts(framework::DTMContext& context);
 
+    // "DataStatus" := 2 and its announcement, unless it is 2 already.
+    void MarkDataSetChanged(framework::Parameters& parameters);
+
     CatalogueBuilders m_Builders;
-    int32_t m_DataChangedDepth = 0;  // nested DataChanged calls (change handling)
-    int32_t m_LanguageId = 0;        // primary language last selected; 0 none
+    std::shared_ptr<IDeviceRules> m_DeviceRules;
+    int32_t m_DataChangedDepth = 0;   // nested DataChanged calls (change handling)
+    bool m_CascadeAbandoned = false;  // the depth limit was hit; cleared at depth 0
+    AnnouncedValues m_AnnouncedValues;
+    int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
     int32_t m_BusyCount = 0;  // busy answers repeated in a row (response reading)
 };
 
 using DataModelPtr = std::shared_ptr<clsDataModel>;
+
+// The device rules of the context's data model; NoDeviceRules when the context's model is no
+// clsDataModel.
+IDeviceRules& DeviceRulesOf(const framework::DTMContext& context);
 
 }  // namespace datamodel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "datamodel/opt_par_list.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
 #include "platform/vb_error.h"
@@ -141,9 +142,9 @@ void LoadAllElementTexts(framework::DTMContext& context) {
             LoadElementTextsFromXml(*element, parameters, keys, context);
         }
     }
-    // PLACEHOLDER: the optional-parameter list "OptParList" is rebuilt here
-    // (RefreshOptParList), so that its entries carry the labels just loaded; the list and its
-    // refresh come with the optional-parameter handling.
+    // The optional-parameter list shows the labels of its parameters: rebuild it with the
+    // labels just loaded.
+    RefreshOptParList(context);
 }
 
 void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& ParametersSection,

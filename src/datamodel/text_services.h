@@ -49,7 +49,8 @@ std::string GetKeyTextExpanded(framework::DTMContext& context, const std::string
 
 // The texts of every data element of the container, in container order, from section
 // "parameters" (LoadElementTextsFromXml). An entry without "label" or "description" stops
-// the walk with error 94; the elements after it keep their texts.
+// the walk with error 94; the elements after it keep their texts. Last, "OptParList" is
+// rebuilt (RefreshOptParList) so that it carries the labels just loaded.
 void LoadAllElementTexts(framework::DTMContext& context);
 
 // The texts of one element from its entry in ParametersSection (found by the element path):

@@ -1,0 +1,47 @@
+#include "datamodel/announced_values.h"
+
+#include "datamodel/data_element.h"
+
+namespace datamodel {
+
+const AnnouncedValues::Entry* AnnouncedValues::Find(
+    const framework::DataElementPtr& element) const {
+    const auto found = m_Values.find(element.get());
+    if (found == m_Values.end() || found->second.Element.lock() != element) return nullptr;
+    return &found->second;
+}
+
+bool AnnouncedValues::Differs(const framework::DataElementPtr& element) const {
+    if (!element) return false;
+    const platform::Variant value = element->IPrivateDataElement_TransientValue();
+    if (const Entry* entry = Find(element)) return !platform::StrictEquals(entry->Value, value);
+    const DataElementRef known = AsDataElement(element);
+    return !known || !platform::StrictEquals(known->InitialValue, value);
+}
+
+void AnnouncedValues::Remember(const framework::DataElementPtr& element) {
+    if (!element) return;
+    m_Values.insert_or_assign(element.get(),
+                              Entry{element, element->IPrivateDataElement_TransientValue()});
+}
+
+bool AnnouncedValues::RememberAll(const framework::Parameters& parameters, int32_t modeMask) {
+    bool changed = false;
+    for (const framework::DataElementPtr& element : parameters) {
+        if (Differs(element) && (element->IPrivateDataElement_ElementMode() & modeMask) != 0) {
+            changed = true;
+        }
+        Remember(element);
+    }
+    return changed;
+}
+
+void AnnouncedValues::TakeReference(const framework::Parameters& parameters) {
+    m_Values.clear();
+    m_Values.reserve(parameters.Count());
+    for (const framework::DataElementPtr& element : parameters) {
+        Remember(element);
+    }
+}
+
+}  // namespace datamodel

@@ -1,0 +1,54 @@
+#pragma once
+// IDeviceRules: the device rules as the data model and the DTM object call them. The rules
+// library (dependency rules and order-code mapping) lies above the data model and implements
+// this interface; the DTM object hands its implementation to clsDataModel (constructor or
+// SetDeviceRules). Until then the model uses NoDeviceRules.
+//
+// Rules announce every element they change with Parameters::DataChanged (the element and an
+// empty text), which runs the model's change handling and the change dispatch again one level
+// deeper; they receive the nesting depth to stop echoes. None of them traps an error.
+
+#include <cstdint>
+#include <memory>
+
+#include "datamodel/data_element.h"
+#include "framework/dtm_context.h"
+
+namespace datamodel {
+
+class IDeviceRules {
+  public:
+    virtual ~IDeviceRules() = default;
+
+    // The device's dependency rules chosen by the changed element's name (value lists,
+    // variant records, user-defined units, access level and the like); some act only at
+    // Depth 1. Called by the change dispatch for every change, at every depth.
+    virtual void EvaluateParamDependencies(const DataElementRef& Element,
+                                           framework::DTMContext& DTMContext, int32_t Depth) = 0;
+    // When Element is one of a pair of twin elements and its TransientValue differs from its
+    // twin's, the twin takes the value and is announced. Depth is not used. Called by the
+    // change dispatch right after EvaluateParamDependencies.
+    virtual void SyncTwinParameters(const DataElementRef& Element,
+                                    framework::DTMContext& DTMContext, int32_t Depth) = 0;
+    // Selects on the hardware element of each terminal A to D the value list that its
+    // detected-hardware element names. Called after the user role was applied and when a
+    // parameter link lays out a default-value menu item.
+    virtual void SelectHardwareValueLists(framework::DTMContext& DTMContext) = 0;
+    // True when the order code just read from the device fits the data set's (both 10
+    // characters and characters 8 to 10 compatible) or the user accepts the misfit. Called at
+    // the end of the order-code read before a download.
+    virtual bool CheckCNumbersFit(framework::DTMContext& DTMContext) = 0;
+};
+
+// The rules of a model without rules library: no rule changes anything, and every data set
+// counts as fitting the device (the order-code comparison comes with the rules library).
+class NoDeviceRules final : public IDeviceRules {
+  public:
+    void EvaluateParamDependencies(const DataElementRef&, framework::DTMContext&,
+                                   int32_t) override {}
+    void SyncTwinParameters(const DataElementRef&, framework::DTMContext&, int32_t) override {}
+    void SelectHardwareValueLists(framework::DTMContext&) override {}
+    bool CheckCNumbersFit(framework::DTMContext&) override { return true; }
+};
+
+}  // namespace datamodel
