@@ -1,0 +1,143 @@
+#include "framework/ctl_read_write.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "framework/data_exchange_request.h"
+#include "framework/dtm_context.h"
+#include "platform/clock.h"
+#include "platform/event_loop.h"
+#include "platform/vb_error.h"
+
+namespace framework {
+namespace {
+
+using platform::Variant;
+using testing::CallLog;
+
+class CtlReadWriteTest : public ::testing::Test {
+  protected:
+    CtlReadWriteTest() {
+        Context->SetPrivateDialogEnabled(false);
+        Context->Init(nullptr, std::make_shared<testing::FakeModel>(testing::NewLog()), nullptr,
+                      nullptr);
+        Context->Parameters()->Add(testing::MakeElement("A"));
+        Bar->SetVisible(false);  // pages keep the bar hidden
+        Bar->Init(Context);
+        // Logs "<event>:<running while raised>" and "done:<extra>"; keeps the requests.
+        Bar->SubscribeAll([this](const std::string& name, widgets::EventParams& p) {
+            auto request = p.at(0).As<DataExchangeRequest>();
+            Requests.push_back(request);
+            if (name == "TransferDone") {
+                Log.push_back("done:" + platform::CStr(p.at(1)));
+                return;
+            }
+            Log.push_back(name + (request->IsRunning() ? ":running" : ":idle"));
+            if (OnRequest) OnRequest(*request);
+        });
+    }
+
+    platform::EventLoop Loop{std::make_shared<platform::ManualClock>()};
+    platform::EventLoop::ScopedCurrent Current{Loop};
+    std::shared_ptr<DTMContext> Context = DTMContext::Create();
+    std::shared_ptr<ctlReadWrite> Bar = std::make_shared<ctlReadWrite>();
+    CallLog Log;
+    std::vector<std::shared_ptr<DataExchangeRequest>> Requests;
+    std::function<void(DataExchangeRequest&)> OnRequest;
+};
+
+TEST_F(CtlReadWriteTest, RequestIsFilledByThePageThenExecutedThenReported) {
+    EXPECT_TRUE(Bar->ReadParameter());  // hidden: the page's own request still works
+    EXPECT_EQ(Log, (CallLog{"ReadRequest:idle"}));
+    EXPECT_TRUE(Bar->IsBusy());
+    EXPECT_TRUE(Requests[0]->IsRunning());  // executed after the handler returned
+    Loop.DoEvents();
+    EXPECT_EQ(Log, (CallLog{"ReadRequest:idle", "done:0"}));
+    EXPECT_EQ(Requests[1], Requests[0]);
+    EXPECT_FALSE(Bar->IsBusy());
+
+    EXPECT_TRUE(Bar->WriteParameter());
+    Loop.DoEvents();
+    EXPECT_EQ(Log, (CallLog{"ReadRequest:idle", "done:0", "WriteRequest:idle", "done:0"}));
+    EXPECT_NE(Requests[2], Requests[0]);  // a fresh request for every transfer
+}
+
+TEST_F(CtlReadWriteTest, RefusesWhenItCannotStart) {
+    {
+        SCOPED_TRACE("busy");
+        ASSERT_TRUE(Bar->ReadParameter());
+        EXPECT_FALSE(Bar->WriteParameter());
+        Loop.DoEvents();
+    }
+    {
+        SCOPED_TRACE("disabled");
+        Bar->SetEnabled(false);
+        EXPECT_FALSE(Bar->ReadParameter());
+        Bar->SetEnabled(true);
+    }
+    {
+        SCOPED_TRACE("buttons of a hidden bar");
+        EXPECT_FALSE(Bar->ClickRead());
+        Bar->SetVisible(true);
+        EXPECT_TRUE(Bar->ClickWrite());
+        Loop.DoEvents();
+    }
+    {
+        SCOPED_TRACE("request that cannot run (no channel)");
+        OnRequest = [this](DataExchangeRequest& r) {
+            r.AddRequest(Context->Parameters()->Item("A"), false);
+        };
+        EXPECT_FALSE(Bar->ReadParameter());
+        EXPECT_FALSE(Bar->IsBusy());
+        OnRequest = nullptr;
+    }
+    {
+        SCOPED_TRACE("without context");
+        ctlReadWrite unbound;
+        EXPECT_FALSE(unbound.ReadParameter());
+    }
+    Loop.DoEvents();
+    EXPECT_EQ(Log, (CallLog{"ReadRequest:idle", "done:0", "WriteRequest:idle", "done:0",
+                            "ReadRequest:idle"}));
+}
+
+TEST_F(CtlReadWriteTest, HandlerErrorIsReportedAndNothingTransferred) {
+    OnRequest = [](DataExchangeRequest&) { platform::RaiseError(5, "no rows"); };
+    EXPECT_FALSE(Bar->WriteParameter());
+    ASSERT_EQ(Context->ErrorMessages().size(), 1u);
+    EXPECT_EQ(Context->ErrorMessages()[0], "Error at WriteRequest\r\n#5: no rows");
+    Loop.DoEvents();
+    EXPECT_EQ(Log, (CallLog{"WriteRequest:idle"}));
+    EXPECT_FALSE(Bar->IsBusy());
+}
+
+TEST_F(CtlReadWriteTest, ReleaseStopsATransferWithoutReport) {
+    ASSERT_TRUE(Bar->ReadParameter());
+    EXPECT_TRUE(Bar->Release());
+    Loop.DoEvents();
+    EXPECT_EQ(Log, (CallLog{"ReadRequest:idle"}));
+    EXPECT_FALSE(Bar->ReadParameter());  // no context any more
+
+    // A bar that goes away while its transfer runs is not called back either.
+    auto other = std::make_shared<ctlReadWrite>();
+    other->Init(Context);
+    ASSERT_TRUE(other->WriteParameter());
+    other.reset();
+    EXPECT_NO_THROW(Loop.DoEvents());
+}
+
+TEST_F(CtlReadWriteTest, KeepsItsSettingsAndCaptions) {
+    EXPECT_FALSE(Bar->AutoConnect());
+    Bar->SetAutoConnect(true);
+    EXPECT_TRUE(Bar->AutoConnect());
+    Bar->SetLanguage(1033);  // no dictionary entries: the built-in captions
+    EXPECT_EQ(Bar->ReadCaption(), "Read");
+    EXPECT_EQ(Bar->WriteCaption(), "Write");
+}
+
+}  // namespace
+}  // namespace framework
