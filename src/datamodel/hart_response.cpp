@@ -233,28 +233,7 @@ void UpdateDevState(DTMContext& context, const Variant& deviceStatus,
 }  // namespace
 
 StatusFlagValue CommandErrorClass(int32_t ResponseCode) {
-    const int32_t code = ResponseCode & 127;
-    switch (code) {
-        case 0:
-            return kCmdClassSuccess;
-        case 2:
-        case 3:
-        case 4:
-            return kCmdClassInvalidValue;
-        case 5:
-            return kCmdClassTooFewBytes;
-        case 6:
-            return kCmdClassDeviceSpecific;
-        case 7:
-        case 16:
-            return kCmdClassRefused;
-        case kCodeBusy:
-            return kCmdClassBusy;
-        case kCodeNotImplemented:
-            return kCmdClassNotImplemented;
-        default:
-            return code >= 8 && code <= 15 ? kCmdClassWarning : kCmdClassOther;
-    }
+    return framework::HartCommandErrorClass(ResponseCode);
 }
 
 bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj, bool bDownload,

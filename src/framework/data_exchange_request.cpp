@@ -32,30 +32,6 @@ bool IsRecord(const DataElementPtr& element) {
     return !name.empty() && name.back() == '/';
 }
 
-// The command-error class field of a HART response code, as the data model sorts the codes.
-int32_t CommandErrorClass(int32_t responseCode) {
-    const int32_t code = responseCode & 127;
-    int32_t cls = 0xF;
-    if (code == 0) {
-        cls = 0;
-    } else if (code >= 2 && code <= 4) {
-        cls = 4;
-    } else if (code == 5) {
-        cls = 5;
-    } else if (code == 6) {
-        cls = 6;
-    } else if (code == 7 || code == 16) {
-        cls = 3;
-    } else if (code >= 8 && code <= 15) {
-        cls = 7;
-    } else if (code == 32) {
-        cls = 2;
-    } else if (code == 64) {
-        cls = 1;
-    }
-    return cls << 20;
-}
-
 // Parameters.DeviceUpdate True for a scope, restored afterwards.
 class DeviceUpdateScope {
   public:
@@ -197,7 +173,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             int32_t flags = item.Element->IPrivateDataElement_StatusFlags() & ~kCommErrorMask;
             if (record) {
                 flags = (flags & ~kCommandClassMask) |
-                        CommandErrorClass(platform::CLng(t.ResponseCode));
+                        HartCommandErrorClass(platform::CLng(t.ResponseCode));
             }
             item.Element->IPrivateDataElement_SetStatusFlags(flags);
             const bool read = model && model->IPrivateDataModel_ReadTransactionResponse(

@@ -23,4 +23,31 @@ class HartTransaction : public virtual platform::Object {
     int32_t CommunicationError = 0;
 };
 
+// The command-error class field (&HF00000 of an element's status flags) of a HART response
+// code; bit 7 (the communication-error bit) is ignored. 0 success, 1 not implemented, 2 busy,
+// 3 refused (7 write-protected, 16 access restricted), 4 invalid value (2-4), 5 too few bytes,
+// 6 device specific, 7 warning (8-15), &HF any other code.
+inline int32_t HartCommandErrorClass(int32_t responseCode) {
+    const int32_t code = responseCode & 127;
+    int32_t cls = 0xF;
+    if (code == 0) {
+        cls = 0;
+    } else if (code >= 2 && code <= 4) {
+        cls = 4;
+    } else if (code == 5) {
+        cls = 5;
+    } else if (code == 6) {
+        cls = 6;
+    } else if (code == 7 || code == 16) {
+        cls = 3;
+    } else if (code >= 8 && code <= 15) {
+        cls = 7;
+    } else if (code == 32) {
+        cls = 2;
+    } else if (code == 64) {
+        cls = 1;
+    }
+    return cls << 20;
+}
+
 }  // namespace framework
