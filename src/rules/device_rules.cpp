@@ -1,0 +1,27 @@
+#include "rules/device_rules.h"
+
+namespace rules {
+
+DeviceRules::DeviceRules() : DeviceRules(RegisterDeviceRules) {}
+
+DeviceRules::DeviceRules(const std::function<void(RuleTables&)>& registration) {
+    if (registration) registration(m_Tables);
+}
+
+void DeviceRules::EvaluateParamDependencies(const datamodel::DataElementRef& Element,
+                                            framework::DTMContext& DTMContext, int32_t Depth) {
+    m_Tables.Dependencies().Run(Element, DTMContext, Depth);
+}
+
+void DeviceRules::SyncTwinParameters(const datamodel::DataElementRef& Element,
+                                     framework::DTMContext& DTMContext, int32_t Depth) {
+    m_Tables.Twins().Run(Element, DTMContext, Depth);
+}
+
+void DeviceRules::SelectHardwareValueLists(framework::DTMContext& /*DTMContext*/) {}
+
+bool DeviceRules::CheckCNumbersFit(framework::DTMContext& /*DTMContext*/) {
+    return true;
+}
+
+}  // namespace rules

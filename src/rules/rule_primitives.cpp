@@ -1,0 +1,158 @@
+#include "rules/rule_primitives.h"
+
+#include <string>
+
+#include "platform/variant.h"
+#include "platform/vb_error.h"
+#include "rules/container_access.h"
+
+namespace rules {
+
+using datamodel::DataElementRef;
+using platform::Variant;
+
+namespace {
+
+// Measured-quantity codes of the concentration choices.
+constexpr int32_t kConcentration1 = 25;
+constexpr int32_t kConcentration1Flow = 27;
+constexpr int32_t kConcentration2Flow = 28;
+// Concentration-2 type that switches concentration 2 off.
+constexpr int32_t kConcentration2Off = 1;
+
+uint8_t UnitCodeAsByte(int16_t code) {
+    if (code < 0 || code > 255) {
+        platform::RaiseError(platform::vbErrOverflow,
+                             "Unit code " + std::to_string(code) + " is no byte", "DeviceRules");
+    }
+    return static_cast<uint8_t>(code);
+}
+
+// One diagnosis pair of value 1: the range or limit record's number, the record name after the
+// number up to the value number, and the value member.
+struct DiagnosisRecord {
+    int32_t Number;
+    std::string_view Stem;
+    std::string_view ValueMember;
+};
+
+constexpr std::array<DiagnosisRecord, kDiagnosisUnitPairCount> kDiagnosisRecords{{
+    {4432, "_32_range_a_diag_", "p42951_32_100xxwert_diagnose_a"},
+    {4450, "_32_limit_a_diag", "p42963_32_hysterese_diagnose_a"},
+    {4482, "_32_range_b_diag_", "p42954_32_100xxwert_diagnose_b"},
+    {4500, "_32_limit_b_diag", "p42966_32_hysterese_diagnose_b"},
+    {4532, "_32_range_c_diag_", "p42957_32_100xxwert_diagnose_c"},
+    {4550, "_32_limit_c_diag", "p42969_32_hysterese_diagnose_c"},
+    {4582, "_32_range_d_diag_", "p42960_32_100xxwert_diagnose_d"},
+    {4600, "_32_limit_d_diag", "p42978_32_hysterese_diagnose_d"},
+    {4662, "_32_range_disp1_line1__diag_", "p42972_32_100xxwert_diagnose_disp1"},
+    {4682, "_32_range_disp2_line1__diag_", "p42975_32_100xxwert_diagnose_disp2"},
+}};
+
+// Unit-code member of diagnosis value 1 ("p4392_32_unit_diag_1"); one number up per value.
+constexpr int32_t kDiagnosisUnitMemberNumber = 4392;
+
+}  // namespace
+
+void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid) {
+    const DataElementRef element = ElementAt(Params, daName);
+    if (element->Validity() == bValid) return;
+    element->SetValidity(bValid);
+    Announce(Params, element);
+}
+
+bool ResetChoiceToInitial(const DataElementRef& pda, int16_t ConcEnable, int16_t Conc2Type) {
+    const Variant& value = pda->TransientValue;
+    const bool offered =
+        ConcEnable != 0
+            ? !(Conc2Type == kConcentration2Off && ValueIs(value, kConcentration2Flow))
+            : !ValueIsAnyOf(value, {kConcentration1, kConcentration1Flow, kConcentration2Flow});
+    if (offered) return false;
+    pda->TransientValue = pda->InitialValue;
+    return true;
+}
+
+void SelectValueListOfElements(int16_t Index, std::span<const DataElementRef> Elements,
+                               int16_t ConcEnable, int16_t Conc2Type,
+                               framework::DTMContext& DTMContext) {
+    framework::Parameters& params = ParametersOf(DTMContext);
+    for (const DataElementRef& element : Elements) {
+        const bool reset = ResetChoiceToInitial(element, ConcEnable, Conc2Type);
+        const bool otherList = element->CurValueListIndex() != Index;
+        if (otherList) element->SelectValueList(Index, DTMContext);
+        // One notice covers the reset and the new list.
+        if (otherList || reset) Announce(params, element);
+    }
+}
+
+void SetIntegerValue(const DataElementRef& pda, int16_t Value, framework::Parameters& Params) {
+    if (ValueIs(pda->TransientValue, Value)) return;
+    pda->TransientValue = Variant(Value);
+    Announce(Params, pda);
+}
+
+void ApplyUnitCode(int16_t UnitCode, const DataElementRef& pdaUnit, const DataElementRef& pdaValue,
+                   framework::Parameters& Params) {
+    if (ValueIs(pdaUnit->TransientValue, pdaValue->nUnit)) return;
+    const uint8_t code = UnitCodeAsByte(UnitCode);
+    // A value element of a unit-code element without unit shows none; its nUnit (0) then never
+    // equals the unit-code element's 246, so it is written and announced on every call.
+    pdaValue->nUnit = ValueIs(pdaUnit->TransientValue, kNoUnitCode) ? 0 : code;
+    pdaValue->nInitUnit = code;
+    Announce(Params, pdaValue);
+}
+
+std::optional<uint8_t> UnitCodeOfFamily(int16_t UnitFamily) {
+    switch (UnitFamily) {
+        case 9:
+            return 38;
+        case 10:
+        case 11:
+            return 37;
+        case 14:
+        case 31:
+        case 32:
+            return 57;
+        case 255:
+            return kNoUnitCode;
+        default:
+            return std::nullopt;
+    }
+}
+
+void SetUnitFamily(int16_t UnitFamily, std::span<const DataElementRef> UnitElements,
+                   std::span<const DataElementRef> ValueElements, framework::Parameters& Params) {
+    if (UnitElements.size() != ValueElements.size()) {
+        platform::RaiseError(platform::vbErrInvalidCall, "Unit and value elements are not paired",
+                             "DeviceRules");
+    }
+    const std::optional<uint8_t> code = UnitCodeOfFamily(UnitFamily);
+    if (!code) return;
+    for (size_t i = 0; i < UnitElements.size(); ++i) {
+        const DataElementRef& unit = UnitElements[i];
+        unit->TransientValue = Variant(*code);
+        Announce(Params, unit);
+        ApplyUnitCode(*code, unit, ValueElements[i], Params);
+    }
+}
+
+std::array<UnitPair, kDiagnosisUnitPairCount> DiagnosisUnitPairs(int32_t DiagnosisNo) {
+    if (DiagnosisNo < 1 || DiagnosisNo > 3) {
+        platform::RaiseError(platform::vbErrInvalidCall,
+                             "No diagnosis value " + std::to_string(DiagnosisNo), "DeviceRules");
+    }
+    const std::string number = std::to_string(DiagnosisNo);
+    const std::string unitMember = "p" +
+                                   std::to_string(kDiagnosisUnitMemberNumber + DiagnosisNo - 1) +
+                                   "_32_unit_diag_" + number;
+    std::array<UnitPair, kDiagnosisUnitPairCount> pairs;
+    for (size_t i = 0; i < kDiagnosisRecords.size(); ++i) {
+        const DiagnosisRecord& record = kDiagnosisRecords[i];
+        const std::string recordPath = "s" + std::to_string(record.Number + DiagnosisNo - 1) +
+                                       std::string(record.Stem) + number + "/";
+        pairs[i] = {recordPath + unitMember, recordPath + std::string(record.ValueMember)};
+    }
+    return pairs;
+}
+
+}  // namespace rules

@@ -1,0 +1,82 @@
+#pragma once
+// The small operations through which the device rules write elements: validity, value lists
+// of measured-quantity selectors, integer values and unit codes. Each announces every element
+// it writes (Parameters.DataChanged), which runs that element's rules before the operation
+// goes on; ResetChoiceToInitial alone leaves the notice to its caller.
+//
+// They write and announce only real changes, which is what lets rule cascades end. The
+// exceptions, on purpose: ApplyUnitCode announces its value element on every call while the
+// unit-code element holds 246 (no unit), and SetUnitFamily writes and announces every
+// unit-code element each time. None traps an error: a path the container does not hold raises
+// error 5 to the calling rule.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "datamodel/data_element.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
+
+namespace rules {
+
+// The device's unit code for "no unit" in a unit-code element; the value element then shows no
+// unit (nUnit 0) and keeps 246 as its initial unit.
+inline constexpr uint8_t kNoUnitCode = 246;
+
+// Sets the Validity of the element at `daName` and announces it, unless it has that validity
+// already.
+void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid);
+
+// Returns a measured-quantity selector to its InitialValue when it holds a concentration code
+// that the value lists of the concentration set-up no longer offer: with ConcEnable 0 the codes
+// 25, 27 and 28; with ConcEnable not 0 and Conc2Type 1 the code 28. True when it was reset.
+// Sends no notice.
+bool ResetChoiceToInitial(const datamodel::DataElementRef& pda, int16_t ConcEnable,
+                          int16_t Conc2Type);
+
+// For each element in order: ResetChoiceToInitial, then SelectValueList(Index) when its
+// CurValueListIndex differs; an element that was reset or whose index differed is announced
+// once.
+void SelectValueListOfElements(int16_t Index, std::span<const datamodel::DataElementRef> Elements,
+                               int16_t ConcEnable, int16_t Conc2Type,
+                               framework::DTMContext& DTMContext);
+
+// Writes Value as a 16-bit integer into the element's TransientValue and announces it, unless
+// the value equals Value already (VB "=").
+void SetIntegerValue(const datamodel::DataElementRef& pda, int16_t Value,
+                     framework::Parameters& Params);
+
+// Carries the unit of a unit-code element over to its value element. Nothing happens while
+// pdaUnit's TransientValue equals pdaValue's nUnit; otherwise pdaValue gets nUnit 0 (pdaUnit
+// holds 246) or UnitCode, nInitUnit UnitCode, and is announced. A UnitCode outside 0 to 255
+// raises 6.
+void ApplyUnitCode(int16_t UnitCode, const datamodel::DataElementRef& pdaUnit,
+                   const datamodel::DataElementRef& pdaValue, framework::Parameters& Params);
+
+// The unit code of a unit family: 9 -> 38, 10 and 11 -> 37, 14, 31 and 32 -> 57, 255 -> 246;
+// none for any other family.
+std::optional<uint8_t> UnitCodeOfFamily(int16_t UnitFamily);
+
+// Sets a whole list of unit-code elements to the unit code of UnitFamily: for each position in
+// order it writes the code (as a Byte) into the unit-code element and announces it, whether or
+// not it held the code already, then calls ApplyUnitCode for the pair. A family without a code
+// does nothing; lists of different lengths raise 5 before anything is written.
+void SetUnitFamily(int16_t UnitFamily, std::span<const datamodel::DataElementRef> UnitElements,
+                   std::span<const datamodel::DataElementRef> ValueElements,
+                   framework::Parameters& Params);
+
+// A unit-code member and the value member whose unit follows it.
+struct UnitPair {
+    std::string UnitPath;
+    std::string ValuePath;
+};
+inline constexpr size_t kDiagnosisUnitPairCount = 10;
+// The ten pairs of diagnosis value 1, 2 or 3, in the order SetUnitFamily takes them: range and
+// limit of outputs A to D, then the line-1 ranges of displays 1 and 2. Another number raises 5.
+std::array<UnitPair, kDiagnosisUnitPairCount> DiagnosisUnitPairs(int32_t DiagnosisNo);
+
+}  // namespace rules
