@@ -91,7 +91,13 @@ bool clsDataElement::IgnoresStoredValue() const {
 }
 
 bool clsDataElement::MayImportFromDtmVariable(const framework::DTMContext& context) const {
-    if ((ElementMode & emDownload) == 0 || (m_Flags & sfReadOnly) != 0) return false;
+    // A record member is downloaded with its record: the record carries the download bit.
+    bool download = (ElementMode & emDownload) != 0;
+    if (!download && context.Parameters()) {
+        const auto parent = GetParentParameter(*context.Parameters());
+        download = parent && (parent->ElementMode & emDownload) != 0;
+    }
+    if (!download || (m_Flags & sfReadOnly) != 0) return false;
     if (IsRecordHeader() || IsDtmStateElementName(Name)) return false;
     const auto& access = context.UserAccess();
     return access && access->UserLevel() >= RequiredUserLevel;

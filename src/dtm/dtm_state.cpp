@@ -1,5 +1,6 @@
 #include "dtm/dtm_state.h"
 
+#include "dtm/navigation.h"
 #include "dtm/trace.h"
 #include "framework/dtm_context.h"
 
@@ -16,8 +17,10 @@ void DTMState::Init(framework::DTMContext& DTMContext) {
     // Reads [DTMOptions] of the INI file once, for the life of the instance.
     DTMOptions = std::make_shared<clsDTMOptions>();
 
-    // The navigation object belongs to the user-interface frame, which is not built yet.
-    Navigation = nullptr;
+    // Loads the tree file from the context's XML data folder at once.
+    auto navigation = std::make_shared<clsNavigation>();
+    navigation->AttachDTMContext(DTMContext);
+    Navigation = navigation;
 
     PersistMan = std::make_shared<clsPersistMan>();
     DTMContext.AddPersistObject(PersistMan, PersistMan->ClassName());

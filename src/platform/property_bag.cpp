@@ -23,12 +23,6 @@ char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
-}
-
 // Raises 13 for anything that cannot be written (objects, unknown subtypes) and 5 for arrays
 // nested too deeply; nesting counts the arrays around value.
 void CheckStorable(const Variant& value, int nesting) {
@@ -332,17 +326,35 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
+// Names compare without regard to ASCII case: the index keys are folded to lower case.
+std::string PropertyBag::FoldName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = AsciiLower(c);
+    return folded;
+}
+
 // --- PropertyBag ----------------------------------------------------------------------------
 
 std::vector<std::pair<std::string, Variant>>::iterator PropertyBag::Find(std::string_view name) {
-    return std::find_if(entries_.begin(), entries_.end(),
-                        [name](const auto& entry) { return SameName(entry.first, name); });
+    const auto at = index_.find(FoldName(name));
+    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<long>(at->second);
 }
 
 std::vector<std::pair<std::string, Variant>>::const_iterator PropertyBag::Find(
     std::string_view name) const {
-    return std::find_if(entries_.begin(), entries_.end(),
-                        [name](const auto& entry) { return SameName(entry.first, name); });
+    const auto at = index_.find(FoldName(name));
+    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<long>(at->second);
+}
+
+void PropertyBag::Append(std::string name, Variant value) {
+    index_.emplace(FoldName(name), entries_.size());
+    entries_.emplace_back(std::move(name), std::move(value));
+}
+
+void PropertyBag::Erase(std::vector<std::pair<std::string, Variant>>::iterator it) {
+    entries_.erase(it);
+    index_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(FoldName(entries_[i].first), i);
 }
 
 void PropertyBag::WriteProperty(std::string_view name, const Variant& value,
@@ -350,13 +362,13 @@ void PropertyBag::WriteProperty(std::string_view name, const Variant& value,
     CheckStorable(value, 0);
     const auto it = Find(name);
     if (!defaultValue.IsEmpty() && VariantsEqual(value, defaultValue)) {
-        if (it != entries_.end()) entries_.erase(it);
+        if (it != entries_.end()) Erase(it);
         return;
     }
     if (it != entries_.end()) {
         it->second = value;
     } else {
-        entries_.emplace_back(std::string(name), value);
+        Append(std::string(name), value);
     }
 }
 
@@ -372,7 +384,7 @@ bool PropertyBag::Contains(std::string_view name) const {
 bool PropertyBag::Remove(std::string_view name) {
     const auto it = Find(name);
     if (it == entries_.end()) return false;
-    entries_.erase(it);
+    Erase(it);
     return true;
 }
 
@@ -417,7 +429,7 @@ std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml) {
         if (it != bag.entries_.end()) {
             it->second = std::move(value);
         } else {
-            bag.entries_.emplace_back(name.value(), std::move(value));
+            bag.Append(name.value(), std::move(value));
         }
     }
     return bag;

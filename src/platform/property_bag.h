@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,12 @@ class PropertyBag {
     std::vector<std::pair<std::string, Variant>>::iterator Find(std::string_view name);
     std::vector<std::pair<std::string, Variant>>::const_iterator Find(std::string_view name) const;
 
+    static std::string FoldName(std::string_view name);
+    void Append(std::string name, Variant value);
+    void Erase(std::vector<std::pair<std::string, Variant>>::iterator it);
+
     std::vector<std::pair<std::string, Variant>> entries_;
+    std::unordered_map<std::string, size_t> index_;  // folded name -> position in entries_
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dtm/navigation.h"
 #include "framework/dtm_context.h"
 #include "platform/property_bag.h"
 
@@ -19,7 +20,7 @@ TEST(DTMStateTest, InitCreatesTheMembersAndRegistersThePersistableParts) {
     EXPECT_NE(state->Archive, nullptr);
     EXPECT_NE(state->DTMOptions, nullptr);
     EXPECT_NE(state->PersistMan, nullptr);
-    EXPECT_EQ(state->Navigation, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<clsNavigation>(state->Navigation), nullptr);
     EXPECT_EQ(state->UnitCollection.Count(), 0u);
     EXPECT_EQ(DTMStateOf(*context), state);
 

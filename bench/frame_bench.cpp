@@ -1,0 +1,160 @@
+// The DTM object as the reference frame uses it: creation with IDtm_InitNew, save and load of
+// one instance's property bag (in memory and as a file), the memory one instance holds, and
+// 1,000 instances in one process.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dtm/main/dtm_main.h"
+#include "dtm/main/dtm_main_factory.h"
+#include "frame/frame_app.h"
+#include "platform/event_loop.h"
+#include "platform/guid.h"
+#include "platform/host_services.h"
+#include "platform/property_bag.h"
+#include "platform/scripted_host.h"
+
+namespace {
+
+// Message boxes of the DTM go nowhere.
+struct QuietHost {
+    QuietHost() { platform::SetHost(std::make_shared<platform::ScriptedHost>()); }
+    ~QuietHost() { platform::SetHost(nullptr); }
+};
+
+const std::string& DeviceType() {
+    static const std::string xml =
+        frame::DeviceTypeDocument(dtm::CreateDTMMain()->IDtmInformation_GetInformation());
+    return xml;
+}
+
+std::shared_ptr<dtm::DTMMain> NewInstance() {
+    auto dtm = dtm::CreateDTMMain();
+    if (!dtm->IDtm_InitNew(DeviceType())) return nullptr;
+    return dtm;
+}
+
+// Bytes in use on the heap.
+size_t HeapInUse() {
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+void BM_CreateAndInitNew(benchmark::State& state) {
+    QuietHost host;
+    DeviceType();
+    for (auto _ : state) {
+        auto dtm = NewInstance();
+        if (!dtm) state.SkipWithError("InitNew failed");
+        benchmark::DoNotOptimize(dtm.get());
+        state.PauseTiming();
+        dtm.reset();  // the release is not part of the figure
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateAndInitNew)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBag(benchmark::State& state) {
+    QuietHost host;
+    const auto dtm = NewInstance();
+    size_t entries = 0;
+    for (auto _ : state) {
+        platform::PropertyBag bag;
+        if (!dtm->Class_WriteProperties(bag)) state.SkipWithError("save failed");
+        entries = bag.Count();
+        benchmark::DoNotOptimize(bag);
+    }
+    state.counters["bag_entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_SaveBag)->Unit(benchmark::kMillisecond);
+
+// A new DTM object loads the bag: the model is built and every part read.
+void BM_LoadBag(benchmark::State& state) {
+    QuietHost host;
+    platform::PropertyBag bag;
+    NewInstance()->Class_WriteProperties(bag);
+    for (auto _ : state) {
+        auto dtm = dtm::CreateDTMMain();
+        if (!dtm->Class_ReadProperties(bag)) state.SkipWithError("load failed");
+        state.PauseTiming();
+        dtm.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadBag)->Unit(benchmark::kMillisecond);
+
+// The same with the bag's file, as the frame stores it.
+void BM_SaveAndLoadBagFile(benchmark::State& state) {
+    QuietHost host;
+    const auto dtm = NewInstance();
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    for (auto _ : state) {
+        platform::PropertyBag bag;
+        dtm->Class_WriteProperties(bag);
+        if (!bag.SaveToFile(file)) state.SkipWithError("cannot write the file");
+        const auto loaded = platform::PropertyBag::LoadFromFile(file);
+        if (!loaded) state.SkipWithError("cannot read the file");
+        auto reopened = dtm::CreateDTMMain();
+        if (!reopened->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");
+        state.PauseTiming();
+        reopened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SaveAndLoadBagFile)->Unit(benchmark::kMillisecond);
+
+// Heap held per instance after InitNew, measured over 20 instances.
+void BM_MemoryPerInstance(benchmark::State& state) {
+    QuietHost host;
+    DeviceType();
+    constexpr int kCount = 20;
+    double perInstance = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        std::vector<std::shared_ptr<dtm::DTMMain>> instances;
+        for (int i = 0; i < kCount; ++i) instances.push_back(NewInstance());
+        perInstance = static_cast<double>(HeapInUse() - before) / kCount;
+        benchmark::DoNotOptimize(instances.data());
+    }
+    state.counters["bytes_per_instance"] = perInstance;
+}
+BENCHMARK(BM_MemoryPerInstance)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 1,000 instances in one process: creation with InitNew, the heap they hold, and the release.
+void BM_ThousandInstances(benchmark::State& state) {
+    QuietHost host;
+    DeviceType();
+    constexpr int kCount = 1000;
+    double createS = 0;
+    double releaseS = 0;
+    double heapBytes = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::shared_ptr<dtm::DTMMain>> instances;
+        instances.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) instances.push_back(NewInstance());
+        const auto created = std::chrono::steady_clock::now();
+        heapBytes = static_cast<double>(HeapInUse() - before);
+        const auto released = std::chrono::steady_clock::now();
+        instances.clear();
+        releaseS =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - released).count();
+        createS = std::chrono::duration<double>(created - start).count();
+    }
+    state.counters["create_s"] = createS;
+    state.counters["release_s"] = releaseS;
+    state.counters["heap_MB"] = heapBytes / 1e6;
+    state.counters["heap_bytes_per_instance"] = heapBytes / kCount;
+}
+BENCHMARK(BM_ThousandInstances)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

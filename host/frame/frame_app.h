@@ -1,0 +1,229 @@
+#pragma once
+// The reference frame: a small FDT frame application that uses the DTM the way a plant
+// engineer's frame does. It keeps a project, creates one DTM object per device instance,
+// passes it the FDT documents, owns the HART channel of each instance, and receives the DTM's
+// notifications through a FrameContainer per instance.
+//
+// Project: a folder holding "project.xml" (the frame's own list of instances, a property bag)
+// and one property-bag file per instance, "<system tag>.bag.xml", which the DTM fills when the
+// frame saves it and reads when the frame opens it again.
+//
+// Life of an instance, in the order the DTM relies on:
+//   new:    create, IDtm_InitNew(device type), IDtm_Environment(system tag, container),
+//           IDtm_SetLanguage, IDtm_Config(user information), IDtm_GetFunctions
+//   stored: create, load of the property bag, then the same from IDtm_Environment on
+//   connect: IDtm_SetCommunication(channel), IDtm_GetFunctions again (the list follows it)
+//   close:  IDtm_PrepareToReleaseCommunication (waiting for OnPreparedToReleaseCommunication),
+//           IDtm_ReleaseCommunication, IDtm_PrepareToRelease (waiting for OnPreparedToRelease)
+// The device type given to a new instance is the first one the DTM's own information document
+// lists. Transfers are asynchronous: the frame runs the event loop until the DTM reports their
+// end. A save request of the DTM is answered by saving the instance.
+//
+// Single-threaded: everything runs on the event loop given at construction, which must be the
+// current loop (the DTM posts its completions to EventLoop::Current()).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/simulated_device.h"
+#include "frame/frame_container.h"
+#include "frame/hart_channel.h"
+#include "hart/byte_pipe.h"
+#include "hart/master.h"
+#include "platform/event_loop.h"
+#include "platform/property_bag.h"
+
+namespace dtm {
+class DTMMain;
+}
+
+namespace frame {
+
+struct FrameSettings {
+    std::string ProjectName = "Project";
+    std::string UserName = "engineer";
+    // FDT role: observer, operator, maintenance or planningEngineer.
+    std::string UserLevel = "planningEngineer";
+    bool Administrator = false;
+    bool OemService = false;
+    int32_t LanguageId = 1033;  // the frame's language; the DTM may choose another it supports
+    std::string OperationPhase = "engineering";
+    // How long the frame waits for a notification of the DTM, in loop-clock milliseconds.
+    int64_t TimeoutMs = 15 * 60 * 1000;
+};
+
+// One device parameter as the frame shows it.
+struct ParameterRow {
+    std::string Path;
+    std::string Label;
+    std::string Value;  // the display text
+    std::string Unit;
+    std::string State;  // "ok", "changed", "invalid", "input error", "comm error", "device error"
+    int32_t StatusFlags = 0;  // the element's visible status flags
+    bool Valid = false;       // the element's validity (the variant in use, for instance)
+    bool ReadOnly = false;    // neither the element nor its record is written to the device
+};
+
+// One entry of the DTM's function list.
+struct FunctionEntry {
+    int32_t Id = 0;
+    std::string Label;          // Function entries
+    std::string ApplicationId;  // StandardFunction entries: the FDT application-id token
+    bool Standard = false;
+    bool Enabled = false;
+};
+
+// One variable of a documentation document.
+struct DocumentRow {
+    std::string NodeId;
+    std::string Name;
+    std::string Descriptor;
+    std::string Display;
+    std::string StatusFlag;
+};
+
+// The simulated converter on a line of its own: the frame connects an instance to
+// Line.MasterEnd(). With the wire delay on, blocks take their HART wire time on the loop clock
+// (a ManualClock loop jumps over it).
+struct SimulatedConverter {
+    explicit SimulatedConverter(device::DeviceOptions options = {}, bool delayByWireTime = true,
+                                platform::EventLoop& loop = platform::EventLoop::Current())
+        : Line(loop), Device(Line.SlaveEnd(), std::move(options)) {
+        Line.SetDelayByWireTime(delayByWireTime);
+    }
+    hart::BytePipe Line;
+    device::SimulatedDevice Device;
+};
+
+// The FDT documents the frame passes (the frame's own text of them).
+std::string DeviceTypeDocument(const std::string& dtmInformationXml);
+std::string UserInformationDocument(const FrameSettings& settings);
+std::string OperationPhaseDocument(const std::string& phase);
+std::string FunctionCallDocument(int32_t functionId, const std::string& phase);
+// A parameter document with one variable holding the display text.
+std::string SetParameterDocument(const std::string& path, const std::string& value);
+
+std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml);
+std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml);
+// The state column of a parameter: errors first, then validity, then a pending change.
+std::string StateText(int32_t statusFlags, bool valid);
+
+class ReferenceFrame {
+  public:
+    static constexpr const char* kProjectFile = "project.xml";
+    static constexpr const char* kDtmProgId = "kv83mt06_1_00.DTMMain";
+
+    explicit ReferenceFrame(FrameSettings settings = {},
+                            platform::EventLoop& loop = platform::EventLoop::Current());
+    // Closes every open instance (their save requests are still answered).
+    ~ReferenceFrame();
+    ReferenceFrame(const ReferenceFrame&) = delete;
+    ReferenceFrame& operator=(const ReferenceFrame&) = delete;
+
+    const FrameSettings& Settings() const { return m_Settings; }
+    FrameSettings& Settings() { return m_Settings; }
+    platform::EventLoop& Loop() { return m_Loop; }
+    // Why the last call that returned false failed.
+    const std::string& LastError() const { return m_LastError; }
+    // Progress lines of the frame (the DTM calls, notifications and waits); none when unset.
+    std::function<void(const std::string& line)> OnLog;
+
+    // --- Project ----------------------------------------------------------------------------
+    // Creates the folder (when missing) and an empty project in it; false when the folder
+    // already holds a project.
+    bool NewProject(const std::filesystem::path& folder);
+    // False when the folder holds no readable project.
+    bool OpenProject(const std::filesystem::path& folder);
+    const std::filesystem::path& ProjectFolder() const { return m_Folder; }
+    // The instances of the project, in the order they were added.
+    std::vector<std::string> InstanceTags() const;
+    bool HasInstance(const std::string& systemTag) const;
+    std::filesystem::path InstanceFile(const std::string& systemTag) const;
+
+    // --- Instances ---------------------------------------------------------------------------
+    // A new instance of the DTM's device type, added to the project and saved. System tags are
+    // 1 to 32 letters, digits, "-", "_" or "."; a tag the project has is refused.
+    bool NewInstance(const std::string& systemTag);
+    // Opens a stored instance of the project from its property bag.
+    bool OpenInstance(const std::string& systemTag);
+    bool IsOpen(const std::string& systemTag) const;
+    std::vector<std::string> OpenInstances() const;
+    // Has the DTM write its data set into the instance's property bag and stores the file.
+    bool SaveInstance(const std::string& systemTag);
+    // The release sequence; the DTM object is dropped even when a step fails.
+    bool CloseInstance(const std::string& systemTag);
+
+    // --- Communication ------------------------------------------------------------------------
+    // Hands the instance a HART channel on the master end of a line (the pipe must outlive the
+    // instance's connection). The DTM connects when it first needs the device.
+    bool Connect(const std::string& systemTag, hart::BytePipe::End& masterEnd,
+                 hart::MasterOptions options = {});
+    // Takes the channel away again (the DTM ends its connection first).
+    bool Disconnect(const std::string& systemTag);
+    bool IsConnected(const std::string& systemTag) const;
+
+    // --- Online transfers (the loop runs until the DTM reports the end) -----------------------
+    bool Upload(const std::string& systemTag);
+    // The DTM reads the device's order code first and may ask the user whether a misfit is
+    // accepted (through the host's message box).
+    bool Download(const std::string& systemTag);
+
+    // --- Parameters -----------------------------------------------------------------------
+    // The parameters whose path or label contains filter (any letter case); every one for an
+    // empty filter. Records, their headers and device commands are left out.
+    std::vector<ParameterRow> Parameters(const std::string& systemTag,
+                                         const std::string& filter = {}) const;
+    std::optional<ParameterRow> Parameter(const std::string& systemTag,
+                                          const std::string& path) const;
+    // Sets the value of the parameter with that path (any letter case) from its display text
+    // through the DTM's parameter document; a float may carry its unit as "12.5[kg/h]". False
+    // when the path is unknown or the DTM does not take the value.
+    bool SetParameter(const std::string& systemTag, const std::string& path,
+                      const std::string& value);
+    // The DTM's FDT parameter document.
+    std::string ParameterDocument(const std::string& systemTag);
+
+    // --- Functions and documents --------------------------------------------------------------
+    // The function list as the DTM gave it last (at open and after the channel changed).
+    std::vector<FunctionEntry> Functions(const std::string& systemTag);
+    std::string FunctionsXml(const std::string& systemTag);
+    std::string Documentation(const std::string& systemTag, int32_t functionId);
+    std::string Information(const std::string& systemTag);
+
+    // --- Access for tests and tools ---------------------------------------------------------
+    std::shared_ptr<FrameContainer> Container(const std::string& systemTag) const;
+    std::shared_ptr<dtm::DTMMain> Dtm(const std::string& systemTag) const;
+    std::shared_ptr<HartChannel> Channel(const std::string& systemTag) const;
+
+  private:
+    struct Instance;
+
+    Instance* Find(const std::string& systemTag) const;
+    Instance* Require(const std::string& systemTag);
+    const Instance* Require(const std::string& systemTag) const;
+    bool Fail(std::string text);
+    void Log(const std::string& line);
+    bool Wait(const std::function<bool()>& done, const std::string& what);
+    std::unique_ptr<Instance> CreateInstance(const std::string& systemTag);
+    bool PassEnvironment(Instance& instance);
+    bool ReadFunctions(Instance& instance);
+    bool WriteProject();
+    bool SaveRequested(const std::string& systemTag);
+    bool ValidTag(const std::string& systemTag);
+
+    FrameSettings m_Settings;
+    platform::EventLoop& m_Loop;
+    std::filesystem::path m_Folder;
+    std::vector<std::string> m_Tags;  // the project's instances
+    std::map<std::string, std::unique_ptr<Instance>> m_Open;
+    std::string m_LastError;
+};
+
+}  // namespace frame

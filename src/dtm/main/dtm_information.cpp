@@ -1,0 +1,203 @@
+#include "dtm/main/dtm_information.h"
+
+#include <exception>
+
+#include "datamodel/text_services.h"
+#include "dtm/common_services.h"
+#include "dtm/main/error_report.h"
+#include "dtm/trace.h"
+#include "framework/dtm_context.h"
+#include "framework/dtm_info_builder.h"
+#include "framework/fdt/i_fdt_container.h"
+#include "framework/function_call.h"
+#include "framework/gui_manager.h"
+#include "framework/i_private_functions.h"
+#include "framework/language_dictionary.h"
+#include "framework/parameter_xml.h"
+#include "framework/parameters.h"
+#include "framework/user_access.h"
+#include "platform/guid.h"
+#include "platform/vb_error.h"
+
+namespace dtm {
+
+namespace {
+
+void InterfaceLine(IMonitorSink* monitor, const std::string& member) {
+    if (monitor) monitor->MessageLine(member + "()", kMonitorInterfaceColor, true);
+}
+
+void Trace(framework::DTMContext& context, const std::string& member,
+           const std::string& message = {}) {
+    WriteTrace("DTMMain-" + member, message, &context);
+}
+
+framework::Parameters& RequireParameters(framework::DTMContext& context) {
+    if (!context.Parameters()) {
+        platform::RaiseError(platform::vbErrObjectNotSet, "The parameter container is not set");
+    }
+    return *context.Parameters();
+}
+
+void ValidateOpenPages(framework::DTMContext& context) {
+    if (context.GUIManager()) context.GUIManager()->ValidateParameters();
+}
+
+int32_t UserLevel(const framework::DTMContext& context) {
+    return context.UserAccess() ? context.UserAccess()->UserLevel() : framework::kUserLevelObserver;
+}
+
+// Runs one step of the parameter import; an error is traced and the next step still runs.
+template <class F>
+void GuardedStep(framework::DTMContext& context, const char* member, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Trace(context, member, ErrorReport(error));
+    }
+}
+
+// Until a dictionary language is selected: loads the dictionary and selects the frame's
+// language, or failing that its primary language.
+void EnsureDictionaryLanguage(framework::DTMContext& context) {
+    framework::LanguageDictionary* dictionary = context.Dictionary().get();
+    if (!dictionary || dictionary->CurrentLanguageNode()) return;
+    dictionary->Load(context, "DTMDictionary");
+    const int32_t languageId = context.GUIManager() ? context.GUIManager()->LanguageId() : 0;
+    if (!dictionary->SelectLanguage(languageId, true)) {
+        dictionary->SelectLanguage(datamodel::MakeLcid(datamodel::PrimaryLangId(languageId), 0, 0),
+                                   true);
+    }
+}
+
+}  // namespace
+
+std::string GetDtmInformation(framework::DTMContext& DTMContext, IMonitorSink* monitor) {
+    static const std::string member = "IDtmInformation_GetInformation";
+    std::string result;
+    try {
+        EnsureDictionaryLanguage(DTMContext);
+        result = framework::DtmInfoBuilder().BuildXML(DTMContext);
+    } catch (const std::exception& error) {
+        Trace(DTMContext, member, ErrorReport(error));
+        result.clear();
+    }
+    Trace(DTMContext, member);
+    InterfaceLine(monitor, member);
+    return result;
+}
+
+std::string GetDtmParameters(framework::DTMContext& DTMContext, const std::string& parameterPath,
+                             IMonitorSink* monitor) {
+    static const std::string member = "IDtmParameter_GetParameters";
+    InterfaceLine(monitor, member);
+    std::string result;
+    try {
+        ValidateOpenPages(DTMContext);
+        result = framework::ParameterXml().GetParameters(DTMContext, parameterPath,
+                                                         framework::ParameterXml::kValuesOnly);
+    } catch (const std::exception& error) {
+        Trace(DTMContext, member, ErrorReport(error));
+        result.clear();
+    }
+    Trace(DTMContext, member);
+    return result;
+}
+
+bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& parameterPath,
+                      const std::string& FdtXmlDocument, IMonitorSink* monitor) {
+    static const std::string member = "IDtmParameter_SetParameters";
+    InterfaceLine(monitor, member);
+    bool result = false;
+    try {
+        // An observer may not write: the lock is not even asked, so none can be left behind.
+        if (UserLevel(DTMContext) != 0) {
+            framework::Parameters& parameters = RequireParameters(DTMContext);
+            if (parameters.LockDataSet()) {
+                parameters.BeginUpdate();
+                GuardedStep(DTMContext, member.c_str(), [&] {
+                    result = framework::ParameterXml().SetParameters(
+                        FdtXmlDocument, DTMContext, parameterPath,
+                        framework::ParameterXml::kValuesOnly);
+                });
+                GuardedStep(DTMContext, member.c_str(), [&] { parameters.EndUpdate(); });
+                GuardedStep(DTMContext, member.c_str(), [&] {
+                    if (DTMContext.Container()) {
+                        DTMContext.Container()->IFdtContainer_SaveRequest(DTMContext.SystemTag());
+                    }
+                });
+                GuardedStep(DTMContext, member.c_str(), [&] { parameters.UnlockDataSet(); });
+            }
+        }
+    } catch (const std::exception& error) {
+        Trace(DTMContext, member, ErrorReport(error));
+        result = false;
+    }
+    Trace(DTMContext, member);
+    return result;
+}
+
+std::string GetDtmDocumentation(framework::DTMContext& DTMContext,
+                                framework::IPrivateFunctions& FunctionMan,
+                                const std::string& functionCall, IMonitorSink* monitor) {
+    static const std::string member = "IDtmDocumentation_GetDocumentation";
+    std::string result;
+    try {
+        ValidateOpenPages(DTMContext);
+        InterfaceLine(monitor, member);
+        if (UserLevel(DTMContext) != 0) {
+            framework::FunctionCall call;
+            if (call.ParseXML(functionCall)) {
+                result = FunctionMan.IPrivateFunctions_GetDocumentation(DTMContext, call);
+            }
+        }
+    } catch (const std::exception& error) {
+        Trace(DTMContext, member, ErrorReport(error));
+        result.clear();
+    }
+    Trace(DTMContext, member);
+    return result;
+}
+
+std::string GetActiveXProgId(framework::DTMContext& DTMContext,
+                             framework::IPrivateFunctions& FunctionMan,
+                             const std::string& functionCall, IMonitorSink* monitor) {
+    static const std::string member = "IDtmActiveXInformation_GetActiveXProgId";
+    InterfaceLine(monitor, member);
+    std::string result;
+    try {
+        framework::FunctionCall call;
+        if (call.ParseXML(functionCall)) {
+            result = FunctionMan.IPrivateFunctions_GetActiveXProgId(DTMContext, call);
+        }
+    } catch (const std::exception& error) {
+        Trace(DTMContext, member, ErrorReport(error));
+        result.clear();
+    }
+    Trace(DTMContext, member);
+    return result;
+}
+
+std::string GetActiveXGuid(framework::DTMContext& DTMContext,
+                           framework::IPrivateFunctions& FunctionMan,
+                           const std::string& functionCall, IMonitorSink* monitor) {
+    static const std::string member = "IDtmActiveXInformation_GetActiveXGuid";
+    InterfaceLine(monitor, member);
+    std::string result;
+    try {
+        const std::string progId = GetActiveXProgId(DTMContext, FunctionMan, functionCall, monitor);
+        platform::Guid clsid;
+        if (!progId.empty() && GetCLSIDFromProgID(progId, clsid)) {
+            for (char c : platform::GuidToString(clsid)) {
+                if (c != '{' && c != '}') result += c;
+            }
+        }
+    } catch (const std::exception& error) {
+        Trace(DTMContext, member, ErrorReport(error));
+        result.clear();
+    }
+    Trace(DTMContext, member);
+    return result;
+}
+
+}  // namespace dtm
