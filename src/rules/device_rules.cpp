@@ -1,5 +1,8 @@
 #include "rules/device_rules.h"
 
+#include "rules/cnumber_fit_check.h"
+#include "rules/hardware_value_lists.h"
+
 namespace rules {
 
 DeviceRules::DeviceRules() : DeviceRules(RegisterDeviceRules) {}
@@ -18,10 +21,12 @@ void DeviceRules::SyncTwinParameters(const datamodel::DataElementRef& Element,
     m_Tables.Twins().Run(Element, DTMContext, Depth);
 }
 
-void DeviceRules::SelectHardwareValueLists(framework::DTMContext& /*DTMContext*/) {}
+void DeviceRules::SelectHardwareValueLists(framework::DTMContext& DTMContext) {
+    rules::SelectHardwareValueLists(DTMContext);
+}
 
-bool DeviceRules::CheckCNumbersFit(framework::DTMContext& /*DTMContext*/) {
-    return true;
+bool DeviceRules::CheckCNumbersFit(framework::DTMContext& DTMContext) {
+    return rules::CheckCNumbersFit(DTMContext);
 }
 
 }  // namespace rules

@@ -50,10 +50,10 @@ class DeviceRules final : public datamodel::IDeviceRules {
     // Runs the part-2 rule whose trigger path equals Element's name, if any.
     void SyncTwinParameters(const datamodel::DataElementRef& Element,
                             framework::DTMContext& DTMContext, int32_t Depth) override;
-    // The hardware-dependent value lists come with a later set of rules; until then nothing.
+    // The hardware-function elements offer the lists of their detected modules
+    // (hardware_value_lists.h).
     void SelectHardwareValueLists(framework::DTMContext& DTMContext) override;
-    // The order-code fit check comes with a later set of rules; until then every data set
-    // fits.
+    // The order-code fit check before a download (cnumber_fit_check.h).
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override;
 
   private:

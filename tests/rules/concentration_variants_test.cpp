@@ -152,10 +152,10 @@ const Consumer& ConsumerNamed(const std::string& name) {
     throw std::out_of_range(name);
 }
 
-class ConcentrationValueListsTest : public RealModelTest {
+class ConcentrationValueListsTest : public RealModelWithoutRulesTest {
   protected:
     void SetUp() override {
-        RealModelTest::SetUp();
+        RealModelWithoutRulesTest::SetUp();
         // The lists come from the dictionary in a running DTM; here every selector gets three
         // and starts on list 2.
         for (const std::string_view path : rules::MeasuredQuantitySelectors()) {

@@ -152,8 +152,12 @@ TEST_F(DeviceRulesTest, HardwareListsAndOrderCodeCheckKeepTheirDefaults) {
     Build(nullptr);
     rules::DeviceRules& rules = dynamic_cast<rules::DeviceRules&>(M.Model->DeviceRules());
     EXPECT_EQ(rules.Tables().Dependencies().Count(), 0u);
-    rules.SelectHardwareValueLists(*M.Context);
-    EXPECT_TRUE(rules.CheckCNumbersFit(*M.Context));
+    // The small catalogue has no hardware elements: the look-up fails back to the caller.
+    EXPECT_EQ(ErrorNumberOf([&] { rules.SelectHardwareValueLists(*M.Context); }),
+              platform::vbErrInvalidCall);
+    // Nor has it the order-code elements: the fit check fails back to the caller too.
+    EXPECT_EQ(ErrorNumberOf([&] { rules.CheckCNumbersFit(*M.Context); }),
+              platform::vbErrInvalidCall);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ std::vector<std::string> LineElements(const std::vector<LineSet>& sets, const st
     return all;
 }
 
-class DisplayLinesTest : public RealModelTest {
+class DisplayLinesTest : public RealModelWithoutRulesTest {
   protected:
     // The caller's step before the operation: every line element invalid.
     static void HideLines(const std::vector<std::string>& elements) {

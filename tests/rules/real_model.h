@@ -55,6 +55,11 @@ class NoticeRecorder final : public datamodel::IDeviceRules {
 
     std::vector<Notice> Notices;
 
+    // The rules the notices are handed to (tests of single operations use an empty set, so
+    // that the trigger rules do not run inside them).
+    void SetRules(std::shared_ptr<datamodel::IDeviceRules> rules) { m_Rules = std::move(rules); }
+    const std::shared_ptr<datamodel::IDeviceRules>& Rules() const { return m_Rules; }
+
   private:
     std::shared_ptr<datamodel::IDeviceRules> m_Rules;
 };
@@ -180,6 +185,20 @@ class RealModelTest : public ::testing::Test {
 
   private:
     static inline RealModel* s_Model = nullptr;
+};
+
+// A suite that tests single operations on the real model: no trigger rule runs inside them.
+class RealModelWithoutRulesTest : public RealModelTest {
+  protected:
+    void SetUp() override {
+        RealModelTest::SetUp();
+        m_Saved = M().Recorder->Rules();
+        M().Recorder->SetRules(std::make_shared<rules::DeviceRules>([](rules::RuleTables&) {}));
+    }
+    void TearDown() override { M().Recorder->SetRules(m_Saved); }
+
+  private:
+    std::shared_ptr<datamodel::IDeviceRules> m_Saved;
 };
 
 // "rec" -> "rec/rec": the value member of a device parameter record.

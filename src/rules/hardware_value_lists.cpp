@@ -1,0 +1,90 @@
+#include "rules/hardware_value_lists.h"
+
+#include <array>
+#include <string_view>
+
+#include "datamodel/data_element.h"
+#include "platform/vb_error.h"
+#include "rules/container_access.h"
+#include "rules/element_paths.h"
+
+namespace rules {
+
+namespace {
+
+struct SlotLists {
+    std::string_view DetectedModule;
+    std::string_view Hardware;
+};
+
+constexpr std::array<SlotLists, 4> kSlots{{
+    {"p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", paths::kHardwareA},
+    {"p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", paths::kHardwareB},
+    {"p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", paths::kHardwareC},
+    {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", paths::kHardwareD},
+}};
+
+constexpr std::string_view kCurve1 = "GRAF_SELECTION_1";
+constexpr std::string_view kCurve2 = "GRAF_SELECTION_2";
+
+// A slot working as current output, its bit in the curve-list mask and the curve selection
+// code that shows that current output.
+struct CurrentOutputSlot {
+    std::string_view Hardware;
+    int16_t MaskBit;
+    int32_t CurveCode;
+};
+
+constexpr std::array<CurrentOutputSlot, 3> kCurrentOutputSlots{{
+    {paths::kHardwareA, 1, 5},
+    {paths::kHardwareB, 2, 6},
+    {paths::kHardwareC, 4, 7},
+}};
+
+constexpr int32_t kCurrentOutput = 1;
+
+}  // namespace
+
+std::optional<int32_t> DetectedModuleListIndex(const platform::Variant& value) {
+    try {
+        return platform::CLng(value);
+    } catch (const platform::VbError&) {
+        // Null, a text that is no number, an array or object, or a number out of range.
+        return std::nullopt;
+    }
+}
+
+void SelectHardwareValueLists(framework::DTMContext& DTMContext) {
+    const framework::Parameters& params = ParametersOf(DTMContext);
+    for (const SlotLists& slot : kSlots) {
+        const std::optional<int32_t> index =
+            DetectedModuleListIndex(ElementAt(params, slot.DetectedModule)->TransientValue);
+        const datamodel::DataElementRef hardware = ElementAt(params, slot.Hardware);
+        if (index) hardware->SelectValueList(*index, DTMContext);
+    }
+}
+
+void UpdateGraphSelectionLists(framework::DTMContext& DTMContext) {
+    framework::Parameters& params = ParametersOf(DTMContext);
+    const datamodel::DataElementRef curve1 = ElementAt(params, kCurve1);
+    const datamodel::DataElementRef curve2 = ElementAt(params, kCurve2);
+
+    int16_t mask = 0;
+    for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
+        if (ElementValueIs(params, slot.Hardware, kCurrentOutput)) {
+            mask |= slot.MaskBit;
+            continue;
+        }
+        for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
+            if (ValueIs(curve->TransientValue, slot.CurveCode)) {
+                curve->TransientValue = curve->InitialValue;
+            }
+        }
+    }
+    for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
+        curve->SelectValueList(mask, DTMContext);
+        Announce(params, curve);
+    }
+}
+
+}  // namespace rules

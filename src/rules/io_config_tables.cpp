@@ -1,0 +1,274 @@
+#include "rules/io_config_tables.h"
+
+#include <span>
+
+#include "dtm/trace.h"
+#include "framework/parameters.h"
+#include "rules/container_access.h"
+#include "rules/element_paths.h"
+
+namespace rules {
+
+namespace {
+
+// A row as constant data: each position is a string of accepted characters, "x" for any.
+struct TableRow {
+    std::string_view Pos8;
+    std::string_view Pos9;
+    std::string_view Pos10;
+    std::string_view Result1;
+    std::string_view Result2 = {};
+};
+
+// Characters of position 9 and 10 shared by several platform rows.
+constexpr std::string_view kModules = "8CDEFGHIJKL";
+
+constexpr TableRow kPlatformRows[] = {
+    {"1", "x", "x", "1"},
+    {"23", "0", "x", "2"},
+    {"23", "12", "x", "3"},
+    {"456789ABC", kModules, kModules, "5"},
+    {"456789ABC", "AB", kModules, "7"},
+    {"456789ABC", kModules, "AB", "9"},
+    {"456789ABC", "AB", "AB", "11"},
+    {"DEF", "0", "x", "4"},
+    {"DE", "12", "x", "13"},
+    {"DE", kModules, kModules, "6"},
+    {"F", kModules, "x", "6"},
+    {"DE", "AB", kModules, "8"},
+    {"F", "AB", "x", "8"},
+    {"DE", kModules, "AB", "10"},
+    {"DE", "AB", "AB", "12"},
+};
+
+constexpr TableRow kSlotARows[] = {
+    {"1", "x", "x", "1", "1"},      {"x", "12", "x", "1", "1"},  {"x", "AB", "x", "1", "1"},
+    {"x", "GHIJKL", "x", "4", "6"}, {"x", "8", "x", "5", "7"},   {"23", "0", "x", "5", "7"},
+    {"x", "CDEF", "x", "6", "3"},   {"DEF", "0", "x", "5", "7"},
+};
+
+constexpr TableRow kSlotBRows[] = {
+    {"x", "x", "AB", "1", "1"}, {"1", "x", "x", "3", "4"},   {"x", "x", "GHIJKL", "4", "6"},
+    {"x", "x", "8", "5", "7"},  {"23", "0", "0", "5", "7"},  {"x", "x", "CDEF", "6", "3"},
+    {"x", "12", "x", "7", "3"}, {"DEF", "x", "0", "5", "7"},
+};
+
+constexpr TableRow kSlotCRows[] = {
+    {"23456789ABC", "x", "x", "1", "1"},
+    {"1", "x", "x", "2", "4"},
+    {"DEF", "x", "x", "5", "7"},
+};
+
+constexpr TableRow kSlotDRows[] = {
+    {"123456789ABC", "x", "x", "6", "3"},
+    {"DEF", "x", "x", "5", "7"},
+};
+
+constexpr TableRow kCounter1Rows[] = {
+    {"456789ABC", "89ABCDEFGHIJKL", "x", "1"},
+    {"23", "12", "x", "1"},
+    {"1", "x", "x", "2"},
+    {"23", "0", "x", "2"},
+    {"DEF", "x", "x", "3"},
+};
+
+constexpr TableRow kCounter2Rows[] = {
+    {"123456789ABC", "x", "x", "1"},
+    {"DEF", "x", "x", "3"},
+};
+
+// "23" -> {"2", "3"}.
+std::vector<std::string> Entries(std::string_view characters) {
+    std::vector<std::string> entries;
+    entries.reserve(characters.size());
+    for (const char c : characters) entries.emplace_back(1, c);
+    return entries;
+}
+
+void AddRows(clsIOConfigTables& Table, std::span<const TableRow> rows) {
+    for (const TableRow& row : rows) {
+        Table.AddTableLines(Entries(row.Pos8), Entries(row.Pos9), Entries(row.Pos10),
+                            std::string(row.Result1), std::string(row.Result2));
+    }
+}
+
+// One mapping procedure: its table, the elements it sets and its trace source.
+struct Mapping {
+    std::string_view TraceSource;
+    void (*Fill)(clsIOConfigTables&);
+    std::string_view Target1;
+    std::string_view Target2;  // empty for tables with one result
+};
+
+bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
+                  const datamodel::DataElementRef& CNumberElement) {
+    framework::Parameters& params = ParametersOf(DTMContext);
+    const datamodel::DataElementRef first = ElementAt(params, mapping.Target1);
+    const datamodel::DataElementRef second =
+        mapping.Target2.empty() ? nullptr : ElementAt(params, mapping.Target2);
+    const std::string source(mapping.TraceSource);
+
+    if (!CNumberElement) {
+        dtm::WriteTrace(source, "Method failed, C Number is nothing", &DTMContext);
+        return false;
+    }
+    const std::string code = OrderCodeText(CNumberElement->TransientValue);
+    if (code.size() != kOrderCodeLength) {
+        dtm::WriteTrace(source, "C Number length <> 10", &DTMContext);
+        return false;
+    }
+    const std::string_view pos8 = std::string_view(code).substr(7, 1);
+    const std::string_view pos9 = std::string_view(code).substr(8, 1);
+    const std::string_view pos10 = std::string_view(code).substr(9, 1);
+
+    clsIOConfigTables table;
+    mapping.Fill(table);
+    const std::string result1 = table.GetResultParamForCNumber(1, pos8, pos9, pos10);
+    if (result1.empty()) {
+        dtm::WriteTrace(source, "Unknown Mapping of C-Number", &DTMContext);
+        return false;
+    }
+    // Both values are in place before the first notice runs the rules of either.
+    first->TransientValue = platform::Variant(result1);
+    if (second) {
+        second->TransientValue =
+            platform::Variant(table.GetResultParamForCNumber(2, pos8, pos9, pos10));
+    }
+    Announce(params, first);
+    if (second) Announce(params, second);
+    return true;
+}
+
+}  // namespace
+
+std::string OrderCodeText(const platform::Variant& value) {
+    if (value.IsString()) return value.StringRef();
+    if (value.IsNumericType()) return platform::CStr(value);
+    return {};
+}
+
+// --- clsIOConfigTables -----------------------------------------------------------------------
+
+void clsIOConfigTables::AddTableLines(std::vector<std::string> Pos8, std::vector<std::string> Pos9,
+                                      std::vector<std::string> Pos10, std::string ResultForParam1,
+                                      std::string ResultForParam2) {
+    m_TableLines.push_back({std::move(Pos8), std::move(Pos9), std::move(Pos10),
+                            std::move(ResultForParam1), std::move(ResultForParam2)});
+}
+
+std::string clsIOConfigTables::GetResultParamForCNumber(int16_t ResultNr, std::string_view Pos8,
+                                                        std::string_view Pos9,
+                                                        std::string_view Pos10) const {
+    const int line = MatchingLine(Pos8, Pos9, Pos10);
+    if (line < 0) return {};
+    const tTableLine& row = m_TableLines[static_cast<size_t>(line)];
+    return ResultNr == 1 ? row.ResultForParam1 : row.ResultForParam2;
+}
+
+int clsIOConfigTables::MatchingLine(std::string_view Pos8, std::string_view Pos9,
+                                    std::string_view Pos10) const {
+    for (size_t i = 0; i < m_TableLines.size(); ++i) {
+        const tTableLine& row = m_TableLines[i];
+        if (PosMatches(Pos8, row.Pos8) && PosMatches(Pos9, row.Pos9) &&
+            PosMatches(Pos10, row.Pos10)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool clsIOConfigTables::PosMatches(std::string_view Char, const std::vector<std::string>& Pos) {
+    if (Pos.empty()) return false;
+    if (Pos.front() == "x") return true;
+    for (const std::string& entry : Pos) {
+        if (entry == Char) return true;
+    }
+    return false;
+}
+
+// --- Tables --------------------------------------------------------------------------------------
+
+void FillIOConfigTablePlatform(clsIOConfigTables& Table) {
+    AddRows(Table, kPlatformRows);
+}
+void FillIOConfigTableA(clsIOConfigTables& Table) {
+    AddRows(Table, kSlotARows);
+}
+void FillIOConfigTableB(clsIOConfigTables& Table) {
+    AddRows(Table, kSlotBRows);
+}
+void FillIOConfigTableC(clsIOConfigTables& Table) {
+    AddRows(Table, kSlotCRows);
+}
+void FillIOConfigTableD(clsIOConfigTables& Table) {
+    AddRows(Table, kSlotDRows);
+}
+void FillIOConfigTableCounter1(clsIOConfigTables& Table) {
+    AddRows(Table, kCounter1Rows);
+}
+void FillIOConfigTableCounter2(clsIOConfigTables& Table) {
+    AddRows(Table, kCounter2Rows);
+}
+
+// --- Mappings ------------------------------------------------------------------------------------
+
+bool Mapping_CNr_To_HardwarePlattform(framework::DTMContext& DTMContext,
+                                      const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwarePlattform",
+                                      FillIOConfigTablePlatform,
+                                      "p39100_32_hardware_platform/p39100_32_hardware_platform",
+                                      {}};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+bool Mapping_CNr_To_HardwareA(framework::DTMContext& DTMContext,
+                              const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareA", FillIOConfigTableA,
+                                      "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+                                      paths::kHardwareA};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+bool Mapping_CNr_To_HardwareB(framework::DTMContext& DTMContext,
+                              const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareB", FillIOConfigTableB,
+                                      "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+                                      paths::kHardwareB};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+bool Mapping_CNr_To_HardwareC(framework::DTMContext& DTMContext,
+                              const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareC", FillIOConfigTableC,
+                                      "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c",
+                                      paths::kHardwareC};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+bool Mapping_CNr_To_HardwareD(framework::DTMContext& DTMContext,
+                              const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareD", FillIOConfigTableD,
+                                      "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
+                                      paths::kHardwareD};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+bool Mapping_CNr_To_Counter1_Selection(framework::DTMContext& DTMContext,
+                                       const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_Counter1_Selection",
+                                      FillIOConfigTableCounter1,
+                                      paths::kCounter1Selection,
+                                      {}};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+bool Mapping_CNr_To_Counter2_Selection(framework::DTMContext& DTMContext,
+                                       const datamodel::DataElementRef& CNumberElement) {
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_Counter2_Selection",
+                                      FillIOConfigTableCounter2,
+                                      "p43331_32_zaehler_2_auswahl/p43331_32_zaehler_2_auswahl",
+                                      {}};
+    return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+}  // namespace rules

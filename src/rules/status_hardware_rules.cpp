@@ -1,0 +1,237 @@
+#include "rules/status_hardware_rules.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/variant.h"
+#include "rules/container_access.h"
+#include "rules/element_paths.h"
+#include "rules/hardware_value_lists.h"
+#include "rules/hart_variable_sources.h"
+#include "rules/output_variant_rules.h"
+#include "rules/rule_primitives.h"
+#include "rules/status_sources.h"
+
+namespace rules {
+
+namespace {
+
+using datamodel::DataElementRef;
+
+constexpr int32_t kCurrentOutput = 1;
+constexpr int32_t kFrequencyOutput = 2;
+constexpr int32_t kPulseOutput = 3;
+constexpr int32_t kStatusOutput = 4;
+constexpr int32_t kSimulationKinds = 6;  // hardware codes 1 to 6 have a simulation element
+
+constexpr std::string_view kNone{};
+
+struct Slot {
+    char Letter;
+    std::string_view DetectedModule;
+    std::string_view Hardware;
+    std::string_view StatusFunction;
+    std::string_view CurrentObservation;  // empty: the slot has none
+    std::string_view MeasuredValue;       // source of the IO-HART view copies; empty: none
+    std::array<std::string_view, 2> Views;
+    bool CommunicationSelect;
+    bool GraphSelectionLists;
+    // By hardware code 1 to 6: current, frequency, pulse, status, limit, control; empty where
+    // the slot has no such element.
+    std::array<std::string_view, kSimulationKinds> Simulations;
+};
+
+constexpr std::array<Slot, 4> kSlots{{
+    {'A',
+     "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+     paths::kHardwareA,
+     "p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
+     "TC_current_output_A/observe_current_output",
+     "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a",
+     {"p42103_32_messwert_klemme_io_hart_a_curr/", "p42103_32_messwert_klemme_io_hart_a_freq/"},
+     true,
+     true,
+     {"simulation_current_a", "simulation_frequency_a", "simulation_pulse_a", "simulation_status_a",
+      "simulation_limit_a", "simulation_control_a"}},
+    {'B',
+     "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+     paths::kHardwareB,
+     "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
+     "TC_current_output_B/observe_current_output",
+     "p42113_32_messwert_klemme_b/p42113_32_messwert_klemme_b",
+     {"p42113_32_messwert_klemme_io_hart_b_freq/", "p42113_32_messwert_klemme_io_hart_b_curr/"},
+     true,
+     true,
+     {"simulation_current_b", "simulation_frequency_b", "simulation_pulse_b", "simulation_status_b",
+      "simulation_limit_b", "simulation_control_b"}},
+    {'C',
+     "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c",
+     paths::kHardwareC,
+     "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
+     "TC_current_output_C/observe_current_output",
+     kNone,
+     {kNone, kNone},
+     false,
+     true,
+     {"simulation_current_c", kNone, kNone, "simulation_status_c", "simulation_limit_c", kNone}},
+    {'D',
+     "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
+     paths::kHardwareD,
+     "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d",
+     kNone,
+     "p42133_32_messwert_klemme_d/p42133_32_messwert_klemme_d",
+     {"p42133_32_messwert_klemme_io_hart_d_freq/", kNone},
+     true,
+     false,
+     {kNone, "simulation_frequency_d", "simulation_pulse_d", "simulation_status_d",
+      "simulation_limit_d", kNone}},
+}};
+
+constexpr std::string_view kSynchronisationD =
+    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+
+const Slot& SlotOf(char letter) {
+    return kSlots[static_cast<size_t>(letter - 'A')];
+}
+
+// The status-function code under which status output `output` follows slot `source`: 9, 10
+// or 11 for the first, second or third of the other slots in the order A to D.
+int32_t FollowCode(char output, char source) {
+    return 9 + (source - 'A') - (source > output ? 1 : 0);
+}
+
+// The slot that status-function code 9, 10 or 11 of status output `output` follows.
+char FollowedSlot(char output, int32_t code) {
+    const char source = static_cast<char>('A' + (code - 9));
+    return source >= output ? static_cast<char>(source + 1) : source;
+}
+
+bool HardwareIs(const framework::Parameters& Params, const Slot& slot, int32_t code) {
+    return ElementValueIs(Params, slot.Hardware, code);
+}
+
+// The slot's simulation element for hardware code `code`, when the slot has one and its
+// condition holds: frequency and pulse of slot B only without phase shift, status only while
+// the slot's status function is not 1.
+std::string_view SimulationFor(const framework::Parameters& Params, const Slot& slot,
+                               const platform::Variant& code) {
+    for (int32_t kind = 1; kind <= kSimulationKinds; ++kind) {
+        if (!ValueIs(code, kind)) continue;
+        const std::string_view simulation = slot.Simulations[static_cast<size_t>(kind - 1)];
+        if (simulation.empty()) return {};
+        if (slot.Letter == 'B' && (kind == kFrequencyOutput || kind == kPulseOutput) &&
+            !ElementValueIs(Params, paths::kPulseBPhaseShift, 0)) {
+            return {};
+        }
+        if (kind == kStatusOutput && ElementValueIs(Params, slot.StatusFunction, 1)) return {};
+        return simulation;
+    }
+    return {};
+}
+
+// Slot B that can no longer be a pulse or frequency output drops the phase shift of pulse
+// output B and the synchronisation of pulse output D (both to their initial values, announced
+// without comparing first) and hides the synchronisation.
+void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Variant& code) {
+    if (ValueIsAnyOf(code, {7, 1, 4, 5, 6})) {
+        for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
+            const DataElementRef element = ElementAt(Params, path);
+            element->TransientValue = element->InitialValue;
+            Announce(Params, element);
+        }
+        SetValidity(Params, kSynchronisationD, false);
+    } else if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
+        SetValidity(Params, kSynchronisationD, true);
+    }
+}
+
+void HardwareFunction(const RuleCall& call, const Slot& slot) {
+    framework::Parameters& params = call.Params;
+    UpdateNavigationTreeWhenTracked(call.Context);
+
+    if (!slot.CurrentObservation.empty()) {
+        SetValidity(params, slot.CurrentObservation, ValueIs(call.Value(), kCurrentOutput));
+    }
+    if (!slot.MeasuredValue.empty()) {
+        const DataElementRef measuredValue = ElementAt(params, slot.MeasuredValue);
+        for (const std::string_view view : slot.Views) {
+            if (!view.empty()) CopyValueWhenDifferent(params, measuredValue, view);
+        }
+    }
+    if (slot.CommunicationSelect) SelectHartVariableSources(call.Context);
+    if (slot.Letter == 'B') ResetPulseSynchronisation(params, call.Value());
+
+    for (const Slot& follower : kSlots) {
+        if (follower.Letter == slot.Letter) continue;
+        if (ElementValueIs(params, follower.StatusFunction,
+                           FollowCode(follower.Letter, slot.Letter))) {
+            SelectStatusOutputSource(follower.Letter, slot.Letter, call.Element, params);
+        }
+    }
+
+    for (const std::string_view simulation : slot.Simulations) {
+        if (!simulation.empty()) SetValidity(params, simulation, false);
+    }
+    const std::string_view chosen = SimulationFor(params, slot, call.Value());
+    if (!chosen.empty()) SetValidity(params, chosen, true);
+
+    if (slot.GraphSelectionLists) UpdateGraphSelectionLists(call.Context);
+}
+
+void StatusFunction(const RuleCall& call, const Slot& output) {
+    framework::Parameters& params = call.Params;
+    const std::string_view simulation = output.Simulations[kStatusOutput - 1];
+    if (HardwareIs(params, output, kStatusOutput)) SetValidity(params, simulation, true);
+
+    const platform::Variant code = call.Value();
+    if (ValueIs(code, 1)) {
+        if (HardwareIs(params, output, kStatusOutput)) SetValidity(params, simulation, false);
+        ResetStatusOutputSelectors(output.Letter, params);
+    } else if (ValueIsAnyOf(code, {3, 4, 5, 6, 7, 8, 12}) ||
+               ValueIs(code, output.Letter == 'A' ? 13 : 2)) {
+        ResetStatusOutputSelectors(output.Letter, params);
+    } else {
+        for (int32_t follow = 9; follow <= 11; ++follow) {
+            if (!ValueIs(code, follow)) continue;
+            const char source = FollowedSlot(output.Letter, follow);
+            SelectStatusOutputSource(output.Letter, source,
+                                     ElementAt(params, SlotOf(source).Hardware), params);
+        }
+    }
+}
+
+// Module codes of slot C and the hardware-function code that fits each (current output,
+// status output, no function).
+constexpr std::array<std::pair<int32_t, int16_t>, 3> kSlotCDefaults{{{1, 1}, {2, 4}, {5, 7}}};
+
+void DetectedModule(const RuleCall& call, const Slot& slot) {
+    const DataElementRef hardware = ElementAt(call.Params, slot.Hardware);
+    if (const std::optional<int32_t> index = DetectedModuleListIndex(call.Value())) {
+        hardware->SelectValueList(*index, call.Context);
+    }
+    if (slot.Letter == 'C') {
+        // The default function of slot C follows its module; it seeds the hardware function
+        // when the data set is initialised. Not announced.
+        for (const auto& [module, function] : kSlotCDefaults) {
+            if (ValueIs(call.Value(), module)) hardware->InitialValue = platform::Variant(function);
+        }
+    }
+    Announce(call.Params, hardware);
+}
+
+}  // namespace
+
+void RegisterStatusHardwareRules(RuleTables& Tables) {
+    for (const Slot& slot : kSlots) {
+        Tables.RegisterDependencyRule(
+            slot.Hardware, [&slot](const RuleCall& call) { HardwareFunction(call, slot); });
+        Tables.RegisterDependencyRule(
+            slot.StatusFunction, [&slot](const RuleCall& call) { StatusFunction(call, slot); });
+        Tables.RegisterDependencyRule(
+            slot.DetectedModule, [&slot](const RuleCall& call) { DetectedModule(call, slot); });
+    }
+}
+
+}  // namespace rules

@@ -1,0 +1,20 @@
+#pragma once
+// Rules of the terminal slots A to D (EvaluateParamDependencies):
+//   - detected module ("p420x0_32_hardware_detekt_x"): the slot's hardware-function element
+//     offers the value list that the module code names, and is announced; slot C's module also
+//     sets the initial value of that element (module 1 current output, 2 status output, 5 no
+//     function);
+//   - hardware function ("p4209x_32_hardware_x"; 1 current, 2 frequency, 3 pulse, 4 status,
+//     5 limit switch, 6 control input, 7 no function): navigation tree, current observation,
+//     IO-HART view copies, HART-variable sources, the pulse settings of slot B, the status
+//     outputs that follow the slot, the slot's simulation elements and the trend curve lists;
+//   - status function of status outputs A to D: which control-source selector of the output is
+//     valid (9, 10, 11 follow the first, second, third other slot) and the status simulation.
+
+#include "rules/rule_table.h"
+
+namespace rules {
+
+void RegisterStatusHardwareRules(RuleTables& Tables);
+
+}  // namespace rules

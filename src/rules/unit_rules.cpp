@@ -1,0 +1,186 @@
+#include "rules/unit_rules.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datamodel/hart_units_source.h"
+#include "datamodel/value_types.h"
+#include "framework/hart_units.h"
+#include "platform/variant.h"
+#include "platform/vb_error.h"
+#include "rules/container_access.h"
+#include "rules/rule_primitives.h"
+
+namespace rules {
+
+namespace {
+
+using datamodel::DataElementRef;
+using platform::Variant;
+
+struct UserUnit {
+    int16_t Code;
+    std::string_view UnitElement;
+    std::string_view FactorElement;
+    std::string_view TextElement;
+    std::string_view HelpKey;
+    // Another unit of the same quantity that the unit element passes through on a redefinition.
+    int16_t IntermediateCode;
+};
+
+constexpr std::array<UserUnit, 5> kUserUnits{{
+    {245, "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+     "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
+     "p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss",
+     "volume_flow_help", 24},
+    {247, "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss",
+     "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss",
+     "p32399_32_user_unit_text_massefluss/p32399_32_user_unit_text_massefluss", "mass_flow_help",
+     70},
+    {242, "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
+     "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume",
+     "p32383_32_user_unit_text_volume/p32383_32_user_unit_text_volume", "volume_help", 241},
+    {244, "p42199_32_einheitxmasse/p42199_32_einheitxmasse",
+     "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass",
+     "p32387_32_user_unit_text_mass/p32387_32_user_unit_text_mass", "mass_help", 240},
+    {248, "p42197_32_einheitxdichte/p42197_32_einheitxdichte",
+     "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte",
+     "p32403_32_user_unit_text_dichte/p32403_32_user_unit_text_dichte", "density_help", 92},
+}};
+
+// The only rule depth at which a factor or text change redefines its unit: the framework's
+// first notice of an edit, and the pass over a changed data set.
+constexpr int32_t kDefinitionDepth = 1;
+
+framework::HartUnits& UnitTableOf(const RuleCall& call) {
+    framework::HartUnits* units = datamodel::HartUnitsOf(call.Context);
+    if (!units) platform::RaiseError(platform::vbErrObjectNotSet, "No unit table", "DeviceRules");
+    return *units;
+}
+
+// Sets the factor element's input-error code (0 clears it) and announces a change.
+void SetFactorError(framework::Parameters& Params, const DataElementRef& factor,
+                    datamodel::StatusFlagValue code) {
+    const datamodel::StatusFlagValue flags = factor->StatusFlags();
+    if ((flags & datamodel::sfInputErrorMask) == code) return;
+    factor->SetStatusFlags((flags & ~datamodel::sfInputErrorMask) | code);
+    Announce(Params, factor);
+}
+
+// The factor as the unit table takes it: the element's value as a Single, widened. A value that
+// is no number, or no finite number above 0, marks the factor element and gives none; a usable
+// one clears an input error the element carries.
+std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit& unit) {
+    const DataElementRef factor = ElementAt(Params, unit.FactorElement);
+    const Variant& value = factor->TransientValue;
+    if (value.IsNull() || value.IsArray() || value.IsObject() || !platform::IsNumeric(value)) {
+        SetFactorError(Params, factor, datamodel::sfInputNotANumber);
+        return std::nullopt;
+    }
+    float single = 0;
+    try {
+        single = platform::CSng(value);
+    } catch (const platform::VbError&) {
+        // Beyond the range of a Single.
+        SetFactorError(Params, factor, datamodel::sfInputOutOfRange);
+        return std::nullopt;
+    }
+    if (!std::isfinite(single) || single <= 0) {
+        SetFactorError(Params, factor, datamodel::sfInputOutOfRange);
+        return std::nullopt;
+    }
+    SetFactorError(Params, factor, 0);
+    return static_cast<double>(single);
+}
+
+std::string UnitText(const framework::Parameters& Params, const UserUnit& unit) {
+    return platform::CStr(ElementAt(Params, unit.TextElement)->TransientValue);
+}
+
+void DefineUnit(framework::HartUnits& units, const UserUnit& unit, double factor,
+                const std::string& text) {
+    units.AddUnit(unit.Code, factor, 0, 0, text, std::string(unit.HelpKey));
+}
+
+// What a new definition of the unit would change in the table.
+enum class DefinitionChange { kNone, kTextOnly, kConversion };
+
+DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const UserUnit& unit,
+                                    int32_t baseUnit, double factor, const std::string& text) {
+    framework::HartUnits probe = units;
+    DefineUnit(probe, unit, factor, text);
+    const auto scale = [&](const framework::HartUnits& table) -> std::optional<double> {
+        if (!table.CanConvert(unit.Code, baseUnit)) return std::nullopt;
+        return table.Convert(1.0, unit.Code, baseUnit);
+    };
+    if (probe.Quantity(unit.Code) != units.Quantity(unit.Code) || scale(probe) != scale(units)) {
+        return DefinitionChange::kConversion;
+    }
+    return probe.UnitText(unit.Code) == units.UnitText(unit.Code) ? DefinitionChange::kNone
+                                                                  : DefinitionChange::kTextOnly;
+}
+
+// The unit element changed: its user unit selected shows factor and text and defines the unit;
+// any other code hides them.
+void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
+    if (!ValueIs(call.Value(), unit.Code)) {
+        SetValidity(call.Params, unit.TextElement, false);
+        SetValidity(call.Params, unit.FactorElement, false);
+        // A hidden factor defines nothing and leaves the download; it blocks no data set.
+        SetFactorError(call.Params, ElementAt(call.Params, unit.FactorElement), 0);
+        return;
+    }
+    SetValidity(call.Params, unit.TextElement, true);
+    SetValidity(call.Params, unit.FactorElement, true);
+    const std::optional<double> factor = UsableFactor(call.Params, unit);
+    if (!factor) return;
+    DefineUnit(UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
+}
+
+// The factor or text changed: at depth 1, while the user unit is selected, redefine it and
+// carry the unit-dependent values over through the intermediate unit.
+void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
+    if (call.Depth != kDefinitionDepth) return;
+    const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
+    if (!ValueIs(unitElement->TransientValue, unit.Code)) return;
+    const std::optional<double> factor = UsableFactor(call.Params, unit);
+    if (!factor) return;
+    const std::string text = UnitText(call.Params, unit);
+    framework::HartUnits& units = UnitTableOf(call);
+    switch (ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text)) {
+        case DefinitionChange::kNone:
+            // Nothing to carry over: converting out and back would only wear the values down.
+            return;
+        case DefinitionChange::kTextOnly:
+            // The values stand as they are; the notice shows the new text with them.
+            DefineUnit(units, unit, *factor, text);
+            Announce(call.Params, unitElement);
+            return;
+        case DefinitionChange::kConversion:
+            break;
+    }
+    // Out into the intermediate unit under the old definition...
+    unitElement->TransientValue = Variant(unit.IntermediateCode);
+    Announce(call.Params, unitElement);
+    DefineUnit(units, unit, *factor, text);
+    // ...and back into the user unit under the new one.
+    unitElement->TransientValue = Variant(unit.Code);
+    Announce(call.Params, unitElement);
+}
+
+}  // namespace
+
+void RegisterUnitRules(RuleTables& Tables) {
+    for (const UserUnit& unit : kUserUnits) {
+        Tables.RegisterDependencyRule(
+            unit.UnitElement, [&unit](const RuleCall& call) { SelectUserUnit(call, unit); });
+        Tables.RegisterDependencyRule(
+            {unit.FactorElement, unit.TextElement},
+            [&unit](const RuleCall& call) { RedefineUserUnit(call, unit); });
+    }
+}
+
+}  // namespace rules

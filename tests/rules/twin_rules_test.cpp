@@ -1,0 +1,175 @@
+// Twin rules on the real model: every twin group is registered and kept equal, copies keep
+// their type, each element is written and announced at most once per change, and nothing
+// ping-pongs, NaN included.
+#include "rules/twin_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "real_model.h"
+
+namespace rules_test {
+namespace {
+
+using platform::Variant;
+
+const std::string kRangeA1 = "s4430_32_range_a_conc_1/p4423_32_0xxwert_conc_a";
+const std::string kRangeA2 = "s4431_32_range_a_conc_2/p4423_32_0xxwert_conc_a";
+const std::string kRangeBDiag1 = "s4482_32_range_b_diag_1/p42954_32_100xxwert_diagnose_b";
+const std::string kRangeBDiag2 = "s4483_32_range_b_diag_2/p42954_32_100xxwert_diagnose_b";
+const std::string kRangeBDiag3 = "s4484_32_range_b_diag_3/p42954_32_100xxwert_diagnose_b";
+
+class TwinRulesTest : public RealModelTest {
+  protected:
+    void TearDown() override {
+        M().Params().SetTrackChanges(true);
+        M().Params().SetDeviceUpdate(false);
+    }
+    static void Change(const std::string& path, const Variant& value) {
+        M().Set(path, value);
+        M().Params().DataChanged(M().Element(path), "");
+    }
+    static const Variant& Value(const std::string& path) {
+        return M().Element(path)->TransientValue;
+    }
+    static std::vector<std::string> TwinPaths() {
+        rules::DeviceRules rules;
+        std::vector<std::string> twins;
+        for (const std::string& path : rules.Tables().Twins().Paths()) {
+            if (!rules::TwinsOf(path).empty()) twins.push_back(path);
+        }
+        return twins;
+    }
+};
+
+TEST(TwinValuesEqualTest, NumbersByValueTextsAsTextsEmptyAsZero) {
+    struct Case {
+        Variant A, B;
+        bool Equal;
+    };
+    const std::vector<Case> cases{
+        {Variant(uint8_t{5}), Variant(5.0), true},
+        {Variant(1.5f), Variant(1.5), true},
+        {Variant(1.1f), Variant(1.1), false},  // a Single is not the Double it came from
+        {Variant(5), Variant("5"), false},
+        {Variant("a"), Variant("A"), false},
+        {Variant("a"), Variant("a"), true},
+        {Variant(), Variant(0), true},
+        {Variant(), Variant(""), true},
+        {Variant(), Variant(), true},
+        {Variant(), Variant(1), false},
+        {Variant(std::nan("")), Variant(std::nanf("")), true},
+        {Variant(std::nan("")), Variant(0.0), false},
+        {Variant::Null(), Variant::Null(), true},
+        {Variant::Null(), Variant(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::TypeName(c.A) + " " + platform::TypeName(c.B));
+        EXPECT_EQ(rules::TwinValuesEqual(c.A, c.B), c.Equal);
+        EXPECT_EQ(rules::TwinValuesEqual(c.B, c.A), c.Equal);
+    }
+}
+
+TEST_F(TwinRulesTest, EveryTwinGroupIsRegisteredAndKeptEqual) {
+    const std::vector<std::string> paths = TwinPaths();
+    ASSERT_EQ(paths.size(), 100u);
+    size_t pairs = 0;
+    size_t triples = 0;
+    float value = 1000.5f;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> twins = rules::TwinsOf(path);
+        pairs += twins.size() == 1 ? 1 : 0;
+        triples += twins.size() == 2 ? 1 : 0;
+        // Twins share the member name and differ in the record.
+        for (const std::string& twin : twins) {
+            EXPECT_EQ(twin.substr(twin.find('/')), path.substr(path.find('/')));
+            EXPECT_NE(twin, path);
+        }
+        M().ClearNotices();
+        value += 1.0f;
+        Change(path, Variant(value));
+        for (const std::string& twin : twins) {
+            EXPECT_EQ(Value(twin).VarType(), platform::vbSingle) << twin;
+            EXPECT_EQ(platform::CSng(Value(twin)), value) << twin;
+            EXPECT_EQ(M().Count(twin), 1) << twin;
+        }
+    }
+    EXPECT_EQ(pairs, 40u);
+    EXPECT_EQ(triples, 60u);
+}
+
+TEST_F(TwinRulesTest, ConcentrationTwinCopiedOnceAndNotBack) {
+    M().Set(kRangeA2, Variant(0.0f));
+    Change(kRangeA1, Variant(5.0f));
+    EXPECT_EQ(platform::CSng(Value(kRangeA2)), 5.0f);
+    EXPECT_EQ(M().Count(kRangeA2), 1);
+    EXPECT_EQ(M().Count(kRangeA1), 1);  // only the change itself
+
+    // The twin already holds the value: nothing is written or announced.
+    M().ClearNotices();
+    Change(kRangeA1, Variant(5.0));
+    EXPECT_EQ(Value(kRangeA2).VarType(), platform::vbSingle);
+    EXPECT_EQ(M().Count(kRangeA2), 0);
+}
+
+TEST_F(TwinRulesTest, DiagnosisTwinsCopiedLowerRecordFirstEachOnce) {
+    // Both twins differ: diagnosis 1 goes first, diagnosis 3 is brought along by its notice.
+    M().Set(kRangeBDiag1, Variant(1.0f));
+    M().Set(kRangeBDiag3, Variant(3.0f));
+    Change(kRangeBDiag2, Variant(7.0f));
+    EXPECT_EQ(platform::CSng(Value(kRangeBDiag1)), 7.0f);
+    EXPECT_EQ(platform::CSng(Value(kRangeBDiag3)), 7.0f);
+    EXPECT_EQ(M().Order({kRangeBDiag1, kRangeBDiag2, kRangeBDiag3}),
+              (std::vector<std::string>{kRangeBDiag2, kRangeBDiag1, kRangeBDiag3}));
+
+    // Diagnosis 1 already holds the new value: only diagnosis 3 is written.
+    M().ClearNotices();
+    M().Set(kRangeBDiag1, Variant(9.0f));
+    M().Set(kRangeBDiag3, Variant(3.0f));
+    Change(kRangeBDiag2, Variant(9.0f));
+    EXPECT_EQ(M().Count(kRangeBDiag1), 0);
+    EXPECT_EQ(M().Count(kRangeBDiag3), 1);
+    EXPECT_EQ(platform::CSng(Value(kRangeBDiag3)), 9.0f);
+}
+
+TEST_F(TwinRulesTest, NaNIsCopiedOnceWithoutPingPong) {
+    M().Set(kRangeBDiag2, Variant(0.0f));
+    M().Set(kRangeBDiag3, Variant(0.0f));
+    EXPECT_NO_THROW(Change(kRangeBDiag1, Variant(std::nanf(""))));
+    EXPECT_TRUE(std::isnan(platform::CSng(Value(kRangeBDiag2))));
+    EXPECT_TRUE(std::isnan(platform::CSng(Value(kRangeBDiag3))));
+    EXPECT_EQ(M().Count(kRangeBDiag1), 1);
+    EXPECT_EQ(M().Count(kRangeBDiag2), 1);
+    EXPECT_EQ(M().Count(kRangeBDiag3), 1);
+}
+
+TEST_F(TwinRulesTest, CopiesAtEveryDepthAndContainerState) {
+    M().Params().SetTrackChanges(false);
+    M().Params().SetDeviceUpdate(true);
+    M().Set(kRangeA1, Variant(4.0f));
+    M().Recorder->SyncTwinParameters(M().Element(kRangeA1), M().Ctx(), 0);
+    EXPECT_EQ(platform::CSng(Value(kRangeA2)), 4.0f);
+}
+
+TEST_F(TwinRulesTest, UnitMembersRecordsAndOtherCaseAreNoTriggers) {
+    M().Set(kRangeA2, Variant(0.0f));
+    for (const std::string path :
+         {"s4430_32_range_a_conc_1/p4390_32_unit_conc_1", "s4430_32_range_a_conc_1/",
+          "S4430_32_RANGE_A_CONC_1/P4423_32_0XXWERT_CONC_A"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(rules::TwinsOf(path).empty());
+    }
+    const std::string unit1 = "s4430_32_range_a_conc_1/p4390_32_unit_conc_1";
+    const std::string unit2 = "s4431_32_range_a_conc_2/p4391_32_unit_conc_2";
+    const Variant before = Value(unit2);
+    Change(unit1, Variant(uint8_t{57}));
+    EXPECT_TRUE(platform::StrictEquals(Value(unit2), before));
+}
+
+}  // namespace
+}  // namespace rules_test
