@@ -1,6 +1,7 @@
 // Costs of the platform primitives the data model leans on: keyed lookup among ~2,050
 // elements, Variant conversion and comparison.
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 
 #include <string>
 
@@ -11,10 +12,10 @@ namespace {
 
 void BM_CollectionLookupByPath(benchmark::State& state) {
     platform::Collection<int> items;
-    for (int i = 0; i < 2050; ++i) items.Add(i, "p" + std::to_string(14000 + i) + "_32_name/");
+    for (int i = 0; i < 2050; ++i) items.Add(i, fmt::format("p{}_32_name/", 14000 + i));
     int i = 0;
     for (auto _ : state) {
-        const std::string key = "P" + std::to_string(14000 + (i++ % 2050)) + "_32_NAME/";
+        const std::string key = fmt::format("P{}_32_NAME/", 14000 + (i++ % 2050));
         benchmark::DoNotOptimize(items.Find(key));
     }
 }

@@ -472,7 +472,7 @@ std::string clsParamLink::SetBitListEntry(const std::string& Text, int32_t Index
     std::vector<std::string> entries = platform::Split(Text, "|");
     if (Index < 0) platform::RaiseError(platform::vbErrSubscript);
     if (entries.size() < static_cast<size_t>(Index) + 1) entries.resize(Index + 1);
-    entries[Index] = Value ? "1" : "";
+    entries[Index].assign(Value ? 1 : 0, '1');
     return platform::Join(entries, "|");
 }
 

@@ -1,5 +1,7 @@
 #include "rules/concentration_rules.h"
 
+#include <fmt/core.h>
+
 #include <string>
 #include <string_view>
 
@@ -151,12 +153,12 @@ std::array<UnitPair, kConcentrationUnitPairCount> ConcentrationUnitPairs(int32_t
     }
     const std::string number = std::to_string(ConcentrationNo);
     const std::string unitMember =
-        "p" + std::to_string(kUnitMemberNumber + ConcentrationNo - 1) + "_32_unit_conc_" + number;
+        fmt::format("p{}_32_unit_conc_{}", kUnitMemberNumber + ConcentrationNo - 1, number);
     std::array<UnitPair, kConcentrationUnitPairCount> pairs;
     for (size_t i = 0; i < kRecords.size(); ++i) {
         const ConcentrationRecord& record = kRecords[i];
-        const std::string recordPath = "s" + std::to_string(record.Number + ConcentrationNo - 1) +
-                                       std::string(record.Stem) + number + "/";
+        const std::string recordPath =
+            fmt::format("s{}{}{}/", record.Number + ConcentrationNo - 1, record.Stem, number);
         pairs[i] = {recordPath + unitMember, recordPath + std::string(record.ValueMember)};
     }
     // The observed concentration shows the unit of the display-2 range.

@@ -1,5 +1,7 @@
 #include "rules/rule_primitives.h"
 
+#include <fmt/core.h>
+
 #include <string>
 
 #include "platform/variant.h"
@@ -142,14 +144,13 @@ std::array<UnitPair, kDiagnosisUnitPairCount> DiagnosisUnitPairs(int32_t Diagnos
                              "No diagnosis value " + std::to_string(DiagnosisNo), "DeviceRules");
     }
     const std::string number = std::to_string(DiagnosisNo);
-    const std::string unitMember = "p" +
-                                   std::to_string(kDiagnosisUnitMemberNumber + DiagnosisNo - 1) +
-                                   "_32_unit_diag_" + number;
+    const std::string unitMember =
+        fmt::format("p{}_32_unit_diag_{}", kDiagnosisUnitMemberNumber + DiagnosisNo - 1, number);
     std::array<UnitPair, kDiagnosisUnitPairCount> pairs;
     for (size_t i = 0; i < kDiagnosisRecords.size(); ++i) {
         const DiagnosisRecord& record = kDiagnosisRecords[i];
-        const std::string recordPath = "s" + std::to_string(record.Number + DiagnosisNo - 1) +
-                                       std::string(record.Stem) + number + "/";
+        const std::string recordPath =
+            fmt::format("s{}{}{}/", record.Number + DiagnosisNo - 1, record.Stem, number);
         pairs[i] = {recordPath + unitMember, recordPath + std::string(record.ValueMember)};
     }
     return pairs;
