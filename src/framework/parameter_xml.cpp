@@ -117,8 +117,12 @@ bool ParameterXml::SetParameters(const std::string& FdtXmlDocument, DTMContext& 
         if (found == byTail.end()) continue;
         for (const DataElementPtr& element : found->second) {
             const std::string& elementName = element->IPrivateDataElement_Name();
-            if (elementName == *name || EndsWith(elementName, "/" + *name)) {
-                element->IPrivateDataElement_ReadFromDtmVariable(variable, context);
+            // An element that took a value over is announced like any change, so the model's
+            // change handling and the rules run; inside BeginUpdate/EndUpdate the pages are
+            // told once, at the end of the bulk change.
+            if ((elementName == *name || EndsWith(elementName, "/" + *name)) &&
+                element->IPrivateDataElement_ReadFromDtmVariable(variable, context)) {
+                context.Parameters()->DataChanged(element, "");
             }
         }
     }

@@ -41,8 +41,9 @@ class ParameterXml {
     std::string GetParameters(DTMContext& context, const std::string& parameterPath,
                               int32_t flags) const;
     // False when the path is refused, the text does not parse or its root is not FDT; True
-    // otherwise, also when no variable matched an element. Errors raised by the elements reach
-    // the caller.
+    // otherwise, also when no variable matched an element. Every element that takes a value
+    // over is announced with Parameters.DataChanged. Errors raised by the elements reach the
+    // caller.
     bool SetParameters(const std::string& FdtXmlDocument, DTMContext& context,
                        const std::string& parameterPath, int32_t flags) const;
 

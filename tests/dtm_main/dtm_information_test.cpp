@@ -143,7 +143,9 @@ TEST_F(DocumentMembers, ParameterRoundTrip) {
     EXPECT_EQ(f.Frame->Log, (std::vector<std::string>{"lock:SYS1", "save:SYS1", "unlock:SYS1"}));
     EXPECT_FALSE(f.Context->Parameters()->IsLocked());
     EXPECT_EQ(f.Context->Parameters()->UpdateDepth(), 0);
-    EXPECT_EQ(*Log, std::vector<std::string>{"monitor:IDtmParameter_SetParameters()"});
+    // The import is one bulk change: the open page is told once.
+    EXPECT_EQ(*Log,
+              (std::vector<std::string>{"monitor:IDtmParameter_SetParameters()", "page:set"}));
 }
 
 // A data element whose import raises an error.

@@ -15,6 +15,7 @@
 #include "framework/dtm_doc_builder.h"
 #include "framework/dtm_functions_builder.h"
 #include "framework/dtm_info_builder.h"
+#include "framework/gui_manager.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameter_xml.h"
 #include "framework/parameters.h"
@@ -327,6 +328,24 @@ TEST_F(BuildersTest, ExportedDocumentImportsIntoTheSameElements) {
     ASSERT_TRUE(xml.SetParameters(exported, *m_Context, "FDT", 64));
     EXPECT_EQ(tag->Offered, std::vector<std::string>{"~/Tag"});
     EXPECT_EQ(value->Offered, std::vector<std::string>{"p1/p1"});
+}
+
+TEST_F(BuildersTest, ImportedValuesAreAnnouncedAsOneBulkChange) {
+    auto value = Add("p1/p1", 0x90);
+    auto other = Add("p2/p2", 0x90);
+    auto log = testing::NewLog();
+    m_Context->GUIManager()->AddGUI("page", std::make_shared<testing::FakeGUI>("page", log), true);
+    const std::string document =
+        "<FDT><fdt:DtmVariables><fdt:DtmVariable name=\"p1\"/></fdt:DtmVariables></FDT>";
+
+    m_Context->Parameters()->BeginUpdate();
+    ASSERT_TRUE(ParameterXml().SetParameters(document, *m_Context, "FDT", 64));
+    m_Context->Parameters()->EndUpdate();
+
+    // Only the element that took a value over changed; the page hears of the bulk change.
+    EXPECT_EQ(value->Offered.size(), 1u);
+    EXPECT_TRUE(other->Offered.empty());
+    EXPECT_EQ(*log, (testing::CallLog{"page:set"}));
 }
 
 }  // namespace
