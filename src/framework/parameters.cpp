@@ -157,7 +157,7 @@ void Parameters::DataChanged(const DataElementPtr& element, const std::string& /
             model->IPrivateDataModel_DataChanged(keep, *context);
         }
     }
-    if (m_TrackChanges && (keep->IPrivateDataElement_ElementMode() & kModeMarksDataSet) != 0) {
+    if (TrackChanges() && (keep->IPrivateDataElement_ElementMode() & kModeMarksDataSet) != 0) {
         m_DataSetModified = 1;
     }
     TellGUIsChanged(keep);
@@ -170,7 +170,7 @@ void Parameters::DataSetChanged() {
             model->IPrivateDataModel_DataSetChanged(*context);
         }
     }
-    if (m_TrackChanges) m_DataSetModified = 1;
+    if (TrackChanges()) m_DataSetModified = 1;
     TellGUIsSetChanged();
 }
 

@@ -70,8 +70,10 @@ class Parameters : public virtual platform::Object {
     // DTMContext::WriteToPropBag and InitNew clear it.
     int32_t DataSetModified() const { return m_DataSetModified; }
     void SetDataSetModified(int32_t modified) { m_DataSetModified = modified; }
-    // While False (new data set, load from the property bag) changes do not mark the data set.
-    bool TrackChanges() const { return m_TrackChanges; }
+    // While False (model building, new data set, load from the property bag, whole-set change,
+    // and whenever device values are being stored) changes do not mark the data set: only the
+    // user's own edits count as changes.
+    bool TrackChanges() const { return m_TrackChanges && !m_DeviceUpdate; }
     void SetTrackChanges(bool track) { m_TrackChanges = track; }
     // True while values that come from the device are being stored.
     bool DeviceUpdate() const { return m_DeviceUpdate; }

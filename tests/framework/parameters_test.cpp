@@ -171,21 +171,26 @@ TEST_F(ParametersTest, TrackedChangesOfMarkingElementsModifyTheDataSet) {
         int32_t mode;
         bool track;
         int32_t modified;
+        bool deviceUpdate = false;
     };
     const Case cases[] = {
         {"marking element, tracked", kMarksDataSet | 0x1, true, 1},
         {"element without the bit", 0x4, true, 0},
         {"tracking off", kMarksDataSet, false, 0},
+        {"device values being stored", kMarksDataSet, true, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         params->Clear();
         params->SetDataSetModified(0);
         params->SetTrackChanges(c.track);
+        params->SetDeviceUpdate(c.deviceUpdate);
         const auto e = Add("e", c.mode);
         params->DataChanged(e, "");
         EXPECT_EQ(params->DataSetModified(), c.modified);
+        EXPECT_EQ(params->TrackChanges(), c.track && !c.deviceUpdate);
     }
+    params->SetDeviceUpdate(false);
 }
 
 TEST_F(ParametersTest, DataSetChangedRunsModelThenGuis) {
