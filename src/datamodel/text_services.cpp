@@ -86,25 +86,7 @@ std::string ExpandTextRefs(const std::string& Text, framework::DTMContext& conte
 
 std::string ExpandTextRefsAttr(const std::string& Text, framework::DTMContext& context,
                                const platform::XmlNode& Section, const std::string& Attribute) {
-    const framework::LanguageDictionary& dictionary = DictionaryOf(context);
-    std::string result = Text;
-    size_t position = 0;
-    while (true) {
-        const size_t open = result.find("$(", position);
-        if (open == std::string::npos) break;
-        const size_t close = result.find(')', open + 2);
-        if (close == std::string::npos) break;
-        const platform::Variant value =
-            dictionary.Lookup(Section, result.substr(open + 2, close - open - 2), Attribute);
-        if (value.IsString()) {
-            const std::string inserted = value.StringRef();
-            result.replace(open, close + 1 - open, inserted);
-            position = open + inserted.size();
-        } else {
-            position = close + 1;
-        }
-    }
-    return result;
+    return DictionaryOf(context).ExpandReferences(Text, Section, Attribute);
 }
 
 std::string GetKeyText(framework::DTMContext& context, const std::string& Key,

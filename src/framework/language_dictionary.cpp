@@ -221,7 +221,12 @@ std::string LanguageDictionary::TranslateText(DTMContext& /*context*/, const std
 std::string LanguageDictionary::ExpandReferences(const std::string& text,
                                                  const std::string& section,
                                                  const std::string& attribute) const {
-    const platform::XmlNode sectionNode = Section(section);
+    return ExpandReferences(text, Section(section), attribute);
+}
+
+std::string LanguageDictionary::ExpandReferences(const std::string& text,
+                                                 const platform::XmlNode& section,
+                                                 const std::string& attribute) const {
     std::string result = text;
     size_t position = 0;
     while (true) {
@@ -229,8 +234,8 @@ std::string LanguageDictionary::ExpandReferences(const std::string& text,
         if (open == std::string::npos) break;
         const size_t close = result.find(')', open + 2);
         if (close == std::string::npos) break;
-        platform::Variant value =
-            Lookup(sectionNode, result.substr(open + 2, close - open - 2), attribute);
+        const platform::Variant value =
+            Lookup(section, result.substr(open + 2, close - open - 2), attribute);
         if (value.IsString()) {
             const std::string& inserted = value.StringRef();
             result.replace(open, close + 1 - open, inserted);

@@ -79,6 +79,11 @@ class LanguageDictionary : public virtual platform::Object {
     // The primary language of a locale id: its remainder modulo 1024, sign kept.
     static int32_t PrimaryLanguageId(int32_t languageId) { return languageId % 1024; }
 
+    // Every "$(" key ")" of text replaced by the key's attribute in the given section, one pass
+    // from left to right; a reference without such an entry stays as it is.
+    std::string ExpandReferences(const std::string& text, const platform::XmlNode& section,
+                                 const std::string& attribute) const;
+
   private:
     struct SectionIndex {
         platform::XmlNode Node;

@@ -4,16 +4,11 @@
 
 #include <cstdio>
 
+#include "platform/hex.h"
+
 namespace platform {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // The 16 bytes in text order (RFC 4122 order): Data1..Data3 big-endian, then Data4.
 Guid FromBytes(const uint8_t* b) {
@@ -34,7 +29,7 @@ bool ParseDashed(std::string_view text, uint8_t (&bytes)[16]) {
             if (text[i++] != '-') return false;
             continue;
         }
-        const int hi = HexValue(text[i]), lo = HexValue(text[i + 1]);
+        const int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) return false;
         bytes[b++] = static_cast<uint8_t>(hi * 16 + lo);
         i += 2;

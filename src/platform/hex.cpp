@@ -7,13 +7,19 @@ namespace platform {
 namespace {
 
 uint8_t HexDigit(char c) {
-    if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<uint8_t>(c - 'a' + 10);
-    RaiseError(vbErrTypeMismatch);
+    const int value = HexDigitValue(c);
+    if (value < 0) RaiseError(vbErrTypeMismatch);
+    return static_cast<uint8_t>(value);
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 
 std::vector<uint8_t> HexToBytes(std::string_view text) {
     std::vector<uint8_t> bytes((text.size() + 1) / 2);

@@ -14,6 +14,8 @@ namespace platform {
 // (Len + 1) / 2 bytes. A lone trailing digit is read as the value of the last byte ("ABC"
 // gives {0xAB, 0x0C}). Any non-hex character raises error 13.
 std::vector<uint8_t> HexToBytes(std::string_view text);
+// The value 0-15 of one hex digit (either case); -1 for any other character.
+int HexDigitValue(char c);
 // Two upper-case hex digits per byte.
 std::string BytesToHex(const std::vector<uint8_t>& bytes);
 

@@ -8,7 +8,9 @@
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "platform/hex.h"
 #include "platform/vb_error.h"
+#include "platform/vb_string.h"
 
 namespace platform {
 
@@ -18,10 +20,6 @@ constexpr int kByteArray = vbArray | vbByte;
 constexpr int kVariantArray = vbArray | vbVariant;
 // Deepest nesting of arrays in arrays that is written and read (keeps recursion bounded).
 constexpr int kMaxArrayNesting = 64;
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Raises 13 for anything that cannot be written (objects, unknown subtypes) and 5 for arrays
 // nested too deeply; nesting counts the arrays around value.
@@ -79,20 +77,13 @@ std::string ToHex(std::string_view bytes) {
     return hex;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool FromHex(std::string_view hex, std::string& bytes) {
     if (hex.size() % 2 != 0) return false;
     bytes.clear();
     bytes.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes += static_cast<char>(high * 16 + low);
     }
@@ -328,9 +319,7 @@ struct StringWriter : pugi::xml_writer {
 
 // Names compare without regard to ASCII case: the index keys are folded to lower case.
 std::string PropertyBag::FoldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = AsciiLower(c);
-    return folded;
+    return LCase(name);
 }
 
 // --- PropertyBag ----------------------------------------------------------------------------

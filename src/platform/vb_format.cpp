@@ -10,27 +10,13 @@
 
 #include "platform/vb_date.h"
 #include "platform/vb_error.h"
+#include "platform/vb_string.h"
 
 namespace platform {
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool StartsWithIgnoreCase(std::string_view s, size_t at, std::string_view prefix) {
-    return s.size() - at >= prefix.size() && EqualsIgnoreCase(s.substr(at, prefix.size()), prefix);
+    return s.size() - at >= prefix.size() && SameText(s.substr(at, prefix.size()), prefix);
 }
 
 // Calls fn(index) for each picture character outside quotes and backslash escapes.
@@ -74,7 +60,7 @@ enum class PictureKind { Number, Date, Text };
 PictureKind Classify(std::string_view picture) {
     bool digits = false, text = false, date = false;
     ForEachActive(picture, [&](size_t i) {
-        switch (Lower(picture[i])) {
+        switch (LowerAscii(picture[i])) {
             case '0':
             case '#':
                 digits = true;
@@ -408,9 +394,9 @@ std::string FormatDate(double oleDate, std::string_view picture) {
     bool afterHour = false;  // m and mm right after an hour token show minutes
     for (size_t i = 0; i < picture.size(); ++i) {
         const char c = picture[i];
-        const char lc = Lower(c);
+        const char lc = LowerAscii(c);
         size_t run = 1;
-        while (i + run < picture.size() && Lower(picture[i + run]) == lc) ++run;
+        while (i + run < picture.size() && LowerAscii(picture[i + run]) == lc) ++run;
         if (c == '\\') {
             if (i + 1 < picture.size()) out += picture[++i];
             continue;
@@ -528,7 +514,7 @@ std::string FormatText(std::string text, std::string_view picture) {
             tokens.push_back({false, c});
         }
     }
-    for (char& c : text) c = upper ? Upper(c) : lower ? Lower(c) : c;
+    for (char& c : text) c = upper ? UpperAscii(c) : lower ? LowerAscii(c) : c;
 
     size_t placeholders = 0;
     for (const Token& t : tokens) placeholders += t.placeholder ? 1 : 0;
@@ -621,16 +607,16 @@ std::string Format(const Variant& value, std::string_view picture) {
     if (picture.empty()) return CStr(value);
 
     int precision = 15;
-    if (EqualsIgnoreCase(picture, "General Number")) {
+    if (SameText(picture, "General Number")) {
         const std::optional<double> x = NumberOf(value, precision);
         return x ? FormatGeneralNumber(*x, precision) : value.StringRef();
     }
-    if (EqualsIgnoreCase(picture, "General Date")) {
+    if (SameText(picture, "General Date")) {
         const std::optional<double> date = DateOf(value);
         return date ? FormatGeneralDate(*date) : value.StringRef();
     }
     for (const NamedFormat& f : kTwoWordFormats) {
-        if (EqualsIgnoreCase(picture, f.name)) {
+        if (SameText(picture, f.name)) {
             const std::optional<double> x = NumberOf(value, precision);
             if (!x) return value.StringRef();
             const char* trueText = f.picture;
@@ -639,7 +625,7 @@ std::string Format(const Variant& value, std::string_view picture) {
         }
     }
     for (const NamedFormat& f : kNamedFormats) {
-        if (EqualsIgnoreCase(picture, f.name)) {
+        if (SameText(picture, f.name)) {
             picture = f.picture;
             break;
         }

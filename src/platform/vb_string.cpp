@@ -12,14 +12,14 @@ void CheckNotNegative(long n) {
     if (n < 0) RaiseError(vbErrInvalidCall);
 }
 
+}  // namespace
+
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
-
-}  // namespace
 
 std::string Mid(std::string_view s, long start) {
     if (start < 1) RaiseError(vbErrInvalidCall);

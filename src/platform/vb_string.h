@@ -35,6 +35,8 @@ std::string RTrim(std::string_view s);
 // ASCII case mapping; other bytes are left alone.
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
+char UpperAscii(char c);
+char LowerAscii(char c);
 
 // Code 0..255 of the first byte; empty s raises 5.
 int Asc(std::string_view s);

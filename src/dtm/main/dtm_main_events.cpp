@@ -1,5 +1,7 @@
 // DTMMain: the answers of the frame's communication channel, the frame's data-set events, the
 // validation of a connected device and the monitor lines of transaction responses.
+#include <algorithm>
+
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/main/comm_status.h"
@@ -13,6 +15,7 @@
 #include "framework/parameters.h"
 #include "framework/xml_helpers.h"
 #include "platform/event_loop.h"
+#include "platform/hex.h"
 #include "platform/host_services.h"
 
 namespace dtm {
@@ -24,16 +27,8 @@ constexpr int kValidationQuestionButtons = platform::vbYesNo | platform::vbCriti
 int32_t HexField(const std::string& text, size_t from, size_t count) {
     int32_t value = 0;
     for (size_t i = from; i < from + count; ++i) {
-        const char c = text[i];
-        int32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        }
-        value = value * 16 + digit;
+        // A character that is not a hex digit counts as 0.
+        value = value * 16 + std::max(0, platform::HexDigitValue(text[i]));
     }
     return value;
 }
