@@ -67,6 +67,84 @@ std::string TrimRight(std::string text) {
     return text;
 }
 
+// Plain texts travel one byte per character in Windows-1252; the device keeps them as UTF-8.
+// The characters of the bytes 80 to 9F hex that are not the control character of the same
+// number (81, 8D, 8F, 90 and 9D are).
+struct CodePageEntry {
+    uint8_t Byte;
+    char32_t Character;
+};
+constexpr CodePageEntry kCodePageHigh[] = {
+    {0x80, U'\u20AC'}, {0x82, U'\u201A'}, {0x83, U'\u0192'}, {0x84, U'\u201E'}, {0x85, U'\u2026'},
+    {0x86, U'\u2020'}, {0x87, U'\u2021'}, {0x88, U'\u02C6'}, {0x89, U'\u2030'}, {0x8A, U'\u0160'},
+    {0x8B, U'\u2039'}, {0x8C, U'\u0152'}, {0x8E, U'\u017D'}, {0x91, U'\u2018'}, {0x92, U'\u2019'},
+    {0x93, U'\u201C'}, {0x94, U'\u201D'}, {0x95, U'\u2022'}, {0x96, U'\u2013'}, {0x97, U'\u2014'},
+    {0x98, U'\u02DC'}, {0x99, U'\u2122'}, {0x9A, U'\u0161'}, {0x9B, U'\u203A'}, {0x9C, U'\u0153'},
+    {0x9E, U'\u017E'}, {0x9F, U'\u0178'},
+};
+
+char32_t CharacterOfByte(uint8_t byte) {
+    for (const CodePageEntry& entry : kCodePageHigh) {
+        if (entry.Byte == byte) return entry.Character;
+    }
+    return byte;
+}
+
+// The code-page byte of a character; "?" for one the code page lacks.
+uint8_t ByteOfCharacter(char32_t character) {
+    if (character <= 0xFF) {
+        const bool redefined = character >= 0x80 && character <= 0x9F &&
+                               CharacterOfByte(static_cast<uint8_t>(character)) != character;
+        return redefined ? '?' : static_cast<uint8_t>(character);
+    }
+    for (const CodePageEntry& entry : kCodePageHigh) {
+        if (entry.Character == character) return entry.Byte;
+    }
+    return '?';
+}
+
+// UTF-8 text to code-page bytes; a byte that starts no valid sequence goes as "?".
+std::string ToCodePage(std::string_view text) {
+    std::string bytes;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<uint8_t>(text[i]);
+        int following = lead < 0x80    ? 0
+                        : lead >= 0xF0 ? 3
+                        : lead >= 0xE0 ? 2
+                        : lead >= 0xC0 ? 1
+                                       : -1;
+        char32_t character = following == 0 ? lead : lead & (0x3F >> following);
+        bool ok = following >= 0 && i + static_cast<size_t>(following) < text.size();
+        for (int k = 1; ok && k <= following; ++k) {
+            const auto next = static_cast<uint8_t>(text[i + static_cast<size_t>(k)]);
+            ok = (next & 0xC0) == 0x80;
+            character = (character << 6) | (next & 0x3F);
+        }
+        bytes.push_back(static_cast<char>(ok ? ByteOfCharacter(character) : '?'));
+        i += ok ? static_cast<size_t>(following) + 1 : 1;
+    }
+    return bytes;
+}
+
+std::string FromCodePage(std::string_view bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        const char32_t c = CharacterOfByte(static_cast<uint8_t>(byte));
+        if (c < 0x80) {
+            text.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return text;
+}
+
 uint8_t SixBitsOf(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const auto code = static_cast<unsigned char>(c);
@@ -125,8 +203,9 @@ std::vector<uint8_t> EncodeRecordValue(const ValueFormat& format, const platform
         case kTypeText: {
             const std::string text = TextOf(value);
             if (format.Packed) return PackAscii(text, width);
+            const std::string bytes = ToCodePage(text);
             out.assign(width, ' ');
-            std::memcpy(out.data(), text.data(), std::min(text.size(), width));
+            std::memcpy(out.data(), bytes.data(), std::min(bytes.size(), width));
             return out;
         }
         default:
@@ -168,7 +247,8 @@ platform::Variant DecodeRecordValue(const ValueFormat& format, std::span<const u
             return platform::Variant::FromDate(DecodeDate(bytes.first<3>()));
         case kTypeText:
             if (format.Packed) return platform::Variant(TrimRight(UnpackAscii(bytes)));
-            return platform::Variant(TrimRight(std::string(bytes.begin(), bytes.end())));
+            return platform::Variant(
+                FromCodePage(TrimRight(std::string(bytes.begin(), bytes.end()))));
         default:
             return {};
     }

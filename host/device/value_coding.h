@@ -51,12 +51,13 @@ size_t RecordWidth(const ValueFormat& format);
 
 // The value as record bytes (RecordWidth of them), least significant byte first. Numbers are
 // rounded to whole numbers for the integer types and wrap into their width; texts are cut or
-// filled up with spaces; a scalar given for a byte array fills every byte; Empty is 0 or "".
+// filled up with spaces, plain ones one byte per character in Windows-1252 (a character it
+// lacks as "?"); a scalar given for a byte array fills every byte; Empty is 0 or "".
 std::vector<uint8_t> EncodeRecordValue(const ValueFormat& format, const platform::Variant& value);
 
 // The value of record bytes (at least RecordWidth of them; fewer give Empty): integers as
-// Long (unsigned 32-bit as Double), Single, Double, Boolean, Date, texts without trailing
-// spaces and NUL characters, byte arrays as Byte arrays.
+// Long (unsigned 32-bit as Double), Single, Double, Boolean, Date, texts (UTF-8) without
+// trailing spaces and NUL characters, byte arrays as Byte arrays.
 platform::Variant DecodeRecordValue(const ValueFormat& format, std::span<const uint8_t> bytes);
 
 // --- HART standard coding ------------------------------------------------------------------

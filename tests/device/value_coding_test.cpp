@@ -43,6 +43,15 @@ TEST(DeviceValueCodingTest, RecordValuesGoLeastSignificantByteFirst) {
          Variant("TAG"),
          "54 41 47 20 20 20"},
         {"plain text, cut", {device::kTypeText, 2, false}, Variant("TAG"), "54 41"},
+        // Windows-1252, one byte per character: "³" is B3, "€" is 80.
+        {"plain text in the code page",
+         {device::kTypeText, 7, false},
+         Variant("kg/m\u00B3"),
+         "6B 67 2F 6D B3 20 20"},
+        {"euro sign and a character the code page lacks",
+         {device::kTypeText, 3, false},
+         Variant("\u20AC\u2074a"),
+         "80 3F 61"},
         // 6 packed characters take 4.5 bytes, rounded to the even 4.
         {"packed text", {device::kTypeText, 6, true}, Variant("abcd"), "04 20 C4 82"},
         {"byte array from a scalar", {device::kTypeBytes, 3}, Variant(int32_t{7}), "07 07 07"},
@@ -70,6 +79,12 @@ TEST(DeviceValueCodingTest, DecodingReadsWhatEncodingWrote) {
         DecodeRecordValue({device::kTypeText, 7, false}, hart_test::Bytes("6B 67 2F 73 00 00 20"))
             .StringRef(),
         "kg/s");
+    EXPECT_EQ(DecodeRecordValue({device::kTypeText, 5, false}, hart_test::Bytes("6B 67 2F 6D B3"))
+                  .StringRef(),
+              "kg/m\u00B3");
+    EXPECT_EQ(
+        DecodeRecordValue({device::kTypeText, 3, false}, hart_test::Bytes("80 81 E9")).StringRef(),
+        "\u20AC\u0081\u00E9");
     EXPECT_EQ(
         DecodeRecordValue({device::kTypeText, 8, true}, device::PackAscii("FT-101", 6)).StringRef(),
         "FT-101");

@@ -1,0 +1,32 @@
+#pragma once
+// The system's single-byte code page (Windows-1252) beside the UTF-8 that the program holds
+// its texts in. Texts cross into the code page only where they leave the program one byte per
+// character (the plain texts of the HART coding).
+//
+// The five bytes the code page leaves undefined (81, 8D, 8F, 90, 9D hex) stand for the control
+// characters of the same number, both ways, so that any byte a device sends reads back to the
+// same byte.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The Unicode code points of a UTF-8 text; a byte that starts no valid sequence counts alone,
+// as the code point of its own value.
+std::vector<uint32_t> Utf8CodePoints(std::string_view text);
+
+// The code-page byte of a code point; nullopt when the code page lacks the character.
+std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint);
+
+// The code-page bytes of a UTF-8 text, one per character; nullopt when the code page lacks
+// one of its characters.
+std::optional<std::string> Utf8ToWindows1252(std::string_view text);
+
+// The UTF-8 text of code-page bytes.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+TEST(CodePageTest, TextsConvertOneBytePerCharacter) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"ASCII", "kg/s", "kg/s"},
+        {"Latin-1 range", "kg/m\u00B3 \u00E9\u00FF", "kg/m\xB3 \xE9\xFF"},
+        {"the characters of 80 to 9F", "\u20AC\u2122\u0178", "\x80\x99\x9F"},
+        {"an undefined byte stands for its control character", "\u0081\u009D", "\x81\x9D"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Utf8ToWindows1252(c.text), c.bytes);
+        EXPECT_EQ(Windows1252ToUtf8(c.bytes), c.text);
+    }
+}
+
+TEST(CodePageTest, EveryByteReadsBackToItself) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
+}
+
+TEST(CodePageTest, CharactersTheCodePageLacksAreRefused) {
+    for (const std::string text : {"m\u2074", "\u4E2D", "\U0001F600", "\u0080", "\u0100"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Utf8ToWindows1252(text));
+    }
+    EXPECT_FALSE(Windows1252ByteOf(0x20AD));
+    EXPECT_EQ(Windows1252ByteOf(0x20AC), 0x80);
+    // A byte that starts no UTF-8 sequence stands for the character of its own value.
+    EXPECT_EQ(Utf8CodePoints("a\xB3"), (std::vector<uint32_t>{'a', 0xB3}));
+}
+
+}  // namespace
+}  // namespace platform
