@@ -388,6 +388,16 @@ bool CommunicationManager::RepeatTransaction() {
     return Send(std::move(again));
 }
 
+std::string CommunicationManager::TransactionResponseForTrace(const std::string& InvokeId,
+                                                              const std::string& Response) const {
+    const auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const auto& p) {
+        return platform::SameText(p.InvokeId, InvokeId);
+    });
+    // An answer nobody waits for is not known to be harmless either.
+    if (it != m_Pending.end() && !it->Transaction->SecretData) return Response;
+    return MaskHartDocumentData(Response);
+}
+
 void CommunicationManager::OnTransactionResponse(const std::string& InvokeId,
                                                  const std::string& Response) {
     const auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const auto& p) {

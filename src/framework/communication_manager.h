@@ -132,6 +132,13 @@ class CommunicationManager : public virtual platform::Object,
     int32_t ConfigValueB() const { return m_ConfigValueB; }
     void SetConfigValueB(int32_t value) { m_ConfigValueB = value; }
 
+    // The text of a transaction answer for diagnostic output (the trace), before the answer is
+    // handed to OnTransactionResponse: the answer itself when it belongs to a waiting
+    // transaction whose data are not secret, else the answer with its data masked
+    // (MaskHartDocumentData), so that a password read or written never reaches a trace.
+    std::string TransactionResponseForTrace(const std::string& InvokeId,
+                                            const std::string& Response) const;
+
     // --- The channel's events (forwarded by the DTM object) ----------------------------------
     void OnConnectResponse(const std::string& InvokeId, const std::string& Response);
     void OnDisconnectResponse(const std::string& InvokeId, const std::string& Response);

@@ -25,6 +25,21 @@ namespace {
 constexpr int32_t kCommErrorMask = 0xF0000;
 constexpr int32_t kCommandClassMask = 0xF00000;
 constexpr int32_t kErrorMask = kCommErrorMask | kCommandClassMask;
+constexpr int32_t kWarningClass = 0x700000;
+// The communication-error field holds the codes 1 to 9; a channel's code beyond them shows as
+// &HF (read as a frame error), so that no failure can leave the field 0.
+constexpr int32_t kLastFieldCode = 9;
+constexpr int32_t kForeignCodeField = 0xF;
+
+int32_t CommErrorField(int32_t code) {
+    return code >= 1 && code <= kLastFieldCode ? code : kForeignCodeField;
+}
+
+// A communication error or a command-error class other than a warning: the transfer failed.
+bool IsFailure(int32_t flags) {
+    const int32_t commandClass = flags & kCommandClassMask;
+    return (flags & kCommErrorMask) != 0 || (commandClass != 0 && commandClass != kWarningClass);
+}
 constexpr size_t kRecentIds = 16;
 
 bool IsRecord(const DataElementPtr& element) {
@@ -206,10 +221,10 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     }
 
     // Sets the element's communication-error field (clearing its command-error class: there
-    // was no answer to classify) and announces it as a device update.
+    // was no answer to classify) and announces it as a device update. Code is not 0.
     void MarkCommunicationError(DTMContext& context, const DataElementPtr& element, int32_t code) {
-        const int32_t flags =
-            (element->IPrivateDataElement_StatusFlags() & ~kErrorMask) | ((code & 0xF) << 16);
+        const int32_t flags = (element->IPrivateDataElement_StatusFlags() & ~kErrorMask) |
+                              (CommErrorField(code) << 16);
         element->IPrivateDataElement_SetStatusFlags(flags);
         NoteFailure(flags);
         try {
@@ -221,7 +236,9 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void NoteFailure(int32_t flags) {
-        if (Current && Current->ExtraData == 0) Current->ExtraData = flags & kErrorMask;
+        if (Current && Current->ExtraData == 0 && IsFailure(flags)) {
+            Current->ExtraData = flags & kErrorMask;
+        }
     }
 
     // Delivers the completion from the event loop; the exchange counts as running until then.

@@ -27,14 +27,15 @@
 //   (CommunicationManager.RepeatTransaction) is awaited again. The element's communication-
 //   error field (&HF0000) is set by the engine: 0 with every answer, the code when the
 //   channel fails. A record also gets the command-error class (&HF00000) of the answer (the
-//   model sets it on its members) and is announced with Parameters.DataChanged, so that its
-//   members take over its communication-error field.
+//   model sets it on its members, and on the record when a member failed) and is announced
+//   with Parameters.DataChanged, so that its members take over its communication-error field.
 // - A communication failure (after the retries) ends the exchange: later elements are not
 //   transferred. Command errors do not: the exchange goes on, and so it does past an element
 //   whose request or answer the model fails to code (marked ceCodingError).
 // - ExtraData of the completion is 0 on success, otherwise the error of the first failed
 //   transaction: its element's flags And &HFF0000 (communication-error code or command-error
-//   class), which that element also carries.
+//   class), which that element also carries. A warning (class 7) is no failure. A channel's
+//   error code outside 1 to 9 (any non-zero number) goes into the field as &HF.
 // - CloseConnection ends a running exchange without completion; the binding and the list stay.
 // - OwnsInvokeId(id): the id is one of this object's recent exchanges (compared without regard
 //   to case). Invoke ids are GUID texts without braces.

@@ -169,7 +169,8 @@ std::string BuildHartDocument(const HartCommDocument& doc) {
             XmlNode node = root.AppendElement("DataExchangeResponse");
             node.SetAttribute("communicationReference", doc.CommunicationReference);
             node.SetAttribute("commandNumber", Text(doc.CommandNumber));
-            node.SetAttribute("deviceStatus", Text(doc.DeviceStatus));
+            // An answer without the field-device status has no attribute for it.
+            if (doc.DeviceStatus >= 0) node.SetAttribute("deviceStatus", Text(doc.DeviceStatus));
             node.AppendElement("CommandResponse").SetAttribute("value", Text(doc.ResponseCode));
             AppendData(node, doc.Data);
             break;
@@ -259,6 +260,24 @@ HartCommDocument ParseHartDocument(std::string_view xml) {
         doc.Kind = HartDocumentKind::Other;
     }
     return ok ? doc : Unreadable();
+}
+
+std::string MaskHartDocumentData(std::string_view xml) {
+    try {
+        auto dom = platform::XmlDocument::Create();
+        if (!dom->LoadXml(xml)) return kMaskedDocument;
+        const XmlNode root = dom->DocumentElement();
+        if (!root || root.BaseName() != "FDT") return kMaskedDocument;
+        for (const XmlNode& node : root.ChildNodes()) {
+            XmlNode data = XMLHelpers::FindChild(node, "CommunicationData");
+            if (!data) continue;
+            const size_t digits = data.GetAttribute("byteArray").value_or("").size();
+            data.SetAttribute("byteArray", std::string(digits, '*'));
+        }
+        return dom->Xml();
+    } catch (...) {
+        return kMaskedDocument;
+    }
 }
 
 }  // namespace framework

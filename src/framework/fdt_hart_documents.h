@@ -98,4 +98,10 @@ std::string HartCommunicationErrorXml(int32_t code);
 // Reads any of the documents above; never throws.
 HartCommDocument ParseHartDocument(std::string_view xml);
 
+// The document with the data bytes of its fdt:CommunicationData hidden (every hex digit
+// replaced by "*"), for diagnostic output of a transaction whose data are secret; a text that
+// is not an FDT document gives kMaskedDocument. Never throws.
+inline constexpr const char* kMaskedDocument = "(document masked)";
+std::string MaskHartDocumentData(std::string_view xml);
+
 }  // namespace framework

@@ -21,6 +21,9 @@ class HartTransaction : public virtual platform::Object {
     platform::Variant ResponseData;  // Byte array: the data bytes after the two status bytes
     // 0, or the communication-error code when the channel failed (no answer, bad frame, timeout)
     int32_t CommunicationError = 0;
+    // The data belong to a secret element (a password or its record): diagnostic output shows
+    // them masked. Set by whoever builds the request.
+    bool SecretData = false;
 };
 
 // The command-error class field (&HF00000 of an element's status flags) of a HART response

@@ -261,6 +261,40 @@ TEST_F(CommunicationManagerTest, RepeatTransactionResendsFromInsideTheCallback) 
     EXPECT_EQ(s.Channel->Commands(), (std::vector<int>{48, 48, 48}));
 }
 
+// The trace shows the answer of a transaction whose data are secret, and of one nobody waits
+// for, with its data masked.
+TEST_F(CommunicationManagerTest, AnswersForTheTraceHideSecretData) {
+    s.Connect();
+    s.Channel->Hold = true;
+    HartTransaction open;
+    HartTransaction secret;
+    open.CommandNumber = 1;
+    secret.CommandNumber = 128;
+    secret.SecretData = true;
+    ASSERT_TRUE(s.Manager().SendTransaction(open, nullptr));
+    const std::string openId = s.Channel->LastInvokeId;
+    ASSERT_TRUE(s.Manager().SendTransaction(secret, nullptr));
+    const std::string secretId = s.Channel->LastInvokeId;
+
+    HartCommDocument answer;
+    answer.Kind = HartDocumentKind::TransactionResponse;
+    answer.CommunicationReference = FakeChannel::kReference;
+    answer.CommandNumber = 128;
+    answer.ResponseCode = 0;
+    answer.Data = {0x12, 0x34};
+    const std::string xml = BuildHartDocument(answer);
+
+    EXPECT_EQ(s.Manager().TransactionResponseForTrace(openId, xml), xml);
+    for (const std::string& id : {secretId, std::string("unknown")}) {
+        SCOPED_TRACE(id);
+        const std::string traced = s.Manager().TransactionResponseForTrace(id, xml);
+        EXPECT_EQ(traced.find("1234"), std::string::npos);
+        EXPECT_NE(traced.find(R"(byteArray="****")"), std::string::npos);
+        EXPECT_NE(traced.find(R"(commandNumber="128")"), std::string::npos);
+    }
+    EXPECT_EQ(s.Manager().TransactionResponseForTrace(secretId, "<FDT 1234"), kMaskedDocument);
+}
+
 TEST_F(CommunicationManagerTest, CancelledTransactionGetsNoCallback) {
     s.Connect();
     HartTransaction t;

@@ -194,6 +194,56 @@ TEST_F(DataExchangeRequestTest, ExtraDataIsTheFirstFailure) {
     EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(0x300000));
 }
 
+// Any code the channel reports is a failure, also one whose low four bits are 0: the element
+// shows it, the exchange ends there and reports it.
+TEST_F(DataExchangeRequestTest, EveryChannelErrorCodeFailsTheExchange) {
+    const struct {
+        int code;
+        int32_t field;
+    } cases[] = {{ceNoAnswer, 0x10000}, {16, 0xF0000}, {17, 0xF0000}, {0x7FFFFFFF, 0xF0000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ExchangeSetup local;
+        local.Connect();
+        local.Manager().SetRetryCount(0);
+        auto failing = local.Add("A");
+        auto after = local.Add("B");
+        local.Model->Commands = {{"A", 1}, {"B", 2}};
+        local.Channel->Device = [&](const SentRequest& r) {
+            return r.Command == 1 ? Reply{0, 0, {}, c.code} : Reply{0, 0, {1}};
+        };
+        DataExchangeRequest r;
+        r.Init(local.Context);
+        r.AddRequest(failing, false);
+        r.AddRequest(after, false);
+        ASSERT_EQ(r.ExecuteDataExchangeRequests(local.Recorder, true, false), desOk);
+        local.Loop.DoEvents();
+        EXPECT_EQ(failing->IPrivateDataElement_StatusFlags() & 0xFF0000, c.field);
+        EXPECT_EQ(local.Log->back(), "finished:" + std::to_string(c.field));
+        EXPECT_EQ(local.Channel->Commands(), std::vector<int>{1});
+    }
+}
+
+// A warning delivers the data: it is no failure of the exchange, an error class after it is.
+TEST_F(DataExchangeRequestTest, WarningsDoNotFailTheExchange) {
+    s.Connect();
+    auto warned = s.Add("W");
+    auto refused = s.Add("E");
+    s.Model->Commands = {{"W", 1}, {"E", 2}};
+    s.Channel->Device = [](const SentRequest& r) { return Reply{r.Command == 1 ? 8 : 0, 0, {1}}; };
+    request->AddRequest(warned, false);
+    ASSERT_EQ(Execute(), desOk);
+    s.Loop.DoEvents();
+    EXPECT_EQ(warned->IPrivateDataElement_StatusFlags() & 0xFF0000, 0x700000);
+    EXPECT_EQ(s.Log->back(), "finished:0");
+
+    s.Channel->Device = [](const SentRequest& r) { return Reply{r.Command == 1 ? 8 : 6, 0, {1}}; };
+    request->AddRequest(refused, false);
+    ASSERT_EQ(Execute(), desOk);
+    s.Loop.DoEvents();
+    EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(0x600000));
+}
+
 TEST_F(DataExchangeRequestTest, ConnectsFirstWhenNoConnectionIsOpen) {
     request->AddRequest(s.Add("A"), false);
     ASSERT_EQ(Execute(), desOk);

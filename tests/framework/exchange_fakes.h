@@ -52,6 +52,7 @@ class FakeChannel : public fdt::IFdtCommunication {
     std::function<Reply(const SentRequest&)> Device;
 
     std::vector<SentRequest> Requests;  // transactions, in order
+    std::string LastInvokeId;           // of the last transaction request
     std::vector<std::string> Aborts;
     int ConnectRequests = 0;
     int DisconnectRequests = 0;
@@ -105,6 +106,7 @@ class FakeChannel : public fdt::IFdtCommunication {
         }
         const SentRequest sent{request.CommandNumber, request.Data};
         Requests.push_back(sent);
+        LastInvokeId = InvokeId;
         Reply reply;
         if (Device) {
             reply = Device(sent);
@@ -231,9 +233,8 @@ class FakeHartModel : public FakeModel {
         }
         m_Busy = 0;
         if (!name.empty() && name.back() == '/') return true;
-        const int cls = rc == 0 ? 0 : rc == 32 ? 2 : rc == 64 ? 1 : 0xF;
         e->IPrivateDataElement_SetStatusFlags((e->IPrivateDataElement_StatusFlags() & ~0xF00000) |
-                                              (cls << 20));
+                                              HartCommandErrorClass(rc));
         if (rc != 32 && rc != 64) e->IPrivateDataElement_SetDeviceValue(t.ResponseData);
         context.Parameters()->DataChanged(e, "");
         return true;

@@ -45,6 +45,9 @@ TEST(FdtHartDocumentsTest, EveryKindSurvivesBuildAndParse) {
     response.DeviceStatus = 0x50;
     response.Data = {0x00, 0xFF};
     docs.push_back(response);
+    HartCommDocument withoutStatus = response;  // a channel that reports no device status
+    withoutStatus.DeviceStatus = -1;
+    docs.push_back(withoutStatus);
     HartCommDocument error = Doc(HartDocumentKind::CommunicationError);
     error.CommunicationReference.clear();
     error.ErrorCode = ceNoAnswer;
