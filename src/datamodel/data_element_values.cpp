@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "platform/code_page.h"
 #include "platform/hex.h"
 #include "platform/vb_error.h"
 #include "platform/vb_format.h"
@@ -30,30 +32,6 @@ bool TryDouble(const Variant& value, double& out) {
     if (!value.IsNumericType()) return false;
     out = value.NumericValue();
     return true;
-}
-
-// Unicode code points of a UTF-8 text; a byte that starts no valid sequence counts alone.
-std::vector<uint32_t> CodePoints(std::string_view text) {
-    std::vector<uint32_t> points;
-    points.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x06 ? 2
-                              : (lead >> 4) == 0x0E ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        bool valid = length >= 1 && i + length <= text.size();
-        uint32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            point = point << 6 | (next & 0x3Fu);
-        }
-        points.push_back(valid ? point : lead);
-        i += valid ? length : 1;
-    }
-    return points;
 }
 
 struct TypeLimits {
@@ -320,12 +298,15 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         } catch (const platform::VbError&) {
             return sfInputNotANumber;  // an array or object is no text
         }
-        const std::vector<uint32_t> characters = CodePoints(text);
+        const std::vector<uint32_t> characters = platform::Utf8CodePoints(text);
         if (ValueTypeLength > 0 && characters.size() > static_cast<size_t>(ValueTypeLength)) {
             return sfInputTooLong;
         }
+        // A text that travels to the device goes one byte per character in the code page.
+        const bool onTheWire = HasHartCommand(*this);
         for (uint32_t code : characters) {
-            if (!inRanges(dvtString, Variant(static_cast<int32_t>(code)))) {
+            if (!inRanges(dvtString, Variant(static_cast<int32_t>(code))) ||
+                (onTheWire && !platform::Windows1252ByteOf(code))) {
                 return sfInputCharNotAllowed;
             }
         }
@@ -361,6 +342,9 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         if (ValueType == dvtUInt8) raw = std::nearbyint(raw);  // half to even
         if (raw < limits->Lower || raw > limits->Upper) return sfInputOutOfRange;
     }
+    // A HART date carries the years its one year byte can hold; another year is refused here,
+    // where the user sees it, rather than failing the transfer.
+    if (CodingTypeOf(*this) == dvtHartDate && !FitsHartDate(aValue)) return sfInputOutOfRange;
     return 0;
 }
 

@@ -2,12 +2,15 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datamodel/hart_units_source.h"
 #include "dtm/dtm_state.h"
+#include "dtm/trace.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/vb_date.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
@@ -107,29 +110,33 @@ void WriteBitField(ByteBuffer& buffer, const clsDataElement& element, const Vari
     buffer.WriteByte(bits & 0xFF);
 }
 
-// HART dates hold the years 1900 to 2155. Another year marks the element out of range instead
-// of going out as a wrapped year byte; the Date 0 (a time alone) goes out as "no date".
-void CheckHartDate(clsDataElement& element, const Variant& value) {
-    const double date = platform::CDate(value).NumericValue();
-    if (date >= 0 && date < 1) return;
-    const int year = platform::SplitOleDate(date).Year;
-    if (year >= 1900 && year <= 2155) return;
-    element.SetStatusFlags((element.StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange);
-    RaiseError(platform::vbErrOverflow, "Date of " + element.Name + " outside the years 1900-2155");
+// Marks the element with an input-error code and fails the request: a value that input
+// validation refuses is not sent, whatever way it reached the element.
+[[noreturn]] void RefuseValue(clsDataElement& element, StatusFlagValue inputError,
+                              const std::string& why) {
+    element.SetStatusFlags((element.StatusFlags() & ~sfInputErrorMask) | inputError);
+    RaiseError(platform::vbErrOverflow, why + " of " + element.Name);
 }
 
-void WriteText(ByteBuffer& buffer, const clsDataElement& element, const Variant& value) {
-    std::string text = platform::CStr(value);
+// A year outside the HART years is refused instead of going out as a wrapped year byte.
+void CheckHartDate(clsDataElement& element, const Variant& value) {
+    if (!FitsHartDate(value)) RefuseValue(element, sfInputOutOfRange, "Date outside 1900-2155");
+}
+
+void WriteText(ByteBuffer& buffer, clsDataElement& element, const Variant& value) {
+    const std::string text = platform::CStr(value);
     if (element.bPackedCoding) {
         buffer.WriteString(text, PackedByteCount(element.ValueTypeLength), false);
         return;
     }
+    std::optional<std::string> bytes = platform::Utf8ToWindows1252(text);
+    if (!bytes) RefuseValue(element, sfInputCharNotAllowed, "Character outside the code page");
     for (const PaddedText& padded : kPaddedTexts) {
-        if (element.Name == padded.Name && text.size() < padded.MinLength) {
-            text.resize(padded.MinLength, ' ');
+        if (element.Name == padded.Name && bytes->size() < padded.MinLength) {
+            bytes->resize(padded.MinLength, ' ');
         }
     }
-    buffer.WriteString(text, element.ValueTypeLength, true);
+    buffer.WriteString(*bytes, element.ValueTypeLength, true);
 }
 
 // Writes the value bytes of one element at the buffer's position. False for a coding type that
@@ -330,6 +337,7 @@ bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, b
         bDownload ? element->HARTParamWriteCommand : element->HARTParamReadCommand;
     if (command < 0 || command > 255) return false;
     CommObj.CommandNumber = command;
+    CommObj.SecretData = dtm::IsSecretElement(element->Name);
     BuildElementRequest(DTMContext, CommObj, *element, bDownload);
     return true;
 }
@@ -344,6 +352,23 @@ Variant DoubleToBytes(double value) {
 
 DataValueType CodingTypeOf(const clsDataElement& element) {
     return element.ValueTypeInDevice != 0 ? element.ValueTypeInDevice : element.ValueType;
+}
+
+bool HasHartCommand(const clsDataElement& element) {
+    const auto valid = [](int32_t command) { return command >= 0 && command <= 255; };
+    return valid(element.HARTParamReadCommand) || valid(element.HARTParamWriteCommand);
+}
+
+bool FitsHartDate(const Variant& value) {
+    double date = 0;
+    try {
+        date = platform::CDate(value).NumericValue();
+    } catch (const platform::VbError&) {
+        return true;
+    }
+    if (date >= 0 && date < 1) return true;
+    const int year = platform::SplitOleDate(date).Year;
+    return year >= 1900 && year <= 2155;
 }
 
 int32_t PackedByteCount(int32_t characters) {

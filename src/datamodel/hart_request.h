@@ -32,7 +32,9 @@ inline constexpr const char* kAccessProtectionElement = "AccessProtection";
 // direction (outside 0-255). A value that does not fit its coding, a failing unit conversion or
 // a record header of fewer than 5 bytes raises the run-time error; the transaction then holds
 // the command but no new request data. A HART date outside the years 1900-2155 also marks the
-// element out of range (&H4000) before the error.
+// element out of range (&H4000) before the error, and so does a plain text with a character
+// that the code page lacks (&H6000). Plain texts go out one byte per character in the system's
+// code page (Windows-1252).
 bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda);
 
@@ -43,6 +45,12 @@ platform::Variant DoubleToBytes(double value);
 
 // ValueTypeInDevice when not 0, else ValueType.
 DataValueType CodingTypeOf(const clsDataElement& element);
+// The element has a HART command for reading or writing: its value travels on the wire.
+bool HasHartCommand(const clsDataElement& element);
+// HART dates hold the years 1900 to 2155 (one byte for the year - 1900). True for such a date,
+// for the Date 0 (a time alone, sent as "no date") and for a value that is no date at all
+// (the coding refuses that with its own error).
+bool FitsHartDate(const platform::Variant& value);
 // The byte count of a packed text of `characters` characters: characters * 3 / 4, rounded to
 // the nearest whole number, a half to the even one.
 int32_t PackedByteCount(int32_t characters);

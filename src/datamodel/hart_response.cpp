@@ -9,6 +9,7 @@
 #include "framework/communication_manager.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
@@ -59,10 +60,12 @@ uint8_t ExtractBitField(uint8_t byte, uint8_t accessMask) {
     return static_cast<uint8_t>(bits);
 }
 
+// Plain texts arrive one byte per character in the system's code page.
 std::string ReadText(ByteBuffer& buffer, const clsDataElement& element, bool device) {
-    std::string text = element.bPackedCoding
-                           ? buffer.ReadString(PackedByteCount(element.ValueTypeLength), false)
-                           : buffer.ReadString(element.ValueTypeLength, true);
+    std::string text =
+        element.bPackedCoding
+            ? buffer.ReadString(PackedByteCount(element.ValueTypeLength), false)
+            : platform::Windows1252ToUtf8(buffer.ReadString(element.ValueTypeLength, true));
     text = platform::RTrim(text);
     if (!device) std::erase(text, '\0');
     return text;
@@ -269,25 +272,30 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
     framework::Parameters& parameters = *DTMContext.Parameters();
 
     // Decodes one element (a single element or a member), sets its class and device status and
-    // announces it.
+    // announces it. A value that could not be decoded is an error (class 5) also under a
+    // warning: the element did not take it. Every write answer ends the on-line edit, so that
+    // the next read shows the device's value again.
+    StatusFlagValue firstFailure = 0;
     const auto readOne = [&](const DataElementRef& one) {
         StatusFlagValue failure = 0;
-        if (decode) {
-            if (bDownload) one->ClearStatusFlag(sfOnlineEditPending);
-            if (!DecodeElementResponse(DTMContext, buffer, CommObj, *one, bDownload) &&
-                errorClass == kCmdClassSuccess) {
-                failure = kCmdClassTooFewBytes;
-            }
+        if (bDownload) one->ClearStatusFlag(sfOnlineEditPending);
+        if (decode && !DecodeElementResponse(DTMContext, buffer, CommObj, *one, bDownload) &&
+            (errorClass == kCmdClassSuccess || errorClass == kCmdClassWarning)) {
+            failure = kCmdClassTooFewBytes;
+            if (firstFailure == 0) firstFailure = failure;
         }
         if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);
-        one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) | errorClass | failure);
+        one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) |
+                            (failure != 0 ? failure : errorClass));
         parameters.DataChanged(one, "");
     };
 
     if (!EndsWith(element->Name, "/")) {
         readOne(element);
     } else {
-        // The record element itself keeps its flags; its members take the answer.
+        // The members take the answer; the record element keeps its flags (the exchange engine
+        // gives it the class of the answer) unless a member failed: the record stands for its
+        // members, so their failure is the outcome of its transaction.
         const std::string cmdErr = element->CmdErr();
         for (const framework::DataElementPtr& item :
              parameters.GetParameterCollection(element->Name)) {
@@ -295,6 +303,9 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
             if (!member || !TakesPart(*member, CommObj.CommandNumber, bDownload)) continue;
             member->SetCmdErr(cmdErr);
             readOne(member);
+        }
+        if (firstFailure != 0) {
+            element->SetStatusFlags((element->StatusFlags() & ~sfCmdErrorMask) | firstFailure);
         }
     }
 

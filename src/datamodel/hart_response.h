@@ -54,9 +54,11 @@ StatusFlagValue CommandErrorClass(int32_t ResponseCode);
 // busy answer (see the contract above).
 //
 // Which answers are decoded: no answer with code 32 or 64; on a write, only answers of class 0
-// and warnings (a refused write leaves the element's values and its on-line-edit bit as they
-// were). Every answer sets the class and the command-error text, clears the needed bit and
-// announces the element (each member of a record).
+// and warnings (a refused write leaves the element's values as they were). Every answer sets
+// the class and the command-error text, clears the needed bit and announces the element (each
+// member of a record); every write answer clears the on-line-edit bit. A value that cannot be
+// decoded gives class 5 (also under a warning), and a record with such a member takes class 5
+// itself, so that its transaction counts as failed.
 bool ReadTransactionResponse(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda,
                              int32_t& BusyCount);

@@ -7,7 +7,8 @@
 // is missing or empty, every report reads the INI file again.
 //
 // A trace line must never carry a secret: code that traces the value of a data element
-// checks IsSecretElement(path) first and leaves the value out for such elements.
+// checks IsSecretElement(path) first and leaves the value out for such elements; the HART
+// transactions of such elements are traced with their data masked.
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "datamodel/device_records.h"
 #include "datamodel/value_types.h"
 #include "datamodel_fixture.h"
 #include "platform/vb_error.h"
@@ -148,6 +149,48 @@ TEST_F(DataElementValuesTest, TextLengthAndCharacters) {
     // Without a character range only the length counts.
     e->SetRange(0, Variant(), Variant());
     EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant("abc")), kOk);
+}
+
+// A text that goes to the device travels one byte per character in the code page
+// (Windows-1252); a character it lacks cannot be sent.
+TEST_F(DataElementValuesTest, TextsOnTheWireKeepToTheCodePage) {
+    auto onWire = Create("unit/unit", Variant("kg"), 14, 7);
+    onWire->SetRange(0, Variant(), Variant());  // any character, as the user-unit texts
+    datamodel::SetCmd128Access(*onWire, 5);
+    auto local = Create("local", Variant(""), 14, 7);
+    local->SetRange(0, Variant(), Variant());
+    const struct {
+        const char* text;
+        int32_t onWire;
+    } cases[] = {
+        {"kg/m\u00B3", kOk},
+        {"\u20AC/l", kOk},
+        {"m\u2074", kChar},
+        {"\u4E2D", kChar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(onWire->CalcParamErrorFlags(Ctx(), Variant(c.text)), c.onWire);
+        EXPECT_EQ(local->CalcParamErrorFlags(Ctx(), Variant(c.text)), kOk);
+    }
+}
+
+// A HART date holds the years its one year byte can carry, 1900 to 2155; the Date 0 (a time
+// alone) is "no date".
+TEST_F(DataElementValuesTest, HartDatesKeepToTheirYears) {
+    auto e = Create("date", Variant(), datamodel::dvtHartDate);
+    const struct {
+        Variant value;
+        int32_t expected;
+    } cases[] = {
+        {Variant("1899-12-31"), kRange}, {Variant("1900-01-01"), kOk},
+        {Variant("2155-12-31"), kOk},    {Variant("2156-01-01"), kRange},
+        {Variant::FromDate(0), kOk},     {Variant::FromDate(0.5), kOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::CStr(c.value));
+        EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), c.value), c.expected);
+    }
 }
 
 // --- Typed values ------------------------------------------------------------------------------

@@ -229,6 +229,48 @@ TEST_F(HartRequestTest, PlainTagAndDescriptionAreFilledWithSpaces) {
     }
 }
 
+// Plain texts go one byte per character in the code page (Windows-1252); a character it lacks
+// marks the element (&H6000) and is not sent.
+TEST_F(HartRequestTest, PlainTextsGoInTheCodePage) {
+    Record("u/");
+    auto unit = Member("u/u", Variant("kg/m\u00B3"), datamodel::dvtString, 5, 7);
+    unit->bPackedCoding = false;
+    EXPECT_EQ(Request("u/", true),
+              (Bytes{kObjHigh, kObjLow, kSub, 65, 7, 0x6B, 0x67, 0x2F, 0x6D, 0xB3, 0, 0}));
+
+    unit->TransientValue = Variant("m\u2074");
+    HartTransaction transaction;
+    EXPECT_EQ(ErrorOf([&] {
+                  datamodel::BuildTransactionRequest(Ctx(), transaction, true, Params().Item("u/"));
+              }),
+              platform::vbErrOverflow);
+    EXPECT_TRUE(transaction.RequestData.IsEmpty());
+    EXPECT_EQ(unit->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputCharNotAllowed);
+
+    // The tag is filled to 8 characters, not bytes of the text inside the program.
+    Record("p14004_32_hart_tag/");
+    auto tag = Member("p14004_32_hart_tag/p14004_32_hart_tag", Variant("\u00C4B"),
+                      datamodel::dvtString, 5, 8);
+    tag->bPackedCoding = false;
+    const Bytes request = Request("p14004_32_hart_tag/", true);
+    EXPECT_EQ(Bytes(request.begin() + 5, request.end()), Concat({0xC4, 'B'}, Bytes(6, ' ')));
+}
+
+// Transactions of the passwords are marked, so that diagnostic output masks their data.
+TEST_F(HartRequestTest, PasswordTransactionsAreMarkedSecret) {
+    for (const std::string record : {"p43160_32_passwort_quick_setup/", "p14004_32_hart_tag/"}) {
+        SCOPED_TRACE(record);
+        Record(record);
+        Member(record + record.substr(0, record.size() - 1), Variant(7), datamodel::dvtUInt16);
+        for (const bool download : {false, true}) {
+            HartTransaction transaction;
+            ASSERT_TRUE(datamodel::BuildTransactionRequest(Ctx(), transaction, download,
+                                                           Params().Item(record)));
+            EXPECT_EQ(transaction.SecretData, record.starts_with("p43160"));
+        }
+    }
+}
+
 TEST_F(HartRequestTest, PackedTextsTakeThreeBytesPerFourCharacters) {
     const struct {
         int32_t characters;

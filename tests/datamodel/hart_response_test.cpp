@@ -211,9 +211,45 @@ TEST_F(HartResponseTest, UndecodableValueGetsClassFive) {
     EXPECT_EQ(ClassOf(pv), 0x500000);
     EXPECT_EQ(pv->DeviceValue.NumericValue(), 2.0);
     EXPECT_EQ(pv->nUnit, kKgPerH);  // read before the failure
-    // A warning keeps its own class.
+    // Under a warning, too: the value was not taken.
     Answer(pv, 8, {kKgPerH, 0x3F});
+    EXPECT_EQ(ClassOf(pv), 0x500000);
+    // A warning with a value that decodes keeps its own class.
+    Answer(pv, 8, {kKgPerH, 0x3F, 0xC0, 0, 0});
     EXPECT_EQ(ClassOf(pv), 0x700000);
+    EXPECT_EQ(pv->DeviceValue.NumericValue(), 1.5);
+}
+
+// The record stands for its members: a member that could not be decoded fails the record's
+// transaction, a warning does not.
+TEST_F(HartResponseTest, RecordTakesTheFailureOfAMember) {
+    Record("r/");
+    auto first = Member("r/first", Variant(1.0f), datamodel::dvtFloat);
+    auto second = Member("r/second", Variant(1.0f), datamodel::dvtFloat, 9);
+    auto record = datamodel::AsDataElement(Params().Item("r/"));
+    const Bytes complete = Concat(kHeader, {0, 0, 0xC0, 0x3F, 0, 0, 0, 0x40});
+    const Bytes short_ = Concat(kHeader, {0, 0, 0xC0, 0x3F, 0, 0});
+    const struct {
+        const char* what;
+        int code;
+        Bytes data;
+        int32_t secondClass;
+        int32_t recordClass;
+    } cases[] = {
+        {"complete", 0, complete, 0, 0},
+        {"second member cut off", 0, short_, 0x500000, 0x500000},
+        {"warning, complete", 8, complete, 0x700000, 0},
+        {"warning, second member cut off", 8, short_, 0x500000, 0x500000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        record->SetStatusFlags(0);  // the engine's class of a success or warning answer
+        Answer(record, c.code, c.data);
+        EXPECT_EQ(first->DeviceValue.NumericValue(), 1.5);
+        EXPECT_EQ(ClassOf(second), c.secondClass);
+        EXPECT_EQ(ClassOf(record), c.recordClass);
+        EXPECT_EQ(ClassOf(DevState), c.recordClass);
+    }
 }
 
 TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
@@ -266,10 +302,23 @@ TEST_F(HartResponseTest, RefusedWritesAndEmptyAnswersStoreNothing) {
             SCOPED_TRACE(element->Name);
             EXPECT_EQ(element->DeviceValue.NumericValue(), 1.0);
             EXPECT_EQ(element->TransientValue.NumericValue(), 12.5);
-            EXPECT_NE(element->StatusFlags() & datamodel::sfOnlineEditPending, 0);
+            // Every write answer ends the on-line edit: the next read shows the device's value.
+            EXPECT_EQ((element->StatusFlags() & datamodel::sfOnlineEditPending) != 0, !c.download);
             EXPECT_EQ(ClassOf(element), c.errorClass);
         }
     }
+}
+
+TEST_F(HartResponseTest, ReadAfterARefusedWriteShowsTheDeviceValue) {
+    auto single = Universal("single", Variant(3.0f), datamodel::dvtFloat);
+    single->DeviceValue = Variant(1.0f);
+    single->TransientValue = Variant(12.5f);
+    single->SetStatusFlag(datamodel::sfOnlineEditPending);
+    Answer(single, 7, {0x41, 0x48, 0, 0}, true);  // write-protected
+    EXPECT_EQ(single->DeviceValue.NumericValue(), 1.0);
+    Answer(single, 0, {0x40, 0, 0, 0});
+    EXPECT_EQ(single->DeviceValue.NumericValue(), 2.0);
+    EXPECT_EQ(single->TransientValue.NumericValue(), 2.0);
 }
 
 TEST_F(HartResponseTest, DeviceSpecificValuesComeLeastSignificantByteFirst) {
@@ -307,6 +356,11 @@ TEST_F(HartResponseTest, DeviceSpecificValuesComeLeastSignificantByteFirst) {
          7,
          {'T', 'A', 'G', 0, 0, ' ', ' '},
          Variant(std::string("TAG\0\0", 5))},
+        {"Plain text in the code page",
+         datamodel::dvtString,
+         7,
+         {0x6B, 0x67, 0x2F, 0x6D, 0xB3, 0x80, ' '},
+         Variant("kg/m\u00B3\u20AC")},
     };
     int n = 0;
     for (const auto& c : cases) {

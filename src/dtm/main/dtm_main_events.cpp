@@ -100,7 +100,9 @@ void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& I
                                                             const std::string& Response) {
     const std::string procedure = "IFdtCommunicationEvents_OnTransactionResponse";
     Guarded(procedure, false, [&] {
-        Trace(procedure, Response);
+        // The answer's data are masked when they belong to a password.
+        Trace(procedure, m_DTMContext->CommunicationManager()->TransactionResponseForTrace(
+                             InvokeId, Response));
         // Work that is already queued runs before the answer is handled.
         platform::EventLoop::Current().DoEvents();
         m_DTMContext->CommunicationManager()->OnTransactionResponse(InvokeId, Response);
