@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "datamodel/model_test_support.h"
 #include "dtm_main_fixture.h"
@@ -72,11 +73,19 @@ class WireTest : public DtmMainTest {
         traced.replace(traced.find("Trace=Off"), 9, "Trace=ExternalFile");
         folder->WriteIni(traced);
     }
-    std::string TraceText() const {
+    // The data of every traced answer (the byteArray attributes), in order.
+    std::vector<std::string> TracedData() const {
         std::ifstream in(folder->Path() / "TraceInfoFile.txt", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        return text.str();
+        const std::string trace = text.str();
+        std::vector<std::string> data;
+        const std::string key = "byteArray=\"";
+        for (size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, at)) {
+            at += key.size();
+            data.push_back(trace.substr(at, trace.find('"', at) - at));
+        }
+        return data;
     }
 
     std::optional<datamodel_test::TempComponentFolder> folder;
@@ -93,7 +102,7 @@ TEST_F(WireTest, TextsTravelOneBytePerCharacterInTheCodePage) {
     ASSERT_TRUE(Exchange({kDensityUnitRecord}, true));
     const auto bytes = device->ObjectBytes(kDensityUnitObject);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::vector<uint8_t>(bytes->begin() + 5, bytes->begin() + 10),
+    EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->begin() + 5),
               (std::vector<uint8_t>{0x80, 0x2F, 0x6D, 0xB3, 0x00}));
     EXPECT_EQ(platform::CStr(device->Value(kDensityUnitObject)), "\u20AC/m\u00B3");
 }
@@ -108,12 +117,14 @@ TEST_F(WireTest, TheTraceNeverShowsAPassword) {
     SetValue(kPassword, platform::Variant(1267));  // 04 F3 on the wire
     ASSERT_TRUE(Exchange({kPasswordRecord}, true));
 
-    const std::string trace = TraceText();
-    EXPECT_EQ(trace.find("6712"), std::string::npos);
-    EXPECT_EQ(trace.find("F304"), std::string::npos);
-    EXPECT_NE(trace.find("byteArray=\"**********"), std::string::npos);
-    // Other answers are traced whole: "kg/l" is 6B 67 2F 6C.
-    EXPECT_NE(trace.find("6B672F6C"), std::string::npos);
+    // The two password answers are masked; the unit text's answer is traced whole ("kg/l" is
+    // 6B 67 2F 6C).
+    const std::vector<std::string> data = TracedData();
+    ASSERT_EQ(data.size(), 3u);
+    EXPECT_EQ(data[0], std::string(data[0].size(), '*'));
+    EXPECT_GE(data[0].size(), 14u);  // header and value
+    EXPECT_NE(data[1].find("6B672F6C"), std::string::npos);
+    EXPECT_EQ(data[2], std::string(data[2].size(), '*'));
 }
 
 }  // namespace
