@@ -105,6 +105,17 @@ struct CatalogueRow {
     int32_t writePosition = kUnset;
     int32_t writeResponsePosition = kUnset;
 
+  private:
+    // Defined before its callers: clang evaluates the constant tables only when the template
+    // is already defined where it is used.
+    template <class F>
+    constexpr CatalogueRow With(F f) const {
+        CatalogueRow r = *this;
+        f(r);
+        return r;
+    }
+
+  public:
     // Chainable settings.
     constexpr CatalogueRow At(int32_t pos) const {
         return With([&](auto& r) { r.access = Access::ReadWrite, r.position = pos; });
@@ -174,14 +185,6 @@ struct CatalogueRow {
         return With([&](auto& r) {
             r.writeCommand = cmd, r.writePosition = reqPos, r.writeResponsePosition = respPos;
         });
-    }
-
-  private:
-    template <class F>
-    constexpr CatalogueRow With(F f) const {
-        CatalogueRow r = *this;
-        f(r);
-        return r;
     }
 };
 

@@ -72,11 +72,11 @@ void CopyBackupSelection(const RuleCall& call) {
 }  // namespace
 
 int16_t CNumberCharToIndex(std::string_view Char) {
-    if (Char.empty()) return 0;
+    if (Char.empty()) return kNoOrderCodeCharIndex;
     const char c = platform::UCase(Char.substr(0, 1)).front();
     if (c >= '0' && c <= '9') return static_cast<int16_t>(c - '0');
     if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(c - 'A' + 10);
-    return 0;
+    return kNoOrderCodeCharIndex;
 }
 
 void RegisterCNumberDetectionRules(RuleTables& Tables) {

@@ -18,9 +18,14 @@ namespace rules {
 
 class RuleTables;
 
+// The index that no order-code character has: it fits the one-byte position elements and no
+// value list names it, so a position holding it shows no meaning (0 would show the meaning of
+// "0", -1 would not fit).
+inline constexpr int16_t kNoOrderCodeCharIndex = 255;
+
 // The index of an order-code character: "0" to "9" 0 to 9, "A" to "Z" 10 to 35 (lower case as
 // upper case). Only the first character counts; an empty text (a position beyond the end of a
-// short code) and any other character give 0.
+// short code) and any other character give kNoOrderCodeCharIndex.
 int16_t CNumberCharToIndex(std::string_view Char);
 
 void RegisterCNumberDetectionRules(RuleTables& Tables);

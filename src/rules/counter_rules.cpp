@@ -7,7 +7,6 @@
 #include "rules/container_access.h"
 #include "rules/counter_variants.h"
 #include "rules/element_paths.h"
-#include "rules/output_variant_rules.h"
 #include "rules/rule_primitives.h"
 
 namespace rules {

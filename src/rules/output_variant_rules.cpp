@@ -1,7 +1,6 @@
 #include "rules/output_variant_rules.h"
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -307,23 +306,6 @@ void CurrentOutputControl(const RuleCall& call, const CurrentControl& output) {
 }
 
 }  // namespace
-
-bool SameCopiedValue(const platform::Variant& source, const platform::Variant& target) {
-    if (platform::StrictEquals(source, target)) return true;
-    // NaN equals nothing, itself included: without this two copies holding NaN would copy it
-    // back and forth without end.
-    return source.IsNumericType() && target.IsNumericType() && std::isnan(source.NumericValue()) &&
-           std::isnan(target.NumericValue());
-}
-
-bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
-                            std::string_view targetPath) {
-    const DataElementRef target = ElementAt(Params, targetPath);
-    if (SameCopiedValue(source->TransientValue, target->TransientValue)) return false;
-    target->TransientValue = source->TransientValue;
-    Announce(Params, target);
-    return true;
-}
 
 void RegisterOutputVariantRules(RuleTables& Tables) {
     for (const TwinPair& pair : kRangeTwins) {

@@ -22,14 +22,4 @@ namespace rules {
 
 void RegisterOutputVariantRules(RuleTables& Tables);
 
-// Whether a copy of `source` already holds `target`'s value: strictly equal (a text is not
-// its number), two Nulls or two non-finite floats counting as equal, so that two copies kept
-// by each other's rules settle after one copy.
-bool SameCopiedValue(const platform::Variant& source, const platform::Variant& target);
-
-// Copies `source`'s TransientValue unchanged into the element at `targetPath` and announces
-// it, unless that element holds the same value (SameCopiedValue). True when it copied.
-bool CopyValueWhenDifferent(framework::Parameters& Params, const datamodel::DataElementRef& source,
-                            std::string_view targetPath);
-
 }  // namespace rules

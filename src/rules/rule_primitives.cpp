@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/variant.h"
@@ -136,6 +137,30 @@ void SetUnitFamily(int16_t UnitFamily, std::span<const DataElementRef> UnitEleme
         Announce(Params, unit);
         ApplyUnitCode(*code, unit, ValueElements[i], Params);
     }
+}
+
+bool TwinValuesEqual(const Variant& a, const Variant& b) {
+    if (a.IsEmpty() || b.IsEmpty()) {
+        const Variant& other = a.IsEmpty() ? b : a;
+        if (other.IsEmpty()) return true;
+        if (other.IsNumericType()) return other.NumericValue() == 0;
+        return other.IsString() && other.StringRef().empty();
+    }
+    if (a.IsNumericType() && b.IsNumericType()) {
+        const double x = a.NumericValue();
+        const double y = b.NumericValue();
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
+    return platform::StrictEquals(a, b);
+}
+
+bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
+                            std::string_view targetPath) {
+    const DataElementRef target = ElementAt(Params, targetPath);
+    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
+    target->TransientValue = source->TransientValue;
+    Announce(Params, target);
+    return true;
 }
 
 std::array<UnitPair, kDiagnosisUnitPairCount> DiagnosisUnitPairs(int32_t DiagnosisNo) {

@@ -20,6 +20,7 @@
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "platform/variant.h"
 
 namespace rules {
 
@@ -68,6 +69,18 @@ std::optional<uint8_t> UnitCodeOfFamily(int16_t UnitFamily);
 void SetUnitFamily(int16_t UnitFamily, std::span<const datamodel::DataElementRef> UnitElements,
                    std::span<const datamodel::DataElementRef> ValueElements,
                    framework::Parameters& Params);
+
+// Whether a copied value already holds the value of its source: numbers by value across their
+// subtypes, texts as texts, a number never equal to a text, Empty equal to 0 and to "". Every
+// value equals itself (NaN included), so two copies kept by each other's rules settle after
+// one copy.
+bool TwinValuesEqual(const platform::Variant& a, const platform::Variant& b);
+
+// Copies `source`'s TransientValue, with its stored type, into the element at `targetPath` and
+// announces it, unless that element holds the same value already (TwinValuesEqual). True when
+// it copied.
+bool CopyValueWhenDifferent(framework::Parameters& Params, const datamodel::DataElementRef& source,
+                            std::string_view targetPath);
 
 // A unit-code member and the value member whose unit follows it.
 struct UnitPair {

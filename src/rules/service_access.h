@@ -6,7 +6,8 @@
 // password holds the code), then writes the level without announcing it.
 //
 // The service access code is a setting of the installation: key "ServiceAccessCode" of section
-// [Advanced] in Resources\DTM.ini. It is never traced or shown. The level is never taken from a
+// [Advanced] in Resources\DTM.ini, which the installation ships with the code. The program holds
+// no code of its own. It is never traced or shown. The level is never taken from a
 // project: a loaded data set starts at 64 with an empty password, until the password is typed
 // again.
 //
@@ -27,16 +28,15 @@ namespace rules {
 inline constexpr uint8_t kServiceAccessLevel = 192;  // &HC0
 inline constexpr uint8_t kStandardAccessLevel = 64;  // &H40
 
-// The service access code, read from the INI file at each call. Without the file or the key
-// it is the factory code; a key whose value is not exactly four digits gives "", for which no
-// password grants service access.
+// The service access code, read from the INI file at each call. Without the file or the key,
+// or with a value that is not exactly four digits, it is "", for which no password grants
+// service access.
 inline std::string ServiceAccessCode() {
     std::optional<std::string> value;
     if (const auto ini = platform::IniFile::Load(platform::ComponentPath("\\Resources\\DTM.ini"))) {
         value = ini->GetString("Advanced", "ServiceAccessCode");
     }
-    if (!value) return "5190";
-    if (value->size() != 4) return {};
+    if (!value || value->size() != 4) return {};
     for (const char c : *value) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return {};
     }

@@ -10,7 +10,6 @@
 #include "rules/element_paths.h"
 #include "rules/hardware_value_lists.h"
 #include "rules/hart_variable_sources.h"
-#include "rules/output_variant_rules.h"
 #include "rules/rule_primitives.h"
 #include "rules/status_sources.h"
 

@@ -1,17 +1,14 @@
 #include "rules/twin_rules.h"
 
 #include <array>
-#include <cmath>
 #include <map>
 #include <string_view>
 
-#include "rules/container_access.h"
+#include "rules/rule_primitives.h"
 
 namespace rules {
 
 namespace {
-
-using platform::Variant;
 
 // Variant records of one range or limit, in copy order, and their two shared value members.
 struct TwinFamily {
@@ -93,30 +90,10 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& TwinGroups()
 // Copies the changed member into each twin that differs and announces the copy. The value is
 // read afresh for every twin: the notice of an earlier copy may have changed things.
 void CopyToTwins(const RuleCall& call, const std::vector<std::string>& twins) {
-    for (const std::string& path : twins) {
-        const datamodel::DataElementRef twin = ElementAt(call.Params, path);
-        if (TwinValuesEqual(twin->TransientValue, call.Value())) continue;
-        twin->TransientValue = call.Value();
-        Announce(call.Params, twin);
-    }
+    for (const std::string& path : twins) CopyValueWhenDifferent(call.Params, call.Element, path);
 }
 
 }  // namespace
-
-bool TwinValuesEqual(const Variant& a, const Variant& b) {
-    if (a.IsEmpty() || b.IsEmpty()) {
-        const Variant& other = a.IsEmpty() ? b : a;
-        if (other.IsEmpty()) return true;
-        if (other.IsNumericType()) return other.NumericValue() == 0;
-        return other.IsString() && other.StringRef().empty();
-    }
-    if (a.IsNumericType() && b.IsNumericType()) {
-        const double x = a.NumericValue();
-        const double y = b.NumericValue();
-        return x == y || (std::isnan(x) && std::isnan(y));
-    }
-    return platform::StrictEquals(a, b);
-}
 
 std::vector<std::string> TwinsOf(const std::string& path) {
     const auto& groups = TwinGroups();
@@ -125,8 +102,10 @@ std::vector<std::string> TwinsOf(const std::string& path) {
 }
 
 void RegisterTwinRules(RuleTables& Tables) {
-    for (const auto& [path, twins] : TwinGroups()) {
-        Tables.RegisterTwinRule(path, [&twins](const RuleCall& call) { CopyToTwins(call, twins); });
+    for (const auto& group : TwinGroups()) {
+        const std::vector<std::string>& twins = group.second;
+        Tables.RegisterTwinRule(group.first,
+                                [&twins](const RuleCall& call) { CopyToTwins(call, twins); });
     }
 }
 

@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/variant.h"
 #include "rules/rule_table.h"
 
 namespace rules {
-
-// Whether a twin already holds a value: numbers by value across their subtypes, texts as texts,
-// a number never equal to a text, Empty equal to 0 and to "". Every value equals itself (NaN
-// included), so a copy never has to be copied back.
-bool TwinValuesEqual(const platform::Variant& a, const platform::Variant& b);
 
 // The twins of a trigger path in copy order (lower record first); empty for no twin member.
 std::vector<std::string> TwinsOf(const std::string& path);

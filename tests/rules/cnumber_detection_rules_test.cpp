@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <pugixml.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@ namespace {
 
 using platform::Variant;
 
-TEST(CNumberCharToIndexTest, DigitsAndLettersInAnyCaseOthersZero) {
+constexpr int16_t kNone = rules::kNoOrderCodeCharIndex;
+
+TEST(CNumberCharToIndexTest, DigitsAndLettersInAnyCaseOthersNoIndex) {
     const std::vector<std::pair<std::string, int16_t>> cases{
         {"0", 0},
         {"9", 9},
@@ -28,14 +32,16 @@ TEST(CNumberCharToIndexTest, DigitsAndLettersInAnyCaseOthersZero) {
         {"Z", 35},
         {"z", 35},
         {"AB", 10},
-        // Beyond the end of a short code, and characters that are no order-code characters.
-        {"", 0},
-        {" ", 0},
-        {"-", 0},
-        {"@", 0},
-        {"[", 0},
-        {"\xC4", 0},
-        {std::string(1, '\0'), 0},
+        // Beyond the end of a short code, and characters that are no order-code characters:
+        // ":" to "@" would read as 3 to 9 and "[" as 36 if the character code were counted on.
+        {"", kNone},
+        {" ", kNone},
+        {"-", kNone},
+        {":", kNone},
+        {"@", kNone},
+        {"[", kNone},
+        {"\xC3\xA4", kNone},  // UTF-8 "ä"
+        {std::string(1, '\0'), kNone},
     };
     for (const auto& [text, index] : cases) {
         EXPECT_EQ(rules::CNumberCharToIndex(text), index) << '"' << text << '"';
@@ -82,9 +88,15 @@ TEST_F(CNumberDetectionTest, FamilyListsAndPositionIndices) {
         {"family 1", Variant("QH50D1AK8C"), 1, {13, 1, 10, 20, 8, 12}},
         {"family in lower case", Variant("qh52a1g1zZ"), 2, {10, 1, 16, 1, 35, 35}},
         {"unknown family", Variant("QH51011100"), 0, {0, 1, 1, 1, 0, 0}},
-        {"short code: positions beyond the end", Variant("QH520G"), 2, {0, 16, 0, 0, 0, 0}},
-        {"no order-code characters", Variant("QH52-_ .#!"), 2, {0, 0, 0, 0, 0, 0}},
-        {"no code at all", Variant::Null(), 0, {0, 0, 0, 0, 0, 0}},
+        {"short code: positions beyond the end",
+         Variant("QH520G"),
+         2,
+         {0, 16, kNone, kNone, kNone, kNone}},
+        {"no order-code characters",
+         Variant("QH52:@ .#!"),
+         2,
+         {kNone, kNone, kNone, kNone, kNone, kNone}},
+        {"no code at all", Variant::Null(), 0, {kNone, kNone, kNone, kNone, kNone, kNone}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -105,6 +117,28 @@ TEST_F(CNumberDetectionTest, FamilyListsAndPositionIndices) {
             const Variant& value = M().Element(kPositions[i])->TransientValue;
             EXPECT_EQ(value.VarType(), platform::vbInteger) << kPositions[i];
             EXPECT_EQ(value.NumericValue(), c.Positions[i]) << kPositions[i];
+        }
+    }
+}
+
+// A position without an order-code character holds an index that its one-byte element takes
+// as it is and that no value list of the shipped texts names, so the page shows no meaning.
+TEST_F(CNumberDetectionTest, PositionWithoutACharacterShowsNoMeaning) {
+    ASSERT_GE(kNone, 0);
+    ASSERT_LE(kNone, 255);
+    pugi::xml_document dictionary;
+    ASSERT_TRUE(dictionary.load_file(DTM_DEFAULT_COMPONENT_DIR "/XMLData/DTMDictionary.xml"));
+    const std::regex namesTheIndex("(^|[|{])" + std::to_string(kNone) + ":");
+    for (const std::string& path : kPositions) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(M().Element(path)->CalcParamErrorFlags(M().Ctx(), Variant(kNone)), 0);
+        const pugi::xml_node entry =
+            dictionary
+                .select_node(("//Section[@name='parameters']/Entry[@key='" + path + "']").c_str())
+                .node();
+        for (const char* attribute : {"valueList", "valueLists"}) {
+            const std::string lists = entry.attribute(attribute).as_string();
+            EXPECT_FALSE(std::regex_search(lists, namesTheIndex)) << attribute << ": " << lists;
         }
     }
 }

@@ -73,7 +73,8 @@ class RealModel {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder / "Resources");
         std::filesystem::create_directories(m_Folder / "XMLData");
-        std::ofstream(m_Folder / "Resources/DTM.ini") << "[TimeCritical]\nTrace=Off\n";
+        std::ofstream(m_Folder / "Resources/DTM.ini")
+            << "[TimeCritical]\nTrace=Off\n[Advanced]\nServiceAccessCode=5190\n";
         std::ofstream(m_Folder / "XMLData/DTMDictionary.xml")
             << R"(<DTMDictionary><Language id="9" name="English"/></DTMDictionary>)";
         platform::SetComponentFolder(m_Folder);

@@ -1,5 +1,5 @@
 // Service access on the real model: the level from the password while changes are tracked,
-// the code from the installation's INI file, and a level that no project can carry.
+// the code from the installation's INI file only, and a level that no project can carry.
 #include "rules/service_access.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +133,9 @@ TEST_F(ServiceAccessTest, CodeIsTheInstallationsSetting) {
         std::vector<std::pair<std::string, int>> Passwords;
     };
     const std::vector<Case> cases{
-        {"no INI file", std::nullopt, "5190", {{"5190", 192}}},
-        {"no key", "[Advanced]\nViewCtrlsOffline=FALSE\n", "5190", {{"5190", 192}}},
+        // Without the setting nobody has service access: the program holds no code.
+        {"no INI file", std::nullopt, "", {{"5190", 64}, {"", 64}}},
+        {"no key", "[Advanced]\nViewCtrlsOffline=FALSE\n", "", {{"5190", 64}, {"", 64}}},
         {"own code", "[Advanced]\nServiceAccessCode=2468\n", "2468", {{"2468", 192}, {"5190", 64}}},
         {"names in any case, blanks trimmed",
          "[advanced]\nserviceaccesscode = 0042 \n",
@@ -157,6 +158,14 @@ TEST_F(ServiceAccessTest, CodeIsTheInstallationsSetting) {
             EXPECT_EQ(Level().NumericValue(), level) << '"' << password << '"';
         }
     }
+}
+
+TEST_F(ServiceAccessTest, ShippedInstallationHoldsTheCode) {
+    const std::filesystem::path saved = platform::App().Path;
+    platform::SetComponentFolder(DTM_DEFAULT_COMPONENT_DIR);
+    const std::string code = rules::ServiceAccessCode();
+    platform::SetComponentFolder(saved);
+    EXPECT_EQ(code, "5190");
 }
 
 TEST_F(ServiceAccessTest, LevelOfALoadedProjectIsTheStandardLevel) {

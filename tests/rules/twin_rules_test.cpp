@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "real_model.h"
+#include "rules/rule_primitives.h"
+#include "twin_families.h"
 
 namespace rules_test {
 namespace {
@@ -35,14 +36,6 @@ class TwinRulesTest : public RealModelTest {
     }
     static const Variant& Value(const std::string& path) {
         return M().Element(path)->TransientValue;
-    }
-    static std::vector<std::string> TwinPaths() {
-        rules::DeviceRules rules;
-        std::vector<std::string> twins;
-        for (const std::string& path : rules.Tables().Twins().Paths()) {
-            if (!rules::TwinsOf(path).empty()) twins.push_back(path);
-        }
-        return twins;
     }
 };
 
@@ -74,33 +67,73 @@ TEST(TwinValuesEqualTest, NumbersByValueTextsAsTextsEmptyAsZero) {
     }
 }
 
-TEST_F(TwinRulesTest, EveryTwinGroupIsRegisteredAndKeptEqual) {
-    const std::vector<std::string> paths = TwinPaths();
-    ASSERT_EQ(paths.size(), 100u);
-    size_t pairs = 0;
-    size_t triples = 0;
+// Every member of every family listed, as the trigger: its twins are the same member in the
+// family's other records, lower record first, and a change reaches each of them once.
+TEST_F(TwinRulesTest, EveryListedTwinGroupIsKeptEqual) {
     float value = 1000.5f;
-    for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        const std::vector<std::string> twins = rules::TwinsOf(path);
-        pairs += twins.size() == 1 ? 1 : 0;
-        triples += twins.size() == 2 ? 1 : 0;
-        // Twins share the member name and differ in the record.
-        for (const std::string& twin : twins) {
-            EXPECT_EQ(twin.substr(twin.find('/')), path.substr(path.find('/')));
-            EXPECT_NE(twin, path);
-        }
-        M().ClearNotices();
-        value += 1.0f;
-        Change(path, Variant(value));
-        for (const std::string& twin : twins) {
-            EXPECT_EQ(Value(twin).VarType(), platform::vbSingle) << twin;
-            EXPECT_EQ(platform::CSng(Value(twin)), value) << twin;
-            EXPECT_EQ(M().Count(twin), 1) << twin;
+    size_t triggers = 0;
+    for (const TwinFamily& family : TwinFamilyTable()) {
+        for (const std::string& member : family.Members) {
+            for (const std::string& record : family.Records) {
+                const std::string path = record + member;
+                SCOPED_TRACE(path);
+                ++triggers;
+                std::vector<std::string> twins;
+                for (const std::string& other : family.Records) {
+                    if (other != record) twins.push_back(other + member);
+                }
+                EXPECT_EQ(rules::TwinsOf(path), twins);
+                M().ClearNotices();
+                value += 1.0f;
+                Change(path, Variant(value));
+                for (const std::string& twin : twins) {
+                    EXPECT_EQ(Value(twin).VarType(), platform::vbSingle) << twin;
+                    EXPECT_EQ(platform::CSng(Value(twin)), value) << twin;
+                    EXPECT_EQ(M().Count(twin), 1) << twin;
+                }
+            }
         }
     }
-    EXPECT_EQ(pairs, 40u);
-    EXPECT_EQ(triples, 60u);
+    EXPECT_EQ(triggers, 100u);
+}
+
+// The twin members, the HART and non-HART copies of a current range and the counters' set
+// values and their commands all decide "differs" alike: a value the copy holds already, in
+// another form, is neither written nor announced.
+TEST_F(TwinRulesTest, EveryCopyComparesAsTwinsDo) {
+    const std::vector<std::pair<std::string, std::string>> copies{
+        {kRangeA1, kRangeA2},
+        {"s42400_32_0x100x_strom_a_hart/p38031_32_stromausgang_a_100x_strom",
+         "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom"},
+        {"s42814_32_setzwert_zaehler_a_vol_x_einh/p42812_32_setzwert_zaehler_a_volumen",
+         "p6146_28_Set_Zaehler_A_volume/p6146_28_Set_Zaehler_A_volume"},
+    };
+    struct Case {
+        const char* Why;
+        Variant Held;  // by the copy
+        Variant New;   // of the changed element
+        bool Copied;
+    };
+    const std::vector<Case> cases{
+        {"Empty against 0", Variant(), Variant(0.0), false},
+        {"0 against Empty", Variant(0.0f), Variant(), false},
+        {"Empty against the empty text", Variant(), Variant(""), false},
+        {"a Byte against the same Double", Variant(uint8_t{5}), Variant(5.0), false},
+        {"NaN against NaN", Variant(std::nanf("")), Variant(std::nan("")), false},
+        {"a number against its text", Variant(20.0), Variant("20"), true},
+        {"another number", Variant(1.0), Variant(2.0), true},
+    };
+    for (const auto& [changed, copy] : copies) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(changed + ": " + c.Why);
+            M().Set(copy, c.Held);
+            M().ClearNotices();
+            Change(changed, c.New);
+            EXPECT_EQ(M().Count(copy), c.Copied ? 1 : 0);
+            EXPECT_TRUE(platform::StrictEquals(Value(copy), c.Copied ? c.New : c.Held) ||
+                        std::isnan(platform::CDbl(Value(copy))));
+        }
+    }
 }
 
 TEST_F(TwinRulesTest, ConcentrationTwinCopiedOnceAndNotBack) {
