@@ -143,10 +143,14 @@ void LoadAllElementTexts(framework::DTMContext& context) {
 
 std::string UnitValueList(const framework::HartUnits& Units, int32_t BaseUnit) {
     std::string list;
-    if (Units.Quantity(BaseUnit).empty()) return list;
+    const std::string quantity = Units.Quantity(BaseUnit);
+    if (quantity.empty()) return list;
     for (int32_t code = kFirstListedUnit; code <= kLastListedUnit; ++code) {
         const std::string text = Units.UnitText(code);
-        if (text.empty() || !Units.CanConvert(code, BaseUnit)) continue;
+        if (text.empty() || Units.Quantity(code) != quantity ||
+            !Units.CanConvert(code, BaseUnit)) {
+            continue;
+        }
         if (!list.empty()) list += '|';
         list += std::to_string(code) + ':' + text;
     }
@@ -154,7 +158,12 @@ std::string UnitValueList(const framework::HartUnits& Units, int32_t BaseUnit) {
 }
 
 void FillUnitValueLists(framework::DTMContext& context) {
-    const framework::HartUnits* units = HartUnitsOf(context);
+    const framework::HartUnits* units = nullptr;
+    try {
+        units = HartUnitsOf(context);
+    } catch (const platform::VbError&) {
+        return;  // a model that is not built yet has no unit table
+    }
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!units || !parameters) return;
     // The list of each unit element by its member name.
