@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
+#include "datamodel/hart_units_source.h"
 #include "datamodel/opt_par_list.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
@@ -16,6 +18,9 @@ namespace {
 constexpr const char* kKeysSection = "keys";
 constexpr const char* kParametersSection = "parameters";
 constexpr const char* kTextAttribute = "text";
+// The unit codes a unit list may offer (0 is no unit; 250 to 255 are no units either).
+constexpr int32_t kFirstListedUnit = 1;
+constexpr int32_t kLastListedUnit = 249;
 
 framework::LanguageDictionary& DictionaryOf(framework::DTMContext& context) {
     const auto& dictionary = context.Dictionary();
@@ -60,6 +65,12 @@ void OptionalStep(Step&& step) {
         step();
     } catch (const std::exception&) {
     }
+}
+
+// The last part of an element path: the member name of a record member, else the whole name.
+std::string MemberName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string DottedPath(std::string path) {
@@ -124,9 +135,61 @@ void LoadAllElementTexts(framework::DTMContext& context) {
             LoadElementTextsFromXml(*element, parameters, keys, context);
         }
     }
+    FillUnitValueLists(context);
     // The optional-parameter list shows the labels of its parameters: rebuild it with the
     // labels just loaded.
     RefreshOptParList(context);
+}
+
+std::string UnitValueList(const framework::HartUnits& Units, int32_t BaseUnit) {
+    std::string list;
+    const std::string quantity = Units.Quantity(BaseUnit);
+    if (quantity.empty()) return list;
+    for (int32_t code = kFirstListedUnit; code <= kLastListedUnit; ++code) {
+        const std::string text = Units.UnitText(code);
+        if (text.empty() || Units.Quantity(code) != quantity ||
+            !Units.CanConvert(code, BaseUnit)) {
+            continue;
+        }
+        if (!list.empty()) list += '|';
+        list += std::to_string(code) + ':' + text;
+    }
+    return list;
+}
+
+void FillUnitValueLists(framework::DTMContext& context) {
+    const framework::HartUnits* units = nullptr;
+    try {
+        units = HartUnitsOf(context);
+    } catch (const platform::VbError&) {
+        return;  // a model that is not built yet has no unit table
+    }
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!units || !parameters) return;
+    // The list of each unit element by its member name.
+    std::unordered_map<std::string, std::string> listByMember;
+    for (const framework::DataElementPtr& item : *parameters) {
+        const DataElementRef element = AsDataElement(item);
+        if (!element || !element->IsUnit() || element->nBaseUnit == 0) continue;
+        const std::string list = UnitValueList(*units, element->nBaseUnit);
+        if (list.empty()) continue;
+        element->SetValueList(list);
+        listByMember.emplace(MemberName(element->Name), list);
+        for (const std::string& name : element->CoupledParameters()) {
+            // A coupled path that no builder creates is passed over.
+            if (const DataElementRef copy = AsDataElement(parameters->Find(name))) {
+                copy->SetValueList(list);
+            }
+        }
+    }
+    // A copy of a unit element in another record bears the unit element's member name, also
+    // where no coupled list names it.
+    for (const framework::DataElementPtr& item : *parameters) {
+        const DataElementRef element = AsDataElement(item);
+        if (!element || element->IsUnit() || element->ControlType() != pctList) continue;
+        const auto found = listByMember.find(MemberName(element->Name));
+        if (found != listByMember.end()) element->SetValueList(found->second);
+    }
 }
 
 void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& ParametersSection,

@@ -10,6 +10,7 @@
 
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
+#include "framework/hart_units.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
 
@@ -49,9 +50,22 @@ std::string GetKeyTextExpanded(framework::DTMContext& context, const std::string
 
 // The texts of every data element of the container, in container order, from section
 // "parameters" (LoadElementTextsFromXml). An entry without "label" or "description" stops
-// the walk with error 94; the elements after it keep their texts. Last, "OptParList" is
-// rebuilt (RefreshOptParList) so that it carries the labels just loaded.
+// the walk with error 94; the elements after it keep their texts. Then every unit element and
+// its coupled copies get the unit list of their quantity (FillUnitValueLists). Last,
+// "OptParList" is rebuilt (RefreshOptParList) so that it carries the labels just loaded.
 void LoadAllElementTexts(framework::DTMContext& context);
+
+// The units of the unit table that a value in BaseUnit can be converted into (its quantity),
+// ascending by code, as a value list with the table's texts ("17:L/min|19:m3/h|..."). Codes
+// without a text are left out; "" when BaseUnit has no quantity.
+std::string UnitValueList(const framework::HartUnits& Units, int32_t BaseUnit);
+
+// Gives every unit element (IsUnit, with a base unit) the UnitValueList of its base unit, and
+// the same list to each copy of its unit code: the elements of its coupled list and the
+// selection elements of other records that bear its member name. The unit table is the one
+// source of unit texts, so a unit reads the same in every list. Without a unit table nothing
+// changes.
+void FillUnitValueLists(framework::DTMContext& context);
 
 // The texts of one element from its entry in ParametersSection (found by the element path):
 // Label and Description (required, references expanded from KeysSection), then Help,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datamodel/hart_units_source.h"
+#include "datamodel/text_services.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "platform/variant.h"
@@ -105,6 +106,14 @@ void DefineUnit(framework::HartUnits& units, const UserUnit& unit, double factor
     units.AddUnit(unit.Code, factor, 0, 0, text, std::string(unit.HelpKey));
 }
 
+// Defines the user unit for the data set: in the model's table, and in the unit lists, which
+// show the unit under its new text.
+void DefineUnitInUse(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
+                     double factor, const std::string& text) {
+    DefineUnit(units, unit, factor, text);
+    datamodel::FillUnitValueLists(call.Context);
+}
+
 // What a new definition of the unit would change in the table.
 enum class DefinitionChange { kNone, kTextOnly, kConversion };
 
@@ -137,7 +146,7 @@ void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     SetValidity(call.Params, unit.FactorElement, true);
     const std::optional<double> factor = UsableFactor(call.Params, unit);
     if (!factor) return;
-    DefineUnit(UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
+    DefineUnitInUse(call, UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
 }
 
 // The factor or text changed: at depth 1, while the user unit is selected, redefine it and
@@ -156,7 +165,7 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
             return;
         case DefinitionChange::kTextOnly:
             // The values stand as they are; the notice shows the new text with them.
-            DefineUnit(units, unit, *factor, text);
+            DefineUnitInUse(call, units, unit, *factor, text);
             Announce(call.Params, unitElement);
             return;
         case DefinitionChange::kConversion:
@@ -165,7 +174,7 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
     // Out into the intermediate unit under the old definition...
     unitElement->TransientValue = Variant(unit.IntermediateCode);
     Announce(call.Params, unitElement);
-    DefineUnit(units, unit, *factor, text);
+    DefineUnitInUse(call, units, unit, *factor, text);
     // ...and back into the user unit under the new one.
     unitElement->TransientValue = Variant(unit.Code);
     Announce(call.Params, unitElement);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "datamodel/element_creation.h"
+#include "datamodel/value_types.h"
+#include "framework/hart_units.h"
 #include "framework/language_dictionary.h"
 #include "model_test_support.h"
 #include "platform/vb_error.h"
@@ -207,6 +209,82 @@ TEST_F(TextServicesTest, LoadElementTextsByKeyTakesTheDottedEntryUnchanged) {
     EXPECT_EQ(other->Label() + other->Help() + other->Description() + other->ValueList() +
                   other->ValueLists() + other->CmdErrList(),
               "");
+}
+
+// --- Unit lists -----------------------------------------------------------------------------
+
+TEST(UnitValueListTest, ListsTheUnitsOfTheBaseUnitsQuantityWithTheTablesTexts) {
+    framework::HartUnits units;
+    EXPECT_EQ(datamodel::UnitValueList(units, 35), "32:degC|33:degF|34:degR|35:K");
+    const std::string volumeFlow = datamodel::UnitValueList(units, 28);
+    EXPECT_NE(volumeFlow.find("19:m3/h|"), std::string::npos) << volumeFlow;
+    EXPECT_NE(volumeFlow.find("|28:m3/s|"), std::string::npos) << volumeFlow;
+    EXPECT_EQ(volumeFlow.find("21:"), std::string::npos) << "velocity is another quantity";
+    EXPECT_EQ(volumeFlow.find("245:"), std::string::npos) << "no user unit defined yet";
+    // A unit the system defines joins the list of its quantity under its own text.
+    ASSERT_TRUE(units.AddUnit(245, 10, 0, 0, "hl/s", "volume_flow_help"));
+    EXPECT_NE(datamodel::UnitValueList(units, 28).find("|245:hl/s"), std::string::npos);
+    // No quantity, no list.
+    EXPECT_EQ(datamodel::UnitValueList(units, 0), "");
+    EXPECT_EQ(datamodel::UnitValueList(units, 252), "");
+}
+
+// A unit element with a list of its own in the dictionary, a coupled copy and a copy in another
+// record that bears its member name.
+datamodel::CatalogueBuilders UnitCatalogue() {
+    return {[](framework::DTMContext& c) {
+                framework::Parameters& p = *c.Parameters();
+                const auto unit = datamodel::CreateDataElement(p, "Unit/Temperature",
+                                                               Variant(uint8_t{32}), 2, -1);
+                unit->SetIsUnit(true);
+                unit->nBaseUnit = 35;
+                unit->AddCoupledParameter("RangeA/TempUnitCopy");
+                unit->AddCoupledParameter("Missing/Copy");
+                for (const char* name : {"RangeA/TempUnitCopy", "RangeB/Temperature"}) {
+                    datamodel::CreateDataElement(p, name, Variant(uint8_t{32}), 2, -1)
+                        ->SetControlType(datamodel::pctList);
+                }
+                // The same member name on an edit field is a value, not a unit copy.
+                datamodel::CreateDataElement(p, "Measured/Temperature", Variant(20.0F), 8, -1);
+            },
+            {}};
+}
+
+TEST(UnitValueListTest, UnitElementsAndTheirCopiesGetTheTablesList) {
+    TempComponentFolder folder;
+    folder.WriteIni("[TimeCritical]\nTrace=Off\n");
+    folder.WriteDictionary(R"xml(<DTMDictionary><Language id="9" name="English">
+      <Section name="parameters">
+        <Entry key="Unit/Temperature" label="Temperature unit" description="D"
+               valueList="32:Â°C|35:K"/>
+      </Section></Language></DTMDictionary>)xml");
+    ModelContext m{UnitCatalogue()};
+    m.Model->IPrivateDataModel_CreateModel(*m.Context);
+    m.Model->IPrivateDataModel_SetLanguage(*m.Context, 1033);
+
+    const std::string temperatures = "32:degC|33:degF|34:degR|35:K";
+    EXPECT_EQ(m.Element("Unit/Temperature")->ValueList(), temperatures);
+    EXPECT_EQ(m.Element("Unit/Temperature")->Label(), "Temperature unit");
+    EXPECT_EQ(m.Element("RangeA/TempUnitCopy")->ValueList(), temperatures);
+    EXPECT_EQ(m.Element("RangeB/Temperature")->ValueList(), temperatures);
+    EXPECT_EQ(m.Element("Measured/Temperature")->ValueList(), "");
+    EXPECT_EQ(m.Element("Unit/Temperature")->GetDisplayValue(Variant(33), *m.Context), "degF");
+    EXPECT_TRUE(m.Context->ErrorMessages().empty());
+}
+
+TEST(UnitValueListTest, AModelWithoutUnitTableKeepsItsLists) {
+    TempComponentFolder folder;
+    folder.WriteIni("[TimeCritical]\nTrace=Off\n");
+    folder.WriteDictionary(R"(<DTMDictionary><Language id="9" name="English"/></DTMDictionary>)");
+    ModelContext m{UnitCatalogue()};
+    ASSERT_TRUE(m.Context->Dictionary()->Load(*m.Context, "DTMDictionary"));
+    const DataElementRef unit =
+        datamodel::CreateDataElement(*m.Context->Parameters(), "U", Variant(uint8_t{32}), 2, -1);
+    unit->SetIsUnit(true);
+    unit->nBaseUnit = 35;
+    unit->SetValueList("32:C");
+    datamodel::LoadAllElementTexts(*m.Context);  // the model is not built: no unit table yet
+    EXPECT_EQ(unit->ValueList(), "32:C");
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ TEST_F(UnitRulesTest, SelectingTheUserUnitShowsItsElementsAndDefinesIt) {
         EXPECT_TRUE(M().Valid(row.Text));
         EXPECT_EQ(Units().UnitText(row.Code), "usr");
         EXPECT_DOUBLE_EQ(FactorOf(row), 2.5);
+        // The unit list offers the user unit under its new text.
+        EXPECT_EQ(M().Element(row.Unit)->GetDisplayValue(Variant(row.Code), M().Ctx()), "usr");
 
         // Any other code, or none, hides them and leaves the table alone.
         for (const Variant& other : {Variant(static_cast<uint8_t>(row.Other)), Variant()}) {
@@ -243,6 +245,7 @@ TEST_F(UnitRulesTest, NewTextAloneRenamesWithoutConverting) {
     M().ClearNotices();
     Change(row.Text, Variant("bbl/s"));
     EXPECT_EQ(Units().UnitText(245), "bbl/s");
+    EXPECT_EQ(M().Element(row.Unit)->GetDisplayValue(Variant(245), M().Ctx()), "bbl/s");
     EXPECT_DOUBLE_EQ(FactorOf(row), 10.0);
     EXPECT_EQ(platform::CSng(dependent->TransientValue), start);
     // One notice of the unit element shows the new text with the values.

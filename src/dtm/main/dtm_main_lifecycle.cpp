@@ -96,6 +96,8 @@ void DTMMain::RegisterUserUnits() {
             platform::CStr(parameters.Item(unit.TextElement)->IPrivateDataElement_TransientValue());
         units->AddUnit(unit.UnitCode, static_cast<double>(factor), 0, 0, text, unit.HelpKey);
     }
+    // The unit lists show the user units under the texts of the data set.
+    datamodel::FillUnitValueLists(*m_DTMContext);
 }
 
 bool DTMMain::IDtm_Config(const std::string& userInfo) {
