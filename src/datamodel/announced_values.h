@@ -5,9 +5,8 @@
 // set changed.
 //
 // The reference of an element is, in this order: its value when its last notice was handled
-// without error; its value when
-// the data set was last taken as the reference (TakeReference: after a load, a save, an upload
-// or a download); its InitialValue (a new data set starts from the initial values).
+// without error; its value when the data set was last taken as the reference (TakeReference:
+// when a data set is initialised, loaded, saved, uploaded or downloaded); its InitialValue.
 // Values compare strictly (platform::StrictEquals): numbers across subtypes by value, texts
 // with case, arrays element by element.
 

@@ -223,6 +223,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
                                                  framework::DTMContext& context) override;
     bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                 framework::DTMContext& context) override;
+    framework::DtmVariableImport IPrivateDataElement_ImportDtmVariable(
+        platform::XmlNode DOMNode, framework::DTMContext& context) override;
     bool IPrivateDataElement_WriteToDocVariable(platform::XmlNode DOMNode,
                                                 framework::DTMContext& context) override;
     bool IPrivateDataElement_IsUploadParam(framework::DTMContext& context) override;
@@ -259,7 +261,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     Extra& EnsureExtra();
     void SetProtectedBit(StatusFlagValue bit, bool value);
     bool IgnoresStoredValue() const;
-    bool MayImportFromDtmVariable(const framework::DTMContext& context) const;
+    void CheckStoredValue(framework::DTMContext& context,
+                          const platform::Variant& persistentBefore);
+    bool IsImportLocked(const framework::DTMContext& context) const;
+    bool ResolveUnitString(const framework::DTMContext& context, const std::string& text,
+                           uint8_t& code);
+    std::string DtmDisplayText(const framework::DTMContext& context) const;
     bool IsNeverExported() const;
     void InsertDocVariableSorted(platform::XmlNode& Node);
     static bool AddName(std::optional<std::vector<std::string>>& list, const std::string& name);

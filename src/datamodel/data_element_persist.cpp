@@ -7,11 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "datamodel/data_element.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "dtm/trace.h"
 #include "framework/dtm_context.h"
 #include "framework/user_access.h"
 #include "framework/xml_helpers.h"
@@ -90,23 +92,19 @@ bool clsDataElement::IgnoresStoredValue() const {
     return Name == kServicePassword || Name == kAccessProtection || IsRecordHeader();
 }
 
-bool clsDataElement::MayImportFromDtmVariable(const framework::DTMContext& context) const {
-    // A record member is downloaded with its record: the record carries the download bit.
-    bool download = (ElementMode & emDownload) != 0;
-    if (!download && context.Parameters()) {
-        const auto parent = GetParentParameter(*context.Parameters());
-        download = parent && (parent->ElementMode & emDownload) != 0;
-    }
-    if (!download || (m_Flags & sfReadOnly) != 0) return false;
-    if (IsRecordHeader() || IsDtmStateElementName(Name)) return false;
+// Values the user could not set either: a read-only element, one above the user's level, and
+// the device passwords, which a parameter document must not carry into the device.
+bool clsDataElement::IsImportLocked(const framework::DTMContext& context) const {
+    if ((m_Flags & sfReadOnly) != 0 || dtm::IsSecretElement(Name)) return true;
     const auto& access = context.UserAccess();
-    return access && access->UserLevel() >= RequiredUserLevel;
+    return !access || access->UserLevel() < RequiredUserLevel;
 }
 
 // --- Property bag ----------------------------------------------------------------------------
 
 bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::PropertyBag& PropBag,
                                                          framework::DTMContext& context) {
+    const Variant persistentBefore = PersistentValue;
     bool valueRead = false;
     Variant value;
     if (!IgnoresStoredValue() && PropBag.Contains(Name)) {
@@ -132,6 +130,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         PersistentValue = TransientValue;
     }
 
+    bool entriesRead = true;
     try {
         const Variant unit = PropBag.ReadProperty(Name + ".Unit", Variant(nInitUnit));
         switch (unit.VarType()) {
@@ -165,9 +164,35 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         // No input, communication or command error survives a load.
         m_Flags &= ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask);
     } catch (const platform::VbError&) {
-        return false;
+        entriesRead = false;
     }
-    return true;
+    // In the unit just read: the ranges are checked in the unit of the value.
+    if (valueRead) CheckStoredValue(context, persistentBefore);
+    return entriesRead;
+}
+
+// A stored value that the element's type cannot hold (no number for a number, a text too long
+// or with characters the element does not allow) would fail at the next download: it is not
+// taken, the element keeps its initial value and the context notes the path for the load's
+// report. A number outside the ranges stays, as the device may hold it, marked &H4000.
+void clsDataElement::CheckStoredValue(framework::DTMContext& context,
+                                      const Variant& persistentBefore) {
+    if (TransientValue.IsEmpty()) return;
+    StatusFlagValue error = 0;
+    try {
+        error = CalcParamErrorFlags(context, TransientValue);
+    } catch (const platform::VbError&) {
+        return;  // the stored unit does not convert into the ranges' unit: nothing to check
+    }
+    if (error == 0) return;
+    if (error == sfInputOutOfRange) {
+        m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
+                  static_cast<uint32_t>(sfInputOutOfRange);
+        return;
+    }
+    TransientValue = InitialValue;
+    PersistentValue = persistentBefore;
+    context.ReportRefusedStoredValue(Name);
 }
 
 bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& PropBag,
@@ -201,31 +226,73 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
 
 bool clsDataElement::IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode DOMNode,
                                                              framework::DTMContext& context) {
+    return IPrivateDataElement_ImportDtmVariable(DOMNode, context) ==
+           framework::DtmVariableImport::Taken;
+}
+
+// The variable's value, when it names this element: the descriptor, the value with its unit
+// and the status flag. The DTM's state elements and the record headers are never taken; a
+// locked element (IsImportLocked) takes nothing. Any other value is taken only when it passes
+// the input validation (CalcParamErrorFlags) in the unit it comes with; a value that does not
+// pass leaves value and unit as they were, and the descriptor and status flag are taken as for
+// a value that does not convert. A value equal to the element's own counts as unchanged.
+framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariable(
+    platform::XmlNode DOMNode, framework::DTMContext& context) {
+    using framework::DtmVariableImport;
     std::string name = DOMNode.GetAttribute("name").value_or("");
-    if (name.empty()) return false;
+    if (name.empty()) return DtmVariableImport::Skipped;
     if (Name.size() > name.size()) name = "/" + name;
-    if (!Name.ends_with(name)) return false;
-    if (!MayImportFromDtmVariable(context)) return false;
+    if (!Name.ends_with(name)) return DtmVariableImport::Skipped;
+    if (IsRecordHeader() || IsDtmStateElementName(Name)) return DtmVariableImport::Skipped;
 
-    if (const auto descriptor = DOMNode.GetAttribute("descriptor")) SetDescription(*descriptor);
-
-    bool result = false;
+    std::optional<std::string> offered;
     const platform::XmlNode valueNode = XMLHelpers::FindChild(DOMNode, "Value");
     const platform::XmlNode display =
         valueNode ? XMLHelpers::FindChild(valueNode, "Display") : platform::XmlNode();
-    if (display) {
-        if (auto text = display.GetAttribute("string")) {
-            if ((ValueType == dvtFloat || ValueType == dvtDouble) && text->ends_with("]")) {
-                const size_t open = text->rfind('[');
-                if (open != std::string::npos) {
-                    SetUnitString(context, text->substr(open + 1, text->size() - open - 2));
-                    text->resize(open);
-                }
+    if (display) offered = display.GetAttribute("string");
+    if (offered && *offered == DtmDisplayText(context)) offered.reset();
+
+    // The value in its unit; Null when either does not convert.
+    Variant typed = Variant::Null();
+    uint8_t unit = nUnit;
+    if (offered) {
+        std::string text = *offered;
+        bool unitKnown = true;
+        if ((ValueType == dvtFloat || ValueType == dvtDouble) && text.ends_with("]")) {
+            const size_t open = text.rfind('[');
+            if (open != std::string::npos) {
+                const std::string unitText = text.substr(open + 1, text.size() - open - 2);
+                unitKnown = ResolveUnitString(context, unitText, unit);
+                text.resize(open);
             }
-            Variant typed = GetTypedValue(Variant(*text));
-            if (!typed.IsNull()) {
+        }
+        if (unitKnown) typed = GetTypedValue(Variant(text));
+    }
+    const bool sameValue =
+        !typed.IsNull() && unit == nUnit && platform::VariantsEqual(typed, TransientValue);
+
+    if (IsImportLocked(context)) {
+        return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Unchanged;
+    }
+
+    if (const auto descriptor = DOMNode.GetAttribute("descriptor")) SetDescription(*descriptor);
+    DtmVariableImport result = DtmVariableImport::Unchanged;
+    if (offered && !sameValue) {
+        result = DtmVariableImport::Refused;
+        if (!typed.IsNull()) {
+            const uint8_t before = nUnit;
+            nUnit = unit;
+            bool valid = false;
+            try {
+                valid = CalcParamErrorFlags(context, typed) == 0;
+            } catch (const platform::VbError&) {
+                // A unit that does not convert into the element's own is no unit of it.
+            }
+            if (valid) {
                 TransientValue = std::move(typed);
-                result = true;
+                result = DtmVariableImport::Taken;
+            } else {
+                nUnit = before;
             }
         }
     }
@@ -236,18 +303,26 @@ bool clsDataElement::IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode D
     return result;
 }
 
-bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
-                                                            framework::DTMContext& context) {
-    if (IsNeverExported()) {
-        Withdraw(DOMNode);
-        return false;
+// The unit code of a unit text as SetUnitString reads it ("" for none), without changing the
+// element; False for a text that names no unit.
+bool clsDataElement::ResolveUnitString(const framework::DTMContext& context,
+                                       const std::string& text, uint8_t& code) {
+    const uint8_t before = nUnit;
+    bool known = true;
+    try {
+        SetUnitString(context, text);
+        known = text.empty() || text.starts_with("#") || nUnit != 0;
+    } catch (const platform::VbError&) {
+        known = false;
     }
-    XMLHelpers::setAttribute(DOMNode, "descriptor", Variant(Description()));
-    platform::XmlNode valueNode = XMLHelpers::appendElement(DOMNode, "fdt:Value");
-    XMLHelpers::setAttribute(valueNode, "readAccess", Variant(HARTParamReadCommand >= 0));
-    XMLHelpers::setAttribute(valueNode, "writeAccess", Variant(HARTParamWriteCommand >= 0));
-    platform::XmlNode display = XMLHelpers::appendElement(valueNode, "fdt:Display");
+    code = nUnit;
+    nUnit = before;
+    return known;
+}
 
+// The text of the element's value in a parameter variable: for types 8 and 9 the number with
+// "." and its unit in brackets, for bytes their hexadecimal text, else the value as text.
+std::string clsDataElement::DtmDisplayText(const framework::DTMContext& context) const {
     std::string text;
     if ((ValueType == dvtFloat || ValueType == dvtDouble) && TransientValue.IsNumericType() &&
         TransientValue.VarType() != platform::vbBoolean) {
@@ -264,7 +339,21 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
                !TransientValue.IsObject()) {
         text = platform::CStr(TransientValue);
     }
-    XMLHelpers::setAttribute(display, "string", Variant(text));
+    return text;
+}
+
+bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
+                                                            framework::DTMContext& context) {
+    if (IsNeverExported()) {
+        Withdraw(DOMNode);
+        return false;
+    }
+    XMLHelpers::setAttribute(DOMNode, "descriptor", Variant(Description()));
+    platform::XmlNode valueNode = XMLHelpers::appendElement(DOMNode, "fdt:Value");
+    XMLHelpers::setAttribute(valueNode, "readAccess", Variant(HARTParamReadCommand >= 0));
+    XMLHelpers::setAttribute(valueNode, "writeAccess", Variant(HARTParamWriteCommand >= 0));
+    platform::XmlNode display = XMLHelpers::appendElement(valueNode, "fdt:Display");
+    XMLHelpers::setAttribute(display, "string", Variant(DtmDisplayText(context)));
     XMLHelpers::setAttribute(DOMNode, "statusFlag", Variant(StatusFlagText(Validity())));
     return true;
 }

@@ -152,13 +152,6 @@ class DepthLevel {
     int32_t& m_Depth;
 };
 
-bool IsReferenceDataStatus(const clsDataElement& element) {
-    // 0: as loaded or saved; 1: equal to the device after an upload or download.
-    if (element.Name != kDataStatus || !element.TransientValue.IsNumericType()) return false;
-    const double status = element.TransientValue.NumericValue();
-    return status == 0 || status == 1;
-}
-
 std::string CascadeErrorText(const std::string& name) {
     return "Change notices nested deeper than " + std::to_string(kMaxDataChangedDepth) +
            " levels (at \"" + name + "\"): the device rules do not settle";
@@ -174,6 +167,10 @@ IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
 
 void clsDataModel::SetDeviceRules(std::shared_ptr<IDeviceRules> rules) {
     m_DeviceRules = rules ? std::move(rules) : std::make_shared<NoDeviceRules>();
+}
+
+void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameters) {
+    m_AnnouncedValues.TakeReference(Parameters);
 }
 
 void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
@@ -214,9 +211,6 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     }
 
     const bool valueChanged = m_AnnouncedValues.Differs(pda);
-    if (element && parameters && IsReferenceDataStatus(*element)) {
-        m_AnnouncedValues.TakeReference(*parameters);
-    }
 
     std::exception_ptr error;
     {

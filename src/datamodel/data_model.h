@@ -57,6 +57,12 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // &H8) or has a write command (HARTParamWriteCommand 0 or more) and an input-error code
     // (&HF000), else 1. Also called by a parameter link when an element's flags change.
     void EvaluateDataSetState(framework::Parameters& Parameters);
+    // The present values become the reference of the change notices: a later notice of an
+    // element that still holds its reference value does not mark the data set changed. The
+    // DTM object calls it when a data set is initialised, loaded, saved, uploaded or
+    // downloaded, before it announces the new "DataStatus". A new model starts from the
+    // initial values.
+    void TakeUnchangedReference(const framework::Parameters& Parameters);
     // The nesting depth of the change notices being handled; 0 when none is.
     int32_t DataChangedDepth() const { return m_DataChangedDepth; }
     // Resets the DTM state elements that describe the running session and must not come back
@@ -102,8 +108,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // "DataStatus" are then left alone). The outermost notice evaluates the data-set state.
     // Then, at any depth, when the element's value changed, its ElementMode has &H10 and the
     // container tracks changes, "DataStatus" becomes 2 (announced, unless it is 2 already).
-    // A notice of "DataStatus" 0 or 1 (load, save, upload, download) makes the present values
-    // the reference of later comparisons. A cascade deeper than kMaxDataChangedDepth is
+    // A cascade deeper than kMaxDataChangedDepth is
     // abandoned as a whole: the error (28) is traced and reaches the outermost caller.
     void IPrivateDataModel_DataChanged(const framework::DataElementPtr& pda,
                                        framework::DTMContext& context) override;

@@ -155,10 +155,30 @@ void PersistStep(const std::string& what, std::string& firstError, bool& ok, F&&
 
 }  // namespace
 
+void DTMContext::ReadDeviceType(const platform::PropertyBag& PropBag) {
+    auto stored = std::make_shared<DtmDeviceType>();
+    if (stored->ReadFromPropBag(PropBag)) {
+        m_DeviceType = std::move(stored);
+        return;
+    }
+    // A project saved before the device type was stored: the DTM's own device type.
+    auto entry = DtmDeviceType::FirstSupportedEntry(*this);
+    m_DeviceType = entry ? std::move(entry) : std::make_shared<DtmDeviceType>();
+}
+
+void DTMContext::ReportRefusedStoredValue(const std::string& path) {
+    m_RefusedStoredValues.push_back(path);
+}
+
 bool DTMContext::ReadFromPropBag(const platform::PropertyBag& PropBag) {
     m_LastPersistError.clear();
     bool ok = true;
     const std::vector<PersistPart> parts = m_PersistParts;
+    m_RefusedStoredValues.clear();
+    PersistStep("DeviceType", m_LastPersistError, ok, [&] {
+        ReadDeviceType(PropBag);
+        return true;
+    });
     {
         TrackChangesOff off(*m_Parameters);
         for (const DataElementPtr& e : m_Parameters->Snapshot()) {
@@ -180,6 +200,10 @@ bool DTMContext::WriteToPropBag(platform::PropertyBag& PropBag) {
     m_LastPersistError.clear();
     bool ok = true;
     const std::vector<PersistPart> parts = m_PersistParts;
+    PersistStep("DeviceType", m_LastPersistError, ok, [&] {
+        m_DeviceType->WriteToPropBag(PropBag);
+        return true;
+    });
     for (const DataElementPtr& e : m_Parameters->Snapshot()) {
         PersistStep(e->IPrivateDataElement_Name(), m_LastPersistError, ok,
                     [&] { return e->IPrivateDataElement_WriteToPropBag(PropBag, *this); });

@@ -95,18 +95,25 @@ class DTMContext : public virtual platform::Object,
     // raises 91.
     void AddPersistObject(std::shared_ptr<IPrivatePersist> part, const std::string& Key);
     void InitNewParts(bool DTMInit);
-    // Every element of the container (container order), then every registered part
-    // (registration order). These are the frame's boundary: nothing is thrown out of them. An
-    // element or part that fails (returns False or raises an error) does not stop the others;
-    // the result is then False and LastPersistError names the first failure. The load runs
-    // with change tracking off and leaves the data set unmodified; a save that succeeded
-    // leaves it unmodified (Parameters::DataSetModified 0).
+    // The device type (DtmDeviceType::WriteToPropBag), every element of the container
+    // (container order), then every registered part (registration order). These are the
+    // frame's boundary: nothing is thrown out of them. An element or part that fails (returns
+    // False or raises an error) does not stop the others; the result is then False and
+    // LastPersistError names the first failure. The load runs with change tracking off and
+    // leaves the data set unmodified; a save that succeeded leaves it unmodified
+    // (Parameters::DataSetModified 0). A project without a stored device type takes the first
+    // device type of the DTM information file (an empty one when there is none).
     bool ReadFromPropBag(const platform::PropertyBag& PropBag);
     bool WriteToPropBag(platform::PropertyBag& PropBag);
     const std::string& LastPersistError() const { return m_LastPersistError; }
+    // Elements whose stored value they cannot hold note their path here during a load; the
+    // list of the last load, in container order (the DTM object reports it).
+    void ReportRefusedStoredValue(const std::string& path);
+    const std::vector<std::string>& RefusedStoredValues() const { return m_RefusedStoredValues; }
 
   private:
     DTMContext();
+    void ReadDeviceType(const platform::PropertyBag& PropBag);
 
     std::weak_ptr<platform::Object> m_Dtm;
     std::shared_ptr<IPrivateDataModel> m_DataModel;
@@ -131,6 +138,7 @@ class DTMContext : public virtual platform::Object,
     };
     std::vector<PersistPart> m_PersistParts;
     std::string m_LastPersistError;
+    std::vector<std::string> m_RefusedStoredValues;
 };
 
 using DTMContextPtr = std::shared_ptr<DTMContext>;

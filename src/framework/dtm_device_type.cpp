@@ -4,6 +4,7 @@
 
 #include "framework/dtm_context.h"
 #include "framework/xml_helpers.h"
+#include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
 namespace framework {
@@ -29,6 +30,23 @@ platform::Variant ReadText(const platform::XmlNode& node, const char* name) {
     auto text = node.GetAttribute(name);
     if (!text) return {};
     return platform::Variant(*text);
+}
+
+constexpr const char* kKeyManufacturerId = "DTMContext.DeviceType.ManufacturerId";
+constexpr const char* kKeyDeviceTypeId = "DTMContext.DeviceType.DeviceTypeId";
+constexpr const char* kKeyDeviceRevision = "DTMContext.DeviceType.DeviceRevision";
+constexpr const char* kKeySupportedLanguages = "DTMContext.DeviceType.SupportedLanguages";
+constexpr const char* kKeyEntryDataA = "DTMContext.DeviceType.EntryDataA";
+constexpr const char* kKeyEntryDataB = "DTMContext.DeviceType.EntryDataB";
+constexpr const char* kKeyEntryDataC = "DTMContext.DeviceType.EntryDataC";
+
+// A stored id or entry value: a number, a text or Empty; any other kind counts as Empty.
+platform::Variant ReadScalar(const platform::PropertyBag& bag, const char* key) {
+    platform::Variant value = bag.ReadProperty(key);
+    if (value.IsString() || (value.IsNumericType() && value.VarType() != platform::vbBoolean)) {
+        return value;
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,13 +109,71 @@ std::shared_ptr<DtmDeviceType> DtmDeviceType::FindSupportedEntry(
     return FindSupportedEntry(*doc);
 }
 
-std::shared_ptr<DtmDeviceType> DtmDeviceType::FindSupportedEntry(DTMContext& context) const {
-    if (m_ManufacturerId.IsEmpty() || m_DeviceTypeId.IsEmpty()) return nullptr;
+namespace {
+
+// The DTM information file of the context's XML data folder; nullptr when it cannot be read.
+std::shared_ptr<platform::XmlDocument> LoadDtmInformation(DTMContext& context) {
     std::filesystem::path folder =
         context.XMLHelpers() ? context.XMLHelpers()->XMLDataPath() : XMLHelpers().XMLDataPath();
     auto doc = platform::XmlDocument::Create();
     if (!doc->Load(folder / "DTMInformation.xml")) return nullptr;
-    return FindSupportedEntry(*doc);
+    return doc;
+}
+
+}  // namespace
+
+std::shared_ptr<DtmDeviceType> DtmDeviceType::FindSupportedEntry(DTMContext& context) const {
+    if (m_ManufacturerId.IsEmpty() || m_DeviceTypeId.IsEmpty()) return nullptr;
+    const auto doc = LoadDtmInformation(context);
+    return doc ? FindSupportedEntry(*doc) : nullptr;
+}
+
+std::shared_ptr<DtmDeviceType> DtmDeviceType::FirstSupportedEntry(DTMContext& context) {
+    const auto doc = LoadDtmInformation(context);
+    if (!doc) return nullptr;
+    auto entry = std::make_shared<DtmDeviceType>();
+    if (!entry->ParseNode(XMLHelpers::FindFirstElement(doc->DocumentElement(), "DtmDeviceType"))) {
+        return nullptr;
+    }
+    return entry;
+}
+
+// --- Project ------------------------------------------------------------------------------
+
+void DtmDeviceType::WriteToPropBag(platform::PropertyBag& PropBag) const {
+    std::vector<platform::Variant> languages;
+    languages.reserve(m_SupportedLanguages.size());
+    for (const int32_t id : m_SupportedLanguages) languages.emplace_back(id);
+    PropBag.WriteProperty(kKeyManufacturerId, m_ManufacturerId);
+    PropBag.WriteProperty(kKeyDeviceTypeId, m_DeviceTypeId);
+    PropBag.WriteProperty(kKeyDeviceRevision, m_DeviceRevision);
+    PropBag.WriteProperty(kKeySupportedLanguages, platform::Variant::FromArray(languages));
+    PropBag.WriteProperty(kKeyEntryDataA, m_EntryDataA);
+    PropBag.WriteProperty(kKeyEntryDataB, m_EntryDataB);
+    PropBag.WriteProperty(kKeyEntryDataC, m_EntryDataC);
+}
+
+bool DtmDeviceType::ReadFromPropBag(const platform::PropertyBag& PropBag) {
+    if (!PropBag.Contains(kKeyManufacturerId)) return false;
+    std::vector<int32_t> languages;
+    const platform::Variant stored = PropBag.ReadProperty(kKeySupportedLanguages);
+    if (stored.IsArray() && !stored.IsByteArray()) {
+        for (const platform::Variant& id : stored.ArrayRef().Items) {
+            // A language id that is no whole number in range is passed over.
+            try {
+                if (id.IsNumericType()) languages.push_back(platform::CLng(id));
+            } catch (const platform::VbError&) {
+            }
+        }
+    }
+    m_ManufacturerId = ReadScalar(PropBag, kKeyManufacturerId);
+    m_DeviceTypeId = ReadScalar(PropBag, kKeyDeviceTypeId);
+    m_DeviceRevision = ReadScalar(PropBag, kKeyDeviceRevision);
+    m_SupportedLanguages = std::move(languages);
+    m_EntryDataA = ReadScalar(PropBag, kKeyEntryDataA);
+    m_EntryDataB = ReadScalar(PropBag, kKeyEntryDataB);
+    m_EntryDataC = ReadScalar(PropBag, kKeyEntryDataC);
+    return true;
 }
 
 }  // namespace framework

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
 
@@ -66,6 +67,15 @@ class DtmDeviceType : public virtual platform::Object {
     std::shared_ptr<DtmDeviceType> FindSupportedEntry(platform::XmlDocument& dtmInformation) const;
 
     bool Matches(const DtmDeviceType& entry) const;
+    // The first device type of the DTM information file, nullptr when there is none.
+    static std::shared_ptr<DtmDeviceType> FirstSupportedEntry(DTMContext& context);
+
+    // The instance's device type in the project: ids, languages and entry data under the keys
+    // "DTMContext.DeviceType." followed by the member name (the languages as an array of
+    // Longs). The read is False, and nothing changed, when the bag holds no device type (a
+    // project saved before the device type was stored).
+    void WriteToPropBag(platform::PropertyBag& PropBag) const;
+    bool ReadFromPropBag(const platform::PropertyBag& PropBag);
 
   private:
     platform::Variant m_ManufacturerId;

@@ -13,6 +13,14 @@ namespace framework {
 
 class DTMContext;
 
+// What a data element made of an FDT parameter variable offered to it.
+enum class DtmVariableImport {
+    Skipped,    // the variable names another element, or one the frame never sets
+    Taken,      // the element took the variable's value over
+    Unchanged,  // nothing taken: the variable offers no value, or the element's own
+    Refused,    // the variable offers another value, which the element refused
+};
+
 class IPrivateDataElement : public virtual platform::Object {
   public:
     virtual std::string IPrivateDataElement_Name() const = 0;
@@ -41,6 +49,14 @@ class IPrivateDataElement : public virtual platform::Object {
                                                          DTMContext& context) = 0;
     virtual bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                         DTMContext& context) = 0;
+    // The parameter import's call: ReadFromDtmVariable with an outcome that tells a refused
+    // value from a variable that is not this element's. The default knows only the Boolean.
+    virtual DtmVariableImport IPrivateDataElement_ImportDtmVariable(platform::XmlNode DOMNode,
+                                                                    DTMContext& context) {
+        return IPrivateDataElement_ReadFromDtmVariable(DOMNode, context)
+                   ? DtmVariableImport::Taken
+                   : DtmVariableImport::Skipped;
+    }
     virtual bool IPrivateDataElement_WriteToDocVariable(platform::XmlNode DOMNode,
                                                         DTMContext& context) = 0;
     virtual bool IPrivateDataElement_IsUploadParam(DTMContext& context) = 0;

@@ -94,7 +94,8 @@ std::string ParameterXml::GetParameters(DTMContext& context, const std::string& 
 }
 
 bool ParameterXml::SetParameters(const std::string& FdtXmlDocument, DTMContext& context,
-                                 const std::string& parameterPath, int32_t flags) const {
+                                 const std::string& parameterPath, int32_t flags,
+                                 std::vector<std::string>* refused) const {
     if (!IsPathAccepted(parameterPath) || !context.Parameters()) return false;
     auto doc = XMLHelpers::createDocFromXML(FdtXmlDocument);
     if (!doc) return false;
@@ -110,23 +111,31 @@ bool ParameterXml::SetParameters(const std::string& FdtXmlDocument, DTMContext& 
         }
     }
 
+    bool allTaken = true;
     for (const auto& variable : XMLHelpers::FindElements(root, "DtmVariable")) {
         auto name = variable.GetAttribute("name");
         if (!name || name->empty()) continue;
         auto found = byTail.find(Tail(*name));
         if (found == byTail.end()) continue;
         for (const DataElementPtr& element : found->second) {
-            const std::string& elementName = element->IPrivateDataElement_Name();
-            // An element that took a value over is announced like any change, so the model's
-            // change handling and the rules run; inside BeginUpdate/EndUpdate the pages are
-            // told once, at the end of the bulk change.
-            if ((elementName == *name || EndsWith(elementName, "/" + *name)) &&
-                element->IPrivateDataElement_ReadFromDtmVariable(variable, context)) {
-                context.Parameters()->DataChanged(element, "");
+            const std::string elementName = element->IPrivateDataElement_Name();
+            if (elementName != *name && !EndsWith(elementName, "/" + *name)) continue;
+            switch (element->IPrivateDataElement_ImportDtmVariable(variable, context)) {
+                case DtmVariableImport::Taken:
+                    // Announced like any change, so the model's change handling and the rules
+                    // run; inside BeginUpdate/EndUpdate the pages are told once, at the end.
+                    context.Parameters()->DataChanged(element, "");
+                    break;
+                case DtmVariableImport::Refused:
+                    allTaken = false;
+                    if (refused) refused->push_back(elementName);
+                    break;
+                default:
+                    break;
             }
         }
     }
-    return true;
+    return allTaken;
 }
 
 }  // namespace framework

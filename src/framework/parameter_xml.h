@@ -16,8 +16,8 @@
 // Each variable is created with its name (the element's name) and filled by the element
 // (IPrivateDataElement_WriteToDtmVariable). On import every fdt:DtmVariable (any prefix,
 // anywhere in the document) is offered to the selected elements whose name ends in "/" and the
-// variable's name, or equals it; the element decides (IPrivateDataElement_ReadFromDtmVariable).
-// The import announces nothing: callers wrap it in Parameters::BeginUpdate / EndUpdate.
+// variable's name, or equals it; the element decides (IPrivateDataElement_ImportDtmVariable).
+// Callers wrap the import in Parameters::BeginUpdate / EndUpdate, so the pages hear of it once.
 //
 // parameterPath is the FDT path of the whole document: "FDT" (also "/FDT" or "", any case);
 // any other path is refused. flags selects the elements: without kValuesOnly every element of
@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/i_private_data_element.h"
 
@@ -40,12 +41,14 @@ class ParameterXml {
     // "" when the path is refused or the context has no parameter container.
     std::string GetParameters(DTMContext& context, const std::string& parameterPath,
                               int32_t flags) const;
-    // False when the path is refused, the text does not parse or its root is not FDT; True
-    // otherwise, also when no variable matched an element. Every element that takes a value
-    // over is announced with Parameters.DataChanged. Errors raised by the elements reach the
-    // caller.
+    // False when the path is refused, the text does not parse or its root is not FDT, or an
+    // element refused the value a variable offered it (the others are still taken; refused
+    // receives the paths of the refusing elements in document order). True otherwise, also
+    // when no variable matched an element. Every element that takes a value over is announced
+    // with Parameters.DataChanged. Errors raised by the elements reach the caller.
     bool SetParameters(const std::string& FdtXmlDocument, DTMContext& context,
-                       const std::string& parameterPath, int32_t flags) const;
+                       const std::string& parameterPath, int32_t flags,
+                       std::vector<std::string>* refused = nullptr) const;
 
     static bool IsPathAccepted(const std::string& parameterPath);
     static bool IsSelected(const IPrivateDataElement& element, int32_t flags);

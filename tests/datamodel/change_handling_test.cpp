@@ -193,7 +193,7 @@ TEST(ChangeHandlingTest, ANoticeWithoutNewValueAfterLoadSaveOrUploadLeavesDataSt
     m.Params().SetDeviceUpdate(true);
     m.Edit("Flow", Variant(7.5F));
     m.Params().SetDeviceUpdate(false);
-    m.SetDataStatus(1);
+    m.MarkUnchanged(1);
     m.Announce("Flow");  // a page opens and shows the value
     m.Announce("Damping");
     EXPECT_EQ(m.DataStatus(), 1);
@@ -202,11 +202,30 @@ TEST(ChangeHandlingTest, ANoticeWithoutNewValueAfterLoadSaveOrUploadLeavesDataSt
     EXPECT_EQ(m.DataStatus(), 2);
 
     // Save: the saved values are the reference, also a value that differs from the device's.
-    m.SetDataStatus(0);
+    m.MarkUnchanged(0);
     m.Announce("Flow");
     EXPECT_EQ(m.DataStatus(), 0);
     m.Edit("Flow", Variant(7.5F));  // back to the device's value: still a change of the set
     EXPECT_EQ(m.DataStatus(), 2);
+}
+
+TEST(ChangeHandlingTest, TheUnchangedReferenceIsTakenWhenAskedNotByAnnouncingDataStatus) {
+    ChangeModel m;
+    m.Edit("A", Variant(int16_t{3}));
+    ASSERT_EQ(m.DataStatus(), 2);
+
+    // A value replaced without a notice, then "DataStatus" 0 announced alone: the reference
+    // stays, so the next notice of A is a change.
+    m.Element("A")->TransientValue = Variant(int16_t{4});
+    m.SetDataStatus(0);
+    m.Announce("A");
+    EXPECT_EQ(m.DataStatus(), 2);
+
+    m.Element("A")->TransientValue = Variant(int16_t{5});
+    m.M.Model->TakeUnchangedReference(m.Params());
+    m.SetDataStatus(0);
+    m.Announce("A");
+    EXPECT_EQ(m.DataStatus(), 0);
 }
 
 TEST(ChangeHandlingTest, AValueChangedWhileChangesWereNotTrackedIsNotMarkedLater) {
@@ -265,7 +284,7 @@ TEST(ChangeHandlingTest, WholeSetChangeMarksTheSetOnlyForTrackedValueChanges) {
         ChangeModel m;
         // A settled set first: the rules fill derived elements ("HardRevStr") on the first run.
         m.Params().DataSetChanged();
-        m.SetDataStatus(0);
+        m.MarkUnchanged(0);
         if (row.Element != nullptr) m.Element(row.Element)->TransientValue = Variant(int16_t{6});
         m.Params().SetTrackChanges(row.Track);
         m.Params().DataSetChanged();
@@ -378,7 +397,7 @@ TEST(ChangeHandlingTest, LoadingAProjectResetsTheRunningSessionState) {
     EXPECT_EQ(loaded.Element("IsMethodRunning")->TransientValue.NumericValue(), -1);
     loaded.Rules->Evaluated.clear();
     loaded.M.Model->ResetSessionState(loaded.Ctx());
-    loaded.SetDataStatus(0);
+    loaded.MarkUnchanged(0);
 
     EXPECT_FALSE(platform::CBool(loaded.Element("IsMethodRunning")->TransientValue));
     EXPECT_FALSE(platform::CBool(loaded.Element("CommStatus")->TransientValue));

@@ -108,8 +108,13 @@ class ChangeModel {
     }
     void Announce(const std::string& name) const { Params().DataChanged(Params().Item(name), ""); }
     int32_t DataStatus() const { return platform::CLng(Element("DataStatus")->TransientValue); }
-    // DataStatus as the DTM object sets it after a load, save, upload or download.
     void SetDataStatus(int16_t status) const { Edit("DataStatus", platform::Variant(status)); }
+    // As the DTM object marks a loaded, saved, uploaded or downloaded data set: the present
+    // values become the model's reference, then "DataStatus" takes the status.
+    void MarkUnchanged(int16_t status) const {
+        M.Model->TakeUnchangedReference(Params());
+        SetDataStatus(status);
+    }
 
     TempComponentFolder Folder;
     std::shared_ptr<RecordingRules> Rules = std::make_shared<RecordingRules>();

@@ -214,6 +214,55 @@ TEST_F(DataElementPersistTest, ProjectCannotSetAccessLevelOrRecordHeaders) {
     EXPECT_EQ(header129->TransientValue.BytesRef().Items, (std::vector<uint8_t>{0x80, 0, 0, 3, 0}));
 }
 
+TEST_F(DataElementPersistTest, StoredValueTheTypeCannotHoldIsNotTaken) {
+    auto flow = Create("p1_32_flow/p1_32_flow", Variant(1.0F), 8);
+    flow->nInitUnit = kKgPerS;
+    flow->SetRange(0, Variant(0.1F), Variant(100.0F));
+    auto tag = Create("~/Tag", Variant("HART TAG"), 14, 8);
+    const struct {
+        const char* name;
+        datamodel::DataElementRef element;
+        Variant stored;
+        Variant unit;
+        bool refused;
+        Variant value;       // afterwards
+        int32_t inputError;  // afterwards
+    } cases[] = {
+        {"text in a Single", flow, Variant("abc"), Variant(kKgPerS), true, Variant(1.0F), 0},
+        {"a 1 MB tag", tag, Variant(std::string(1 << 20, 'A')), Variant(), true,
+         Variant("HART TAG"), 0},
+        {"a character the tag cannot hold", tag, Variant("tag"), Variant(), true,
+         Variant("HART TAG"), 0},
+        {"out of range: kept and marked", flow, Variant(5000.0F), Variant(kKgPerS), false,
+         Variant(5000.0F), datamodel::sfInputOutOfRange},
+        {"in range in its own unit", flow, Variant(3600.0F), Variant(kKgPerH), false,
+         Variant(3600.0F), 0},
+        {"in range", flow, Variant(50.0F), Variant(kKgPerS), false, Variant(50.0F), 0},
+        {"no value", flow, Variant(""), Variant(kKgPerS), false, Variant(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.element->PersistentValue = Variant("before");
+        PropertyBag bag;
+        bag.WriteProperty(c.element->Name, c.stored);
+        if (!c.unit.IsEmpty()) bag.WriteProperty(c.element->Name + ".Unit", c.unit);
+        const size_t refusedBefore = Ctx().RefusedStoredValues().size();
+
+        EXPECT_TRUE(Load(*c.element, bag));
+
+        EXPECT_TRUE(platform::StrictEquals(c.element->TransientValue, c.value));
+        EXPECT_EQ(c.element->StatusFlags() & datamodel::sfInputErrorMask, c.inputError);
+        if (c.refused) {
+            EXPECT_EQ(c.element->PersistentValue.StringRef(), "before");
+            ASSERT_EQ(Ctx().RefusedStoredValues().size(), refusedBefore + 1);
+            EXPECT_EQ(Ctx().RefusedStoredValues().back(), c.element->Name);
+        } else {
+            EXPECT_TRUE(platform::StrictEquals(c.element->PersistentValue, c.value));
+            EXPECT_EQ(Ctx().RefusedStoredValues().size(), refusedBefore);
+        }
+    }
+}
+
 // --- FDT parameter variables -------------------------------------------------------------------
 
 class DtmVariableTest : public DataElementPersistTest {
@@ -248,6 +297,8 @@ class DtmVariableTest : public DataElementPersistTest {
         return e;
     }
 
+    static std::string Tail(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
     std::shared_ptr<platform::XmlDocument> m_Doc;
 };
 
@@ -268,23 +319,28 @@ TEST_F(DtmVariableTest, VariableNameMatchesTheEndOfThePathAfterASlash) {
     }
 }
 
-TEST_F(DtmVariableTest, ImportChangesOnlyWhatADownloadMayWrite) {
+TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
+    using Outcome = framework::DtmVariableImport;
     const struct {
         const char* name;
         int32_t mode;
         int32_t flags;
         int32_t required;
-        bool imported;
+        const char* offered;
+        Outcome outcome;
     } cases[] = {
-        {"p1/p1", 3, 0, 2, true},
-        {"p2/p2", 1, 0, 1, false},                      // not downloaded
-        {"p3/p3", 3, datamodel::sfReadOnly, 1, false},  // read-only
-        {"p4/p4", 3, 0, 3, false},                      // above the user level (2)
-        {"p5/header", 3, 0, 1, false},
-        {"AccessProtection", 3, 0, 1, false},
-        {"DataStatus", 3, 0, 1, false},
-        {"CommStatus", 3, 0, 1, false},
-        {"ServicePassword", 3, 0, 1, false},
+        {"p1/p1", 3, 0, 2, "7", Outcome::Taken},
+        {"p2/p2", 1, 0, 1, "7", Outcome::Taken},  // upload only: still part of the data set
+        {"~/Address", 0x90, 0, 2, "7", Outcome::Taken},
+        {"p3/p3", 3, datamodel::sfReadOnly, 1, "7", Outcome::Refused},
+        {"p3b/p3b", 3, datamodel::sfReadOnly, 1, "1", Outcome::Unchanged},
+        {"p4/p4", 3, 0, 3, "7", Outcome::Refused},  // above the user level (2)
+        {"p43161_32_passwort_setup/p43161_32_passwort_setup", 3, 0, 1, "7", Outcome::Refused},
+        {"p5/header", 3, 0, 1, "7", Outcome::Skipped},
+        {"AccessProtection", 3, 0, 1, "7", Outcome::Skipped},
+        {"DataStatus", 3, 0, 1, "7", Outcome::Skipped},
+        {"CommStatus", 3, 0, 1, "7", Outcome::Skipped},
+        {"ServicePassword", 3, 0, 1, "7", Outcome::Skipped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,15 +353,60 @@ TEST_F(DtmVariableTest, ImportChangesOnlyWhatADownloadMayWrite) {
         if (const size_t slash = variable.find('/'); slash != std::string::npos) {
             variable = variable.substr(slash + 1);
         }
-        EXPECT_EQ(Read(*e, Variable(variable, "7", "invalid")), c.imported);
-        EXPECT_EQ(e->TransientValue.NumericValue(), c.imported ? 7 : 1);
-        EXPECT_EQ(e->Validity(), !c.imported);
-        EXPECT_EQ(e->Description(), c.imported ? "imported" : "own");
+        const platform::XmlNode node = Variable(variable, c.offered, "invalid");
+        EXPECT_EQ(e->IPrivateDataElement_ImportDtmVariable(node, Ctx()), c.outcome);
+        const bool taken = c.outcome == Outcome::Taken;
+        EXPECT_EQ(e->TransientValue.NumericValue(), taken ? 7 : 1);
+        EXPECT_EQ(e->Validity(), !taken);
+        EXPECT_EQ(e->Description(), taken ? "imported" : "own");
+        EXPECT_EQ(Read(*e, node), false);  // taken already: the same value again is no change
+    }
+}
+
+TEST_F(DtmVariableTest, ImportedValuesPassTheInputValidation) {
+    using Outcome = framework::DtmVariableImport;
+    auto e = Downloadable("p1/flow", Variant(1.0F), 8);
+    e->nInitUnit = kKgPerS;
+    e->nUnit = kKgPerS;
+    e->SetRange(0, Variant(0.1F), Variant(100.0F));
+    auto tag = Downloadable("~/Tag", Variant("HART TAG"), 14);
+    tag->ValueTypeLength = 8;
+    const struct {
+        const char* name;
+        datamodel::DataElementRef element;
+        const char* offered;
+        Outcome outcome;
+        Variant value;  // afterwards
+        uint8_t unit;
+    } cases[] = {
+        {"out of range", e, "5000[kg/s]", Outcome::Refused, Variant(1.0F), kKgPerS},
+        {"out of range without unit", e, "5000", Outcome::Refused, Variant(1.0F), kKgPerS},
+        {"in range in another unit", e, "3600[kg/h]", Outcome::Taken, Variant(3600.0F), kKgPerH},
+        {"in range", e, "50[kg/s]", Outcome::Taken, Variant(50.0F), kKgPerS},
+        {"unknown unit", e, "60[furlong/fortnight]", Outcome::Refused, Variant(50.0F), kKgPerS},
+        {"unit of another quantity", e, "20[#32]", Outcome::Refused, Variant(50.0F), kKgPerS},
+        {"no number", e, "abc", Outcome::Refused, Variant(50.0F), kKgPerS},
+        {"the element's own value", e, "50[kg/s]", Outcome::Unchanged, Variant(50.0F), kKgPerS},
+        {"text too long", tag, "ABCDEFGHI", Outcome::Refused, Variant("HART TAG"), 0},
+        {"character not allowed", tag, "tag", Outcome::Refused, Variant("HART TAG"), 0},
+        {"text", tag, "TAG 7", Outcome::Taken, Variant("TAG 7"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.element->IPrivateDataElement_ImportDtmVariable(
+                      Variable(Tail(c.element->Name), c.offered), Ctx()),
+                  c.outcome);
+        EXPECT_TRUE(platform::StrictEquals(c.element->TransientValue, c.value))
+            << platform::CStr(c.element->TransientValue);
+        EXPECT_EQ(c.element->nUnit, c.unit);
+        EXPECT_EQ(c.element->Description(), "imported");
     }
 }
 
 TEST_F(DtmVariableTest, FloatDisplayCarriesTheUnit) {
     auto e = Downloadable("p1/flow", Variant(0.0), 9);
+    e->nInitUnit = kKgPerS;
+    e->nUnit = kKgPerS;
     EXPECT_TRUE(Read(*e, Variable("flow", "12.5 [kg/h]")));
     EXPECT_EQ(e->nUnit, kKgPerH);
     EXPECT_EQ(e->TransientValue.NumericValue(), 12.5);

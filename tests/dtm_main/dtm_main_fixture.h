@@ -56,6 +56,8 @@ class FakeFrame : public fdt::IFdtContainer,
     int PreparedToReleaseCommunication = 0;
     // Runs inside IDtmEvents_OnConfigApplied (a test may throw from it).
     std::function<void()> OnConfigApplied;
+    // Runs inside IDtmEvents_OnUploadFinished, after the end is recorded.
+    std::function<void()> OnUploadFinished;
 
     bool IFdtContainer_SaveRequest(const std::string&) override {
         ++SaveRequests;
@@ -63,6 +65,7 @@ class FakeFrame : public fdt::IFdtContainer,
     }
     void IDtmEvents_OnUploadFinished(const std::string& id, bool success) override {
         Uploads.push_back({id, success});
+        if (OnUploadFinished) OnUploadFinished();
     }
     void IDtmEvents_OnDownloadFinished(const std::string& id, bool success) override {
         Downloads.push_back({id, success});

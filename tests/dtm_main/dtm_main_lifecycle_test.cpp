@@ -20,6 +20,7 @@
 #include "platform/component_info.h"
 #include "platform/property_bag.h"
 #include "platform/vb_error.h"
+#include "platform/vb_string.h"
 
 namespace dtm_main_test {
 namespace {
@@ -325,6 +326,71 @@ TEST_F(DtmMainTest, CommunicationReleaseWithAndWithoutAConnection) {
     EXPECT_TRUE(dtm->IDtm_ReleaseCommunication());
     EXPECT_TRUE(dtm->IDtm_PrepareToDelete());
     EXPECT_EQ(Params().DataSetState(), 4);
+}
+
+TEST_F(DtmMainTest, AutoConnectConnectsWithTheChannelAndTheReleaseEndsIt) {
+    for (const bool autoConnect : {false, true}) {
+        SCOPED_TRACE(autoConnect);
+        ReleaseInstance();
+        channel.reset();
+        device.reset();
+        StartDevice();
+        NewInstance();
+        dtm::DTMStateOf(Ctx())->DTMOptions->SetAutoConnect(autoConnect);
+
+        ASSERT_TRUE(dtm->IDtm_SetCommunication(channel));
+        RunUntil([&] { return Comm().ConnectionState() >= framework::csValidConnected; });
+        EXPECT_EQ(Comm().ConnectionState(),
+                  autoConnect ? framework::csValidConnected : framework::csDisconnected);
+        EXPECT_EQ(channel->Connected(), autoConnect);
+        EXPECT_EQ(CommStatus(),
+                  autoConnect ? dtm::kCommStatusValidated : dtm::kCommStatusChannelSet);
+
+        // The frame releases the communication: the connection ends, then the channel goes.
+        EXPECT_TRUE(dtm->IDtm_PrepareToReleaseCommunication());
+        RunUntil([&] { return frame->PreparedToReleaseCommunication > 0; });
+        EXPECT_EQ(frame->PreparedToReleaseCommunication, 1);
+        EXPECT_TRUE(dtm->IDtm_ReleaseCommunication());
+        EXPECT_FALSE(channel->Connected());
+        EXPECT_FALSE(Comm().CommunicationActive());
+        EXPECT_EQ(Comm().Communication(), nullptr);
+        EXPECT_EQ(CommStatus(), dtm::kCommStatusReleased);
+        frame->PreparedToReleaseCommunication = 0;
+    }
+
+    // A connect that fails does not fail the channel's hand-over.
+    ReleaseInstance();
+    channel.reset();
+    device.reset();
+    StartDevice();
+    device->SetSilent(true);
+    NewInstance();
+    dtm::DTMStateOf(Ctx())->DTMOptions->SetAutoConnect(true);
+    EXPECT_TRUE(dtm->IDtm_SetCommunication(channel));
+    RunUntil([&] { return !Comm().CommunicationActive(); });
+    EXPECT_EQ(Comm().ConnectionState(), framework::csDisconnected);
+}
+
+TEST_F(DtmMainTest, TheDisconnectEndIsRecognisedInAnyLetterCase) {
+    StartDevice();
+    NewInstance();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(dtm->IDtm_PrepareToReleaseCommunication());
+    const std::string id = dtm->DisconnectInvokeId();
+    ASSERT_NE(platform::LCase(id), id);
+    // The end arrives once the channel's answer has ended the connection, spelt otherwise.
+    loop.Post([&] {
+        ASSERT_FALSE(Comm().CommunicationActive());
+        dtm->IPrivateProcess_OnProcessFinished("", Variant(true));  // never the disconnect
+        EXPECT_EQ(frame->PreparedToReleaseCommunication, 0);
+        dtm->IPrivateProcess_OnProcessFinished(platform::LCase(id), Variant(true));
+    });
+    loop.DoEvents();
+
+    EXPECT_EQ(frame->PreparedToReleaseCommunication, 1);
+    EXPECT_EQ(Comm().Communication(), nullptr);
+    EXPECT_TRUE(dtm->DisconnectInvokeId().empty());
+    EXPECT_TRUE(Ctx().ErrorMessages().empty());
 }
 
 TEST_F(DtmMainTest, ForeignLockSurvivesReleaseAndUnlockEventUnlocksThePages) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "datamodel/data_element.h"
+#include "datamodel/opt_par_list.h"
 #include "dtm_main_fixture.h"
 #include "framework/online_process_manager.h"
 #include "platform/property_bag.h"
+#include "rules/device_rules.h"
 
 namespace dtm_main_test {
 namespace {
@@ -111,6 +114,27 @@ TEST_F(DownloadTest, RefusedDownloadsWriteNothing) {
     }
 }
 
+TEST_F(DownloadTest, AMisfitTheUserAcceptsIsDownloaded) {
+    // The real fit check: a misfit asks, Yes downloads, No refuses.
+    dtm->DataModel()->SetDeviceRules(std::make_shared<rules::DeviceRules>());
+    device->SetOrderCode("QH52011999");
+    for (const int answer : {platform::vbNo, platform::vbYes}) {
+        SCOPED_TRACE(answer);
+        host->QueueMsgBoxAnswer(answer);
+        const size_t boxes = host->MsgBoxes().size();
+        const size_t before = frame->Downloads.size();
+        ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest("D", "FDT"));
+        RunUntilDownloads(before + 1);
+        ASSERT_EQ(host->MsgBoxes().size(), boxes + 1);
+        EXPECT_EQ(host->MsgBoxes().back().buttons & platform::vbYesNo, platform::vbYesNo);
+        ASSERT_EQ(frame->Downloads.size(), before + 1);
+        EXPECT_EQ(frame->Downloads.back().Success, answer == platform::vbYes);
+        EXPECT_EQ(DeviceWasWritten(), answer == platform::vbYes);
+        EXPECT_EQ(DataStatus(), answer == platform::vbYes ? 1 : 2);
+        device->ClearRequests();
+    }
+}
+
 TEST_F(DownloadTest, ASecondRequestAnswersTheFirstAsFailed) {
     ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest("FIRST", "FDT"));
     ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest("SECOND", "FDT"));
@@ -155,6 +179,24 @@ TEST_F(DtmMainTest, UploadThatCannotStartShowsTheMessage) {
     EXPECT_FALSE(dtm->DownloadWaitsForOrderCode());
     loop.DoEvents();
     EXPECT_TRUE(frame->Downloads.empty());  // a refused request gets no end
+}
+
+TEST_F(DtmMainTest, TheOptionalParameterListIsRebuiltBeforeTheFrameLearnsOfTheUpload) {
+    StartDevice();
+    NewInstance();
+    ASSERT_TRUE(Connect());
+    const std::vector<uint8_t> stale(8, 0xA5);
+    Params().Item("OptParList")->IPrivateDataElement_SetTransientValue(Variant::FromBytes(stale));
+    Variant seen;
+    frame->OnUploadFinished = [&] { seen = Value("OptParList"); };
+
+    ASSERT_TRUE(Upload("UP"));
+
+    ASSERT_TRUE(seen.IsByteArray());
+    EXPECT_NE(seen.BytesRef().Items, stale);
+    const auto list = datamodel::AsDataElement(Params().Item("OptParList"));
+    datamodel::BuildOptParList(*list, Params());
+    EXPECT_TRUE(platform::StrictEquals(seen, list->TransientValue));
 }
 
 TEST_F(DtmMainTest, FailedUploadTellsTheFrameButNeverSetsDataStatusOne) {

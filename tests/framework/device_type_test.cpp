@@ -8,6 +8,7 @@
 #include "framework/dtm_context.h"
 #include "framework/dtm_device_type.h"
 #include "framework/xml_helpers.h"
+#include "platform/property_bag.h"
 
 namespace framework {
 namespace {
@@ -137,6 +138,70 @@ TEST(DtmDeviceTypeTest, ReadsTheEntriesFromTheContextsXmlDataFolder) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Name(), "AnyRev");
     fs::remove_all(folder);
+}
+
+// --- The device type in the project -----------------------------------------------------------
+
+// A context whose XML data folder is a temporary folder, with or without an information file.
+class DeviceTypeProjectTest : public ::testing::Test {
+  protected:
+    DeviceTypeProjectTest() {
+        fs::create_directories(folder);
+        context->XMLHelpers()->SetXMLDataPath(folder);
+    }
+    ~DeviceTypeProjectTest() override { fs::remove_all(folder); }
+    void WriteInformation() { std::ofstream(folder / "DTMInformation.xml") << kInformation; }
+
+    const fs::path folder =
+        fs::temp_directory_path() / ("device_type_project_" + std::to_string(::getpid()));
+    std::shared_ptr<DTMContext> context = DTMContext::Create();
+};
+
+TEST_F(DeviceTypeProjectTest, TheDeviceTypeTravelsWithTheProject) {
+    WriteInformation();  // must not be consulted: the project has the type
+    auto type = std::make_shared<DtmDeviceType>();
+    ASSERT_TRUE(type->ParseXML(kDeviceType));
+    type->SetSupportedLanguages({9, 7});
+    context->InitNew(type);
+    platform::PropertyBag bag;
+    ASSERT_TRUE(context->WriteToPropBag(bag));
+
+    const auto reread = platform::PropertyBag::FromXml(bag.ToXml());
+    ASSERT_TRUE(reread.has_value());
+    auto loaded = DTMContext::Create();
+    loaded->XMLHelpers()->SetXMLDataPath(folder);
+    ASSERT_TRUE(loaded->ReadFromPropBag(*reread));
+    const DtmDeviceType& t = *loaded->DeviceType();
+    EXPECT_EQ(platform::CLng(t.ManufacturerId()), 106);
+    EXPECT_EQ(platform::CLng(t.DeviceTypeId()), 65);
+    EXPECT_EQ(platform::CLng(t.DeviceRevision()), 2);
+    EXPECT_EQ(t.SupportedLanguages(), (std::vector<int32_t>{9, 7}));
+    EXPECT_EQ(platform::CStr(t.EntryDataA()), "converter");
+    EXPECT_EQ(platform::CStr(t.EntryDataB()), "1.0.0");
+    EXPECT_EQ(platform::CStr(t.EntryDataC()), "2026-12-12");
+
+    // A type without ids or languages comes back as such.
+    context->InitNew(nullptr);
+    platform::PropertyBag empty;
+    ASSERT_TRUE(context->WriteToPropBag(empty));
+    ASSERT_TRUE(loaded->ReadFromPropBag(empty));
+    EXPECT_TRUE(loaded->DeviceType()->ManufacturerId().IsEmpty());
+    EXPECT_TRUE(loaded->DeviceType()->SupportedLanguages().empty());
+}
+
+TEST_F(DeviceTypeProjectTest, AnOlderProjectTakesTheDtmsOwnDeviceType) {
+    const platform::PropertyBag older;  // saved before the device type was stored
+    ASSERT_TRUE(context->ReadFromPropBag(older));
+    EXPECT_TRUE(context->DeviceType()->ManufacturerId().IsEmpty());  // no information file
+
+    WriteInformation();
+    ASSERT_TRUE(context->ReadFromPropBag(older));
+    const DtmDeviceType& t = *context->DeviceType();
+    EXPECT_EQ(platform::CLng(t.ManufacturerId()), 106);
+    EXPECT_EQ(platform::CLng(t.DeviceTypeId()), 65);
+    EXPECT_EQ(t.SupportedLanguages(), std::vector<int32_t>{9});
+    EXPECT_EQ(platform::CStr(t.EntryDataB()), "1.0");
+    EXPECT_EQ(platform::CStr(t.EntryDataC()), "2026-01-01");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dtm/main/dtm_information.h"
 
 #include <exception>
+#include <vector>
 
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
@@ -116,9 +117,15 @@ bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& para
             if (parameters.LockDataSet()) {
                 parameters.BeginUpdate();
                 GuardedStep(DTMContext, member.c_str(), [&] {
+                    std::vector<std::string> refused;
                     result = framework::ParameterXml().SetParameters(
                         FdtXmlDocument, DTMContext, parameterPath,
-                        framework::ParameterXml::kValuesOnly);
+                        framework::ParameterXml::kValuesOnly, &refused);
+                    if (!refused.empty()) {
+                        std::string line = "Values not taken:";
+                        for (const std::string& path : refused) line += " " + path;
+                        Trace(DTMContext, member, line);
+                    }
                 });
                 GuardedStep(DTMContext, member.c_str(), [&] { parameters.EndUpdate(); });
                 GuardedStep(DTMContext, member.c_str(), [&] {

@@ -131,6 +131,22 @@ void DTMMain::SetDataStatus(int32_t value) {
     parameters.DataChanged(element, "");
 }
 
+void DTMMain::ReportRefusedStoredValues() {
+    const std::vector<std::string>& refused = m_DTMContext->RefusedStoredValues();
+    if (refused.empty()) return;
+    const std::string heading =
+        "Values of the project that their parameters cannot hold were not loaded; these "
+        "parameters keep their defaults:";
+    std::string message = heading;
+    std::string line = heading;
+    for (const std::string& path : refused) {
+        message += "\r\n" + path;
+        line += " " + path;
+    }
+    Trace("Class_ReadProperties", line);
+    m_DTMContext->ErrorMessage(message);
+}
+
 bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
     const std::string procedure = "Class_ReadProperties";
     return Guarded(procedure, false, [&] {
@@ -140,6 +156,8 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
         // The stored project does not describe this session (method running, connection).
         m_DataModel->ResetSessionState(*m_DTMContext);
+        ReportRefusedStoredValues();
+        m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(0);
         return ok;
     });
@@ -152,6 +170,7 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
         m_DTMContext->GUIManager()->ValidateParameters();
         const bool ok = m_DTMContext->WriteToPropBag(PropBag);
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
+        m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(0);
         return ok;
     });

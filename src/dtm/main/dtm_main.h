@@ -101,9 +101,10 @@ class DTMMain final : public fdt::IDtm,
     const std::shared_ptr<framework::CommObject>& CommObj() const { return m_CommObj; }
 
     // --- Persistence (the frame's property bag) --------------------------------------------
-    // Loads a stored instance: builds the model, reads every registered part, resets the
-    // session state and sets "DataStatus" 0. False when a part could not be read or the model
-    // could not be built.
+    // Loads a stored instance: builds the model, reads the device type, every element and
+    // every registered part, resets the session state, reports the stored values that their
+    // elements refused (one trace and one error report listing their paths) and sets
+    // "DataStatus" 0. False when a part could not be read or the model could not be built.
     bool Class_ReadProperties(const platform::PropertyBag& PropBag);
     // Saves the instance: open pages commit their edits, every registered part is written and
     // "DataStatus" becomes 0 (announced on every save). False when a part could not be written.
@@ -175,6 +176,9 @@ class DTMMain final : public fdt::IDtm,
 
     // True while a download waits for the end of its order-code read.
     bool DownloadWaitsForOrderCode() const { return m_CNumberReadPending; }
+    // The invoke id of the disconnect IDtm_PrepareToReleaseCommunication started; "" when
+    // none is pending.
+    const std::string& DisconnectInvokeId() const { return m_DisconnectInvokeId; }
 
   private:
     friend std::shared_ptr<DTMMain> CreateDTMMain();
@@ -214,6 +218,7 @@ class DTMMain final : public fdt::IDtm,
     void FinishTransfer(const std::string& InvokeId, const platform::Variant& ExtraData);
     void RebuildOptParList();
     void SetDataStatus(int32_t value);
+    void ReportRefusedStoredValues();
 
     // The decoding lines of a transaction response.
     void WriteResponseLines(const std::string& Response);

@@ -39,11 +39,9 @@ std::string AttributeText(const std::string& name, const platform::XmlNode& node
     return value.IsString() ? value.StringRef() : std::string();
 }
 
-// Whether the instance's id and the connected device's id differ. A Null side never differs;
-// neither does an instance id that is not known (Empty: a stored instance whose device type
-// the frame did not hand over again).
+// Whether the instance's id and the connected device's id differ. A Null side never differs.
 bool IdsDiffer(const platform::Variant& own, const platform::Variant& device) {
-    if (own.IsNull() || device.IsNull() || own.IsEmpty()) return false;
+    if (own.IsNull() || device.IsNull()) return false;
     return !platform::VbEquals(own, device);
 }
 

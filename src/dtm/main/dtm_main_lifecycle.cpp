@@ -80,6 +80,7 @@ bool DTMMain::IDtm_InitNew(const std::string& deviceType) {
         CheckDeviceType(*D);
         m_DTMContext->InitNew(D);
         m_DTMContext->Parameters()->InitNew("");
+        m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         Trace(procedure, "RetValue = TRUE");
         return true;
     });

@@ -245,7 +245,11 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
         Trace(std::string(kFinished) + ":OnUploadFinished = ", AsText(ExtraData));
         if (events) events->IDtmEvents_OnUploadFinished(InvokeId, success);
     }
-    if (success) SetDataStatus(1);
+    if (success) {
+        // The data set now equals the device.
+        m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
+        SetDataStatus(1);
+    }
 }
 
 }  // namespace dtm
