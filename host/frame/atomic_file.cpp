@@ -6,19 +6,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace frame {
 
 namespace {
 
-// The step fails when it is the injected one or when the call failed; errno tells why.
-bool Failed(WriteStep step, const std::optional<WriteStep>& failAt, bool callFailed) {
+// Runs a step unless it is the injected failure (then errno tells EIO); true when it worked.
+template <class Call>
+bool Step(WriteStep step, const std::optional<WriteStep>& failAt, Call call) {
     if (failAt == step) {
         errno = EIO;
-        return true;
+        return false;
     }
-    return callFailed;
+    return call();
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -66,14 +68,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
         return false;
     };
 
-    int fd = ::mkstemp(name.data());
-    if (Failed(WriteStep::Create, failAt, fd < 0)) {
-        const int saved = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(name.data());
-        }
-        errno = saved;
+    int fd = -1;
+    if (!Step(WriteStep::Create, failAt, [&] { return (fd = ::mkstemp(name.data())) >= 0; })) {
         return fail(WriteStep::Create);
     }
     // The file keeps the access rights of the one it replaces; a new one gets the usual ones.
@@ -93,12 +89,17 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
         errno = saved;
         return fail(step);
     };
-    if (Failed(WriteStep::Write, failAt, !WriteAll(fd, text))) return abandon(WriteStep::Write);
-    if (Failed(WriteStep::Flush, failAt, ::fsync(fd) != 0)) return abandon(WriteStep::Flush);
-    const bool closeFailed = ::close(fd) != 0;
-    fd = -1;
-    if (Failed(WriteStep::Close, failAt, closeFailed)) return abandon(WriteStep::Close);
-    if (Failed(WriteStep::Rename, failAt, ::rename(name.data(), path.c_str()) != 0)) {
+    if (!Step(WriteStep::Write, failAt, [&] { return WriteAll(fd, text); })) {
+        return abandon(WriteStep::Write);
+    }
+    if (!Step(WriteStep::Flush, failAt, [&] { return ::fsync(fd) == 0; })) {
+        return abandon(WriteStep::Flush);
+    }
+    if (!Step(WriteStep::Close, failAt, [&] { return ::close(std::exchange(fd, -1)) == 0; })) {
+        return abandon(WriteStep::Close);
+    }
+    if (!Step(WriteStep::Rename, failAt,
+              [&] { return ::rename(name.data(), path.c_str()) == 0; })) {
         return abandon(WriteStep::Rename);
     }
     // The rename itself reaches the disk with the folder's entry; a failure here loses nothing.
