@@ -111,17 +111,16 @@ TEST_F(DemoShellTest, RefusedCommandsReportAndTheSessionGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         err_.str("");
-        EXPECT_FALSE(demo::RunShell(
-            *session_, *std::make_unique<std::istringstream>(c.line + "\nlist\n"),
-            false));
+        std::istringstream lines(c.line + "\nlist\n");
+        EXPECT_FALSE(demo::RunShell(*session_, lines, false));
         const std::string err = err_.str();
         EXPECT_NE(err.find(c.error), std::string::npos) << err;
         EXPECT_EQ(err.find("error:"), err.rfind("error:")) << err;
     }
     // The session is still there: time passes on the converter's clock.
     out_.str("");
-    EXPECT_TRUE(demo::RunShell(
-        *session_, *std::make_unique<std::istringstream>("wait 90s\nwait 250ms\n"), false));
+    std::istringstream waits("wait 90s\nwait 250ms\n");
+    EXPECT_TRUE(demo::RunShell(*session_, waits, false));
     EXPECT_EQ(session_->Loop().clock().NowMs(), 90250);
     EXPECT_NE(out_.str().find("the converter's clock is at 90.250 s"), std::string::npos);
 }
