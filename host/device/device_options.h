@@ -25,6 +25,8 @@ struct DeviceOptions {
     uint8_t HardwareRevision = 1;  // 5 bits; the physical signalling code below it is 0
     uint8_t Flags = 0;
     std::string Message = "HART MESSAGE";
+    // The device tag (8 characters at most): the DTM shows it as the title of its messages.
+    std::string Tag = "FT-410";
     // Empty: the order code of the catalogue's order-code record.
     std::string OrderCode;
 };

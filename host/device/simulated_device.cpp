@@ -54,6 +54,7 @@ SimulatedDevice::SimulatedDevice(hart::BytePipe::End& slaveEnd, DeviceOptions op
     serviceObjects_.insert(kCopyCommands);
     objects_.SetValue(objects::kPollingAddress, kFirstValuePosition,
                       platform::Variant(static_cast<int32_t>(pollingAddress_)));
+    objects_.SetValue(objects::kTag, kFirstValuePosition, platform::Variant(options_.Tag));
     if (!options_.OrderCode.empty()) SetOrderCode(options_.OrderCode);
     end_.SetReceiver([this](const std::vector<uint8_t>& block) { OnBlock(block); });
 }

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +11,9 @@
 #include "datamodel/value_types.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/dtm_main_factory.h"
+#include "dtm/trace.h"
+#include "frame/parameter_edit.h"
+#include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/fdt/fdt_namespaces.h"
 #include "framework/fdt/i_dtm.h"
@@ -59,44 +63,6 @@ platform::XmlNode FindChild(const platform::XmlNode& node, std::string_view base
     return {};
 }
 
-bool Shown(const datamodel::clsDataElement& e) {
-    if (e.Name.empty() || e.Name.ends_with("/") || e.IsRecordHeader()) return false;
-    if ((e.ElementMode & datamodel::emDeviceCommand) != 0) return false;
-    return e.ValueType != datamodel::dvtNone;
-}
-
-ParameterRow RowOf(const datamodel::clsDataElement& e, const framework::DTMContext& context) {
-    ParameterRow row;
-    row.Path = e.Name;
-    row.Label = e.Label();
-    try {
-        row.Unit = e.UnitString(context);
-    } catch (const platform::VbError&) {
-        row.Unit.clear();
-    }
-    try {
-        row.Value = e.GetDisplayValue(e.TransientValue, context);
-    } catch (const platform::VbError&) {
-        row.Value = "?";
-    }
-    // The display text may carry the unit: it has a column of its own.
-    const std::string unitSuffix = " [" + row.Unit + "]";
-    if (!row.Unit.empty() && row.Value.ends_with(unitSuffix)) {
-        row.Value.resize(row.Value.size() - unitSuffix.size());
-    }
-    row.StatusFlags = e.StatusFlags();
-    row.Valid = e.Validity();
-    // A member of a record is written with its record.
-    bool writable = (e.ElementMode & datamodel::emDownload) != 0;
-    if (!writable && context.Parameters()) {
-        const auto record = e.GetParentParameter(*context.Parameters());
-        writable = record && (record->ElementMode & datamodel::emDownload) != 0;
-    }
-    row.ReadOnly = !writable || (row.StatusFlags & datamodel::sfReadOnly) != 0;
-    row.State = StateText(row.StatusFlags, row.Valid);
-    return row;
-}
-
 }  // namespace
 
 // --- Documents -------------------------------------------------------------------------------
@@ -134,19 +100,6 @@ std::string FunctionCallDocument(int32_t functionId, const std::string& phase) {
     platform::XmlNode call = doc->DocumentElement().AppendElement("FunctionCall");
     call.SetAttribute("functionId", std::to_string(functionId));
     if (!phase.empty()) call.SetAttribute("operationPhase", phase);
-    return doc->Xml();
-}
-
-std::string SetParameterDocument(const std::string& path, const std::string& value) {
-    auto doc = NewFdtDocument(fdt::kDtmParameterNamespace);
-    platform::XmlNode variables = doc->DocumentElement()
-                                      .AppendElement("DtmDevice")
-                                      .AppendElement("ExportedVariables")
-                                      .AppendElement("fdt:DtmVariables");
-    variables.SetAttribute("name", "Parameters");
-    platform::XmlNode variable = variables.AppendElement("fdt:DtmVariable");
-    variable.SetAttribute("name", path);
-    variable.AppendElement("fdt:Value").AppendElement("fdt:Display").SetAttribute("string", value);
     return doc->Xml();
 }
 
@@ -190,13 +143,12 @@ std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml)
     return rows;
 }
 
-std::string StateText(int32_t statusFlags, bool valid) {
-    if ((statusFlags & datamodel::sfCommErrorMask) != 0) return "comm error";
-    if ((statusFlags & datamodel::sfCmdErrorMask) != 0) return "device error";
-    if ((statusFlags & datamodel::sfInputErrorMask) != 0) return "input error";
-    if (!valid) return "invalid";
-    if ((statusFlags & datamodel::sfChanged) != 0) return "changed";
-    return "ok";
+bool IsValidSystemTag(const std::string& systemTag) {
+    return !systemTag.empty() && systemTag.size() <= 32 && systemTag.front() != '.' &&
+           std::all_of(systemTag.begin(), systemTag.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || c == '.';
+           });
 }
 
 // --- Instances -------------------------------------------------------------------------------
@@ -208,6 +160,8 @@ struct ReferenceFrame::Instance {
     std::shared_ptr<FrameContainer> Container;
     std::shared_ptr<HartChannel> Channel;
     std::string FunctionsXml;
+    // A new instance that could not be stored: its data set is not saved on release.
+    bool Discarded = false;
 };
 
 ReferenceFrame::ReferenceFrame(FrameSettings settings, platform::EventLoop& loop)
@@ -272,23 +226,49 @@ bool ReferenceFrame::NewProject(const std::filesystem::path& folder) {
 }
 
 bool ReferenceFrame::OpenProject(const std::filesystem::path& folder) {
-    const auto bag = platform::PropertyBag::LoadFromFile(folder / kProjectFile);
-    if (!bag) return Fail("no readable project in " + folder.string());
-    for (const std::string& tag : OpenInstances()) CloseInstance(tag);
-    m_Folder = folder;
-    m_Tags.clear();
+    const std::filesystem::path file = folder / kProjectFile;
+    std::string damage;
+    const auto bag = platform::PropertyBag::LoadFromFile(file, &damage);
+    if (!bag)
+        return Fail("no readable project in " + folder.string() + ": " + file.string() + " " +
+                    (damage.starts_with("line") ? "is damaged: " : "") + damage);
+    // The file is outside input: every entry is checked before the project is taken.
+    std::string projectName;
+    std::vector<std::string> tags;
     try {
-        m_Settings.ProjectName =
+        projectName =
             platform::CStr(bag->ReadProperty("ProjectName", platform::Variant(std::string())));
         const int32_t count =
             platform::CLng(bag->ReadProperty("InstanceCount", platform::Variant(0)));
+        // Each instance has an entry of its own: a count beyond the entries is not believed.
+        if (count < 0 || static_cast<size_t>(count) > bag->Count()) {
+            return Fail(fmt::format("project file {}: InstanceCount {} does not match its entries",
+                                    file.string(), count));
+        }
+        std::set<std::string> seen;
         for (int32_t i = 1; i <= count; ++i) {
-            const std::string prefix = "Instance" + std::to_string(i) + ".";
-            m_Tags.push_back(platform::CStr(bag->ReadProperty(prefix + "SystemTag", {})));
+            const std::string key = "Instance" + std::to_string(i) + ".SystemTag";
+            if (!bag->Contains(key)) {
+                return Fail("project file " + file.string() + ": " + key + " is missing");
+            }
+            const std::string tag = platform::CStr(bag->ReadProperty(key));
+            if (!IsValidSystemTag(tag)) {
+                return Fail("project file " + file.string() + ": " + key + " '" + tag +
+                            "' is not a valid system tag");
+            }
+            if (!seen.insert(platform::LCase(tag)).second) {
+                return Fail("project file " + file.string() + ": " + key + " '" + tag +
+                            "' is listed twice");
+            }
+            tags.push_back(tag);
         }
     } catch (const platform::VbError& e) {
-        return Fail("project file " + (folder / kProjectFile).string() + ": " + e.what());
+        return Fail("project file " + file.string() + ": " + e.what());
     }
+    for (const std::string& tag : OpenInstances()) CloseInstance(tag);
+    m_Folder = folder;
+    m_Tags = std::move(tags);
+    m_Settings.ProjectName = projectName;
     Log("project " + folder.string() + " opened (" + std::to_string(m_Tags.size()) + " instances)");
     return true;
 }
@@ -303,9 +283,12 @@ bool ReferenceFrame::WriteProject() {
         bag.WriteProperty(prefix + "ProgId", platform::Variant(std::string(kDtmProgId)));
         bag.WriteProperty(prefix + "File", platform::Variant(m_Tags[i] + kBagSuffix));
     }
-    if (!bag.SaveToFile(m_Folder / kProjectFile)) {
-        return Fail("cannot write " + (m_Folder / kProjectFile).string());
-    }
+    return WriteFile(m_Folder / kProjectFile, bag.ToXml());
+}
+
+bool ReferenceFrame::WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::string error;
+    if (!WriteFileAtomically(path, text, error, m_WriteFailure)) return Fail(error);
     return true;
 }
 
@@ -323,15 +306,7 @@ std::filesystem::path ReferenceFrame::InstanceFile(const std::string& systemTag)
 }
 
 bool ReferenceFrame::ValidTag(const std::string& systemTag) {
-    const bool ok = !systemTag.empty() && systemTag.size() <= 32 &&
-                    std::all_of(systemTag.begin(), systemTag.end(),
-                                [](char c) {
-                                    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                           (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                                           c == '.';
-                                }) &&
-                    systemTag.front() != '.';
-    return ok ? true : Fail("invalid system tag '" + systemTag + "'");
+    return IsValidSystemTag(systemTag) ? true : Fail("invalid system tag '" + systemTag + "'");
 }
 
 // --- Instance life ---------------------------------------------------------------------------
@@ -389,6 +364,11 @@ bool ReferenceFrame::NewInstance(const std::string& systemTag) {
     if (m_Folder.empty()) return Fail("no project is open");
     if (!ValidTag(systemTag)) return false;
     if (HasInstance(systemTag)) return Fail("the project has an instance " + systemTag);
+    std::error_code ec;
+    const std::filesystem::path file = InstanceFile(systemTag);
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+        return Fail(file.string() + " exists already; a new instance does not replace it");
+    }
     auto instance = CreateInstance(systemTag);
     if (!instance) return false;
 
@@ -406,11 +386,16 @@ bool ReferenceFrame::NewInstance(const std::string& systemTag) {
     }
     m_Open[systemTag] = std::move(instance);
     m_Tags.push_back(systemTag);
-    if (!WriteProject() || !SaveInstance(systemTag)) {
+    // The instance's file first: a project never lists an instance without one. When the
+    // project cannot take the instance, the file just made goes again.
+    const bool saved = SaveInstance(systemTag);
+    if (!saved || !WriteProject()) {
+        const std::string error = m_LastError;
         m_Tags.pop_back();
-        WriteProject();
+        m_Open[systemTag]->Discarded = true;
         CloseInstance(systemTag);
-        return false;
+        if (saved) std::filesystem::remove(file, ec);
+        return Fail(error);
     }
     return true;
 }
@@ -419,14 +404,20 @@ bool ReferenceFrame::OpenInstance(const std::string& systemTag) {
     if (m_Folder.empty()) return Fail("no project is open");
     if (!HasInstance(systemTag)) return Fail("the project has no instance " + systemTag);
     if (IsOpen(systemTag)) return true;
-    const auto bag = platform::PropertyBag::LoadFromFile(InstanceFile(systemTag));
-    if (!bag) return Fail("cannot read " + InstanceFile(systemTag).string());
+    const std::filesystem::path file = InstanceFile(systemTag);
+    std::string damage;
+    const auto bag = platform::PropertyBag::LoadFromFile(file, &damage);
+    if (!bag) {
+        return Fail(file.string() + (damage.starts_with("line") ? " is damaged: " : " ") + damage);
+    }
     auto instance = CreateInstance(systemTag);
     if (!instance) return false;
     Log("  -> load property bag (" + std::to_string(bag->Count()) + " values)");
     if (!instance->Main->Class_ReadProperties(*bag)) {
         instance->Container->Detach();
-        return Fail("the DTM could not load " + InstanceFile(systemTag).string());
+        const auto messages = instance->Container->ErrorMessages();
+        return Fail("the DTM could not load " + file.string() +
+                    (messages.empty() ? "" : ": " + messages.back()));
     }
     if (!PassEnvironment(*instance)) {
         instance->Container->Detach();
@@ -448,7 +439,8 @@ std::vector<std::string> ReferenceFrame::OpenInstances() const {
 
 bool ReferenceFrame::SaveRequested(const std::string& systemTag) {
     // A request from another instance's tag is not this container's business.
-    return Find(systemTag) != nullptr && SaveInstance(systemTag);
+    const Instance* instance = Find(systemTag);
+    return instance != nullptr && !instance->Discarded && SaveInstance(systemTag);
 }
 
 bool ReferenceFrame::SaveInstance(const std::string& systemTag) {
@@ -459,9 +451,7 @@ bool ReferenceFrame::SaveInstance(const std::string& systemTag) {
     if (!instance->Main->Class_WriteProperties(bag)) {
         return Fail("the DTM could not save " + systemTag);
     }
-    if (!bag.SaveToFile(InstanceFile(systemTag))) {
-        return Fail("cannot write " + InstanceFile(systemTag).string());
-    }
+    if (!WriteFile(InstanceFile(systemTag), bag.ToXml())) return false;
     Log(fmt::format("     {} values written to {}", bag.Count(), InstanceFile(systemTag).string()));
     return true;
 }
@@ -474,12 +464,20 @@ bool ReferenceFrame::CloseInstance(const std::string& systemTag) {
     if (instance.Channel) ok = Disconnect(systemTag);
 
     Log("  -> IDtm_PrepareToRelease");
+    const size_t saves = instance.Container->Count("SaveRequest");
     if (instance.Dtm->IDtm_PrepareToRelease()) {
         ok = Wait([&] { return instance.Container->Count("OnPreparedToRelease") > 0; },
                   "OnPreparedToRelease") &&
              ok;
     } else {
         ok = Fail("the DTM could not prepare its release");
+    }
+    // The DTM asks for a save when its data set changed; a refused one loses the changes.
+    const auto requests = instance.Container->Calls("SaveRequest");
+    for (size_t i = saves; i < requests.size(); ++i) {
+        if (!requests[i].Success && !instance.Discarded) {
+            ok = Fail("the data set of " + systemTag + " was not saved on release: " + m_LastError);
+        }
     }
     // The frame lets go of the DTM only now: the container stops answering first, so a late
     // call of the DTM finds no frame behind it.
@@ -585,12 +583,12 @@ std::vector<ParameterRow> ReferenceFrame::Parameters(const std::string& systemTa
     const std::string needle = platform::LCase(filter);
     for (const auto& item : *context->Parameters()) {
         const auto element = datamodel::AsDataElement(item);
-        if (!element || !Shown(*element)) continue;
+        if (!element || !IsListedParameter(*element)) continue;
         if (!needle.empty() && platform::LCase(element->Name).find(needle) == std::string::npos &&
             platform::LCase(element->Label()).find(needle) == std::string::npos) {
             continue;
         }
-        rows.push_back(RowOf(*element, *context));
+        rows.push_back(ParameterRowOf(*element, *context));
     }
     return rows;
 }
@@ -603,7 +601,18 @@ std::optional<ParameterRow> ReferenceFrame::Parameter(const std::string& systemT
     if (!context || !context->Parameters()) return std::nullopt;
     const auto element = datamodel::AsDataElement(context->Parameters()->Find(path));
     if (!element) return std::nullopt;
-    return RowOf(*element, *context);
+    return ParameterRowOf(*element, *context);
+}
+
+std::optional<ParameterDetail> ReferenceFrame::Detail(const std::string& systemTag,
+                                                      const std::string& path) const {
+    const Instance* instance = Require(systemTag);
+    if (!instance) return std::nullopt;
+    const auto context = instance->Main->DTMContext();
+    if (!context || !context->Parameters()) return std::nullopt;
+    const auto element = datamodel::AsDataElement(context->Parameters()->Find(path));
+    if (!element || !IsListedParameter(*element)) return std::nullopt;
+    return ParameterDetailOf(*element, *context);
 }
 
 bool ReferenceFrame::SetParameter(const std::string& systemTag, const std::string& path,
@@ -614,23 +623,20 @@ bool ReferenceFrame::SetParameter(const std::string& systemTag, const std::strin
     const auto element = context && context->Parameters()
                              ? datamodel::AsDataElement(context->Parameters()->Find(path))
                              : nullptr;
-    if (!element || element->Name.ends_with("/")) return Fail("no parameter " + path);
-    const auto parameter = std::dynamic_pointer_cast<fdt::IDtmParameter>(instance->Main);
-    if (!parameter) return Fail("the DTM does not offer IDtmParameter");
-    const platform::Variant before = element->TransientValue;
-    // The document names the element in its own spelling: the DTM matches names exactly.
-    Log("  -> IDtmParameter_SetParameters(" + element->Name + " = " + value + ")");
-    if (!parameter->IDtmParameter_SetParameters("FDT",
-                                                SetParameterDocument(element->Name, value))) {
-        return Fail("the DTM did not take the parameter document");
+    if (!element || !IsListedParameter(*element)) return Fail("no parameter " + path);
+    const bool secret = dtm::IsSecretElement(element->Name);
+    Log("  -> edit " + element->Name + " = " + (secret ? framework::kMaskedValue : value));
+    const size_t messages = instance->Container->ErrorMessages().size();
+    const std::string refused = EditParameter(context, element, value);
+    if (refused.empty()) return true;
+    std::string text = element->Name + ": " + refused;
+    // What the DTM reported while it refused the value.
+    const auto reported = instance->Container->ErrorMessages();
+    for (size_t i = messages; i < reported.size(); ++i) {
+        text +=
+            " (" + platform::Replace(platform::Replace(reported[i], "\r\n", " "), "\n", " ") + ")";
     }
-    // The document is taken as a whole even when no variable was imported: the element tells.
-    const platform::Variant typed = element->GetTypedValue(platform::Variant(value));
-    if (!typed.IsNull() && !platform::VariantsEqual(element->TransientValue, typed) &&
-        platform::VariantsEqual(element->TransientValue, before)) {
-        return Fail("the DTM did not take the value of " + element->Name);
-    }
-    return true;
+    return Fail(text);
 }
 
 std::string ReferenceFrame::ParameterDocument(const std::string& systemTag) {

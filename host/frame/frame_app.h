@@ -19,6 +19,16 @@
 // lists. Transfers are asynchronous: the frame runs the event loop until the DTM reports their
 // end. A save request of the DTM is answered by saving the instance.
 //
+// Files: every file is written to a temporary file in the same folder, flushed and renamed over
+// the old one (atomic_file.h), so a failed save leaves the old file whole; a failure is
+// reported, also that of the save the DTM asks for when the instance is released. A new
+// instance never replaces an existing file. The project file is outside input: its system
+// tags are checked as new ones are, and it lists no more instances than it holds entries for.
+// A damaged file is refused with its name and what is wrong (line, property).
+//
+// Parameters are changed as a person changes them on a page (parameter_edit.h) and shown by
+// the rules of parameter_view.h.
+//
 // Single-threaded: everything runs on the event loop given at construction, which must be the
 // current loop (the DTM posts its completions to EventLoop::Current()).
 
@@ -33,8 +43,10 @@
 #include <vector>
 
 #include "device/simulated_device.h"
+#include "frame/atomic_file.h"
 #include "frame/frame_container.h"
 #include "frame/hart_channel.h"
+#include "frame/parameter_view.h"
 #include "hart/byte_pipe.h"
 #include "hart/master.h"
 #include "platform/event_loop.h"
@@ -57,18 +69,6 @@ struct FrameSettings {
     std::string OperationPhase = "engineering";
     // How long the frame waits for a notification of the DTM, in loop-clock milliseconds.
     int64_t TimeoutMs = 15 * 60 * 1000;
-};
-
-// One device parameter as the frame shows it.
-struct ParameterRow {
-    std::string Path;
-    std::string Label;
-    std::string Value;  // the display text
-    std::string Unit;
-    std::string State;  // "ok", "changed", "invalid", "input error", "comm error", "device error"
-    int32_t StatusFlags = 0;  // the element's visible status flags
-    bool Valid = false;       // the element's validity (the variant in use, for instance)
-    bool ReadOnly = false;    // neither the element nor its record is written to the device
 };
 
 // One entry of the DTM's function list.
@@ -107,13 +107,12 @@ std::string DeviceTypeDocument(const std::string& dtmInformationXml);
 std::string UserInformationDocument(const FrameSettings& settings);
 std::string OperationPhaseDocument(const std::string& phase);
 std::string FunctionCallDocument(int32_t functionId, const std::string& phase);
-// A parameter document with one variable holding the display text.
-std::string SetParameterDocument(const std::string& path, const std::string& value);
 
 std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml);
 std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml);
-// The state column of a parameter: errors first, then validity, then a pending change.
-std::string StateText(int32_t statusFlags, bool valid);
+// Is the system tag one the frame takes for an instance (and its file name): 1 to 32 letters,
+// digits, "-", "_" or ".", not beginning with "." (so no path separator, no "..", no root).
+bool IsValidSystemTag(const std::string& systemTag);
 
 class ReferenceFrame {
   public:
@@ -139,7 +138,8 @@ class ReferenceFrame {
     // Creates the folder (when missing) and an empty project in it; false when the folder
     // already holds a project.
     bool NewProject(const std::filesystem::path& folder);
-    // False when the folder holds no readable project.
+    // False when the folder holds no readable project, or one whose instance list is not
+    // sound (a tag that is not valid or listed twice, a count beyond the entries).
     bool OpenProject(const std::filesystem::path& folder);
     const std::filesystem::path& ProjectFolder() const { return m_Folder; }
     // The instances of the project, in the order they were added.
@@ -148,8 +148,8 @@ class ReferenceFrame {
     std::filesystem::path InstanceFile(const std::string& systemTag) const;
 
     // --- Instances ---------------------------------------------------------------------------
-    // A new instance of the DTM's device type, added to the project and saved. System tags are
-    // 1 to 32 letters, digits, "-", "_" or "."; a tag the project has is refused.
+    // A new instance of the DTM's device type, added to the project and saved. A tag that is
+    // not valid (IsValidSystemTag), that the project has, or whose file exists is refused.
     bool NewInstance(const std::string& systemTag);
     // Opens a stored instance of the project from its property bag.
     bool OpenInstance(const std::string& systemTag);
@@ -157,8 +157,11 @@ class ReferenceFrame {
     std::vector<std::string> OpenInstances() const;
     // Has the DTM write its data set into the instance's property bag and stores the file.
     bool SaveInstance(const std::string& systemTag);
-    // The release sequence; the DTM object is dropped even when a step fails.
+    // The release sequence; the DTM object is dropped even when a step fails (a failed save
+    // the DTM asked for during the release included).
     bool CloseInstance(const std::string& systemTag);
+    // Makes the given step of every following file write fail (tests; nullopt: none).
+    void InjectWriteFailure(std::optional<WriteStep> step) { m_WriteFailure = step; }
 
     // --- Communication ------------------------------------------------------------------------
     // Hands the instance a HART channel on the master end of a line (the pipe must outlive the
@@ -182,9 +185,11 @@ class ReferenceFrame {
                                          const std::string& filter = {}) const;
     std::optional<ParameterRow> Parameter(const std::string& systemTag,
                                           const std::string& path) const;
-    // Sets the value of the parameter with that path (any letter case) from its display text
-    // through the DTM's parameter document; a float may carry its unit as "12.5[kg/h]". False
-    // when the path is unknown or the DTM does not take the value.
+    std::optional<ParameterDetail> Detail(const std::string& systemTag,
+                                          const std::string& path) const;
+    // Types value into a parameter row bound to the parameter with that path (any letter
+    // case), as described in parameter_edit.h. False, with the reason in LastError, when the
+    // path is unknown or the input is refused; the value is then unchanged.
     bool SetParameter(const std::string& systemTag, const std::string& path,
                       const std::string& value);
     // The DTM's FDT parameter document.
@@ -215,6 +220,7 @@ class ReferenceFrame {
     bool PassEnvironment(Instance& instance);
     bool ReadFunctions(Instance& instance);
     bool WriteProject();
+    bool WriteFile(const std::filesystem::path& path, const std::string& text);
     bool SaveRequested(const std::string& systemTag);
     bool ValidTag(const std::string& systemTag);
 
@@ -224,6 +230,7 @@ class ReferenceFrame {
     std::vector<std::string> m_Tags;  // the project's instances
     std::map<std::string, std::unique_ptr<Instance>> m_Open;
     std::string m_LastError;
+    std::optional<WriteStep> m_WriteFailure;
 };
 
 }  // namespace frame

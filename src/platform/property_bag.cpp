@@ -400,20 +400,46 @@ std::string PropertyBag::ToXml() const {
     return writer.out;
 }
 
-std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml) {
+std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml, std::string* error) {
+    // The line of a byte offset, counted from 1.
+    const auto lineOf = [&](ptrdiff_t offset) {
+        const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), xml.size());
+        return std::to_string(1 +
+                              std::count(xml.begin(), xml.begin() + static_cast<long>(end), '\n'));
+    };
+    const auto refuse = [&](std::string text) -> std::optional<PropertyBag> {
+        if (error) *error = std::move(text);
+        return std::nullopt;
+    };
     pugi::xml_document doc;
     // Whitespace that is all of an element's text is a value (a String of blanks).
     const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    if (!doc.load_buffer(xml.empty() ? "" : xml.data(), xml.size(), flags)) return std::nullopt;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.empty() ? "" : xml.data(), xml.size(), flags);
+    if (!parsed) {
+        return refuse("line " + lineOf(parsed.offset) + ": not well-formed XML (" +
+                      parsed.description() + ")");
+    }
     const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "PropertyBag") return std::nullopt;
+    if (std::string_view(root.name()) != "PropertyBag") {
+        return refuse("line " + lineOf(root.offset_debug()) + ": the root element is not " +
+                      "PropertyBag");
+    }
     PropertyBag bag;
     for (const pugi::xml_node property : root.children()) {
         if (property.type() != pugi::node_element) continue;
+        const std::string line = "line " + lineOf(property.offset_debug());
+        if (std::string_view(property.name()) != "Property") {
+            return refuse(line + ": unexpected element " + property.name());
+        }
         const pugi::xml_attribute name = property.attribute("name");
-        if (std::string_view(property.name()) != "Property" || !name) return std::nullopt;
+        if (!name) return refuse(line + ": property without a name");
         Variant value;
-        if (!ReadValue(property, 0, value)) return std::nullopt;
+        if (!ReadValue(property, 0, value)) {
+            return refuse(line + ", property \"" + name.value() +
+                          "\": unreadable value of type \"" + property.attribute("type").value() +
+                          "\"");
+        }
         const auto it = bag.Find(name.value());
         if (it != bag.entries_.end()) {
             it->second = std::move(value);
@@ -433,12 +459,19 @@ bool PropertyBag::SaveToFile(const std::filesystem::path& path) const {
     return static_cast<bool>(out);
 }
 
-std::optional<PropertyBag> PropertyBag::LoadFromFile(const std::filesystem::path& path) {
+std::optional<PropertyBag> PropertyBag::LoadFromFile(const std::filesystem::path& path,
+                                                     std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        if (error) *error = "cannot be opened";
+        return std::nullopt;
+    }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return FromXml(text);
+    if (in.bad()) {
+        if (error) *error = "cannot be read";
+        return std::nullopt;
+    }
+    return FromXml(text, error);
 }
 
 }  // namespace platform

@@ -45,11 +45,13 @@ class PropertyBag {
 
     std::string ToXml() const;
     // nullopt for text that is not a well-formed bag: unknown type, unreadable number or hex,
-    // missing name, unexpected element.
-    static std::optional<PropertyBag> FromXml(std::string_view xml);
+    // missing name, unexpected element. error (when given) then says what is wrong and where:
+    // "line 3, property \"Flow\": unreadable value of type 4".
+    static std::optional<PropertyBag> FromXml(std::string_view xml, std::string* error = nullptr);
 
     bool SaveToFile(const std::filesystem::path& path) const;
-    static std::optional<PropertyBag> LoadFromFile(const std::filesystem::path& path);
+    static std::optional<PropertyBag> LoadFromFile(const std::filesystem::path& path,
+                                                   std::string* error = nullptr);
 
   private:
     std::vector<std::pair<std::string, Variant>>::iterator Find(std::string_view name);

@@ -2,93 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "datamodel/data_model.h"
-#include "datamodel/device_rules.h"
-#include "dtm/main/dtm_main.h"
-#include "frame/frame_app.h"
-#include "platform/clock.h"
-#include "platform/event_loop.h"
-#include "platform/guid.h"
-#include "platform/host_services.h"
-#include "platform/property_bag.h"
-#include "platform/scripted_host.h"
-#include "platform/variant.h"
+#include "frame/reference_frame_fixture.h"
 
+namespace frame_test {
 namespace {
-
-using frame::ReferenceFrame;
-using frame::SimulatedConverter;
-
-constexpr const char* kTag = "FT-101";
-// Value at 100 % of terminal A (mass flow): object 42410/33, position 9, downloadable.
-constexpr const char* kRangePath =
-    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
-constexpr uint16_t kRangeObject = 42410;
-constexpr uint8_t kRangeSub = 33;
-constexpr int kRangePosition = 9;
-constexpr const char* kOrderCodePath = "TC_C_Number_Detected/C_NUMBER_DETECTED";
-
-// The Yes/No questions among the message boxes the DTM showed.
-std::vector<platform::ScriptedHost::MsgBoxCall> Questions(const platform::ScriptedHost& host) {
-    std::vector<platform::ScriptedHost::MsgBoxCall> questions;
-    for (const auto& box : host.MsgBoxes()) {
-        if ((box.buttons & 7) == platform::vbYesNo) questions.push_back(box);
-    }
-    return questions;
-}
-
-double Number(const std::string& text) {
-    try {
-        return std::stod(text);
-    } catch (const std::exception&) {
-        return -1e300;
-    }
-}
-
-// A project folder of its own, the loop on a manual clock (the line's wire time costs no real
-// time) and a scripted host for the DTM's message boxes.
-class ReferenceFrameTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("reference_frame_" + platform::NewGuidString(false));
-        platform::SetHost(host_);
-    }
-    void TearDown() override {
-        platform::SetHost(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-    // A project with one new instance whose data set was uploaded from the converter.
-    void NewUploadedInstance(ReferenceFrame& frame, SimulatedConverter& converter) {
-        ASSERT_TRUE(frame.NewProject(folder_)) << frame.LastError();
-        ASSERT_TRUE(frame.NewInstance(kTag)) << frame.LastError();
-        ASSERT_TRUE(frame.Connect(kTag, converter.Line.MasterEnd())) << frame.LastError();
-        ASSERT_TRUE(frame.Upload(kTag)) << frame.LastError();
-    }
-
-    // Without the rules library every data set counts as fitting: nothing is asked.
-    static bool HasOrderCodeRules(const ReferenceFrame& frame) {
-        const auto dtm = frame.Dtm(kTag);
-        return dtm && !dynamic_cast<const datamodel::NoDeviceRules*>(
-                          &datamodel::DeviceRulesOf(*dtm->DTMContext()));
-    }
-
-    double DeviceRange(const SimulatedConverter& converter) const {
-        return platform::CDbl(converter.Device.Value(kRangeObject, kRangeSub, kRangePosition));
-    }
-
-    std::shared_ptr<platform::ManualClock> clock_ = std::make_shared<platform::ManualClock>();
-    platform::EventLoop loop_{clock_};
-    platform::EventLoop::ScopedCurrent current_{loop_};
-    std::shared_ptr<platform::ScriptedHost> host_ = std::make_shared<platform::ScriptedHost>();
-    std::filesystem::path folder_;
-};
 
 TEST_F(ReferenceFrameTest, WholeLifeWithTheSimulatedConverter) {
     SimulatedConverter converter;
@@ -148,15 +68,17 @@ TEST_F(ReferenceFrameTest, WholeLifeWithTheSimulatedConverter) {
     EXPECT_DOUBLE_EQ(Number(reopened.Parameter(kTag, kRangePath)->Value), 250.0);
 }
 
-// The DTM asks the frame to save after taking a parameter document; the frame saves at once,
-// so the value is in the project without an explicit save.
-TEST_F(ReferenceFrameTest, SaveRequestOfTheDtmStoresTheInstance) {
+// A changed data set that was not saved: the DTM asks the frame to save it when the instance is
+// released, and the frame stores it; a save that fails then is reported and the old file stays.
+TEST_F(ReferenceFrameTest, SaveTheDtmAsksForOnReleaseIsStoredOrReported) {
     {
         ReferenceFrame frame;
         ASSERT_TRUE(frame.NewProject(folder_)) << frame.LastError();
         ASSERT_TRUE(frame.NewInstance(kTag)) << frame.LastError();
         ASSERT_TRUE(frame.SetParameter(kTag, kRangePath, "321")) << frame.LastError();
-        const auto requests = frame.Container(kTag)->Calls("SaveRequest");
+        const auto container = frame.Container(kTag);
+        ASSERT_TRUE(frame.CloseInstance(kTag)) << frame.LastError();
+        const auto requests = container->Calls("SaveRequest");
         ASSERT_FALSE(requests.empty());
         EXPECT_TRUE(requests.back().Success);
         EXPECT_EQ(requests.back().SystemTag, kTag);
@@ -164,6 +86,18 @@ TEST_F(ReferenceFrameTest, SaveRequestOfTheDtmStoresTheInstance) {
     const auto bag = platform::PropertyBag::LoadFromFile(folder_ / "FT-101.bag.xml");
     ASSERT_TRUE(bag.has_value());
     EXPECT_DOUBLE_EQ(platform::CDbl(bag->ReadProperty(kRangePath)), 321.0);
+
+    const std::string before = ReadFile(folder_ / "FT-101.bag.xml");
+    ReferenceFrame frame;
+    ASSERT_TRUE(frame.OpenProject(folder_)) << frame.LastError();
+    ASSERT_TRUE(frame.OpenInstance(kTag)) << frame.LastError();
+    ASSERT_TRUE(frame.SetParameter(kTag, kRangePath, "432")) << frame.LastError();
+    frame.InjectWriteFailure(frame::WriteStep::Flush);
+    EXPECT_FALSE(frame.CloseInstance(kTag));
+    EXPECT_NE(frame.LastError().find("not saved on release"), std::string::npos)
+        << frame.LastError();
+    EXPECT_FALSE(frame.IsOpen(kTag));
+    EXPECT_EQ(ReadFile(folder_ / "FT-101.bag.xml"), before);
 }
 
 // The order codes of data set and device differ in the I/O part: the DTM asks, and only Yes
@@ -265,3 +199,4 @@ TEST_F(ReferenceFrameTest, ProjectAndInstanceErrors) {
 }
 
 }  // namespace
+}  // namespace frame_test

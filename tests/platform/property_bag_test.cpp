@@ -291,6 +291,34 @@ TEST(PropertyBagTest, CorruptTextIsRefused) {
     EXPECT_FALSE(PropertyBag().SaveToFile(TempFile("no_such_dir") / "bag.xml"));
 }
 
+// A refused text says where it is damaged: the line, and the property when one is to blame.
+TEST(PropertyBagTest, RefusalNamesTheLineAndProperty) {
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"<PropertyBag>\n<Property name=\"a\" type=\"2\">1</Property>\n<Broken",
+         "line 3: not well-formed XML"},
+        {"<?xml version=\"1.0\"?>\n<Other/>", "line 2: the root element is not PropertyBag"},
+        {"<PropertyBag>\n  <Property name=\"a\" type=\"2\">1</Property>\n"
+         "  <Property name=\"Flow\" type=\"4\">fast</Property>\n</PropertyBag>",
+         "line 3, property \"Flow\": unreadable value of type \"4\""},
+        {"<PropertyBag>\n\n  <Setting name=\"a\"/>\n</PropertyBag>",
+         "line 3: unexpected element Setting"},
+        {"<PropertyBag>\n  <Property type=\"2\">1</Property>\n</PropertyBag>",
+         "line 2: property without a name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(PropertyBag::FromXml(c.text, &error).has_value());
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(PropertyBag::LoadFromFile(TempFile("missing.xml"), &error).has_value());
+    EXPECT_EQ(error, "cannot be opened");
+}
+
 TEST(PropertyBagTest, HandWrittenFileIsAccepted) {
     const auto bag = PropertyBag::FromXml(
         "<?xml version=\"1.0\"?>\r\n<!-- edited -->\r\n<PropertyBag>\r\n"

@@ -1,0 +1,231 @@
+#include "commands.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+
+#include "platform/vb_string.h"
+#include "session.h"
+
+namespace demo {
+
+namespace {
+
+// --- Declarations ----------------------------------------------------------------------------
+
+void NoArguments(CLI::App&, CommandArgs&) {}
+
+void LimitOption(CLI::App& app, CommandArgs& args, int64_t byDefault, const char* what) {
+    args.Limit = byDefault;
+    app.add_option("--limit", args.Limit, fmt::format("at most this many {} (0: all)", what))
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return text.find_first_not_of("0123456789") == std::string::npos
+                           ? std::string()
+                           : "--limit takes a number >= 0, not '" + text + "'";
+            },
+            "NUMBER >= 0"))
+        ->capture_default_str();
+}
+
+void DeclareShow(CLI::App& app, CommandArgs& args) {
+    app.add_option("path", args.Path, "one parameter in detail");
+    app.add_option("--filter", args.Filter, "text in the path or label");
+    LimitOption(app, args, 0, "parameters");
+}
+
+void DeclareSet(CLI::App& app, CommandArgs& args) {
+    app.add_option("path", args.Path, "parameter path (as show prints it)")->required();
+    app.add_option("value", args.Value, "value as show prints it; a choice by number or text")
+        ->required();
+}
+
+void DeclareDownload(CLI::App& app, CommandArgs& args) {
+    app.add_flag("--accept-misfit", args.AcceptMisfit,
+                 "answer Yes when the order codes do not fit");
+}
+
+void DeclareFunctions(CLI::App& app, CommandArgs& args) {
+    app.add_flag("--xml", args.Xml, "print the document");
+}
+
+void DeclareDoc(CLI::App& app, CommandArgs& args) {
+    app.add_option("function", args.Function, "function id (as functions lists it)")->required();
+    LimitOption(app, args, 20, "variables");
+    app.add_flag("--xml", args.Xml, "print the document");
+}
+
+void DeclareWait(CLI::App& app, CommandArgs& args) {
+    app.add_option("duration", args.Duration, "time that passes: 90, 90s, 250ms, 2min, 1h")
+        ->required();
+}
+
+// --- Runs ------------------------------------------------------------------------------------
+
+bool RunNew(Session& s, const CommandArgs&) {
+    return s.New();
+}
+bool RunOpen(Session& s, const CommandArgs&) {
+    return s.Open();
+}
+bool RunConnect(Session& s, const CommandArgs&) {
+    return s.Connect();
+}
+bool RunUpload(Session& s, const CommandArgs&) {
+    return s.Upload();
+}
+bool RunShow(Session& s, const CommandArgs& a) {
+    if (a.Path.empty()) return s.Show(a.Filter, a.Limit);
+    if (!a.Filter.empty()) return s.Error("show takes a path or --filter, not both");
+    return s.ShowDetail(a.Path);
+}
+bool RunSet(Session& s, const CommandArgs& a) {
+    return s.Set(a.Path, a.Value);
+}
+bool RunDownload(Session& s, const CommandArgs& a) {
+    return s.Download(a.AcceptMisfit);
+}
+bool RunSave(Session& s, const CommandArgs&) {
+    return s.Save();
+}
+bool RunList(Session& s, const CommandArgs&) {
+    return s.List();
+}
+bool RunFunctions(Session& s, const CommandArgs& a) {
+    return s.Functions(a.Xml);
+}
+bool RunDoc(Session& s, const CommandArgs& a) {
+    return s.Doc(a.Function, a.Limit, a.Xml);
+}
+bool RunWait(Session& s, const CommandArgs& a) {
+    const int64_t ms = ParseDuration(a.Duration);
+    if (ms < 0) {
+        return s.Error("'" + a.Duration +
+                       "' is no duration (90, 90s, 250ms, 2min, 1h; at most a week)");
+    }
+    return s.Wait(ms);
+}
+
+constexpr std::array kCommands = {
+    Command{"new", "create the project (when missing) and the instance", NoArguments, RunNew},
+    Command{"open", "open the project and the instance", NoArguments, RunOpen},
+    Command{"connect", "connect to the simulated converter", NoArguments, RunConnect},
+    Command{"upload", "upload the parameter set", NoArguments, RunUpload},
+    Command{"show", "show parameters (path, label, value, unit, state), or one in detail",
+            DeclareShow, RunShow},
+    Command{"set", "set a parameter by its path", DeclareSet, RunSet},
+    Command{"download", "download the parameter set", DeclareDownload, RunDownload},
+    Command{"save", "save the instance into the project", NoArguments, RunSave},
+    Command{"list", "list the instances of the project", NoArguments, RunList},
+    Command{"functions", "show the function list", DeclareFunctions, RunFunctions},
+    Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
+    Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
+};
+
+void PrintHelp(Session& s) {
+    s.Out() << "commands (\"COMMAND --help\" shows its options):\n";
+    for (const Command& c : kCommands) s.Out() << fmt::format("  {:<10} {}\n", c.Name, c.Help);
+    s.Out() << fmt::format("  {:<10} {}\n", "help", "this list");
+    s.Out() << fmt::format("  {:<10} {}\n", "quit", "end the session (also: end of input)");
+}
+
+}  // namespace
+
+std::span<const Command> Commands() {
+    return kCommands;
+}
+
+const Command* FindCommand(std::string_view name) {
+    const auto it = std::find_if(kCommands.begin(), kCommands.end(),
+                                 [&](const Command& c) { return name == c.Name; });
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+std::optional<std::vector<std::string>> SplitCommandLine(const std::string& line,
+                                                         std::string& error) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (const char c : line) {
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            } else {
+                word += c;
+            }
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else if (c == '#' && !inWord) {
+            break;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quote != 0) {
+        error = std::string("unclosed quote ") + quote;
+        return std::nullopt;
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+bool RunCommandWords(Session& session, const std::vector<std::string>& words) {
+    if (words.empty()) return true;
+    const Command* command = FindCommand(words.front());
+    if (!command) {
+        return session.Error("unknown command '" + words.front() + "' (help lists the commands)");
+    }
+    CommandArgs args;
+    CLI::App app{command->Help, command->Name};
+    command->Declare(app, args);
+    // CLI11 takes the words in reverse order.
+    std::vector<std::string> rest(words.rbegin(), words.rend() - 1);
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp& e) {
+        app.exit(e, session.Out(), session.Err());
+        return true;
+    } catch (const CLI::ParseError& e) {
+        session.Err() << "error: " << command->Name << ": " << e.what() << "\n";
+        return false;
+    }
+    return command->Run(session, args);
+}
+
+bool RunShell(Session& session, std::istream& in, bool prompt) {
+    bool ok = true;
+    std::string line;
+    for (;;) {
+        if (prompt) session.Out() << "dtm> " << std::flush;
+        if (!std::getline(in, line)) break;
+        std::string error;
+        const auto words = SplitCommandLine(line, error);
+        if (!words) {
+            ok = session.Error(error);
+            continue;
+        }
+        if (words->empty()) continue;
+        const std::string& name = words->front();
+        if (name == "quit" || name == "exit") break;
+        if (name == "help") {
+            PrintHelp(session);
+            continue;
+        }
+        if (!prompt) session.Out() << "> " << platform::Trim(line) << "\n";
+        ok = RunCommandWords(session, *words) && ok;
+        session.Out() << std::flush;
+        session.Err() << std::flush;
+    }
+    if (prompt) session.Out() << "\n";
+    return ok;
+}
+
+}  // namespace demo

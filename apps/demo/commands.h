@@ -1,0 +1,61 @@
+#pragma once
+// The commands of the program as one table. The same rows serve the commands chained on the
+// command line and the lines of the terminal session (shell). A command is one row: its name,
+// its help, the options and arguments it declares (CLI11) and the function that runs it on a
+// session. Adding a command is adding a row and its function.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace demo {
+
+class Session;
+
+// What the command words may carry; each command declares the fields it takes.
+struct CommandArgs {
+    std::string Path;
+    std::string Value;
+    std::string Filter;
+    int64_t Limit = 0;
+    bool AcceptMisfit = false;
+    int32_t Function = 0;
+    bool Xml = false;
+    std::string Duration;
+};
+
+struct Command {
+    const char* Name;
+    const char* Help;
+    void (*Declare)(CLI::App& app, CommandArgs& args);
+    bool (*Run)(Session& session, const CommandArgs& args);
+};
+
+std::span<const Command> Commands();
+const Command* FindCommand(std::string_view name);
+
+// Splits a command line into words: blanks separate words, double or single quotes group
+// (the quotes are dropped), a "#" that begins a word begins a comment. nullopt (with the
+// reason in error) for an unclosed quote.
+std::optional<std::vector<std::string>> SplitCommandLine(const std::string& line,
+                                                         std::string& error);
+
+// Runs one command given as words (its name first): parses them with the command's
+// declarations and runs it. Parse errors and refusals go to the session's error stream.
+bool RunCommandWords(Session& session, const std::vector<std::string>& words);
+
+// The terminal session: runs the command of every line of in until its end or "quit"; "help"
+// lists the commands. A refused command reports its error and the session goes on. With
+// prompt, a prompt is shown before each line (a person types). True when every command
+// succeeded.
+bool RunShell(Session& session, std::istream& in, bool prompt);
+
+}  // namespace demo

@@ -1,0 +1,35 @@
+#pragma once
+// The DTM's message boxes on the console of the command-line program. A box is printed with
+// its title and text; the answer comes from the queue (answers given on the command line),
+// else from the user when the program runs at a terminal, else it is the default button.
+// Texts are printed as the frame prints every text: padding stripped, no control characters.
+
+#include <deque>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "platform/host_services.h"
+
+namespace demo {
+
+// "OK", "Cancel", "Yes", ...
+const char* AnswerName(int answer);
+
+class ConsoleHost : public platform::ConsoleHost {
+  public:
+    ConsoleHost(std::ostream& out, std::istream& in) : m_Out(out), m_In(in) {}
+
+    std::deque<int> Answers;
+    bool Interactive = false;
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+
+  private:
+    int Ask(int buttons);
+
+    std::ostream& m_Out;
+    std::istream& m_In;
+};
+
+}  // namespace demo

@@ -1,0 +1,393 @@
+#include "session.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/vb_string.h"
+#include "platform/xml.h"
+
+namespace demo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Cut(const std::string& text, size_t width) {
+    return text.size() <= width ? text : text.substr(0, width - 3) + "...";
+}
+
+// How many of count rows are shown for a limit (0: all).
+size_t Shown(size_t count, int64_t limit) {
+    return limit <= 0 ? count : std::min(count, static_cast<size_t>(limit));
+}
+
+}  // namespace
+
+int64_t ParseDuration(const std::string& text) {
+    const std::string t = platform::LCase(platform::Trim(text));
+    size_t end = 0;
+    while (end < t.size() && ((t[end] >= '0' && t[end] <= '9') || t[end] == '.')) ++end;
+    double number = 0;
+    if (end == 0 || !platform::TryParseNumber(t.substr(0, end), number)) return -1;
+    const std::string unit = platform::Trim(t.substr(end));
+    double factor = 0;
+    if (unit.empty() || unit == "s" || unit == "sec") {
+        factor = 1000;
+    } else if (unit == "ms") {
+        factor = 1;
+    } else if (unit == "m" || unit == "min") {
+        factor = 60000;
+    } else if (unit == "h") {
+        factor = 3600000;
+    } else {
+        return -1;
+    }
+    const double ms = number * factor;
+    // At most a week: a longer wait is a typing error, not a plan.
+    if (!std::isfinite(ms) || ms > 7 * 24 * 3600000.0) return -1;
+    return static_cast<int64_t>(std::llround(ms));
+}
+
+Session::Session(SessionOptions options, std::ostream& out, std::ostream& err, std::istream& in)
+    : m_Options(std::move(options)),
+      m_Out(out),
+      m_Err(err),
+      m_Loop(std::make_shared<platform::ManualClock>()),
+      m_Host(std::make_shared<ConsoleHost>(out, in)) {
+    for (const std::string& a : m_Options.Answers) {
+        m_Host->Answers.push_back(platform::LCase(a) == "yes" ? platform::vbYes : platform::vbNo);
+    }
+    platform::SetHost(m_Host);
+    frame::FrameSettings settings;
+    settings.ProjectName = fs::path(m_Options.Project).filename().string();
+    m_Frame = std::make_unique<frame::ReferenceFrame>(settings, m_Loop);
+    m_Frame->OnLog = [this](const std::string& line) {
+        if (m_Options.Verbose) m_Err << "    " << line << "\n";
+    };
+}
+
+Session::~Session() {
+    m_Frame.reset();  // releases the instance while the converter still answers
+    m_Converter.reset();
+    platform::SetHost(nullptr);
+}
+
+bool Session::Error(const std::string& text) {
+    m_Err << "error: " << text << "\n";
+    return false;
+}
+
+bool Session::Check(bool ok) {
+    return ok ? true : Error(m_Frame->LastError());
+}
+
+// --- Project and instance ----------------------------------------------------------------------
+
+bool Session::EnsureProject() {
+    if (!m_Frame->ProjectFolder().empty()) return true;
+    return Check(m_Frame->OpenProject(m_Options.Project));
+}
+
+bool Session::New() {
+    const fs::path folder = m_Options.Project;
+    if (m_Frame->ProjectFolder().empty()) {
+        std::error_code ec;
+        if (!fs::exists(folder / frame::ReferenceFrame::kProjectFile, ec)) {
+            if (!Check(m_Frame->NewProject(folder))) return false;
+            m_Out << fmt::format("  project {} created\n", folder.string());
+        } else if (!Check(m_Frame->OpenProject(folder))) {
+            return false;
+        }
+    }
+    if (!Check(m_Frame->NewInstance(Tag()))) return false;
+    m_Out << fmt::format("  instance {} created: {}\n", Tag(), DeviceTypeText());
+    return true;
+}
+
+bool Session::Open() {
+    if (m_Frame->IsOpen(Tag())) {
+        m_Out << fmt::format("  instance {} is open\n", Tag());
+        return true;
+    }
+    if (!EnsureProject() || !Check(m_Frame->OpenInstance(Tag()))) return false;
+    m_Out << fmt::format("  instance {} opened from {}\n", Tag(),
+                         m_Frame->InstanceFile(Tag()).string());
+    return true;
+}
+
+bool Session::EnsureOpen() {
+    if (m_Frame->IsOpen(Tag())) return true;
+    if (!EnsureProject() || !Check(m_Frame->OpenInstance(Tag()))) return false;
+    m_Err << fmt::format("  (instance {} opened from {})\n", Tag(),
+                         m_Frame->InstanceFile(Tag()).string());
+    return true;
+}
+
+bool Session::List() {
+    if (!EnsureProject()) return false;
+    const auto tags = m_Frame->InstanceTags();
+    m_Out << fmt::format("  project {}: {} instance{}\n", m_Frame->ProjectFolder().string(),
+                         tags.size(), tags.size() == 1 ? "" : "s");
+    for (const std::string& tag : tags) {
+        std::error_code ec;
+        const fs::path file = m_Frame->InstanceFile(tag);
+        const char* state = m_Frame->IsOpen(tag)   ? "open"
+                            : fs::exists(file, ec) ? "stored"
+                                                   : "file missing";
+        m_Out << fmt::format("  {:<32} {:<13} {}\n", tag, state, file.filename().string());
+    }
+    return true;
+}
+
+bool Session::Save() {
+    if (!EnsureOpen() || !Check(m_Frame->SaveInstance(Tag()))) return false;
+    m_Out << fmt::format("  saved to {}\n", m_Frame->InstanceFile(Tag()).string());
+    return true;
+}
+
+bool Session::Close() {
+    if (!m_Frame->IsOpen(Tag())) return true;
+    const bool ok = Check(m_Frame->CloseInstance(Tag()));
+    m_Err << fmt::format("  (instance {} released)\n", Tag());
+    return ok;
+}
+
+// --- Converter and transfers ---------------------------------------------------------------------
+
+frame::SimulatedConverter& Session::EnsureConverter() {
+    if (!m_Converter) {
+        device::DeviceOptions device;
+        device.DeviceType = static_cast<uint8_t>(m_Options.DeviceType);
+        device.OrderCode = m_Options.OrderCode;
+        m_Converter = std::make_unique<frame::SimulatedConverter>(device, true, m_Loop);
+    }
+    return *m_Converter;
+}
+
+bool Session::Connect() {
+    if (!EnsureOpen()) return false;
+    if (m_Frame->Channel(Tag())) {
+        m_Out << "  connected to the simulated converter\n";
+        return true;
+    }
+    frame::SimulatedConverter& converter = EnsureConverter();
+    if (!Check(m_Frame->Connect(Tag(), converter.Line.MasterEnd()))) return false;
+    const auto& o = converter.Device.Options();
+    m_Out << fmt::format(
+        "  channel to the simulated converter (tag {}, manufacturer {}, device type {}, order "
+        "code {}, polling address {})\n",
+        frame::CleanDisplayText(converter.Device.Tag()), o.ManufacturerId, o.DeviceType,
+        converter.Device.OrderCode(), o.PollingAddress);
+    return true;
+}
+
+bool Session::EnsureConnected() {
+    if (!EnsureOpen()) return false;
+    if (m_Frame->Channel(Tag())) return true;
+    frame::SimulatedConverter& converter = EnsureConverter();
+    if (!Check(m_Frame->Connect(Tag(), converter.Line.MasterEnd()))) return false;
+    m_Err << "  (connected to the simulated converter)\n";
+    return true;
+}
+
+uint64_t Session::Blocks() const {
+    return m_Converter ? m_Converter->Line.SentFrom(hart::PipeSide::Master).Blocks : 0;
+}
+
+std::string Session::Measure(uint64_t blocksBefore, int64_t msBefore, double wallBefore) const {
+    return fmt::format("{} HART requests, {:.1f} s on the line, {:.2f} s here",
+                       Blocks() - blocksBefore,
+                       static_cast<double>(m_Loop.clock().NowMs() - msBefore) / 1000.0,
+                       WallSeconds() - wallBefore);
+}
+
+bool Session::Upload() {
+    if (!EnsureConnected()) return false;
+    const uint64_t blocks = Blocks();
+    const int64_t ms = m_Loop.clock().NowMs();
+    const double wall = WallSeconds();
+    const bool ok = m_Frame->Upload(Tag());
+    if (!ok) return Check(false);
+    m_Out << fmt::format("  upload finished: {}\n", Measure(blocks, ms, wall));
+    return true;
+}
+
+bool Session::Download(bool acceptMisfit) {
+    if (!EnsureConnected()) return false;
+    const size_t queued = m_Host->Answers.size();
+    if (acceptMisfit) m_Host->Answers.push_back(platform::vbYes);
+    const uint64_t blocks = Blocks();
+    const int64_t ms = m_Loop.clock().NowMs();
+    const double wall = WallSeconds();
+    const bool ok = m_Frame->Download(Tag());
+    // An answer given for a question that did not come is not left for later boxes.
+    while (m_Host->Answers.size() > queued) m_Host->Answers.pop_back();
+    if (!ok) return Check(false);
+    m_Out << fmt::format("  download finished: {}\n", Measure(blocks, ms, wall));
+    return true;
+}
+
+bool Session::Wait(int64_t ms) {
+    m_Loop.AdvanceTime(ms);
+    m_Out << fmt::format("  waited {:.3f} s; the converter's clock is at {:.3f} s\n",
+                         static_cast<double>(ms) / 1000.0,
+                         static_cast<double>(m_Loop.clock().NowMs()) / 1000.0);
+    return true;
+}
+
+// --- Parameters ------------------------------------------------------------------------------
+
+void Session::PrintRow(const frame::ParameterRow& r) {
+    const std::string value = r.Value + (r.Unit.empty() ? "" : " " + r.Unit);
+    m_Out << fmt::format("  {:<46} {:<22} {}{}\n",
+                         Cut(r.Label.empty() ? "(no label)" : r.Label, 46), value, r.State,
+                         r.ReadOnly ? ", read-only" : "");
+    m_Out << fmt::format("      {}\n", r.Path);
+}
+
+bool Session::Show(const std::string& filter, int64_t limit) {
+    if (!EnsureOpen()) return false;
+    const auto rows = m_Frame->Parameters(Tag(), filter);
+    if (rows.empty()) {
+        m_Out << fmt::format("  no parameter matches '{}'\n", filter);
+        return true;
+    }
+    const size_t shown = Shown(rows.size(), limit);
+    for (size_t i = 0; i < shown; ++i) PrintRow(rows[i]);
+    if (shown < rows.size()) {
+        m_Out << fmt::format("  ... {} more (--limit 0 shows all)\n", rows.size() - shown);
+    }
+    return true;
+}
+
+bool Session::ShowDetail(const std::string& path) {
+    if (!EnsureOpen()) return false;
+    const auto detail = m_Frame->Detail(Tag(), path);
+    if (!detail) return Error("no parameter " + path);
+    const frame::ParameterRow& r = detail->Row;
+    const auto line = [&](const char* name, const std::string& text) {
+        m_Out << fmt::format("  {:<22} {}\n", name, text);
+    };
+    line("path", r.Path);
+    line("label", r.Label.empty() ? "(no label)" : r.Label);
+    line("value", r.Value + (r.Unit.empty() ? "" : " " + r.Unit));
+    line("unit", r.Unit.empty() ? "(none)" : r.Unit);
+    line("state", r.State + (r.ReadOnly ? ", read-only" : ""));
+    std::string type = detail->Type;
+    if (detail->MaxLength > 0) type += fmt::format(", at most {} characters", detail->MaxLength);
+    line("type", type);
+    if (!detail->Ranges.empty()) {
+        line(detail->Type == "String" ? "character codes" : "range",
+             platform::Join(detail->Ranges, " or ") + (r.Unit.empty() ? "" : " " + r.Unit));
+    }
+    if (!detail->Choices.empty()) {
+        std::vector<std::string> choices;
+        for (const auto& [key, text] : detail->Choices) {
+            choices.push_back(fmt::format("{} = {}", key, text));
+        }
+        line("choices", platform::Join(choices, ", "));
+    }
+    line("default", detail->Default.empty() ? "(none)" : detail->Default);
+    if (detail->DeviceValue) {
+        line("device value", *detail->DeviceValue + (r.Unit.empty() ? "" : " " + r.Unit));
+        line("differs from device", detail->DiffersFromDevice ? "yes" : "no");
+    } else {
+        line("device value", "not read or written in this session");
+    }
+    line("not yet downloaded", r.Changed ? "yes, changed" : "no");
+    if (detail->RequiredUserLevel > 0) {
+        line("user level", fmt::format("{} or higher", detail->RequiredUserLevel));
+    }
+    return true;
+}
+
+bool Session::Set(const std::string& path, const std::string& value) {
+    if (!EnsureOpen() || !Check(m_Frame->SetParameter(Tag(), path, value))) return false;
+    const auto row = m_Frame->Parameter(Tag(), path);
+    m_Out << fmt::format("  set {} = {}{}\n", row->Label.empty() ? row->Path : row->Label,
+                         row->Value, row->Unit.empty() ? "" : " " + row->Unit);
+    return true;
+}
+
+void Session::ShowPaths(const std::vector<std::string>& paths) {
+    for (const auto& path : paths) {
+        if (const auto row = m_Frame->Parameter(Tag(), path)) PrintRow(*row);
+    }
+}
+
+// --- Functions and documents ---------------------------------------------------------------------
+
+bool Session::Functions(bool xml) {
+    if (!EnsureOpen()) return false;
+    if (xml) {
+        m_Out << m_Frame->FunctionsXml(Tag()) << "\n";
+        return true;
+    }
+    for (const auto& f : m_Frame->Functions(Tag())) {
+        m_Out << fmt::format("  {:>5}  {:<34} {}\n", f.Id,
+                             f.Standard ? "[" + f.ApplicationId + "]" : f.Label,
+                             f.Enabled ? "enabled" : "disabled");
+    }
+    return true;
+}
+
+bool Session::Doc(int32_t functionId, int64_t limit, bool xml) {
+    if (!EnsureOpen()) return false;
+    const auto functions = m_Frame->Functions(Tag());
+    const bool offered =
+        std::any_of(functions.begin(), functions.end(),
+                    [&](const frame::FunctionEntry& f) { return f.Id == functionId; });
+    if (!offered) {
+        return Error(fmt::format("the DTM offers no function {} (the command functions lists them)",
+                                 functionId));
+    }
+    const std::string document = m_Frame->Documentation(Tag(), functionId);
+    if (document.empty()) return Check(false);
+    if (xml) {
+        m_Out << document << "\n";
+        return true;
+    }
+    const auto rows = frame::ParseDocumentation(document);
+    const size_t shown = Shown(rows.size(), limit);
+    m_Out << fmt::format("  documentation of function {}: {} variables\n", functionId, rows.size());
+    for (size_t i = 0; i < shown; ++i) {
+        const auto& r = rows[i];
+        const std::string text = fmt::format("  {:<7} {:<46} {:<18} {}", r.NodeId, Cut(r.Name, 46),
+                                             frame::CleanDisplayText(r.Display), r.StatusFlag);
+        m_Out << platform::RTrim(text) << "\n";
+    }
+    if (shown < rows.size()) {
+        m_Out << fmt::format("  ... {} more (--limit 0 shows all)\n", rows.size() - shown);
+    }
+    return true;
+}
+
+std::string Session::DeviceTypeText() {
+    const std::string type = frame::DeviceTypeDocument(m_Frame->Information(Tag()));
+    auto doc = platform::XmlDocument::Create();
+    if (type.empty() || !doc->LoadXml(type)) return "device type unknown";
+    for (const auto& node : doc->DocumentElement().ChildNodes()) {
+        std::string name;
+        for (const auto& child : node.ChildNodes()) {
+            if (child.BaseName() == "VersionInformation") {
+                name = child.GetAttribute("name").value_or("");
+            }
+        }
+        return fmt::format("\"{}\" (manufacturer {}, device type {})", name,
+                           node.GetAttribute("manufacturerId").value_or("?"),
+                           node.GetAttribute("deviceTypeId").value_or("?"));
+    }
+    return "device type unknown";
+}
+
+}  // namespace demo

@@ -1,0 +1,97 @@
+#pragma once
+// One run of the command-line program: the reference frame with one instance of the DTM, the
+// simulated converter it connects to and the event loop both run on (a manual clock, so the
+// HART wire time costs no real time). Each operation is one command of the program.
+//
+// Output: results on out, errors on err (one line each, "error: ..."). A step a command takes
+// on its own (opening the instance before a show, connecting before an upload) is noted on err,
+// so that a command whose result is a document prints only that document on out.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console_host.h"
+#include "frame/frame_app.h"
+#include "platform/event_loop.h"
+
+namespace demo {
+
+struct SessionOptions {
+    std::string Project;
+    std::string Tag = "FT-101";
+    std::string OrderCode;
+    int DeviceType = 65;
+    std::vector<std::string> Answers;  // "yes" or "no"
+    bool Verbose = false;
+};
+
+class Session {
+  public:
+    Session(SessionOptions options, std::ostream& out, std::ostream& err, std::istream& in);
+    // Releases the instance (while the converter still answers) and the host.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    ConsoleHost& Host() { return *m_Host; }
+    frame::ReferenceFrame& Frame() { return *m_Frame; }
+    // Null until the first command needs the converter.
+    frame::SimulatedConverter* Converter() { return m_Converter.get(); }
+    platform::EventLoop& Loop() { return m_Loop; }
+    const std::string& Tag() const { return m_Options.Tag; }
+    std::ostream& Out() { return m_Out; }
+    std::ostream& Err() { return m_Err; }
+
+    // Reports an error; always false.
+    bool Error(const std::string& text);
+
+    // --- Commands ------------------------------------------------------------------------
+    bool New();
+    bool Open();
+    bool Connect();
+    bool Upload();
+    bool Download(bool acceptMisfit);
+    bool Show(const std::string& filter, int64_t limit);
+    bool ShowDetail(const std::string& path);
+    bool Set(const std::string& path, const std::string& value);
+    bool Save();
+    bool List();
+    bool Functions(bool xml);
+    bool Doc(int32_t functionId, int64_t limit, bool xml);
+    // Time passes on the converter's clock (the loop's).
+    bool Wait(int64_t ms);
+    bool Close();
+
+    // The rows of the given paths, as show prints them (the scripted session).
+    void ShowPaths(const std::vector<std::string>& paths);
+    std::string DeviceTypeText();
+    // The simulated converter, made on first use.
+    frame::SimulatedConverter& EnsureConverter();
+
+  private:
+    bool Check(bool ok);
+    // Opens the project and instance unless open; noted on err (a step of another command).
+    bool EnsureOpen();
+    bool EnsureConnected();
+    bool EnsureProject();
+    void PrintRow(const frame::ParameterRow& row);
+    std::string Measure(uint64_t blocksBefore, int64_t msBefore, double wallBefore) const;
+    uint64_t Blocks() const;
+
+    SessionOptions m_Options;
+    std::ostream& m_Out;
+    std::ostream& m_Err;
+    platform::EventLoop m_Loop;
+    platform::EventLoop::ScopedCurrent m_Current{m_Loop};
+    std::shared_ptr<ConsoleHost> m_Host;
+    std::unique_ptr<frame::SimulatedConverter> m_Converter;
+    std::unique_ptr<frame::ReferenceFrame> m_Frame;
+};
+
+// "90", "90s", "1.5 min", "250ms", "2h": milliseconds, or -1 when the text is no duration.
+int64_t ParseDuration(const std::string& text);
+
+}  // namespace demo

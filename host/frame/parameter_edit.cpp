@@ -1,0 +1,229 @@
+#include "frame/parameter_edit.h"
+
+#include <fmt/core.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "datamodel/data_element.h"
+#include "datamodel/param_link.h"
+#include "datamodel/value_types.h"
+#include "frame/parameter_view.h"
+#include "framework/ctl_parameter.h"
+#include "framework/dtm_context.h"
+#include "framework/status_icons.h"
+#include "framework/user_access.h"
+#include "platform/guid.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace frame {
+
+namespace {
+
+using datamodel::clsDataElement;
+using platform::Variant;
+
+constexpr const char* kAccessProtection = "AccessProtection";
+
+// What each number type can carry, for the message when an input is beyond it.
+std::optional<std::pair<const char*, const char*>> TypeLimits(int32_t type) {
+    switch (type) {
+        case datamodel::dvtUInt8:
+            return std::pair{"0", "255"};
+        case datamodel::dvtUInt16:
+            return std::pair{"0", "65535"};
+        case datamodel::dvtUInt24:
+            return std::pair{"0", "16777215"};
+        case datamodel::dvtInt16:
+            return std::pair{"-32768", "32767"};
+        case datamodel::dvtInt24:
+            return std::pair{"-8388608", "8388607"};
+        case datamodel::dvtInt32:
+            return std::pair{"-2147483648", "2147483647"};
+        case datamodel::dvtUInt32:
+            return std::pair{"0", "4294967295"};
+        case datamodel::dvtFloat:
+            return std::pair{"-3.402823E+38", "3.402823E+38"};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsDateType(int32_t type) {
+    return type == datamodel::dvtHartDate || type == datamodel::dvtDate12 ||
+           type == datamodel::dvtDate13;
+}
+
+size_t CharacterCount(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+std::string ChoicesText(const std::vector<std::pair<int32_t, std::string>>& choices) {
+    std::vector<std::string> parts;
+    for (const auto& [key, text] : choices) parts.push_back(fmt::format("{} = {}", key, text));
+    return platform::Join(parts, ", ");
+}
+
+std::string RangeText(const ParameterDetail& detail) {
+    std::string text = platform::Join(detail.Ranges, " or ");
+    if (!detail.Row.Unit.empty()) text += " " + detail.Row.Unit;
+    return text;
+}
+
+std::string TypeLimitText(const ParameterDetail& detail, int32_t type) {
+    const auto limits = TypeLimits(type);
+    if (!limits) return "out of range";
+    return fmt::format("out of range: a {} holds {} .. {}", detail.Type, limits->first,
+                       limits->second);
+}
+
+// Why the row is locked (the link locks it; the frame names the reason).
+std::string LockReason(const clsDataElement& e, const framework::DTMContext& context) {
+    if ((e.StatusFlags() & datamodel::sfReadOnly) != 0) return "read-only";
+    if (platform::SameText(e.Name, kAccessProtection)) return "read-only: the DTM keeps it";
+    const int32_t level = context.UserAccess() ? context.UserAccess()->UserLevel() : 0;
+    if (e.RequiredUserLevel > level) {
+        return fmt::format("locked: it needs user level {}, the frame's user has {}",
+                           e.RequiredUserLevel, level);
+    }
+    return "locked";
+}
+
+// The reason of an input error flag the link set while the text was typed.
+std::string InputErrorReason(int32_t flags, const clsDataElement& e, const ParameterDetail& detail,
+                             const std::string& input) {
+    switch (flags & datamodel::sfInputErrorMask) {
+        case datamodel::sfInputNotANumber:
+            if (IsDateType(e.ValueType)) return "not a date (yyyy-mm-dd)";
+            // A number the type cannot carry does not even become a value of the type.
+            if (platform::IsNumeric(Variant(input))) return TypeLimitText(detail, e.ValueType);
+            return fmt::format("not a number: a {} is expected", detail.Type);
+        case datamodel::sfInputOutOfRange:
+            if (detail.Ranges.empty()) return TypeLimitText(detail, e.ValueType);
+            return "out of range: allowed " + RangeText(detail);
+        case datamodel::sfInputTooLong:
+            return fmt::format("too long: at most {} characters", detail.MaxLength);
+        case datamodel::sfInputCharNotAllowed:
+            return "a character is not allowed: allowed character codes " +
+                   platform::Join(detail.Ranges, " or ");
+        default:
+            return fmt::format("input error (status 0x{:X})", flags & datamodel::sfInputErrorMask);
+    }
+}
+
+// Ends the edit without taking it and unbinds the link however the edit ends.
+class Binding {
+  public:
+    Binding(std::shared_ptr<datamodel::clsParamLink> link,
+            std::shared_ptr<framework::ctlParameter> row)
+        : m_Link(std::move(link)), m_Row(std::move(row)) {}
+    ~Binding() {
+        try {
+            if (m_Link->IsEditing()) m_Row->EndEdit(false);
+            m_Link->IPrivateParamLink_TerminateLink();
+        } catch (const platform::VbError&) {
+            // The row goes away with the link; nothing is left to undo.
+        }
+    }
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+  private:
+    std::shared_ptr<datamodel::clsParamLink> m_Link;
+    std::shared_ptr<framework::ctlParameter> m_Row;
+};
+
+}  // namespace
+
+std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
+                          const std::shared_ptr<clsDataElement>& element,
+                          const std::string& input) {
+    if (!context || !element) return "no such parameter";
+    if (!IsListedParameter(*element)) return "not a value that can be set";
+    const ParameterDetail detail = ParameterDetailOf(*element, *context);
+
+    auto row = std::make_shared<framework::ctlParameter>();
+    row->SetParameterTag(element->Name);
+    auto link = std::make_shared<datamodel::clsParamLink>();
+    try {
+        link->IPrivateParamLink_InitLink(context, row, framework::StatusIcons(),
+                                         platform::NewGuidString(false));
+    } catch (const platform::VbError& error) {
+        return "the DTM cannot show the parameter: " + std::string(error.what());
+    }
+    const Binding binding(link, row);
+    try {
+        link->IPrivateParamLink_InitLanguageDependent(0);
+        link->IPrivateParamLink_UpdateParameter();
+
+        // What a page would not let a person type into.
+        if (!row->Visible()) return "not used in this configuration";
+        if (row->ControlType() == datamodel::pctButton) return "a device command, not a value";
+        if (row->Locked()) return LockReason(*element, *context);
+
+        // What the row offers.
+        Variant typed;
+        const std::string text = platform::Trim(input);
+        switch (row->ControlType()) {
+            case datamodel::pctList: {
+                const auto choices = ListChoices(row->ValueList());
+                std::optional<int32_t> key;
+                for (const auto& [k, choice] : choices) {
+                    if (text == std::to_string(k) || platform::SameText(text, choice)) {
+                        key = k;
+                        break;
+                    }
+                }
+                if (!key) return "not one of the choices: " + ChoicesText(choices);
+                typed = Variant(*key);
+                break;
+            }
+            case datamodel::pctCheckBox: {
+                const std::string answer = platform::LCase(text);
+                if (answer == "yes" || answer == "on" || answer == "true" || answer == "1") {
+                    typed = Variant(true);
+                } else if (answer == "no" || answer == "off" || answer == "false" ||
+                           answer == "0") {
+                    typed = Variant(false);
+                } else {
+                    return "not one of the choices: yes, no";
+                }
+                break;
+            }
+            default:
+                if (element->ValueType == datamodel::dvtString && detail.MaxLength > 0 &&
+                    CharacterCount(input) > static_cast<size_t>(detail.MaxLength)) {
+                    return fmt::format("too long: {} characters, at most {}", CharacterCount(input),
+                                       detail.MaxLength);
+                }
+                // A text keeps its blanks; other values are read without them.
+                typed = Variant(element->ValueType == datamodel::dvtString ? input : text);
+                break;
+        }
+
+        const Variant before = element->TransientValue;
+        if (!row->StartEdit() || !row->Type(typed)) return "the row takes no input";
+        const int32_t flags = element->StatusFlags();
+        if ((flags & datamodel::sfInputErrorMask) != 0) {
+            return InputErrorReason(flags, *element, detail, text);
+        }
+        const Variant expected = row->ControlType() == datamodel::pctBitList
+                                     ? Variant()
+                                     : element->GetTypedValue(row->Value(), 0);
+        row->EndEdit(true);
+        // The DTM's change handling may refuse a value that passed the input check.
+        if (!expected.IsEmpty() && !platform::VariantsEqual(expected, before) &&
+            platform::VariantsEqual(element->TransientValue, before)) {
+            return "the DTM did not take the value";
+        }
+    } catch (const platform::VbError& error) {
+        return "the DTM could not take the value: " + std::string(error.what());
+    }
+    return "";
+}
+
+}  // namespace frame

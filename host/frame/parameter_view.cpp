@@ -1,0 +1,168 @@
+#include "frame/parameter_view.h"
+
+#include <fmt/core.h>
+
+#include "datamodel/data_element.h"
+#include "datamodel/list_text.h"
+#include "datamodel/value_types.h"
+#include "dtm/trace.h"
+#include "framework/ctl_parameter.h"
+#include "framework/dtm_context.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+
+namespace frame {
+
+namespace {
+
+using datamodel::clsDataElement;
+using platform::Variant;
+
+// The display text of a value of the element, without its unit (the unit has a column of its
+// own) and cleaned for the terminal; "?" when the element cannot show it.
+std::string DisplayOf(const clsDataElement& e, const Variant& value,
+                      const framework::DTMContext& context, const std::string& unit) {
+    std::string text;
+    try {
+        text = e.GetDisplayValue(value, context);
+    } catch (const platform::VbError&) {
+        return "?";
+    }
+    const std::string unitSuffix = " [" + unit + "]";
+    if (!unit.empty() && text.ends_with(unitSuffix)) text.resize(text.size() - unitSuffix.size());
+    return CleanDisplayText(text);
+}
+
+// Does the element (or the record it belongs to) have that transfer mode?
+bool HasMode(const clsDataElement& e, const framework::DTMContext& context, int32_t mode) {
+    if ((e.ElementMode & mode) != 0) return true;
+    if (!context.Parameters()) return false;
+    const auto record = e.GetParentParameter(*context.Parameters());
+    return record && (record->ElementMode & mode) != 0;
+}
+
+// Changed since the last upload or download: against the device's value once one is known,
+// else the element's own change mark (set when the value was edited).
+bool ChangedSinceTransfer(const clsDataElement& e) {
+    if (!e.DeviceValue.IsEmpty()) return !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+    return (e.StatusFlags() & datamodel::sfChanged) != 0;
+}
+
+std::string StateOf(const ParameterRow& row) {
+    if ((row.StatusFlags & datamodel::sfCommErrorMask) != 0) return "comm error";
+    if ((row.StatusFlags & datamodel::sfCmdErrorMask) != 0) return "device error";
+    if ((row.StatusFlags & datamodel::sfInputErrorMask) != 0) return "input error";
+    if (!row.Valid || !row.InUse) return "not used";
+    if (row.Changed) return "changed";
+    return "ok";
+}
+
+}  // namespace
+
+std::string CleanDisplayText(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\0' || text[end - 1] == ' ')) --end;
+    std::string out;
+    out.reserve(end);
+    for (size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += fmt::format("\\x{:02X}", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string ValueTypeName(int32_t valueType) {
+    static constexpr const char* kNames[] = {"None",    "ByteArray", "UInt8", "UInt16", "UInt24",
+                                             "Int16",   "Int24",     "Int32", "Float",  "Double",
+                                             "Boolean", "HartDate",  "Date",  "Date",   "String",
+                                             "Decimal", "UInt32"};
+    if (valueType < 0 || valueType >= static_cast<int32_t>(std::size(kNames))) return "?";
+    return kNames[valueType];
+}
+
+std::vector<std::pair<int32_t, std::string>> ListChoices(const std::string& valueList) {
+    std::vector<std::pair<int32_t, std::string>> choices;
+    if (valueList.empty()) return choices;
+    for (const std::string& entry : platform::Split(valueList, "|")) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) continue;
+        const int32_t key = datamodel::ListEntryKey(std::string_view(entry).substr(0, colon));
+        if (key < 0) continue;
+        choices.emplace_back(key, CleanDisplayText(entry.substr(colon + 1)));
+    }
+    return choices;
+}
+
+bool IsListedParameter(const clsDataElement& e) {
+    if (e.Name.empty() || e.Name.ends_with("/") || e.IsRecordHeader()) return false;
+    if ((e.ElementMode & datamodel::emDeviceCommand) != 0) return false;
+    return e.ValueType != datamodel::dvtNone;
+}
+
+ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext& context) {
+    ParameterRow row;
+    row.Path = e.Name;
+    row.Label = CleanDisplayText(e.Label());
+    try {
+        row.Unit = CleanDisplayText(e.UnitString(context));
+    } catch (const platform::VbError&) {
+        row.Unit.clear();
+    }
+    row.Secret = dtm::IsSecretElement(e.Name);
+    if (row.Secret) {
+        row.Value = e.TransientValue.IsEmpty() ? "" : framework::kMaskedValue;
+    } else {
+        row.Value = DisplayOf(e, e.TransientValue, context, row.Unit);
+    }
+    row.StatusFlags = e.StatusFlags();
+    row.Valid = e.Validity();
+    row.InUse = e.InUse();
+    // A value read from the device and never written back is the device's to change; a DTM
+    // setting (neither read nor written) is the user's.
+    row.ReadOnly =
+        (row.StatusFlags & datamodel::sfReadOnly) != 0 ||
+        (HasMode(e, context, datamodel::emUpload) && !HasMode(e, context, datamodel::emDownload));
+    row.Changed = ChangedSinceTransfer(e);
+    row.State = StateOf(row);
+    return row;
+}
+
+ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMContext& context) {
+    ParameterDetail detail;
+    detail.Row = ParameterRowOf(e, context);
+    detail.Type = ValueTypeName(e.ValueType);
+    detail.RequiredUserLevel = e.RequiredUserLevel;
+    if (e.ValueType == datamodel::dvtString) detail.MaxLength = e.ValueTypeLength;
+    const auto show = [&](const Variant& value) {
+        return detail.Row.Secret ? std::string(framework::kMaskedValue)
+                                 : DisplayOf(e, value, context, detail.Row.Unit);
+    };
+    // Ranges are kept in the element's initial unit; shown in the unit in use.
+    Variant low;
+    Variant high;
+    for (int32_t j = 0; e.GetRange(j, low, high); ++j) {
+        const auto end = [&](const Variant& v) -> std::string {
+            if (v.IsEmpty()) return "";
+            if (e.ValueType == datamodel::dvtString) return std::to_string(platform::CLng(v));
+            return DisplayOf(e, e.GetUnitConvertedValue(v, context), context, detail.Row.Unit);
+        };
+        try {
+            detail.Ranges.push_back(end(low) + " .. " + end(high));
+        } catch (const platform::VbError&) {
+            detail.Ranges.push_back("?");
+        }
+    }
+    if (e.ValueType != datamodel::dvtByteArray) detail.Choices = ListChoices(e.ValueList());
+    if (!e.InitialValue.IsEmpty()) detail.Default = show(e.InitialValue);
+    if (!e.DeviceValue.IsEmpty()) {
+        detail.DeviceValue = show(e.DeviceValue);
+        detail.DiffersFromDevice = !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+    }
+    return detail;
+}
+
+}  // namespace frame

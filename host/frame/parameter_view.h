@@ -1,0 +1,74 @@
+#pragma once
+// What the reference frame shows of a device parameter: one row of the parameter list, and the
+// detail of one parameter. Both are read from the data element; nothing here changes it.
+//
+// Display rules the frame keeps for every value it prints:
+// - a text from the device is shown without its padding (trailing blanks and NUL bytes), and a
+//   control character never reaches the terminal (shown as \xNN); the element keeps its value;
+// - the value of a password element is never shown (a fixed mask instead).
+//
+// The state column, errors first: "comm error", "device error", "input error"; then "not used"
+// (the element is not used in this configuration), "changed" (changed since the last upload or
+// download: the value differs from what was last read from or written to the device; before
+// any transfer, changed since the data set was loaded or created), else "ok".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/variant.h"
+
+namespace framework {
+class DTMContext;
+}
+namespace datamodel {
+class clsDataElement;
+}
+
+namespace frame {
+
+// One device parameter as the frame lists it.
+struct ParameterRow {
+    std::string Path;
+    std::string Label;
+    std::string Value;  // the display text (masked for a password)
+    std::string Unit;
+    std::string State;        // see above
+    int32_t StatusFlags = 0;  // the element's visible status flags
+    bool Valid = false;       // the element's validity (the variant in use, for instance)
+    bool InUse = false;       // an optional parameter is in use
+    bool ReadOnly = false;    // read-only, or read from the device and never written to it
+    bool Secret = false;      // a password: its value is never shown
+    bool Changed = false;     // changed since the last upload or download
+};
+
+// One parameter in detail (show PATH).
+struct ParameterDetail {
+    ParameterRow Row;
+    std::string Type;                 // "Float", "UInt8", "String", ...
+    int32_t MaxLength = 0;            // characters of a text, 0 for other types
+    std::vector<std::string> Ranges;  // "0 .. 9999", in the shown unit
+    std::vector<std::pair<int32_t, std::string>> Choices;  // key and text of a list
+    std::string Default;                                   // display text of the initial value
+    std::optional<std::string> DeviceValue;  // display text; nullopt: not read or written yet
+    bool DiffersFromDevice = false;
+    int32_t RequiredUserLevel = 0;
+};
+
+// A text as the terminal may show it: padding stripped, control characters as \xNN.
+std::string CleanDisplayText(const std::string& text);
+// The name of a value type ("Float", "UInt8", ...).
+std::string ValueTypeName(int32_t valueType);
+// The entries of a value list "key:text|key:text" in list order (entries without a key left out).
+std::vector<std::pair<int32_t, std::string>> ListChoices(const std::string& valueList);
+// Does the frame list the element (no record, header or device command, a value type)?
+bool IsListedParameter(const datamodel::clsDataElement& element);
+
+ParameterRow ParameterRowOf(const datamodel::clsDataElement& element,
+                            const framework::DTMContext& context);
+ParameterDetail ParameterDetailOf(const datamodel::clsDataElement& element,
+                                  const framework::DTMContext& context);
+
+}  // namespace frame

@@ -1,0 +1,154 @@
+// The terminal session of the command-line program, run from a script as a person would type
+// it: results on the output stream, errors on the error stream, a refused command reported and
+// the session going on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+#include "platform/guid.h"
+#include "platform/property_bag.h"
+#include "platform/variant.h"
+#include "session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRangePath =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr const char* kZeroPath =
+    "s42410_32_messbereich_a_massedurchfluss/p42209_32_0xxwert_massendurchfluss_a";
+
+class DemoShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("demo_shell_" + platform::NewGuidString(false));
+        options_.Project = folder_.string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Runs the script in a session of its own; the session is kept for the checks.
+    bool Run(const std::string& script) {
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        std::istringstream lines(script);
+        return demo::RunShell(*session_, lines, false);
+    }
+
+    demo::SessionOptions options_;
+    fs::path folder_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    std::istringstream in_;
+    std::unique_ptr<demo::Session> session_;
+};
+
+// Two values set, shown before and after, downloaded and saved; a refused set in between is
+// reported on the error stream and the session goes on.
+TEST_F(DemoShellTest, ScriptSetsShowsDownloadsAndSaves) {
+    const std::string script = std::string() +
+                               "new\n"
+                               "upload\n"
+                               "show " +
+                               kRangePath + "\n" + "set " + kRangePath + " 250\n" + "set " +
+                               kRangePath + " abc   # refused, the session goes on\n" + "set " +
+                               kZeroPath + " 12.5\n" +
+                               "show --filter \"of terminal A (mass flow)\"\n"
+                               "download\n"
+                               "show " +
+                               kRangePath + "\n" + "save\n";
+    EXPECT_FALSE(Run(script)) << "one command was refused";
+    const std::string out = out_.str();
+    const std::string err = err_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err);
+
+    EXPECT_NE(out.find("  value                  200 kg/s"), std::string::npos);
+    EXPECT_NE(out.find("set Value at 100 % of terminal A (mass flow) = 250 kg/s"),
+              std::string::npos);
+    EXPECT_NE(out.find("set Value at 0 % of terminal A (mass flow) = 12.5 kg/s"),
+              std::string::npos);
+    EXPECT_TRUE(
+        std::regex_search(out, std::regex("terminal A \\(mass flow\\) +250 kg/s +changed")));
+    EXPECT_NE(out.find("download finished"), std::string::npos);
+    EXPECT_NE(out.find("  value                  250 kg/s\n"), std::string::npos);
+    EXPECT_NE(out.find("  differs from device    no"), std::string::npos);
+    EXPECT_NE(out.find("saved to"), std::string::npos);
+    EXPECT_EQ(err.find("error:"), err.rfind("error:")) << "exactly one error";
+    EXPECT_NE(err.find("error: " + std::string(kRangePath) + ": not a number"), std::string::npos);
+    EXPECT_EQ(out.find("error"), std::string::npos) << "no error on the result stream";
+
+    auto& device = session_->Converter()->Device;
+    EXPECT_DOUBLE_EQ(platform::CDbl(device.Value(42410, 33, 9)), 250.0);
+    EXPECT_DOUBLE_EQ(platform::CDbl(device.Value(42410, 33, 5)), 12.5);
+    const auto bag = platform::PropertyBag::LoadFromFile(folder_ / "FT-101.bag.xml");
+    ASSERT_TRUE(bag.has_value());
+    EXPECT_DOUBLE_EQ(platform::CDbl(bag->ReadProperty(kRangePath)), 250.0);
+    EXPECT_DOUBLE_EQ(platform::CDbl(bag->ReadProperty(kZeroPath)), 12.5);
+}
+
+// Options and arguments are checked; each refusal is one error line and the next command runs.
+TEST_F(DemoShellTest, RefusedCommandsReportAndTheSessionGoesOn) {
+    const struct {
+        std::string line;
+        const char* error;
+    } cases[] = {
+        {"show --limit -1", "--limit takes a number >= 0"},
+        {"show --limit many", "--limit takes a number >= 0"},
+        {"doc 999", "the DTM offers no function 999"},
+        {"wait soon", "'soon' is no duration"},
+        {"set " + std::string(kRangePath), "value is required"},
+        {"frobnicate", "unknown command 'frobnicate'"},
+        {"show \"unclosed", "unclosed quote"},
+        {"new", "the project has an instance FT-101"},
+    };
+    ASSERT_TRUE(Run("new\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        err_.str("");
+        std::istringstream lines(c.line + "\nlist\n");
+        EXPECT_FALSE(demo::RunShell(*session_, lines, false));
+        const std::string err = err_.str();
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_EQ(err.find("error:"), err.rfind("error:")) << err;
+    }
+    // The session is still there: time passes on the converter's clock.
+    out_.str("");
+    std::istringstream waits("wait 90s\nwait 250ms\n");
+    EXPECT_TRUE(demo::RunShell(*session_, waits, false));
+    EXPECT_EQ(session_->Loop().clock().NowMs(), 90250);
+    EXPECT_NE(out_.str().find("the converter's clock is at 90.250 s"), std::string::npos);
+}
+
+// A command that prints a document prints only the document on the result stream.
+TEST_F(DemoShellTest, DocumentsAloneOnTheResultStream) {
+    ASSERT_TRUE(Run("new\n"));
+    ASSERT_TRUE(session_->Close());
+    session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    out_.str("");
+    ASSERT_TRUE(demo::RunCommandWords(*session_, {"functions", "--xml"}));
+    EXPECT_TRUE(out_.str().starts_with("<?xml") || out_.str().starts_with("<FDT"))
+        << out_.str().substr(0, 200);
+    EXPECT_NE(err_.str().find("opened from"), std::string::npos) << "the step is noted apart";
+}
+
+TEST(DemoCommandsTest, LinesSplitIntoWords) {
+    std::string error;
+    EXPECT_EQ(*demo::SplitCommandLine("set a/b \"Current output\"  # comment", error),
+              (std::vector<std::string>{"set", "a/b", "Current output"}));
+    EXPECT_EQ(*demo::SplitCommandLine("  show --filter 'x y'", error),
+              (std::vector<std::string>{"show", "--filter", "x y"}));
+    EXPECT_EQ(*demo::SplitCommandLine("set T \"\"", error),
+              (std::vector<std::string>{"set", "T", ""}));
+    EXPECT_TRUE(demo::SplitCommandLine("# only a comment", error)->empty());
+    EXPECT_FALSE(demo::SplitCommandLine("set T \"open", error).has_value());
+    // Every command of the table can be found by its name.
+    for (const demo::Command& c : demo::Commands()) EXPECT_EQ(demo::FindCommand(c.Name), &c);
+}
+
+}  // namespace
