@@ -11,6 +11,8 @@
 // the instance's container and is answered the same way.
 //
 // A hosted control can be seen as the text dump of its control tree and as an SVG picture.
+//
+// Lives inside the life of its ReferenceFrame (it is destroyed first).
 
 #include <cstdint>
 #include <filesystem>
