@@ -220,7 +220,10 @@ platform::Variant clsISO639::LanguageNamesFromISO639(const std::string& ISO639_I
         const char code[2] = {ISO639_IDs[pos], ISO639_IDs[pos + 1]};
         if (const ISO639_1* row = FindCode(code)) {
             if (k > 0) result += "|";
-            result += " " + std::to_string(k) + ":" + row->Lng_Name;
+            result += ' ';
+            result += std::to_string(k);
+            result += ':';
+            result += row->Lng_Name;
         }
         if (k == std::numeric_limits<int16_t>::max()) platform::RaiseError(platform::vbErrOverflow);
         ++k;

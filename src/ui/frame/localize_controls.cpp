@@ -29,7 +29,10 @@ std::string CaptionKey(const std::string& prefix, const widgets::Control& contro
     std::string key = prefix;
     if (control.Name().empty()) return key;
     key += control.Name();
-    if (control.IsArrayMember()) key += "_" + std::to_string(control.Index());
+    if (control.IsArrayMember()) {
+        key += '_';
+        key += std::to_string(control.Index());
+    }
     return key;
 }
 
