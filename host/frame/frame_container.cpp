@@ -9,6 +9,7 @@ namespace frame {
 void FrameContainer::Detach() {
     OnSaveRequest = nullptr;
     OnNotification = nullptr;
+    OnCloseRequest = nullptr;
 }
 
 void FrameContainer::Record(FrameNotification notification) {
@@ -85,8 +86,11 @@ void FrameContainer::IDtmEvents_OnOnlineStateChanged(const std::string& systemTa
 }
 
 bool FrameContainer::FrameActiveXRequests_CloseActiveXControlRequest(const std::string& invokeId) {
-    Record({"CloseActiveXControlRequest", "", invokeId, true, ""});
-    return true;
+    // Copied: the release may run the DTM, which may detach the container.
+    auto handler = OnCloseRequest;
+    const bool closed = handler ? handler(invokeId) : true;
+    Record({"CloseActiveXControlRequest", "", invokeId, closed, ""});
+    return closed;
 }
 
 std::vector<FrameNotification> FrameContainer::Calls(const std::string& event) const {

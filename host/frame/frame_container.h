@@ -44,7 +44,10 @@ class FrameContainer : public fdt::IFdtContainer,
     std::function<bool(const std::string& systemTag)> OnSaveRequest;
     // Every recorded call, after it was recorded (progress output of the frame).
     std::function<void(const FrameNotification&)> OnNotification;
-    // Drops both handlers (the frame lets go of the instance).
+    // The frame releases the user interface of that invoke id; its answer goes back to the
+    // DTM. Without a handler a close request is granted and nothing is released.
+    std::function<bool(const std::string& invokeId)> OnCloseRequest;
+    // Drops the handlers (the frame lets go of the instance).
     void Detach();
 
     // --- IFdtContainer ------------------------------------------------------------------
@@ -72,7 +75,7 @@ class FrameContainer : public fdt::IFdtContainer,
     void IDtmEvents_OnOnlineStateChanged(const std::string& systemTag, bool online) override;
 
     // --- FrameActiveXRequests -------------------------------------------------------------
-    // The reference frame shows no user interfaces: recorded and granted.
+    // Passed on to OnCloseRequest, then recorded with its answer.
     bool FrameActiveXRequests_CloseActiveXControlRequest(const std::string& invokeId) override;
 
     // --- What the DTM told the frame --------------------------------------------------------

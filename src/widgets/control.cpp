@@ -142,6 +142,7 @@ const std::string& Control::Caption() const {
 void Control::SetCaption(std::string value) {
     Require(kCaption);
     text_ = std::move(value);
+    OnCaptionChanged();
 }
 const std::string& Control::Text() const {
     Require(kText);
@@ -176,6 +177,7 @@ const StdFont& Control::Font() const {
 void Control::SetFont(StdFont value) {
     Require(kFont);
     font_ = std::move(value);
+    OnCaptionChanged();
 }
 const std::string& Control::ToolTipText() const {
     Require(kToolTip);
@@ -366,14 +368,18 @@ bool Control::TrySetProperty(std::string_view n, const Variant& v) {
         SetForeColor(platform::CLng(v));
     } else if (n == "fontname" && Has(kFont)) {
         font_.Name = platform::CStr(v);
+        OnCaptionChanged();
     } else if (n == "fontsize" && Has(kFont)) {
         const double size = platform::CDbl(v);
         if (!(size > 0)) RaiseInvalidPropertyValue();
         font_.Size = size;
+        OnCaptionChanged();
     } else if (n == "fontbold" && Has(kFont)) {
         font_.Bold = platform::CBool(v);
+        OnCaptionChanged();
     } else if (n == "fontitalic" && Has(kFont)) {
         font_.Italic = platform::CBool(v);
+        OnCaptionChanged();
     } else if (n == "tooltiptext" && Has(kToolTip)) {
         toolTipText_ = platform::CStr(v);
     } else if (n == "tabstop" && Has(kTabStop)) {

@@ -217,6 +217,8 @@ class Control : public virtual platform::Object, public std::enable_shared_from_
     virtual void OnSizeChanged() {}
     virtual void OnEnabledChanged() {}
     virtual void OnTextChanged() {}
+    // The caption or the font changed (code, by name or from a form).
+    virtual void OnCaptionChanged() {}
 
   private:
     friend class UserControl;

@@ -4,6 +4,7 @@
 
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
+#include "widgets/text_metrics.h"
 #include "widgets/user_control.h"
 
 namespace widgets {
@@ -40,6 +41,21 @@ Label::Label()
     DeclareProperty("BackStyle", Int(1), 0, 1);
     DeclareProperty("BorderStyle", Int(0), 0, 1);
     DeclareProperty("Appearance", Int(1), 0, 1);
+}
+
+bool Label::TrySetProperty(std::string_view n, const Variant& v) {
+    if (!Control::TrySetProperty(n, v)) return false;
+    if (n == "autosize") FitToCaption();
+    return true;
+}
+
+void Label::OnCaptionChanged() {
+    FitToCaption();
+}
+
+void Label::FitToCaption() {
+    if (!platform::CBool(GetProperty("AutoSize"))) return;
+    Move(Left(), Top(), TextWidthTwips(Caption(), Font()), TextHeightTwips(Caption(), Font()));
 }
 
 TextBox::TextBox() : Control("TextBox", kWindowed | kText | kLocked) {

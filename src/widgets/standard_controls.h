@@ -22,9 +22,18 @@ inline constexpr int vbUnchecked = 0;
 inline constexpr int vbChecked = 1;
 inline constexpr int vbGrayed = 2;
 
+// With AutoSize True the label takes the size of its caption (text_metrics.h) whenever the
+// caption, the font or AutoSize itself changes.
 class Label : public Control {
   public:
     Label();
+
+  protected:
+    bool TrySetProperty(std::string_view lname, const platform::Variant& value) override;
+    void OnCaptionChanged() override;
+
+  private:
+    void FitToCaption();
 };
 
 // Raises Change when its Text changes.

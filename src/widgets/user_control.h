@@ -28,6 +28,7 @@
 
 #include "platform/property_bag.h"
 #include "platform/vb_error.h"
+#include "widgets/canvas.h"
 #include "widgets/control.h"
 
 namespace widgets {
@@ -114,6 +115,10 @@ class UserControl : public Control {
     int MousePointer() const { return mousePointer_; }
     void SetMousePointer(int value);
 
+    // The control's own drawing surface (its Paint event draws here).
+    widgets::Canvas& Canvas() { return canvas_; }
+    const widgets::Canvas& Canvas() const { return canvas_; }
+
     // Design-time properties that are not properties of the control model.
     platform::PropertyBag& PropertyBag() { return propertyBag_; }
     const platform::PropertyBag& PropertyBag() const { return propertyBag_; }
@@ -147,6 +152,7 @@ class UserControl : public Control {
     int mousePointer_ = 0;
     int64_t frontZ_ = 0;
     int64_t backZ_ = 0;
+    widgets::Canvas canvas_{*this};
 };
 
 using UserControlPtr = std::shared_ptr<UserControl>;

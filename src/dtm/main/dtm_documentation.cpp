@@ -20,6 +20,7 @@
 #include "platform/component_info.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
+#include "ui/frame/control_registry.h"
 
 namespace dtm {
 
@@ -35,8 +36,13 @@ TreeVisibilityHook& VisibilityHook() {
     return hook;
 }
 
+// The control registry's controls are the default pages.
+platform::ObjectPtr RegistryPage(const std::string& progId) {
+    return ui::CreateControl(progId);
+}
+
 PageFactory& Pages() {
-    static PageFactory factory;
+    static PageFactory factory = RegistryPage;
     return factory;
 }
 
@@ -117,7 +123,7 @@ void SetTreeVisibilityHook(TreeVisibilityHook hook) {
 }
 
 void SetPageFactory(PageFactory factory) {
-    Pages() = std::move(factory);
+    Pages() = factory ? std::move(factory) : PageFactory(RegistryPage);
 }
 
 int32_t DocumentationScope(const framework::FunctionCall& FuncCall) {

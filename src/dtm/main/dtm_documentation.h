@@ -38,8 +38,8 @@ void SetTreeVisibilityHook(TreeVisibilityHook hook);
 // as a user interface); nullptr when the component has no such page. An error it raises ends
 // the walk like any other failure.
 using PageFactory = std::function<platform::ObjectPtr(const std::string& ProgId)>;
-// Installs the factory for the whole process; an empty one restores the default, which has
-// no pages.
+// Installs the factory for the whole process; an empty one restores the default: the
+// controls of the control registry (ui/frame/control_registry.h).
 void SetPageFactory(PageFactory factory);
 
 // The documentation scope of a function call: &H10000 shifted left by a numeric application

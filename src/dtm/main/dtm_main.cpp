@@ -6,6 +6,7 @@
 #include "datamodel/data_model.h"
 #include "dtm/common_services.h"
 #include "dtm/dtm_state.h"
+#include "dtm/main/control_classes.h"
 #include "dtm/main/dtm_information.h"
 #include "dtm/main/dtm_main_factory.h"
 #include "dtm/main/error_report.h"
@@ -29,6 +30,7 @@ constexpr const char* kDataStatusElement = "DataStatus";
 
 std::shared_ptr<DTMMain> CreateDTMMain() {
     try {
+        RegisterControlClasses();
         auto dtm = std::make_shared<DTMMain>(DTMMain::ConstructionToken{});
         dtm->Class_Initialize();
         return dtm;

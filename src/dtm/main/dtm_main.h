@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dtm/i_dtm_object.h"
 #include "framework/fdt/i_dtm.h"
 #include "framework/fdt/i_dtm_activex_information.h"
 #include "framework/fdt/i_dtm_documentation.h"
@@ -75,6 +76,7 @@ class DTMMain final : public fdt::IDtm,
                       public fdt::IFdtEvents,
                       public fdt::IFdtCommunicationEvents,
                       public framework::IPrivateProcess,
+                      public IDtmObject,
                       public std::enable_shared_from_this<DTMMain> {
   public:
     // Use CreateDTMMain (dtm_main_factory.h): construction needs the object's own shared
@@ -95,7 +97,9 @@ class DTMMain final : public fdt::IDtm,
     void SetCtlMonitorPointer(const std::shared_ptr<IMonitorSink>& vNewValue);
     std::shared_ptr<IMonitorSink> CtlMonitorPointer() const;
     // The framework's DTM context of this instance.
-    const std::shared_ptr<framework::DTMContext>& DTMContext() const { return m_DTMContext; }
+    const std::shared_ptr<framework::DTMContext>& DTMContext() const override {
+        return m_DTMContext;
+    }
     // The data model (empty until IDtm_InitNew or Class_ReadProperties builds it).
     const std::shared_ptr<datamodel::clsDataModel>& DataModel() const { return m_DataModel; }
     const std::shared_ptr<framework::CommObject>& CommObj() const { return m_CommObj; }

@@ -1,0 +1,140 @@
+#include "frame/user_interfaces.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "dtm/main/dtm_main.h"
+#include "frame/frame_app.h"
+#include "framework/fdt/i_dtm_activex_control.h"
+#include "platform/guid.h"
+#include "platform/vb_string.h"
+#include "ui/frame/control_pictures.h"
+#include "ui/frame/control_registry.h"
+#include "widgets/dump.h"
+
+namespace frame {
+
+UserInterfaces::UserInterfaces(ReferenceFrame& frame) : m_Frame(frame) {}
+
+UserInterfaces::~UserInterfaces() {
+    for (const std::string& id : OpenIds()) Close(id);
+    for (const std::string& tag : m_Listening) {
+        if (const auto container = m_Frame.Container(tag)) container->OnCloseRequest = nullptr;
+    }
+}
+
+std::string UserInterfaces::Fail(std::string text) {
+    m_LastError = std::move(text);
+    return {};
+}
+
+void UserInterfaces::ListenToCloseRequests(const std::string& systemTag) {
+    const auto container = m_Frame.Container(systemTag);
+    if (!container) return;
+    container->OnCloseRequest = [this](const std::string& invokeId) { return Close(invokeId); };
+    for (const std::string& tag : m_Listening) {
+        if (tag == systemTag) return;
+    }
+    m_Listening.push_back(systemTag);
+}
+
+std::string UserInterfaces::Open(const std::string& systemTag, int32_t functionId, int width,
+                                 int height) {
+    const auto dtm = m_Frame.Dtm(systemTag);
+    if (!dtm) return Fail("instance " + systemTag + " is not open");
+    const std::string call = FunctionCallDocument(functionId, m_Frame.Settings().OperationPhase);
+    const std::string progId = dtm->IDtmActiveXInformation_GetActiveXProgId(call);
+    if (progId.empty()) return Fail(fmt::format("function {} has no user interface", functionId));
+    auto control = ui::CreateControl(progId);
+    if (!control) return Fail("the component has no control " + progId);
+    auto activeX = std::dynamic_pointer_cast<fdt::IDtmActiveXControl>(control);
+    if (!activeX) return Fail(progId + " is no DTM user interface");
+
+    // The frame's window gives the control its size before the control is started.
+    const int w = width > 0 ? width : control->Width();
+    const int h = height > 0 ? height : control->Height();
+    if (w == control->Width() && h == control->Height()) {
+        control->RaiseEvent("Resize");
+    } else {
+        control->Move(0, 0, w, h);
+    }
+
+    ListenToCloseRequests(systemTag);
+    const std::string invokeId = platform::NewGuidString(false);
+    if (!activeX->IDtmActiveXControl_Init(invokeId, call, dtm)) {
+        control->Terminate();
+        return Fail(progId + " could not be started");
+    }
+    control->Show();
+    m_Hosted.push_back({invokeId, systemTag, std::move(control)});
+    return invokeId;
+}
+
+bool UserInterfaces::Close(const std::string& invokeId) {
+    for (auto it = m_Hosted.begin(); it != m_Hosted.end(); ++it) {
+        if (platform::StrComp(it->InvokeId, invokeId, true) != 0) continue;
+        // Kept alive while it releases: the release may come back here.
+        const std::shared_ptr<widgets::UserControl> control = it->Control;
+        auto activeX = std::dynamic_pointer_cast<fdt::IDtmActiveXControl>(control);
+        if (!activeX || !activeX->IDtmActiveXControl_PrepareToRelease()) {
+            m_LastError = "the user interface " + invokeId + " refused its release";
+            return false;
+        }
+        std::erase_if(m_Hosted, [&](const Hosted& h) { return h.Control == control; });
+        control->Terminate();
+        return true;
+    }
+    m_LastError = "no user interface " + invokeId + " is open";
+    return false;
+}
+
+const UserInterfaces::Hosted* UserInterfaces::Find(const std::string& invokeId) const {
+    for (const Hosted& hosted : m_Hosted) {
+        if (platform::StrComp(hosted.InvokeId, invokeId, true) == 0) return &hosted;
+    }
+    return nullptr;
+}
+
+bool UserInterfaces::IsOpen(const std::string& invokeId) const {
+    return Find(invokeId) != nullptr;
+}
+
+std::vector<std::string> UserInterfaces::OpenIds() const {
+    std::vector<std::string> ids;
+    for (const Hosted& hosted : m_Hosted) ids.push_back(hosted.InvokeId);
+    return ids;
+}
+
+std::shared_ptr<widgets::UserControl> UserInterfaces::Control(const std::string& invokeId) const {
+    const Hosted* hosted = Find(invokeId);
+    return hosted ? hosted->Control : nullptr;
+}
+
+std::string UserInterfaces::DumpText(const std::string& invokeId) const {
+    const Hosted* hosted = Find(invokeId);
+    return hosted ? widgets::DumpControlTree(*hosted->Control) : std::string();
+}
+
+std::string UserInterfaces::Svg(const std::string& invokeId) const {
+    const Hosted* hosted = Find(invokeId);
+    return hosted ? ui::ControlPicture(*hosted->Control) : std::string();
+}
+
+bool UserInterfaces::WriteSvg(const std::string& invokeId, const std::filesystem::path& file) {
+    const std::string svg = Svg(invokeId);
+    if (svg.empty()) {
+        m_LastError = "no user interface " + invokeId + " is open";
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << svg;
+    out.close();
+    if (!out) {
+        m_LastError = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace frame

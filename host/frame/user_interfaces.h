@@ -1,0 +1,77 @@
+#pragma once
+// The reference frame's user interfaces: the frame opens the user control that serves a DTM
+// function of an open instance and hosts it until it is closed.
+//
+// Opening asks the DTM which control serves the function (IDtmActiveXInformation, by ProgID),
+// creates it through the component's control registry (nothing else can be created), gives it
+// its size, starts it with IDtmActiveXControl_Init (a new invoke id without braces, the
+// function call, the DTM object) and shows it. Closing calls IDtmActiveXControl_PrepareToRelease
+// and, when the control agrees, terminates and drops it. A close request of the DTM's own
+// (IPrivateGUI_CloseGUI, also while the DTM prepares its release) reaches the frame through
+// the instance's container and is answered the same way.
+//
+// A hosted control can be seen as the text dump of its control tree and as an SVG picture.
+//
+// Lives inside the life of its ReferenceFrame (it is destroyed first).
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "widgets/user_control.h"
+
+namespace frame {
+
+class ReferenceFrame;
+
+class UserInterfaces {
+  public:
+    explicit UserInterfaces(ReferenceFrame& frame);
+    // Releases what is still open and stops answering the containers' close requests.
+    ~UserInterfaces();
+    UserInterfaces(const UserInterfaces&) = delete;
+    UserInterfaces& operator=(const UserInterfaces&) = delete;
+
+    // Opens the user interface of functionId for an open instance; its invoke id, or "" when
+    // the DTM names no control, the control is unknown or its Init fails (LastError says why).
+    // A width and height of 0 keep the control's designed size.
+    std::string Open(const std::string& systemTag, int32_t functionId, int width = 0,
+                     int height = 0);
+    // Releases the control; false when the id is unknown or the control refuses (it then
+    // stays open).
+    bool Close(const std::string& invokeId);
+    bool IsOpen(const std::string& invokeId) const;
+    // The open invoke ids, in the order they were opened.
+    std::vector<std::string> OpenIds() const;
+
+    std::shared_ptr<widgets::UserControl> Control(const std::string& invokeId) const;
+    // The text dump of the control tree; "" for an unknown id.
+    std::string DumpText(const std::string& invokeId) const;
+    // The SVG picture; "" for an unknown id.
+    std::string Svg(const std::string& invokeId) const;
+    // Writes the SVG picture to file; false for an unknown id or a file that cannot be written.
+    bool WriteSvg(const std::string& invokeId, const std::filesystem::path& file);
+
+    const std::string& LastError() const { return m_LastError; }
+
+  private:
+    struct Hosted {
+        std::string InvokeId;
+        std::string SystemTag;
+        std::shared_ptr<widgets::UserControl> Control;
+    };
+
+    const Hosted* Find(const std::string& invokeId) const;
+    std::string Fail(std::string text);
+    void ListenToCloseRequests(const std::string& systemTag);
+
+    ReferenceFrame& m_Frame;
+    std::vector<Hosted> m_Hosted;
+    std::vector<std::string> m_Listening;  // the system tags whose close requests come here
+    std::string m_LastError;
+};
+
+}  // namespace frame

@@ -1,0 +1,56 @@
+#include "ui/frame/control_pictures.h"
+
+#include <algorithm>
+
+#include "framework/ctl_parameter.h"
+#include "widgets/text_metrics.h"
+
+namespace ui {
+
+namespace {
+
+// Label, value box and unit side by side. A negative label width is a share of the row's
+// width in per cent.
+void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::SvgWriter& out) {
+    const auto* row = dynamic_cast<const framework::ctlParameter*>(&control);
+    if (row == nullptr) return;
+    const int width = row->Width();
+    const int height = row->Height();
+    out.Rect(x, y, width, height, row->BackColor());
+    int labelWidth = row->LabelWidth();
+    if (labelWidth < 0) labelWidth = width * -labelWidth / 100;
+    labelWidth = std::clamp(labelWidth, 0, width);
+    const int unitWidth = std::clamp(row->UnitWidth(), 0, width - labelWidth);
+    const int valueWidth = width - labelWidth - unitWidth;
+    const widgets::StdFont font = row->Font();
+    const int textTop = y + (height - widgets::LineHeightTwips(font)) / 2;
+    const widgets::OleColor textColor =
+        row->Enabled() ? widgets::vbWindowText : widgets::vbGrayText;
+    if (labelWidth > 0) out.Text(x + 30, textTop, row->LabelText(), font, textColor);
+    const widgets::OleColor field =
+        row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;
+    out.Rect(x + labelWidth, y, valueWidth, height, field, widgets::RGB(122, 122, 122));
+    out.Text(x + labelWidth + 45, textTop, row->DisplayText(), font,
+             row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText);
+    if (unitWidth > 0) {
+        out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);
+    }
+}
+
+void PaintNothing(const widgets::Control&, int, int, widgets::SvgWriter&) {}
+
+}  // namespace
+
+const widgets::SvgPainters& ControlPainters() {
+    static const widgets::SvgPainters painters = {
+        {"ctlParameter", PaintParameterRow},
+        {"ctlParamSite", PaintNothing},
+    };
+    return painters;
+}
+
+std::string ControlPicture(const widgets::UserControl& control) {
+    return widgets::RenderSvg(control, ControlPainters());
+}
+
+}  // namespace ui

@@ -1,0 +1,115 @@
+#include "widgets/svg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "widgets/canvas.h"
+#include "widgets/form.h"
+#include "widgets/standard_controls.h"
+#include "widgets/text_metrics.h"
+#include "widgets/user_control.h"
+
+namespace {
+
+using namespace widgets;
+
+TEST(TextMetrics, FixedApproximationOfTheFont) {
+    const StdFont arial9{"Arial", 9.0, false, false};
+    const StdFont arial9Bold{"Arial", 9.0, true, false};
+    // 180 twips per em: "Wi" = (860 + 250) / 1000 em.
+    EXPECT_EQ(TextWidthTwips("Wi", arial9), 200);
+    EXPECT_EQ(TextWidthTwips("", arial9), 0);
+    EXPECT_GT(TextWidthTwips("Wi", arial9Bold), TextWidthTwips("Wi", arial9));
+    EXPECT_EQ(TextWidthTwips("Wi\r\nW", arial9), 200);  // the widest line
+    EXPECT_EQ(LineHeightTwips(arial9), 225);
+    EXPECT_EQ(TextHeightTwips("a\nb", arial9), 450);
+    // Each UTF-8 character counts once.
+    EXPECT_EQ(TextWidthTwips("\xC3\xA9", arial9), TextWidthTwips("?", arial9));
+}
+
+TEST(TextMetrics, WrapBreaksAtBlanks) {
+    const StdFont font{"Arial", 9.0, false, false};
+    const int word = TextWidthTwips("abcd", font);
+    EXPECT_EQ(WrapText("abcd abcd abcd", font, 2 * word + 60),
+              (std::vector<std::string>{"abcd abcd", "abcd"}));
+    EXPECT_EQ(WrapText("abcdabcdabcd", font, word), (std::vector<std::string>{"abcdabcdabcd"}));
+    EXPECT_EQ(WrapText("a\nb", font, 5000), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Label, AutoSizeFollowsCaptionAndFont) {
+    UserControl host("page");
+    auto label = host.Add<Label>("lbl");
+    label->Move(100, 100, 3000, 600);
+    label->SetCaption("Flow");
+    EXPECT_EQ(label->Width(), 3000);  // not sizing itself
+    label->SetProperty("AutoSize", true);
+    EXPECT_EQ(label->Width(), TextWidthTwips("Flow", label->Font()));
+    EXPECT_EQ(label->Height(), LineHeightTwips(label->Font()));
+    label->SetProperty("FontSize", 18.0);
+    EXPECT_EQ(label->Width(), TextWidthTwips("Flow", label->Font()));
+    EXPECT_EQ(label->Left(), 100);
+}
+
+TEST(Canvas, PaintOperationsInPixelScale) {
+    UserControl host("pages");
+    host.Move(0, 0, 1500, 750);
+    Canvas& canvas = host.Canvas();
+    canvas.SetScaleMode(vbPixels);
+    canvas.Line(0, 0, 99, 49, vbBlack, true);
+    const double width = canvas.TextWidth("pages");
+    EXPECT_DOUBLE_EQ(width, TextWidthTwips("pages", host.Font()) / 15.0);
+    canvas.SetCurrentX((100 - width) / 2);
+    canvas.SetCurrentY((50 - canvas.TextHeight("pages")) / 2);
+    canvas.Print("pages");
+    ASSERT_EQ(canvas.Operations().size(), 2u);
+    EXPECT_EQ(canvas.Operations()[0].What, DrawOperation::Kind::Rectangle);
+    EXPECT_EQ(canvas.Operations()[0].X2, 99 * 15);
+    EXPECT_EQ(canvas.Operations()[1].Text, "pages");
+    EXPECT_DOUBLE_EQ(canvas.CurrentX(), 0);
+
+    const std::string svg = RenderSvg(host);
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"1485\" height=\"735\" fill=\"none\""),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(">pages</text>"), std::string::npos);
+    canvas.Cls();
+    EXPECT_TRUE(canvas.Operations().empty());
+}
+
+TEST(Svg, PaintsVisibleControlsBackToFront) {
+    static const FormRow kForm[] = {
+        {nullptr, "", -1, "", 0, 0, 3000, 1500, "", {{"BackColor", 0xF1E1CBu}}},
+        {New<Shape>,
+         "shpBack",
+         -1,
+         "",
+         0,
+         0,
+         3000,
+         1500,
+         "",
+         {{"BackStyle", 1}, {"BackColor", 0xFFFFFFu}}},
+        {New<Frame>, "fraBox", -1, "", 100, 100, 2000, 1000, "Box"},
+        {New<Label>, "lblIn", -1, "fraBox", 200, 300, 1700, 255, "Inside & <out>"},
+        {New<Label>, "lblHidden", -1, "", 0, 0, 500, 255, "Hidden", {{"Visible", false}}},
+        {New<Line>, "linSep", -1, "fraBox", 0, 900, 2000, 0, ""},
+    };
+    UserControl host("page");
+    BuildForm(host, kForm);
+    const std::string svg = RenderSvg(host);
+    EXPECT_NE(svg.find("viewBox=\"0 0 3000 1500\""), std::string::npos);
+    EXPECT_NE(svg.find("width=\"200\" height=\"100\""), std::string::npos);
+    EXPECT_EQ(svg.find("Hidden"), std::string::npos);
+    EXPECT_NE(svg.find(">Inside &amp; &lt;out&gt;</text>"), std::string::npos);
+    // The label inside the frame sits at the frame's place plus its own.
+    EXPECT_NE(svg.find("<text x=\"300\""), std::string::npos) << svg;
+    // The line's ends are in the frame's coordinates.
+    EXPECT_NE(svg.find("<line x1=\"100\" y1=\"1000\" x2=\"2100\" y2=\"1000\""), std::string::npos);
+    // Back to front: the white shape before the frame's caption.
+    EXPECT_LT(svg.find("fill=\"#ffffff\""), svg.find(">Box</text>"));
+    EXPECT_EQ(SvgColor(static_cast<OleColor>(0x8000000Fu)), "#f0f0f0");
+    EXPECT_EQ(SvgColor(RGB(57, 115, 188)), "#3973bc");
+}
+
+}  // namespace
