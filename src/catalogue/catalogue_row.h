@@ -105,6 +105,17 @@ struct CatalogueRow {
     int32_t writePosition = kUnset;
     int32_t writeResponsePosition = kUnset;
 
+  private:
+    // Defined before its users: clang evaluates a constant expression only with functions
+    // already defined.
+    template <class F>
+    constexpr CatalogueRow With(F f) const {
+        CatalogueRow r = *this;
+        f(r);
+        return r;
+    }
+
+  public:
     // Chainable settings.
     constexpr CatalogueRow At(int32_t pos) const {
         return With([&](auto& r) { r.access = Access::ReadWrite, r.position = pos; });
@@ -176,13 +187,6 @@ struct CatalogueRow {
         });
     }
 
-  private:
-    template <class F>
-    constexpr CatalogueRow With(F f) const {
-        CatalogueRow r = *this;
-        f(r);
-        return r;
-    }
 };
 
 // Row makers.

@@ -125,8 +125,10 @@ std::vector<std::string> TwinsOf(const std::string& path) {
 }
 
 void RegisterTwinRules(RuleTables& Tables) {
-    for (const auto& [path, twins] : TwinGroups()) {
-        Tables.RegisterTwinRule(path, [&twins](const RuleCall& call) { CopyToTwins(call, twins); });
+    for (const auto& group : TwinGroups()) {
+        const std::vector<std::string>& twins = group.second;  // lives as long as the table
+        Tables.RegisterTwinRule(group.first,
+                                [&twins](const RuleCall& call) { CopyToTwins(call, twins); });
     }
 }
 
