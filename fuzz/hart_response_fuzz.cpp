@@ -46,6 +46,10 @@ struct Instance {
         }
         dtm_fuzz::Check(!Elements.empty(), "no element with a command");
     }
+    ~Instance() {
+        Dtm->IDtm_PrepareToRelease();
+        Loop.DoEvents();
+    }
 
     platform::EventLoop Loop{std::make_shared<platform::ManualClock>()};
     platform::EventLoop::ScopedCurrent Current{Loop};

@@ -169,7 +169,9 @@ std::string BuildHartDocument(const HartCommDocument& doc) {
             XmlNode node = root.AppendElement("DataExchangeResponse");
             node.SetAttribute("communicationReference", doc.CommunicationReference);
             node.SetAttribute("commandNumber", Text(doc.CommandNumber));
-            node.SetAttribute("deviceStatus", Text(doc.DeviceStatus));
+            // An answer without field-device status (-1) is written without the attribute,
+            // which is what the reader takes for it.
+            if (doc.DeviceStatus >= 0) node.SetAttribute("deviceStatus", Text(doc.DeviceStatus));
             node.AppendElement("CommandResponse").SetAttribute("value", Text(doc.ResponseCode));
             AppendData(node, doc.Data);
             break;

@@ -45,6 +45,9 @@ TEST(FdtHartDocumentsTest, EveryKindSurvivesBuildAndParse) {
     response.DeviceStatus = 0x50;
     response.Data = {0x00, 0xFF};
     docs.push_back(response);
+    HartCommDocument withoutStatus = response;
+    withoutStatus.DeviceStatus = -1;  // an answer without field-device status
+    docs.push_back(withoutStatus);
     HartCommDocument error = Doc(HartDocumentKind::CommunicationError);
     error.CommunicationReference.clear();
     error.ErrorCode = ceNoAnswer;
