@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path& folder = dtm_fuzz::ScratchComponentFolder();
     dtm_fuzz::Input in(data, size);
     const std::string key = in.Text('\n');
-    std::ofstream(folder / "XMLData" / "Fuzz.xml", std::ios::binary | std::ios::trunc)
-        << in.Rest();
+    std::ofstream(folder / "XMLData" / "Fuzz.xml", std::ios::binary | std::ios::trunc) << in.Rest();
 
     const std::shared_ptr<framework::DTMContext> context = framework::DTMContext::Create();
     framework::LanguageDictionary dictionary;

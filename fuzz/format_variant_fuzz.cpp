@@ -25,16 +25,26 @@ Variant MakeValue(uint8_t kind, const std::string& text) {
     double number = 0;
     std::memcpy(&number, text.data(), std::min(text.size(), sizeof number));
     switch (kind % 10) {
-        case 0: return Variant(text);
-        case 1: return Variant(number);
-        case 2: return Variant(static_cast<float>(number));
-        case 3: return Variant(static_cast<int32_t>(number) ^ static_cast<int32_t>(text.size()));
-        case 4: return Variant(static_cast<int16_t>(text.size() * 257));
-        case 5: return Variant::FromDate(number);
-        case 6: return Variant(!text.empty());
-        case 7: return Variant::FromDecimal(number);
-        case 8: return Variant::Null();
-        default: return Variant();
+        case 0:
+            return Variant(text);
+        case 1:
+            return Variant(number);
+        case 2:
+            return Variant(static_cast<float>(number));
+        case 3:
+            return Variant(static_cast<int32_t>(number) ^ static_cast<int32_t>(text.size()));
+        case 4:
+            return Variant(static_cast<int16_t>(text.size() * 257));
+        case 5:
+            return Variant::FromDate(number);
+        case 6:
+            return Variant(!text.empty());
+        case 7:
+            return Variant::FromDecimal(number);
+        case 8:
+            return Variant::Null();
+        default:
+            return Variant();
     }
 }
 

@@ -24,11 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<uint8_t> again = frame.Value.Encode(preambles);
         const hart::Frame::DecodeResult back = hart::Frame::Decode(again);
         dtm_fuzz::Check(back.Ok() && back.Length == again.size(), "re-framed frame unreadable");
-        dtm_fuzz::Check(back.Value.Type == frame.Value.Type &&
-                            back.Value.Addr == frame.Value.Addr &&
-                            back.Value.Command == frame.Value.Command &&
-                            back.Value.Data == frame.Value.Data,
-                        "re-framed frame differs");
+        dtm_fuzz::Check(
+            back.Value.Type == frame.Value.Type && back.Value.Addr == frame.Value.Addr &&
+                back.Value.Command == frame.Value.Command && back.Value.Data == frame.Value.Data,
+            "re-framed frame differs");
     }
 
     const hart::ResponseDecodeResult response = hart::DecodeResponse(wire);
@@ -45,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto& polling = std::get<hart::ShortAddress>(other);
             polling.PollingAddress = (polling.PollingAddress + 1) & hart::kMaxPollingAddress;
         }
-        dtm_fuzz::Check(hart::DecodeResponse(wire, other).Error == hart::DecodeError::AddressMismatch,
-                        "answer of another station accepted");
+        dtm_fuzz::Check(
+            hart::DecodeResponse(wire, other).Error == hart::DecodeError::AddressMismatch,
+            "answer of another station accepted");
         dtm_fuzz::Check(hart::DecodeResponse(wire, response.Addr).Ok(), "own answer refused");
     }
 

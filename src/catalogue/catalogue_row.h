@@ -186,7 +186,6 @@ struct CatalogueRow {
             r.writeCommand = cmd, r.writePosition = reqPos, r.writeResponsePosition = respPos;
         });
     }
-
 };
 
 // Row makers.
