@@ -26,7 +26,7 @@ for name in "${harnesses[@]}"; do
     cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
     echo "== $name: ${SECONDS_EACH}s"
     if ! UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
-        "$BUILD/fuzz_$name" -max_total_time="$SECONDS_EACH" \
+        "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" \
         -artifact_prefix="$findings/" -print_final_stats=1 "$work" \
         >"$findings/log.txt" 2>&1; then
         echo "   finding: see $findings/ (log.txt)"
