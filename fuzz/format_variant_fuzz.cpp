@@ -22,19 +22,23 @@ using platform::Variant;
 
 // The value of the given kind made from the text (numbers from its leading bytes).
 Variant MakeValue(uint8_t kind, const std::string& text) {
-    double number = 0;
-    std::memcpy(&number, text.data(), std::min(text.size(), sizeof number));
+    // The same leading bytes read as each number type (no conversion, so no overflow).
+    const auto leading = [&text](auto zero) {
+        std::memcpy(&zero, text.data(), std::min(text.size(), sizeof zero));
+        return zero;
+    };
+    const double number = leading(0.0);
     switch (kind % 10) {
         case 0:
             return Variant(text);
         case 1:
             return Variant(number);
         case 2:
-            return Variant(static_cast<float>(number));
+            return Variant(leading(0.0f));
         case 3:
-            return Variant(static_cast<int32_t>(number) ^ static_cast<int32_t>(text.size()));
+            return Variant(leading(int32_t{0}));
         case 4:
-            return Variant(static_cast<int16_t>(text.size() * 257));
+            return Variant(leading(int16_t{0}));
         case 5:
             return Variant::FromDate(number);
         case 6:
