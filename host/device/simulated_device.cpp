@@ -137,14 +137,14 @@ void SimulatedDevice::SetMeasuredValue(ObjectKey key, std::function<double(int64
 }
 
 void SimulatedDevice::EnableLiveMeasuredValues() {
-    constexpr double kTwoPi = 2 * std::numbers::pi;
-    const auto massFlow = [kTwoPi](int64_t ms) {  // kg/s, a 20 s swing around 1.2
+    static constexpr double kTwoPi = 2 * std::numbers::pi;
+    const auto massFlow = [](int64_t ms) {  // kg/s, a 20 s swing around 1.2
         return 1.2 + 0.3 * std::sin(kTwoPi * static_cast<double>(ms) / 20000.0);
     };
-    const auto density = [kTwoPi](int64_t ms) {  // kg/m3
+    const auto density = [](int64_t ms) {  // kg/m3
         return 998.2 + 0.8 * std::sin(kTwoPi * static_cast<double>(ms) / 45000.0);
     };
-    const auto temperature = [kTwoPi](int64_t ms) {  // K
+    const auto temperature = [](int64_t ms) {  // K
         return 293.15 + 1.5 * std::sin(kTwoPi * static_cast<double>(ms) / 120000.0);
     };
     const auto volumeFlow = [=](int64_t ms) { return massFlow(ms) / density(ms); };  // m3/s

@@ -379,7 +379,8 @@ TEST_F(ModelBuildingTest, TraceFileLargerThanTheLimitIsDeleted) {
         EXPECT_EQ(!fs::exists(trace), row.Deleted);
     }
     fs::remove(trace);
-    EXPECT_NO_THROW(datamodel::CheckTraceFileSize(ini, trace));  // no file: nothing to do
+    datamodel::CheckTraceFileSize(ini, trace);  // no file: nothing to do, nothing created
+    EXPECT_FALSE(fs::exists(trace));
 }
 
 TEST_F(ModelBuildingTest, ModelCreationRunsTheTraceFileCheck) {

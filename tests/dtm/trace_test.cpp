@@ -235,17 +235,27 @@ TEST_F(TraceTest, UnwritableTraceFileLosesTheLineSilently) {
     // A folder where the file should be: opening fails for every user.
     fs::create_directory(TraceFile());
     EXPECT_FALSE(AppendTraceFile("x"));
-    EXPECT_NO_THROW(WriteTrace("A", "lost", nullptr));
+    WriteTrace("A", "lost", nullptr);
+    EXPECT_TRUE(fs::is_empty(TraceFile()));
+    fs::remove(TraceFile());
+    // Only that line is lost: the trace goes on once the file can be written.
+    WriteTrace("A", "kept", nullptr);
+    EXPECT_EQ(ReadTrace(),
+              std::string(kStamp) + " TQZ410 HART DTM: TAG N.A.: SYST. N.A.: A: kept\r\n");
     fs::remove(TraceFile());
 
     // A read-only file (only effective when the tests do not run with root rights).
     std::ofstream(TraceFile(), std::ios::binary) << "old\r\n";
     fs::permissions(TraceFile(), fs::perms::owner_read | fs::perms::group_read);
     const bool writable = ::access(TraceFile().c_str(), W_OK) == 0;
-    EXPECT_NO_THROW(WriteTrace("A", "lost", nullptr));
+    WriteTrace("A", "lost", nullptr);
     if (!writable) {
         EXPECT_FALSE(AppendTraceFile("x"));
         EXPECT_EQ(ReadTrace(), "old\r\n");
+    } else {
+        // Root may write any file: the line is appended after what was there.
+        EXPECT_EQ(ReadTrace(), std::string("old\r\n") + kStamp +
+                                   " TQZ410 HART DTM: TAG N.A.: SYST. N.A.: A: lost\r\n");
     }
 }
 

@@ -122,12 +122,20 @@ TEST_F(CtlReadWriteTest, ReleaseStopsATransferWithoutReport) {
     EXPECT_EQ(Log, (CallLog{"ReadRequest:idle"}));
     EXPECT_FALSE(Bar->ReadParameter());  // no context any more
 
-    // A bar that goes away while its transfer runs is not called back either.
+    // A bar that goes away while its transfer runs ends it; nothing is reported afterwards.
     auto other = std::make_shared<ctlReadWrite>();
     other->Init(Context);
+    std::shared_ptr<DataExchangeRequest> orphan;
+    other->SubscribeAll([&orphan](const std::string&, widgets::EventParams& p) {
+        orphan = p.at(0).As<DataExchangeRequest>();
+    });
     ASSERT_TRUE(other->WriteParameter());
+    ASSERT_TRUE(orphan && orphan->IsRunning());
     other.reset();
-    EXPECT_NO_THROW(Loop.DoEvents());
+    EXPECT_FALSE(orphan->IsRunning());
+    Loop.DoEvents();
+    EXPECT_FALSE(orphan->IsRunning());
+    EXPECT_EQ(Log, (CallLog{"ReadRequest:idle"}));
 }
 
 TEST_F(CtlReadWriteTest, KeepsItsSettingsAndCaptions) {

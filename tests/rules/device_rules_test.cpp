@@ -53,8 +53,15 @@ TEST(RuleTablesTest, APathIsNamedByOneRuleOfOneProcedureOnly) {
 }
 
 TEST(RuleTablesTest, TheConvertersRulesRegisterWithoutClash) {
-    // Registration raises on a path named twice, in either procedure.
-    EXPECT_NO_THROW(rules::DeviceRules());
+    // Registration raises on a path named twice, in either procedure: the converter's set is
+    // built, fills both procedures and names no path in both.
+    const rules::DeviceRules converter;
+    const rules::RuleTables& tables = converter.Tables();
+    EXPECT_GT(tables.Dependencies().Count(), 0u);
+    EXPECT_GT(tables.Twins().Count(), 0u);
+    for (const std::string& path : tables.Twins().Paths()) {
+        EXPECT_FALSE(tables.Dependencies().Contains(path)) << path;
+    }
 }
 
 // A built model of the small change catalogue ("A", "B", "C", "Ping", "Pong", ...) whose
