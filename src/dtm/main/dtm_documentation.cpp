@@ -30,11 +30,6 @@ using framework::XMLHelpers;
 constexpr int32_t kPageScope = 0x2000000;
 constexpr const char* kRule = "-----------------------";  // 23 hyphens under each heading
 
-TreeVisibilityHook& VisibilityHook() {
-    static TreeVisibilityHook hook;
-    return hook;
-}
-
 PageFactory& Pages() {
     static PageFactory factory;
     return factory;
@@ -97,10 +92,6 @@ void AppendPageParameters(framework::DTMContext& context, platform::XmlNode vari
     }
 }
 
-void MarkHiddenTreeNodes(framework::DTMContext& context, platform::XmlDocument& tree) {
-    if (VisibilityHook()) VisibilityHook()(context, tree);
-}
-
 void ResetTempSortOrder(framework::DTMContext& context) {
     if (!context.Parameters()) return;
     for (const framework::DataElementPtr& e : context.Parameters()->Snapshot()) {
@@ -111,10 +102,6 @@ void ResetTempSortOrder(framework::DTMContext& context) {
 }
 
 }  // namespace
-
-void SetTreeVisibilityHook(TreeVisibilityHook hook) {
-    VisibilityHook() = std::move(hook);
-}
 
 void SetPageFactory(PageFactory factory) {
     Pages() = std::move(factory);
@@ -142,7 +129,7 @@ void BuildDtmDocument(framework::DTMContext& DTMContext,
     auto tree = platform::XmlDocument::Create();
     if (!tree->Load(platform::ComponentPath("\\XMLData\\NavTree.xml"))) return;
     try {
-        MarkHiddenTreeNodes(DTMContext, *tree);
+        ApplyTreeVisibilityHook(DTMContext, *tree);
         const std::vector<platform::XmlNode> nodes = tree->SelectNodes("//node");
         Doc = BuilderDocument(DTMContext, Builder, Scope);
         for (const platform::XmlNode& node : nodes) {
