@@ -141,5 +141,24 @@ TEST_F(NavigationTreeTest, OnlineFunctionNodesFollowTheCommunicationChannel) {
     EXPECT_EQ(dtm::GetFunctionIdOfNode(Ctx(), "Node0"), -1);
 }
 
+TEST_F(NavigationTreeTest, TheCurrentTreeKeepsTheFileOrderAndItsStartNode) {
+    NewRealInstance();
+    const auto keysAndCaptions = [](const std::string& tree) {
+        const auto doc = platform::XmlDocument::Create();
+        EXPECT_TRUE(doc->LoadXml(tree));
+        std::vector<std::string> items;
+        for (const platform::XmlNode& node : doc->SelectNodes("//node")) {
+            items.push_back(node.GetAttribute("key").value_or("") + "|" +
+                            node.GetAttribute("caption").value_or("") + "|" +
+                            node.ParentNode().GetAttribute("key").value_or(""));
+        }
+        return items;
+    };
+    const std::vector<std::string> file = keysAndCaptions(Navigation().InitialTreeStructure());
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.front().rfind("Node0|", 0), 0u);  // the start node comes first
+    EXPECT_EQ(keysAndCaptions(Navigation().CurTreeStructure()), file);
+}
+
 }  // namespace
 }  // namespace dtm_main_test
