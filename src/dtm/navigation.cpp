@@ -1,14 +1,56 @@
 #include "dtm/navigation.h"
 
 #include <exception>
+#include <vector>
 
+#include "dtm/dtm_state.h"
+#include "dtm/i_navig_tree_receiver.h"
+#include "dtm/nav_helpers.h"
 #include "dtm/trace.h"
+#include "dtm/tree_visibility_hook.h"
 #include "framework/dtm_context.h"
 #include "framework/gui_manager.h"
+#include "framework/op_phase.h"
 #include "framework/xml_helpers.h"
+#include "platform/host_services.h"
+#include "platform/vb_error.h"
 #include "platform/xml.h"
 
 namespace dtm {
+
+namespace {
+
+constexpr const char* kUpdateSource = "clsNavigation-UpdateCurTreeStructure";
+
+std::string Report(const std::exception& error) {
+    if (const auto* vb = dynamic_cast<const platform::VbError*>(&error)) {
+        return "Error " + std::to_string(vb->Number()) + ": " + vb->Description();
+    }
+    return std::string("Error: ") + error.what();
+}
+
+// Shows or hides the first tree node of every function of the list: shown when its "Status"
+// child has "enabled" equal to "1", hidden otherwise. A later entry of the same function id
+// decides over an earlier one; a function id that no node carries changes nothing.
+void ApplyFunctionStatus(platform::XmlDocument& functions, platform::XmlDocument& tree) {
+    for (const platform::XmlNode& entry : functions.SelectNodes("FDT/Functions//*")) {
+        const std::string name = entry.NodeName();
+        if (name != "Function" && name != "StandardFunction") continue;
+        const std::optional<std::string> functionId = entry.GetAttribute("functionId");
+        if (!functionId) continue;
+        platform::XmlNode node = SelectNodeByAttribute(tree, "functionId", *functionId);
+        if (!node) continue;
+        bool enabled = false;
+        for (const platform::XmlNode& child : entry.ChildNodes()) {
+            if (child.NodeName() != "Status") continue;
+            enabled = child.GetAttribute("enabled") == "1";
+            break;
+        }
+        SetTreeNodeHidden(node, !enabled);
+    }
+}
+
+}  // namespace
 
 void clsNavigation::AttachDTMContext(framework::DTMContext& DTMContext) {
     m_DTMContext.SetItem(DTMContext.shared_from_this());
@@ -36,16 +78,75 @@ void clsNavigation::SetCurTreeStructure(const std::string& New_CurTreeStructure)
 }
 
 std::string clsNavigation::CurTreeStructure() const {
-    return m_StoredTree;
+    const auto context = DTMContext();
+    if (!context) return m_StoredTree;
+    try {
+        return ComputeCurrentTree(*context);
+    } catch (const std::exception& error) {
+        // No device configuration to read (no data model yet): no current tree.
+        WriteTrace("clsNavigation-CurTreeStructure", "ErrMark: " + Report(error), context.get());
+        return {};
+    }
+}
+
+std::string clsNavigation::ComputeCurrentTree(framework::DTMContext& context) const {
+    const auto tree = platform::XmlDocument::Create();
+    if (!tree->LoadXml(m_StoredTree)) {
+        context.MessageBox(GetXmlParseErrorText(tree.get()), platform::vbOKOnly);
+        return {};
+    }
+
+    if (const auto& functionMan = context.FunctionMan()) {
+        const std::shared_ptr<DTMState> state = DTMStateOf(context);
+        framework::OpPhase phase;
+        framework::OpPhase& lastOpPhase = state && state->LastOpPhase ? *state->LastOpPhase : phase;
+        const std::string list = functionMan->IPrivateFunctions_GetFunctions(context, lastOpPhase);
+        std::shared_ptr<platform::XmlDocument> functions;
+        if (!framework::XMLHelpers::createDocFromXML(functions, list)) {
+            context.ErrorMessage(framework::XMLHelpers::getParseErrorText(*functions));
+            return {};
+        }
+        ApplyFunctionStatus(*functions, *tree);
+    }
+
+    ApplyTreeVisibilityHook(context, *tree);
+    return tree->Xml();
 }
 
 void clsNavigation::UpdateCurTreeStructure() {
-    const std::string source = "clsNavigation-UpdateCurTreeStructure";
     const auto context = DTMContext();
-    WriteTrace(source, "Begin", context.get());
-    // The navigation containers come with the user-interface frame; until then no open user
-    // interface takes a tree.
-    WriteTrace(source, "End", context.get());
+    WriteTrace(kUpdateSource, "Begin", context.get());
+    if (!context || !context->GUIManager()) {
+        WriteTrace(kUpdateSource, "End", context.get());
+        return;
+    }
+    const std::vector<std::string> invokeIds = context->GUIManager()->InvokeIds();
+    WriteTrace(kUpdateSource, "Set coll", context.get());
+
+    std::string tree;
+    try {
+        tree = ComputeCurrentTree(*context);
+    } catch (const std::exception& error) {
+        // The rule or page that asked for the recompute must not fail for the tree.
+        WriteTrace(kUpdateSource, "ErrMark: " + Report(error), context.get());
+        WriteTrace(kUpdateSource, "End", context.get());
+        return;
+    }
+
+    for (const std::string& invokeId : invokeIds) {
+        WriteTrace(kUpdateSource, "Set NavigContainer = Nothing", context.get());
+        const auto receiver =
+            std::dynamic_pointer_cast<INavigTreeReceiver>(context->GUIManager()->GetGUI(invokeId));
+        WriteTrace(kUpdateSource, "Set NavigContainer", context.get());
+        if (!receiver) continue;  // pages, methods and nested controls take no tree
+        try {
+            receiver->INavigTreeReceiver_SetGuiTreeStructure(tree);
+        } catch (const std::exception& error) {
+            // One receiver that fails does not keep the tree from the others.
+            WriteTrace(kUpdateSource, invokeId + ": " + Report(error), context.get());
+        }
+    }
+    WriteTrace(kUpdateSource, "End", context.get());
 }
 
 }  // namespace dtm

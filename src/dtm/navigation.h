@@ -1,9 +1,12 @@
 // clsNavigation: the navigation object of a DTM instance (DTMState::Navigation). It keeps the
-// tree file "NavTree.xml" of the XML data folder and hands the navigation containers the
-// current tree. The file is read once, when the context is attached.
+// tree file "NavTree.xml" of the XML data folder and hands out the current tree: the tree of
+// the file with the nodes of FDT functions shown or hidden by the current function list, then
+// the nodes that the device's configuration does not have hidden (the tree-visibility hook).
+// Nothing is cached: every request builds the current tree afresh.
 //
 // Tree file: root "treeview" with nested "node" elements carrying "key" ("Node0", ...),
-// "functionId", "ctl" (ProgID of the node's page), "caption" and "invisibleStatus".
+// "functionId", "ctl" (ProgID of the node's page), "caption" and "invisibleStatus" ("true"
+// hides the node, "false" or an empty value shows it).
 #pragma once
 
 #include <memory>
@@ -36,14 +39,22 @@ class clsNavigation : public INavigation {
     // The tree from which the current tree is computed. A different text is stored and
     // handed to the open containers; an equal one changes nothing.
     void SetCurTreeStructure(const std::string& New_CurTreeStructure);
-    // The current tree. For now the stored tree as it is: hiding withdrawn functions and the
-    // nodes the device's configuration lacks comes with the navigation tree logic.
+    // The current tree, computed from the stored tree, the function list of the context's
+    // function manager and the tree-visibility hook; the stored tree stays as it is. A stored
+    // tree that does not parse shows its parse-error text in a message box and gives ""; a
+    // function list that does not parse is reported to the frame (DTMContext::ErrorMessage)
+    // and gives "". An error of the computation (the visibility rules without a data model)
+    // is traced and gives "". Without an attached context the stored tree as it is.
     std::string CurTreeStructure() const;
 
-    // Hands the current tree to every open navigation container.
+    // Hands the current tree to every registered user interface that receives trees
+    // (INavigTreeReceiver), in registration order. Nothing reaches the caller: a failing
+    // computation or receiver is traced, and the other receivers still get the tree.
     void UpdateCurTreeStructure() override;
 
   private:
+    std::string ComputeCurrentTree(framework::DTMContext& context) const;
+
     clsHiddenRef m_DTMContext;
     std::string m_InitialTree;
     std::string m_StoredTree;

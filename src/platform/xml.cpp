@@ -103,6 +103,14 @@ void SetPosition(XmlParseError& error, std::string_view text, std::ptrdiff_t off
     }
     error.Line = line;
     error.LinePos = column;
+    int position = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++position;
+    }
+    error.FilePos = position;
+    size_t lineEnd = lineStart;
+    while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r') ++lineEnd;
+    error.SrcText = std::string(text.substr(lineStart, lineEnd - lineStart));
 }
 
 // The second element among the children of a parsed document, or null.
@@ -417,7 +425,10 @@ bool XmlDocument::Load(const std::filesystem::path& path) {
         ++generation_;
         doc_.reset();
         ResetScratch();
-        parseError_ = {pugi::status_file_not_found, "The file could not be opened.", 0, 0};
+        parseError_ = {};
+        parseError_.ErrorCode = pugi::status_file_not_found;
+        parseError_.Reason = "The file could not be opened.";
+        parseError_.Url = path.string();
         return false;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -425,10 +436,15 @@ bool XmlDocument::Load(const std::filesystem::path& path) {
         ++generation_;
         doc_.reset();
         ResetScratch();
-        parseError_ = {pugi::status_io_error, "The file could not be read.", 0, 0};
+        parseError_ = {};
+        parseError_.ErrorCode = pugi::status_io_error;
+        parseError_.Reason = "The file could not be read.";
+        parseError_.Url = path.string();
         return false;
     }
-    return LoadBuffer(text);
+    const bool loaded = LoadBuffer(text);
+    if (!loaded) parseError_.Url = path.string();
+    return loaded;
 }
 
 bool XmlDocument::LoadXml(std::string_view text) {

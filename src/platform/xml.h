@@ -46,12 +46,16 @@ inline constexpr int kXmlErrorSecondRoot = 100;
 
 // ErrorCode 0 when the last load succeeded; otherwise the nonzero pugi::xml_parse_status (or
 // kXmlErrorSecondRoot), the reason text and the 1-based line and column (in characters) of
-// the fault (0 when the file could not be read).
+// the fault (0 when the file could not be read), its 1-based position in the whole text (in
+// characters), the text of the faulty line and the path of a loaded file ("" for a text).
 struct XmlParseError {
     int ErrorCode = 0;
     std::string Reason;
     int Line = 0;
     int LinePos = 0;
+    int FilePos = 0;
+    std::string SrcText;
+    std::string Url;
 };
 
 // A node of a document, or Nothing. A handle: copies refer to the same node, and the node

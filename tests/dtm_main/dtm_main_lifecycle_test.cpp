@@ -50,7 +50,8 @@ TEST_F(DtmMainTest, ConstructionSetsUpContextStateAndNavigationWithoutModel) {
     const auto navigation = std::dynamic_pointer_cast<dtm::clsNavigation>(state->Navigation);
     ASSERT_NE(navigation, nullptr);
     EXPECT_NE(navigation->InitialTreeStructure().find("\"Node0\""), std::string::npos);
-    EXPECT_EQ(navigation->CurTreeStructure(), navigation->InitialTreeStructure());
+    // Without a data model the tree rules have no configuration to read: no current tree.
+    EXPECT_EQ(navigation->CurTreeStructure(), "");
     EXPECT_EQ(navigation->DTMContext(), dtm->DTMContext());
 }
 

@@ -31,11 +31,6 @@ using framework::XMLHelpers;
 constexpr int32_t kPageScope = 0x2000000;
 constexpr const char* kRule = "-----------------------";  // 23 hyphens under each heading
 
-TreeVisibilityHook& VisibilityHook() {
-    static TreeVisibilityHook hook;
-    return hook;
-}
-
 // The control registry's controls are the default pages.
 platform::ObjectPtr RegistryPage(const std::string& progId) {
     return ui::CreateControl(progId);
@@ -103,10 +98,6 @@ void AppendPageParameters(framework::DTMContext& context, platform::XmlNode vari
     }
 }
 
-void MarkHiddenTreeNodes(framework::DTMContext& context, platform::XmlDocument& tree) {
-    if (VisibilityHook()) VisibilityHook()(context, tree);
-}
-
 void ResetTempSortOrder(framework::DTMContext& context) {
     if (!context.Parameters()) return;
     for (const framework::DataElementPtr& e : context.Parameters()->Snapshot()) {
@@ -117,10 +108,6 @@ void ResetTempSortOrder(framework::DTMContext& context) {
 }
 
 }  // namespace
-
-void SetTreeVisibilityHook(TreeVisibilityHook hook) {
-    VisibilityHook() = std::move(hook);
-}
 
 void SetPageFactory(PageFactory factory) {
     Pages() = factory ? std::move(factory) : PageFactory(RegistryPage);
@@ -148,7 +135,7 @@ void BuildDtmDocument(framework::DTMContext& DTMContext,
     auto tree = platform::XmlDocument::Create();
     if (!tree->Load(platform::ComponentPath("\\XMLData\\NavTree.xml"))) return;
     try {
-        MarkHiddenTreeNodes(DTMContext, *tree);
+        ApplyTreeVisibilityHook(DTMContext, *tree);
         const std::vector<platform::XmlNode> nodes = tree->SelectNodes("//node");
         Doc = BuilderDocument(DTMContext, Builder, Scope);
         for (const platform::XmlNode& node : nodes) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "dtm/tree_visibility_hook.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
 
@@ -25,14 +26,8 @@ class FunctionCall;
 
 namespace dtm {
 
-// The device-tree visibility of the user-interface frame (ApplyDeviceTreeVisibility): marks,
-// through the attribute "invisibleStatus" of the "node" elements, the navigation nodes that the
-// device's configuration does not have. The walk calls it on its fresh copy of the tree file.
-using TreeVisibilityHook =
-    std::function<void(framework::DTMContext& DTMContext, platform::XmlDocument& TreeDoc)>;
-// Installs the hook for the whole process; an empty one restores the default, which marks
-// nothing.
-void SetTreeVisibilityHook(TreeVisibilityHook hook);
+// The walk applies the device-tree visibility (SetTreeVisibilityHook) to its fresh copy of the
+// tree file.
 
 // Creates the page control of a ProgID only to list its parameter controls (not initialised
 // as a user interface); nullptr when the component has no such page. An error it raises ends

@@ -13,6 +13,7 @@
 #include "dtm/main/function_man.h"
 #include "dtm/main/monitor_sink.h"
 #include "dtm/trace.h"
+#include "dtm/tree_visibility_hook.h"
 #include "framework/comm_object.h"
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
@@ -21,6 +22,7 @@
 #include "framework/xml_helpers.h"
 #include "platform/component_info.h"
 #include "rules/device_rules.h"
+#include "rules/tree_visibility.h"
 
 namespace dtm {
 
@@ -59,6 +61,9 @@ void DTMMain::Class_Initialize() {
         datamodel::CatalogueBuilders{catalogue::BuildParameterCatalog1,
                                      catalogue::BuildParameterCatalog2},
         deviceRules);
+    // The navigation tree and the documentation hide the nodes the device's configuration does
+    // not have by the device rules' tree table.
+    SetTreeVisibilityHook(rules::ApplyDeviceTreeVisibility);
 
     m_CommObj = std::make_shared<framework::CommObject>();
     std::weak_ptr<DTMMain> weakSelf = weak_from_this();
