@@ -62,6 +62,12 @@ void DeclareWait(CLI::App& app, CommandArgs& args) {
         ->required();
 }
 
+void DeclareUi(CLI::App& app, CommandArgs& args) {
+    app.add_option("function", args.Function, "function id (100: the style-guide page)")
+        ->required();
+    app.add_option("--svg", args.SvgFile, "write the picture of the controls to this file");
+}
+
 // --- Runs ------------------------------------------------------------------------------------
 
 bool RunNew(Session& s, const CommandArgs&) {
@@ -99,6 +105,9 @@ bool RunFunctions(Session& s, const CommandArgs& a) {
 bool RunDoc(Session& s, const CommandArgs& a) {
     return s.Doc(a.Function, a.Limit, a.Xml);
 }
+bool RunUi(Session& s, const CommandArgs& a) {
+    return s.ShowUserInterface(a.Function, a.SvgFile);
+}
 bool RunWait(Session& s, const CommandArgs& a) {
     const int64_t ms = ParseDuration(a.Duration);
     if (ms < 0) {
@@ -122,6 +131,7 @@ constexpr std::array kCommands = {
     Command{"functions", "show the function list", DeclareFunctions, RunFunctions},
     Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
     Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
+    Command{"ui", "show the controls of a function's user interface", DeclareUi, RunUi},
 };
 
 void PrintHelp(Session& s) {

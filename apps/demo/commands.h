@@ -30,6 +30,7 @@ struct CommandArgs {
     int32_t Function = 0;
     bool Xml = false;
     std::string Duration;
+    std::string SvgFile;
 };
 
 struct Command {

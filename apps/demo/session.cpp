@@ -74,9 +74,11 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err, s
     m_Frame->OnLog = [this](const std::string& line) {
         if (m_Options.Verbose) m_Err << "    " << line << "\n";
     };
+    m_UserInterfaces = std::make_unique<frame::UserInterfaces>(*m_Frame);
 }
 
 Session::~Session() {
+    m_UserInterfaces.reset();
     m_Frame.reset();  // releases the instance while the converter still answers
     m_Converter.reset();
     platform::SetHost(nullptr);
@@ -339,6 +341,24 @@ bool Session::Functions(bool xml) {
                              f.Enabled ? "enabled" : "disabled");
     }
     return true;
+}
+
+bool Session::ShowUserInterface(int32_t functionId, const std::string& svgFile) {
+    if (!EnsureOpen()) return false;
+    const std::string id = m_UserInterfaces->Open(Tag(), functionId);
+    if (id.empty()) return Error(m_UserInterfaces->LastError());
+    m_Out << fmt::format("  user interface of function {} (invoke id {})\n", functionId, id);
+    m_Out << m_UserInterfaces->DumpText(id);
+    bool ok = true;
+    if (!svgFile.empty()) {
+        if (m_UserInterfaces->WriteSvg(id, svgFile)) {
+            m_Out << fmt::format("  picture written to {}\n", svgFile);
+        } else {
+            ok = Error("cannot write the picture to " + svgFile);
+        }
+    }
+    if (!m_UserInterfaces->Close(id)) ok = Error(m_UserInterfaces->LastError());
+    return ok;
 }
 
 bool Session::Doc(int32_t functionId, int64_t limit, bool xml) {

@@ -15,6 +15,7 @@
 
 #include "console_host.h"
 #include "frame/frame_app.h"
+#include "frame/user_interfaces.h"
 #include "platform/event_loop.h"
 
 namespace demo {
@@ -63,6 +64,9 @@ class Session {
     bool Doc(int32_t functionId, int64_t limit, bool xml);
     // Time passes on the converter's clock (the loop's).
     bool Wait(int64_t ms);
+    // Opens the user interface of a function, prints its controls, writes its picture as SVG
+    // when svgFile is given, and closes it again.
+    bool ShowUserInterface(int32_t functionId, const std::string& svgFile);
     bool Close();
 
     // The rows of the given paths, as show prints them (the scripted session).
@@ -89,6 +93,7 @@ class Session {
     std::shared_ptr<ConsoleHost> m_Host;
     std::unique_ptr<frame::SimulatedConverter> m_Converter;
     std::unique_ptr<frame::ReferenceFrame> m_Frame;
+    std::unique_ptr<frame::UserInterfaces> m_UserInterfaces;  // lives inside the frame's life
 };
 
 // "90", "90s", "1.5 min", "250ms", "2h": milliseconds, or -1 when the text is no duration.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -135,6 +137,20 @@ TEST_F(DemoShellTest, DocumentsAloneOnTheResultStream) {
     EXPECT_TRUE(out_.str().starts_with("<?xml") || out_.str().starts_with("<FDT"))
         << out_.str().substr(0, 200);
     EXPECT_NE(err_.str().find("opened from"), std::string::npos) << "the step is noted apart";
+}
+
+// The session opens a function's user interface, prints its controls and writes its picture;
+// a function without a user interface is refused and the session goes on.
+TEST_F(DemoShellTest, UserInterfaceShownAsTextAndPicture) {
+    const fs::path svg = folder_ / "style_guide.svg";
+    EXPECT_FALSE(Run("new\nui 100 --svg " + svg.string() + "\nui 4711\n"));
+    EXPECT_NE(out_.str().find("user interface of function 100"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("lblHeader"), std::string::npos) << out_.str();
+    ASSERT_TRUE(fs::exists(svg));
+    std::ifstream file(svg);
+    const std::string picture((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_TRUE(picture.find("<svg") != std::string::npos);
+    EXPECT_NE(err_.str().find("error:"), std::string::npos) << "function 4711 has no control";
 }
 
 TEST(DemoCommandsTest, LinesSplitIntoWords) {

@@ -70,9 +70,11 @@ TEST_F(ReferenceFrameTest, BadInputIsRefusedWithItsReason) {
     ASSERT_TRUE(frame.Download(kTag)) << frame.LastError();
     EXPECT_EQ(deviceValues(), before);
 
-    // Choices are taken by number and by the text the frame shows.
-    ASSERT_TRUE(frame.SetParameter(kTag, kHardwareA, "frequency output")) << frame.LastError();
-    EXPECT_EQ(frame.Parameter(kTag, kHardwareA)->Value, "Frequency output");
+    // Choices are taken by number and by the text the frame shows; the detected module of
+    // terminal A offers only its own choices.
+    EXPECT_FALSE(frame.SetParameter(kTag, kHardwareA, "frequency output"));
+    ASSERT_TRUE(frame.SetParameter(kTag, kHardwareA, "no function")) << frame.LastError();
+    EXPECT_EQ(frame.Parameter(kTag, kHardwareA)->Value, "No function");
     ASSERT_TRUE(frame.SetParameter(kTag, kHardwareA, "1")) << frame.LastError();
     EXPECT_EQ(frame.Parameter(kTag, kHardwareA)->Value, "Current output");
 }
