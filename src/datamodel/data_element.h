@@ -233,6 +233,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void IPrivateDataElement_SetNestProcessLevel(int32_t value) override {
         NestProcessLevel = value;
     }
+    void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override {
+        m_Flags.SetWatch(watch);
+    }
 
     // --- Memory ----------------------------------------------------------------------------
     // Bytes this element holds on the heap beyond sizeof(clsDataElement): texts, lists,
@@ -265,7 +268,47 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static bool AddName(std::optional<std::vector<std::string>>& list, const std::string& name);
     static void RemoveName(std::optional<std::vector<std::string>>& list, std::string_view name);
 
-    uint32_t m_Flags = 0;
+    // The status-flag word. Every write reports to the container's tally whether the element
+    // now holds a flag that can make the data set invalid (an input error or "needed").
+    class FlagWord {
+      public:
+        static constexpr uint32_t kDataSetFlags =
+            static_cast<uint32_t>(sfVisibleMask & (sfInputErrorMask | sfNeeded));
+
+        explicit FlagWord(const framework::IPrivateDataElement* owner) : m_Owner(owner) {}
+        operator uint32_t() const { return m_Bits; }
+        FlagWord& operator=(uint32_t bits) {
+            Store(bits);
+            return *this;
+        }
+        FlagWord& operator|=(uint32_t bits) {
+            Store(m_Bits | bits);
+            return *this;
+        }
+        FlagWord& operator&=(uint32_t bits) {
+            Store(m_Bits & bits);
+            return *this;
+        }
+        void SetWatch(framework::FlaggedElements* watch) {
+            if (m_Watch != nullptr && (m_Bits & kDataSetFlags) != 0) m_Watch->Note(m_Owner, false);
+            m_Watch = watch;
+            if (m_Watch != nullptr && (m_Bits & kDataSetFlags) != 0) m_Watch->Note(m_Owner, true);
+        }
+
+      private:
+        void Store(uint32_t bits) {
+            const bool was = (m_Bits & kDataSetFlags) != 0;
+            const bool is = (bits & kDataSetFlags) != 0;
+            m_Bits = bits;
+            if (m_Watch != nullptr && was != is) m_Watch->Note(m_Owner, is);
+        }
+
+        uint32_t m_Bits = 0;
+        framework::FlaggedElements* m_Watch = nullptr;
+        const framework::IPrivateDataElement* m_Owner;
+    };
+
+    FlagWord m_Flags{this};
     int32_t m_CurValueListIndex = 0;
     int8_t m_ControlType = 0;
     bool m_bOptSelectable = false;

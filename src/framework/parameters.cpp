@@ -85,10 +85,12 @@ void Parameters::Insert(DataElementPtr e, size_t pos) {
         }
         throw;
     }
+    e->IPrivateDataElement_SetFlagWatch(&m_Flagged);
 }
 
 void Parameters::EraseAt(NameIndex::iterator it) {
     const uint32_t pos = it->second;
+    m_Elements[pos]->IPrivateDataElement_SetFlagWatch(nullptr);
     m_ByName.erase(it);
     m_Elements.erase(m_Elements.begin() + pos);
     if (pos < m_Elements.size()) {
@@ -131,6 +133,7 @@ void Parameters::Remove(std::string_view path) {
 }
 
 void Parameters::Clear() {
+    for (const DataElementPtr& e : m_Elements) e->IPrivateDataElement_SetFlagWatch(nullptr);
     m_ByName.clear();
     m_Elements.clear();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/flagged_elements.h"
 #include "framework/i_private_data_element.h"
 #include "framework/i_private_data_model.h"
 #include "platform/collection.h"
@@ -59,6 +60,10 @@ class Parameters : public virtual platform::Object {
     // not included; nested records' members are. Compared without regard to case. The name
     // index is ordered, so the cost follows the number of members, not the container's size.
     std::vector<DataElementPtr> GetParameterCollection(std::string_view recordPath) const;
+
+    // The elements of the container whose status flags hold a flag that can make the data set
+    // invalid, as the elements report them (the data model works out the data-set state here).
+    const FlaggedElements& Flagged() const { return m_Flagged; }
 
     // The context's data model, or nullptr when none is bound.
     std::shared_ptr<IPrivateDataModel> DataModel() const;
@@ -159,6 +164,7 @@ class Parameters : public virtual platform::Object {
     std::weak_ptr<DTMContext> m_Context;
     std::vector<DataElementPtr> m_Elements;  // container order
     NameIndex m_ByName;
+    FlaggedElements m_Flagged;
     int32_t m_DataSetState = 0;
     bool m_ModelCreated = false;
     int32_t m_DataSetModified = 0;
