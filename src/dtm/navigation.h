@@ -1,6 +1,7 @@
 // clsNavigation: the navigation object of a DTM instance (DTMState::Navigation). It keeps the
 // tree file "NavTree.xml" of the XML data folder and hands the navigation containers the
-// current tree. The file is read once, when the context is attached.
+// current tree. The file is read once, when the context is attached; every instance of the
+// process that reads the same unchanged file shares its text until it sets a tree of its own.
 //
 // Tree file: root "treeview" with nested "node" elements carrying "key" ("Node0", ...),
 // "functionId", "ctl" (ProgID of the node's page), "caption" and "invisibleStatus".
@@ -32,7 +33,7 @@ class clsNavigation : public INavigation {
     std::shared_ptr<framework::DTMContext> DTMContext() const;
 
     // The XML text of the tree file as loaded.
-    const std::string& InitialTreeStructure() const { return m_InitialTree; }
+    const std::string& InitialTreeStructure() const { return *m_InitialTree; }
     // The tree from which the current tree is computed. A different text is stored and
     // handed to the open containers; an equal one changes nothing.
     void SetCurTreeStructure(const std::string& New_CurTreeStructure);
@@ -45,8 +46,8 @@ class clsNavigation : public INavigation {
 
   private:
     clsHiddenRef m_DTMContext;
-    std::string m_InitialTree;
-    std::string m_StoredTree;
+    std::shared_ptr<const std::string> m_InitialTree = std::make_shared<const std::string>();
+    std::shared_ptr<const std::string> m_StoredTree = m_InitialTree;
 };
 
 }  // namespace dtm
