@@ -63,12 +63,11 @@ void clsDataElement::SetKeyList(std::string_view list) {
 }
 
 std::string clsDataElement::CmdErrList() const {
-    return m_Extra ? m_Extra->CmdErrList : "";
+    return m_CmdErrList.Str();
 }
 
 void clsDataElement::SetCmdErrList(std::string_view list) {
-    if (list.empty() && !m_Extra) return;
-    EnsureExtra().CmdErrList = list;
+    m_CmdErrList.Assign(list);
 }
 
 std::string clsDataElement::CmdErr() const {
@@ -175,11 +174,10 @@ size_t clsDataElement::ApproxHeapBytes() const {
         }
     }
     if (m_Extra) {
-        bytes += sizeof(Extra) + StringHeapBytes(m_Extra->KeyList) +
-                 StringHeapBytes(m_Extra->CmdErrList) + StringHeapBytes(m_Extra->CmdErr) +
-                 StringHeapBytes(m_Extra->ValueLists) + NamesHeapBytes(m_Extra->UnitDependents) +
-                 NamesHeapBytes(m_Extra->CoupledElements) +
-                 NamesHeapBytes(m_Extra->OptionalDependents);
+        bytes +=
+            sizeof(Extra) + StringHeapBytes(m_Extra->KeyList) + StringHeapBytes(m_Extra->CmdErr) +
+            StringHeapBytes(m_Extra->ValueLists) + NamesHeapBytes(m_Extra->UnitDependents) +
+            NamesHeapBytes(m_Extra->CoupledElements) + NamesHeapBytes(m_Extra->OptionalDependents);
     }
     return bytes;
 }

@@ -251,7 +251,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Rarely used members, allocated on first use.
     struct Extra {
         std::string KeyList;
-        std::string CmdErrList;
         std::string CmdErr;
         std::string ValueLists;
         std::optional<std::vector<std::string>> UnitDependents;  // exists while IsUnit
@@ -313,6 +312,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     int8_t m_ControlType = 0;
     bool m_bOptSelectable = false;
     InternedText m_ValueFormat;
+    // The command-error texts come from the dictionary and are alike for most elements.
+    InternedText m_CmdErrList;
     CompactText m_Label;
     CompactText m_Description;
     CompactText m_Help;
