@@ -66,6 +66,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool bPackedCoding = false;
     bool bBitEncoding = false;
 
+  private:
+    // Placed here to fill the gap before the values.
+    int8_t m_ControlType = 0;
+    bool m_bOptSelectable = false;
+
+  public:
     // The four values. They are untyped: an element may hold a value of another subtype than
     // its ValueType (the Boolean "CommStatus" holds numbers), so nothing narrows them on store.
     platform::Variant TransientValue;
@@ -233,9 +239,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void IPrivateDataElement_SetNestProcessLevel(int32_t value) override {
         NestProcessLevel = value;
     }
-    void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override {
-        m_Flags.SetWatch(watch);
-    }
+    void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override;
 
     // --- Memory ----------------------------------------------------------------------------
     // Bytes this element holds on the heap beyond sizeof(clsDataElement): texts, lists,
@@ -260,6 +264,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
 
     Extra& EnsureExtra();
     void SetProtectedBit(StatusFlagValue bit, bool value);
+    // Every write of the flag word: tells the container's tally when the element starts or
+    // stops holding a flag that can make the data set invalid (an input error or "needed").
+    void StoreFlags(uint32_t bits);
     bool IgnoresStoredValue() const;
     bool MayImportFromDtmVariable(const framework::DTMContext& context) const;
     bool IsNeverExported() const;
@@ -267,50 +274,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static bool AddName(std::optional<std::vector<std::string>>& list, const std::string& name);
     static void RemoveName(std::optional<std::vector<std::string>>& list, std::string_view name);
 
-    // The status-flag word. Every write reports to the container's tally whether the element
-    // now holds a flag that can make the data set invalid (an input error or "needed").
-    class FlagWord {
-      public:
-        static constexpr uint32_t kDataSetFlags =
-            static_cast<uint32_t>(sfVisibleMask & (sfInputErrorMask | sfNeeded));
-
-        explicit FlagWord(const framework::IPrivateDataElement* owner) : m_Owner(owner) {}
-        operator uint32_t() const { return m_Bits; }
-        FlagWord& operator=(uint32_t bits) {
-            Store(bits);
-            return *this;
-        }
-        FlagWord& operator|=(uint32_t bits) {
-            Store(m_Bits | bits);
-            return *this;
-        }
-        FlagWord& operator&=(uint32_t bits) {
-            Store(m_Bits & bits);
-            return *this;
-        }
-        void SetWatch(framework::FlaggedElements* watch) {
-            if (m_Watch != nullptr && (m_Bits & kDataSetFlags) != 0) m_Watch->Note(m_Owner, false);
-            m_Watch = watch;
-            if (m_Watch != nullptr && (m_Bits & kDataSetFlags) != 0) m_Watch->Note(m_Owner, true);
-        }
-
-      private:
-        void Store(uint32_t bits) {
-            const bool was = (m_Bits & kDataSetFlags) != 0;
-            const bool is = (bits & kDataSetFlags) != 0;
-            m_Bits = bits;
-            if (m_Watch != nullptr && was != is) m_Watch->Note(m_Owner, is);
-        }
-
-        uint32_t m_Bits = 0;
-        framework::FlaggedElements* m_Watch = nullptr;
-        const framework::IPrivateDataElement* m_Owner;
-    };
-
-    FlagWord m_Flags{this};
+    uint32_t m_Flags = 0;  // written only through StoreFlags
     int32_t m_CurValueListIndex = 0;
-    int8_t m_ControlType = 0;
-    bool m_bOptSelectable = false;
+    // The container's tally of flagged elements (nullptr outside a container).
+    framework::FlaggedElements* m_FlagWatch = nullptr;
     InternedText m_ValueFormat;
     // The command-error texts come from the dictionary and are alike for most elements.
     InternedText m_CmdErrList;
