@@ -267,7 +267,8 @@ TEST_F(ReferenceFrameTest, ProjectAndInstanceErrors) {
 
 // A project saved by the first version of the project files (a new instance after a full
 // upload): the instance opens with the uploaded values, and saved again its file holds the same
-// entries with the same values.
+// entries with the same values. Not compared: the data and communication status (session
+// state) and the request headers of device records, which a project file never sets.
 TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     const std::filesystem::path stored = std::filesystem::path(DTM_TEST_DATA_DIR) / "project-v1";
     std::filesystem::copy(stored, folder_);
@@ -287,6 +288,7 @@ TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     ASSERT_TRUE(after);
     ASSERT_EQ(after->Names(), before->Names());
     for (const std::string& name : before->Names()) {
+        if (name == "DataStatus" || name == "CommStatus" || name.ends_with("/header")) continue;
         SCOPED_TRACE(name);
         const platform::Variant was = before->ReadProperty(name);
         const platform::Variant is = after->ReadProperty(name);
