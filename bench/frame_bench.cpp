@@ -1,6 +1,7 @@
 // The DTM object as the reference frame uses it: creation with IDtm_InitNew, save and load of
 // one instance's property bag (in memory and as a file), the memory one instance holds, and
-// 1,000 instances in one process.
+// 1,000 instances in one process, each after InitNew and as the frame opens it (environment,
+// language and user role set).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -13,6 +14,7 @@
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/dtm_main_factory.h"
 #include "frame/frame_app.h"
+#include "frame/frame_container.h"
 #include "platform/event_loop.h"
 #include "platform/guid.h"
 #include "platform/host_services.h"
@@ -37,6 +39,29 @@ std::shared_ptr<dtm::DTMMain> NewInstance() {
     auto dtm = dtm::CreateDTMMain();
     if (!dtm->IDtm_InitNew(DeviceType())) return nullptr;
     return dtm;
+}
+
+// An instance as the frame opens it: InitNew, then environment, language, user role and the
+// function list.
+struct OpenInstance {
+    std::shared_ptr<dtm::DTMMain> Dtm;
+    std::shared_ptr<frame::FrameContainer> Container;
+};
+
+OpenInstance NewOpenInstance(int index) {
+    static const std::string user = frame::UserInformationDocument(frame::FrameSettings{});
+    static const std::string phase = frame::OperationPhaseDocument("engineering");
+    OpenInstance open;
+    open.Dtm = NewInstance();
+    if (!open.Dtm) return {};
+    open.Container = std::make_shared<frame::FrameContainer>("FT-" + std::to_string(index));
+    open.Container->OnSaveRequest = [](const std::string&) { return true; };
+    if (!open.Dtm->IDtm_Environment(open.Container->SystemTag(), open.Container) ||
+        !open.Dtm->IDtm_SetLanguage(1033) || !open.Dtm->IDtm_Config(user) ||
+        open.Dtm->IDtm_GetFunctions(phase).empty()) {
+        return {};
+    }
+    return open;
 }
 
 // Bytes in use on the heap.
@@ -88,7 +113,47 @@ void BM_LoadBag(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBag)->Unit(benchmark::kMillisecond);
 
-// The same with the bag's file, as the frame stores it.
+// Save of one instance with its file, as the frame stores it: the DTM fills a new bag, the bag
+// is written to the file.
+void BM_SaveBagFile(benchmark::State& state) {
+    QuietHost host;
+    const auto dtm = NewInstance();
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    for (auto _ : state) {
+        platform::PropertyBag bag;
+        if (!dtm->Class_WriteProperties(bag)) state.SkipWithError("save failed");
+        if (!bag.SaveToFile(file)) state.SkipWithError("cannot write the file");
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SaveBagFile)->Unit(benchmark::kMillisecond);
+
+// Load of one instance from its file: the file is read and a new DTM object loads the bag.
+void BM_LoadBagFile(benchmark::State& state) {
+    QuietHost host;
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    {
+        platform::PropertyBag bag;
+        NewInstance()->Class_WriteProperties(bag);
+        bag.SaveToFile(file);
+    }
+    for (auto _ : state) {
+        const auto loaded = platform::PropertyBag::LoadFromFile(file);
+        if (!loaded) state.SkipWithError("cannot read the file");
+        auto dtm = dtm::CreateDTMMain();
+        if (!dtm->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");
+        state.PauseTiming();
+        dtm.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadBagFile)->Unit(benchmark::kMillisecond);
+
+// Save and load together with the bag's file, as the frame stores it.
 void BM_SaveAndLoadBagFile(benchmark::State& state) {
     QuietHost host;
     const auto dtm = NewInstance();
@@ -128,6 +193,27 @@ void BM_MemoryPerInstance(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerInstance)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Heap held per instance as the frame opens it, measured over 20 instances.
+void BM_MemoryPerOpenInstance(benchmark::State& state) {
+    QuietHost host;
+    DeviceType();
+    NewOpenInstance(0);  // what is built once per process is not part of the figure
+    constexpr int kCount = 20;
+    double perInstance = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        std::vector<OpenInstance> instances;
+        for (int i = 0; i < kCount; ++i) {
+            instances.push_back(NewOpenInstance(i));
+            if (!instances.back().Dtm) state.SkipWithError("open failed");
+        }
+        perInstance = static_cast<double>(HeapInUse() - before) / kCount;
+        benchmark::DoNotOptimize(instances.data());
+    }
+    state.counters["bytes_per_instance"] = perInstance;
+}
+BENCHMARK(BM_MemoryPerOpenInstance)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // 1,000 instances in one process: creation with InitNew, the heap they hold, and the release.
 void BM_ThousandInstances(benchmark::State& state) {
     QuietHost host;
@@ -156,5 +242,31 @@ void BM_ThousandInstances(benchmark::State& state) {
     state.counters["heap_bytes_per_instance"] = heapBytes / kCount;
 }
 BENCHMARK(BM_ThousandInstances)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 1,000 instances as the frame opens them: the heap they hold.
+void BM_ThousandOpenInstances(benchmark::State& state) {
+    QuietHost host;
+    DeviceType();
+    NewOpenInstance(0);
+    constexpr int kCount = 1000;
+    double createS = 0;
+    double heapBytes = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<OpenInstance> instances;
+        instances.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            instances.push_back(NewOpenInstance(i));
+            if (!instances.back().Dtm) state.SkipWithError("open failed");
+        }
+        createS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        heapBytes = static_cast<double>(HeapInUse() - before);
+    }
+    state.counters["create_s"] = createS;
+    state.counters["heap_MB"] = heapBytes / 1e6;
+    state.counters["heap_bytes_per_instance"] = heapBytes / kCount;
+}
+BENCHMARK(BM_ThousandOpenInstances)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

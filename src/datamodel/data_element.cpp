@@ -63,12 +63,11 @@ void clsDataElement::SetKeyList(std::string_view list) {
 }
 
 std::string clsDataElement::CmdErrList() const {
-    return m_Extra ? m_Extra->CmdErrList : "";
+    return m_CmdErrList.Str();
 }
 
 void clsDataElement::SetCmdErrList(std::string_view list) {
-    if (list.empty() && !m_Extra) return;
-    EnsureExtra().CmdErrList = list;
+    m_CmdErrList.Assign(list);
 }
 
 std::string clsDataElement::CmdErr() const {
@@ -91,22 +90,41 @@ StatusFlagValue clsDataElement::StatusFlags() const {
 }
 
 void clsDataElement::SetStatusFlags(StatusFlagValue value) {
-    m_Flags = (static_cast<uint32_t>(value) & ~kProtected) | (m_Flags & kProtected);
+    StoreFlags((static_cast<uint32_t>(value) & ~kProtected) | (m_Flags & kProtected));
 }
 
 void clsDataElement::SetStatusFlag(StatusFlagValue StatusFlag) {
-    m_Flags |= static_cast<uint32_t>(StatusFlag) & kVisible;
+    StoreFlags(m_Flags | (static_cast<uint32_t>(StatusFlag) & kVisible));
 }
 
 void clsDataElement::ClearStatusFlag(StatusFlagValue StatusFlag) {
-    m_Flags &= ~(static_cast<uint32_t>(StatusFlag) & kVisible);
+    StoreFlags(m_Flags & ~(static_cast<uint32_t>(StatusFlag) & kVisible));
+}
+
+namespace {
+constexpr uint32_t kDataSetFlags =
+    static_cast<uint32_t>(sfVisibleMask & (sfInputErrorMask | sfNeeded));
+}  // namespace
+
+void clsDataElement::StoreFlags(uint32_t bits) {
+    const bool was = (m_Flags & kDataSetFlags) != 0;
+    const bool is = (bits & kDataSetFlags) != 0;
+    m_Flags = bits;
+    if (m_FlagWatch != nullptr && was != is) m_FlagWatch->Note(this, is);
+}
+
+void clsDataElement::IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) {
+    const bool flagged = (m_Flags & kDataSetFlags) != 0;
+    if (m_FlagWatch != nullptr && flagged) m_FlagWatch->Note(this, false);
+    m_FlagWatch = watch;
+    if (m_FlagWatch != nullptr && flagged) m_FlagWatch->Note(this, true);
 }
 
 void clsDataElement::SetProtectedBit(StatusFlagValue bit, bool value) {
     if (value) {
-        m_Flags |= static_cast<uint32_t>(bit);
+        StoreFlags(m_Flags | static_cast<uint32_t>(bit));
     } else {
-        m_Flags &= ~static_cast<uint32_t>(bit);
+        StoreFlags(m_Flags & ~static_cast<uint32_t>(bit));
     }
 }
 
@@ -175,11 +193,10 @@ size_t clsDataElement::ApproxHeapBytes() const {
         }
     }
     if (m_Extra) {
-        bytes += sizeof(Extra) + StringHeapBytes(m_Extra->KeyList) +
-                 StringHeapBytes(m_Extra->CmdErrList) + StringHeapBytes(m_Extra->CmdErr) +
-                 StringHeapBytes(m_Extra->ValueLists) + NamesHeapBytes(m_Extra->UnitDependents) +
-                 NamesHeapBytes(m_Extra->CoupledElements) +
-                 NamesHeapBytes(m_Extra->OptionalDependents);
+        bytes +=
+            sizeof(Extra) + StringHeapBytes(m_Extra->KeyList) + StringHeapBytes(m_Extra->CmdErr) +
+            StringHeapBytes(m_Extra->ValueLists) + NamesHeapBytes(m_Extra->UnitDependents) +
+            NamesHeapBytes(m_Extra->CoupledElements) + NamesHeapBytes(m_Extra->OptionalDependents);
     }
     return bytes;
 }

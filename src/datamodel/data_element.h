@@ -66,6 +66,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool bPackedCoding = false;
     bool bBitEncoding = false;
 
+  private:
+    // Placed here to fill the gap before the values.
+    int8_t m_ControlType = 0;
+    bool m_bOptSelectable = false;
+
+  public:
     // The four values. They are untyped: an element may hold a value of another subtype than
     // its ValueType (the Boolean "CommStatus" holds numbers), so nothing narrows them on store.
     platform::Variant TransientValue;
@@ -235,6 +241,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void IPrivateDataElement_SetNestProcessLevel(int32_t value) override {
         NestProcessLevel = value;
     }
+    void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override;
 
     // --- Memory ----------------------------------------------------------------------------
     // Bytes this element holds on the heap beyond sizeof(clsDataElement): texts, lists,
@@ -250,7 +257,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Rarely used members, allocated on first use.
     struct Extra {
         std::string KeyList;
-        std::string CmdErrList;
         std::string CmdErr;
         std::string ValueLists;
         std::optional<std::vector<std::string>> UnitDependents;  // exists while IsUnit
@@ -260,6 +266,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
 
     Extra& EnsureExtra();
     void SetProtectedBit(StatusFlagValue bit, bool value);
+    // Every write of the flag word: tells the container's tally when the element starts or
+    // stops holding a flag that can make the data set invalid (an input error or "needed").
+    void StoreFlags(uint32_t bits);
     bool IgnoresStoredValue() const;
     void CheckStoredValue(framework::DTMContext& context,
                           const platform::Variant& persistentBefore);
@@ -272,11 +281,13 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static bool AddName(std::optional<std::vector<std::string>>& list, const std::string& name);
     static void RemoveName(std::optional<std::vector<std::string>>& list, std::string_view name);
 
-    uint32_t m_Flags = 0;
+    uint32_t m_Flags = 0;  // written only through StoreFlags
     int32_t m_CurValueListIndex = 0;
-    int8_t m_ControlType = 0;
-    bool m_bOptSelectable = false;
+    // The container's tally of flagged elements (nullptr outside a container).
+    framework::FlaggedElements* m_FlagWatch = nullptr;
     InternedText m_ValueFormat;
+    // The command-error texts come from the dictionary and are alike for most elements.
+    InternedText m_CmdErrList;
     CompactText m_Label;
     CompactText m_Description;
     CompactText m_Help;

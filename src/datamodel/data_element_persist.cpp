@@ -160,9 +160,10 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         const auto stored = static_cast<uint32_t>(
             platform::CLng(PropBag.ReadProperty(Name + ".Flags", Variant(sfPersistedDefault))));
         const auto persisted = static_cast<uint32_t>(sfPersistedMask);
-        m_Flags = (stored & persisted) | (m_Flags & ~persisted);
+        StoreFlags((stored & persisted) | (m_Flags & ~persisted));
         // No input, communication or command error survives a load.
-        m_Flags &= ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask);
+        StoreFlags(m_Flags &
+                   ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
     } catch (const platform::VbError&) {
         entriesRead = false;
     }

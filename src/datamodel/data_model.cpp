@@ -175,10 +175,12 @@ void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameter
 
 void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
     Parameters.SetDataSetState(1);
-    for (const framework::DataElementPtr& item : Parameters) {
+    // Only elements whose flags hold an input error or "needed" can make the set invalid; the
+    // container keeps them in a tally the elements update on every status-flag write.
+    for (const framework::IPrivateDataElement* item : Parameters.Flagged().Elements()) {
         const StatusFlagValue flags = item->IPrivateDataElement_StatusFlags();
-        const DataElementRef element = AsDataElement(item);
-        const bool writable = element && element->HARTParamWriteCommand >= 0;
+        const auto* element = dynamic_cast<const clsDataElement*>(item);
+        const bool writable = element != nullptr && element->HARTParamWriteCommand >= 0;
         if ((writable && (flags & sfInputErrorMask) != 0) || (flags & sfNeeded) != 0) {
             Parameters.SetDataSetState(2);
             return;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -85,9 +86,19 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     std::weak_ptr<DTMContext> Context;
     bool Bound = false;
     std::vector<Item> Requests;
+    // The requested elements and their names (lower case): the duplicate check of AddRequest
+    // stays constant in the length of the list.
+    std::unordered_set<const IPrivateDataElement*> RequestedElements;
+    std::unordered_set<std::string> RequestedNames;
     std::optional<Run> Current;
     uint64_t Generation = 0;
     std::deque<std::string> RecentIds;
+
+    void ClearRequests() {
+        Requests.clear();
+        RequestedElements.clear();
+        RequestedNames.clear();
+    }
 
     bool Valid(uint64_t generation) const {
         return Current && Generation == generation && !Current->Finishing;
@@ -286,7 +297,7 @@ void DataExchangeRequest::Init(DTMContext& context) {
 
 void DataExchangeRequest::Terminate() {
     m_Impl->Stop();
-    m_Impl->Requests.clear();
+    m_Impl->ClearRequests();
     m_Impl->Context.reset();
     m_Impl->Bound = false;
 }
@@ -301,14 +312,14 @@ void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write, 
         return;
     }
     Status = desOk;
-    const std::string name = element->IPrivateDataElement_Name();
-    for (const auto& item : m_Impl->Requests) {
-        if (item.Element == element ||
-            platform::SameText(item.Element->IPrivateDataElement_Name(), name)) {
-            return;
-        }
+    Impl& impl = *m_Impl;
+    std::string name = platform::LCase(element->IPrivateDataElement_Name());
+    if (impl.RequestedElements.contains(element.get()) || impl.RequestedNames.contains(name)) {
+        return;
     }
-    m_Impl->Requests.push_back({element, Write});
+    impl.Requests.push_back({element, Write});
+    impl.RequestedElements.insert(element.get());
+    impl.RequestedNames.insert(std::move(name));
 }
 
 void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write) {
@@ -317,12 +328,12 @@ void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write) 
 }
 
 void DataExchangeRequest::ClearRequests(int32_t& Status) {
-    m_Impl->Requests.clear();
+    m_Impl->ClearRequests();
     Status = desOk;
 }
 
 void DataExchangeRequest::ClearRequests() {
-    m_Impl->Requests.clear();
+    m_Impl->ClearRequests();
 }
 
 int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivateProcess> Callback,

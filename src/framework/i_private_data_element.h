@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/flagged_elements.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
@@ -65,6 +66,11 @@ class IPrivateDataElement : public virtual platform::Object {
 
     virtual int32_t IPrivateDataElement_NestProcessLevel() const = 0;
     virtual void IPrivateDataElement_SetNestProcessLevel(int32_t value) = 0;
+
+    // The container the element was added to hands it its tally of flagged elements (nullptr
+    // when the element leaves it); the element reports its flags there now and on every later
+    // status-flag write. Elements that keep no such flags need not override this.
+    virtual void IPrivateDataElement_SetFlagWatch(FlaggedElements* /*watch*/) {}
 };
 
 using DataElementPtr = std::shared_ptr<IPrivateDataElement>;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <map>
 #include <optional>
 
 #include "framework/dtm_context.h"
@@ -65,6 +67,26 @@ platform::Variant AttributeOf(const platform::XmlNode& entry, const std::string&
 
 }  // namespace
 
+struct LanguageDictionary::SharedFile {
+    std::shared_ptr<platform::XmlDocument> Document;
+    std::filesystem::file_time_type Written;
+    uintmax_t Size = 0;
+    // Built on first use, one per language node.
+    std::vector<std::pair<platform::XmlNode, std::shared_ptr<const LanguageIndex>>> Indexes;
+};
+
+namespace {
+
+// The files loaded in this process, by path: kept for the life of the process, so that an
+// instance opened later finds its texts without reading the file again.
+template <class File>
+std::map<std::string, std::shared_ptr<File>>& LoadedFiles() {
+    static std::map<std::string, std::shared_ptr<File>> files;
+    return files;
+}
+
+}  // namespace
+
 LanguageDictionary::LanguageDictionary() = default;
 LanguageDictionary::~LanguageDictionary() = default;
 
@@ -74,13 +96,39 @@ bool LanguageDictionary::Load(DTMContext& context, const std::string& name) {
     const std::filesystem::path file = helpers
                                            ? helpers->XMLDataPath() / (name + ".xml")
                                            : platform::ComponentPath("\\XMLData\\" + name + ".xml");
-    auto document = platform::XmlDocument::Create();
-    if (!document->Load(file)) return false;
-    if (document->DocumentElement().NodeName() != kRootName) return false;
+    std::error_code writtenError;
+    std::error_code sizeError;
+    const auto written = std::filesystem::last_write_time(file, writtenError);
+    const auto size = std::filesystem::file_size(file, sizeError);
+    const bool stamped = !writtenError && !sizeError;
+    auto& loaded = LoadedFiles<SharedFile>();
+    const std::string key = file.string();
+    std::shared_ptr<SharedFile> shared;
+    if (const auto it = loaded.find(key); it != loaded.end()) {
+        shared = it->second;
+        // The file changed, or this dictionary loads its own file again: read it anew.
+        if (shared &&
+            (!stamped || shared->Written != written || shared->Size != size || shared == m_File)) {
+            shared.reset();
+        }
+    }
+    if (!shared) {
+        auto document = platform::XmlDocument::Create();
+        if (!document->Load(file)) return false;
+        if (document->DocumentElement().NodeName() != kRootName) return false;
+        shared = std::make_shared<SharedFile>();
+        shared->Document = std::move(document);
+        if (stamped) {
+            shared->Written = written;
+            shared->Size = size;
+            loaded[key] = shared;
+        }
+    }
 
     const int32_t selectedId = GetLanguageId(m_CurrentLanguage);
     const bool wasSelected = !m_CurrentLanguage.IsNothing();
-    m_Document = std::move(document);
+    m_File = std::move(shared);
+    m_Document = m_File->Document;
     m_CurrentLanguage = platform::XmlNode();
     if (!wasSelected || !SelectLanguage(selectedId, false)) BuildIndex();
     return true;
@@ -123,14 +171,20 @@ int32_t LanguageDictionary::GetLanguageId(platform::XmlNode languageNode) const 
 }
 
 void LanguageDictionary::BuildIndex() {
-    m_Sections.clear();
-    m_SectionByName.clear();
+    m_Index.reset();
     platform::XmlNode language = m_CurrentLanguage;
     if (language.IsNothing()) {
         const auto languages = Languages();
         if (languages.empty()) return;
         language = languages.front();
     }
+    for (const auto& [node, index] : m_File->Indexes) {
+        if (node == language) {
+            m_Index = index;
+            return;
+        }
+    }
+    auto built = std::make_shared<LanguageIndex>();
     for (auto& section : ChildElements(language, kSectionName)) {
         SectionIndex index{section, {}};
         const auto entries = ChildElements(section, kEntryName);
@@ -146,21 +200,25 @@ void LanguageDictionary::BuildIndex() {
         for (const auto& key : slashKeys) {
             index.Entries.emplace(DottedKey(key), index.Entries.at(key));
         }
-        m_Sections.push_back(std::move(index));
+        built->Sections.push_back(std::move(index));
         auto name = section.GetAttribute("name");
-        if (name) m_SectionByName.emplace(*name, m_Sections.size() - 1);
+        if (name) built->SectionByName.emplace(*name, built->Sections.size() - 1);
     }
+    m_File->Indexes.emplace_back(language, built);
+    m_Index = std::move(built);
 }
 
 const LanguageDictionary::SectionIndex* LanguageDictionary::FindSection(
     const std::string& name) const {
-    auto it = m_SectionByName.find(name);
-    return it == m_SectionByName.end() ? nullptr : &m_Sections[it->second];
+    if (!m_Index) return nullptr;
+    auto it = m_Index->SectionByName.find(name);
+    return it == m_Index->SectionByName.end() ? nullptr : &m_Index->Sections[it->second];
 }
 
 const LanguageDictionary::SectionIndex* LanguageDictionary::FindSection(
     const platform::XmlNode& node) const {
-    for (const auto& section : m_Sections) {
+    if (!m_Index) return nullptr;
+    for (const auto& section : m_Index->Sections) {
         if (section.Node == node) return &section;
     }
     return nullptr;

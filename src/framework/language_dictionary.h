@@ -18,8 +18,11 @@
 // Until a language is selected, sections and look-ups read the file's first language, so that
 // a frame language without texts of its own shows that language rather than bare keys;
 // CurrentLanguageNode stays Nothing until SelectLanguage succeeds. Sections and entries are
-// indexed when the language is selected or the file loaded: a change made through Document()
-// takes effect with the next SelectLanguage.
+// indexed when the language is selected or the file loaded.
+//
+// The texts are constant: every dictionary of the process that loads the same unchanged file
+// shares one document and one index per language (a dictionary that loads its own file again
+// reads it anew). The document must not be changed through Document().
 
 #include <cstdint>
 #include <memory>
@@ -89,6 +92,13 @@ class LanguageDictionary : public virtual platform::Object {
         platform::XmlNode Node;
         std::unordered_map<std::string, platform::XmlNode> Entries;
     };
+    // The sections of one language, indexed.
+    struct LanguageIndex {
+        std::vector<SectionIndex> Sections;
+        std::unordered_map<std::string, size_t> SectionByName;
+    };
+    // A loaded file and the language indexes built on it so far (language_dictionary.cpp).
+    struct SharedFile;
 
     std::vector<platform::XmlNode> Languages() const;
     // Indexes the sections of the current language, or of the first language when none is
@@ -100,10 +110,10 @@ class LanguageDictionary : public virtual platform::Object {
     std::string ExpandReferences(const std::string& text, const std::string& section,
                                  const std::string& attribute) const;
 
+    std::shared_ptr<SharedFile> m_File;
     std::shared_ptr<platform::XmlDocument> m_Document;
     platform::XmlNode m_CurrentLanguage;
-    std::vector<SectionIndex> m_Sections;
-    std::unordered_map<std::string, size_t> m_SectionByName;
+    std::shared_ptr<const LanguageIndex> m_Index;
 };
 
 }  // namespace framework

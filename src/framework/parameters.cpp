@@ -1,11 +1,12 @@
 #include "framework/parameters.h"
 
-#include <cctype>
+#include <algorithm>
 #include <utility>
 
 #include "framework/dtm_context.h"
 #include "framework/fdt/i_fdt_container.h"
 #include "framework/gui_manager.h"
+#include "platform/ascii_fold.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 // Element-mode bit: a change of this element marks the data set changed.
 constexpr int32_t kModeMarksDataSet = 0x10;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Restores the change-tracking switch when a scope ends, also by an error.
 class TrackChangesOff {
@@ -55,66 +45,116 @@ std::string CheckedName(const DataElementPtr& e) {
 }
 }  // namespace
 
+bool Parameters::NameLess::operator()(std::string_view a, std::string_view b) const {
+    return platform::CompareNoCase(a, b) < 0;
+}
+
+Parameters::~Parameters() {
+    Clear();
+}
+
 void Parameters::Add(DataElementPtr e) {
-    const std::string name = CheckedName(e);
-    m_Elements.Add(std::move(e), name);
+    Insert(std::move(e), m_Elements.size());
 }
 
 void Parameters::AddBefore(DataElementPtr e, std::string_view key) {
-    const std::string name = CheckedName(e);
-    m_Elements.AddBefore(std::move(e), name, PositionOf(key));
+    CheckedName(e);
+    Insert(std::move(e), PositionOf(key));
 }
 
 void Parameters::AddAfter(DataElementPtr e, std::string_view key) {
-    const std::string name = CheckedName(e);
-    m_Elements.AddAfter(std::move(e), name, PositionOf(key));
+    CheckedName(e);
+    Insert(std::move(e), PositionOf(key) + 1);
+}
+
+void Parameters::Insert(DataElementPtr e, size_t pos) {
+    std::string name = CheckedName(e);
+    const auto [it, added] = m_ByName.try_emplace(std::move(name), static_cast<uint32_t>(pos));
+    if (!added) platform::RaiseError(platform::vbErrKeyExists);
+    if (pos < m_Elements.size()) {
+        for (auto& [key, at] : m_ByName) {
+            if (at >= pos && &at != &it->second) ++at;
+        }
+    }
+    try {
+        m_Elements.insert(m_Elements.begin() + static_cast<std::ptrdiff_t>(pos), e);
+    } catch (...) {
+        m_ByName.erase(it);
+        for (auto& [key, at] : m_ByName) {
+            if (at > pos) --at;
+        }
+        throw;
+    }
+    e->IPrivateDataElement_SetFlagWatch(&m_Flagged);
+}
+
+void Parameters::EraseAt(NameIndex::iterator it) {
+    const uint32_t pos = it->second;
+    m_Elements[pos]->IPrivateDataElement_SetFlagWatch(nullptr);
+    m_ByName.erase(it);
+    m_Elements.erase(m_Elements.begin() + pos);
+    if (pos < m_Elements.size()) {
+        for (auto& [key, at] : m_ByName) {
+            if (at > pos) --at;
+        }
+    }
 }
 
 size_t Parameters::PositionOf(std::string_view key) const {
-    size_t pos = 1;
-    for (const DataElementPtr& e : m_Elements) {
-        if (platform::SameText(e->IPrivateDataElement_Name(), key)) return pos;
-        ++pos;
+    const auto it = m_ByName.find(key);
+    if (it == m_ByName.end()) {
+        platform::RaiseError(platform::vbErrInvalidCall,
+                             "Data element \"" + std::string(key) + "\" not found");
     }
-    platform::RaiseError(platform::vbErrInvalidCall,
-                         "Data element \"" + std::string(key) + "\" not found");
+    return it->second;
 }
 
 DataElementPtr Parameters::Item(std::string_view path) const {
-    const DataElementPtr* e = m_Elements.Find(path);
-    if (e == nullptr) {
+    const auto it = m_ByName.find(path);
+    if (it == m_ByName.end()) {
         platform::RaiseError(platform::vbErrInvalidCall,
                              "Data element \"" + std::string(path) + "\" not found");
     }
-    return *e;
+    return m_Elements[it->second];
 }
 
 DataElementPtr Parameters::Find(std::string_view path) const {
-    const DataElementPtr* e = m_Elements.Find(path);
-    return e == nullptr ? nullptr : *e;
+    const auto it = m_ByName.find(path);
+    return it == m_ByName.end() ? nullptr : m_Elements[it->second];
 }
 
 void Parameters::Remove(std::string_view path) {
-    if (!m_Elements.Exists(path)) {
+    const auto it = m_ByName.find(path);
+    if (it == m_ByName.end()) {
         platform::RaiseError(platform::vbErrInvalidCall,
                              "Data element \"" + std::string(path) + "\" not found");
     }
-    m_Elements.Remove(path);
+    EraseAt(it);
+}
+
+void Parameters::Clear() {
+    for (const DataElementPtr& e : m_Elements) e->IPrivateDataElement_SetFlagWatch(nullptr);
+    m_ByName.clear();
+    m_Elements.clear();
 }
 
 std::vector<DataElementPtr> Parameters::Snapshot() const {
-    return std::vector<DataElementPtr>(m_Elements.begin(), m_Elements.end());
+    return m_Elements;
 }
 
 std::vector<DataElementPtr> Parameters::GetParameterCollection(std::string_view recordPath) const {
     std::vector<DataElementPtr> members;
     if (recordPath.empty()) return members;
-    for (const DataElementPtr& e : m_Elements) {
-        const std::string name = e->IPrivateDataElement_Name();
-        if (name.size() > recordPath.size() && StartsWithNoCase(name, recordPath)) {
-            members.push_back(e);
-        }
+    // Names with the prefix (in any case) follow each other in the index, from the first one
+    // not less than the prefix itself.
+    std::vector<uint32_t> positions;
+    for (auto it = m_ByName.lower_bound(recordPath);
+         it != m_ByName.end() && platform::StartsWithNoCase(it->first, recordPath); ++it) {
+        if (it->first.size() > recordPath.size()) positions.push_back(it->second);
     }
+    std::sort(positions.begin(), positions.end());
+    members.reserve(positions.size());
+    for (const uint32_t pos : positions) members.push_back(m_Elements[pos]);
     return members;
 }
 

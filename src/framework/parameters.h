@@ -5,11 +5,13 @@
 // Single-threaded: everything runs on the user-interface thread, change notices nest.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/flagged_elements.h"
 #include "framework/i_private_data_element.h"
 #include "framework/i_private_data_model.h"
 #include "platform/collection.h"
@@ -20,9 +22,12 @@ class DTMContext;
 
 class Parameters : public virtual platform::Object {
   public:
-    using const_iterator = platform::Collection<DataElementPtr>::const_iterator;
+    using const_iterator = std::vector<DataElementPtr>::const_iterator;
 
     Parameters() = default;
+    ~Parameters() override;
+    Parameters(const Parameters&) = delete;
+    Parameters& operator=(const Parameters&) = delete;
     std::string ClassName() const override { return "Parameters"; }
 
     // The context that owns this container (held weakly; the context creates and owns it).
@@ -40,11 +45,11 @@ class Parameters : public virtual platform::Object {
     DataElementPtr Item(std::string_view path) const;
     // The element named `path`, or nullptr.
     DataElementPtr Find(std::string_view path) const;
-    bool Exists(std::string_view path) const { return m_Elements.Exists(path); }
+    bool Exists(std::string_view path) const { return m_ByName.contains(path); }
     // Removes the element named `path`; a missing one raises 5.
     void Remove(std::string_view path);
-    void Clear() { m_Elements.Clear(); }
-    size_t Count() const { return m_Elements.Count(); }
+    void Clear();
+    size_t Count() const { return m_Elements.size(); }
     // Container order. Adding or removing elements invalidates the iterators: iterate over
     // Snapshot() when the loop body may change the container (change notices may).
     const_iterator begin() const { return m_Elements.begin(); }
@@ -52,8 +57,13 @@ class Parameters : public virtual platform::Object {
     std::vector<DataElementPtr> Snapshot() const;
     // The members of a record, in container order: every element whose name begins with
     // `recordPath` (a record name, ending in "/") and is longer. The record element itself is
-    // not included; nested records' members are. Compared without regard to case.
+    // not included; nested records' members are. Compared without regard to case. The name
+    // index is ordered, so the cost follows the number of members, not the container's size.
     std::vector<DataElementPtr> GetParameterCollection(std::string_view recordPath) const;
+
+    // The elements of the container whose status flags hold a flag that can make the data set
+    // invalid, as the elements report them (the data model works out the data-set state here).
+    const FlaggedElements& Flagged() const { return m_Flagged; }
 
     // The context's data model, or nullptr when none is bound.
     std::shared_ptr<IPrivateDataModel> DataModel() const;
@@ -136,13 +146,25 @@ class Parameters : public virtual platform::Object {
     void OnChildParameterChanged(const std::string& SystemTag);
 
   private:
-    size_t PositionOf(std::string_view key) const;  // 1-based; missing raises 5
+    // Orders names by their ASCII lower-case form: a case-blind prefix is one contiguous range.
+    struct NameLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    // Name index: each element's name (as added) and its 0-based position in m_Elements.
+    using NameIndex = std::map<std::string, uint32_t, NameLess>;
+
+    size_t PositionOf(std::string_view key) const;  // 0-based; missing raises 5
+    void Insert(DataElementPtr e, size_t pos);
+    void EraseAt(NameIndex::iterator it);
     bool ConcernsThisInstance(const std::string& SystemTag) const;
     void TellGUIsChanged(const DataElementPtr& element);
     void TellGUIsSetChanged();
 
     std::weak_ptr<DTMContext> m_Context;
-    platform::Collection<DataElementPtr> m_Elements;
+    std::vector<DataElementPtr> m_Elements;  // container order
+    NameIndex m_ByName;
+    FlaggedElements m_Flagged;
     int32_t m_DataSetState = 0;
     bool m_ModelCreated = false;
     int32_t m_DataSetModified = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "platform/ascii_fold.h"
 #include "platform/hex.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
@@ -51,30 +53,12 @@ void CheckStorable(const Variant& value, int nesting) {
 
 // --- Text forms -----------------------------------------------------------------------------
 
-template <class T>
-std::string FormatNumber(T value) {
-    std::array<char, 64> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 // The whole text must be the number (no blanks, no sign other than a leading '-').
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
     if (text.empty()) return false;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
-std::string ToHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0x0F];
-    }
-    return hex;
 }
 
 bool FromHex(std::string_view hex, std::string& bytes) {
@@ -131,66 +115,194 @@ bool IsXmlSafeText(std::string_view s) {
 }
 
 // --- Writing --------------------------------------------------------------------------------
+// The file is written as text directly (a DOM would cost more than the values themselves). The
+// layout is the one an XML writer with two-blank indentation gives; the reader takes any
+// well-formed form of it.
 
-void SetText(pugi::xml_node element, std::string_view text) {
-    if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+// True when text holds a control character or one of & < > " (eight bytes at a time: most
+// names and texts hold none).
+bool NeedsEscape(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, sizeof w);
+        const bool control = ((w - 0x20 * kOnes) & ~w & kHigh) != 0;  // a byte below 0x20
+        if (control || hasZeroByte(w ^ ('&' * kOnes)) || hasZeroByte(w ^ ('<' * kOnes)) ||
+            hasZeroByte(w ^ ('>' * kOnes)) || hasZeroByte(w ^ ('"' * kOnes))) {
+            return true;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') return true;
+    }
+    return false;
 }
 
-void SetLowerBound(pugi::xml_node element, int32_t lowerBound) {
-    element.append_attribute("lbound").set_value(FormatNumber(lowerBound).c_str());
+// Appends text with the characters XML gives a meaning escaped. In attribute values control
+// characters become character references too (a reader would turn raw ones into blanks); in
+// element text tab and LF stay as they are. A NUL ends the text.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+    if (!NeedsEscape(text)) {
+        out += text;
+        return;
+    }
+    size_t plain = 0;  // start of the run of characters that need no escape
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const char* escape = nullptr;
+        switch (c) {
+            case '&':
+                escape = "&amp;";
+                break;
+            case '<':
+                escape = "&lt;";
+                break;
+            case '>':
+                escape = "&gt;";
+                break;
+            case '"':
+                if (attribute) escape = "&quot;";
+                break;
+            default:
+                break;
+        }
+        const bool control = c < 0x20 && (attribute || (c != '\t' && c != '\n'));
+        if (escape == nullptr && !control) continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        if (c == 0) return;
+        if (escape != nullptr) {
+            out += escape;
+        } else {
+            out += "&#";
+            out += std::to_string(c);
+            out += ';';
+        }
+    }
+    out.append(text.data() + plain, text.size() - plain);
 }
 
-void WriteValue(pugi::xml_node element, const Variant& value) {
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    std::array<char, 64> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void AppendHex(std::string& out, std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (unsigned char b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0x0F];
+    }
+}
+
+void AppendIndent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+}
+
+// One element (tag) holding value, at indentation depth; `name` is its name attribute (none
+// when null).
+void WriteValue(std::string& out, const char* tag, const std::string* name, const Variant& value,
+                int depth) {
     const int type = value.VarType();
-    element.append_attribute("type").set_value(FormatNumber(type).c_str());
+    AppendIndent(out, depth);
+    out += '<';
+    out += tag;
+    if (name != nullptr) {
+        out += " name=\"";
+        AppendEscaped(out, *name, true);
+        out += '"';
+    }
+    out += " type=\"";
+    AppendNumber(out, type);
+    out += '"';
+    const auto openText = [&] { out += '>'; };
+    const auto close = [&] {
+        out += "</";
+        out += tag;
+        out += ">\n";
+    };
     switch (type) {
         case vbInteger:
-            SetText(element, FormatNumber(CInt(value)));
-            break;
+            openText();
+            AppendNumber(out, CInt(value));
+            close();
+            return;
         case vbLong:
-            SetText(element, FormatNumber(CLng(value)));
-            break;
+            openText();
+            AppendNumber(out, CLng(value));
+            close();
+            return;
         case vbByte:
-            SetText(element, FormatNumber(static_cast<unsigned>(CByte(value))));
-            break;
+            openText();
+            AppendNumber(out, static_cast<unsigned>(CByte(value)));
+            close();
+            return;
         case vbSingle:
-            SetText(element, FormatNumber(CSng(value)));
-            break;
+            openText();
+            AppendNumber(out, CSng(value));
+            close();
+            return;
         case vbDouble:
         case vbDate:
         case vbDecimal:
-            SetText(element, FormatNumber(CDbl(value)));
-            break;
+            openText();
+            AppendNumber(out, CDbl(value));
+            close();
+            return;
         case vbBoolean:
-            SetText(element, CBool(value) ? "-1" : "0");
-            break;
+            openText();
+            out += CBool(value) ? "-1" : "0";
+            close();
+            return;
         case vbString: {
             const std::string& text = value.StringRef();
-            if (IsXmlSafeText(text)) {
-                SetText(element, text);
+            const bool safe = IsXmlSafeText(text);
+            if (!safe) out += " encoding=\"hex\"";
+            if (text.empty()) break;
+            openText();
+            if (safe) {
+                AppendEscaped(out, text, false);
             } else {
-                element.append_attribute("encoding").set_value("hex");
-                SetText(element, ToHex(text));
+                AppendHex(out, text);
             }
-            break;
+            close();
+            return;
         }
         case kByteArray: {
             const ByteArray& bytes = value.BytesRef();
-            SetLowerBound(element, bytes.LowerBound);
-            SetText(element,
-                    ToHex(std::string_view(reinterpret_cast<const char*>(bytes.Items.data()),
-                                           bytes.Items.size())));
-            break;
+            out += " lbound=\"";
+            AppendNumber(out, bytes.LowerBound);
+            out += '"';
+            if (bytes.Items.empty()) break;
+            openText();
+            AppendHex(out, std::string_view(reinterpret_cast<const char*>(bytes.Items.data()),
+                                            bytes.Items.size()));
+            close();
+            return;
         }
         case kVariantArray: {
             const VariantArray& array = value.ArrayRef();
-            SetLowerBound(element, array.LowerBound);
-            for (const Variant& item : array.Items) WriteValue(element.append_child("Item"), item);
-            break;
+            out += " lbound=\"";
+            AppendNumber(out, array.LowerBound);
+            out += '"';
+            if (array.Items.empty()) break;
+            out += ">\n";
+            for (const Variant& item : array.Items)
+                WriteValue(out, "Item", nullptr, item, depth + 1);
+            AppendIndent(out, depth);
+            close();
+            return;
         }
         default:  // Empty and Null have no text
             break;
     }
+    out += " />\n";
 }
 
 // --- Reading --------------------------------------------------------------------------------
@@ -207,6 +319,12 @@ bool ReadLowerBound(pugi::xml_node element, int32_t& lowerBound) {
 
 // The text of element; false when it has element children other than Items of an array.
 bool CollectText(pugi::xml_node element, bool itemsAllowed, std::string& text) {
+    const pugi::xml_node first = element.first_child();
+    if (!first) return true;
+    if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
+        text = first.value();  // the usual form: one piece of text
+        return true;
+    }
     for (const pugi::xml_node child : element.children()) {
         switch (child.type()) {
             case pugi::node_pcdata:
@@ -308,72 +426,90 @@ bool ReadValue(pugi::xml_node element, int nesting, Variant& value) {
     }
 }
 
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), size);
-    }
-};
-
 }  // namespace
 
-// Names compare without regard to ASCII case: the index keys are folded to lower case.
-std::string PropertyBag::FoldName(std::string_view name) {
-    return LCase(name);
-}
+// Names compare without regard to ASCII case: the index hashes and compares the lower-case
+// form, computed on the fly.
 
 // --- PropertyBag ----------------------------------------------------------------------------
 
-std::vector<std::pair<std::string, Variant>>::iterator PropertyBag::Find(std::string_view name) {
-    const auto at = index_.find(FoldName(name));
-    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<long>(at->second);
+size_t PropertyBag::Find(std::string_view name) const {
+    if (slots_.empty()) return npos;
+    const auto hash = static_cast<uint32_t>(HashNoCase(name));
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.Position == 0) return npos;
+        if (slot.Hash == hash && EqualNoCase(entries_[slot.Position - 1].first, name)) {
+            return slot.Position - 1;
+        }
+    }
 }
 
-std::vector<std::pair<std::string, Variant>>::const_iterator PropertyBag::Find(
-    std::string_view name) const {
-    const auto at = index_.find(FoldName(name));
-    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<long>(at->second);
+void PropertyBag::Place(size_t pos, uint32_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].Position != 0) i = (i + 1) & mask;
+    slots_[i] = {static_cast<uint32_t>(pos + 1), hash};
+}
+
+void PropertyBag::Rehash(size_t slots) {
+    const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
+    for (const Slot& slot : old) {
+        if (slot.Position != 0) Place(slot.Position - 1, slot.Hash);
+    }
 }
 
 void PropertyBag::Append(std::string name, Variant value) {
-    index_.emplace(FoldName(name), entries_.size());
+    const auto hash = static_cast<uint32_t>(HashNoCase(name));
     entries_.emplace_back(std::move(name), std::move(value));
+    if (entries_.size() * 2 > slots_.size()) {
+        Rehash(std::max<size_t>(64, slots_.size() * 2));  // at most half full
+    }
+    Place(entries_.size() - 1, hash);
 }
 
-void PropertyBag::Erase(std::vector<std::pair<std::string, Variant>>::iterator it) {
-    entries_.erase(it);
-    index_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(FoldName(entries_[i].first), i);
+void PropertyBag::Erase(size_t pos) {
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
+    const auto removed = static_cast<uint32_t>(pos + 1);
+    for (Slot& slot : slots_) {
+        if (slot.Position == removed) {
+            slot = Slot{};
+        } else if (slot.Position > removed) {
+            --slot.Position;
+        }
+    }
+    Rehash(slots_.size());  // closes the gap in the probe chains
 }
 
 void PropertyBag::WriteProperty(std::string_view name, const Variant& value,
                                 const Variant& defaultValue) {
     CheckStorable(value, 0);
-    const auto it = Find(name);
+    const size_t pos = Find(name);
     if (!defaultValue.IsEmpty() && VariantsEqual(value, defaultValue)) {
-        if (it != entries_.end()) Erase(it);
+        if (pos != npos) Erase(pos);
         return;
     }
-    if (it != entries_.end()) {
-        it->second = value;
+    if (pos != npos) {
+        entries_[pos].second = value;
     } else {
         Append(std::string(name), value);
     }
 }
 
 Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
-    const auto it = Find(name);
-    return it != entries_.end() ? it->second : defaultValue;
+    const size_t pos = Find(name);
+    return pos != npos ? entries_[pos].second : defaultValue;
 }
 
 bool PropertyBag::Contains(std::string_view name) const {
-    return Find(name) != entries_.end();
+    return Find(name) != npos;
 }
 
 bool PropertyBag::Remove(std::string_view name) {
-    const auto it = Find(name);
-    if (it == entries_.end()) return false;
-    Erase(it);
+    const size_t pos = Find(name);
+    if (pos == npos) return false;
+    Erase(pos);
     return true;
 }
 
@@ -385,27 +521,31 @@ std::vector<std::string> PropertyBag::Names() const {
 }
 
 std::string PropertyBag::ToXml() const {
-    pugi::xml_document doc;
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("UTF-8");
-    pugi::xml_node root = doc.append_child("PropertyBag");
-    for (const auto& [name, value] : entries_) {
-        pugi::xml_node property = root.append_child("Property");
-        property.append_attribute("name").set_value(name.data(), name.size());
-        WriteValue(property, value);
-    }
-    StringWriter writer;
-    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return writer.out;
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (entries_.empty()) return out + "<PropertyBag />\n";
+    size_t estimate = out.size() + 32;
+    for (const auto& entry : entries_) estimate += entry.first.size() + 48;
+    out.reserve(estimate);
+    out += "<PropertyBag>\n";
+    for (const auto& [name, value] : entries_) WriteValue(out, "Property", &name, value, 1);
+    out += "</PropertyBag>\n";
+    return out;
 }
 
 std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml, std::string* error) {
+    std::string buffer(xml);
+    return Parse(buffer.data(), buffer.size(), error, xml);
+}
+
+// Parses the text in place (the buffer is changed); original is the unchanged text, from which
+// the lines of an error are counted.
+std::optional<PropertyBag> PropertyBag::Parse(char* xml, size_t size, std::string* error,
+                                              std::string_view original) {
     // The line of a byte offset, counted from 1.
     const auto lineOf = [&](ptrdiff_t offset) {
-        const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), xml.size());
-        return std::to_string(1 +
-                              std::count(xml.begin(), xml.begin() + static_cast<long>(end), '\n'));
+        const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), original.size());
+        return std::to_string(
+            1 + std::count(original.begin(), original.begin() + static_cast<long>(end), '\n'));
     };
     const auto refuse = [&](std::string text) -> std::optional<PropertyBag> {
         if (error) *error = std::move(text);
@@ -414,8 +554,9 @@ std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml, std::strin
     pugi::xml_document doc;
     // Whitespace that is all of an element's text is a value (a String of blanks).
     const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    static char empty[1] = {0};
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.empty() ? "" : xml.data(), xml.size(), flags);
+        doc.load_buffer_inplace(size == 0 ? empty : xml, size, flags);
     if (!parsed) {
         return refuse("line " + lineOf(parsed.offset) + ": not well-formed XML (" +
                       parsed.description() + ")");
@@ -440,9 +581,9 @@ std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml, std::strin
                           "\": unreadable value of type \"" + property.attribute("type").value() +
                           "\"");
         }
-        const auto it = bag.Find(name.value());
-        if (it != bag.entries_.end()) {
-            it->second = std::move(value);
+        const size_t pos = bag.Find(name.value());
+        if (pos != npos) {
+            bag.entries_[pos].second = std::move(value);
         } else {
             bag.Append(name.value(), std::move(value));
         }
@@ -466,12 +607,18 @@ std::optional<PropertyBag> PropertyBag::LoadFromFile(const std::filesystem::path
         if (error) *error = "cannot be opened";
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::array<char, 1 << 16> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         if (error) *error = "cannot be read";
         return std::nullopt;
     }
-    return FromXml(text, error);
+    // The lines of an error are counted in an unchanged copy, kept only when asked for.
+    const std::string original = error ? text : std::string();
+    return Parse(text.data(), text.size(), error, original);
 }
 
 }  // namespace platform

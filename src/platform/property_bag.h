@@ -14,11 +14,11 @@
 // with encoding="hex".
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,15 +54,28 @@ class PropertyBag {
                                                    std::string* error = nullptr);
 
   private:
-    std::vector<std::pair<std::string, Variant>>::iterator Find(std::string_view name);
-    std::vector<std::pair<std::string, Variant>>::const_iterator Find(std::string_view name) const;
-
-    static std::string FoldName(std::string_view name);
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    // Position of the entry named `name` in entries_, or npos.
+    size_t Find(std::string_view name) const;
     void Append(std::string name, Variant value);
-    void Erase(std::vector<std::pair<std::string, Variant>>::iterator it);
+    void Erase(size_t pos);
+    // Rebuilds the index with `slots` places (a power of two).
+    void Rehash(size_t slots);
+    // Enters the entry at pos, whose name hashes to hash, into a free place of the index.
+    void Place(size_t pos, uint32_t hash);
+    static std::optional<PropertyBag> Parse(char* xml, size_t size, std::string* error,
+                                            std::string_view original);
 
     std::vector<std::pair<std::string, Variant>> entries_;
-    std::unordered_map<std::string, size_t> index_;  // folded name -> position in entries_
+    // Open-addressing index over entries_ by the names' ASCII lower-case hash: each place holds
+    // an entry's position + 1 (0 when free) and its hash, so that most mismatches are told
+    // without reading the name and the index grows without hashing names again. It holds no
+    // names of its own: a lookup allocates nothing, and a copy of the bag copies it as it is.
+    struct Slot {
+        uint32_t Position = 0;
+        uint32_t Hash = 0;
+    };
+    std::vector<Slot> slots_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -146,6 +147,47 @@ TEST(ChangeHandlingTest, EvaluateDataSetStateFindsNeededElementsAndInputErrorsOf
     empty.SetDataSetState(4);
     datamodel::clsDataModel().EvaluateDataSetState(empty);
     EXPECT_EQ(empty.DataSetState(), 1);
+}
+
+// The state is worked out from the container's tally of flagged elements: the tally follows
+// every way an element's flags are written, and elements joining and leaving the container.
+TEST(ChangeHandlingTest, DataSetStateFollowsEveryStatusFlagWrite) {
+    ChangeModel m;
+    const DataElementRef e = m.Element("LocalView");
+    e->HARTParamWriteCommand = 3;
+    const auto state = [&] {
+        m.M.Model->EvaluateDataSetState(m.Params());
+        return m.Params().DataSetState();
+    };
+    const auto step = [&](const char* what, const std::function<void()>& change, int32_t want) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_EQ(state(), want);
+    };
+    EXPECT_EQ(state(), 1);
+    step(
+        "flag set", [&] { e->SetStatusFlag(datamodel::sfInputOutOfRange); }, 2);
+    step(
+        "flag cleared", [&] { e->ClearStatusFlag(datamodel::sfInputOutOfRange); }, 1);
+    step(
+        "word written", [&] { e->SetStatusFlags(datamodel::sfNeeded); }, 2);
+    step(
+        "word cleared", [&] { e->IPrivateDataElement_SetStatusFlags(0); }, 1);
+    step(
+        "input error again", [&] { e->SetStatusFlag(datamodel::sfInputOutOfRange); }, 2);
+    step(
+        "a load clears input errors",
+        [&] { e->IPrivateDataElement_ReadFromPropBag(platform::PropertyBag(), m.Ctx()); }, 1);
+    step(
+        "needed", [&] { e->SetStatusFlag(datamodel::sfNeeded); }, 2);
+    step(
+        "element removed", [&] { m.Params().Remove("LocalView"); }, 1);
+    step(
+        "flagged element added", [&] { m.Params().Add(e); }, 2);
+    step(
+        "container cleared", [&] { m.Params().Clear(); }, 1);
+    EXPECT_EQ(m.Params().Flagged().Count(), 0u);
+    e->ClearStatusFlag(datamodel::sfNeeded);  // no container any more: nothing to tell
 }
 
 // --- "DataStatus" -------------------------------------------------------------------------

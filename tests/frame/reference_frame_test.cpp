@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -196,6 +197,38 @@ TEST_F(ReferenceFrameTest, ProjectAndInstanceErrors) {
     { std::ofstream(frame.InstanceFile(kTag)) << "<PropertyBag><Broken"; }
     EXPECT_FALSE(frame.OpenInstance(kTag));
     EXPECT_FALSE(frame.IsOpen(kTag));
+}
+
+// A project saved by the first version of the project files (a new instance after a full
+// upload): the instance opens with the uploaded values, and saved again its file holds the same
+// entries with the same values. Not compared: the data and communication status (session
+// state) and the request headers of device records, which a project file never sets.
+TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
+    const std::filesystem::path stored = std::filesystem::path(DTM_TEST_DATA_DIR) / "project-v1";
+    std::filesystem::copy(stored, folder_);
+    const auto before = platform::PropertyBag::LoadFromFile(folder_ / "FT-101.bag.xml");
+    ASSERT_TRUE(before);
+    {
+        ReferenceFrame frame;
+        ASSERT_TRUE(frame.OpenProject(folder_)) << frame.LastError();
+        ASSERT_TRUE(frame.OpenInstance(kTag)) << frame.LastError();
+        const auto range = frame.Parameter(kTag, kRangePath);
+        ASSERT_TRUE(range);
+        const double stored = platform::CDbl(before->ReadProperty(kRangePath));
+        EXPECT_NEAR(Number(range->Value), stored, 1e-4 * std::abs(stored));
+        ASSERT_TRUE(frame.SaveInstance(kTag)) << frame.LastError();
+    }
+    const auto after = platform::PropertyBag::LoadFromFile(folder_ / "FT-101.bag.xml");
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->Names(), before->Names());
+    for (const std::string& name : before->Names()) {
+        if (name == "DataStatus" || name == "CommStatus" || name.ends_with("/header")) continue;
+        SCOPED_TRACE(name);
+        const platform::Variant was = before->ReadProperty(name);
+        const platform::Variant is = after->ReadProperty(name);
+        EXPECT_EQ(is.VarType(), was.VarType());
+        EXPECT_TRUE(platform::StrictEquals(is, was));
+    }
 }
 
 }  // namespace

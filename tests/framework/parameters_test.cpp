@@ -11,6 +11,7 @@
 #include "framework/fdt/i_fdt_container.h"
 #include "framework/gui_manager.h"
 #include "platform/vb_error.h"
+#include "platform/vb_string.h"
 
 namespace framework {
 namespace {
@@ -122,6 +123,35 @@ TEST_F(ParametersTest, GetParameterCollectionListsRecordMembersInOrder) {
               (std::vector<std::string>{"s1_rec/inner/x"}));
     EXPECT_TRUE(params->GetParameterCollection("other/").empty());
     EXPECT_TRUE(params->GetParameterCollection("missing/").empty());
+}
+
+// The record index follows insertions in the middle and removals: members stay in container
+// order, and lookups find every element where it now stands.
+TEST_F(ParametersTest, RecordMembersFollowInsertionsAndRemovals) {
+    Add("rec/");
+    Add("rec/b");
+    Add("rec/d");
+    Add("z");
+    params->AddBefore(MakeElement("Rec/a", log), "REC/B");
+    params->AddAfter(MakeElement("rec/c", log), "rec/b");
+    params->AddBefore(MakeElement("rec/e", log), "z");
+    EXPECT_EQ(Names(params->GetParameterCollection("rec/")),
+              (std::vector<std::string>{"Rec/a", "rec/b", "rec/c", "rec/d", "rec/e"}));
+    EXPECT_EQ(Names(params->Snapshot()),
+              (std::vector<std::string>{"rec/", "Rec/a", "rec/b", "rec/c", "rec/d", "rec/e", "z"}));
+
+    params->Remove("REC/C");
+    params->Remove("rec/");
+    EXPECT_EQ(Names(params->GetParameterCollection("rec/")),
+              (std::vector<std::string>{"Rec/a", "rec/b", "rec/d", "rec/e"}));
+    for (const char* name : {"rec/a", "REC/B", "rec/d", "rec/E", "Z"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(params->Find(name), nullptr);
+        EXPECT_TRUE(platform::SameText(params->Item(name)->IPrivateDataElement_Name(), name));
+    }
+    EXPECT_EQ(params->Find("rec/c"), nullptr);
+    EXPECT_EQ(ErrorNumberOf([&] { params->Add(MakeElement("REC/A", log)); }), 457);
+    EXPECT_EQ(params->Count(), 5u);
 }
 
 TEST_F(ParametersTest, DataChangedRunsModelThenEachGuiAndNestsInsideTheModel) {

@@ -338,5 +338,48 @@ TEST(PropertyBagTest, HandWrittenFileIsAccepted) {
     EXPECT_EQ(PropertyBag::FromXml(Bag(""))->Count(), 0u);
 }
 
+// Names and texts with markup, quotes, blanks and control characters come back as written.
+TEST(PropertyBagTest, MarkupQuotesAndBlanksInNamesAndTextsRoundTrip) {
+    const std::vector<std::pair<std::string, Variant>> values = {
+        {"a&b<c>d\"e'f", Variant("x & y < z > \" ' end")},
+        {"tab\tand\nline", Variant("\tleading tab, trailing line\n")},
+        {"  blanks  ", Variant("   ")},
+        {"bell\x07name", Variant("]]> and &amp; as text")},
+        {"umlaut \xC3\xA4", Variant(std::string("\xC3\xA4\xE2\x82\xAC"))},
+        {"list", Variant::FromArray({Variant("<a>"), Variant::FromArray({}, 3), Variant()}, 1)},
+    };
+    PropertyBag bag;
+    for (const auto& [name, value] : values) bag.WriteProperty(name, value);
+    const auto loaded = PropertyBag::FromXml(bag.ToXml());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Names(), bag.Names());
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        ExpectIdentical(value, loaded->ReadProperty(name, Variant("absent")));
+    }
+}
+
+// A project written by the first version of the file: every entry reads, and written again it
+// reads back alike.
+TEST(PropertyBagTest, FilesOfTheFirstVersionReadAndRewriteAlike) {
+    for (const char* file : {"FT-101.bag.xml", "project.xml"}) {
+        SCOPED_TRACE(file);
+        const auto old = PropertyBag::LoadFromFile(std::filesystem::path(DTM_TEST_DATA_DIR) /
+                                                   "project-v1" / file);
+        ASSERT_TRUE(old);
+        EXPECT_GT(old->Count(), 0u);
+        const auto path = TempFile(file);
+        ASSERT_TRUE(old->SaveToFile(path));
+        const auto again = PropertyBag::LoadFromFile(path);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->Names(), old->Names());
+        for (const std::string& name : old->Names()) {
+            SCOPED_TRACE(name);
+            ExpectIdentical(old->ReadProperty(name), again->ReadProperty(name, Variant("absent")));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform
