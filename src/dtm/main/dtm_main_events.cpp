@@ -97,10 +97,13 @@ void DTMMain::IFdtCommunicationEvents_OnDisconnectResponse(const std::string& In
 void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& InvokeId,
                                                             const std::string& Response) {
     const std::string procedure = "IFdtCommunicationEvents_OnTransactionResponse";
+    // The answer's data are masked when they belong to a password, in the trace and on the
+    // monitor alike; only the transaction still waiting for it tells whether they do.
+    std::string shown;
     Guarded(procedure, false, [&] {
-        // The answer's data are masked when they belong to a password.
-        Trace(procedure, m_DTMContext->CommunicationManager()->TransactionResponseForTrace(
-                             InvokeId, Response));
+        shown =
+            m_DTMContext->CommunicationManager()->TransactionResponseForTrace(InvokeId, Response);
+        Trace(procedure, shown);
         // Work that is already queued runs before the answer is handled.
         platform::EventLoop::Current().DoEvents();
         m_DTMContext->CommunicationManager()->OnTransactionResponse(InvokeId, Response);
@@ -110,7 +113,7 @@ void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& I
     if (!m_CtlMonitor.lock()) return;
     MonitorLine("IFdtCommunication_OnTransactionResponse()", kMonitorEventColor, false);
     Guarded(procedure, false, [&] {
-        WriteResponseLines(Response);
+        WriteResponseLines(shown);
         return true;
     });
 }
@@ -137,6 +140,12 @@ void DTMMain::WriteResponseLines(const std::string& Response) {
     const std::string D = AttributeText("byteArray", m_ResponseNode);
     if (C != "128") {
         MonitorLine(" Data  = " + D, kMonitorDataColor, false);
+        return;
+    }
+    if (D.find('*') != std::string::npos) {
+        // Masked secret data: no header is decoded from them.
+        MonitorLine(" Data  = " + D.substr(0, 10) + "--" + (D.size() > 10 ? D.substr(10) : ""),
+                    kMonitorDataColor, false);
         return;
     }
     Cmd128Header header;
