@@ -8,9 +8,11 @@
 
 #include "dtm/main/monitor_sink.h"
 #include "ui/frame/control_registry.h"
+#include "ui/frame/control_test_form.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui_frame_fixture.h"
 #include "widgets/dump.h"
+#include "widgets/standard_controls.h"
 
 namespace ui_frame_test {
 namespace {
@@ -215,6 +217,19 @@ TEST_F(Monitor, ButtonsFollowTheWidth) {
               "PictureBox ParameterFreeArea 120,435 8760x4545");
     EXPECT_EQ(Line(dump, "CheckBox chkGDCProtocols").substr(0, 42),
               "CheckBox chkGDCProtocols 315,600 2535x255 ");
+}
+
+TEST_F(Monitor, TestFormsShowTheControlsForPeople) {
+    for (const std::string& name : ui::TestFormControls()) {
+        const auto form = ui::TestForm(name);
+        ASSERT_NE(form, nullptr) << name;
+        EXPECT_EQ(form->Item(name)->Left(), 120);
+        const std::string svg = ui::TestFormPicture(name);
+        EXPECT_EQ(svg.rfind("<svg", 0), 0u) << name;
+    }
+    EXPECT_NE(ui::TestFormPicture("ctlSeparator").find(">Separator</text>"), std::string::npos);
+    EXPECT_EQ(ui::TestForm("ctlNoSuch"), nullptr);
+    EXPECT_EQ(ui::TestFormPicture("ctlNoSuch"), "");
 }
 
 }  // namespace

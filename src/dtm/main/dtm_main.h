@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dtm/i_dtm_object.h"
+#include "dtm/main/monitor_sink.h"
 #include "framework/fdt/i_dtm.h"
 #include "framework/fdt/i_dtm_activex_information.h"
 #include "framework/fdt/i_dtm_documentation.h"
