@@ -36,7 +36,7 @@ const widgets::FormRow kForm[] = {
      255,
      "",
      {{"Visible", false}}},
-    {New<framework::ctlParamSite>, "ctlParamSite1", -1, "", 0, 0, 0, 0, "", {{"Visible", false}}},
+    {New<framework::ctlParamSite>, "ctlParamSite1", -1, "", 0, 0, 0, 0, ""},
 };
 
 // The absolute value of a 16-bit integer; -32768 has none (overflow, nothing changed).
