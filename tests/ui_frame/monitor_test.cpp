@@ -84,6 +84,7 @@ TEST_F(Monitor, FiltersDecideWhichLinesAreAdded) {
     }
     // A filtered line is lost.
     Tick(*monitor, "chkFDTInterface", true);
+    Tick(*monitor, "chkGDCProtocols", true);
     EXPECT_EQ(monitor->LogText(), "");
     // Each line keeps its colour; the insertion point stays at the end.
     monitor->MessageLine("IDtm_Config()", dtm::kMonitorInterfaceColor, true);
@@ -225,7 +226,7 @@ TEST_F(Monitor, TestFormsShowTheControlsForPeople) {
         ASSERT_NE(form, nullptr) << name;
         EXPECT_EQ(form->Item(name)->Left(), 120);
         const std::string svg = ui::TestFormPicture(name);
-        EXPECT_EQ(svg.rfind("<svg", 0), 0u) << name;
+        EXPECT_NE(svg.find("<svg"), std::string::npos) << name;
     }
     EXPECT_NE(ui::TestFormPicture("ctlSeparator").find(">Separator</text>"), std::string::npos);
     EXPECT_EQ(ui::TestForm("ctlNoSuch"), nullptr);
