@@ -70,6 +70,7 @@ TEST_F(ProgBar, LayoutCentresTheNumbersWhenTheyFit) {
               "ctlVmButton cmdNext 3270,0 1320x315");
     EXPECT_EQ(Line(dump, "ctlVmButton cmdCancel").substr(0, 37),
               "ctlVmButton cmdCancel 4740,0 1320x315");
+    EXPECT_EQ(bar->Button("cmdNext")->Face()->Width(), 1320);
     EXPECT_EQ(Line(dump, "Label lblNo(0)"), "Label lblNo(0) 2145,0 255x255 \"1\"");
     EXPECT_EQ(Line(dump, "Label lblNo(1)"), "Label lblNo(1) 2445,0 255x255 \"2\"");
     EXPECT_EQ(Line(dump, "Label lblNo(2)"), "Label lblNo(2) 2745,0 255x255 \"3\"");

@@ -11,6 +11,7 @@
 #include "framework/communication_manager.h"
 #include "framework/dtm_context.h"
 #include "framework/dtm_device_type.h"
+#include "framework/fdt_hart_documents.h"
 #include "framework/gui_manager.h"
 #include "framework/parameters.h"
 #include "framework/xml_helpers.h"
@@ -97,13 +98,14 @@ void DTMMain::IFdtCommunicationEvents_OnDisconnectResponse(const std::string& In
 void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& InvokeId,
                                                             const std::string& Response) {
     const std::string procedure = "IFdtCommunicationEvents_OnTransactionResponse";
-    // The answer's data are masked when they belong to a password, in the trace and on the
-    // monitor alike; only the transaction still waiting for it tells whether they do.
-    std::string shown;
+    // The monitor masks the data of an answer to a password transaction; only the transaction
+    // still waiting for the answer tells whether it is one. (The trace also masks answers that
+    // nobody waits for.)
+    bool secret = true;
     Guarded(procedure, false, [&] {
-        shown =
-            m_DTMContext->CommunicationManager()->TransactionResponseForTrace(InvokeId, Response);
-        Trace(procedure, shown);
+        const framework::CommunicationManager& comm = *m_DTMContext->CommunicationManager();
+        secret = comm.IsSecretAnswer(InvokeId);
+        Trace(procedure, comm.TransactionResponseForTrace(InvokeId, Response));
         // Work that is already queued runs before the answer is handled.
         platform::EventLoop::Current().DoEvents();
         m_DTMContext->CommunicationManager()->OnTransactionResponse(InvokeId, Response);
@@ -113,7 +115,7 @@ void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& I
     if (!m_CtlMonitor.lock()) return;
     MonitorLine("IFdtCommunication_OnTransactionResponse()", kMonitorEventColor, false);
     Guarded(procedure, false, [&] {
-        WriteResponseLines(shown);
+        WriteResponseLines(secret ? framework::MaskHartDocumentData(Response) : Response);
         return true;
     });
 }

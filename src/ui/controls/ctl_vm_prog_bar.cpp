@@ -67,6 +67,8 @@ ctlVmProgBar::ctlVmProgBar()
         const auto line = Add<widgets::Line>("UnderLine", i);
         line->SetProperty("BorderWidth", 2);
     }
+    // The form places the buttons without a Resize; their parts follow their designed size.
+    for (const char* name : {"cmdBack", "cmdNext", "cmdCancel"}) Button(name)->RaiseEvent("Resize");
     Button("cmdBack")->Subscribe("Click", [this] {
         UpdateSteps();
         RaiseStepButtonClick(0);
