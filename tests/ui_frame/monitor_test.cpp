@@ -220,6 +220,29 @@ TEST_F(Monitor, ButtonsFollowTheWidth) {
               "CheckBox chkGDCProtocols 315,600 2535x255 ");
 }
 
+TEST_F(Monitor, SaveButtonLooksPressedWhileHeld) {
+    auto monitor = Open();
+    const auto save = monitor->Item("btnSave");
+    const auto raise = [&](const char* event, int code) {
+        widgets::EventParams params{platform::Variant(int16_t(code)),
+                                    platform::Variant(int16_t(0))};
+        save->RaiseEvent(event, params);
+    };
+    const struct {
+        const char* event;
+        int code;
+        widgets::OleColor color;
+    } steps[] = {
+        {"MouseDown", 1, widgets::RGB(75, 115, 188)},  {"MouseUp", 1, widgets::RGB(230, 241, 250)},
+        {"MouseDown", 2, widgets::RGB(230, 241, 250)}, {"KeyDown", 32, widgets::RGB(75, 115, 188)},
+        {"KeyUp", 65, widgets::RGB(230, 241, 250)},
+    };
+    for (const auto& step : steps) {
+        raise(step.event, step.code);
+        EXPECT_EQ(save->BackColor(), step.color) << step.event << step.code;
+    }
+}
+
 TEST_F(Monitor, TestFormsShowTheControlsForPeople) {
     for (const std::string& name : ui::TestFormControls()) {
         const auto form = ui::TestForm(name);
