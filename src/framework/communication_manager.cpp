@@ -388,6 +388,13 @@ bool CommunicationManager::RepeatTransaction() {
     return Send(std::move(again));
 }
 
+bool CommunicationManager::IsSecretAnswer(const std::string& InvokeId) const {
+    const auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const auto& p) {
+        return platform::SameText(p.InvokeId, InvokeId);
+    });
+    return it != m_Pending.end() && it->Transaction->SecretData;
+}
+
 std::string CommunicationManager::TransactionResponseForTrace(const std::string& InvokeId,
                                                               const std::string& Response) const {
     const auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const auto& p) {

@@ -18,8 +18,10 @@ TEST_F(DtmMainTest, EveryRegistryControlNamedForAFunctionHasItsClassId) {
               "kv83mt06_1_00.ctlStyleGuide");
     EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(styleGuide),
               ui::FindControlClass("kv83mt06_1_00.ctlStyleGuide")->ClassId);
+    EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(frame::FunctionCallDocument(102, "")),
+              ui::FindControlClass("kv83mt06_1_00.ctlMonitor")->ClassId);
     // Named by the DTM, not yet built: no class id.
-    EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(frame::FunctionCallDocument(102, "")), "");
+    EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(frame::FunctionCallDocument(10, "")), "");
 }
 
 }  // namespace

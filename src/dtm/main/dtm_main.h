@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dtm/i_dtm_object.h"
+#include "dtm/main/monitor_sink.h"
 #include "framework/fdt/i_dtm.h"
 #include "framework/fdt/i_dtm_activex_information.h"
 #include "framework/fdt/i_dtm_documentation.h"
@@ -77,6 +78,7 @@ class DTMMain final : public fdt::IDtm,
                       public fdt::IFdtCommunicationEvents,
                       public framework::IPrivateProcess,
                       public IDtmObject,
+                      public IMonitorHost,
                       public std::enable_shared_from_this<DTMMain> {
   public:
     // Use CreateDTMMain (dtm_main_factory.h): construction needs the object's own shared
@@ -94,8 +96,8 @@ class DTMMain final : public fdt::IDtm,
     // --- Own interface ------------------------------------------------------------------------
     // The monitor page attaches itself on initialisation and detaches (nullptr) on release. Held
     // without owning it, so a monitor that forgets to detach does not keep the DTM alive.
-    void SetCtlMonitorPointer(const std::shared_ptr<IMonitorSink>& vNewValue);
-    std::shared_ptr<IMonitorSink> CtlMonitorPointer() const;
+    void SetCtlMonitorPointer(const std::shared_ptr<IMonitorSink>& vNewValue) override;
+    std::shared_ptr<IMonitorSink> CtlMonitorPointer() const override;
     // The framework's DTM context of this instance.
     const std::shared_ptr<framework::DTMContext>& DTMContext() const override {
         return m_DTMContext;

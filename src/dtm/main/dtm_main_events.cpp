@@ -11,6 +11,7 @@
 #include "framework/communication_manager.h"
 #include "framework/dtm_context.h"
 #include "framework/dtm_device_type.h"
+#include "framework/fdt_hart_documents.h"
 #include "framework/gui_manager.h"
 #include "framework/parameters.h"
 #include "framework/xml_helpers.h"
@@ -97,10 +98,14 @@ void DTMMain::IFdtCommunicationEvents_OnDisconnectResponse(const std::string& In
 void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& InvokeId,
                                                             const std::string& Response) {
     const std::string procedure = "IFdtCommunicationEvents_OnTransactionResponse";
+    // The monitor masks the data of an answer to a password transaction; only the transaction
+    // still waiting for the answer tells whether it is one. (The trace also masks answers that
+    // nobody waits for.)
+    bool secret = true;
     Guarded(procedure, false, [&] {
-        // The answer's data are masked when they belong to a password.
-        Trace(procedure, m_DTMContext->CommunicationManager()->TransactionResponseForTrace(
-                             InvokeId, Response));
+        const framework::CommunicationManager& comm = *m_DTMContext->CommunicationManager();
+        secret = comm.IsSecretAnswer(InvokeId);
+        Trace(procedure, comm.TransactionResponseForTrace(InvokeId, Response));
         // Work that is already queued runs before the answer is handled.
         platform::EventLoop::Current().DoEvents();
         m_DTMContext->CommunicationManager()->OnTransactionResponse(InvokeId, Response);
@@ -110,7 +115,7 @@ void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& I
     if (!m_CtlMonitor.lock()) return;
     MonitorLine("IFdtCommunication_OnTransactionResponse()", kMonitorEventColor, false);
     Guarded(procedure, false, [&] {
-        WriteResponseLines(Response);
+        WriteResponseLines(secret ? framework::MaskHartDocumentData(Response) : Response);
         return true;
     });
 }
@@ -137,6 +142,12 @@ void DTMMain::WriteResponseLines(const std::string& Response) {
     const std::string D = AttributeText("byteArray", m_ResponseNode);
     if (C != "128") {
         MonitorLine(" Data  = " + D, kMonitorDataColor, false);
+        return;
+    }
+    if (D.find('*') != std::string::npos) {
+        // Masked secret data: no header is decoded from them.
+        MonitorLine(" Data  = " + D.substr(0, 10) + "--" + (D.size() > 10 ? D.substr(10) : ""),
+                    kMonitorDataColor, false);
         return;
     }
     Cmd128Header header;

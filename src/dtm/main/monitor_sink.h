@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/variant.h"
@@ -20,6 +21,15 @@ class IMonitorSink : public virtual platform::Object {
     // Appends Textline in Color. IsInterfaceMsg marks the calls of the frame; the monitor
     // decides by its own filters whether it shows a line.
     virtual void MessageLine(const std::string& Textline, int32_t Color, bool IsInterfaceMsg) = 0;
+};
+
+// The DTM object as a monitor control sees it: it keeps one monitor and writes its lines there.
+class IMonitorHost : public virtual platform::Object {
+  public:
+    // Attaches a monitor (nullptr detaches); the DTM keeps no ownership of it.
+    virtual void SetCtlMonitorPointer(const std::shared_ptr<IMonitorSink>& vNewValue) = 0;
+    // The attached monitor; nullptr when none is attached.
+    virtual std::shared_ptr<IMonitorSink> CtlMonitorPointer() const = 0;
 };
 
 }  // namespace dtm

@@ -2,6 +2,8 @@
 
 #include "platform/vb_string.h"
 #include "ui/controls/ctl_headline.h"
+#include "ui/controls/ctl_separator.h"
+#include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
 
 namespace ui {
@@ -16,6 +18,9 @@ std::shared_ptr<widgets::UserControl> Make() {
 constexpr ControlClass kControls[] = {
     {"ctlStyleGuide", "3E0B5C62-7A41-4D9F-9C2E-51F4A8D07B31", Make<ctlStyleGuide>},
     {"ctlHeadline", "9D27E1A4-06B3-4C85-A7F0-2B6C93E4D518", Make<ctlHeadline>},
+    // Communication monitor and separator.
+    {"ctlMonitor", "A47A20C4-1139-4485-8C1D-A6ADE8F1999D", Make<ctlMonitor>},
+    {"ctlSeparator", "9D6D97A8-7986-44EF-A444-48CE0EDB96BB", Make<ctlSeparator>},
 };
 
 }  // namespace
