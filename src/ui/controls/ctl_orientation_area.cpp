@@ -29,15 +29,45 @@ constexpr const char* kPulsFreq = "ctlOrientationArea_tooltipPulsFreqOutput";
 constexpr const char* kCurrent = "ctlOrientationArea_tooltipCurrentOutput";
 constexpr const char* kStatus = "ctlOrientationArea_tooltipStatusOutput";
 constexpr const char* kBlockToolTipKeys[kOrientationBlockPictureCount + 1] = {
-    nullptr,   kCalibration, kCalibration, kFilter,   kFilter,   kPulsFreq, kPulsFreq, kPulsFreq,
-    kPulsFreq, kPulsFreq,    kPulsFreq,    kPulsFreq, kPulsFreq, kCurrent,  kCurrent,  kCurrent,
-    kCurrent,  kCurrent,     kCurrent,     kCurrent,  kCurrent,  kStatus,   kStatus,   kStatus,
-    kStatus,   kStatus,      kStatus,      kStatus,   kStatus,
-    "ctlOrientationArea_tooltipScaling", "ctlOrientationArea_tooltipScaling",
-    "ctlOrientationArea_tooltipSelection", "ctlOrientationArea_tooltipSelection",
-    "ctlOrientationArea_tooltipSelftest", "ctlOrientationArea_tooltipSelftest",
-    "ctlOrientationArea_tooltipSensor", "ctlOrientationArea_tooltipSensor",
-    "ctlOrientationArea_tooltipSum", "ctlOrientationArea_tooltipSum"};
+    nullptr,
+    kCalibration,
+    kCalibration,
+    kFilter,
+    kFilter,
+    kPulsFreq,
+    kPulsFreq,
+    kPulsFreq,
+    kPulsFreq,
+    kPulsFreq,
+    kPulsFreq,
+    kPulsFreq,
+    kPulsFreq,
+    kCurrent,
+    kCurrent,
+    kCurrent,
+    kCurrent,
+    kCurrent,
+    kCurrent,
+    kCurrent,
+    kCurrent,
+    kStatus,
+    kStatus,
+    kStatus,
+    kStatus,
+    kStatus,
+    kStatus,
+    kStatus,
+    kStatus,
+    "ctlOrientationArea_tooltipScaling",
+    "ctlOrientationArea_tooltipScaling",
+    "ctlOrientationArea_tooltipSelection",
+    "ctlOrientationArea_tooltipSelection",
+    "ctlOrientationArea_tooltipSelftest",
+    "ctlOrientationArea_tooltipSelftest",
+    "ctlOrientationArea_tooltipSensor",
+    "ctlOrientationArea_tooltipSensor",
+    "ctlOrientationArea_tooltipSum",
+    "ctlOrientationArea_tooltipSum"};
 constexpr const char* kLabelKeys[] = {nullptr,
                                       "ctlOrientationArea_tooltipHART",
                                       "ctlOrientationArea_tooltipPROFIbus",
@@ -116,32 +146,41 @@ constexpr RowLayout kTwoRows = {150, 55, 37, 65, 47, 376};
 constexpr int kArrow2Top = 96;
 constexpr int kBranchLineTop = 75;
 
-#define OA_BLOCK(i, left, top)                                          \
-    {New<widgets::Image>, "ImgBlock", i, "", (left) * kTwips, (top) * kTwips, 45 * kTwips, \
-     36 * kTwips, "", {{"Visible", false}}}
-#define OA_LABEL(name, left, top, width)                                                    \
-    {New<widgets::Label>,                                                                   \
-     name,                                                                                  \
-     -1,                                                                                    \
-     "",                                                                                    \
-     (left) * kTwips,                                                                       \
-     (top) * kTwips,                                                                        \
-     (width) * kTwips,                                                                      \
-     17 * kTwips,                                                                           \
-     name,                                                                                  \
-     {{"FontName", "Arial"}, {"FontSize", 9.0}, {"FontBold", true}, {"BackColor", kBackColor}}}
+#define OA_BLOCK(i, left, top)                                                            \
+    {                                                                                     \
+        New<widgets::Image>, "ImgBlock", i, "", (left)*kTwips, (top)*kTwips, 45 * kTwips, \
+            36 * kTwips, "", {                                                            \
+            { "Visible", false }                                                          \
+        }                                                                                 \
+    }
+#define OA_LABEL(name, left, top, width)                                                \
+    {                                                                                   \
+        New<widgets::Label>, name, -1, "", (left)*kTwips, (top)*kTwips, (width)*kTwips, \
+            17 * kTwips, name, {                                                        \
+            {"FontName", "Arial"}, {"FontSize", 9.0}, {"FontBold", true}, {             \
+                "BackColor", kBackColor                                                 \
+            }                                                                           \
+        }                                                                               \
+    }
 
 const widgets::FormRow kForm[] = {
     {nullptr, "", -1, "", 0, 0, 560 * kTwips, 150 * kTwips, "", {{"BackColor", kBackColor}}},
     OA_LABEL("lblProcInput", 8, 8, 113),
     OA_LABEL("lblIO", 400, 8, 105),
     OA_LABEL("lblDevice", 376, 128, 105),
-    {New<widgets::Image>, "ImgGDCBus", -1, "", 238 * kTwips, 16 * kTwips, 30 * kTwips,
-     95 * kTwips, ""},
-    {New<widgets::Image>, "ImgLine", -1, "", 176 * kTwips, 96 * kTwips, 57 * kTwips,
-     30 * kTwips, "", {{"Visible", false}}},
-    {New<widgets::Image>, "ImgArrow", 0, "", 11 * kTwips, 60 * kTwips, 9 * kTwips, 17 * kTwips,
+    {New<widgets::Image>, "ImgGDCBus", -1, "", 238 * kTwips, 16 * kTwips, 30 * kTwips, 95 * kTwips,
      ""},
+    {New<widgets::Image>,
+     "ImgLine",
+     -1,
+     "",
+     176 * kTwips,
+     96 * kTwips,
+     57 * kTwips,
+     30 * kTwips,
+     "",
+     {{"Visible", false}}},
+    {New<widgets::Image>, "ImgArrow", 0, "", 11 * kTwips, 60 * kTwips, 9 * kTwips, 17 * kTwips, ""},
     {New<widgets::Image>, "ImgArrow", 1, "", 540 * kTwips, 60 * kTwips, 9 * kTwips, 17 * kTwips,
      ""},
     {New<widgets::Image>, "ImgArrow", 2, "", 540 * kTwips, 96 * kTwips, 9 * kTwips, 17 * kTwips,
@@ -164,7 +203,7 @@ const widgets::FormRow kForm[] = {
     {New<widgets::ImageList>, "ListImgGDCBus", -1, "", 0, 0, 0, 0, ""},
     {New<widgets::ImageList>, "ListImgArrows", -1, "", 0, 0, 0, 0, ""},
     {New<widgets::ImageList>, "ListImgLines", -1, "", 0, 0, 0, 0, ""},
-    {New<framework::ctlParamSite>, "ctlParamSite1", -1, "", 0, 0, 0, 0, "", {{"Visible", false}}},
+    {New<framework::ctlParamSite>, "ctlParamSite1", -1, "", 0, 0, 0, 0, ""},
 };
 
 #undef OA_BLOCK
@@ -207,8 +246,7 @@ const OrientationPicture& OrientationLinePicture() {
 ctlOrientationArea::ctlOrientationArea()
     : FrameControl("ctlOrientationArea", LifeCycleKind::Nested, NestedStart::AfterInitControls) {
     widgets::BuildForm(*this, kForm);
-    FillList(*Get<widgets::ImageList>("ListImgBlocks"),
-             std::span(kBlockPictures).subspan(1));
+    FillList(*Get<widgets::ImageList>("ListImgBlocks"), std::span(kBlockPictures).subspan(1));
     FillList(*Get<widgets::ImageList>("ListImgGDCBus"), kBusPictures);
     FillList(*Get<widgets::ImageList>("ListImgArrows"), std::span(&kArrowPicture, 1));
     FillList(*Get<widgets::ImageList>("ListImgLines"), std::span(&kLinePicture, 1));
@@ -266,8 +304,8 @@ void ctlOrientationArea::Configure(int32_t GeneralStyle, int32_t BranchPosition,
 
     PlaceBranchLine(BranchPosition);
 
-    const auto picture =
-        ListPicture(*Get<widgets::ImageList>("ListImgGDCBus"), oneRow ? oabus_Size125 : oabus_Size150);
+    const auto picture = ListPicture(*Get<widgets::ImageList>("ListImgGDCBus"),
+                                     oneRow ? oabus_Size125 : oabus_Size150);
     bus->SetPicture(picture);
     bus->Move(bus->Left(), bus->Top(), picture->Width() * kTwips, picture->Height() * kTwips);
     bus->SetVisible(true);
@@ -284,7 +322,8 @@ void ctlOrientationArea::Configure(int32_t GeneralStyle, int32_t BranchPosition,
 void ctlOrientationArea::PlaceBranchLine(int32_t BranchPosition) {
     if (BranchPosition == oabrp_None) return;
     const auto line = Get<widgets::Image>("ImgLine");
-    line->SetPicture(ListPicture(*Get<widgets::ImageList>("ListImgLines"), oabrs_TopToRight_90_Deg));
+    line->SetPicture(
+        ListPicture(*Get<widgets::ImageList>("ListImgLines"), oabrs_TopToRight_90_Deg));
     line->SetVisible(true);
     line->SetTop(PixelsToTwips(kBranchLineTop));
     if (BranchPosition >= oabrp_AfterBlockImage4 && BranchPosition <= oabrp_AfterBlockImage7) {

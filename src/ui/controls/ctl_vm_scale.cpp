@@ -16,17 +16,14 @@ using widgets::New;
 
 constexpr widgets::OleColor kRed = widgets::RGB(255, 0, 0);
 
-#define VM_SCALE_LABEL(name, caption)                                                     \
-    {New<widgets::Label>,                                                                 \
-     name,                                                                                \
-     -1,                                                                                  \
-     "",                                                                                  \
-     0,                                                                                   \
-     0,                                                                                   \
-     495,                                                                                 \
-     225,                                                                                 \
-     caption,                                                                             \
-     {{"AutoSize", true}, {"FontName", "Arial"}, {"FontSize", 9.0}, {"BackStyle", 0}}}
+#define VM_SCALE_LABEL(name, caption)                                       \
+    {                                                                       \
+        New<widgets::Label>, name, -1, "", 0, 0, 495, 225, caption, {       \
+            {"AutoSize", true}, {"FontName", "Arial"}, {"FontSize", 9.0}, { \
+                "BackStyle", 0                                              \
+            }                                                               \
+        }                                                                   \
+    }
 
 const widgets::FormRow kForm[] = {
     {nullptr, "", -1, "", 0, 0, 1800, 3600, ""},
