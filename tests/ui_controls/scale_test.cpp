@@ -6,6 +6,7 @@
 
 #include "platform/property_bag.h"
 #include "platform/vb_error.h"
+#include "ui/controls/control_samples.h"
 #include "ui/controls/ctl_vm_scale.h"
 #include "widgets/dump.h"
 #include "widgets/standard_controls.h"
@@ -221,6 +222,14 @@ TEST_F(Scale, PropertiesPersistWithoutDefaults) {
     EXPECT_EQ(loaded->TickLength(), 0);
     EXPECT_EQ(loaded->HighRange(), 100);
     EXPECT_EQ(loaded->Unit(), "");
+}
+
+TEST(ScaleSample, PictureShowsTicksTextsAndValue) {
+    const std::string svg = ui::ScaleSvg(1);
+    EXPECT_NE(svg.find("viewBox=\"0 0 4800 900\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">100 kg/h</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("> 62.5 kg/h</text>"), std::string::npos) << svg;
+    EXPECT_NE(ui::ScaleSvg(0).find("viewBox=\"0 0 1800 3600\""), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/picture.h"
 #include "platform/vb_error.h"
+#include "ui/controls/control_samples.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui_frame_fixture.h"
 #include "widgets/dump.h"
@@ -228,6 +229,17 @@ TEST_F(OrientationArea, LifeCycleAsANestedControl) {
     EXPECT_TRUE(Control->IPrivateGUI_CloseGUI());
     EXPECT_TRUE(Gui().InvokeIds().empty());
     EXPECT_EQ(Control->InvokeId(), "");
+}
+
+TEST_F(OrientationArea, SamplePictureShowsTheDiagramAndLeavesNothingOpen) {
+    const std::string svg = ui::OrientationAreaSvg(Dtm, true);
+    EXPECT_NE(svg.find("viewBox=\"0 0 8400 2250\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("oabim_Current_Out_A_H.bmp"), std::string::npos);
+    EXPECT_NE(svg.find("oabrs_TopToRight_90_Deg.bmp"), std::string::npos);
+    EXPECT_NE(svg.find(">HART</text>"), std::string::npos);
+    EXPECT_TRUE(Gui().InvokeIds().empty());
+    // Without a DTM object the pictures are still drawn.
+    EXPECT_NE(ui::OrientationAreaSvg(nullptr, false).find("oabus_Size125.bmp"), std::string::npos);
 }
 
 // The picture files beside the component have the sizes the tables give.

@@ -146,22 +146,16 @@ constexpr RowLayout kTwoRows = {150, 55, 37, 65, 47, 376};
 constexpr int kArrow2Top = 96;
 constexpr int kBranchLineTop = 75;
 
-#define OA_BLOCK(i, left, top)                                                            \
-    {                                                                                     \
-        New<widgets::Image>, "ImgBlock", i, "", (left)*kTwips, (top)*kTwips, 45 * kTwips, \
-            36 * kTwips, "", {                                                            \
-            { "Visible", false }                                                          \
-        }                                                                                 \
-    }
-#define OA_LABEL(name, left, top, width)                                                \
-    {                                                                                   \
-        New<widgets::Label>, name, -1, "", (left)*kTwips, (top)*kTwips, (width)*kTwips, \
-            17 * kTwips, name, {                                                        \
-            {"FontName", "Arial"}, {"FontSize", 9.0}, {"FontBold", true}, {             \
-                "BackColor", kBackColor                                                 \
-            }                                                                           \
-        }                                                                               \
-    }
+// A block picture of the diagram and a caption label.
+// clang-format off
+#define OA_BLOCK(i, left, top)                                                           \
+    {New<widgets::Image>, "ImgBlock", i, "", (left) * kTwips, (top) * kTwips,            \
+     45 * kTwips, 36 * kTwips, "", {{"Visible", false}}}
+#define OA_LABEL(name, left, top, width)                                                 \
+    {New<widgets::Label>, name, -1, "", (left) * kTwips, (top) * kTwips, (width) * kTwips, \
+     17 * kTwips, name,                                                                   \
+     {{"FontName", "Arial"}, {"FontSize", 9.0}, {"FontBold", true}, {"BackColor", kBackColor}}}
+// clang-format on
 
 const widgets::FormRow kForm[] = {
     {nullptr, "", -1, "", 0, 0, 560 * kTwips, 150 * kTwips, "", {{"BackColor", kBackColor}}},

@@ -16,14 +16,12 @@ using widgets::New;
 
 constexpr widgets::OleColor kRed = widgets::RGB(255, 0, 0);
 
-#define VM_SCALE_LABEL(name, caption)                                       \
-    {                                                                       \
-        New<widgets::Label>, name, -1, "", 0, 0, 495, 225, caption, {       \
-            {"AutoSize", true}, {"FontName", "Arial"}, {"FontSize", 9.0}, { \
-                "BackStyle", 0                                              \
-            }                                                               \
-        }                                                                   \
-    }
+// A label that sizes itself to its text.
+// clang-format off
+#define VM_SCALE_LABEL(name, caption)                                                    \
+    {New<widgets::Label>, name, -1, "", 0, 0, 495, 225, caption,                         \
+     {{"AutoSize", true}, {"FontName", "Arial"}, {"FontSize", 9.0}}}
+// clang-format on
 
 const widgets::FormRow kForm[] = {
     {nullptr, "", -1, "", 0, 0, 1800, 3600, ""},

@@ -2,6 +2,7 @@
 
 #include "platform/vb_string.h"
 #include "ui/controls/ctl_headline.h"
+#include "ui/controls/ctl_orientation_area.h"
 #include "ui/frame/ctl_style_guide.h"
 
 namespace ui {
@@ -16,6 +17,8 @@ std::shared_ptr<widgets::UserControl> Make() {
 constexpr ControlClass kControls[] = {
     {"ctlStyleGuide", "3E0B5C62-7A41-4D9F-9C2E-51F4A8D07B31", Make<ctlStyleGuide>},
     {"ctlHeadline", "9D27E1A4-06B3-4C85-A7F0-2B6C93E4D518", Make<ctlHeadline>},
+    // The orientation diagram that device pages place.
+    {"ctlOrientationArea", "02DA33A8-3EEF-4A0F-B71F-ED9A393E3F91", Make<ctlOrientationArea>},
 };
 
 }  // namespace
