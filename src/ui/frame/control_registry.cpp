@@ -2,6 +2,7 @@
 
 #include "platform/vb_string.h"
 #include "ui/controls/ctl_headline.h"
+#include "ui/controls/ctl_orientation_area.h"
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
@@ -21,6 +22,8 @@ constexpr ControlClass kControls[] = {
     // Communication monitor and separator.
     {"ctlMonitor", "A47A20C4-1139-4485-8C1D-A6ADE8F1999D", Make<ctlMonitor>},
     {"ctlSeparator", "9D6D97A8-7986-44EF-A444-48CE0EDB96BB", Make<ctlSeparator>},
+    // The orientation diagram that device pages place.
+    {"ctlOrientationArea", "02DA33A8-3EEF-4A0F-B71F-ED9A393E3F91", Make<ctlOrientationArea>},
 };
 
 }  // namespace
