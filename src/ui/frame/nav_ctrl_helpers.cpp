@@ -159,8 +159,9 @@ void InitHeadline(const platform::ObjectPtr& part, framework::DTMContext* DTMCon
         headline->Refresh();
     } else {
         headline->LogoFile =
-            (DTMContext->XMLHelpers() ? DTMContext->XMLHelpers()->XMLDataPath().string() : "") +
-            "manufacturer_logo.bmp";
+            DTMContext->XMLHelpers()
+                ? (DTMContext->XMLHelpers()->XMLDataPath() / "manufacturer_logo.bmp").string()
+                : std::string("manufacturer_logo.bmp");
         headline->LogoVisible = true;
         headline->LogoAreaVisible = true;
         headline->BackColor = widgets::vbWhite;
