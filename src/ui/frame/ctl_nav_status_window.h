@@ -47,6 +47,11 @@ class ctlNavStatusWindow : public widgets::Control {
     // while it is hosted by none.
     bool FrameVisible() const;
     void SetFrameVisible(bool value);
+    // Visibility of the control's own window; setting the current value does nothing.
+    bool IsVisible() const { return Visible(); }
+    void SetIsVisible(bool value) {
+        if (value != Visible()) SetVisible(value);
+    }
     // The browser's frame host (set by the browser that creates the control).
     void SetFrameHost(framework::ctlNavBrowser* host) { m_Host = host; }
     // Persisted "StatusWindow.Visible" (default True).
