@@ -1,6 +1,6 @@
 // "CommStatus": its mirror of the connection state and where a change is announced.
 
-#include "dtm/main/comm_status.h"
+#include "dtm/comm_status.h"
 
 #include <gtest/gtest.h>
 

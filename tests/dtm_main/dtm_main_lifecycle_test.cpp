@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "dtm/dtm_state.h"
-#include "dtm/main/comm_status.h"
+#include "dtm/comm_status.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/navigation.h"
 #include "dtm_main_fixture.h"

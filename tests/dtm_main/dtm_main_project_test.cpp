@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "datamodel/data_element.h"
-#include "dtm/main/comm_status.h"
+#include "dtm/comm_status.h"
 #include "dtm_main_fixture.h"
 #include "framework/dtm_device_type.h"
 #include "framework/fakes.h"

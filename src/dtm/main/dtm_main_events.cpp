@@ -4,7 +4,7 @@
 
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
-#include "dtm/main/comm_status.h"
+#include "dtm/comm_status.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/monitor_sink.h"
 #include "framework/comm_object.h"

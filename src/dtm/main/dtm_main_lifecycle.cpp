@@ -5,7 +5,7 @@
 #include "datamodel/device_rules.h"
 #include "datamodel/text_services.h"
 #include "dtm/dtm_state.h"
-#include "dtm/main/comm_status.h"
+#include "dtm/comm_status.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/function_man.h"
 #include "framework/communication_manager.h"

@@ -1,4 +1,4 @@
-#include "dtm/main/comm_status.h"
+#include "dtm/comm_status.h"
 
 #include "framework/communication_manager.h"
 #include "framework/dtm_context.h"
