@@ -269,6 +269,12 @@ TEST_F(PagesTest, HardwareReadsTheNineRecordsAndRecomputesTheTreeAfterEachTransf
     page->RaiseEvent("Resize");
     EXPECT_EQ(page->Item("Shape", 0)->Top(), 0);
 
+    // Slot A as last seen with a status module: its row offers that module's choices.
+    SetValue("p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", Variant(2));
+    page->IPrivateGUI_SetLanguage(1033);
+    const auto slotA = Row(*page, 0);
+    EXPECT_EQ(slotA->ValueList().find("Current output"), std::string::npos) << slotA->ValueList();
+
     const auto bar = page->ReadWriteBar();
     size_t queued = 0;
     bar->Subscribe("ReadRequest", [&](widgets::EventParams& p) {
@@ -277,12 +283,16 @@ TEST_F(PagesTest, HardwareReadsTheNineRecordsAndRecomputesTheTreeAfterEachTransf
     int done = 0;
     bar->Subscribe("TransferDone", [&] { ++done; });
     auto& rw = dynamic_cast<framework::IPrivateGUIReadWriteSaveLoad&>(*page);
+    const size_t traceBefore = TraceText().size();
     ASSERT_TRUE(rw.IPrivateGUIReadWriteSaveLoad_ReadParameter());
     RunUntil([&] { return done > 0; });
     EXPECT_EQ(queued, 9u);
+    // The converter reports a current output in slot A: its choices show at once.
+    EXPECT_EQ(platform::CLng(Value("p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a")), 1);
+    EXPECT_NE(slotA->ValueList().find("Current output"), std::string::npos) << slotA->ValueList();
     const std::string trace = TraceText();
     const std::string begin = "clsNavigation-UpdateCurTreeStructure: Begin";
-    const size_t first = trace.find(begin);
+    const size_t first = trace.find(begin, traceBefore);
     ASSERT_NE(first, std::string::npos) << trace;
     EXPECT_EQ(trace.find(begin, first + 1), std::string::npos);
 }
