@@ -69,11 +69,15 @@ std::shared_ptr<framework::DTMContext> FrameControl::RequireContext() const {
 }
 
 std::shared_ptr<framework::ctlParamSite> FrameControl::ParamSite() const {
-    return std::dynamic_pointer_cast<framework::ctlParamSite>(Find("ctlParamSite1"));
+    auto site = std::dynamic_pointer_cast<framework::ctlParamSite>(Find("ctlParamSite1"));
+    if (!site) site = std::dynamic_pointer_cast<framework::ctlParamSite>(Find("ctlParamSite"));
+    return site;
 }
 
 std::shared_ptr<framework::ctlParamHelp> FrameControl::ParamHelp() const {
-    return std::dynamic_pointer_cast<framework::ctlParamHelp>(Find("ctlParamHelp1"));
+    auto help = std::dynamic_pointer_cast<framework::ctlParamHelp>(Find("ctlParamHelp1"));
+    if (!help) help = std::dynamic_pointer_cast<framework::ctlParamHelp>(Find("ctlParamHelp"));
+    return help;
 }
 
 void FrameControl::Trace(const std::string& member, const std::string& message) const {
@@ -113,6 +117,7 @@ bool FrameControl::IDtmActiveXControl_Init(const std::string& InvokeId,
         }
     } catch (const std::exception& error) {
         Trace(kInit, ErrorText(error));
+        Trace(kInit, kReturnFalse);
     }
     if (!result && !m_InvokeId.empty()) UndoRegistration();
     m_Initialised = true;

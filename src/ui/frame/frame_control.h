@@ -14,9 +14,10 @@
 // link, disabled while the GUI manager is locked, colours, captions, values, help pane to the
 // front) and, as a top-level control, asks for the data-set lock; a refused lock sets the GUI
 // manager's lock state, so every registered user interface opens read-only. Init never raises:
-// an error ends it with the result reached so far. An Init that ends with False after the
-// control registered does not leave it registered: the control unregisters, releases the
-// nested controls it had started, clears its invoke id and lets go of the DTM object.
+// an error ends it with the result reached so far (traced, then "ReturnValue = FALSE"). An Init
+// that ends with False after the control registered does not leave it registered: the control
+// unregisters, releases the nested controls it had started, clears its invoke id and lets go of the
+// DTM object.
 //
 // PrepareToRelease answers True at once for a control without invoke id, False while Init is
 // still running, False when a nested control or ExitControls refuses; otherwise it hides the
@@ -97,8 +98,8 @@ class FrameControl : public widgets::UserControl,
     const std::vector<std::shared_ptr<fdt::IDtmActiveXControl>>& NestedControls() const {
         return m_Nested;
     }
-    // The parameter site "ctlParamSite1" and help pane "ctlParamHelp1" of the form; null
-    // when the form has none.
+    // The parameter site "ctlParamSite1" and help pane "ctlParamHelp1" of the form (forms
+    // without the "1" are taken as well); null when the form has none.
     std::shared_ptr<framework::ctlParamSite> ParamSite() const;
     std::shared_ptr<framework::ctlParamHelp> ParamHelp() const;
 

@@ -1,0 +1,81 @@
+#include "ui/pages/page_device_info.h"
+
+#include "framework/ctl_param_help.h"
+#include "framework/ctl_param_site.h"
+#include "framework/ctl_read_write.h"
+#include "ui/frame/style_guide_services.h"
+#include "ui/pages/form_rows.h"
+#include "widgets/standard_controls.h"
+
+namespace ui::pages {
+
+namespace {
+
+using widgets::New;
+
+constexpr const char* kHartTag = "p14004_32_hart_tag/p14004_32_hart_tag";
+constexpr const char* kUserApplicationName =
+    "p24736_32_rs485_userapplicationname/p24736_32_rs485_userapplicationname";
+constexpr const char* kTagDescription = "p15414_32_ui8_tagdescrx0x/p15414_32_ui8_tagdescrx0x";
+constexpr const char* kFfTag = "p19470_28_ff_tag/p19470_28_ff_tag";
+
+// In the form's order of controls, which decides print lists and the order of rows that share
+// one place.
+const widgets::FormRow kForm[] = {
+    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_ROW(6, 360, 720, 4095, kFfTag, "TAG", 1, -50, "0.0##"),
+    DTM_PAGE_ROW(5, 360, 600, 4095, kTagDescription, "TAG", 1, -50, "0.0##"),
+    DTM_PAGE_ROW(4, 360, 480, 4095, kUserApplicationName, "TAG", 1, -50, "0.0##"),
+    {New<framework::ctlReadWrite>,
+     "ctlReadWrite1",
+     -1,
+     "",
+     4560,
+     6120,
+     2295,
+     375,
+     "",
+     {{"Visible", false}}},
+    {New<framework::ctlParamHelp>,
+     "ctlParamHelp",
+     -1,
+     "",
+     7080,
+     6120,
+     2415,
+     375,
+     "",
+     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
+    DTM_PAGE_ROW(0, 360, 360, 4095, kHartTag, "TAG", 1, -50, "0.0##"),
+    DTM_PAGE_ROW(1, 360, 720, 4095, "p32518_28_cxnummer_produktion/p32518_28_cxnummer_produktion",
+                 "C NUMBER", 1, -50, "0.0##"),
+    DTM_PAGE_ROW(2, 360, 1080, 4095, "p32515_32_seriennummer_sensor/p32515_32_seriennummer_sensor",
+                 "DEVICE SERIAL NO", 1, -50, "0.0##"),
+    DTM_PAGE_ROW(3, 360, 1440, 4095,
+                 "p32516_28_seriennummer_elektronik/p32516_28_seriennummer_elektronik",
+                 "ELECTRONIC SERIAL NO", 1, -50, "0.0##"),
+    {New<widgets::Shape>,
+     "Shape",
+     0,
+     "",
+     120,
+     120,
+     9615,
+     6495,
+     "",
+     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+};
+
+}  // namespace
+
+device_info::device_info() : BarPage(PageDesign{"device_info", kForm}) {}
+
+void device_info::ArrangeAlternativeRows() {
+    const int top = GetParamControl(kHartTag, Controls())->Top();
+    for (const char* tag : {kUserApplicationName, kTagDescription, kFfTag}) {
+        GetParamControl(tag, Controls())->SetTop(top);
+    }
+}
+
+}  // namespace ui::pages

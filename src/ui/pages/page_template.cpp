@@ -1,0 +1,201 @@
+#include "ui/pages/page_template.h"
+
+#include "datamodel/param_link.h"
+#include "datamodel/transfer_gathering.h"
+#include "dtm/dtm_options.h"
+#include "dtm/dtm_state.h"
+#include "framework/ctl_parameter.h"
+#include "framework/gui_manager.h"
+#include "ui/frame/style_guide_services.h"
+
+namespace ui::pages {
+
+PageTemplate::PageTemplate(const PageDesign& design)
+    : FrameControl(design.Name, LifeCycleKind::Nested, NestedStart::BeforeInitControls),
+      m_Design(design) {
+    widgets::BuildForm(*this, m_Design.Form);
+    if (const auto bar = ReadWriteBar()) {
+        bar->Subscribe("ReadRequest", [this](widgets::EventParams& p) { OnBarRequest(p, false); });
+        bar->Subscribe("WriteRequest", [this](widgets::EventParams& p) { OnBarRequest(p, true); });
+        bar->Subscribe("TransferDone", [this](widgets::EventParams& p) {
+            OnTransferDone(p.size() > 1 ? p[1] : platform::Variant());
+        });
+    }
+}
+
+PageTemplate::~PageTemplate() = default;
+
+std::shared_ptr<framework::ctlReadWrite> PageTemplate::ReadWriteBar() const {
+    return std::dynamic_pointer_cast<framework::ctlReadWrite>(Find("ctlReadWrite1"));
+}
+
+widgets::ControlPtr PageTemplate::OrientationArea() const {
+    return Find("ctlOrientationArea");
+}
+
+// --- Set-up ------------------------------------------------------------------------------------
+
+void PageTemplate::InitParamSite(bool bOnlineMode) {
+    m_ControlsUp = true;
+    if (const auto site = ParamSite()) {
+        auto link = std::make_shared<datamodel::clsParamLink>();
+        link->bOnlineMode = bOnlineMode;
+        site->Init(RequireContext(), InvokeId(), link);
+    }
+    SubscribeRowClicks();
+}
+
+void PageTemplate::InitReadWriteBar() {
+    const auto bar = ReadWriteBar();
+    if (!bar) return;
+    const auto context = RequireContext();
+    bar->Init(context);
+    const auto state = dtm::DTMStateOf(*context);
+    bar->SetAutoConnect(state && state->DTMOptions && state->DTMOptions->AutoConnect());
+}
+
+void PageTemplate::ApplyLockState() {
+    if (RequireContext()->GUIManager()->LockState()) SetControlsEnabled(false);
+}
+
+void PageTemplate::BringHelpToFront() {
+    if (const auto help = ParamHelp()) help->ZOrder(0);
+}
+
+void PageTemplate::InitControls() {
+    const bool diagram = m_Design.Variant == PageVariant::Diagram;
+    InitParamSite(diagram || m_Design.OnlineLinks);
+    InitReadWriteBar();
+    ApplyLockState();
+    const int32_t language = RequireContext()->GUIManager()->LanguageId();
+    if (diagram) {
+        InitLanguageDependedControls(language);
+        UpdateAllControls();
+        IPrivateGUIStyleGuide_ChangeStyleGuideColors();
+        BringHelpToFront();
+        ConfigureOrientationArea();
+    } else {
+        IPrivateGUIStyleGuide_ChangeStyleGuideColors();
+        InitLanguageDependedControls(language);
+        UpdateAllControls();
+        BringHelpToFront();
+    }
+    IPrivateGUIStyleGuide_ChangeControlsPosition();
+    ArrangeAlternativeRows();
+}
+
+void PageTemplate::InitLanguageDependedControls(int32_t LanguageId) {
+    FrameControl::InitLanguageDependedControls(LanguageId);
+    if (const auto bar = ReadWriteBar()) bar->SetLanguage(LanguageId);
+}
+
+bool PageTemplate::ExitControls() {
+    UnsubscribeRowClicks();
+    FrameControl::ExitControls();
+    if (const auto bar = ReadWriteBar()) bar->Release();
+    m_ControlsUp = false;
+    return true;
+}
+
+void PageTemplate::SetControlsEnabled(bool bEnabled) {
+    FrameControl::SetControlsEnabled(bEnabled);
+    if (const auto bar = ReadWriteBar()) bar->SetEnabled(bEnabled);
+}
+
+void PageTemplate::AfterUnregistered() {
+    // An Init that failed after registering leaves the site bound: let it go with the page.
+    if (m_ControlsUp) ExitControls();
+}
+
+void PageTemplate::SubscribeRowClicks() {
+    UnsubscribeRowClicks();
+    for (const widgets::ControlPtr& control : Controls()) {
+        if (control->Name() != "ctlParameter" ||
+            !std::dynamic_pointer_cast<framework::ctlParameter>(control)) {
+            continue;
+        }
+        const int index = control->Index();
+        const auto id = control->Subscribe("Click", [this, index] { OnParameterClick(index); });
+        m_RowClicks.emplace_back(control, id);
+    }
+}
+
+void PageTemplate::UnsubscribeRowClicks() {
+    for (auto& [control, id] : m_RowClicks) control->Unsubscribe(id);
+    m_RowClicks.clear();
+}
+
+// --- Transfers ---------------------------------------------------------------------------------
+
+void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
+    if (params.empty()) return;
+    const auto request = params[0].As<framework::DataExchangeRequest>();
+    if (!request) return;
+    FillTransferRequest(*request, bWrite);
+}
+
+void PageTemplate::FillTransferRequest(framework::DataExchangeRequest& Request, bool bWrite) {
+    const auto site = ParamSite();
+    if (!site) return;
+    datamodel::CollectTransferParameters(Request, bWrite, Controls(), *RequireContext(), *site);
+}
+
+bool BarPage::IPrivateGUIReadWriteSaveLoad_ReadParameter() {
+    const auto bar = ReadWriteBar();
+    return bar && bar->ReadParameter();
+}
+
+bool BarPage::IPrivateGUIReadWriteSaveLoad_WriteParameter() {
+    const auto bar = ReadWriteBar();
+    return bar && bar->WriteParameter();
+}
+
+// --- IPrivateGUI ---------------------------------------------------------------------------------
+
+bool PageTemplate::IPrivateGUI_CloseGUI() {
+    if (InvokeId().empty()) {
+        Trace("IPrivateGUI_CloseGUI", "failed");
+        return true;
+    }
+    const bool result = IDtmActiveXControl_PrepareToRelease();
+    Trace("IPrivateGUI_CloseGUI", "successful");
+    return result;
+}
+
+// --- Look and layout -----------------------------------------------------------------------------
+
+void PageTemplate::IPrivateGUIStyleGuide_ChangeStyleGuideColors() {
+    const auto context = RequireContext();
+    SetStyleGuideBackColors(*context, Controls());
+    SetBackColor(GetStyleGuideColor(*context, false));
+}
+
+void PageTemplate::IPrivateGUIStyleGuide_ChangeControlsPosition() {
+    const bool diagram = m_Design.Variant == PageVariant::Diagram;
+    const int panels = diagram ? 2 : m_Design.PanelCount;
+    widgets::ControlPtr previous;
+    for (int i = 0; i < panels; ++i) {
+        const auto panel = Find("Shape", i);
+        if (!panel) break;
+        const int top = previous ? previous->Top() + previous->Height() + PixelsToTwips(5) : 0;
+        panel->Move(0, top, Width() + 10, panel->Height());
+        previous = panel;
+    }
+    if (!diagram) return;
+    const auto panel = Find("Shape", 1);
+    const auto area = OrientationArea();
+    if (!panel || !area) return;
+    const int width = panel->Width() - PixelsToTwips(20);
+    area->Move(PixelsToTwips(10), panel->Top() + PixelsToTwips(10), width >= 0 ? width : 0,
+               area->Height());
+    panel->SetHeight(area->Height() + PixelsToTwips(20));
+}
+
+// --- IPrivatePrint -------------------------------------------------------------------------------
+
+platform::Collection<platform::ObjectPtr> PageTemplate::IPrivatePrint_GetParameters(
+    const std::string& /*CtlName*/) {
+    return datamodel::CollectPageParameterControls(Controls());
+}
+
+}  // namespace ui::pages
