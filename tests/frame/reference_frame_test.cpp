@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -201,8 +202,10 @@ TEST_F(ReferenceFrameTest, ProjectAndInstanceErrors) {
 
 // A project saved by the first version of the project files (a new instance after a full
 // upload): the instance opens with the uploaded values, and saved again its file holds the same
-// entries with the same values. Not compared: the data and communication status (session
-// state) and the request headers of device records, which a project file never sets.
+// entries with the same values, and gains the instance's device type (taken from the DTM
+// information, as the first version stored none). Not compared: the data and communication
+// status (session state) and the request headers of device records, which a project file never
+// sets.
 TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     const std::filesystem::path stored = std::filesystem::path(DTM_TEST_DATA_DIR) / "project-v1";
     std::filesystem::copy(stored, folder_);
@@ -220,7 +223,13 @@ TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     }
     const auto after = platform::PropertyBag::LoadFromFile(folder_ / "FT-101.bag.xml");
     ASSERT_TRUE(after);
-    ASSERT_EQ(after->Names(), before->Names());
+    std::vector<std::string> afterNames = after->Names();
+    const auto deviceType = std::stable_partition(
+        afterNames.begin(), afterNames.end(),
+        [](const std::string& name) { return name.starts_with("DTMContext.DeviceType."); });
+    EXPECT_NE(after->ReadProperty("DTMContext.DeviceType.DeviceTypeId").VarType(), 0);
+    afterNames.erase(afterNames.begin(), deviceType);
+    ASSERT_EQ(afterNames, before->Names());
     for (const std::string& name : before->Names()) {
         if (name == "DataStatus" || name == "CommStatus" || name.ends_with("/header")) continue;
         SCOPED_TRACE(name);
