@@ -232,6 +232,12 @@ TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     ASSERT_EQ(afterNames, before->Names());
     for (const std::string& name : before->Names()) {
         if (name == "DataStatus" || name == "CommStatus" || name.ends_with("/header")) continue;
+        // The terminals' function lists are chosen by the rules from the detected module; the
+        // dictionary of the first version had no lists to choose from.
+        if (name.find("_hardware_") != std::string::npos &&
+            name.ends_with(".m_CurValueListIndex")) {
+            continue;
+        }
         SCOPED_TRACE(name);
         const platform::Variant was = before->ReadProperty(name);
         const platform::Variant is = after->ReadProperty(name);
