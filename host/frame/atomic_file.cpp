@@ -58,7 +58,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
                          std::string& error, std::optional<WriteStep> failAt) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern =
+        (folder / std::string(".").append(path.filename().string()).append(".tmp-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 

@@ -285,7 +285,8 @@ void ctlVmScale::DrawScale() {
 
 void ctlVmScale::DrawValue() {
     const auto label = Item("lblValue");
-    label->SetCaption(" " + NumberText(m_ActualValue) + " " + m_Unit);
+    label->SetCaption(
+        std::string(" ").append(NumberText(m_ActualValue)).append(" ").append(m_Unit));
     if (m_HighRange == m_LowRange) {
         platform::RaiseError(platform::vbErrDivisionByZero);
     }

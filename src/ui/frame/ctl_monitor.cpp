@@ -269,7 +269,7 @@ void ctlMonitor::Save() {
 bool ctlMonitor::WriteLog(const std::filesystem::path& file, std::string& error) const {
     const std::string bytes = CodePageBytes(LogText()) + kCrLf;
     std::filesystem::path temporary = file;
-    temporary += "." + platform::NewGuidString(false) + ".tmp";
+    temporary += std::string(".").append(platform::NewGuidString(false)).append(".tmp");
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
