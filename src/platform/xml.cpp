@@ -49,39 +49,6 @@ pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node top, bool desce
     return {};
 }
 
-std::string EscapeAttribute(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // 1-based line and column (in UTF-8 characters) of a byte offset into text.
 void SetPosition(XmlParseError& error, std::string_view text, std::ptrdiff_t offset) {
     const size_t end = static_cast<size_t>(
@@ -137,6 +104,39 @@ std::unique_ptr<pugi::xpath_query> CompileNodeQuery(std::string_view xpath) {
 }
 
 }  // namespace
+
+std::string EscapeXmlAttribute(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
 
 // --- XmlNode --------------------------------------------------------------------------------
 
@@ -385,7 +385,8 @@ XmlNode XmlNode::RemoveChild(XmlNode child) {
 }
 
 std::string XmlNode::Xml() const {
-    if (auto a = Attr()) return std::string(a.name()) + "=\"" + EscapeAttribute(a.value()) + "\"";
+    if (auto a = Attr())
+        return std::string(a.name()) + "=\"" + EscapeXmlAttribute(a.value()) + "\"";
     const pugi::xml_node n = Node();
     if (!n) return {};
     if (n.type() == pugi::node_document) return doc_->Xml(false);

@@ -27,6 +27,10 @@
 
 namespace platform {
 
+// Text escaped for an XML attribute value or element content: & < > " and the white-space
+// characters tab, line feed and carriage return as character references.
+std::string EscapeXmlAttribute(std::string_view value);
+
 class XmlDocument;
 
 enum class XmlNodeType {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/variant.h"
+#include "platform/xml.h"
+#include "platform/xml.h"
 #include "widgets/canvas.h"
 #include "widgets/common_controls.h"
 #include "widgets/standard_controls.h"
@@ -26,26 +28,7 @@ constexpr OleColor kOutline = RGB(105, 105, 105);
 constexpr OleColor kFieldBorder = RGB(122, 122, 122);
 
 std::string Escape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return platform::EscapeXmlAttribute(text);
 }
 
 std::string Paint(std::optional<OleColor> color) {
