@@ -9,6 +9,7 @@
 #include "ui/pages/page_device_info.h"
 #include "ui/pages/page_hardware.h"
 #include "ui/pages/page_hart.h"
+#include "ui/pages/page_information.h"
 #include "ui/pages/page_no_contents.h"
 #include "ui/pages/page_password.h"
 #include "ui/pages/page_service_info.h"
@@ -35,6 +36,7 @@ constexpr ControlClass kControls[] = {
     {"hart", "5B7D2E91-3C64-4A08-B1F5-7E29D0A6C413", Make<pages::hart>},
     {"hardware", "1D8E4A72-C5B9-4F30-A6E1-82F07B3D59C6", Make<pages::hardware>},
     {"device_info", "B69F03E4-7D21-4A5C-9F84-3E6C1A0D27B5", Make<pages::device_info>},
+    {"information", "C3D8A6F1-5B42-4E97-8A0C-19F6E7B2D453", Make<pages::information>},
     {"Service_Info", "4F1B86C3-2A97-4D5E-B3C8-6E05A9F17D24", Make<pages::Service_Info>},
     {"no_contents", "A41C6F08-92D3-4E7B-8B05-C3E71F2D9A64", Make<pages::no_contents>},
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
