@@ -18,6 +18,7 @@
 #include "platform/xml.h"
 #include "rules/io_config_tables.h"
 #include "rules/service_access.h"
+#include "ui/pages/page_factory_calibration.h"
 
 namespace ui_pages_test {
 namespace {
@@ -113,6 +114,11 @@ TEST_F(GeneralTreeTest, EveryGeneralNodeOpensItsPageOnTwoIoConfigurations) {
             const std::string invokeId = "nav." + std::to_string(++n) + "$";
             EXPECT_TRUE(page->IDtmActiveXControl_Init(invokeId, call.GetXML(), dtm));
             EXPECT_TRUE(page->ParamSite()->LinkCount() > 0);
+            // The factory calibration node's function call makes its page editable.
+            if (const auto factory =
+                    std::dynamic_pointer_cast<ui::pages::factory_calibration>(page)) {
+                EXPECT_FALSE(factory->ControlsLocked());
+            }
             EXPECT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
             page->Terminate();
             opened.insert(progId);
