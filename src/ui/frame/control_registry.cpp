@@ -14,6 +14,15 @@
 #include "ui/pages/page_password.h"
 #include "ui/pages/page_service_info.h"
 #include "ui/pages/page_tqz410.h"
+// General pages (calibration to special functions).
+#include "ui/pages/page_calibration.h"
+#include "ui/pages/page_conc_param.h"
+#include "ui/pages/page_concentration.h"
+#include "ui/pages/page_factory_calibration.h"
+#include "ui/pages/page_filter.h"
+#include "ui/pages/page_self_test.h"
+#include "ui/pages/page_service_parameters.h"
+#include "ui/pages/page_special_functions.h"
 
 namespace ui {
 
@@ -41,6 +50,18 @@ constexpr ControlClass kControls[] = {
     {"no_contents", "A41C6F08-92D3-4E7B-8B05-C3E71F2D9A64", Make<pages::no_contents>},
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
+    // General pages (calibration to special functions).
+    {"calibration", "C4E1A7B2-5D38-4F96-8A0C-1B7E3D5F9264", Make<pages::calibration>},
+    {"filter", "8F2B6C15-A9D4-4E73-B1C8-37D05E9A6F12", Make<pages::filter>},
+    {"self_test", "2A9D4E71-6B3C-4F58-9E02-C5A81D7F3B46", Make<pages::self_test>},
+    {"concentration_1", "6E3F8A24-1C97-4B5D-A0E6-9D42B7C15F83", Make<pages::concentration_1>},
+    {"concentration_2", "B7C25D91-8E46-4A3F-9B17-2F6E0A4D8C35", Make<pages::concentration_2>},
+    {"conc__param__1", "3D8A1F6C-7B25-4E9A-8C43-A1F5E92B06D7", Make<pages::conc_param_1>},
+    {"conc__param__2", "9A4C7E12-3F58-4D61-B2A9-6C0D8E35F147", Make<pages::conc_param_2>},
+    {"service_parameters", "5F1D9B37-C2A6-4E84-97B0-E3C6A15D2F98", Make<pages::service_parameters>},
+    {"factory_calibration", "D2B86A4F-9E13-4C75-A6D8-4B1F07C39E52",
+     Make<pages::factory_calibration>},
+    {"special_functions", "1B7E5C93-4A2D-4F08-8E61-D9C3B6A0F724", Make<pages::special_functions>},
     // End of the parameter pages.
 };
 
