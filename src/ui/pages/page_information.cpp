@@ -2,9 +2,8 @@
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
-#include "framework/ctl_parameter.h"
 #include "framework/ctl_read_write.h"
-#include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -12,16 +11,6 @@ namespace ui::pages {
 namespace {
 
 using widgets::New;
-
-// A value row of this page: as the common page row, with a unit column.
-// clang-format off
-#define INFORMATION_ROW(index, top, tag, label)                                               \
-    {New<framework::ctlParameter>, "ctlParameter", index, "", 360, top, 4200, 315, "",         \
-     {{"ParameterTag", tag}, {"LabelText", label}, {"ControlType", 1}, {"LabelWidth", -50},   \
-      {"UnitWidth", -10}, {"ValueFormat", "0.0##"}, {"ValueUpperCase", true},                 \
-      {"BackColor", 16777215}, {"ValueForeColor", -2147483640}, {"FontName", "Arial"},        \
-      {"FontSize", 9.0}}}
-// clang-format on
 
 const widgets::FormRow kForm[] = {
     {nullptr, "", -1, "", 0, 0, 9855, 9375, "", {{"BackColor", 0x00F1E1CBu}}},
@@ -46,11 +35,12 @@ const widgets::FormRow kForm[] = {
      "",
      {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
     {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 7680, 9375, 1215, ""},
-    INFORMATION_ROW(5, 360, "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent",
-                    "ZERO_CAL%"),
-    INFORMATION_ROW(10, 720,
-                    "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat",
-                    "TEMP_AT_CALIB"),
+    DTM_PAGE_ROW_UNIT(5, 360, 360, 4200,
+                      "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent",
+                      "ZERO_CAL%", 1, -50, -10, "0.0##"),
+    DTM_PAGE_ROW_UNIT(10, 360, 720, 4200,
+                      "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat",
+                      "TEMP_AT_CALIB", 1, -50, -10, "0.0##"),
     {New<widgets::Shape>,
      "Shape",
      1,
@@ -74,20 +64,18 @@ const widgets::FormRow kForm[] = {
     {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
 };
 
-#undef INFORMATION_ROW
+// The calibration page's chain with the highlight on the sensor.
+constexpr OrientationChain kChain = {
+    oast_Size125,
+    oabrp_None,
+    {slt_Standard, slt_Standard, slt_Standard},
+    {oabim_Sensor_H, oabim_Calib_N, oabim_Filter_N, oabim_Selftest_N, oabim_Selection_N,
+     oabim_Filter_N, oabim_Scaling_N, oabim_Selftest_N, oabim_Current_Out_A_N, oabim_None,
+     oabim_None, oabim_None, oabim_None, oabim_None},
+};
 
 }  // namespace
 
-information::information() : BarPage(PageDesign{"information", kForm, PageVariant::Diagram, 2}) {}
-
-// The calibration page's blocks with the highlight on the sensor.
-void information::ConfigureOrientationArea() {
-    const auto area = std::dynamic_pointer_cast<ctlOrientationArea>(OrientationArea());
-    if (!area) return;
-    area->Configure(
-        oast_Size125, oabrp_None, slt_Standard, slt_Standard, slt_Standard,
-        {oabim_Sensor_H, oabim_Calib_N, oabim_Filter_N, oabim_Selftest_N, oabim_Selection_N,
-         oabim_Filter_N, oabim_Scaling_N, oabim_Selftest_N, oabim_Current_Out_A_N});
-}
+information::information() : DiagramBarPage(PageDesign{"information", kForm}, kChain) {}
 
 }  // namespace ui::pages
