@@ -13,6 +13,9 @@
 #include "ui/pages/page_password.h"
 #include "ui/pages/page_service_info.h"
 #include "ui/pages/page_tqz410.h"
+// Current and frequency output pages.
+#include "ui/pages/page_current_out.h"
+#include "ui/pages/page_frequency_out.h"
 
 namespace ui {
 
@@ -39,6 +42,13 @@ constexpr ControlClass kControls[] = {
     {"no_contents", "A41C6F08-92D3-4E7B-8B05-C3E71F2D9A64", Make<pages::no_contents>},
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
+    // Current and frequency output pages.
+    {"current_out_a", "8E83805E-DB19-426E-8D4D-BB0919D54E6A", Make<pages::current_out_a>},
+    {"current_out_b", "5B8E90DB-C3C5-4521-907C-3BA60C8FEAFF", Make<pages::current_out_b>},
+    {"current_out_c", "1AADDF52-C68B-4F95-83D5-D57CCCB778D8", Make<pages::current_out_c>},
+    {"frequency_out_a", "667925DE-8FD6-4471-A1CE-679177433BA6", Make<pages::frequency_out_a>},
+    {"frequency_out_b", "D75D393F-52BC-4D99-9B23-917C44DB1111", Make<pages::frequency_out_b>},
+    {"frequency_out_d", "E0CF03F1-CA65-4EEB-8886-23147E25AAE6", Make<pages::frequency_out_d>},
     // End of the parameter pages.
 };
 
