@@ -22,6 +22,7 @@
 #include "platform/xml.h"
 #include "rules/io_config_tables.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
 
 namespace ui_pages_test {
@@ -482,6 +483,7 @@ TEST_F(OutputPagesTest, EachPageHasThePartsRowsLabelsAndDiagram) {
         }
         EXPECT_FALSE(page->ReadWriteBar()->Visible());
         EXPECT_TRUE(host->MsgBoxes().empty());
+        EXPECT_NE(ui::ControlPicture(*page).find("<svg"), std::string::npos);
         ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
     }
 }
