@@ -23,6 +23,9 @@
 #include "ui/pages/page_self_test.h"
 #include "ui/pages/page_service_parameters.h"
 #include "ui/pages/page_special_functions.h"
+// Current and frequency output pages.
+#include "ui/pages/page_current_out.h"
+#include "ui/pages/page_frequency_out.h"
 
 namespace ui {
 
@@ -62,6 +65,13 @@ constexpr ControlClass kControls[] = {
     {"factory_calibration", "D2B86A4F-9E13-4C75-A6D8-4B1F07C39E52",
      Make<pages::factory_calibration>},
     {"special_functions", "1B7E5C93-4A2D-4F08-8E61-D9C3B6A0F724", Make<pages::special_functions>},
+    // Current and frequency output pages.
+    {"current_out_a", "8E83805E-DB19-426E-8D4D-BB0919D54E6A", Make<pages::current_out_a>},
+    {"current_out_b", "5B8E90DB-C3C5-4521-907C-3BA60C8FEAFF", Make<pages::current_out_b>},
+    {"current_out_c", "1AADDF52-C68B-4F95-83D5-D57CCCB778D8", Make<pages::current_out_c>},
+    {"frequency_out_a", "667925DE-8FD6-4471-A1CE-679177433BA6", Make<pages::frequency_out_a>},
+    {"frequency_out_b", "D75D393F-52BC-4D99-9B23-917C44DB1111", Make<pages::frequency_out_b>},
+    {"frequency_out_d", "E0CF03F1-CA65-4EEB-8886-23147E25AAE6", Make<pages::frequency_out_d>},
     // End of the parameter pages.
 };
 
