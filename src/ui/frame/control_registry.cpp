@@ -6,13 +6,20 @@
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/pages/page_configuration.h"
+#include "ui/pages/page_density.h"
 #include "ui/pages/page_device_info.h"
+#include "ui/pages/page_display.h"
+#include "ui/pages/page_graphic_page.h"
 #include "ui/pages/page_hardware.h"
 #include "ui/pages/page_hart.h"
+#include "ui/pages/page_meas_page.h"
 #include "ui/pages/page_no_contents.h"
 #include "ui/pages/page_password.h"
+#include "ui/pages/page_process_control.h"
 #include "ui/pages/page_service_info.h"
 #include "ui/pages/page_tqz410.h"
+#include "ui/pages/page_units.h"
 
 namespace ui {
 
@@ -39,6 +46,15 @@ constexpr ControlClass kControls[] = {
     {"no_contents", "A41C6F08-92D3-4E7B-8B05-C3E71F2D9A64", Make<pages::no_contents>},
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
+    // General pages (units to configuration).
+    {"units", "44A8A99F-7574-4AB5-B057-50F6AF389F42", Make<pages::units>},
+    {"display", "F1215740-E427-4729-84A3-006270B2B3BB", Make<pages::display>},
+    {"graphic_page", "AA98451B-200E-4BF5-9893-077086D9A1B3", Make<pages::graphic_page>},
+    {"meas__page__1", "BF85F4C4-E736-4C67-BAC3-9DC37FBA07AF", Make<pages::meas__page__1>},
+    {"meas__page__2", "21C8EFE9-3EB0-4AEA-A622-C9491A2A2525", Make<pages::meas__page__2>},
+    {"density", "F9F776D5-4273-4D20-8CF9-76C387708368", Make<pages::density>},
+    {"process_control", "A1989910-A50C-444A-A80A-DD8F57399BBE", Make<pages::process_control>},
+    {"configuration", "9A52E856-5F86-4338-9C1D-9C1B591CCFBE", Make<pages::configuration>},
     // End of the parameter pages.
 };
 

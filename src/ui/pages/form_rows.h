@@ -16,3 +16,15 @@
       {"ValueUpperCase", true}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},     \
       {"FontName", "Arial"}, {"FontSize", 9.0}}}
 // clang-format on
+
+// The same row with its own unit column and upper-case setting.
+// clang-format off
+#define DTM_PAGE_ROW_EX(index, left, top, width, tag, label, type, labelWidth, unitWidth,     \
+                        valueFormat, upperCase)                                              \
+    {widgets::New<framework::ctlParameter>, "ctlParameter", index, "", left, top, width, 315, \
+     "",                                                                                     \
+     {{"ParameterTag", tag}, {"LabelText", label}, {"ControlType", type},                     \
+      {"LabelWidth", labelWidth}, {"UnitWidth", unitWidth}, {"ValueFormat", valueFormat},     \
+      {"ValueUpperCase", upperCase}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},\
+      {"FontName", "Arial"}, {"FontSize", 9.0}}}
+// clang-format on
