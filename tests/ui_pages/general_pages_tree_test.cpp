@@ -15,6 +15,8 @@
 #include "platform/component_info.h"
 #include "platform/xml.h"
 #include "rules/service_access.h"
+#include "ui/frame/control_pictures.h"
+#include "widgets/dump.h"
 
 namespace ui_pages_test {
 namespace {
@@ -83,6 +85,9 @@ TEST_F(GeneralPagesTest, EveryGeneralPageNodeIsShownAndOpensOnTwoConfigurations)
             const std::string id = "nav." + std::to_string(++opened) + "$";
             ASSERT_TRUE(page->IDtmActiveXControl_Init(id, call.GetXML(), dtm));
             EXPECT_GT(page->ParamSite()->LinkCount(), 0u);
+            // As the frame shows it: a readable form and a picture.
+            EXPECT_NE(widgets::DumpControlTree(*page).find(node.Page), std::string::npos);
+            EXPECT_NE(ui::ControlPicture(*page).find("<svg"), std::string::npos);
             EXPECT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
         }
     }
