@@ -14,6 +14,7 @@
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
 #include "dtm/trace.h"
+#include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/user_access.h"
 #include "framework/xml_helpers.h"
@@ -373,8 +374,10 @@ bool clsDataElement::IPrivateDataElement_WriteToDocVariable(platform::XmlNode DO
     const std::string label = Label();
     if (!label.empty()) XMLHelpers::addAttribute(DOMNode, "fdt:name", Variant(label));
     XMLHelpers::setAttribute(DOMNode, "fdt:descriptor", Variant(Description()));
-    XMLHelpers::setAttribute(DOMNode, "fdt:display",
-                             Variant(GetDisplayValue(TransientValue, context)));
+    // A device password goes into no document: its value shows masked, as on its row.
+    std::string display = GetDisplayValue(TransientValue, context);
+    if (dtm::IsSecretElement(Name) && !display.empty()) display = framework::kMaskedValue;
+    XMLHelpers::setAttribute(DOMNode, "fdt:display", Variant(display));
     XMLHelpers::setAttribute(DOMNode, "fdt:statusFlag", Variant(StatusFlagText(Validity())));
     return true;
 }

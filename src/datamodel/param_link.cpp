@@ -8,6 +8,7 @@
 #include "datamodel/opt_par_list.h"
 #include "dtm/dtm_state.h"
 #include "dtm/page_interfaces.h"
+#include "dtm/trace.h"
 #include "framework/language_dictionary.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
@@ -195,6 +196,8 @@ void clsParamLink::IPrivateParamLink_InitLink(
         if (m_DataElement->bPackedCoding) ctl->SetValueUpperCase(true);
     }
     ctl->SetValueFormat(m_DataElement->ValueFormat());
+    // A password never shows on a row, whatever the form designed.
+    if (dtm::IsSecretElement(m_DataElement->Name)) ctl->SetValuePassword(true);
     ctl->AddMenuItem("");  // item 1: help
 
     m_bEditing = false;

@@ -72,6 +72,7 @@ class clsParamLink final : public framework::IPrivateParamLink,
         return m_ParamCtl;
     }
     // Fails (error 5 of the container) when the tag names no element; the link stays unbound.
+    // The row of a secret element (dtm::IsSecretElement) is masked.
     void IPrivateParamLink_InitLink(const std::shared_ptr<framework::DTMContext>& DTMContext,
                                     const std::shared_ptr<framework::ctlParameter>& ctl,
                                     const std::shared_ptr<const framework::StatusImages>& Images,

@@ -98,6 +98,8 @@ constexpr const char* kTree =
 class NavigationTest : public ::testing::Test {
   protected:
     NavigationTest() {
+        // A DTM object of an earlier test in this process installs the device rules' hook.
+        dtm::SetTreeVisibilityHook({});
         platform::SetHost(host);
         context->Init(nullptr, nullptr, nullptr, functions);
         context->SetDTMState(state);

@@ -185,14 +185,14 @@ const std::vector<PageRows>& ExpectedRows() {
     return pages;
 }
 
-class GeneralPagesTest : public PageTest {
+class MeasurementPagesTest : public PageTest {
   protected:
     void SetUp() override { NewRealInstance(); }
 };
 
 // Every row of every page is on its form at its place and bound to an element of the model;
 // the rows hand themselves to printing in form order.
-TEST_F(GeneralPagesTest, EveryPageHoldsTheRowsOfItsForm) {
+TEST_F(MeasurementPagesTest, EveryPageHoldsTheRowsOfItsForm) {
     for (const PageRows& expected : ExpectedRows()) {
         SCOPED_TRACE(expected.Page);
         const auto page = OpenPage(expected.Page, std::string("rows-") + expected.Page);
@@ -213,7 +213,7 @@ TEST_F(GeneralPagesTest, EveryPageHoldsTheRowsOfItsForm) {
 }
 
 // Displayed parameters follow the screen, transfers and print lists the form.
-TEST_F(GeneralPagesTest, DisplayedParametersFollowTheScreenOrder) {
+TEST_F(MeasurementPagesTest, DisplayedParametersFollowTheScreenOrder) {
     const auto page = OpenPage("self_test");
     ASSERT_NE(page, nullptr);
     platform::Collection<framework::DataElementPtr> displayed;
@@ -230,7 +230,7 @@ TEST_F(GeneralPagesTest, DisplayedParametersFollowTheScreenOrder) {
 
 // Diagnosis 3 shares its selector code with concentration 2: its row shows only while
 // concentration 2 is not in use.
-TEST_F(GeneralPagesTest, SelfTestShowsDiagnosisThreeOnlyWithoutConcentrationTwo) {
+TEST_F(MeasurementPagesTest, SelfTestShowsDiagnosisThreeOnlyWithoutConcentrationTwo) {
     const auto page = OpenPage("self_test");
     ASSERT_NE(page, nullptr);
     const std::string diagnosis3 = "p4362_32_diagnosis_3/p4362_32_diagnosis_3";
@@ -250,7 +250,7 @@ TEST_F(GeneralPagesTest, SelfTestShowsDiagnosisThreeOnlyWithoutConcentrationTwo)
 }
 
 // Which block each diagram page highlights, and what the rest of its chain shows.
-TEST_F(GeneralPagesTest, DiagramPagesConfigureTheirOrientationDiagram) {
+TEST_F(MeasurementPagesTest, DiagramPagesConfigureTheirOrientationDiagram) {
     using namespace ui;
     // Blocks 0 to 8; 9 to 13 are empty on every page.
     using Chain = std::array<int32_t, 9>;
@@ -301,7 +301,7 @@ TEST_F(GeneralPagesTest, DiagramPagesConfigureTheirOrientationDiagram) {
 }
 
 // The rows stay where the form put them, whatever the page's width.
-TEST_F(GeneralPagesTest, ResizingMovesPanelsAndDiagramButNoRow) {
+TEST_F(MeasurementPagesTest, ResizingMovesPanelsAndDiagramButNoRow) {
     const auto page = OpenPage("conc__param__2");
     ASSERT_NE(page, nullptr);
     const std::vector<RowSpec> before = FormRows(*page);

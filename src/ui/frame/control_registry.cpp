@@ -6,12 +6,18 @@
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/pages/page_configuration.h"
+#include "ui/pages/page_density.h"
 #include "ui/pages/page_device_info.h"
+#include "ui/pages/page_display.h"
+#include "ui/pages/page_graphic_page.h"
 #include "ui/pages/page_hardware.h"
 #include "ui/pages/page_hart.h"
 #include "ui/pages/page_information.h"
+#include "ui/pages/page_meas_page.h"
 #include "ui/pages/page_no_contents.h"
 #include "ui/pages/page_password.h"
+#include "ui/pages/page_process_control.h"
 #include "ui/pages/page_service_info.h"
 #include "ui/pages/page_tqz410.h"
 // General pages (calibration to special functions).
@@ -26,6 +32,7 @@
 // Current and frequency output pages.
 #include "ui/pages/page_current_out.h"
 #include "ui/pages/page_frequency_out.h"
+#include "ui/pages/page_units.h"
 
 namespace ui {
 
@@ -72,6 +79,15 @@ constexpr ControlClass kControls[] = {
     {"frequency_out_a", "667925DE-8FD6-4471-A1CE-679177433BA6", Make<pages::frequency_out_a>},
     {"frequency_out_b", "D75D393F-52BC-4D99-9B23-917C44DB1111", Make<pages::frequency_out_b>},
     {"frequency_out_d", "E0CF03F1-CA65-4EEB-8886-23147E25AAE6", Make<pages::frequency_out_d>},
+    // General pages (units to configuration).
+    {"units", "44A8A99F-7574-4AB5-B057-50F6AF389F42", Make<pages::units>},
+    {"display", "F1215740-E427-4729-84A3-006270B2B3BB", Make<pages::display>},
+    {"graphic_page", "AA98451B-200E-4BF5-9893-077086D9A1B3", Make<pages::graphic_page>},
+    {"meas__page__1", "BF85F4C4-E736-4C67-BAC3-9DC37FBA07AF", Make<pages::meas__page__1>},
+    {"meas__page__2", "21C8EFE9-3EB0-4AEA-A622-C9491A2A2525", Make<pages::meas__page__2>},
+    {"density", "F9F776D5-4273-4D20-8CF9-76C387708368", Make<pages::density>},
+    {"process_control", "A1989910-A50C-444A-A80A-DD8F57399BBE", Make<pages::process_control>},
+    {"configuration", "9A52E856-5F86-4338-9C1D-9C1B591CCFBE", Make<pages::configuration>},
     // End of the parameter pages.
 };
 

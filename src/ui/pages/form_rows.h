@@ -8,23 +8,22 @@
 #include "widgets/form.h"
 
 // clang-format off
-#define DTM_PAGE_ROW(index, left, top, width, tag, label, type, labelWidth, valueFormat)     \
-    {widgets::New<framework::ctlParameter>, "ctlParameter", index, "", left, top, width, 315, \
-     "",                                                                                     \
-     {{"ParameterTag", tag}, {"LabelText", label}, {"ControlType", type},                     \
-      {"LabelWidth", labelWidth}, {"UnitWidth", 0}, {"ValueFormat", valueFormat},             \
-      {"ValueUpperCase", true}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},     \
-      {"FontName", "Arial"}, {"FontSize", 9.0}}}
-// clang-format on
-
-// The same row with a unit column of unitWidth (negative: a share of the row's width).
-// clang-format off
-#define DTM_PAGE_ROW_UNIT(index, left, top, width, tag, label, type, labelWidth, unitWidth,   \
-                          valueFormat)                                                      \
+// The row with its own unit column (negative: a share of the row's width) and upper-case
+// setting.
+#define DTM_PAGE_ROW_EX(index, left, top, width, tag, label, type, labelWidth, unitWidth,     \
+                        valueFormat, upperCase)                                              \
     {widgets::New<framework::ctlParameter>, "ctlParameter", index, "", left, top, width, 315, \
      "",                                                                                     \
      {{"ParameterTag", tag}, {"LabelText", label}, {"ControlType", type},                     \
       {"LabelWidth", labelWidth}, {"UnitWidth", unitWidth}, {"ValueFormat", valueFormat},     \
-      {"ValueUpperCase", true}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},     \
+      {"ValueUpperCase", upperCase}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},\
       {"FontName", "Arial"}, {"FontSize", 9.0}}}
+// The common row: no unit column, upper-case input.
+#define DTM_PAGE_ROW(index, left, top, width, tag, label, type, labelWidth, valueFormat)     \
+    DTM_PAGE_ROW_EX(index, left, top, width, tag, label, type, labelWidth, 0, valueFormat, true)
+// The common row with a unit column.
+#define DTM_PAGE_ROW_UNIT(index, left, top, width, tag, label, type, labelWidth, unitWidth,   \
+                          valueFormat)                                                      \
+    DTM_PAGE_ROW_EX(index, left, top, width, tag, label, type, labelWidth, unitWidth,         \
+                    valueFormat, true)
 // clang-format on
