@@ -55,6 +55,34 @@ class OwnFolder {
     fs::path m_Path;
 };
 
+// The trend of function 40 for 20 seconds of the converter's clock, logged to a CSV file in
+// the project folder, which is printed, and its picture beside it.
+bool RecordTrend(demo::Session& s, const fs::path& folder) {
+    const std::string csv = (folder / "trend.csv").string();
+    const std::string svg = (folder / "trend.svg").string();
+    const std::vector<std::vector<std::string>> steps = {
+        {"open-ui", "40"}, {"trend", "csv", csv}, {"trend", "start"}, {"wait", "20s"},
+        {"trend", "stop"}, {"trend", "svg", svg}, {"close-ui", "40"},
+    };
+    bool ok = true;
+    for (const auto& words : steps) {
+        ok = demo::RunCommandWords(s, words) && ok;
+        std::cout << std::flush;
+    }
+    std::ifstream in(csv, std::ios::binary);
+    std::string line;
+    int shown = 0;
+    while (std::getline(in, line) && shown < 8) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (char& c : line) {
+            if (c == '\t') c = ' ';
+        }
+        fmt::print("  | {}\n", line);
+        ++shown;
+    }
+    return ok && shown > 0;
+}
+
 int RunScript(demo::SessionOptions options) {
     std::optional<OwnFolder> own;
     if (options.Project.empty()) {
@@ -124,6 +152,9 @@ int RunScript(demo::SessionOptions options) {
 
     Heading(9, "Documentation of function 10 (first 8 variables)");
     ok = s.Doc(10, 8, false) && ok;
+
+    Heading(10, "Record a short trend of two measured values with its CSV log");
+    ok = RecordTrend(s, fs::path(options.Project)) && ok;
 
     ok = s.Close() && ok;
     fmt::print("\n{}\n", ok ? "Done." : "Done, with failed steps.");

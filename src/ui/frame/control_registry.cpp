@@ -6,6 +6,9 @@
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/observe/page_measured_values.h"
+#include "ui/observe/page_measured_values2.h"
+#include "ui/observe/page_simulation.h"
 #include "ui/pages/page_device_info.h"
 #include "ui/pages/page_hardware.h"
 #include "ui/pages/page_hart.h"
@@ -40,6 +43,10 @@ constexpr ControlClass kControls[] = {
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
     // End of the parameter pages.
+    // Observation and simulation.
+    {"measured_values", "5E3C8A17-2B94-4D6F-8A01-C7D25E9B4F36", Make<observe::measured_values>},
+    {"measured_values2", "71B82946-7D5B-4878-A142-A7C697D1425B", Make<observe::measured_values2>},
+    {"simulation", "C9A4E25B-6F13-4B87-9D0E-3A58F71C2D94", Make<observe::simulation>},
 };
 
 }  // namespace
