@@ -1,6 +1,7 @@
 #pragma once
 // The observation and simulation pages on a DTM with the real device rules against the
-// simulated converter (moving values on), connected, on the manual clock: pages are created
+// simulated converter (moving values on), connected, on the manual clock that each exchange
+// moves by its wire time: pages are created
 // by ProgID through the control registry and started with a top-level invoke id, as the frame
 // starts the user interface of a function, and released with PrepareToRelease.
 
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 class ObserveTest : public ui_pages_test::PageTest {
   protected:
     void SetUp() override {
+        // Every exchange takes its wire time on the manual clock.
+        pipe.SetDelayByWireTime(true);
         StartDevice();
         device->EnableLiveObservedValues();
         NewRealInstance();
@@ -54,12 +57,16 @@ class ObserveTest : public ui_pages_test::PageTest {
         return page;
     }
 
+    static widgets::ControlPtr Control(const widgets::UserControl& page, const std::string& name,
+                                       int index) {
+        return index < 0 ? page.Item(name) : page.Item(name, index);
+    }
     static bool Click(const widgets::UserControl& page, const std::string& name, int index = -1) {
-        return page.Item(name, index)->Click();
+        return Control(page, name, index)->Click();
     }
     static std::string Caption(const widgets::UserControl& page, const std::string& name,
                                int index = -1) {
-        return page.Item(name, index)->Caption();
+        return Control(page, name, index)->Caption();
     }
     // Command-128 requests the converter received for an object number.
     size_t RequestsFor(uint16_t object) const {

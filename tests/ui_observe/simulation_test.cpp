@@ -104,6 +104,7 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
         const auto page = OpenSimulation("frame-" + std::to_string(++n));
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(StartShown(*page, c.Row));
+        const auto before = Simulated(c.Record).value_or(device::OutputSimulation::State{});
         ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
         EXPECT_EQ(page->RunningRow(), c.Row);
         EXPECT_TRUE(StopShown(*page, c.Row));
@@ -114,15 +115,15 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
             Pass(5000);
             const auto state = Simulated(c.Record);
             ASSERT_TRUE(state);
-            EXPECT_EQ(state->Writes, 1);
-            EXPECT_EQ(state->PulseBursts, 1);
+            EXPECT_EQ(state->Writes, before.Writes + 1);
+            EXPECT_EQ(state->PulseBursts, before.PulseBursts + 1);
             EXPECT_FALSE(state->Active);
             EXPECT_TRUE(page->Item("CmdStartSimulation", 4)->Enabled());
             EXPECT_FALSE(StopShown(*page, c.Row));
         } else {
             ASSERT_TRUE(RunUntil([&] {
                 const auto state = Simulated(c.Record);
-                return state && state->Writes >= 3;
+                return state && state->Writes >= before.Writes + 3;
             }));
             const auto state = Simulated(c.Record);
             EXPECT_TRUE(state->Active);

@@ -74,8 +74,9 @@ TEST_F(TrendTest, StartSamplesAtTheExchangeRateAndStopEndsTheReading) {
     EXPECT_EQ(Caption(*page, "Value", 0), "");
     EXPECT_EQ(Caption(*page, "Unit", 1), "");
     EXPECT_TRUE(page->Item("chkAddValuesToFile")->Enabled());
-    const size_t requests = device->Requests().size();
     const size_t samples = points.size();
+    Pass(1000);  // a request already on the line still arrives
+    const size_t requests = device->Requests().size();
     Pass(20000);
     EXPECT_EQ(device->Requests().size(), requests);
     EXPECT_EQ(points.size(), samples);
@@ -244,12 +245,16 @@ TEST_F(TrendTest, CurveVisibilityPlacesTheChart) {
 }
 
 TEST_F(TrendTest, HelpPictureIsEnglishForEveryEnglishLanguageId) {
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    // The two pictures in a component folder of the test's own.
+    folder.emplace();
+    folder->Write("Resources/TrendHelpEng.jpg", "jpeg");
+    folder->Write("Resources/TrendHelpGer.jpg", "jpeg");
     const auto english = platform::ComponentPath("\\Resources\\TrendHelpEng.jpg");
     const auto german = platform::ComponentPath("\\Resources\\TrendHelpGer.jpg");
     host->SetPicture(english, {true, 400, 300});
     host->SetPicture(german, {true, 400, 300});
-    const auto page = OpenTrend();
-    ASSERT_NE(page, nullptr);
     const auto help = page->Get<widgets::PictureBox>("ImgHelp");
     struct Case {
         const char* Name;
