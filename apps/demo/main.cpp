@@ -1,7 +1,8 @@
 // The command-line program on the reference frame: the main job of a plant engineer with the
 // TQZ410 DTM. It creates or opens a project, connects the instance to the simulated converter,
 // uploads, shows and sets parameters, downloads (with the order-code check and its question),
-// saves, and shows the function list and documentation documents.
+// saves, shows the function list and documentation documents, and records a short trend
+// of two measured values with its CSV log.
 //
 // Without a command (or with --script) it runs a short scripted session of that job in a
 // temporary folder of its own. Commands may be chained and run in the order given:

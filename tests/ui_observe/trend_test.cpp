@@ -91,6 +91,24 @@ TEST_F(TrendTest, StartSamplesAtTheExchangeRateAndStopEndsTheReading) {
     EXPECT_TRUE(page->Running());
 }
 
+TEST_F(TrendTest, AThousandSamplesFollowTheExchangeRate) {
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    const auto& points = page->Trend()->Points(0);
+    const int64_t start = clock->NowMs();
+    ASSERT_TRUE(loop.RunUntil([&] { return points.size() >= 1000; }, 10 * 3600 * 1000));
+    const double seconds = static_cast<double>(clock->NowMs() - start) / 1000.0;
+    // Two reads per sample and no pause: a sample takes the wire time of its two exchanges.
+    EXPECT_LE(RequestsFor(1547) - points.size(), 1u);
+    EXPECT_LE(RequestsFor(1549) - points.size(), 1u);
+    const double perSample = seconds / static_cast<double>(points.size());
+    EXPECT_GT(perSample, 0.1);
+    EXPECT_LT(perSample, 2.0);
+    // The chart's time axis runs with the loop's clock.
+    EXPECT_NEAR(points.back().Time - points.front().Time, seconds, 2.0 + perSample);
+}
+
 TEST_F(TrendTest, SelectionsChooseTheRecordsReadAndTheValuesPlotted) {
     struct Case {
         const char* Name;
