@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_observe.h"
 #include "commands_sample.h"
 #include "platform/vb_string.h"
 #include "session.h"
@@ -134,6 +135,14 @@ constexpr std::array kCommands = {
     Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
     Command{"ui", "show the controls of a function's user interface", DeclareUi, RunUi},
     Command{"sample", "write the picture of an own control on its own", DeclareSample, RunSample},
+    Command{"open-ui", "open a function's user interface and keep it open (40, 41, 60)",
+            DeclareOpenUi, RunOpenUi},
+    Command{"close-ui", "close a function's user interface opened by open-ui", DeclareOpenUi,
+            RunCloseUi},
+    Command{"trend", "trend: start, stop, clear, show, csv FILE, svg FILE", DeclareTrend, RunTrend},
+    Command{"live", "show the rows of the live list of measured values", DeclareLive, RunLive},
+    Command{"simulate", "simulate an output or process value (a row and its value), or stop",
+            DeclareSimulate, RunSimulate},
 };
 
 void PrintHelp(Session& s) {

@@ -73,4 +73,14 @@ int ConsoleHost::Ask(int buttons) {
     }
 }
 
+std::optional<std::string> ConsoleHost::GetOpenFileName(const std::string& /*title*/,
+                                                        const std::string& /*filter*/,
+                                                        const std::string& /*initialFile*/) {
+    if (OpenFileNames.empty()) return std::nullopt;
+    std::string file = std::move(OpenFileNames.front());
+    OpenFileNames.pop_front();
+    m_Out << "  (file dialog: " << file << ")\n";
+    return file;
+}
+
 }  // namespace demo

@@ -22,8 +22,13 @@ class ConsoleHost : public platform::ConsoleHost {
 
     std::deque<int> Answers;
     bool Interactive = false;
+    // Answers of the next open-file dialogs (given on the command line); without one the
+    // dialog is cancelled.
+    std::deque<std::string> OpenFileNames;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    std::optional<std::string> GetOpenFileName(const std::string& title, const std::string& filter,
+                                               const std::string& initialFile) override;
 
   private:
     int Ask(int buttons);

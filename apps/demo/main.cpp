@@ -1,7 +1,8 @@
 // The command-line program on the reference frame: the main job of a plant engineer with the
 // TQZ410 DTM. It creates or opens a project, connects the instance to the simulated converter,
 // uploads, shows and sets parameters, downloads (with the order-code check and its question),
-// saves, and shows the function list and documentation documents.
+// saves, shows the function list and documentation documents, and records a short trend
+// of two measured values with its CSV log.
 //
 // Without a command (or with --script) it runs a short scripted session of that job in a
 // temporary folder of its own. Commands may be chained and run in the order given:
@@ -54,6 +55,34 @@ class OwnFolder {
   private:
     fs::path m_Path;
 };
+
+// The trend of function 40 for 20 seconds of the converter's clock, logged to a CSV file in
+// the project folder, which is printed, and its picture beside it.
+bool RecordTrend(demo::Session& s, const fs::path& folder) {
+    const std::string csv = (folder / "trend.csv").string();
+    const std::string svg = (folder / "trend.svg").string();
+    const std::vector<std::vector<std::string>> steps = {
+        {"open-ui", "40"}, {"trend", "csv", csv}, {"trend", "start"}, {"wait", "20s"},
+        {"trend", "stop"}, {"trend", "svg", svg}, {"close-ui", "40"},
+    };
+    bool ok = true;
+    for (const auto& words : steps) {
+        ok = demo::RunCommandWords(s, words) && ok;
+        std::cout << std::flush;
+    }
+    std::ifstream in(csv, std::ios::binary);
+    std::string line;
+    int shown = 0;
+    while (std::getline(in, line) && shown < 8) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (char& c : line) {
+            if (c == '\t') c = ' ';
+        }
+        fmt::print("  | {}\n", line);
+        ++shown;
+    }
+    return ok && shown > 0;
+}
 
 int RunScript(demo::SessionOptions options) {
     std::optional<OwnFolder> own;
@@ -124,6 +153,9 @@ int RunScript(demo::SessionOptions options) {
 
     Heading(9, "Documentation of function 10 (first 8 variables)");
     ok = s.Doc(10, 8, false) && ok;
+
+    Heading(10, "Record a short trend of two measured values with its CSV log");
+    ok = RecordTrend(s, fs::path(options.Project)) && ok;
 
     ok = s.Close() && ok;
     fmt::print("\n{}\n", ok ? "Done." : "Done, with failed steps.");

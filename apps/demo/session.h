@@ -74,6 +74,11 @@ class Session {
     std::string DeviceTypeText();
     // The simulated converter, made on first use.
     frame::SimulatedConverter& EnsureConverter();
+    // The frame's hosted user interfaces and the steps before opening one (commands that keep
+    // a user interface open between commands).
+    frame::UserInterfaces& Interfaces() { return *m_UserInterfaces; }
+    bool EnsureInstance() { return EnsureOpen(); }
+    bool EnsureConnection() { return EnsureConnected(); }
 
   private:
     bool Check(bool ok);

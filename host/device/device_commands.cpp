@@ -66,11 +66,13 @@ SimulatedDevice::Answer SimulatedDevice::ReadWriteObject(std::span<const uint8_t
         if (values.size() < object->WriteLength()) return {kTooFewBytes, {}};
         object->Write(values);
         configChanged_ = true;
+        NoteTestWrite(key);
     } else {
         if (!object->Readable()) return {kAccessRestricted, {}};
         RefreshMeasuredValue(key);
     }
-    answer.Data.insert(answer.Data.end(), object->Bytes.begin(), object->Bytes.end());
+    const std::vector<uint8_t> reported = ReportedBytes(key, *object);
+    answer.Data.insert(answer.Data.end(), reported.begin(), reported.end());
     return answer;
 }
 

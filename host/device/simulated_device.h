@@ -39,6 +39,7 @@
 #include "hart/byte_pipe.h"
 #include "identification.h"
 #include "object_store.h"
+#include "output_simulation.h"
 #include "platform/variant.h"
 
 namespace device {
@@ -83,6 +84,13 @@ class SimulatedDevice {
     void SetMeasuredValue(ObjectKey key, std::function<double(int64_t nowMs)> value);
     // Plausible live values for flow, density, temperature, outputs, counters and hours.
     void EnableLiveMeasuredValues();
+    // The live values above and moving values for every other measured value the
+    // observation pages read (simulated_device_observe.cpp).
+    void EnableLiveObservedValues();
+    // Test writes of outputs and process values (output_simulation.h): the hold time and the
+    // state of a test record's simulation (nullopt before its first write).
+    void SetSimulationHoldMs(int64_t ms) { simulation_.SetHoldMs(ms); }
+    std::optional<OutputSimulation::State> SimulationState(ObjectKey testRecord) const;
     // Delayed functions: how long a started one runs (rounded up to tenths of a second when
     // announced), whether functions started from now on never finish, how many starts are
     // answered busy, and the results they report.
@@ -167,6 +175,10 @@ class SimulatedDevice {
     Answer DelayedResponse();
     Answer IdentStructureAnswer(std::span<const uint8_t> data) const;
     void RefreshMeasuredValue(ObjectKey key);
+    // simulated_device_observe.cpp: a test write becomes a simulation; a read reports a held
+    // simulated value instead of the record's own.
+    void NoteTestWrite(ObjectKey key);
+    std::vector<uint8_t> ReportedBytes(ObjectKey key, const DeviceObject& object) const;
 
     hart::BytePipe::End& end_;
     DeviceOptions options_;
@@ -177,6 +189,7 @@ class SimulatedDevice {
     std::map<uint16_t, IdentStructure> identStructures_;
     std::map<ObjectKey, std::function<double(int64_t)>> measured_;
     std::map<Target, Knob> knobs_;
+    OutputSimulation simulation_;
 
     uint8_t pollingAddress_ = 0;
     uint8_t responsePreambles_ = 5;

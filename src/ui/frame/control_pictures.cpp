@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/ctl_parameter.h"
+#include "ui/observe/ctl_trend.h"
 #include "widgets/text_metrics.h"
 
 namespace ui {
@@ -45,6 +46,7 @@ const widgets::SvgPainters& ControlPainters() {
     static const widgets::SvgPainters painters = {
         {"ctlParameter", PaintParameterRow},
         {"ctlParamSite", PaintNothing},
+        {"Trend", observe::PaintTrend},
     };
     return painters;
 }

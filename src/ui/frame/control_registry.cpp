@@ -6,6 +6,9 @@
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/observe/page_measured_values.h"
+#include "ui/observe/page_measured_values2.h"
+#include "ui/observe/page_simulation.h"
 #include "ui/pages/page_configuration.h"
 #include "ui/pages/page_density.h"
 #include "ui/pages/page_device_info.h"
@@ -89,6 +92,10 @@ constexpr ControlClass kControls[] = {
     {"process_control", "A1989910-A50C-444A-A80A-DD8F57399BBE", Make<pages::process_control>},
     {"configuration", "9A52E856-5F86-4338-9C1D-9C1B591CCFBE", Make<pages::configuration>},
     // End of the parameter pages.
+    // Observation and simulation.
+    {"measured_values", "5E3C8A17-2B94-4D6F-8A01-C7D25E9B4F36", Make<observe::measured_values>},
+    {"measured_values2", "71B82946-7D5B-4878-A142-A7C697D1425B", Make<observe::measured_values2>},
+    {"simulation", "C9A4E25B-6F13-4B87-9D0E-3A58F71C2D94", Make<observe::simulation>},
 };
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "commands_observe.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <memory>
+
+#include "framework/ctl_parameter.h"
+#include "platform/vb_string.h"
+#include "session.h"
+#include "ui/observe/page_measured_values.h"
+#include "ui/observe/page_measured_values2.h"
+#include "ui/observe/page_simulation.h"
+#include "widgets/standard_controls.h"
+
+namespace demo {
+
+namespace {
+
+// The control class of each function's user interface.
+const char* ClassOf(int32_t function) {
+    switch (function) {
+        case 40:
+            return "measured_values";
+        case 41:
+            return "measured_values2";
+        case 60:
+            return "simulation";
+        default:
+            return nullptr;
+    }
+}
+
+// The open user interface of a control class, with its invoke id.
+template <class T>
+std::shared_ptr<T> OpenControl(Session& s, std::string* invokeId = nullptr) {
+    for (const std::string& id : s.Interfaces().OpenIds()) {
+        if (auto control = std::dynamic_pointer_cast<T>(s.Interfaces().Control(id))) {
+            if (invokeId) *invokeId = id;
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+std::string OpenIdOf(Session& s, const char* className) {
+    for (const std::string& id : s.Interfaces().OpenIds()) {
+        const auto control = s.Interfaces().Control(id);
+        if (control && control->TypeName() == className) return id;
+    }
+    return {};
+}
+
+bool Press(Session& s, widgets::UserControl& page, const std::string& name, int index = -1) {
+    const auto control = page.Find(name, index);
+    if (!control || !control->Click()) {
+        return s.Error(fmt::format("{} cannot be pressed now", name));
+    }
+    return true;
+}
+
+void ShowTrend(Session& s, const ui::observe::measured_values& page) {
+    const auto trend = page.Trend();
+    s.Out() << fmt::format("  trend {}: {} and {} points\n", page.Running() ? "running" : "stopped",
+                           trend->Points(0).size(), trend->Points(1).size());
+    for (int i = 0; i < 2; ++i) {
+        const std::string value = page.Item("Value", i)->Caption();
+        if (value.empty()) continue;
+        s.Out() << fmt::format("  curve {}: {} {}\n", i, value, page.Item("Unit", i)->Caption());
+    }
+}
+
+}  // namespace
+
+void DeclareOpenUi(CLI::App& app, CommandArgs& args) {
+    app.add_option("function", args.Function, "function id: 40 trend, 41 live list, 60 simulation")
+        ->required();
+}
+
+bool RunOpenUi(Session& s, const CommandArgs& a) {
+    const char* name = ClassOf(a.Function);
+    if (!name) return s.Error("open-ui opens the functions 40, 41 and 60 (ui shows the others)");
+    if (!OpenIdOf(s, name).empty()) return s.Error(fmt::format("function {} is open", a.Function));
+    if (!s.EnsureConnection()) return false;
+    s.EnsureConverter().Device.EnableLiveObservedValues();
+    const std::string id = s.Interfaces().Open(s.Tag(), a.Function);
+    if (id.empty()) return s.Error(s.Interfaces().LastError());
+    s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", a.Function, id);
+    return true;
+}
+
+bool RunCloseUi(Session& s, const CommandArgs& a) {
+    const char* name = ClassOf(a.Function);
+    const std::string id = name ? OpenIdOf(s, name) : std::string();
+    if (id.empty()) return s.Error(fmt::format("function {} is not open", a.Function));
+    if (!s.Interfaces().Close(id)) return s.Error(s.Interfaces().LastError());
+    s.Out() << fmt::format("  user interface of function {} closed\n", a.Function);
+    return true;
+}
+
+void DeclareTrend(CLI::App& app, CommandArgs& args) {
+    app.add_option("action", args.Path,
+                   "start, stop, clear, show, csv FILE (log to FILE), svg FILE")
+        ->required()
+        ->check(CLI::IsMember({"start", "stop", "clear", "show", "csv", "svg"}));
+    app.add_option("file", args.Value, "the file of csv and svg");
+}
+
+bool RunTrend(Session& s, const CommandArgs& a) {
+    std::string id;
+    const auto page = OpenControl<ui::observe::measured_values>(s, &id);
+    if (!page) return s.Error("the trend is not open (open-ui 40)");
+    const std::string& action = a.Path;
+    if ((action == "csv" || action == "svg") && a.Value.empty()) {
+        return s.Error("trend " + action + " needs a file");
+    }
+    if (action == "start" || action == "stop") {
+        if (page->Running() == (action == "start")) {
+            return s.Error(fmt::format("the trend is {}", page->Running() ? "running" : "stopped"));
+        }
+        if (!Press(s, *page, "cmdStartStop")) return false;
+    } else if (action == "clear") {
+        if (!Press(s, *page, "cmdDeleteTrend")) return false;
+    } else if (action == "csv") {
+        const auto box = page->Get<widgets::CheckBox>("chkAddValuesToFile");
+        if (box->Value() == widgets::vbUnchecked && !Press(s, *page, "chkAddValuesToFile")) {
+            return false;
+        }
+        s.Host().OpenFileNames.push_back(a.Value);
+        if (!Press(s, *page, "cmdSelectFile")) return false;
+        if (page->ChosenCsvFile() != a.Value) return s.Error("the file was not taken");
+        s.Out() << fmt::format("  each run logs to {}\n", a.Value);
+        return true;
+    } else if (action == "svg") {
+        if (!s.Interfaces().WriteSvg(id, a.Value)) return s.Error(s.Interfaces().LastError());
+        s.Out() << fmt::format("  picture written to {}\n", a.Value);
+        return true;
+    }
+    ShowTrend(s, *page);
+    return true;
+}
+
+void DeclareLive(CLI::App& app, CommandArgs& args) {
+    app.add_option("--filter", args.Filter, "text in the label");
+}
+
+bool RunLive(Session& s, const CommandArgs& a) {
+    const auto page = OpenControl<ui::observe::measured_values2>(s);
+    if (!page) return s.Error("the live list is not open (open-ui 41)");
+    using State = ui::observe::measured_values2::ReadState;
+    s.Out() << fmt::format("  live list: {}\n",
+                           page->State() == State::Stopped ? "stopped" : "reading");
+    for (const auto& control : page->Controls()) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row || !row->Visible()) continue;
+        if (!a.Filter.empty() &&
+            platform::InStr(platform::LCase(row->LabelText()), platform::LCase(a.Filter)) == 0)
+            continue;
+        s.Out() << fmt::format("  {:<40} {:>14} {}\n", row->LabelText(), row->DisplayText(),
+                               row->UnitText());
+    }
+    return true;
+}
+
+void DeclareSimulate(CLI::App& app, CommandArgs& args) {
+    app.add_option("row", args.Path, "a, b, c, d (outputs), mass, density, temperature, or stop")
+        ->required()
+        ->check(CLI::IsMember({"a", "b", "c", "d", "mass", "density", "temperature", "stop"}));
+    app.add_option("value", args.Value, "the simulated value, as the row shows it");
+}
+
+bool RunSimulate(Session& s, const CommandArgs& a) {
+    const auto page = OpenControl<ui::observe::simulation>(s);
+    if (!page) return s.Error("the simulation page is not open (open-ui 60)");
+    if (a.Path == "stop") {
+        const int row = page->RunningRow();
+        if (row < 0) return s.Error("no simulation runs");
+        if (!Press(s, *page, "CmdStopSimulation", row)) return false;
+        s.Out() << "  simulation stopped\n";
+        return true;
+    }
+    static constexpr std::array<const char*, 7> kRows = {"a",    "b",       "c",          "d",
+                                                         "mass", "density", "temperature"};
+    int row = 0;
+    while (a.Path != kRows[static_cast<size_t>(row)]) ++row;
+    const int top = page->Item("CmdStartSimulation", row)->Top();
+    std::shared_ptr<framework::ctlParameter> field;
+    for (const auto& control : page->ArrayMembers("ctlParameter1")) {
+        auto candidate = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (candidate && candidate->Visible() && candidate->Top() == top) field = candidate;
+    }
+    if (!field) return s.Error("the row offers no simulation for this hardware");
+    if (!a.Value.empty()) {
+        if (!field->StartEdit() || !field->Type(platform::Variant(a.Value)) ||
+            !field->EndEdit(true)) {
+            return s.Error("the value cannot be entered");
+        }
+    }
+    if (!Press(s, *page, "CmdStartSimulation", row)) return false;
+    s.Out() << fmt::format("  simulating {}: {} {}\n", field->LabelText(), field->DisplayText(),
+                           field->UnitText());
+    return true;
+}
+
+}  // namespace demo

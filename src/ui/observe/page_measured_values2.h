@@ -1,0 +1,54 @@
+#pragma once
+// measured_values2: the live list of measured values (FDT function 41). 33 parameter rows in
+// four groups (process values, counters, current outputs, diagnosis values) on 26 row
+// places; the rows of one value's mass and volume variant share a place. Opening the page
+// starts the reading: a first pass reads the fixed records with the selections that decide
+// what else is read, every later pass the list built after the first pass
+// (live_list_requests.h); each exchange starts from the completion of the one before, with
+// no timer, until a completion fails, a restart is refused or the page closes.
+//
+// A completion is judged by its ExtraData and by the error bits of the records that exchange
+// read. A failed completion or a refused restart shows its message and stops the reading
+// (State Stopped); only closing and reopening the page reads again.
+
+#include <string>
+#include <vector>
+
+#include "ui/observe/observe_page.h"
+
+namespace ui::observe {
+
+class measured_values2 final : public ObservePage {
+  public:
+    enum class ReadState { NotOpen, FirstPass, Cycling, Stopped };
+
+    measured_values2();
+
+    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                           const platform::Variant& ExtraData) override;
+    void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override;
+    void IPrivateGUIStyleGuide_ChangeControlsPosition() override;
+
+    ReadState State() const { return m_State; }
+    // The records of the running (or last) exchange, in list order.
+    const std::vector<std::string>& ReadRecords() const { return m_Executed; }
+
+  protected:
+    void InitPage() override;
+    bool ExitControls() override;
+
+  private:
+    void ArrangeAlternativeRows();
+    void StartReadingValues();
+    void QueueList(bool firstPass);
+    // Starts the queued list; false (with message and trace) when it did not start.
+    bool Execute(const char* member);
+    void Halt();
+
+    ReadState m_State = ReadState::NotOpen;
+    bool m_bFirstPass = false;
+    std::vector<std::string> m_Queued;
+    std::vector<std::string> m_Executed;
+};
+
+}  // namespace ui::observe

@@ -1,0 +1,247 @@
+// The simulation page against the simulated converter: every kind of simulation, the pulse
+// row, the live values while a simulation is held, and the page's safe forms.
+
+#include <string>
+#include <vector>
+
+#include "device/output_simulation.h"
+#include "framework/i_private_process.h"
+#include "framework/user_access.h"
+#include "observe_fixture.h"
+#include "ui/observe/page_simulation.h"
+
+namespace ui_observe_test {
+namespace {
+
+using platform::Variant;
+using ui::observe::simulation;
+
+class Reader : public framework::IPrivateProcess {
+  public:
+    int Done = 0;
+    void IPrivateProcess_OnProcessProgress(const std::string&, int32_t, const Variant&) override {}
+    void IPrivateProcess_OnProcessFinished(const std::string&, const Variant&) override { ++Done; }
+};
+
+class SimulationTest : public ObserveTest {
+  protected:
+    std::shared_ptr<simulation> OpenSimulation(const std::string& id = "frame-1") {
+        return Open<simulation>("simulation", id);
+    }
+    std::optional<device::OutputSimulation::State> Simulated(uint16_t object) {
+        return device->SimulationState({object, 17});
+    }
+    // Reads one record from the converter, as any page does.
+    void Read(const std::string& record) {
+        framework::DataExchangeRequest request;
+        request.Init(dtm->DTMContext());
+        request.AddRequest(Params().Item(record), false);
+        auto reader = std::make_shared<Reader>();
+        ASSERT_EQ(request.ExecuteDataExchangeRequests(reader, true, false), 0);
+        ASSERT_TRUE(RunUntil([&] { return reader->Done > 0; }));
+    }
+    bool StartShown(const simulation& page, int row) {
+        return page.Item("CmdStartSimulation", row)->Visible();
+    }
+    bool StopShown(const simulation& page, int row) {
+        return page.Item("CmdStopSimulation", row)->Visible();
+    }
+};
+
+TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite) {
+    struct Case {
+        const char* Name;
+        int Row;
+        int Hardware;  // the terminal's hardware code in the data set (rows 0 to 3)
+        const char* Element;
+        double Value;
+        uint16_t Record;
+        bool Once;
+        bool CompareValue;  // the value travels without a unit conversion
+    };
+    const Case cases[] = {
+        {"current A", 0, 1, "simulation_current_a", 0.012, 5140, false, false},
+        {"frequency A", 0, 2, "simulation_frequency_a", 1234, 5653, false, true},
+        {"pulse A", 0, 3, "simulation_pulse_a", 250, 5653, true, true},
+        {"status A", 0, 4, "simulation_status_a", 1, 6676, false, true},
+        {"limit switch A", 0, 5, "simulation_limit_a", 1, 6676, false, true},
+        {"control input A", 0, 6, "simulation_control_a", 1, 7700, false, true},
+        {"current B", 1, 1, "simulation_current_b", 0.008, 5396, false, false},
+        {"frequency B", 1, 2, "simulation_frequency_b", 900, 5909, false, true},
+        {"pulse B", 1, 3, "simulation_pulse_b", 40, 5909, true, true},
+        {"status B", 1, 4, "simulation_status_b", 1, 6932, false, true},
+        {"control input B", 1, 6, "simulation_control_b", 1, 7956, false, true},
+        {"current C", 2, 1, "simulation_current_c", 0.02, 9236, false, false},
+        {"limit switch C", 2, 5, "simulation_limit_c", 1, 10772, false, true},
+        {"frequency D", 3, 2, "simulation_frequency_d", 5000, 10005, false, true},
+        {"pulse D", 3, 3, "simulation_pulse_d", 10, 10005, true, true},
+        {"status D", 3, 4, "simulation_status_d", 1, 11028, false, true},
+        {"mass flow", 4, 0, "simulation_mass_flow", 1.7, 1659, false, false},
+        {"density", 5, 0, "simulation_density", 850, 1660, false, false},
+        {"temperature", 6, 0, "simulation_temperature", 300, 1661, false, false},
+    };
+    const char* hardware[] = {
+        "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
+        "p42098_32_hardware_c/p42098_32_hardware_c", "p42099_32_hardware_d/p42099_32_hardware_d"};
+    SetValue("p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung", Variant(0));
+    for (const char* function :
+         {"p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
+          "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
+          "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
+          "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d"}) {
+        SetValue(function, Variant(0));
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        device::IoHardware io = device->GetIoHardware();
+        if (c.Row < 4) {
+            SetValue(hardware[c.Row], Variant(c.Hardware));
+            io.Functions[static_cast<size_t>(c.Row)] = static_cast<uint8_t>(c.Hardware);
+        }
+        device->SetIoHardware(io);
+        Params().Item(c.Element)->IPrivateDataElement_SetTransientValue(Variant(c.Value));
+        const auto page = OpenSimulation("frame-" + std::to_string(++n));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(StartShown(*page, c.Row));
+        const auto before = Simulated(c.Record).value_or(device::OutputSimulation::State{});
+        ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
+        EXPECT_EQ(page->RunningRow(), c.Row);
+        EXPECT_TRUE(StopShown(*page, c.Row));
+        EXPECT_FALSE(StartShown(*page, c.Row));
+        EXPECT_FALSE(page->Item("CmdStartSimulation", 4)->Enabled());
+        if (c.Once) {
+            ASSERT_TRUE(RunUntil([&] { return page->RunningRow() == -1; }));
+            Pass(5000);
+            const auto state = Simulated(c.Record);
+            ASSERT_TRUE(state);
+            EXPECT_EQ(state->Writes, before.Writes + 1);
+            EXPECT_EQ(state->PulseBursts, before.PulseBursts + 1);
+            EXPECT_FALSE(state->Active);
+            EXPECT_TRUE(page->Item("CmdStartSimulation", 4)->Enabled());
+            EXPECT_FALSE(StopShown(*page, c.Row));
+        } else {
+            ASSERT_TRUE(RunUntil([&] {
+                const auto state = Simulated(c.Record);
+                return state && state->Writes >= before.Writes + 3;
+            }));
+            const auto state = Simulated(c.Record);
+            EXPECT_TRUE(state->Active);
+            if (c.CompareValue) {
+                EXPECT_NEAR(state->Value, c.Value, 1e-3);
+            }
+            ASSERT_TRUE(Click(*page, "CmdStopSimulation", c.Row));
+            EXPECT_EQ(page->RunningRow(), -1);
+            const int writes = Simulated(c.Record)->Writes;
+            Pass(5000);
+            EXPECT_LE(Simulated(c.Record)->Writes, writes + 1);
+        }
+        ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
+    }
+}
+
+TEST_F(SimulationTest, LiveValuesReportTheHeldSimulationAndTheRealValueAfterwards) {
+    SetValue("p42096_32_hardware_a/p42096_32_hardware_a", Variant(1));
+    struct Case {
+        const char* Name;
+        int Row;
+        const char* Element;
+        double Value;
+        const char* Record;
+        const char* Live;
+    };
+    const Case cases[] = {
+        {"current output A", 0, "simulation_current_a", 0.0123, "TC_current_output_A/",
+         "TC_current_output_A/observe_current_output"},
+        {"mass flow", 4, "simulation_mass_flow", 1.75, "TC_mass_flow/",
+         "TC_mass_flow/observe_mass_flow"},
+        {"density", 5, "simulation_density", 850, "TC_density/", "TC_density/TC_density"},
+        {"temperature", 6, "simulation_temperature", 330, "TC_temperature/",
+         "TC_temperature/observe_temperature"},
+    };
+    const auto page = OpenSimulation();
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Params().Item(c.Element)->IPrivateDataElement_SetTransientValue(Variant(c.Value));
+        ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
+        Pass(2000);
+        Read(c.Record);
+        const double simulated = platform::CDbl(Value(c.Live));
+        EXPECT_NEAR(simulated, c.Value, std::abs(c.Value) * 1e-5);
+        ASSERT_TRUE(Click(*page, "CmdStopSimulation", c.Row));
+        Pass(device::OutputSimulation::kDefaultHoldMs + 1000);
+        Read(c.Record);
+        EXPECT_GT(std::abs(platform::CDbl(Value(c.Live)) - c.Value), std::abs(c.Value) * 1e-3);
+    }
+}
+
+TEST_F(SimulationTest, BelowUserLevelTwoNothingIsOfferedOrWritten) {
+    Ctx().UserAccess()->SetUserLevel(1);
+    const auto page = OpenSimulation();
+    ASSERT_NE(page, nullptr);
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_FALSE(StartShown(*page, row)) << row;
+        EXPECT_FALSE(StopShown(*page, row)) << row;
+    }
+    // A start that reaches the page all the same writes nothing.
+    page->Item("CmdStartSimulation", 4)->SetVisible(true);
+    ASSERT_TRUE(Click(*page, "CmdStartSimulation", 4));
+    Pass(3000);
+    EXPECT_EQ(RequestsFor(1659), 0u);
+    EXPECT_EQ(page->RunningRow(), -1);
+}
+
+TEST_F(SimulationTest, TheRunningRowKeepsAWorkingStopWhateverChanges) {
+    SetValue("p42096_32_hardware_a/p42096_32_hardware_a", Variant(1));
+    const auto page = OpenSimulation();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Click(*page, "CmdStartSimulation", 0));
+    SetValue("p42096_32_hardware_a/p42096_32_hardware_a", Variant(7));
+    EXPECT_TRUE(StopShown(*page, 0));
+    ASSERT_TRUE(Click(*page, "CmdStopSimulation", 0));
+    EXPECT_EQ(page->RunningRow(), -1);
+    EXPECT_FALSE(StartShown(*page, 0));  // code 7 offers no simulation
+    const size_t writes = RequestsFor(5140);
+    Pass(5000);
+    EXPECT_LE(RequestsFor(5140), writes + 1);
+}
+
+TEST_F(SimulationTest, EachStartWritesOnlyItsOwnRecordAndAnErrorStopsTheRow) {
+    const auto page = OpenSimulation();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Click(*page, "CmdStartSimulation", 4));
+    ASSERT_TRUE(RunUntil([&] { return RequestsFor(1659) >= 2; }));
+    ASSERT_TRUE(Click(*page, "CmdStopSimulation", 4));
+    Pass(3000);
+    const size_t massWrites = RequestsFor(1659);
+    ASSERT_TRUE(Click(*page, "CmdStartSimulation", 5));
+    ASSERT_TRUE(RunUntil([&] { return RequestsFor(1660) >= 3; }));
+    EXPECT_EQ(RequestsFor(1659), massWrites);
+
+    // The converter refuses the writes: the row stops and says so.
+    device->SetWriteProtected(true);
+    ASSERT_TRUE(RunUntil([&] { return page->RunningRow() == -1; }));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                  "An error occurred during the communication with the device."});
+    EXPECT_FALSE(StopShown(*page, 5));
+    EXPECT_TRUE(page->Item("CmdStartSimulation", 5)->Enabled());
+}
+
+TEST_F(SimulationTest, NothingIsWrittenAfterTheRelease) {
+    const auto page = OpenSimulation();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Click(*page, "CmdStartSimulation", 6));
+    ASSERT_TRUE(RunUntil([&] { return RequestsFor(1661) >= 2; }));
+    ASSERT_TRUE(page->IPrivateGUI_CloseGUI());  // releases itself: no frame is asked
+    EXPECT_TRUE(page->InvokeId().empty());
+    const size_t writes = RequestsFor(1661);
+    Pass(10000);
+    EXPECT_LE(RequestsFor(1661), writes + 1);  // at most the write already on the line
+    const size_t later = RequestsFor(1661);
+    Pass(10000);
+    EXPECT_EQ(RequestsFor(1661), later);
+}
+
+}  // namespace
+}  // namespace ui_observe_test

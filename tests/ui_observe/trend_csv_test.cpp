@@ -1,0 +1,136 @@
+// The trend recorder's CSV log: the file byte for byte, and where the log may write.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "device/standard_objects.h"
+#include "observe_fixture.h"
+#include "ui/observe/page_measured_values.h"
+
+namespace ui_observe_test {
+namespace {
+
+using platform::Variant;
+using ui::observe::measured_values;
+
+class TrendCsvTest : public ObserveTest {
+  protected:
+    std::shared_ptr<measured_values> OpenTrend(const std::string& id = "frame-1") {
+        return Open<measured_values>("measured_values", id);
+    }
+    // Ticks the log box and chooses the file with the dialog.
+    void ChooseFile(measured_values& page, const fs::path& file) {
+        if (page.Get<widgets::CheckBox>("chkAddValuesToFile")->Value() == 0) {
+            ASSERT_TRUE(Click(page, "chkAddValuesToFile"));
+        }
+        host->QueueOpenFileName(file.string());
+        ASSERT_TRUE(Click(page, "cmdSelectFile"));
+    }
+    void Run(measured_values& page, size_t samples) {
+        ASSERT_TRUE(Click(page, "cmdStartStop"));
+        const auto trend = page.Trend();
+        const size_t before = trend->Points(0).size();
+        ASSERT_TRUE(RunUntil([&] { return trend->Points(0).size() >= before + samples; }));
+        ASSERT_TRUE(Click(page, "cmdStartStop"));
+    }
+    static std::string TimeOf(double seconds) {
+        const auto s = static_cast<long long>(std::llround(seconds)) % 86400;
+        char text[16];
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+        return text;
+    }
+    std::string PathValue() { return platform::CStr(Value("PathToMeasuredValueFile")); }
+};
+
+TEST_F(TrendCsvTest, ARunWritesTheHeaderAndOneLinePerSampleByteForByte) {
+    device->SetMeasuredValue(device::objects::kFlowVelocity, 1.5);
+    device->SetMeasuredValue(device::objects::kVolumeFlow, 0.00125);  // m3/s: 4.5 m3/h
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    // The path row and "..." appear with the box.
+    EXPECT_FALSE(page->Item("cmdSelectFile")->Visible());
+    const fs::path file = Scratch() / "trend.csv";
+    ChooseFile(*page, file);
+    EXPECT_TRUE(page->Item("cmdSelectFile")->Visible());
+    EXPECT_EQ(PathValue(), file.string());
+    ASSERT_EQ(host->OpenFileDialogs().size(), 1u);
+    EXPECT_EQ(host->OpenFileDialogs()[0].filter, ".csv Files (*.csv)|*.csv|");
+    EXPECT_EQ(host->OpenFileDialogs()[0].initialFile, "C:\\datafile.csv");
+
+    Run(*page, 3);
+    std::string expected = "Time\tMeasured_Value_1\t\tMeasured_Value_2\r\n\r\n";
+    for (const auto& point : page->Trend()->Points(0)) {
+        expected += TimeOf(point.Time) + "\t1.5000\tm/s\t4.5000\tm3/h\r\n";
+    }
+    EXPECT_EQ(ReadFile(file), expected);
+    EXPECT_TRUE(MessageTexts().empty());
+
+    // The next start empties the file: only the new run's lines remain.
+    const size_t first = page->Trend()->Points(0).size();
+    Run(*page, 1);
+    const auto& points = page->Trend()->Points(0);
+    expected = "Time\tMeasured_Value_1\t\tMeasured_Value_2\r\n\r\n";
+    for (size_t i = first; i < points.size(); ++i) {
+        expected += TimeOf(points[i].Time) + "\t1.5000\tm/s\t4.5000\tm3/h\r\n";
+    }
+    EXPECT_EQ(ReadFile(file), expected);
+
+    // A cancelled dialog leaves the path as it was.
+    host->QueueOpenFileName(std::nullopt);
+    ASSERT_TRUE(Click(*page, "cmdSelectFile"));
+    EXPECT_EQ(PathValue(), file.string());
+}
+
+TEST_F(TrendCsvTest, WithoutTheBoxNothingIsWritten) {
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    const fs::path file = Scratch() / "off.csv";
+    ChooseFile(*page, file);
+    ASSERT_TRUE(Click(*page, "chkAddValuesToFile"));  // cleared again
+    Run(*page, 2);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWhenItCannot) {
+    const fs::path target = Scratch() / "target.txt";
+    std::ofstream(target) << "keep";
+    fs::create_symlink(target, Scratch() / "link.csv");
+    fs::create_directories(Scratch() / "folder.csv");
+    struct Case {
+        const char* Name;
+        fs::path File;
+        bool Chosen;  // through the dialog, else only held by the data set
+    };
+    const Case cases[] = {
+        {"path from the data set, not confirmed", Scratch() / "loaded.csv", false},
+        {"symbolic link", Scratch() / "link.csv", true},
+        {"folder", Scratch() / "folder.csv", true},
+        {"missing folder", Scratch() / "none" / "x.csv", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto page = OpenTrend("frame-" + std::to_string(++n));
+        ASSERT_NE(page, nullptr);
+        if (c.Chosen) {
+            ChooseFile(*page, c.File);
+        } else {
+            ASSERT_TRUE(Click(*page, "chkAddValuesToFile"));
+            Params()
+                .Item("PathToMeasuredValueFile")
+                ->IPrivateDataElement_SetTransientValue(Variant(c.File.string()));
+        }
+        const size_t messages = host->MsgBoxes().size();
+        Run(*page, 3);  // the run goes on
+        ASSERT_EQ(host->MsgBoxes().size(), messages + 1);
+        EXPECT_NE(host->MsgBoxes().back().prompt.find(c.File.string()), std::string::npos);
+        EXPECT_EQ(ReadFile(target), "keep");
+        EXPECT_TRUE(!fs::exists(c.File) || !fs::is_regular_file(fs::symlink_status(c.File)));
+        ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
+    }
+}
+
+}  // namespace
+}  // namespace ui_observe_test
