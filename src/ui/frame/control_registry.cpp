@@ -11,7 +11,9 @@
 #include "ui/pages/page_hart.h"
 #include "ui/pages/page_no_contents.h"
 #include "ui/pages/page_password.h"
+#include "ui/pages/page_pulse_output.h"
 #include "ui/pages/page_service_info.h"
+#include "ui/pages/page_status_output.h"
 #include "ui/pages/page_tqz410.h"
 
 namespace ui {
@@ -39,6 +41,14 @@ constexpr ControlClass kControls[] = {
     {"no_contents", "A41C6F08-92D3-4E7B-8B05-C3E71F2D9A64", Make<pages::no_contents>},
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
+    // Pulse and status output pages.
+    {"pulse_output_a", "3F6A2C81-95D4-4E17-B2A8-C7D05E49F163", Make<pages::pulse_output_a>},
+    {"pulse_output_b", "8B14E7D2-6C39-4A05-9F71-2D8E63B0A5C4", Make<pages::pulse_output_b>},
+    {"pulse_output_d", "D52C09A6-1F7B-4893-A64E-B0913C7F28E5", Make<pages::pulse_output_d>},
+    {"status_output_a", "61E8B3F4-2A95-4C70-8D1B-F47A06C95E32", Make<pages::status_output_a>},
+    {"status_output_b", "A9072D5C-E4B1-4F38-95C6-3B81E0D7A294", Make<pages::status_output_b>},
+    {"status_output_c", "2C4F81B7-D306-4A9E-B875-94E6C1A03FD8", Make<pages::status_output_c>},
+    {"status_output_d", "F0B63E29-7C84-45D1-A39F-6D27B8E5C041", Make<pages::status_output_d>},
     // End of the parameter pages.
 };
 
