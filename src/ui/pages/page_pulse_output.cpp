@@ -11,7 +11,6 @@
 #include "platform/variant.h"
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
-#include "ui/frame/style_guide_services.h"
 #include "ui/pages/output_page_diagram.h"
 #include "widgets/standard_controls.h"
 
@@ -395,8 +394,8 @@ void PulseOutputPage::ArrangeAlternativeRows() {
     const int column = Column(m_Output);
     for (const auto& [first, second] : kSharedLines) {
         if (kRows[first].Tag[column] == nullptr || kRows[second].Tag[column] == nullptr) continue;
-        const int top = GetParamControl(kRows[first].Tag[column], Controls())->Top();
-        GetParamControl(kRows[second].Tag[column], Controls())->SetTop(top);
+        const std::string moved[] = {kRows[second].Tag[column]};
+        PlaceAlternativeRows(kRows[first].Tag[column], moved);
     }
 }
 
@@ -467,16 +466,6 @@ void pulse_output_b::SelectUnits(framework::Parameters& Params) {
         case UnitKind::None:
             break;
     }
-}
-
-void pulse_output_b::UpdateParameterControl(const framework::DataElementPtr& pda) {
-    UpdateSelectorLabels();
-    PulseOutputPage::UpdateParameterControl(pda);
-}
-
-void pulse_output_b::UpdateAllControls() {
-    UpdateSelectorLabels();
-    PulseOutputPage::UpdateAllControls();
 }
 
 void pulse_output_b::UpdateSelectorLabels() {

@@ -68,13 +68,9 @@ class pulse_output_b final : public PulseOutputPage {
     pulse_output_b();
 
   protected:
-    void UpdateParameterControl(const framework::DataElementPtr& pda) override;
-    void UpdateAllControls() override;
     void SelectUnits(framework::Parameters& Params) override;
-
-  private:
     // The " ±" label: shown for selector 0, hidden for 1, left as it is for any other value.
-    void UpdateSelectorLabels();
+    void UpdateSelectorLabels() override;
 };
 
 class pulse_output_d final : public PulseOutputPage {

@@ -1,6 +1,7 @@
 #include "ui/pages/page_status_output.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
@@ -8,7 +9,6 @@
 #include "framework/ctl_read_write.h"
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
-#include "ui/frame/style_guide_services.h"
 #include "ui/pages/output_page_diagram.h"
 #include "widgets/standard_controls.h"
 
@@ -266,10 +266,9 @@ void StatusOutputPage::ConfigureOrientationArea() {
 }
 
 void StatusOutputPage::ArrangeAlternativeRows() {
-    const int top = GetParamControl(TagOf(m_Layout.ReferenceIndex), Controls())->Top();
-    for (const int index : m_Layout.AlternativeIndexes) {
-        GetParamControl(TagOf(index), Controls())->SetTop(top);
-    }
+    std::vector<std::string> moved;
+    for (const int index : m_Layout.AlternativeIndexes) moved.emplace_back(TagOf(index));
+    PlaceAlternativeRows(TagOf(m_Layout.ReferenceIndex), moved);
 }
 
 status_output_a::status_output_a() : StatusOutputPage(kLayoutA) {}
