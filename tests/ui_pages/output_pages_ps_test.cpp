@@ -554,6 +554,12 @@ TEST_F(OutputPagesPsTest, PulsePagesChooseTheSharedUnitWhenTheyOpen) {
          {{"volume", true}, {"mass", false}},
          true,
          false},
+        {"D concentration 1 by mass",
+         "pulse_output_d",
+         {{kConcentration1, 3}, {kMeasurementD, 27}},
+         {{"volume", false}, {"mass", true}},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

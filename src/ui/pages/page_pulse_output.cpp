@@ -411,21 +411,22 @@ void PulseOutputPage::SetElementValidity(framework::Parameters& Params, const st
 PulseOutputPage::UnitKind PulseOutputPage::MeasuredUnitKind(framework::Parameters& Params) const {
     const platform::Variant measurement = Params.Item(kRows[kMeasurement].Tag[Column(m_Output)])
                                               ->IPrivateDataElement_TransientValue();
-    const char* concentration = nullptr;
     if (IsCode(measurement, 21)) return UnitKind::Volume;
     if (IsCode(measurement, 22)) return UnitKind::Mass;
-    if (IsCode(measurement, 27))
+    const char* concentration = nullptr;
+    if (IsCode(measurement, 27)) {
         concentration = "p4352_32_concentration_1/p4352_32_concentration_1";
-    if (IsCode(measurement, 28))
+    } else if (IsCode(measurement, 28)) {
         concentration = "p4353_32_concentration_2/p4353_32_concentration_2";
-    if (concentration == nullptr) return UnitKind::None;
+    } else {
+        return UnitKind::None;
+    }
     return IsCode(Params.Item(concentration)->IPrivateDataElement_TransientValue(), 8)
                ? UnitKind::Volume
                : UnitKind::Mass;
 }
 
-// --- Page A: both units off, then the one the measurement asks for
-// ---------------------------------
+// --- Page A: both units off, then the one the measurement asks for ---------------------------
 
 pulse_output_a::pulse_output_a() : PulseOutputPage(Output::A) {}
 
@@ -444,7 +445,7 @@ void pulse_output_a::SelectUnits(framework::Parameters& Params) {
     }
 }
 
-// --- Page B: no unit under the special function; else the fitting one on, the other off ----------
+// --- Page B: no unit under the special function, else the fitting one on and the other off ---
 
 pulse_output_b::pulse_output_b() : PulseOutputPage(Output::B) {}
 
@@ -479,8 +480,9 @@ void pulse_output_b::UpdateSelectorLabels() {
     }
 }
 
-// --- Page D: the fitting unit on and the other off, volume first
-// ----------------------------------
+// --- Page D: the volume unit before the mass unit, whichever is made valid --------------------
+// Measurements 27 and 28 follow the concentration measurement as on the other pages, so that the
+// page shows the unit its output counts in, not the one the page opened last chose.
 
 pulse_output_d::pulse_output_d() : PulseOutputPage(Output::D) {}
 
