@@ -36,6 +36,9 @@
 #include "ui/pages/page_current_out.h"
 #include "ui/pages/page_frequency_out.h"
 #include "ui/pages/page_units.h"
+// Pulse and status output pages.
+#include "ui/pages/page_pulse_output.h"
+#include "ui/pages/page_status_output.h"
 
 namespace ui {
 
@@ -91,6 +94,14 @@ constexpr ControlClass kControls[] = {
     {"density", "F9F776D5-4273-4D20-8CF9-76C387708368", Make<pages::density>},
     {"process_control", "A1989910-A50C-444A-A80A-DD8F57399BBE", Make<pages::process_control>},
     {"configuration", "9A52E856-5F86-4338-9C1D-9C1B591CCFBE", Make<pages::configuration>},
+    // Pulse and status output pages.
+    {"pulse_output_a", "3F6A2C81-95D4-4E17-B2A8-C7D05E49F163", Make<pages::pulse_output_a>},
+    {"pulse_output_b", "8B14E7D2-6C39-4A05-9F71-2D8E63B0A5C4", Make<pages::pulse_output_b>},
+    {"pulse_output_d", "D52C09A6-1F7B-4893-A64E-B0913C7F28E5", Make<pages::pulse_output_d>},
+    {"status_output_a", "61E8B3F4-2A95-4C70-8D1B-F47A06C95E32", Make<pages::status_output_a>},
+    {"status_output_b", "A9072D5C-E4B1-4F38-95C6-3B81E0D7A294", Make<pages::status_output_b>},
+    {"status_output_c", "2C4F81B7-D306-4A9E-B875-94E6C1A03FD8", Make<pages::status_output_c>},
+    {"status_output_d", "F0B63E29-7C84-45D1-A39F-6D27B8E5C041", Make<pages::status_output_d>},
     // End of the parameter pages.
     // Observation and simulation.
     {"measured_values", "5E3C8A17-2B94-4D6F-8A01-C7D25E9B4F36", Make<observe::measured_values>},
