@@ -102,6 +102,16 @@ void PageTemplate::SetControlsEnabled(bool bEnabled) {
     if (const auto bar = ReadWriteBar()) bar->SetEnabled(bEnabled);
 }
 
+void PageTemplate::UpdateParameterControl(const framework::DataElementPtr& pda) {
+    UpdateSelectorLabels();
+    FrameControl::UpdateParameterControl(pda);
+}
+
+void PageTemplate::UpdateAllControls() {
+    UpdateSelectorLabels();
+    FrameControl::UpdateAllControls();
+}
+
 void PageTemplate::AfterUnregistered() {
     // An Init that failed after registering leaves the site bound: let it go with the page.
     if (m_ControlsUp) ExitControls();

@@ -80,6 +80,8 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     void InitLanguageDependedControls(int32_t LanguageId) override;
     bool ExitControls() override;
     void SetControlsEnabled(bool bEnabled) override;
+    void UpdateParameterControl(const framework::DataElementPtr& pda) override;
+    void UpdateAllControls() override;
     void AfterUnregistered() override;
 
     // Steps of the set-up a page's own InitControls combines.
@@ -93,6 +95,9 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     virtual void ArrangeAlternativeRows() {}
     // Configures the orientation diagram of a diagram page (once per Init).
     virtual void ConfigureOrientationArea() {}
+    // Shows or hides the page's sign labels by its selector element; the first step of every
+    // refresh of one row or of all rows, whatever element changed. Empty by default.
+    virtual void UpdateSelectorLabels() {}
     // A row of the control array ctlParameter was clicked (after its link handled it).
     virtual void OnParameterClick(int /*Index*/) {}
     // The bar's transfer has ended (Extra: 0 on success, else the first error).
