@@ -66,9 +66,11 @@ SimulatedDevice::Answer SimulatedDevice::ReadWriteObject(std::span<const uint8_t
         if (values.size() < object->WriteLength()) return {kTooFewBytes, {}};
         object->Write(values);
         configChanged_ = true;
+        counters_.AfterWrite(key, objects_, NowMs());
     } else {
         if (!object->Readable()) return {kAccessRestricted, {}};
         RefreshMeasuredValue(key);
+        counters_.BeforeRead(key, objects_, NowMs());
     }
     answer.Data.insert(answer.Data.end(), object->Bytes.begin(), object->Bytes.end());
     return answer;
