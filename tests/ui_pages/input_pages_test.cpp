@@ -123,26 +123,35 @@ class InputPagesTest : public PageTest {
         }
         return keys;
     }
-    // The objects the converter was asked to write (command 128), from request `from` on.
-    std::vector<ObjectKey> WrittenObjects(size_t from) const {
+    // The objects the converter was asked to write (or read) with command 128, from request
+    // `from` on.
+    std::vector<ObjectKey> WrittenObjects(size_t from, bool write = true) const {
         std::vector<ObjectKey> keys;
         const auto& requests = device->Requests();
         for (size_t i = from; i < requests.size(); ++i) {
             const auto& data = requests[i].Data;
-            if (requests[i].Command != 128 || data.size() < 5 || (data[3] & 1) == 0) continue;
+            if (requests[i].Command != 128 || data.size() < 5 || ((data[3] & 1) != 0) != write) {
+                continue;
+            }
             keys.emplace_back(data[0] << 8 | data[1], data[2]);
         }
         return keys;
     }
-    // Writes the page through the frame's write and waits for the bar's end.
-    std::vector<ObjectKey> WritePage(ui::pages::PageTemplate& page) {
+    // Reads or writes the page through the frame's command and waits for the bar's end; the
+    // objects the converter was asked for, sorted, each once.
+    std::vector<ObjectKey> TransferPage(ui::pages::PageTemplate& page, bool write) {
         const size_t before = device->Requests().size();
         int done = 0;
-        page.ReadWriteBar()->Subscribe("TransferDone", [&] { ++done; });
+        const auto id = page.ReadWriteBar()->Subscribe("TransferDone", [&] { ++done; });
         auto& rw = dynamic_cast<framework::IPrivateGUIReadWriteSaveLoad&>(page);
-        EXPECT_TRUE(rw.IPrivateGUIReadWriteSaveLoad_WriteParameter());
+        EXPECT_TRUE(write ? rw.IPrivateGUIReadWriteSaveLoad_WriteParameter()
+                          : rw.IPrivateGUIReadWriteSaveLoad_ReadParameter());
         RunUntil([&] { return done > 0; });
-        return WrittenObjects(before);
+        page.ReadWriteBar()->Unsubscribe(id);
+        std::vector<ObjectKey> keys = WrittenObjects(before, write);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
     }
 
     // The order code of the data set, mapped as the device identification does.
@@ -466,8 +475,7 @@ TEST_F(InputPagesTest, CounterCommandsResetSetStopAndStartTheConvertersCounter) 
         RunUntil([&] { return !row->Locked(); });
         loop.DoEvents();
         EXPECT_EQ(host->MsgBoxes().size(), boxes + 1);
-        EXPECT_NE(host->MsgBoxes().back().prompt.find(row->LabelText()), std::string::npos)
-            << host->MsgBoxes().back().prompt;
+        EXPECT_EQ(host->MsgBoxes().back().prompt, "Execute \"" + row->LabelText() + "\" now?");
     };
     const device::Counters::CounterId counter = device::Counters::A;
     device->SetCounter(counter, 1234.5, 0.0);
@@ -509,22 +517,20 @@ TEST_F(InputPagesTest, CounterCommandsResetSetStopAndStartTheConvertersCounter) 
 
 // --- Transfers --------------------------------------------------------------------------------
 
-// A page write gathers exactly the records of its rows; command rows take no part.
-TEST_F(InputPagesTest, PageWritesGatherTheRecordsOfTheirRowsWithoutCommands) {
+// A page read or write gathers exactly the records of its rows; command rows take no part.
+TEST_F(InputPagesTest, PageTransfersGatherTheRecordsOfTheirRowsWithoutCommands) {
     StartDevice();
     ASSERT_TRUE(Connect());
     for (const char* name : {"limit_switch_b", "control_input_a", "counter_1", "counter_3",
                              "io_HART", "Operation_Mode", "Conc_Selector", "RS485Modbus"}) {
         SCOPED_TRACE(name);
-        const auto page = OpenPage(name, std::string("write-") + name);
+        const auto page = OpenPage(name, std::string("transfer-") + name);
         ASSERT_NE(page, nullptr);
-        const std::vector<ObjectKey> expected = TransferableRecords(*page);
-        std::vector<ObjectKey> written = WritePage(*page);
-        std::vector<ObjectKey> sortedExpected = expected;
-        std::sort(sortedExpected.begin(), sortedExpected.end());
-        std::sort(written.begin(), written.end());
-        written.erase(std::unique(written.begin(), written.end()), written.end());
-        EXPECT_EQ(written, sortedExpected);
+        std::vector<ObjectKey> expected = TransferableRecords(*page);
+        std::sort(expected.begin(), expected.end());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(TransferPage(*page, true), expected);
+        EXPECT_EQ(TransferPage(*page, false), expected);
     }
 }
 
