@@ -242,7 +242,7 @@ const std::vector<LimitSwitch>& LimitSwitches() {
 constexpr int kLimitRows[] = {9, 0, 3, 5, 7, 13, 15, 17, 19, 21};
 constexpr int kHysteresisRows[] = {10, 1, 4, 8, 6, 14, 16, 18, 20};
 
-TEST_F(InputPagesTest, LimitSwitchPagesPutTheSelectedQuantitysRowsOnOneLine) {
+TEST_F(InputPagesTest, LimitSwitchPagesShowTheSelectedQuantityOnTheSharedLine) {
     for (const LimitSwitch& ls : LimitSwitches()) {
         SCOPED_TRACE(ls.Page);
         const auto page = OpenPage(ls.Page, std::string("ls-") + ls.Page);
