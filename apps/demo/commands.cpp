@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_sample.h"
 #include "platform/vb_string.h"
 #include "session.h"
 
@@ -132,6 +133,7 @@ constexpr std::array kCommands = {
     Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
     Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
     Command{"ui", "show the controls of a function's user interface", DeclareUi, RunUi},
+    Command{"sample", "write the picture of an own control on its own", DeclareSample, RunSample},
 };
 
 void PrintHelp(Session& s) {

@@ -153,6 +153,29 @@ TEST_F(DemoShellTest, UserInterfaceShownAsTextAndPicture) {
     EXPECT_NE(err_.str().find("error:"), std::string::npos) << "function 4711 has no control";
 }
 
+// Every own control can be looked at on its own: the session lists the samples and writes
+// each picture; an unknown name is refused.
+TEST_F(DemoShellTest, ControlSamplesWrittenAsPictures) {
+    std::string script = "new\nsample\n";
+    const char* names[] = {"ctlMonitor",         "ctlSeparator",        "ctlVmProgBar",
+                           "ctlOrientationArea", "ctlOrientationArea2", "ctlVmScale",
+                           "ctlVmScaleH"};
+    for (const char* name : names) {
+        script += std::string("sample ") + name + " --svg " + (folder_ / name).string() + ".svg\n";
+    }
+    script += "sample ctlNothing --svg " + (folder_ / "x.svg").string() + "\n";
+    EXPECT_FALSE(Run(script));
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(out_.str().find(std::string("  ") + name), std::string::npos) << out_.str();
+        std::ifstream file(folder_ / (std::string(name) + ".svg"));
+        const std::string picture((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_NE(picture.find("<svg"), std::string::npos);
+    }
+    EXPECT_NE(err_.str().find("no sample 'ctlNothing'"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(folder_ / "x.svg"));
+}
+
 TEST(DemoCommandsTest, LinesSplitIntoWords) {
     std::string error;
     EXPECT_EQ(*demo::SplitCommandLine("set a/b \"Current output\"  # comment", error),

@@ -11,6 +11,7 @@
 #include "page_fixture.h"
 #include "platform/component_info.h"
 #include "rules/service_access.h"
+#include "ui/controls/ctl_orientation_area.h"
 #include "ui/frame/control_pictures.h"
 #include "widgets/dump.h"
 #include "widgets/standard_controls.h"
@@ -310,10 +311,39 @@ TEST_F(PagesTest, ServiceInfoShowsTheDetectedOrderCode) {
     EXPECT_EQ(Row(*page, 1)->Top(), 360);
 }
 
+TEST_F(PagesTest, InformationShowsTheZeroPointWithTheSensorHighlighted) {
+    const auto page = OpenPage("information");
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::string> shown = {
+        "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent",
+        "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat"};
+    EXPECT_EQ(VisibleTags(*page), shown);
+    platform::Collection<framework::DataElementPtr> displayed;
+    page->IPrivateGUIExtenstions_GetDisplayedParameters(displayed);
+    ASSERT_EQ(displayed.Count(), 2);
+    EXPECT_EQ(displayed.Item(1)->IPrivateDataElement_Name(), shown[0]);
+    EXPECT_EQ(displayed.Item(2)->IPrivateDataElement_Name(), shown[1]);
+    // Rows stay where the form puts them; the lower panel and the diagram follow the upper panel
+    // whatever the page's width.
+    for (const int width : {9855, 4000, 200}) {
+        page->SetWidth(width);
+        EXPECT_EQ(Row(*page, 5)->Top(), 360);
+        EXPECT_EQ(Row(*page, 10)->Top(), 720);
+        EXPECT_EQ(page->Item("Shape", 1)->Top(), 7410);
+        EXPECT_EQ(page->OrientationArea()->Top(), 7560);
+    }
+    const auto area = std::dynamic_pointer_cast<ui::ctlOrientationArea>(page->OrientationArea());
+    ASSERT_NE(area, nullptr);
+    const std::vector<int32_t> expected = {35, 2, 4, 34, 32, 4, 30, 34, 14, 0, 0, 0, 0, 0};
+    std::vector<int32_t> blocks;
+    for (int i = 0; i < 14; ++i) blocks.push_back(area->BlockImage(i));
+    EXPECT_EQ(blocks, expected);
+}
+
 // Each page as the frame shows it: a readable form and a picture.
 TEST_F(PagesTest, EveryPageDumpsAndDraws) {
-    for (const char* name :
-         {"hart", "hardware", "device_info", "Service_Info", "Password", "no_contents", "tqz410"}) {
+    for (const char* name : {"hart", "hardware", "device_info", "information", "Service_Info",
+                             "Password", "no_contents", "tqz410"}) {
         SCOPED_TRACE(name);
         const auto page = OpenPage(name, std::string("show-") + name);
         ASSERT_NE(page, nullptr);

@@ -95,6 +95,10 @@ void AppendPageParameters(framework::DTMContext& context, platform::XmlNode vari
         platform::XmlNode variable = XMLHelpers::appendElement(variables, "DocumentVariable");
         XMLHelpers::setAttribute(variable, "fdt:name", element->IPrivateDataElement_Name());
         element->IPrivateDataElement_WriteToDocVariable(variable, context);
+        // A password page documents that its passwords exist, never their values.
+        if (IsSecretElement(element->Name) && variable.GetAttribute("fdt:display")) {
+            XMLHelpers::setAttribute(variable, "fdt:display", framework::kMaskedValue);
+        }
     }
 }
 

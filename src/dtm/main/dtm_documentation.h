@@ -7,7 +7,8 @@
 // in upper case), a rule variable (23 hyphens) and one variable per valid parameter shown by
 // the node's page; functions 40, 41 (both the live list of measured values) and 60 get one
 // empty variable and the parameters of their page. A page is asked for its parameter
-// controls through IPrivatePrint; pages come from the page factory below.
+// controls through IPrivatePrint; pages come from the page factory below. The value of a
+// secret element (dtm::IsSecretElement: the passwords) is written masked.
 
 #include <cstdint>
 #include <functional>

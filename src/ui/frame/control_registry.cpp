@@ -9,10 +9,23 @@
 #include "ui/pages/page_device_info.h"
 #include "ui/pages/page_hardware.h"
 #include "ui/pages/page_hart.h"
+#include "ui/pages/page_information.h"
 #include "ui/pages/page_no_contents.h"
 #include "ui/pages/page_password.h"
 #include "ui/pages/page_service_info.h"
 #include "ui/pages/page_tqz410.h"
+// General pages (calibration to special functions).
+#include "ui/pages/page_calibration.h"
+#include "ui/pages/page_conc_param.h"
+#include "ui/pages/page_concentration.h"
+#include "ui/pages/page_factory_calibration.h"
+#include "ui/pages/page_filter.h"
+#include "ui/pages/page_self_test.h"
+#include "ui/pages/page_service_parameters.h"
+#include "ui/pages/page_special_functions.h"
+// Current and frequency output pages.
+#include "ui/pages/page_current_out.h"
+#include "ui/pages/page_frequency_out.h"
 // Input, counter and interface pages.
 #include "ui/pages/page_control_input.h"
 #include "ui/pages/page_counter.h"
@@ -42,10 +55,30 @@ constexpr ControlClass kControls[] = {
     {"hart", "5B7D2E91-3C64-4A08-B1F5-7E29D0A6C413", Make<pages::hart>},
     {"hardware", "1D8E4A72-C5B9-4F30-A6E1-82F07B3D59C6", Make<pages::hardware>},
     {"device_info", "B69F03E4-7D21-4A5C-9F84-3E6C1A0D27B5", Make<pages::device_info>},
+    {"information", "C3D8A6F1-5B42-4E97-8A0C-19F6E7B2D453", Make<pages::information>},
     {"Service_Info", "4F1B86C3-2A97-4D5E-B3C8-6E05A9F17D24", Make<pages::Service_Info>},
     {"no_contents", "A41C6F08-92D3-4E7B-8B05-C3E71F2D9A64", Make<pages::no_contents>},
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
+    // General pages (calibration to special functions).
+    {"calibration", "C4E1A7B2-5D38-4F96-8A0C-1B7E3D5F9264", Make<pages::calibration>},
+    {"filter", "8F2B6C15-A9D4-4E73-B1C8-37D05E9A6F12", Make<pages::filter>},
+    {"self_test", "2A9D4E71-6B3C-4F58-9E02-C5A81D7F3B46", Make<pages::self_test>},
+    {"concentration_1", "6E3F8A24-1C97-4B5D-A0E6-9D42B7C15F83", Make<pages::concentration_1>},
+    {"concentration_2", "B7C25D91-8E46-4A3F-9B17-2F6E0A4D8C35", Make<pages::concentration_2>},
+    {"conc__param__1", "3D8A1F6C-7B25-4E9A-8C43-A1F5E92B06D7", Make<pages::conc_param_1>},
+    {"conc__param__2", "9A4C7E12-3F58-4D61-B2A9-6C0D8E35F147", Make<pages::conc_param_2>},
+    {"service_parameters", "5F1D9B37-C2A6-4E84-97B0-E3C6A15D2F98", Make<pages::service_parameters>},
+    {"factory_calibration", "D2B86A4F-9E13-4C75-A6D8-4B1F07C39E52",
+     Make<pages::factory_calibration>},
+    {"special_functions", "1B7E5C93-4A2D-4F08-8E61-D9C3B6A0F724", Make<pages::special_functions>},
+    // Current and frequency output pages.
+    {"current_out_a", "8E83805E-DB19-426E-8D4D-BB0919D54E6A", Make<pages::current_out_a>},
+    {"current_out_b", "5B8E90DB-C3C5-4521-907C-3BA60C8FEAFF", Make<pages::current_out_b>},
+    {"current_out_c", "1AADDF52-C68B-4F95-83D5-D57CCCB778D8", Make<pages::current_out_c>},
+    {"frequency_out_a", "667925DE-8FD6-4471-A1CE-679177433BA6", Make<pages::frequency_out_a>},
+    {"frequency_out_b", "D75D393F-52BC-4D99-9B23-917C44DB1111", Make<pages::frequency_out_b>},
+    {"frequency_out_d", "E0CF03F1-CA65-4EEB-8886-23147E25AAE6", Make<pages::frequency_out_d>},
     // Input, counter and interface pages.
     {"limit_switch_a", "0C2EB47D-5CA6-459A-A235-9EE15F781B7D", Make<pages::limit_switch_a>},
     {"limit_switch_b", "C93A532B-B952-475E-9AAC-B916BDF95E2C", Make<pages::limit_switch_b>},

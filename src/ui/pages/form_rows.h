@@ -16,3 +16,15 @@
       {"ValueUpperCase", true}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},     \
       {"FontName", "Arial"}, {"FontSize", 9.0}}}
 // clang-format on
+
+// The same row with a unit column of unitWidth (negative: a share of the row's width).
+// clang-format off
+#define DTM_PAGE_ROW_UNIT(index, left, top, width, tag, label, type, labelWidth, unitWidth,   \
+                          valueFormat)                                                      \
+    {widgets::New<framework::ctlParameter>, "ctlParameter", index, "", left, top, width, 315, \
+     "",                                                                                     \
+     {{"ParameterTag", tag}, {"LabelText", label}, {"ControlType", type},                     \
+      {"LabelWidth", labelWidth}, {"UnitWidth", unitWidth}, {"ValueFormat", valueFormat},     \
+      {"ValueUpperCase", true}, {"BackColor", 16777215}, {"ValueForeColor", -2147483640},     \
+      {"FontName", "Arial"}, {"FontSize", 9.0}}}
+// clang-format on

@@ -6,7 +6,6 @@
 #include "framework/parameters.h"
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
-#include "ui/frame/style_guide_services.h"
 
 namespace ui::pages {
 
@@ -18,14 +17,6 @@ void ConfigureSignalChain(const widgets::ControlPtr& Area, int32_t Block0, int32
                        {Block0, Block1, oabim_Filter_N, oabim_Selftest_N, oabim_Selection_N,
                         oabim_Filter_N, oabim_Scaling_N, oabim_Selftest_N, Block8, oabim_None,
                         oabim_None, oabim_None, oabim_None, oabim_None});
-}
-
-int RowTop(const std::vector<widgets::ControlPtr>& Controls, const std::string& Tag) {
-    return GetParamControl(Tag, Controls)->Top();
-}
-
-void SetRowTop(const std::vector<widgets::ControlPtr>& Controls, const std::string& Tag, int Top) {
-    GetParamControl(Tag, Controls)->SetTop(Top);
 }
 
 void AlignInitialUnit(framework::DTMContext& DTMContext, const std::string& Tag) {

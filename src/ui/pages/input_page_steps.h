@@ -1,11 +1,10 @@
 #pragma once
 // Page steps the input, limit-switch, counter and interface pages share: the orientation
-// diagram of the converter's signal chain, one shared line for alternative rows, the
-// initial-unit alignment and the change notices some pages send during set-up.
+// diagram of the converter's signal chain, the initial-unit alignment and the change notices
+// some pages send during set-up.
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/dtm_context.h"
 #include "widgets/control.h"
@@ -17,11 +16,6 @@ namespace ui::pages {
 // highlighted), block 8 as given and blocks 9 to 13 empty.
 void ConfigureSignalChain(const widgets::ControlPtr& Area, int32_t Block0, int32_t Block1,
                           int32_t Block8);
-
-// The Top of the row tagged Tag, as a whole number of twips, and a new Top for it. Rows are
-// found with GetParamControl, so a missing tag stops the caller.
-int RowTop(const std::vector<widgets::ControlPtr>& Controls, const std::string& Tag);
-void SetRowTop(const std::vector<widgets::ControlPtr>& Controls, const std::string& Tag, int Top);
 
 // nInitUnit := nUnit on the element, then its change notice (empty text), sent whether or
 // not the initial unit changed.

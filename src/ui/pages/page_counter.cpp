@@ -1,6 +1,7 @@
 #include "ui/pages/page_counter.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
@@ -180,9 +181,8 @@ void CounterPage::UpdateSelectorLabels() {
 }
 
 void CounterPage::ArrangeAlternativeRows() {
-    const std::vector<widgets::ControlPtr>& controls = Controls();
     for (const auto& [volume, mass] : kPairs) {
-        SetRowTop(controls, TagOf(mass), RowTop(controls, TagOf(volume)));
+        PlaceAlternativeRows(TagOf(volume), std::vector<std::string>{TagOf(mass)});
     }
 }
 

@@ -1,9 +1,10 @@
 #include "ui/pages/page_device_info.h"
 
+#include <string>
+
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_read_write.h"
-#include "ui/frame/style_guide_services.h"
 #include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
@@ -72,10 +73,8 @@ const widgets::FormRow kForm[] = {
 device_info::device_info() : BarPage(PageDesign{"device_info", kForm}) {}
 
 void device_info::ArrangeAlternativeRows() {
-    const int top = GetParamControl(kHartTag, Controls())->Top();
-    for (const char* tag : {kUserApplicationName, kTagDescription, kFfTag}) {
-        GetParamControl(tag, Controls())->SetTop(top);
-    }
+    const std::string alternatives[] = {kUserApplicationName, kTagDescription, kFfTag};
+    PlaceAlternativeRows(kHartTag, alternatives);
 }
 
 }  // namespace ui::pages

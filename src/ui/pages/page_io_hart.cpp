@@ -1,11 +1,12 @@
 #include "ui/pages/page_io_hart.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "ui/pages/input_page_rows.h"
-#include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -103,10 +104,9 @@ void io_HART::ArrangeAlternativeRows() {
         {kTvIo2, {kTvDisplay, kTvCurrentA, kTvFrequencyA}},
         {kQvIo2, {kQvDisplay, kQvCurrentB, kQvFrequencyB}},
     };
-    const std::vector<widgets::ControlPtr>& controls = Controls();
     for (const Line& line : lines) {
-        const int top = RowTop(controls, line.Reference);
-        for (const char* tag : line.Others) SetRowTop(controls, tag, top);
+        PlaceAlternativeRows(line.Reference,
+                             std::vector<std::string>(line.Others.begin(), line.Others.end()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/page_limit_switch.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
@@ -302,13 +303,13 @@ void LimitSwitchPage::UpdateSelectorLabels() {
 }
 
 void LimitSwitchPage::ArrangeAlternativeRows() {
-    const std::vector<widgets::ControlPtr>& controls = Controls();
-    const auto give = [&](int reference, std::span<const int> rows) {
-        const int top = RowTop(controls, TagOf(reference));
-        for (const int index : rows) SetRowTop(controls, TagOf(index), top);
+    const auto tags = [this](std::span<const int> rows) {
+        std::vector<std::string> result;
+        for (const int index : rows) result.push_back(TagOf(index));
+        return result;
     };
-    give(kLimitReference, kLimitRows);
-    give(kHysteresisReference, kHysteresisRows);
+    PlaceAlternativeRows(TagOf(kLimitReference), tags(kLimitRows));
+    PlaceAlternativeRows(TagOf(kHysteresisReference), tags(kHysteresisRows));
 }
 
 limit_switch_a::limit_switch_a()

@@ -6,9 +6,14 @@
 #include "dtm/dtm_state.h"
 #include "framework/ctl_parameter.h"
 #include "framework/gui_manager.h"
+#include "platform/variant.h"
 #include "ui/frame/style_guide_services.h"
 
 namespace ui::pages {
+
+int16_t WholeTwips(float Top) {
+    return platform::CInt(platform::Variant(static_cast<double>(Top)));
+}
 
 PageTemplate::PageTemplate(const PageDesign& design)
     : FrameControl(design.Name, LifeCycleKind::Nested, NestedStart::BeforeInitControls),
@@ -84,6 +89,24 @@ void PageTemplate::InitControls() {
     ArrangeAlternativeRows();
 }
 
+void PageTemplate::UpdateParameterControl(const framework::DataElementPtr& pda) {
+    UpdateSelectorLabels();
+    FrameControl::UpdateParameterControl(pda);
+}
+
+void PageTemplate::UpdateAllControls() {
+    UpdateSelectorLabels();
+    FrameControl::UpdateAllControls();
+}
+
+void PageTemplate::PlaceAlternativeRows(const std::string& ReferenceTag,
+                                        std::span<const std::string> Tags) {
+    const auto& controls = Controls();
+    const int top =
+        WholeTwips(platform::CSng(GetParamControl(ReferenceTag, controls)->GetProperty("Top")));
+    for (const std::string& tag : Tags) GetParamControl(tag, controls)->SetTop(top);
+}
+
 void PageTemplate::InitLanguageDependedControls(int32_t LanguageId) {
     FrameControl::InitLanguageDependedControls(LanguageId);
     if (const auto bar = ReadWriteBar()) bar->SetLanguage(LanguageId);
@@ -100,16 +123,6 @@ bool PageTemplate::ExitControls() {
 void PageTemplate::SetControlsEnabled(bool bEnabled) {
     FrameControl::SetControlsEnabled(bEnabled);
     if (const auto bar = ReadWriteBar()) bar->SetEnabled(bEnabled);
-}
-
-void PageTemplate::UpdateParameterControl(const framework::DataElementPtr& pda) {
-    UpdateSelectorLabels();
-    FrameControl::UpdateParameterControl(pda);
-}
-
-void PageTemplate::UpdateAllControls() {
-    UpdateSelectorLabels();
-    FrameControl::UpdateAllControls();
 }
 
 void PageTemplate::AfterUnregistered() {

@@ -22,6 +22,11 @@
 // The bar's ReadRequest and WriteRequest fill the request from the page's rows
 // (datamodel::CollectTransferParameters); TransferDone goes to the page's hook. A row's Click
 // reaches the page's OnParameterClick after the row's link has handled it.
+//
+// Every parameter-change notice and every refresh of all rows (also the one of the set-up)
+// runs the page's UpdateSelectorLabels first, whatever element changed, then the parameter
+// site's refresh. Rows that never show together are laid on one line once, by the page's
+// ArrangeAlternativeRows (PlaceAlternativeRows); nothing arranges them again on a resize.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +43,10 @@
 namespace ui::pages {
 
 enum class PageVariant { SinglePanel, Diagram, WithoutBar };
+
+// A row's Top as a whole number of twips: the nearest, halves to the even number; outside the
+// 16-bit range raises 6.
+int16_t WholeTwips(float Top);
 
 struct PageDesign {
     const char* Name;  // page (class) name: trace source, caption prefix
@@ -80,8 +89,6 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     void InitLanguageDependedControls(int32_t LanguageId) override;
     bool ExitControls() override;
     void SetControlsEnabled(bool bEnabled) override;
-    void UpdateParameterControl(const framework::DataElementPtr& pda) override;
-    void UpdateAllControls() override;
     void AfterUnregistered() override;
 
     // Steps of the set-up a page's own InitControls combines.
@@ -90,14 +97,22 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     void ApplyLockState();
     void BringHelpToFront();
 
+    void UpdateParameterControl(const framework::DataElementPtr& pda) override;
+    void UpdateAllControls() override;
+
+    // Gives each row of Tags, in order, the Top of the row ReferenceTag, read as WholeTwips.
+    // Rows are found by their tag (GetParamControl: a missing row is reported and raises).
+    void PlaceAlternativeRows(const std::string& ReferenceTag, std::span<const std::string> Tags);
+
     // --- Page rules ------------------------------------------------------------------------------
     // Gives each alternative row the Top of its group's reference row; empty by default.
     virtual void ArrangeAlternativeRows() {}
+    // Shows or hides labels (and sets unit widths) by the value of a selector element; runs
+    // before the parameter site's refresh on every change notice and refresh of all rows.
+    // Empty by default.
+    virtual void UpdateSelectorLabels() {}
     // Configures the orientation diagram of a diagram page (once per Init).
     virtual void ConfigureOrientationArea() {}
-    // Shows or hides the page's sign labels by its selector element; the first step of every
-    // refresh of one row or of all rows, whatever element changed. Empty by default.
-    virtual void UpdateSelectorLabels() {}
     // A row of the control array ctlParameter was clicked (after its link handled it).
     virtual void OnParameterClick(int /*Index*/) {}
     // The bar's transfer has ended (Extra: 0 on success, else the first error).

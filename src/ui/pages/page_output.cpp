@@ -1,0 +1,130 @@
+#include "ui/pages/page_output.h"
+
+#include <string>
+#include <vector>
+
+#include "datamodel/data_element.h"
+#include "framework/ctl_parameter.h"
+#include "framework/parameters.h"
+#include "platform/vb_error.h"
+#include "ui/controls/ctl_orientation_area.h"
+#include "widgets/form.h"
+
+namespace ui::pages {
+
+namespace {
+
+// The blocks every output page shows, BlockImage8 (the page's own) left out.
+constexpr std::array<int32_t, kOrientationBlockCount> kOutputBlocks{
+    oabim_Sensor_N, oabim_Calib_N,   oabim_Filter_N,   oabim_Selftest_N, oabim_Selection_N,
+    oabim_Filter_N, oabim_Scaling_N, oabim_Selftest_N, oabim_None,       oabim_None,
+    oabim_None,     oabim_None,      oabim_None,       oabim_None};
+constexpr int kHighlightedPosition = 8;
+
+// Adds one parameter row as the form gives it.
+void AddRow(widgets::UserControl& host, const OutputFamilyRow& row, const OutputRowCell& cell,
+            const OutputColumns& columns) {
+    const bool left = row.Column == OutputColumn::Left;
+    const widgets::FormRow form{
+        widgets::New<framework::ctlParameter>,
+        "ctlParameter",
+        cell.Index,
+        "",
+        left ? columns.LeftLeft : columns.RightLeft,
+        row.Top,
+        left ? columns.LeftWidth : columns.RightWidth,
+        315,
+        "",
+        {{"ParameterTag", cell.Tag},
+         {"LabelText", cell.Label},
+         {"ControlType", row.Type},
+         {"LabelWidth", left ? columns.LeftLabelWidth : columns.RightLabelWidth},
+         {"UnitWidth", row.UnitWidth},
+         {"ValueFormat", "0.0##"},
+         {"ValueUpperCase", true},
+         {"BackColor", 16777215},
+         {"ValueForeColor", -2147483640},
+         {"FontName", "Arial"},
+         {"FontSize", 9.0}}};
+    widgets::BuildForm(host, std::span(&form, 1));
+}
+
+}  // namespace
+
+OutputPage::OutputPage(const OutputPageSpec& spec) : BarPage(spec.Design), m_Spec(spec) {
+    widgets::BuildForm(*this, m_Spec.PageForm);
+    AddRows();
+}
+
+void OutputPage::AddRows() {
+    const size_t page = m_Spec.Page;
+    if (m_Spec.FormOrder.empty()) {
+        for (const OutputFamilyRow& row : m_Spec.Rows) {
+            if (row.Pages[page].Tag != nullptr) AddRow(*this, row, row.Pages[page], m_Spec.Columns);
+        }
+        return;
+    }
+    for (const int index : m_Spec.FormOrder) {
+        const OutputFamilyRow* found = nullptr;
+        for (const OutputFamilyRow& row : m_Spec.Rows) {
+            if (row.Pages[page].Tag != nullptr && row.Pages[page].Index == index) found = &row;
+        }
+        if (found == nullptr) {
+            platform::RaiseError(platform::vbErrInvalidCall,
+                                 "No row " + std::to_string(index) + " on " + Design().Name);
+        }
+        AddRow(*this, *found, found->Pages[page], m_Spec.Columns);
+    }
+}
+
+// The page's own steps between the diagram and the layout: the diagram, then the initial units.
+void OutputPage::ConfigureOrientationArea() {
+    const auto area = std::dynamic_pointer_cast<ctlOrientationArea>(OrientationArea());
+    if (!area) platform::RaiseError(platform::vbErrObjectNotSet, "No orientation area");
+    ctlOrientationArea::BlockImages blocks = kOutputBlocks;
+    blocks[kHighlightedPosition] = m_Spec.HighlightedBlock;
+    area->Configure(oast_Size125, oabrp_None, slt_Standard, slt_Standard, slt_Standard, blocks);
+    AlignInitialUnits();
+}
+
+void OutputPage::AlignInitialUnits() {
+    const auto params = RequireContext()->Parameters();
+    for (const char* key : m_Spec.InitialUnitKeys) {
+        const framework::DataElementPtr element = params->Item(key);
+        const auto data = datamodel::AsDataElement(element);
+        if (!data) platform::RaiseError(platform::vbErrTypeMismatch, "Not a data element");
+        data->nInitUnit = data->nUnit;
+        params->DataChanged(element, "");
+    }
+}
+
+// Per group and column, in the order of the table: the first row of the page is the
+// reference, the others take its line.
+void OutputPage::ArrangeAlternativeRows() {
+    const size_t page = m_Spec.Page;
+    std::vector<int> groups;
+    for (const OutputFamilyRow& row : m_Spec.Rows) {
+        if (row.Group == kNoGroup) continue;
+        bool known = false;
+        for (const int group : groups) known = known || group == row.Group;
+        if (!known) groups.push_back(row.Group);
+    }
+    for (const int group : groups) {
+        for (const OutputColumn column : {OutputColumn::Left, OutputColumn::Right}) {
+            std::string reference;
+            std::vector<std::string> alternatives;
+            for (const OutputFamilyRow& row : m_Spec.Rows) {
+                const char* tag = row.Pages[page].Tag;
+                if (row.Group != group || row.Column != column || tag == nullptr) continue;
+                if (reference.empty()) {
+                    reference = tag;
+                } else {
+                    alternatives.emplace_back(tag);
+                }
+            }
+            if (!alternatives.empty()) PlaceAlternativeRows(reference, alternatives);
+        }
+    }
+}
+
+}  // namespace ui::pages
