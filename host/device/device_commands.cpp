@@ -67,9 +67,11 @@ SimulatedDevice::Answer SimulatedDevice::ReadWriteObject(std::span<const uint8_t
         object->Write(values);
         configChanged_ = true;
         NoteTestWrite(key);
+        counters_.AfterWrite(key, objects_, NowMs());
     } else {
         if (!object->Readable()) return {kAccessRestricted, {}};
         RefreshMeasuredValue(key);
+        counters_.BeforeRead(key, objects_, NowMs());
     }
     const std::vector<uint8_t> reported = ReportedBytes(key, *object);
     answer.Data.insert(answer.Data.end(), reported.begin(), reported.end());

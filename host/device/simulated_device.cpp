@@ -165,10 +165,16 @@ void SimulatedDevice::EnableLiveMeasuredValues() {
     const double hours = 3600.0 * 1234;
     SetMeasuredValue(objects::kOperatingHours,
                      [hours](int64_t ms) { return hours + static_cast<double>(ms) / 1000.0; });
-    SetMeasuredValue(objects::kCounterA,
-                     [](int64_t ms) { return 5000.0 + 1.2 * static_cast<double>(ms) / 1000.0; });
-    SetMeasuredValue(objects::kCounterB,
-                     [](int64_t ms) { return 5.0 + 0.0012 * static_cast<double>(ms) / 1000.0; });
+    SetCounter(Counters::A, 5000.0, 1.2);
+    SetCounter(Counters::B, 5.0, 0.0012);
+}
+
+void SimulatedDevice::SetCounter(Counters::CounterId counter, double value, double ratePerSecond) {
+    counters_.Set(counter, value, ratePerSecond, NowMs());
+}
+
+double SimulatedDevice::CounterValue(Counters::CounterId counter) const {
+    return counters_.Value(counter, NowMs());
 }
 
 void SimulatedDevice::SetZeroCalibrationResult(float offsetPercent, float temperatureKelvin) {

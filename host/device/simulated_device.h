@@ -18,6 +18,7 @@
 // of an object without writable values (a read of one without readable values). A read of
 // a delayed function's record (objects 1691 and 1740 to 1742, sub-number 13) starts the
 // function; command 131 then reports it (see delayed_functions.h).
+// Writes and reads of the counters' records run the counters (see counters.h).
 //
 // The objects, their values and their initial values come from the DTM's parameter
 // catalogue (constants only), coded by the simulator's own encoder. Time is the loop clock
@@ -33,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "counters.h"
 #include "delayed_functions.h"
 #include "device_options.h"
 #include "hart/address.h"
@@ -109,6 +111,8 @@ class SimulatedDevice {
     // Field-device status bits added to every answer (device malfunction and the like).
     void SetDeviceStatusBits(uint8_t bits) { extraStatus_ = bits; }
     void SetIdentStructure(uint16_t number, const IdentStructure& structure);
+    // Counters A to D (counters.h): a counter's value and rate per second from now on.
+    void SetCounter(Counters::CounterId counter, double value, double ratePerSecond);
 
     // --- Inspection ------------------------------------------------------------------------
     bool HasObject(ObjectKey key) const { return objects_.Find(key) != nullptr; }
@@ -129,6 +133,8 @@ class SimulatedDevice {
     bool ConfigurationChanged() const { return configChanged_; }
     std::optional<float> FixedCurrentMa() const { return fixedCurrentMa_; }
     bool Measuring() const { return measuring_; }
+    double CounterValue(Counters::CounterId counter) const;
+    bool CounterRunning(Counters::CounterId counter) const { return counters_.Running(counter); }
     // The requests received for this device, in order; the oldest half is dropped whenever
     // 10,000 have gathered.
     const std::vector<ReceivedRequest>& Requests() const { return requests_; }
@@ -186,6 +192,7 @@ class SimulatedDevice {
     std::set<uint8_t> systemCommandCodes_;
     std::set<uint16_t> serviceObjects_;
     DelayedFunctions functions_;
+    Counters counters_;
     std::map<uint16_t, IdentStructure> identStructures_;
     std::map<ObjectKey, std::function<double(int64_t)>> measured_;
     std::map<Target, Knob> knobs_;

@@ -304,6 +304,37 @@ TEST_F(SimulatedDeviceTest, MeasuredValuesFollowTheLoopClock) {
     EXPECT_EQ(device_.SystemCommands(), (std::vector<uint8_t>{5, 6}));
 }
 
+// Counter D's records: its value (10498/29, a Double), stop (10547/29) and start (10546/29).
+TEST_F(SimulatedDeviceTest, CountersTakeWrittenValuesAndStopAndStartOnTheirCommands) {
+    constexpr auto kCounterD = device::Counters::D;
+    device_.SetCounter(kCounterD, 100.0, 0.0);
+    EXPECT_EQ(Answer(128, Gdc("29 02 1D", kRead)), "0: 29 02 1D 40 00 00 00 00 00 00 00 59 40");
+    // Set to 250.0, then reset to 0.
+    EXPECT_EQ(Answer(128, Gdc("29 02 1D", kWrite, Bytes("00 00 00 00 00 40 6F 40"))).substr(0, 2),
+              "0:");
+    EXPECT_EQ(device_.CounterValue(kCounterD), 250.0);
+    EXPECT_EQ(Answer(128, Gdc("29 02 1D", kWrite, Bytes("00 00 00 00 00 00 00 00"))).substr(0, 2),
+              "0:");
+    EXPECT_EQ(Answer(128, Gdc("29 02 1D", kRead)), "0: 29 02 1D 40 00 00 00 00 00 00 00 00 00");
+
+    // Running at 2 per second: stop freezes what a read gives, start lets it run on.
+    device_.SetCounter(kCounterD, 0.0, 2.0);
+    clock_->Advance(1000);
+    EXPECT_EQ(Answer(128, Gdc("29 33 1D", kWrite, Bytes("00"))).substr(0, 2), "0:");
+    EXPECT_FALSE(device_.CounterRunning(kCounterD));
+    const std::string stopped = Answer(128, Gdc("29 02 1D", kRead));
+    clock_->Advance(5000);
+    EXPECT_EQ(Answer(128, Gdc("29 02 1D", kRead)), stopped);
+    const double frozen = device_.CounterValue(kCounterD);
+    EXPECT_GE(frozen, 2.0);
+    EXPECT_EQ(Answer(128, Gdc("29 32 1D", kWrite, Bytes("00"))).substr(0, 2), "0:");
+    EXPECT_TRUE(device_.CounterRunning(kCounterD));
+    const double started = device_.CounterValue(kCounterD);
+    EXPECT_LT(started - frozen, 1.0);  // no time counted while stopped
+    clock_->Advance(5000);
+    EXPECT_DOUBLE_EQ(device_.CounterValue(kCounterD), started + 10.0);
+}
+
 TEST_F(SimulatedDeviceTest, OrderCodeAndIoHardwareKnobs) {
     device_.SetOrderCode("QH52D1C100");
     EXPECT_EQ(Answer(128, Gdc("7F 09 1D", kRead)),

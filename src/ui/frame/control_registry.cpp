@@ -39,6 +39,13 @@
 // Pulse and status output pages.
 #include "ui/pages/page_pulse_output.h"
 #include "ui/pages/page_status_output.h"
+// Input, counter and interface pages.
+#include "ui/pages/page_control_input.h"
+#include "ui/pages/page_counter.h"
+#include "ui/pages/page_io_hart.h"
+#include "ui/pages/page_limit_switch.h"
+#include "ui/pages/page_operation_mode.h"
+#include "ui/pages/page_rs485_modbus.h"
 
 namespace ui {
 
@@ -102,6 +109,21 @@ constexpr ControlClass kControls[] = {
     {"status_output_b", "A9072D5C-E4B1-4F38-95C6-3B81E0D7A294", Make<pages::status_output_b>},
     {"status_output_c", "2C4F81B7-D306-4A9E-B875-94E6C1A03FD8", Make<pages::status_output_c>},
     {"status_output_d", "F0B63E29-7C84-45D1-A39F-6D27B8E5C041", Make<pages::status_output_d>},
+    // Input, counter and interface pages.
+    {"limit_switch_a", "0C2EB47D-5CA6-459A-A235-9EE15F781B7D", Make<pages::limit_switch_a>},
+    {"limit_switch_b", "C93A532B-B952-475E-9AAC-B916BDF95E2C", Make<pages::limit_switch_b>},
+    {"limit_switch_c", "083AE9E2-D453-456B-BE57-129362485281", Make<pages::limit_switch_c>},
+    {"limit_switch_d", "320245DB-7D0B-4DF0-8315-551738923011", Make<pages::limit_switch_d>},
+    {"control_input_a", "8C9E5EBC-CF78-4A73-A794-1C74782B7D22", Make<pages::control_input_a>},
+    {"control_input_b", "86D23252-DBBD-4788-97DD-3E96CF48E9EB", Make<pages::control_input_b>},
+    {"counter__1", "6C88D95F-C5BC-41DD-9AE2-FC0720E03680", Make<pages::counter__1>},
+    {"counter_1", "CFD012F5-C8FF-4958-8DD1-102E9BBCA2A1", Make<pages::counter_1>},
+    {"counter_2", "2B1FF369-9FF6-46BD-BD6D-7120A512AEDD", Make<pages::counter_2>},
+    {"counter_3", "6F679D03-388A-419E-9A83-15B12EA5C4CA", Make<pages::counter_3>},
+    {"io_HART", "F64C53FF-7398-45EA-A58E-8179371839FA", Make<pages::io_HART>},
+    {"Operation_Mode", "E1498CFC-5819-41AF-B2E1-FE1D44EAB6CF", Make<pages::Operation_Mode>},
+    {"Conc_Selector", "7E658A0A-39FC-4407-9095-449F95A0205E", Make<pages::Conc_Selector>},
+    {"RS485Modbus", "4C73095D-5966-43BE-B3EC-215AF65D232D", Make<pages::RS485Modbus>},
     // End of the parameter pages.
     // Observation and simulation.
     {"measured_values", "5E3C8A17-2B94-4D6F-8A01-C7D25E9B4F36", Make<observe::measured_values>},

@@ -1,13 +1,10 @@
 #include "ui/pages/page_hart.h"
 
-#include "datamodel/data_element.h"
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_parameter.h"
-#include "framework/language_dictionary.h"
-#include "framework/parameters.h"
-#include "platform/variant.h"
 #include "ui/pages/form_rows.h"
+#include "ui/pages/hart_mode_warning.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -75,22 +72,15 @@ const widgets::FormRow kForm[] = {
     DTM_PAGE_ROW(18, 360, 7080, 7515, "CC059", "UC000/Preambles", 1, 0, "0.0##"),
 };
 
-constexpr const char* kOperationMode = "p14021_32_hart_op_mode/p14021_32_hart_op_mode";
+// The operation-mode row, whose value 1 ends HART communication.
+constexpr int kOperationModeRow = 1;
 
 }  // namespace
 
 hart::hart() : BarPage(PageDesign{"hart", kForm}) {}
 
 void hart::OnParameterClick(int Index) {
-    const auto context = RequireContext();
-    const auto mode = context->Parameters()->Item(kOperationMode);
-    if (!platform::VbEquals(mode->IPrivateDataElement_TransientValue(), platform::Variant(1)) ||
-        Index != 1) {
-        return;
-    }
-    const platform::Variant text = context->Dictionary()->Lookup(
-        "common_use", "msg_HART_communication_will_be_canceled", "text");
-    context->MessageBox(platform::CStr(text), 0);
+    WarnIfHartCommunicationEnds(*RequireContext(), Index, kOperationModeRow);
 }
 
 }  // namespace ui::pages

@@ -1,0 +1,74 @@
+#include "ui/pages/page_rs485_modbus.h"
+
+#include "framework/ctl_param_help.h"
+#include "framework/ctl_param_site.h"
+#include "ui/pages/hart_mode_warning.h"
+#include "ui/pages/input_page_rows.h"
+#include "widgets/standard_controls.h"
+
+namespace ui::pages {
+
+namespace {
+
+using widgets::New;
+
+// clang-format off
+#define RS_ROW(index, top, tag, label, type) \
+    DTM_INPUT_ROW(index, 360, top, 4935, tag, label, type, -45, 25, "0.0##")
+// clang-format on
+
+const widgets::FormRow kForm[] = {
+    {nullptr, "", -1, "", 0, 0, 9855, 9645, "", {{"BackColor", 0x00F1E1CBu}}},
+    RS_ROW(12, 360, "p24620_32_modbus_slave_address/p24620_32_modbus_slave_address",
+           "SLAVE_ADDRESS", 1),
+    RS_ROW(1, 720, "p24617_32_baudrate_rs485/p24617_32_baudrate_rs485", "BAUDRATE", 3),
+    RS_ROW(0, 1080, "p24623_32_rs485_parity/p24623_32_rs485_parity", "PARITY", 3),
+    RS_ROW(2, 1440, "p24619_32_register_format_rs485/p24619_32_register_format_rs485",
+           "DATA_FORMAT", 3),
+    RS_ROW(3, 1800, "p24618_32_transmission_delay_rs485/p24618_32_transmission_delay_rs485",
+           "TRANS_DELAY", 1),
+    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    {New<framework::ctlReadWrite>,
+     "ctlReadWrite1",
+     -1,
+     "",
+     2280,
+     9120,
+     2295,
+     375,
+     "",
+     {{"Visible", false}}},
+    {New<framework::ctlParamHelp>,
+     "ctlParamHelp",
+     -1,
+     "",
+     4800,
+     9120,
+     2415,
+     375,
+     "",
+     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
+    {New<widgets::Shape>,
+     "Shape",
+     0,
+     "",
+     120,
+     120,
+     9615,
+     8535,
+     "",
+     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+};
+
+// The baud-rate row: changing the rate in HART operation mode 1 ends HART communication.
+constexpr int kBaudRateRow = 1;
+
+}  // namespace
+
+RS485Modbus::RS485Modbus() : BarPage(PageDesign{"RS485Modbus", kForm}) {}
+
+void RS485Modbus::OnParameterClick(int Index) {
+    WarnIfHartCommunicationEnds(*RequireContext(), Index, kBaudRateRow);
+}
+
+}  // namespace ui::pages
