@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_nav.h"
 #include "platform/vb_string.h"
 #include "session.h"
 
@@ -132,6 +133,10 @@ constexpr std::array kCommands = {
     Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
     Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
     Command{"ui", "show the controls of a function's user interface", DeclareUi, RunUi},
+    Command{"tree", "show the navigation tree (captions and keys)", DeclareTree, RunTree},
+    Command{"nav", "open (and keep open) or close the navigation (function 10)", DeclareNav,
+            RunNav},
+    Command{"node", "select a tree node by key or caption and show its page", DeclareNode, RunNode},
 };
 
 void PrintHelp(Session& s) {

@@ -432,6 +432,21 @@ TEST_F(NavigContainerTest, TreeReloadsFromTheNavigationObject) {
     EXPECT_EQ(container->GuiTreeStructure(), container->Browser()->GetNavTreeView()->TreeXML());
 }
 
+// Another function than 10 shows the sub-tree of its node as a tree of its own.
+TEST_F(NavigContainerTest, FunctionOtherThanTenShowsItsSubTree) {
+    auto container = Make();
+    ASSERT_TRUE(container->IDtmActiveXControl_Init("NAV", CallDocument(40), Dtm));
+    EXPECT_EQ(container->FunctionId(), 40);
+    EXPECT_TRUE(
+        container->TreeXml().starts_with("<?xml version=\"1.0\"?><treeview><node key=\"Node1\""))
+        << container->TreeXml();
+    EXPECT_EQ(container->TreeXml().find("Node0"), std::string::npos);
+    ASSERT_TRUE(container->Browser()->GetNavTreeView()->SelectedNode());
+    EXPECT_EQ(container->Browser()->GetNavTreeView()->SelectedNode()->Key, "Node1");
+    ASSERT_NE(Page(*container), nullptr);
+    EXPECT_EQ(FunctionIdOf(Page(*container)->Starts[0].second), 40);
+}
+
 TEST_F(NavigContainerTest, DocumentationOpensOnlyAFileInsideTheComponentFolder) {
     std::filesystem::create_directories(Folder() / "Doc");
     std::ofstream(Folder() / "Doc" / "manual.txt") << "manual";
