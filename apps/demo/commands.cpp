@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_nav.h"
 #include "commands_observe.h"
 #include "commands_sample.h"
 #include "platform/vb_string.h"
@@ -143,6 +144,10 @@ constexpr std::array kCommands = {
     Command{"live", "show the rows of the live list of measured values", DeclareLive, RunLive},
     Command{"simulate", "simulate an output or process value (a row and its value), or stop",
             DeclareSimulate, RunSimulate},
+    Command{"tree", "show the navigation tree (captions and keys)", DeclareTree, RunTree},
+    Command{"nav", "open (and keep open) or close the navigation (function 10)", DeclareNav,
+            RunNav},
+    Command{"node", "select a tree node by key or caption and show its page", DeclareNode, RunNode},
 };
 
 void PrintHelp(Session& s) {

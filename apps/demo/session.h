@@ -69,6 +69,10 @@ class Session {
     bool ShowUserInterface(int32_t functionId, const std::string& svgFile);
     bool Close();
 
+    // --- Navigation (commands_nav.cpp) -------------------------------------------------
+    // The invoke id of the navigation container the session keeps open; "" while none is.
+    std::string NavigationId;
+
     // The rows of the given paths, as show prints them (the scripted session).
     void ShowPaths(const std::vector<std::string>& paths);
     std::string DeviceTypeText();

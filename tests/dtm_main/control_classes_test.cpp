@@ -20,8 +20,8 @@ TEST_F(DtmMainTest, EveryRegistryControlNamedForAFunctionHasItsClassId) {
               ui::FindControlClass("kv83mt06_1_00.ctlStyleGuide")->ClassId);
     EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(frame::FunctionCallDocument(102, "")),
               ui::FindControlClass("kv83mt06_1_00.ctlMonitor")->ClassId);
-    // Named by the DTM, not yet built: no class id.
-    EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(frame::FunctionCallDocument(10, "")), "");
+    EXPECT_EQ(dtm->IDtmActiveXInformation_GetActiveXGuid(frame::FunctionCallDocument(10, "")),
+              ui::FindControlClass("kv83mt06_1_00.ctlNavigContainer")->ClassId);
 }
 
 }  // namespace

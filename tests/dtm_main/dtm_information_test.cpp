@@ -260,11 +260,17 @@ TEST_F(DocumentMembers, ActiveXProgIdAndGuid) {
                                                "monitor:IDtmActiveXInformation_GetActiveXProgId()"};
     EXPECT_EQ(*Log, twoLines);
 
-    // No control, a control whose ProgID is not registered, a call that does not parse.
+    // No control, a control whose ProgID is not registered, a call that does not parse. A DTM
+    // object of an earlier test may have registered the trend's class: it is taken out here.
+    const std::string trendProgId = "kv83mt06_1_00.measured_values";
+    platform::Guid trendClsid;
+    const bool trendRegistered = GetCLSIDFromProgID(trendProgId, trendClsid);
+    UnregisterClass(trendProgId);
     for (const std::string& call : {CallXml(20), CallXml(40), std::string("not xml")}) {
         SCOPED_TRACE(call);
         EXPECT_EQ(GetActiveXGuid(*f.Context, FunctionMan, call), "");
     }
+    if (trendRegistered) RegisterClass(trendProgId, trendClsid);
     EXPECT_EQ(GetActiveXProgId(*f.Context, FunctionMan, "not xml"), "");
     UnregisterClass(progId);
 }

@@ -8,7 +8,10 @@
 
 #include "frame/reference_frame_fixture.h"
 #include "frame/user_interfaces.h"
+#include "framework/gui_manager.h"
+#include "framework/parameters.h"
 #include "ui/frame/ctl_monitor.h"
+#include "ui/frame/ctl_navig_container.h"
 
 namespace frame_test {
 namespace {
@@ -57,6 +60,38 @@ TEST_F(ReferenceFrameTest, MonitorShowsAnUploadAndSavesItsLog) {
     const size_t before = monitor->LogText().size();
     ASSERT_TRUE(frame.Upload(kTag)) << frame.LastError();
     EXPECT_EQ(monitor->LogText().size(), before);
+}
+
+// The navigation and the monitor open side by side: the monitor shows the upload, the
+// navigation keeps its page, and only closing the second of them unlocks the data set.
+TEST_F(ReferenceFrameTest, MonitorBesideTheNavigationShowsAnUpload) {
+    SimulatedConverter converter;
+    ReferenceFrame frame;
+    ASSERT_TRUE(frame.NewProject(folder_)) << frame.LastError();
+    ASSERT_TRUE(frame.NewInstance(kTag)) << frame.LastError();
+    frame::UserInterfaces uis(frame);
+    const std::string nav = uis.Open(kTag, 10);
+    ASSERT_FALSE(nav.empty()) << uis.LastError();
+    const std::string mon = uis.Open(kTag, 102);
+    ASSERT_FALSE(mon.empty()) << uis.LastError();
+    const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(uis.Control(nav));
+    const auto monitor = std::dynamic_pointer_cast<ui::ctlMonitor>(uis.Control(mon));
+    ASSERT_TRUE(container && monitor);
+    ASSERT_TRUE(container->NavigationLoaded());
+    ASSERT_EQ(container->Browser()->GetNavContainer()->GUIControls().size(), 1u);
+    const auto& context = *frame.Dtm(kTag)->DTMContext();
+
+    ASSERT_TRUE(frame.Connect(kTag, converter.Line.MasterEnd())) << frame.LastError();
+    ASSERT_TRUE(frame.Upload(kTag)) << frame.LastError();
+    EXPECT_GT(LinesStartingWith(monitor->LogText(), "IFdtCommunication_OnTransactionResponse()"),
+              10);
+    EXPECT_TRUE(context.GUIManager()->GetGUI(nav) && context.GUIManager()->GetGUI(mon));
+    EXPECT_EQ(container->Browser()->GetNavContainer()->GUIControls().size(), 1u);
+
+    ASSERT_TRUE(uis.Close(nav)) << uis.LastError();
+    EXPECT_TRUE(context.Parameters()->IsLocked()) << "the monitor is still open";
+    ASSERT_TRUE(uis.Close(mon)) << uis.LastError();
+    EXPECT_FALSE(context.Parameters()->IsLocked());
 }
 
 }  // namespace

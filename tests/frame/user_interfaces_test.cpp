@@ -90,8 +90,6 @@ TEST_F(UserInterfacesTest, StyleGuidePageOpensForFunction100) {
 TEST_F(UserInterfacesTest, FunctionsWithoutControlOpenNothing) {
     EXPECT_EQ(uis_.Open(kTag, 20), "");
     EXPECT_NE(uis_.LastError().find("no user interface"), std::string::npos);
-    // The navigation container is named by the DTM but not built into the registry yet.
-    EXPECT_EQ(uis_.Open(kTag, 10), "");
     EXPECT_EQ(uis_.Open("FT-999", 100), "");
     EXPECT_TRUE(uis_.OpenIds().empty());
 }

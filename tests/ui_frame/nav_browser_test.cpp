@@ -86,6 +86,13 @@ TEST_F(NavBrowserTest, SelectingANodeHostsItsPageUnderAUniqueName) {
     EXPECT_FALSE(tree->SelectNode("key", "Node4"));
     EXPECT_FALSE(tree->SelectNode("key", "Node9"));
 
+    // A new tree keeps the selection on a node it still shows, with its new caption.
+    tree->SetTreeXML(R"(<treeview><node key="Node2" caption="Renamed"/></treeview>)");
+    EXPECT_EQ(tree->SelectedNode()->Text, "Renamed");
+    tree->SetTreeXML(R"(<treeview><node key="Node2" invisibleStatus="true"/></treeview>)");
+    EXPECT_FALSE(tree->SelectedNode());
+    tree->SetTreeXML(kTree);
+    ASSERT_TRUE(tree->SelectNode("key", "Node2"));
     tree->SetTreeXML("<treeview><node");
     EXPECT_FALSE(tree->SelectedNode());
     EXPECT_FALSE(tree->SelectNode("key", "Node0"));

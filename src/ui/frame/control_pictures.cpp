@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/ctl_parameter.h"
+#include "ui/frame/ctl_navig_container.h"
+#include "ui/frame/nav_picture.h"
 #include "ui/observe/ctl_trend.h"
 #include "widgets/text_metrics.h"
 
@@ -52,6 +54,10 @@ const widgets::SvgPainters& ControlPainters() {
 }
 
 std::string ControlPicture(const widgets::UserControl& control) {
+    // The navigation container's surface is its browser, which has a picture of its own.
+    if (const auto* container = dynamic_cast<const ctlNavigContainer*>(&control)) {
+        return NavigationPicture(*container);
+    }
     return widgets::RenderSvg(control, ControlPainters());
 }
 

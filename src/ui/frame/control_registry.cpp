@@ -1,10 +1,14 @@
 #include "ui/frame/control_registry.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/vb_string.h"
 #include "ui/controls/ctl_headline.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
+#include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/ctl_style_guide.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
@@ -64,6 +68,8 @@ constexpr ControlClass kControls[] = {
     {"ctlSeparator", "9D6D97A8-7986-44EF-A444-48CE0EDB96BB", Make<ctlSeparator>},
     // The orientation diagram that device pages place.
     {"ctlOrientationArea", "02DA33A8-3EEF-4A0F-B71F-ED9A393E3F91", Make<ctlOrientationArea>},
+    // Navigation container (function 10).
+    {"ctlNavigContainer", "4DE2BFE7-7B2D-4A44-8C0F-4D2B30B01B13", Make<ctlNavigContainer>},
     // Parameter pages.
     {"hart", "5B7D2E91-3C64-4A08-B1F5-7E29D0A6C413", Make<pages::hart>},
     {"hardware", "1D8E4A72-C5B9-4F30-A6E1-82F07B3D59C6", Make<pages::hardware>},
@@ -131,7 +137,27 @@ constexpr ControlClass kControls[] = {
     {"simulation", "C9A4E25B-6F13-4B87-9D0E-3A58F71C2D94", Make<observe::simulation>},
 };
 
+// Rows added by code (ScopedControlClass), the last added at the end.
+std::vector<const ControlClass*>& AddedRows() {
+    static std::vector<const ControlClass*> rows;
+    return rows;
+}
+
 }  // namespace
+
+ScopedControlClass::ScopedControlClass(const ControlClass& row) : m_Row(&row) {
+    AddedRows().push_back(m_Row);
+}
+
+ScopedControlClass::~ScopedControlClass() {
+    auto& rows = AddedRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it == m_Row) {
+            rows.erase(std::next(it).base());
+            break;
+        }
+    }
+}
 
 std::span<const ControlClass> ControlClasses() {
     return kControls;
@@ -142,6 +168,10 @@ std::string ProgIdOf(const ControlClass& row) {
 }
 
 const ControlClass* FindControlClass(std::string_view progId) {
+    const auto& added = AddedRows();
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        if (platform::SameText(ProgIdOf(**it), progId)) return *it;
+    }
     for (const ControlClass& row : kControls) {
         if (platform::SameText(ProgIdOf(row), progId)) return &row;
     }

@@ -32,4 +32,18 @@ const ControlClass* FindControlClass(std::string_view progId);
 // started as a user interface; null for a ProgID the table lacks.
 std::shared_ptr<widgets::UserControl> CreateControl(std::string_view progId);
 
+// A row added by code for the lifetime of this object and found before the table's rows (the
+// last one added first); tests host a placeholder page under a tree node's ProgID this way.
+// ControlClasses does not list it, so the DTM object never announces it.
+class ScopedControlClass {
+  public:
+    explicit ScopedControlClass(const ControlClass& row);
+    ~ScopedControlClass();
+    ScopedControlClass(const ScopedControlClass&) = delete;
+    ScopedControlClass& operator=(const ScopedControlClass&) = delete;
+
+  private:
+    const ControlClass* m_Row;
+};
+
 }  // namespace ui

@@ -163,31 +163,35 @@ bool FrameControl::IDtmActiveXControl_PrepareToRelease() {
             Trace(kPrepareToRelease, kReturnFalse);
             return false;
         }
-        Hide();
-        const auto context = RequireContext();
-        framework::GUIManager& gm = *context->GUIManager();
-        gm.RemoveGUI(m_InvokeId);
-        m_Registered = false;
-        AfterUnregistered();
-        if (m_Kind == LifeCycleKind::TopLevel && gm.InvokeIds().empty()) {
-            framework::Parameters& parameters = *context->Parameters();
-            if (!gm.LockState() && !parameters.IsForeignLocked()) {
-                bool released = false;
-                parameters.UnlockDataSet(released);
-                Trace(kPrepareToRelease, "UnlockDataSet called");
-            } else {
-                Trace(kPrepareToRelease, "UnlockDataSet NOT called, because of foreign lock");
-            }
-            gm.SetLockState(false);
-        }
-        m_Dtm.reset();
-        m_InvokeId.clear();
+        FinishRelease();
         Trace(kPrepareToRelease, kReturnTrue);
         return true;
     } catch (const std::exception& error) {
         Trace(kPrepareToRelease, ErrorText(error));
         return false;
     }
+}
+
+void FrameControl::FinishRelease() {
+    Hide();
+    const auto context = RequireContext();
+    framework::GUIManager& gm = *context->GUIManager();
+    gm.RemoveGUI(m_InvokeId);
+    m_Registered = false;
+    AfterUnregistered();
+    if (m_Kind == LifeCycleKind::TopLevel && gm.InvokeIds().empty()) {
+        framework::Parameters& parameters = *context->Parameters();
+        if (!gm.LockState() && !parameters.IsForeignLocked()) {
+            bool released = false;
+            parameters.UnlockDataSet(released);
+            Trace(kPrepareToRelease, "UnlockDataSet called");
+        } else {
+            Trace(kPrepareToRelease, "UnlockDataSet NOT called, because of foreign lock");
+        }
+        gm.SetLockState(false);
+    }
+    m_Dtm.reset();
+    m_InvokeId.clear();
 }
 
 void FrameControl::StartNestedControls() {
@@ -330,6 +334,10 @@ void FrameControl::OnAmbientChanged(const std::string& propertyName) {
 
 void FrameControl::OnTerminate() {
     dtm::WriteTrace(TypeName() + "-UserControl_Terminate", "", nullptr);
+    try {
+        BeforeTerminate();
+    } catch (const std::exception&) {
+    }
     if (m_InvokeId.empty()) return;
     try {
         if (const auto context = GetDTMContext()) context->GUIManager()->RemoveGUI(m_InvokeId);

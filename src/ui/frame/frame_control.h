@@ -129,6 +129,14 @@ class FrameControl : public widgets::UserControl,
     virtual void AfterDataSetLock() {}
     virtual void AfterInitControls() {}
     virtual void AfterUnregistered() {}
+    // First step of the window's Terminate, before the control unregisters.
+    virtual void BeforeTerminate() {}
+
+    // The end of a release that ExitControls allowed: hides the window, unregisters and, as
+    // the last top-level user interface, unlocks the data set unless the GUI lock state or a
+    // foreign lock is set, then resets the GUI lock state; lets go of the DTM object and the id.
+    // Raises 91 without a context.
+    void FinishRelease();
 
     // The context, raising 91 while none is held.
     std::shared_ptr<framework::DTMContext> RequireContext() const;

@@ -40,9 +40,18 @@ class NavBrowser::TreeView : public framework::NavTreeView {
     std::string TreeXML() const override { return m_Xml; }
     void SetTreeXML(const std::string& xml) override {
         m_Xml = xml;
-        m_Selected.reset();
         m_Doc = platform::XmlDocument::Create();
         if (!m_Doc->LoadXml(xml)) m_Doc.reset();
+        // The selection stays on a node the new tree still shows (with its new caption).
+        platform::XmlNode root = m_Doc ? m_Doc->DocumentElement() : platform::XmlNode();
+        platform::XmlNode kept = m_Selected && root && root.NodeName() == "treeview"
+                                     ? FindShownNode(root, "key", m_Selected->Key)
+                                     : platform::XmlNode();
+        if (kept) {
+            m_Selected->Text = kept.GetAttribute("caption").value_or("");
+        } else {
+            m_Selected.reset();
+        }
     }
     bool SelectNode(const std::string& attribute, const std::string& value) override {
         if (!m_Doc) return false;

@@ -6,6 +6,7 @@
 #include "datamodel/text_services.h"
 #include "dtm/dtm_options.h"
 #include "dtm/dtm_state.h"
+#include "dtm/nav_helpers.h"
 #include "dtm/navigation.h"
 #include "framework/communication_manager.h"
 #include "framework/dtm_device_type.h"
@@ -83,25 +84,6 @@ void ApplyUserLevelRule(framework::NavToolbar& toolbar, framework::DTMContext& c
         toolbar.Button(3)->Enabled = true;
         toolbar.Button(4)->Enabled = true;
     }
-}
-
-// The sub-tree of the first node whose "functionId" equals id, as XML text; "" when none.
-std::string SubTreeOfFunction(const std::string& tree, const std::string& id) {
-    auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(tree)) return {};
-    std::vector<platform::XmlNode> pending{doc->DocumentElement()};
-    while (!pending.empty()) {
-        platform::XmlNode node = pending.front();
-        pending.erase(pending.begin());
-        std::vector<platform::XmlNode> children = node.ChildNodes();
-        for (const platform::XmlNode& child : children) {
-            if (child.NodeName() == "node" && child.GetAttribute("functionId") == id) {
-                return child.Xml();
-            }
-        }
-        pending.insert(pending.begin(), children.begin(), children.end());
-    }
-    return {};
 }
 
 }  // namespace
@@ -252,7 +234,10 @@ std::string LoadTreeStructure(const platform::ObjectPtr& part, framework::DTMCon
         auto navigation =
             state ? std::dynamic_pointer_cast<dtm::clsNavigation>(state->Navigation) : nullptr;
         if (navigation) text = navigation->CurTreeStructure();
-        if (FunctionId != 10) text = SubTreeOfFunction(text, std::to_string(FunctionId));
+        // An empty tree could not be computed (the navigation object has said why).
+        if (FunctionId != 10 && !text.empty()) {
+            text = dtm::GetSubTreeXml(text, "functionId", std::to_string(FunctionId));
+        }
         tree->SetTreeXML(text);
     } catch (const std::exception&) {
     }
@@ -272,10 +257,8 @@ void SelectStartNode(const platform::ObjectPtr& part, framework::DTMContext* DTM
     }
 }
 
-void SetTreeTexts(const platform::ObjectPtr& part, const std::string& TreeText,
-                  framework::DTMContext* DTMContext) {
-    auto tree = std::dynamic_pointer_cast<framework::NavTreeView>(part);
-    if (!tree || !DTMContext || !DTMContext->Dictionary()) return;
+std::string ExpandTreeTexts(const std::string& TreeText, framework::DTMContext* DTMContext) {
+    if (!DTMContext || !DTMContext->Dictionary()) return TreeText;
     const platform::XmlNode keys = DTMContext->Dictionary()->Section("keys");
     const platform::XmlNode functions = DTMContext->Dictionary()->Section("DTMFunctions");
     auto expand = [&](const std::string& text) {
@@ -285,10 +268,7 @@ void SetTreeTexts(const platform::ObjectPtr& part, const std::string& TreeText,
     // The captions are expanded as attribute values, so the document writes the inserted
     // texts escaped and stays well formed.
     auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(TreeText)) {
-        tree->SetTreeXML(TreeText);
-        return;
-    }
+    if (!doc->LoadXml(TreeText)) return TreeText;
     std::vector<platform::XmlNode> pending{doc->DocumentElement()};
     while (!pending.empty()) {
         platform::XmlNode node = pending.back();
@@ -298,7 +278,14 @@ void SetTreeTexts(const platform::ObjectPtr& part, const std::string& TreeText,
         }
         for (const platform::XmlNode& child : node.ChildNodes()) pending.push_back(child);
     }
-    tree->SetTreeXML(doc->Xml());
+    return doc->Xml();
+}
+
+void SetTreeTexts(const platform::ObjectPtr& part, const std::string& TreeText,
+                  framework::DTMContext* DTMContext) {
+    auto tree = std::dynamic_pointer_cast<framework::NavTreeView>(part);
+    if (!tree || !DTMContext || !DTMContext->Dictionary()) return;
+    tree->SetTreeXML(ExpandTreeTexts(TreeText, DTMContext));
 }
 
 }  // namespace ui

@@ -42,16 +42,20 @@ void UpdateToolbar(const platform::ObjectPtr& part, const platform::ObjectPtr& e
 // Private look: back colour, font, the image list, style 5 and line style 0; FDT look nothing.
 void InitTreeView(const platform::ObjectPtr& part, framework::DTMContext* DTMContext,
                   const platform::ObjectPtr& ImageList);
-// Loads the instance's current tree (function 10) or the sub-tree of the first node whose
-// "functionId" is FunctionId ("" when none) into the tree part and returns the text loaded.
+// Loads the instance's current tree (function 10) or the sub-tree document of the first node
+// whose "functionId" is FunctionId (dtm::GetSubTreeXml; "" when none) into the tree part and
+// returns the text loaded.
 std::string LoadTreeStructure(const platform::ObjectPtr& part, framework::DTMContext* DTMContext,
                               int32_t FunctionId);
 // Selects by "key" = LastKey when given, else by "functionId" for a function other than 10,
 // else "Node0".
 void SelectStartNode(const platform::ObjectPtr& part, framework::DTMContext* DTMContext,
                      int32_t FunctionId, const std::string& LastKey);
-// Expands "$(key)" references (section "keys", then "DTMFunctions" labels) and loads the
-// result; inserted texts are escaped for XML so the tree stays well formed.
+// The tree text with the "$(key)" references of its captions expanded (section "keys", then
+// "DTMFunctions" labels); inserted texts are escaped for XML so the tree stays well formed. A
+// text that does not parse comes back as it is.
+std::string ExpandTreeTexts(const std::string& TreeText, framework::DTMContext* DTMContext);
+// Loads ExpandTreeTexts of the tree text into the tree part.
 void SetTreeTexts(const platform::ObjectPtr& part, const std::string& TreeText,
                   framework::DTMContext* DTMContext);
 inline void UpdateTreeView(const platform::ObjectPtr&, const std::string&,

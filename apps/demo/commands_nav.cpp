@@ -1,0 +1,202 @@
+#include "commands_nav.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands.h"
+#include "dtm/dtm_state.h"
+#include "dtm/main/dtm_main.h"
+#include "dtm/nav_helpers.h"
+#include "dtm/navigation.h"
+#include "frame/page_view.h"
+#include "frame/parameter_view.h"
+#include "platform/vb_string.h"
+#include "platform/xml.h"
+#include "session.h"
+#include "ui/frame/control_pictures.h"
+#include "ui/frame/control_registry.h"
+#include "ui/frame/ctl_navig_container.h"
+#include "ui/frame/nav_ctrl_helpers.h"
+
+namespace demo {
+
+namespace {
+
+struct TreeNode {
+    std::string Key;
+    std::string Caption;
+    std::string Ctl;
+};
+
+// Calls visit(node, level) for every shown node, depth first in document order.
+template <class F>
+void WalkShownNodes(const platform::XmlNode& parent, int level, F&& visit) {
+    for (const platform::XmlNode& node : parent.ChildNodes()) {
+        if (node.NodeName() != "node" || dtm::IsTreeNodeHidden(node)) continue;
+        visit(node, level);
+        WalkShownNodes(node, level + 1, visit);
+    }
+}
+
+TreeNode NodeOf(const platform::XmlNode& node) {
+    return {node.GetAttribute("key").value_or(""), node.GetAttribute("caption").value_or(""),
+            node.GetAttribute("ctl").value_or("")};
+}
+
+// The shown node whose key is text, else the first whose caption is text (any case).
+std::optional<TreeNode> FindShownNode(const std::string& treeXml, const std::string& text) {
+    const auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(treeXml)) return std::nullopt;
+    std::optional<TreeNode> byKey;
+    std::optional<TreeNode> byCaption;
+    WalkShownNodes(doc->DocumentElement(), 0, [&](const platform::XmlNode& node, int) {
+        const TreeNode found = NodeOf(node);
+        if (!byKey && found.Key == text) byKey = found;
+        if (!byCaption && platform::SameText(found.Caption, text)) byCaption = found;
+    });
+    return byKey ? byKey : byCaption;
+}
+
+std::shared_ptr<ui::ctlNavigContainer> OpenContainer(Session& s) {
+    if (s.NavigationId.empty() || !s.Interfaces().IsOpen(s.NavigationId)) return nullptr;
+    return std::dynamic_pointer_cast<ui::ctlNavigContainer>(s.Interfaces().Control(s.NavigationId));
+}
+
+// The navigation container, opened (and kept open) when it is not.
+std::shared_ptr<ui::ctlNavigContainer> EnsureContainer(Session& s) {
+    if (auto container = OpenContainer(s)) return container;
+    if (!s.EnsureInstance()) return nullptr;
+    const std::string id = s.Interfaces().Open(s.Tag(), 10);
+    if (id.empty()) {
+        s.Error(s.Interfaces().LastError());
+        return nullptr;
+    }
+    s.NavigationId = id;
+    s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
+    return OpenContainer(s);
+}
+
+// The page hosted for the selected node; null when none is.
+std::shared_ptr<widgets::UserControl> HostedPage(const ui::ctlNavigContainer& container) {
+    const auto area = container.Browser()->GetNavContainer();
+    if (!area || area->GUIControls().empty()) return nullptr;
+    return std::dynamic_pointer_cast<widgets::UserControl>(area->GUIControls().back().object);
+}
+
+bool WriteFile(Session& s, const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return s.Error("cannot write the picture to " + file);
+    s.Out() << fmt::format("  picture written to {}\n", file);
+    return true;
+}
+
+// The selected node and its page as a form: one line per parameter row a user sees.
+bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
+    const auto tree = container.Browser()->GetNavTreeView();
+    const auto selected = tree ? tree->SelectedNode() : std::nullopt;
+    if (!selected) return s.Error("no node is selected");
+    s.Out() << fmt::format("  node {} ({})\n", selected->Text, selected->Key);
+    const std::optional<TreeNode> node = FindShownNode(container.GuiTreeStructure(), selected->Key);
+    const auto page = HostedPage(container);
+    if (!page) {
+        const bool folder = node && node->Ctl.find("no_contents") != std::string::npos;
+        s.Out() << (folder || (node && ui::FindControlClass(node->Ctl)) ? "  no contents\n"
+                                                                        : "  no page\n");
+        return true;
+    }
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    if (!dtm) return s.Error("instance " + s.Tag() + " is not open");
+    const auto rows = frame::PageRowsOf(*page, *dtm->DTMContext());
+    s.Out() << fmt::format("  page {}: {} parameter{}\n", page->TypeName(), rows.size(),
+                           rows.size() == 1 ? "" : "s");
+    for (const frame::PageRow& row : rows) {
+        const std::string line =
+            fmt::format("  {:<40} {:<22} {:<10} {}", row.Label, row.Value, row.Unit, row.State);
+        s.Out() << platform::RTrim(line) << "\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+void DeclareTree(CLI::App&, CommandArgs&) {}
+
+bool RunTree(Session& s, const CommandArgs&) {
+    if (!s.EnsureInstance()) return false;
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    const auto context = dtm ? dtm->DTMContext() : nullptr;
+    const auto state = context ? dtm::DTMStateOf(*context) : nullptr;
+    const auto navigation =
+        state ? std::dynamic_pointer_cast<dtm::clsNavigation>(state->Navigation) : nullptr;
+    if (!navigation) return s.Error("the instance has no navigation tree");
+    const std::string tree = ui::ExpandTreeTexts(navigation->CurTreeStructure(), context.get());
+    const auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(tree)) return s.Error("the navigation tree cannot be computed");
+    s.Out() << fmt::format("  tree of {}:\n", s.Tag());
+    WalkShownNodes(doc->DocumentElement(), 0, [&](const platform::XmlNode& node, int level) {
+        const TreeNode n = NodeOf(node);
+        s.Out() << fmt::format("  {}{} ({})\n", std::string(2 * level, ' '), n.Caption, n.Key);
+    });
+    return true;
+}
+
+void DeclareNav(CLI::App& app, CommandArgs& args) {
+    args.Value = "open";
+    app.add_option("action", args.Value, "open (kept open) or close the navigation")
+        ->check(CLI::IsMember({"open", "close"}))
+        ->capture_default_str();
+    app.add_option("--svg", args.SvgFile, "write the picture of the navigation to this file");
+}
+
+bool RunNav(Session& s, const CommandArgs& a) {
+    if (a.Value == "close") {
+        if (!OpenContainer(s)) return s.Error("the navigation is not open");
+        const std::string id = s.NavigationId;
+        if (!s.Interfaces().Close(id)) return s.Error(s.Interfaces().LastError());
+        s.NavigationId.clear();
+        s.Out() << "  navigation closed\n";
+        return true;
+    }
+    const auto container = EnsureContainer(s);
+    if (!container) return false;
+    bool ok = PrintSelection(s, *container);
+    if (!a.SvgFile.empty()) ok = WriteFile(s, a.SvgFile, ui::ControlPicture(*container)) && ok;
+    return ok;
+}
+
+void DeclareNode(CLI::App& app, CommandArgs& args) {
+    app.add_option("node", args.Path,
+                   "key or caption of a node (as tree prints them); "
+                   "none: the selected node");
+    app.add_option("--svg", args.SvgFile, "write the picture of the node's page to this file");
+}
+
+bool RunNode(Session& s, const CommandArgs& a) {
+    const auto container = EnsureContainer(s);
+    if (!container) return false;
+    if (!a.Path.empty()) {
+        const std::optional<TreeNode> node = FindShownNode(container->GuiTreeStructure(), a.Path);
+        if (!node) return s.Error("no node '" + a.Path + "' in the tree (tree lists them)");
+        const auto tree = container->Browser()->GetNavTreeView();
+        if (!tree->SelectNode("key", node->Key)) {
+            return s.Error("the page of the selected node cannot be closed now");
+        }
+    }
+    bool ok = PrintSelection(s, *container);
+    if (!a.SvgFile.empty()) {
+        const auto page = HostedPage(*container);
+        ok = (page ? WriteFile(s, a.SvgFile, ui::ControlPicture(*page))
+                   : s.Error("the selected node has no page to draw")) &&
+             ok;
+    }
+    return ok;
+}
+
+}  // namespace demo

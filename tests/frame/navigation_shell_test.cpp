@@ -1,0 +1,153 @@
+// The navigation in the terminal session: the instance's tree, a node's page printed as a form
+// (the placeholder page stands in for pages not built yet), "no page" for a node whose page
+// the component lacks, pictures of the page and of the navigation, and closing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+#include "dtm/dtm_state.h"
+#include "dtm/main/dtm_main.h"
+#include "dtm/nav_helpers.h"
+#include "dtm/navigation.h"
+#include "platform/guid.h"
+#include "platform/xml.h"
+#include "session.h"
+#include "ui/frame/control_registry.h"
+#include "ui_frame/placeholder_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRangePath =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr const char* kZeroPath =
+    "s42410_32_messbereich_a_massedurchfluss/p42209_32_0xxwert_massendurchfluss_a";
+constexpr const char* kPasswordPath = "p43161_32_passwort_setup/p43161_32_passwort_setup";
+
+struct Node {
+    std::string Key;
+    std::string Caption;
+    std::string Ctl;
+};
+
+// The first node of the instance's current tree that shown (or hidden) fits the test.
+template <class F>
+std::optional<Node> FindNode(demo::Session& session, bool hidden, F&& fits) {
+    const auto context = session.Frame().Dtm(session.Tag())->DTMContext();
+    const auto navigation =
+        std::dynamic_pointer_cast<dtm::clsNavigation>(dtm::DTMStateOf(*context)->Navigation);
+    const auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(navigation->CurTreeStructure())) return std::nullopt;
+    for (const platform::XmlNode& node : doc->SelectNodes("//node")) {
+        if (dtm::IsTreeNodeHidden(node) != hidden) continue;
+        Node n{node.GetAttribute("key").value_or(""), node.GetAttribute("caption").value_or(""),
+               node.GetAttribute("ctl").value_or("")};
+        if (fits(n)) return n;
+    }
+    return std::nullopt;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class NavigationShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("nav_shell_" + platform::NewGuidString(false));
+        options_.Project = folder_.string();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    bool Run(const std::string& script) {
+        std::istringstream lines(script);
+        return demo::RunShell(*session_, lines, false);
+    }
+
+    demo::SessionOptions options_;
+    fs::path folder_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    std::istringstream in_;
+    std::unique_ptr<demo::Session> session_;
+};
+
+TEST_F(NavigationShellTest, TreeListsTheShownNodesIndented) {
+    ASSERT_TRUE(Run("new\ntree\n")) << err_.str();
+    const std::string out = out_.str();
+    SCOPED_TRACE(out);
+    EXPECT_NE(out.find("  tree of FT-101:\n"), std::string::npos);
+    EXPECT_NE(out.find("\n  Device (Node100)\n    Device information (Node101)\n"),
+              std::string::npos);
+    const auto hidden = FindNode(*session_, true, [](const Node&) { return true; });
+    ASSERT_TRUE(hidden) << "a new instance hides nodes of hardware it lacks";
+    EXPECT_EQ(out.find("(" + hidden->Key + ")"), std::string::npos) << hidden->Key;
+}
+
+TEST_F(NavigationShellTest, NodesShowTheirPagesAsFormsAndPictures) {
+    ui_frame_test::ScopedPlaceholder placeholder("units");
+    ui_frame_test::PlaceholderPage::Tags = {kRangePath, std::string("-") + kZeroPath,
+                                            kPasswordPath};
+    ASSERT_TRUE(Run("new\nset " + std::string(kPasswordPath) + " 4711\n")) << err_.str();
+    const auto units =
+        FindNode(*session_, false, [](const Node& n) { return n.Ctl == "kv83mt06_1_00.units"; });
+    ASSERT_TRUE(units);
+    const auto missing = FindNode(*session_, false, [](const Node& n) {
+        return n.Ctl.find("no_contents") == std::string::npos && !ui::FindControlClass(n.Ctl);
+    });
+    const fs::path pageSvg = folder_ / "page.svg";
+    const fs::path navSvg = folder_ / "nav.svg";
+    out_.str("");
+    std::string script = "node \"" + units->Caption + "\" --svg " + pageSvg.string() + "\n" +
+                         "nav --svg " + navSvg.string() + "\n";
+    if (missing) script += "node " + missing->Key + "\n";
+    script += "nav close\nnav close\n";
+    EXPECT_FALSE(Run(script)) << "the second close finds nothing open";
+    const std::string out = out_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+
+    EXPECT_NE(out.find("navigation of FT-101 open (invoke id "), std::string::npos);
+    EXPECT_NE(out.find("  node " + units->Caption + " (" + units->Key +
+                       ")\n"
+                       "  page placeholder: 2 parameters\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::regex_search(out, std::regex("\n  Value at 100 % of terminal A \\(mass "
+                                                  "flow\\) +200 +kg/s +ok\n")));
+    EXPECT_EQ(out.find("Value at 0 %"), std::string::npos) << "the hidden row";
+    EXPECT_EQ(out.find("4711"), std::string::npos);
+    EXPECT_NE(out.find("********"), std::string::npos);
+    if (missing) {
+        EXPECT_NE(out.find("  node " + missing->Caption + " (" + missing->Key + ")\n  no page\n"),
+                  std::string::npos);
+    }
+    EXPECT_NE(out.find("  navigation closed\n"), std::string::npos);
+    EXPECT_NE(err_.str().find("the navigation is not open"), std::string::npos);
+
+    const std::string page = ReadText(pageSvg);
+    EXPECT_NE(page.find("<title>placeholder</title>"), std::string::npos);
+    const std::string nav = ReadText(navSvg);
+    EXPECT_NE(nav.find("<title>ctlNavigContainer</title>"), std::string::npos);
+    EXPECT_NE(nav.find(units->Caption), std::string::npos) << "the tree's captions";
+    EXPECT_NE(nav.find("<title>placeholder</title>"), std::string::npos) << "the hosted page";
+}
+
+TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
+    EXPECT_FALSE(Run("new\nnode \"No such node\"\n"));
+    EXPECT_NE(err_.str().find("no node 'No such node' in the tree"), std::string::npos)
+        << err_.str();
+}
+
+}  // namespace
