@@ -6,6 +6,8 @@
 #include "ui/controls/ctl_separator.h"
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/methods/calibration/calib_curr_out.h"
+#include "ui/methods/calibration/trim_curr_out.h"
 #include "ui/pages/page_device_info.h"
 #include "ui/pages/page_hardware.h"
 #include "ui/pages/page_hart.h"
@@ -40,6 +42,14 @@ constexpr ControlClass kControls[] = {
     {"Password", "E2F95B37-1A48-4C6D-9E03-58B4D7C1A2F9", Make<pages::Password>},
     {"tqz410", "7C3A91D5-4E26-4B8F-A017-D96E2B5C38F4", Make<pages::tqz410>},
     // End of the parameter pages.
+    // Device methods.
+    {"Calib_Curr_out_A", "0AA0AB87-BC9D-45E5-8128-38BE70EA5DEF", Make<methods::Calib_Curr_out_A>},
+    {"Calib_Curr_out_B", "C7A0E437-64CB-4489-BF90-005CC9B3C51B", Make<methods::Calib_Curr_out_B>},
+    {"Calib_Curr_out_C", "FA1F42AF-0966-42BA-B4BD-580B06AFFD1C", Make<methods::Calib_Curr_out_C>},
+    {"Trim_Curr_Out_A", "314B780E-B4FE-441B-B78C-164362DB555D", Make<methods::Trim_Curr_Out_A>},
+    {"Trim_Curr_Out_B", "E9254871-8218-4686-93B2-9A8A7FA7C854", Make<methods::Trim_Curr_Out_B>},
+    {"Trim_Curr_Out_C", "FF74C48E-7DA3-4161-8B2D-0A8FB526392F", Make<methods::Trim_Curr_Out_C>},
+    // End of the device methods.
 };
 
 }  // namespace
