@@ -1,6 +1,8 @@
 #include "ui/methods/calibration/trim_curr_out.h"
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_units_source.h"
+#include "framework/hart_units.h"
 #include "framework/parameters.h"
 #include "ui/methods/method_form_rows.h"
 
@@ -59,6 +61,20 @@ const TrimOutput kOutputC{"p24069_32_customer_calibration_point_1/",
                           "p24070_32_customer_calibration_point_2/",
                           "p9236_16_stromausgang_c_test_harware/"};
 
+// A current given in the element's initial unit, in the unit selected for currents
+// ("Current_Unit"). The element's own unit is not asked: it follows the selection only once
+// the element has been read from the device.
+platform::Variant InCurrentUnit(framework::DTMContext& context,
+                                const datamodel::clsDataElement& element,
+                                const platform::Variant& value) {
+    const framework::HartUnits* units = datamodel::HartUnitsOf(context);
+    const auto unit = datamodel::AsDataElement(context.Parameters()->Item("Current_Unit"));
+    if (!units || !unit || !value.IsNumericType()) return value;
+    const int32_t selected = platform::CLng(unit->TransientValue);
+    if (element.nInitUnit == 0 || selected == element.nInitUnit) return value;
+    return platform::Variant(units->Convert(value.NumericValue(), element.nInitUnit, selected));
+}
+
 std::string ValueOf(const char* record) {
     const std::string name = record;
     return name + name.substr(0, name.size() - 1);
@@ -75,6 +91,15 @@ Trim_Curr_Out_B::Trim_Curr_Out_B()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 3, false}, kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 3, false}, kOutputC) {}
+
+void TrimCurrOut::InitControls() {
+    // The trim points and the test current follow "Current_Unit" from the first read on; before
+    // one they would still count in their initial unit, and the rows would check what the
+    // user types in the wrong unit. Announcing the unit element brings them into its unit.
+    const auto context = RequireContext();
+    context->Parameters()->DataChanged(context->Parameters()->Item("Current_Unit"), "");
+    MethodTemplate::InitControls();
+}
 
 void TrimCurrOut::GiveControlBack() {
     const int16_t state = IDDMethod_MethodState();
@@ -126,7 +151,7 @@ void TrimCurrOut::StartTrim() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(ValueOf(points[i])));
         *saved[i] = platform::CSng(element->TransientValue);
-        element->TransientValue = element->GetUnitConvertedValue(element->InitialValue, *context);
+        element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
         p.DataChanged(element, "");
     }
     WriteTrimPoints();
@@ -158,9 +183,9 @@ void TrimCurrOut::CancelSequence() {
 void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     const auto context = RequireContext();
     const auto element = datamodel::AsDataElement(Element(ValueOf(m_Output.TestCurrent)));
-    // Fixed in amperes, the unit the element starts in, and shown in the unit selected.
-    const platform::Variant inUnit = element->GetUnitConvertedValue(
-        platform::Variant(milliamperes * kAmperesPerMilliampere), *context);
+    // Fixed in amperes, the element's initial unit, and stored in the unit selected.
+    const platform::Variant inUnit =
+        InCurrentUnit(*context, *element, platform::Variant(milliamperes * kAmperesPerMilliampere));
     element->TransientValue = platform::Variant(platform::CSng(inUnit));
     if (!StartExchange(TestCurrentRequest, {{m_Output.TestCurrent, true}}, false, false)) {
         SetPointer(kDefaultPointer);

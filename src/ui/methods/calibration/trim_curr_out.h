@@ -35,6 +35,7 @@ class TrimCurrOut : public MethodTemplate {
   protected:
     TrimCurrOut(const MethodDesign& design, const TrimOutput& output);
 
+    void InitControls() override;
     void OnStepButton(int16_t Index) override;
     void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
 
