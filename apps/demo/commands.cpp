@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_method.h"
 #include "platform/vb_string.h"
 #include "session.h"
 
@@ -132,6 +133,13 @@ constexpr std::array kCommands = {
     Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
     Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
     Command{"ui", "show the controls of a function's user interface", DeclareUi, RunUi},
+    Command{"method", "open a device method by its control name and keep it open", DeclareMethod,
+            RunMethod},
+    Command{"step", "show the open method's current step", NoArguments, RunStep},
+    Command{"press", "press back, next or cancel on the open method", DeclarePress, RunPress},
+    Command{"enter", "enter a value into a row of the open method", DeclareEnter, RunEnter},
+    Command{"answer", "queue the answer to the next message box", DeclareAnswer, RunAnswer},
+    Command{"close-method", "close the open method", NoArguments, RunCloseMethod},
 };
 
 void PrintHelp(Session& s) {
