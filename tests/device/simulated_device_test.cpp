@@ -262,9 +262,9 @@ TEST_F(DelayedFunctionTest, KnobsSetTheStartsControlByteAndTheDelayedStatus) {
         SCOPED_TRACE(static_cast<int>(c.Control));
         clock_->Advance(600000);  // whatever ran before has finished
         device_.SetFunctionStartControlByte(c.Control);
-        EXPECT_EQ(Start().substr(9, 2), Hex(std::vector<uint8_t>{c.Control}));
+        EXPECT_EQ(Start().substr(12, 2), Hex(std::vector<uint8_t>{c.Control}));
         device_.SetFunctionBusyCount(0);
-        EXPECT_EQ(Answer(128, Gdc("06 CD 0D", kRead)).substr(9, 2),
+        EXPECT_EQ(Answer(128, Gdc("06 CD 0D", kRead)).substr(12, 2),
                   c.Runs ? "84" : Hex(std::vector<uint8_t>{c.Control}));
     }
     clock_->Advance(600000);
