@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_method.h"
 #include "commands_nav.h"
 #include "commands_observe.h"
 #include "commands_sample.h"
@@ -148,6 +149,13 @@ constexpr std::array kCommands = {
     Command{"nav", "open (and keep open) or close the navigation (function 10)", DeclareNav,
             RunNav},
     Command{"node", "select a tree node by key or caption and show its page", DeclareNode, RunNode},
+    Command{"method", "open a device method by its control name and keep it open", DeclareMethod,
+            RunMethod},
+    Command{"step", "show the open method's current step", NoArguments, RunStep},
+    Command{"press", "press back, next or cancel on the open method", DeclarePress, RunPress},
+    Command{"enter", "enter a value into a row of the open method", DeclareEnter, RunEnter},
+    Command{"answer", "queue the answer to the next message box", DeclareAnswer, RunAnswer},
+    Command{"close-method", "close the open method", NoArguments, RunCloseMethod},
 };
 
 void PrintHelp(Session& s) {

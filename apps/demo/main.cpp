@@ -10,6 +10,7 @@
 // or typed one per line in a terminal session (shell), or read from a file (shell FILE).
 // Each run starts a fresh simulated converter; the project keeps the data set between runs.
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -156,6 +157,27 @@ int RunScript(demo::SessionOptions options) {
 
     Heading(10, "Record a short trend of two measured values with its CSV log");
     ok = RecordTrend(s, fs::path(options.Project)) && ok;
+    Heading(11, "Trim of current output A, step by step as in the terminal session");
+    const std::vector<std::vector<std::string>> trim = {
+        {"method", "Trim_Curr_Out_A"},
+        {"press", "next"},
+        {"enter", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
+         "4.02"},
+        {"press", "next"},
+        {"enter", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
+         "19.95"},
+        {"press", "next"},
+        {"press", "next"},
+        {"close-method"},
+    };
+    for (const auto& words : trim) {
+        fmt::print("> {}\n", fmt::join(words, " "));
+        std::cout << std::flush;
+        ok = demo::RunCommandWords(s, words) && ok;
+        std::cerr << std::flush;
+    }
+    fmt::print("  the converter holds the trim points {} A and {} A\n",
+               platform::CStr(device.Value(23557, 33)), platform::CStr(device.Value(23558, 33)));
 
     ok = s.Close() && ok;
     fmt::print("\n{}\n", ok ? "Done." : "Done, with failed steps.");

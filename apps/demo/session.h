@@ -42,6 +42,8 @@ class Session {
     // Null until the first command needs the converter.
     frame::SimulatedConverter* Converter() { return m_Converter.get(); }
     platform::EventLoop& Loop() { return m_Loop; }
+    // The device method the terminal session keeps open ("" none).
+    std::string MethodId;
     const std::string& Tag() const { return m_Options.Tag; }
     std::ostream& Out() { return m_Out; }
     std::ostream& Err() { return m_Err; }
@@ -86,9 +88,13 @@ class Session {
 
   private:
     bool Check(bool ok);
+
+  public:
     // Opens the project and instance unless open; noted on err (a step of another command).
     bool EnsureOpen();
     bool EnsureConnected();
+
+  private:
     bool EnsureProject();
     void PrintRow(const frame::ParameterRow& row);
     std::string Measure(uint64_t blocksBefore, int64_t msBefore, double wallBefore) const;

@@ -15,6 +15,8 @@ constexpr uint16_t kDensityTwoPointSecond = 1742;
 // A start's answer carries the delay (16 bits at position 5) and room for the function
 // record's result members (Singles at 5 and 9).
 constexpr size_t kStartAnswerBytes = 8;
+// The bits of a start's control byte that say "delayed": bit 0 set, bits 6 and 7 clear.
+constexpr uint8_t kDelayedMask = 193;
 
 void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -36,6 +38,8 @@ DelayedFunctions::StartAnswer DelayedFunctions::Start(ObjectKey function, int64_
         answer.ControlByte = kFunctionBusy;
         return answer;
     }
+    answer.ControlByte = startControlByte_;
+    if ((startControlByte_ & kDelayedMask) != kFunctionAccepted) return answer;
     run_ = Run{function, nowMs, durationMs_, neverEnds_, false};
     const int tenths = std::min((durationMs_ + 99) / 100, 0xFFFF);
     answer.Data[0] = static_cast<uint8_t>(tenths & 0xFF);
@@ -74,7 +78,7 @@ DelayedFunctions::PollAnswer DelayedFunctions::Poll(int64_t nowMs) {
     if (!run_) return answer;  // nothing started: status 0
     const bool finished = Finished(*run_, nowMs);
     answer.Function = run_->Function;
-    answer.Data[0] = finished ? kDelayedFinished : kDelayedRunning;
+    answer.Data[0] = finished ? finishedStatus_ : runningStatus_;
     answer.Data[1] = static_cast<uint8_t>(run_->Function.Object >> 8);
     answer.Data[2] = static_cast<uint8_t>(run_->Function.Object & 0xFF);
     answer.Data[3] = run_->Function.Sub;

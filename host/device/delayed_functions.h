@@ -54,6 +54,16 @@ class DelayedFunctions {
     float ZeroTemperatureKelvin() const { return zeroTemperature_; }
     // The response byte of the density calibrations (0: calibrated).
     void SetDensityResult(uint8_t result) { densityResult_ = result; }
+    // The control byte answered to a start that is not busy (1 by default). A function runs
+    // only when the byte says "delayed" (bit 0 set, bits 6 and 7 clear: 1 or 3); 65 or 129,
+    // say, start nothing.
+    void SetStartControlByte(uint8_t c) { startControlByte_ = c; }
+    // The status command 131 reports while a function runs (128 or 160) and once it has
+    // finished (64 or 96); 0 for either makes the device report neither.
+    void SetDelayedStatus(uint8_t running, uint8_t finished) {
+        runningStatus_ = running;
+        finishedStatus_ = finished;
+    }
 
   private:
     struct Run {
@@ -73,6 +83,9 @@ class DelayedFunctions {
     float zeroOffset_ = 0.0125f;
     float zeroTemperature_ = 293.15f;
     uint8_t densityResult_ = 0;
+    uint8_t startControlByte_ = kFunctionAccepted;
+    uint8_t runningStatus_ = kDelayedRunning;
+    uint8_t finishedStatus_ = kDelayedFinished;
 };
 
 }  // namespace device

@@ -101,6 +101,12 @@ class SimulatedDevice {
     void SetFunctionBusyCount(int n) { functions_.SetBusyCount(n); }
     void SetZeroCalibrationResult(float offsetPercent, float temperatureKelvin);
     void SetDensityCalibrationResult(uint8_t result) { functions_.SetDensityResult(result); }
+    // The control byte of a start that is not busy, and the command-131 status while running
+    // and once finished (see delayed_functions.h).
+    void SetFunctionStartControlByte(uint8_t c) { functions_.SetStartControlByte(c); }
+    void SetDelayedStatus(uint8_t running, uint8_t finished) {
+        functions_.SetDelayedStatus(running, finished);
+    }
     // Objects that need the service access level (192) for reads and writes. By default the
     // parameter-copy commands (object 32767).
     void SetServiceObject(uint16_t object, bool service);

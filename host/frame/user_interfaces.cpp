@@ -71,6 +71,26 @@ std::string UserInterfaces::Open(const std::string& systemTag, int32_t functionI
     return invokeId;
 }
 
+std::string UserInterfaces::OpenControl(const std::string& systemTag, const std::string& progId,
+                                        const std::string& functionCall) {
+    const auto dtm = m_Frame.Dtm(systemTag);
+    if (!dtm) return Fail("instance " + systemTag + " is not open");
+    auto control = ui::CreateControl(progId);
+    if (!control) return Fail("the component has no control " + progId);
+    auto activeX = std::dynamic_pointer_cast<fdt::IDtmActiveXControl>(control);
+    if (!activeX) return Fail(progId + " is no DTM user interface");
+    control->RaiseEvent("Resize");
+    ListenToCloseRequests(systemTag);
+    const std::string invokeId = "nav." + platform::NewGuidString(false) + "$";
+    if (!activeX->IDtmActiveXControl_Init(invokeId, functionCall, dtm)) {
+        control->Terminate();
+        return Fail(progId + " could not be started");
+    }
+    control->Show();
+    m_Hosted.push_back({invokeId, systemTag, std::move(control)});
+    return invokeId;
+}
+
 bool UserInterfaces::Close(const std::string& invokeId) {
     for (auto it = m_Hosted.begin(); it != m_Hosted.end(); ++it) {
         if (platform::StrComp(it->InvokeId, invokeId, true) != 0) continue;

@@ -40,6 +40,11 @@ class UserInterfaces {
     // A width and height of 0 keep the control's designed size.
     std::string Open(const std::string& systemTag, int32_t functionId, int width = 0,
                      int height = 0);
+    // Opens a control by its ProgID with the function call given, as the navigation container
+    // hosts the page of a tree node: its invoke id ends in "$" (never a top-level user
+    // interface). "" when the control is unknown or its Init fails (LastError says why).
+    std::string OpenControl(const std::string& systemTag, const std::string& progId,
+                            const std::string& functionCall);
     // Releases the control; false when the id is unknown or the control refuses (it then
     // stays open).
     bool Close(const std::string& invokeId);

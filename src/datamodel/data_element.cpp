@@ -166,11 +166,11 @@ bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
 }
 
 bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*context*/) {
-    return (ElementMode & emUpload) != 0 && InUse();
+    return !Temporary && (ElementMode & emUpload) != 0 && InUse();
 }
 
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
-    return (ElementMode & emDownload) != 0 && CurrentUserLevel(context) >= RequiredUserLevel &&
+    return !Temporary && (ElementMode & emDownload) != 0 && CurrentUserLevel(context) >= RequiredUserLevel &&
            Validity() && InUse();
 }
 

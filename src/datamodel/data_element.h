@@ -65,6 +65,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     uint8_t nParamIndex = 0;
     bool bPackedCoding = false;
     bool bBitEncoding = false;
+    // A device method's working element: never stored in the project, exported or taken
+    // into a full upload or download (a function record read by an upload would start the
+    // function on the device).
+    bool Temporary = false;
 
   private:
     // Placed here to fill the gap before the values.

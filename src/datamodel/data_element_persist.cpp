@@ -81,9 +81,10 @@ bool Withdraw(platform::XmlNode& node) {
 
 }  // namespace
 
-// The service password stays out of every project and every export.
+// The service password and the temporary elements of device methods stay out of every
+// project and every export.
 bool clsDataElement::IsNeverExported() const {
-    return Name == kServicePassword;
+    return Temporary || Name == kServicePassword;
 }
 
 // Values a project file must never set: the service password, the access level (it starts at

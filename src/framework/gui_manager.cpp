@@ -78,11 +78,32 @@ bool GUIManager::Broadcast(F&& f) {
 }
 
 void GUIManager::SetLockState(bool locked) {
+    if (locked) {
+        if (!HoldsLockReason("")) m_LockReasons.emplace_back();
+    } else {
+        m_LockReasons.clear();
+    }
     m_LockState = locked;
     Broadcast([locked](IPrivateGUI& gui) {
         gui.IPrivateGUI_LockStateChanged(locked);
         return true;
     });
+}
+
+void GUIManager::SetLockReason(const std::string& reason, bool held) {
+    const auto it = std::find(m_LockReasons.begin(), m_LockReasons.end(), reason);
+    if (held && it == m_LockReasons.end()) m_LockReasons.push_back(reason);
+    if (!held && it != m_LockReasons.end()) m_LockReasons.erase(it);
+    const bool locked = !m_LockReasons.empty();
+    m_LockState = locked;
+    Broadcast([locked](IPrivateGUI& gui) {
+        gui.IPrivateGUI_LockStateChanged(locked);
+        return true;
+    });
+}
+
+bool GUIManager::HoldsLockReason(const std::string& reason) const {
+    return std::find(m_LockReasons.begin(), m_LockReasons.end(), reason) != m_LockReasons.end();
 }
 
 void GUIManager::SetLanguage(int32_t LanguageId) {

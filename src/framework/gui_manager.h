@@ -47,6 +47,12 @@ class GUIManager : public virtual platform::Object {
     // (IPrivateGUI_LockStateChanged), also when the value does not change.
     bool LockState() const { return m_LockState; }
     void SetLockState(bool locked);
+    // The lock state as the union of named reasons (a running device function, a method
+    // whose data-set lock was refused): each holder sets and clears its own reason, and the
+    // pages stay locked while any reason is held. SetLockState(True) holds the unnamed
+    // reason; SetLockState(False) clears every reason. Both tell every user interface.
+    void SetLockReason(const std::string& reason, bool held);
+    bool HoldsLockReason(const std::string& reason) const;
 
     // The language of the instance (a locale id; 0 until one is set). SetLanguage stores it,
     // then sets the data model's language (when a context with a model is bound), then tells
@@ -86,6 +92,7 @@ class GUIManager : public virtual platform::Object {
     std::weak_ptr<DTMContext> m_Context;
     std::vector<Entry> m_Entries;
     bool m_LockState = false;
+    std::vector<std::string> m_LockReasons;
     int32_t m_LanguageId = 0;
     std::string m_Focused;
 };

@@ -253,6 +253,32 @@ TEST_F(DelayedFunctionTest, FunctionThatNeverEndsKeepsRunningAndTheDeviceBusy) {
     EXPECT_EQ(Answer(128, Gdc("06 CD 0D", kRead)).substr(0, 14), "0: 06 CD 0D 84");
 }
 
+TEST_F(DelayedFunctionTest, KnobsSetTheStartsControlByteAndTheDelayedStatus) {
+    struct Case {
+        uint8_t Control;
+        bool Runs;
+    };
+    for (const Case c : {Case{3, true}, Case{65, false}, Case{129, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.Control));
+        clock_->Advance(600000);  // whatever ran before has finished
+        device_.SetFunctionStartControlByte(c.Control);
+        EXPECT_EQ(Start().substr(12, 2), Hex(std::vector<uint8_t>{c.Control}));
+        device_.SetFunctionBusyCount(0);
+        EXPECT_EQ(Answer(128, Gdc("06 CD 0D", kRead)).substr(12, 2),
+                  c.Runs ? "84" : Hex(std::vector<uint8_t>{c.Control}));
+    }
+    clock_->Advance(600000);
+    device_.SetFunctionStartControlByte(1);
+    device_.SetDelayedStatus(160, 96);
+    device_.SetFunctionDurationMs(1000);
+    Start();
+    EXPECT_EQ(DelayedStatus(), 160);
+    clock_->Advance(1000);
+    EXPECT_EQ(DelayedStatus(), 96);
+    device_.SetDelayedStatus(0, 0);
+    EXPECT_EQ(DelayedStatus(), 0);
+}
+
 TEST_F(SimulatedDeviceTest, UniversalWritesShareTheDevicesIdentityRecords) {
     // Command 18: tag "FT-101" (6 packed bytes), descriptor, date 3 March 2005.
     std::vector<uint8_t> data = device::PackAscii("FT-101", 6);

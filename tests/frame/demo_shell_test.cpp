@@ -191,3 +191,43 @@ TEST(DemoCommandsTest, LinesSplitIntoWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device method run step by step in the terminal session: the trim of output A, with a
+// refused button and a wrong row reported and the session going on.
+TEST_F(DemoShellTest, TerminalRunsTheTrimOfOutputAStepByStep) {
+    const std::string script =
+        "new\n"
+        "method Trim_Curr_Out_A\n"
+        "press back          # refused: Back is off on step 1\n"
+        "press next\n"
+        "enter \"no such row\" 4\n"
+        "enter p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1 "
+        "4.02\n"
+        "press next\n"
+        "enter p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2 "
+        "19.95\n"
+        "press next\n"
+        "step\n"
+        "press next\n"
+        "close-method\n";
+    EXPECT_FALSE(Run(script)) << "two commands were refused";
+    const std::string out = out_.str();
+    const std::string err = err_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err);
+    EXPECT_NE(out.find("Trim_Curr_Out_A  step 1 of 4  (state 0)"), std::string::npos);
+    EXPECT_NE(out.find("Trim_Curr_Out_A  step 2 of 4  (state 1)"), std::string::npos);
+    EXPECT_NE(out.find("Trim_Curr_Out_A  step 4 of 4  (state 3)"), std::string::npos);
+    EXPECT_NE(out.find("The output drives 4 mA."), std::string::npos);
+    EXPECT_NE(out.find("[Next >]"), std::string::npos);
+    EXPECT_NE(out.find("[Finish]"), std::string::npos);
+    EXPECT_NE(out.find("device method closed"), std::string::npos);
+    EXPECT_NE(err.find("the button back is not enabled"), std::string::npos);
+    EXPECT_NE(err.find("the method shows no row no such row"), std::string::npos);
+    const auto& device = session_->Converter()->Device;
+    EXPECT_NEAR(device.Value(23557, 33).NumericValue(), 0.00402, 1e-7);
+    EXPECT_NEAR(device.Value(23558, 33).NumericValue(), 0.01995, 1e-7);
+}
+
+}  // namespace

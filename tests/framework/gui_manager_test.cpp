@@ -76,6 +76,29 @@ TEST_F(GUIManagerTest, BroadcastsReachEveryGuiInRegistrationOrder) {
                              "g2:language:1031"}));
 }
 
+TEST_F(GUIManagerTest, LockStateIsTheUnionOfItsReasons) {
+    Register("g1");
+    manager.SetLockReason("function", true);
+    manager.SetLockReason("refused", true);
+    manager.SetLockReason("function", false);  // the other reason still locks
+    EXPECT_TRUE(manager.LockState());
+    EXPECT_TRUE(manager.HoldsLockReason("refused"));
+    manager.SetLockReason("refused", false);
+    EXPECT_FALSE(manager.LockState());
+
+    // The unnamed reason of SetLockState(True) outlives a named one; False clears them all.
+    manager.SetLockState(true);
+    manager.SetLockReason("function", true);
+    manager.SetLockReason("function", false);
+    EXPECT_TRUE(manager.LockState());
+    manager.SetLockReason("function", true);
+    manager.SetLockState(false);
+    EXPECT_FALSE(manager.LockState());
+    EXPECT_FALSE(manager.HoldsLockReason("function"));
+    EXPECT_EQ(*log, (CallLog{"g1:lock:1", "g1:lock:1", "g1:lock:1", "g1:lock:0", "g1:lock:1",
+                             "g1:lock:1", "g1:lock:1", "g1:lock:1", "g1:lock:0"}));
+}
+
 TEST_F(GUIManagerTest, RegistryChangesDuringABroadcastAreSafe) {
     auto g1 = Register("g1");
     Register("g2");

@@ -10,6 +10,8 @@
 #include "ui/frame/ctl_monitor.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/methods/calibration/calib_curr_out.h"
+#include "ui/methods/calibration/trim_curr_out.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -135,6 +137,14 @@ constexpr ControlClass kControls[] = {
     {"measured_values", "5E3C8A17-2B94-4D6F-8A01-C7D25E9B4F36", Make<observe::measured_values>},
     {"measured_values2", "71B82946-7D5B-4878-A142-A7C697D1425B", Make<observe::measured_values2>},
     {"simulation", "C9A4E25B-6F13-4B87-9D0E-3A58F71C2D94", Make<observe::simulation>},
+    // Device methods.
+    {"Calib_Curr_out_A", "0AA0AB87-BC9D-45E5-8128-38BE70EA5DEF", Make<methods::Calib_Curr_out_A>},
+    {"Calib_Curr_out_B", "C7A0E437-64CB-4489-BF90-005CC9B3C51B", Make<methods::Calib_Curr_out_B>},
+    {"Calib_Curr_out_C", "FA1F42AF-0966-42BA-B4BD-580B06AFFD1C", Make<methods::Calib_Curr_out_C>},
+    {"Trim_Curr_Out_A", "314B780E-B4FE-441B-B78C-164362DB555D", Make<methods::Trim_Curr_Out_A>},
+    {"Trim_Curr_Out_B", "E9254871-8218-4686-93B2-9A8A7FA7C854", Make<methods::Trim_Curr_Out_B>},
+    {"Trim_Curr_Out_C", "FF74C48E-7DA3-4161-8B2D-0A8FB526392F", Make<methods::Trim_Curr_Out_C>},
+    // End of the device methods.
 };
 
 // Rows added by code (ScopedControlClass), the last added at the end.

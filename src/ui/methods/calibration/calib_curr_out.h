@@ -1,0 +1,80 @@
+#pragma once
+// Calib_Curr_out_A, _B, _C: the factory calibration of current output A, B or C at its two
+// calibration points (4 mA and 20 mA).
+//
+// Step 1 (state 0): Next reads the point-1 calibration current; its completion shows step 2.
+// Step 2 (state 1): while it shows, the calibration-function loop reads the point-1 binary
+// calibration value and writes it into the calibration function, each exchange started from
+// the completion of the other. Next writes the entered point-1 current (retry count 0), then
+// reads the point-2 current and shows step 3 (state 2), where the loop runs with point 2. Next
+// there writes the point-2 current and shows the closing step 4 (state 3); Next ends the
+// method. Cancel on steps 2 and 3 ends it without writing.
+//
+// The five records the method works on are temporary elements of its own (one table column
+// per output). A failed exchange shows its message and leaves the method where it was, with
+// Next or Cancel and the default pointer; the loop ends at its first failed pass.
+
+#include <cstdint>
+
+#include "ui/methods/method_template.h"
+#include "ui/methods/temporary_records.h"
+
+namespace ui::methods {
+
+// The element names of one output.
+struct CalibOutput {
+    const char* Point1Current;  // record names
+    const char* Point2Current;
+    const char* Point1Binary;
+    const char* Point2Binary;
+    const char* CalFunction;
+    std::span<const TemporaryRecord> Records;
+};
+
+class CalibCurrOut : public MethodTemplate {
+  public:
+    const CalibOutput& Output() const { return m_Output; }
+    // The calibration-function loop has an exchange under way.
+    bool LoopRunning() const { return m_bLoopRunning; }
+
+  protected:
+    CalibCurrOut(const MethodDesign& design, const CalibOutput& output);
+
+    void OnStepButton(int16_t Index) override;
+    void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
+    void AddTemporaryParameters() override;
+    void RemoveTemporaryParameters() override;
+
+  private:
+    enum Requests { ReadCurrent = 0, WriteCurrent, ReadBinary, WriteCalFunction };
+
+    void ReadCalibrationCurrent();
+    void WriteCalibrationCurrent();
+    // Starts or continues the loop with the point of the current state.
+    void StartCalLoop();
+    void ReadCalibrationBinary();
+    void WriteCalFunctionRecord();
+    void EndLoop() { m_bLoopRunning = false; }
+    // Next and Cancel back, default pointer: the user decides after a failure.
+    void GiveControlBack();
+
+    const CalibOutput& m_Output;
+    bool m_bStopCalLoop = false;
+    bool m_bLoopRunning = false;
+    uint64_t m_LoopRun = 0;
+};
+
+class Calib_Curr_out_A final : public CalibCurrOut {
+  public:
+    Calib_Curr_out_A();
+};
+class Calib_Curr_out_B final : public CalibCurrOut {
+  public:
+    Calib_Curr_out_B();
+};
+class Calib_Curr_out_C final : public CalibCurrOut {
+  public:
+    Calib_Curr_out_C();
+};
+
+}  // namespace ui::methods

@@ -1,0 +1,274 @@
+#include "ui/methods/calibration/trim_curr_out.h"
+
+#include "datamodel/data_element.h"
+#include "datamodel/hart_units_source.h"
+#include "framework/hart_units.h"
+#include "framework/parameters.h"
+#include "ui/methods/method_form_rows.h"
+
+namespace ui::methods {
+
+namespace {
+
+constexpr StateButtons kStates[] = {
+    {false, true, false}, {false, true, true}, {true, true, true}, {false, true, false}};
+
+constexpr double kLowMilliamperes = 4.0;
+constexpr double kHighMilliamperes = 20.0;
+constexpr double kAmperesPerMilliampere = 0.001;
+
+constexpr const char* kWarmstart = "WARMSTART/";
+
+// clang-format off
+#define DTM_TRIM_FORM(width, height, index1, index2, tag1, tag2)                              \
+    {nullptr, "", -1, "", 0, 0, width, height, "", {{"BackColor", widgets::RGB(57, 115, 188)}}}, \
+    DTM_METHOD_SHAPES(120, 120, 6735, 4935, 3825),                                            \
+    DTM_METHOD_PANEL("picStep1", 240, 240, widgets::RGB(128, 255, 128)),                      \
+    DTM_METHOD_LABEL("lblStartCalibration", "picStep1", 1815),                                \
+    DTM_METHOD_PANEL("picStep2", 360, 360, widgets::RGB(255, 192, 128)),                      \
+    DTM_METHOD_LABEL("lblcalibrate4mA", "picStep2", 1575),                                    \
+    DTM_METHOD_ROW(index1, "picStep2", 4305, tag1, "4 mA TRIMM", -40, -10, "0.0##"),          \
+    DTM_METHOD_PANEL("picStep3", 480, 480, widgets::RGB(255, 255, 0)),                        \
+    DTM_METHOD_LABEL("lblcalibrate20mA", "picStep3", 1575),                                   \
+    DTM_METHOD_ROW(index2, "picStep3", 4305, tag2, "20 mA TRIMM", -40, -10, "0.0##"),         \
+    DTM_METHOD_PANEL("picStep4", 600, 600, widgets::RGB(192, 192, 255)),                      \
+    DTM_METHOD_LABEL("lblStopCalibration", "picStep4", 1815),                                 \
+    DTM_METHOD_PROG_BAR(6135, 3),                                                             \
+    DTM_METHOD_HELP(2160, 5040),                                                              \
+    DTM_METHOD_SITE
+// clang-format on
+
+const widgets::FormRow kFormA[] = {
+    DTM_TRIM_FORM(6990, 5685, 16, 17,
+                  "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
+                  "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2")};
+const widgets::FormRow kFormB[] = {
+    DTM_TRIM_FORM(6975, 5685, 26, 27,
+                  "p23813_32_customer_calibration_point_1/p23813_32_customer_calibration_point_1",
+                  "p23814_32_customer_calibration_point_2/p23814_32_customer_calibration_point_2")};
+const widgets::FormRow kFormC[] = {
+    DTM_TRIM_FORM(6975, 5625, 26, 27,
+                  "p24069_32_customer_calibration_point_1/p24069_32_customer_calibration_point_1",
+                  "p24070_32_customer_calibration_point_2/p24070_32_customer_calibration_point_2")};
+
+const TrimOutput kOutputA{"p23557_32_customer_calibration_point_1/",
+                          "p23558_32_customer_calibration_point_2/",
+                          "p5140_16_stromausgang_a_test_harware/"};
+const TrimOutput kOutputB{"p23813_32_customer_calibration_point_1/",
+                          "p23814_32_customer_calibration_point_2/",
+                          "p5396_16_stromausgang_b_test_harware/"};
+const TrimOutput kOutputC{"p24069_32_customer_calibration_point_1/",
+                          "p24070_32_customer_calibration_point_2/",
+                          "p9236_16_stromausgang_c_test_harware/"};
+
+// A current given in the element's initial unit, in the unit selected for currents
+// ("Current_Unit"). The element's own unit is not asked: it follows the selection only once
+// the element has been read from the device.
+platform::Variant InCurrentUnit(framework::DTMContext& context,
+                                const datamodel::clsDataElement& element,
+                                const platform::Variant& value) {
+    const framework::HartUnits* units = datamodel::HartUnitsOf(context);
+    const auto unit = datamodel::AsDataElement(context.Parameters()->Item("Current_Unit"));
+    if (!units || !unit || !value.IsNumericType()) return value;
+    const int32_t selected = platform::CLng(unit->TransientValue);
+    if (element.nInitUnit == 0 || selected == element.nInitUnit) return value;
+    return platform::Variant(units->Convert(value.NumericValue(), element.nInitUnit, selected));
+}
+
+std::string ValueOf(const char* record) {
+    const std::string name = record;
+    return name + name.substr(0, name.size() - 1);
+}
+
+}  // namespace
+
+TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
+    : MethodTemplate(design), m_Output(output) {}
+
+Trim_Curr_Out_A::Trim_Curr_Out_A()
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 3, false}, kOutputA) {}
+Trim_Curr_Out_B::Trim_Curr_Out_B()
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 3, false}, kOutputB) {}
+Trim_Curr_Out_C::Trim_Curr_Out_C()
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 3, false}, kOutputC) {}
+
+void TrimCurrOut::InitControls() {
+    // The trim points and the test current follow "Current_Unit" from the first read on; before
+    // one they would still count in their initial unit, and the rows would check what the
+    // user types in the wrong unit. Announcing the unit element brings them into its unit.
+    const auto context = RequireContext();
+    context->Parameters()->DataChanged(context->Parameters()->Item("Current_Unit"), "");
+    MethodTemplate::InitControls();
+}
+
+void TrimCurrOut::GiveControlBack() {
+    const int16_t state = IDDMethod_MethodState();
+    if (state == 0) IDDMethod_ResetRunningFlag();
+    const StateButtons& buttons = kStates[state >= 0 && state <= 3 ? state : 0];
+    SetWizardButtons(buttons.Back, true, buttons.Cancel);
+    SetPointer(kDefaultPointer);
+}
+
+// --- Step buttons ------------------------------------------------------------------------------
+
+void TrimCurrOut::OnStepButton(int16_t Index) {
+    const int16_t state = IDDMethod_MethodState();
+    switch (Index) {
+        case sbBack:
+            if (state > 0 && state <= 3) IDDMethod_ChangeState(static_cast<int16_t>(state - 1));
+            break;
+        case sbNext:
+            if (state == 0) {
+                StartTrim();
+            } else if (state == 1) {
+                StopTestCurrent();
+                IDDMethod_ChangeState(2);
+                WriteTestCurrent(kHighMilliamperes);
+            } else if (state == 2) {
+                StopTestCurrent();
+                WriteTrimPoints();
+            } else if (state == 3) {
+                IDDMethod_ChangeState(0);
+            }
+            break;
+        case sbCancel:
+            CancelSequence();
+            break;
+        default:
+            break;
+    }
+}
+
+void TrimCurrOut::StartTrim() {
+    NewRun();
+    m_bCancelled = false;
+    // The flag before the first change to the device: a refused claim sends nothing.
+    if (!IDDMethod_SetRunningFlag()) return;
+    const auto context = RequireContext();
+    framework::Parameters& p = *context->Parameters();
+    float* saved[] = {&m_SavedTrimPoint1, &m_SavedTrimPoint2};
+    const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
+    for (int i = 0; i < 2; ++i) {
+        const auto element = datamodel::AsDataElement(Element(ValueOf(points[i])));
+        *saved[i] = platform::CSng(element->TransientValue);
+        element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
+        p.DataChanged(element, "");
+    }
+    WriteTrimPoints();
+}
+
+void TrimCurrOut::CancelSequence() {
+    // The restore is a chain of its own: completions of the trim's exchanges are stale now.
+    NewRun();
+    m_bCancelled = true;
+    StopTestCurrent();
+    framework::Parameters& p = *RequireContext()->Parameters();
+    const float saved[] = {m_SavedTrimPoint1, m_SavedTrimPoint2};
+    const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
+    for (int i = 0; i < 2; ++i) {
+        const auto element = datamodel::AsDataElement(Element(ValueOf(points[i])));
+        element->TransientValue = platform::Variant(saved[i]);
+        p.DataChanged(element, "");
+    }
+    WriteTrimPoints();
+    IDDMethod_ChangeState(0);
+    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+    SetPointer(kHourglass);
+    // A restore that could not start leaves no warm start to wait for.
+    if (!Request(TrimPointsRequest).IsRunning()) GiveControlBack();
+}
+
+// --- The three exchanges -----------------------------------------------------------------------
+
+void TrimCurrOut::WriteTestCurrent(double milliamperes) {
+    const auto context = RequireContext();
+    const auto element = datamodel::AsDataElement(Element(ValueOf(m_Output.TestCurrent)));
+    // Fixed in amperes, the element's initial unit, and stored in the unit selected.
+    const platform::Variant inUnit =
+        InCurrentUnit(*context, *element, platform::Variant(milliamperes * kAmperesPerMilliampere));
+    element->TransientValue = platform::Variant(platform::CSng(inUnit));
+    if (!StartExchange(TestCurrentRequest, {{m_Output.TestCurrent, true}}, false, false)) {
+        SetPointer(kDefaultPointer);
+    }
+}
+
+void TrimCurrOut::WriteTrimPoints() {
+    if (StartExchange(TrimPointsRequest, {{m_Output.TrimPoint1, true}, {m_Output.TrimPoint2, true}},
+                      true, true)) {
+        if (const auto bar = ProgBar()) {
+            bar->SetCmdNextEnabled(false);
+            bar->SetCmdBackEnabled(false);
+        }
+        SetPointer(kHourglass);
+    } else if (!m_bCancelled) {
+        GiveControlBack();
+    }
+}
+
+void TrimCurrOut::WriteWarmstart() {
+    SetRetryCount(0);
+    if (!StartExchange(WarmstartRequest, {{kWarmstart, true}}, true, true)) {
+        SetRetryCount(3);
+        GiveControlBack();
+    }
+}
+
+// --- Completions ---------------------------------------------------------------------------------
+
+void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) {
+    const bool failed = ExchangeFailed(ExtraData);
+    switch (index) {
+        case TestCurrentRequest: {
+            if (!current) return;
+            SetPointer(kDefaultPointer);
+            if (failed) {
+                // One message ends the repeated writes.
+                ShowMessage("error_during_connection");
+                return;
+            }
+            if (IDDMethod_MethodState() == 0) IDDMethod_ChangeState(1);
+            const int16_t state = IDDMethod_MethodState();
+            if (state == 1) WriteTestCurrent(kLowMilliamperes);
+            if (state == 2) WriteTestCurrent(kHighMilliamperes);
+            return;
+        }
+        case TrimPointsRequest:
+            if (!current) return;
+            if (failed) {
+                ShowMessage("calibration_failed");
+                GiveControlBack();
+                return;
+            }
+            WriteWarmstart();
+            return;
+        case WarmstartRequest: {
+            SetRetryCount(3);
+            if (!current) return;
+            SetPointer(kDefaultPointer);
+            if (failed) {
+                ShowMessage("calibration_failed");
+                GiveControlBack();
+                return;
+            }
+            if (m_bCancelled) {
+                IDDMethod_ChangeState(0);
+                return;
+            }
+            const int16_t state = IDDMethod_MethodState();
+            if (state == 0) {
+                IDDMethod_ChangeState(1);
+                if (IDDMethod_MethodState() == 1) WriteTestCurrent(kLowMilliamperes);
+            } else if (state == 1) {
+                IDDMethod_ChangeState(2);
+                WriteTestCurrent(kHighMilliamperes);
+            } else if (state == 2) {
+                IDDMethod_ChangeState(3);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace ui::methods

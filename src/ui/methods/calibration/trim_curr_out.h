@@ -1,0 +1,75 @@
+#pragma once
+// Trim_Curr_Out_A, _B, _C: the customer trim of current output A, B or C at 4 mA and 20 mA.
+//
+// Next on step 1 claims the running flag, sets both trim points back to their initial values
+// (4 mA and 20 mA in the unit selected for currents), writes them and warm-starts the
+// converter (retry count 0 while the warm start runs). Step 2 (state 1) follows: the output
+// drives the test current 4 mA, written again from each completion; the user enters the
+// current measured into trim point 1. Next switches the test current to 20 mA and shows step 3
+// (state 2). Next there writes both entered points and warm-starts again; step 4 (state 3)
+// follows, and Next ends the method. Cancel writes back the values the points held before the
+// start, again followed by a warm start (a chain of its own).
+//
+// The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
+// converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
+// message and gives Next or Cancel and the default pointer back.
+
+#include <cstdint>
+
+#include "ui/methods/method_template.h"
+
+namespace ui::methods {
+
+struct TrimOutput {
+    const char* TrimPoint1;  // record names
+    const char* TrimPoint2;
+    const char* TestCurrent;
+};
+
+class TrimCurrOut : public MethodTemplate {
+  public:
+    const TrimOutput& Output() const { return m_Output; }
+    float SavedTrimPoint1() const { return m_SavedTrimPoint1; }
+    float SavedTrimPoint2() const { return m_SavedTrimPoint2; }
+
+  protected:
+    TrimCurrOut(const MethodDesign& design, const TrimOutput& output);
+
+    void InitControls() override;
+    void OnStepButton(int16_t Index) override;
+    void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
+
+  private:
+    enum Requests { TestCurrentRequest = 0, TrimPointsRequest, WarmstartRequest };
+
+    void StartTrim();
+    void CancelSequence();
+    // The test current in milliamperes, stored in the unit of the test-current element.
+    void WriteTestCurrent(double milliamperes);
+    void StopTestCurrent() { StopExchange(TestCurrentRequest); }
+    void WriteTrimPoints();
+    void WriteWarmstart();
+    // After a failure: Next (and Cancel where the state has it) on, default pointer; a start
+    // that did not get through gives the running flag back.
+    void GiveControlBack();
+
+    const TrimOutput& m_Output;
+    bool m_bCancelled = false;
+    float m_SavedTrimPoint1 = 0;
+    float m_SavedTrimPoint2 = 0;
+};
+
+class Trim_Curr_Out_A final : public TrimCurrOut {
+  public:
+    Trim_Curr_Out_A();
+};
+class Trim_Curr_Out_B final : public TrimCurrOut {
+  public:
+    Trim_Curr_Out_B();
+};
+class Trim_Curr_Out_C final : public TrimCurrOut {
+  public:
+    Trim_Curr_Out_C();
+};
+
+}  // namespace ui::methods

@@ -1,0 +1,368 @@
+#include "ui/methods/method_template.h"
+
+#include <exception>
+
+#include "datamodel/data_element.h"
+#include "datamodel/param_link.h"
+#include "datamodel/transfer_gathering.h"
+#include "dtm/trace.h"
+#include "framework/communication_manager.h"
+#include "framework/fdt/frame_activex_requests.h"
+#include "framework/gui_manager.h"
+#include "framework/parameters.h"
+#include "platform/vb_error.h"
+#include "platform/vb_string.h"
+#include "ui/frame/style_guide_services.h"
+
+namespace ui::methods {
+
+namespace {
+
+constexpr const char* kRunningFlag = "IsMethodRunning";
+constexpr int32_t kNormalRetryCount = 3;
+
+std::string PanelName(int step) {
+    return "picStep" + std::to_string(step + 1);
+}
+
+}  // namespace
+
+MethodTemplate::MethodTemplate(const MethodDesign& design)
+    : FrameControl(design.Name, LifeCycleKind::Nested, NestedStart::BeforeInitControls),
+      m_Design(design) {
+    widgets::BuildForm(*this, m_Design.Form);
+    if (const auto bar = ProgBar()) {
+        // The bar's design values are its stored form properties ("VmColorStyle",
+        // "MaxValue"), which it reads as it is sited.
+        for (const widgets::FormRow& row : m_Design.Form) {
+            if (row.Name != "ctlVmProgBar") continue;
+            for (const widgets::FormProperty& property : row.Properties) {
+                bar->PropertyBag().WriteProperty(std::string(property.Name),
+                                                 property.Value.ToVariant());
+            }
+        }
+        bar->ReadProperties();
+        bar->Subscribe("StepButtonClick", [this](widgets::EventParams& params) {
+            if (!params.empty()) StepButtonClick(static_cast<int16_t>(platform::CLng(params[0])));
+        });
+    }
+}
+
+MethodTemplate::~MethodTemplate() {
+    for (const auto& request : m_Requests) request->Terminate();
+}
+
+std::shared_ptr<ctlVmProgBar> MethodTemplate::ProgBar() const {
+    return std::dynamic_pointer_cast<ctlVmProgBar>(Find("ctlVmProgBar"));
+}
+
+framework::DataElementPtr MethodTemplate::Element(const std::string& path) const {
+    return RequireContext()->Parameters()->Item(path);
+}
+
+void MethodTemplate::ShowMessage(const std::string& key) const {
+    if (const auto context = GetDTMContext()) context->MessageBox(context->GetText(key), 0);
+}
+
+// --- Set-up and release ------------------------------------------------------------------------
+
+bool MethodTemplate::TemporaryElementsTaken() const {
+    const auto context = RequireContext();
+    for (const std::string& id : context->GUIManager()->InvokeIds()) {
+        if (platform::SameText(id, InvokeId())) continue;
+        const auto other =
+            std::dynamic_pointer_cast<MethodTemplate>(context->GUIManager()->GetGUI(id));
+        if (other && other->TypeName() == TypeName()) return true;
+    }
+    return false;
+}
+
+void MethodTemplate::InitControls() {
+    const auto context = RequireContext();
+    // A second page of the same method would create the first one's elements again and
+    // remove them when it goes: it does not open.
+    if (m_Design.HasTemporaryElements && TemporaryElementsTaken()) {
+        platform::RaiseError(platform::vbErrInvalidCall,
+                             "The method is open already on this device");
+    }
+    m_Requests.clear();
+    m_RequestRun.assign(static_cast<size_t>(m_Design.RequestCount), 0);
+    for (int i = 0; i < m_Design.RequestCount; ++i) {
+        auto request = std::make_shared<framework::DataExchangeRequest>();
+        request->Init(context);
+        m_Requests.push_back(std::move(request));
+    }
+    m_bControlsUp = true;
+    if (m_Design.HasTemporaryElements) AddTemporaryParameters();
+    if (const auto site = ParamSite()) {
+        site->Init(context, InvokeId(), std::make_shared<datamodel::clsParamLink>());
+    }
+    if (context->GUIManager()->LockState()) SetControlsEnabled(false);
+    IPrivateGUIStyleGuide_ChangeStyleGuideColors();
+    InitLanguageDependedControls(context->GUIManager()->LanguageId());
+    UpdateAllControls();
+    if (const auto help = ParamHelp()) help->ZOrder(0);
+    ShowStep(0);
+    if (const auto first = Find(PanelName(0))) {
+        for (int step = 1; step < m_Design.PanelCount; ++step) {
+            if (const auto panel = Find(PanelName(step))) {
+                panel->Move(first->Left(), first->Top(), panel->Width(), panel->Height());
+            }
+        }
+    }
+    ArrangeAlternativeRows();
+    if (const auto bar = ProgBar()) bar->SetValue(0);
+}
+
+void MethodTemplate::AfterDataSetLock() {
+    const auto context = RequireContext();
+    m_bDataSetLockAsked = true;
+    if (!context->Parameters()->LockDataSet()) {
+        context->GUIManager()->SetLockReason(LockReason(), true);
+    }
+}
+
+std::string MethodTemplate::LockReason() const {
+    return "data set lock refused: " + InvokeId();
+}
+
+bool MethodTemplate::IDtmActiveXControl_PrepareToRelease() {
+    if (!InvokeId().empty() && Initialised() && m_MethodState != 0) {
+        ShowMessage("err_cant_terminate_method_in_process");
+        Trace("ExitControls", "MethodeState > 0, ReturnValue = FALSE, Method in process");
+        Trace("IDtmActiveXControl_PrepareToRelease", "ReturnValue = FALSE");
+        return false;
+    }
+    return FrameControl::IDtmActiveXControl_PrepareToRelease();
+}
+
+bool MethodTemplate::ExitControls() {
+    FrameControl::ExitControls();
+    for (const auto& request : m_Requests) request->Terminate();
+    // A write that set the retry count to 0 will not complete any more.
+    if (m_bRetryCountZero) SetRetryCount(kNormalRetryCount);
+    Trace("ExitControls", "MethodeState = 0, ReturnValue = TRUE");
+    if (m_Design.HasTemporaryElements) RemoveTemporaryParameters();
+    m_bControlsUp = false;
+    return true;
+}
+
+void MethodTemplate::AfterUnregistered() {
+    const auto context = GetDTMContext();
+    if (!context) return;
+    // An Init that failed after setting up lets go of what it set up.
+    if (m_bControlsUp) ExitControls();
+    framework::GUIManager& gm = *context->GUIManager();
+    if (m_bDataSetLockAsked && gm.InvokeIds().empty()) {
+        framework::Parameters& parameters = *context->Parameters();
+        if (!gm.LockState() && !parameters.IsForeignLocked()) {
+            bool released = false;
+            parameters.UnlockDataSet(released);
+            Trace("IDtmActiveXControl_PrepareToRelease", "UnlockDataSet called");
+        } else {
+            Trace("IDtmActiveXControl_PrepareToRelease",
+                  "UnlockDataSet NOT called, because of foreign lock");
+        }
+        gm.SetLockState(false);
+    } else if (gm.HoldsLockReason(LockReason())) {
+        gm.SetLockReason(LockReason(), false);
+    }
+    m_bDataSetLockAsked = false;
+}
+
+bool MethodTemplate::IPrivateGUI_CloseGUI() {
+    if (InvokeId().empty()) {
+        Trace("IPrivateGUI_CloseGUI", "failed");
+        return true;
+    }
+    const auto context = GetDTMContext();
+    if (!context) {
+        const bool result = IDtmActiveXControl_PrepareToRelease();
+        Trace("IPrivateGUI_CloseGUI", "successful");
+        return result;
+    }
+    const auto frame = context->FrameActiveXRequests();
+    const std::string invokeId = InvokeId();
+    const bool result = frame && frame->FrameActiveXRequests_CloseActiveXControlRequest(invokeId);
+    Trace("IPrivateGUI_CloseGUI", "CloseActiveXControlRequest was sended");
+    return result;
+}
+
+// --- States and the running flag ---------------------------------------------------------------
+
+bool MethodTemplate::IDDMethod_SetRunningFlag() {
+    const auto element = datamodel::AsDataElement(Element(kRunningFlag));
+    if (!element) return false;
+    const platform::Variant& value = element->TransientValue;
+    const bool set = !value.IsEmpty() && !value.IsNull() && platform::CBool(value);
+    if (set && !m_bHoldsRunningFlag) {
+        ShowMessage("unable_to_start_method");
+        return false;
+    }
+    element->TransientValue = platform::Variant(true);
+    m_bHoldsRunningFlag = true;
+    return true;
+}
+
+void MethodTemplate::IDDMethod_ResetRunningFlag() {
+    if (!m_bHoldsRunningFlag) return;
+    m_bHoldsRunningFlag = false;
+    if (const auto context = GetDTMContext()) {
+        if (const auto element =
+                datamodel::AsDataElement(context->Parameters()->Item(kRunningFlag))) {
+            element->TransientValue = platform::Variant(false);
+        }
+    }
+}
+
+void MethodTemplate::IDDMethod_ChangeState(int16_t NewState) {
+    if (NewState < 0 || static_cast<size_t>(NewState) >= m_Design.States.size()) {
+        IDDMethod_SetMethodState(NewState);
+        return;
+    }
+    dtm::WriteTrace(TypeName() + "-IDDMethod_ChangeState = " + std::to_string(NewState), "",
+                    nullptr);
+    if (NewState == 0) {
+        IDDMethod_ResetRunningFlag();
+    } else if (NewState == 1 && m_MethodState <= 1 && !IDDMethod_SetRunningFlag()) {
+        IDDMethod_SetMethodState(0);
+        return;
+    }
+    OnEnterState(NewState);
+    const StateButtons& buttons = m_Design.States[static_cast<size_t>(NewState)];
+    SetWizardButtons(buttons.Back, buttons.Next, buttons.Cancel);
+    ShowStep(NewState);
+    if (const auto bar = ProgBar()) bar->SetValue(NewState);
+    IDDMethod_SetMethodState(NewState);
+}
+
+// --- Template members ----------------------------------------------------------------------------
+
+void MethodTemplate::SetWizardButtons(bool BackEnabled, bool NextEnabled, bool CancelEnabled) {
+    const auto bar = ProgBar();
+    if (!bar) return;
+    bar->SetCmdBackEnabled(BackEnabled);
+    bar->SetCmdNextEnabled(NextEnabled);
+    bar->SetCmdCancelEnabled(CancelEnabled);
+}
+
+void MethodTemplate::ShowStep(int Step) {
+    for (int step = 0; step < m_Design.PanelCount; ++step) {
+        if (const auto panel = Find(PanelName(step))) panel->SetVisible(false);
+    }
+    if (Step >= 0 && Step < m_Design.PanelCount) {
+        if (const auto panel = Find(PanelName(Step))) panel->SetVisible(true);
+    }
+}
+
+int MethodTemplate::ShownStep() const {
+    for (int step = 0; step < m_Design.PanelCount; ++step) {
+        const auto panel = Find(PanelName(step));
+        if (panel && panel->Visible()) return step;
+    }
+    return -1;
+}
+
+void MethodTemplate::StepButtonClick(int16_t Index) {
+    if (Index < sbBack || Index > sbCancel) return;
+    try {
+        OnStepButton(Index);
+    } catch (const std::exception& error) {
+        Trace("ctlVmProgBar_StepButtonClick", error.what());
+    }
+}
+
+// --- Look
+// ------------------------------------------------------------------------------------------
+
+void MethodTemplate::IPrivateGUIStyleGuide_ChangeStyleGuideColors() {
+    const auto context = RequireContext();
+    SetStyleGuideBackColors(*context, Controls());
+    SetBackColor(GetStyleGuideColor(*context, true));
+    if (const auto shape = Find("ShapeBackground")) {
+        shape->SetProperty("BackColor", platform::Variant(GetStyleGuideBackColor(*context)));
+    }
+    if (const auto bar = ProgBar()) {
+        bar->SetVmColorStyle(GetUsedStyleGuide(context.get()) == 1 ? 1 : 0);
+    }
+}
+
+void MethodTemplate::IPrivateGUIStyleGuide_ChangeControlsPosition() {
+    const auto background = Find("ShapeBackground");
+    if (!background) return;
+    background->Move(0, 0, Width() + 10, Height() + 10);
+    if (const auto band = Find("Shape", 0)) {
+        band->Move(background->Left(), 0, background->Width(), band->Height());
+    }
+}
+
+platform::Collection<platform::ObjectPtr> MethodTemplate::IPrivatePrint_GetParameters(
+    const std::string& /*CtlName*/) {
+    return datamodel::CollectPageParameterControls(Controls());
+}
+
+// --- Exchanges
+// -------------------------------------------------------------------------------------
+
+framework::DataExchangeRequest& MethodTemplate::Request(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_Requests.size()) {
+        platform::RaiseError(platform::vbErrSubscript);
+    }
+    return *m_Requests[static_cast<size_t>(index)];
+}
+
+bool MethodTemplate::StartExchange(int index, std::span<const ExchangeItem> items, bool flag1,
+                                   bool flag2, const std::string& traceMember) {
+    framework::DataExchangeRequest& request = Request(index);
+    if (request.OpenConnection() == 0) {
+        request.ClearRequests();
+        for (const ExchangeItem& item : items) request.AddRequest(Element(item.Path), item.Write);
+        Trace(traceMember, "OpenConnection succeeded");
+    }
+    auto self = std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
+    if (request.ExecuteDataExchangeRequests(self, flag1, flag2) != 0) {
+        ShowMessage("error_during_connection");
+        Trace(traceMember, "ExecuteDataExchangeRequests failed");
+        return false;
+    }
+    m_RequestRun[static_cast<size_t>(index)] = m_Run;
+    Trace(traceMember, "ExecuteDataExchangeRequests succeeded");
+    return true;
+}
+
+void MethodTemplate::StopExchange(int index) {
+    int32_t status = 0;
+    Request(index).ClearRequests(status);
+    Request(index).CloseConnection(status);
+}
+
+bool MethodTemplate::ExchangeFailed(const platform::Variant& ExtraData) {
+    try {
+        return !ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0;
+    } catch (const platform::VbError&) {
+        return true;
+    }
+}
+
+void MethodTemplate::SetRetryCount(int32_t count) {
+    if (const auto context = GetDTMContext()) {
+        context->CommunicationManager()->SetRetryCount(count);
+    }
+    m_bRetryCountZero = count == 0;
+}
+
+void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                                       const platform::Variant& ExtraData) {
+    for (size_t i = 0; i < m_Requests.size(); ++i) {
+        if (!m_Requests[i]->OwnsInvokeId(InvokeId)) continue;
+        const bool current = m_RequestRun[i] == m_Run;
+        try {
+            OnExchangeFinished(static_cast<int>(i), ExtraData, current);
+        } catch (const std::exception& error) {
+            Trace("IPrivateProcess_OnProcessFinished", error.what());
+        }
+        return;
+    }
+}
+
+}  // namespace ui::methods

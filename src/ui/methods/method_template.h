@@ -1,0 +1,193 @@
+#pragma once
+// MethodTemplate: what every device method (wizard) shares on top of the user-control life
+// cycle (ui::FrameControl). A method is its form table (step panels picStep1.., the step bar
+// ctlVmProgBar, parameter rows, labels), its state table (the step buttons of each state), its
+// request objects, its temporary elements and its handlers of the step buttons and of the
+// completions of its exchanges.
+//
+// Life cycle: the navigation container starts a method with a "...$" id, so it registers as a
+// user interface that is not top-level; its step bar is its nested DTM control ("id.1$").
+// All the same the method asks for the data-set lock at the end of its Init; a refused lock
+// locks every page of the instance (the lock reason of this method, cleared by its release).
+// Released as the instance's last user interface it gives the data set back (unless the pages
+// are locked or the data set is foreign-locked) and sets the lock state back to False. A
+// release is refused while the method runs (state above 0) with
+// "err_cant_terminate_method_in_process". Asked to close, a method asks the frame to close it
+// (CloseActiveXControlRequest).
+//
+// States: IDDMethod_ChangeState walks the state table: state 0 releases the DTM-wide running
+// flag "IsMethodRunning", state 1 claims it (unless coming back from a later state; a refused
+// claim shows "unable_to_start_method" and leaves the method in state 0), then the state's
+// buttons, its panel (state k shows picStep k+1) and the bar's value k. The flag is released
+// only by the method that holds it, and a method may claim again what it holds.
+//
+// Exchanges: StartExchange runs one request object (OpenConnection, the list rebuilt only when
+// that answers 0, ExecuteDataExchangeRequests with the method as callback) and shows
+// "error_during_connection" when it cannot start. Each start is stamped with the method's run
+// number; NewRun (a start from state 0, Cancel) makes the completions of earlier exchanges
+// stale, and OnExchangeFinished tells the method so.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dtm/page_interfaces.h"
+#include "framework/data_exchange_request.h"
+#include "framework/i_private_process.h"
+#include "ui/controls/ctl_vm_prog_bar.h"
+#include "ui/frame/frame_control.h"
+#include "widgets/form.h"
+
+namespace ui::methods {
+
+// Mouse pointers of the method's own control.
+inline constexpr int kDefaultPointer = 0;
+inline constexpr int kHourglass = 11;
+
+// Index of the step bar's buttons in StepButtonClick.
+enum StepButton : int16_t { sbBack = 0, sbNext = 1, sbCancel = 2 };
+
+// The step buttons of a state (Back, Next, Cancel enabled).
+struct StateButtons {
+    bool Back;
+    bool Next;
+    bool Cancel;
+};
+
+struct MethodDesign {
+    const char* Name;  // class name: trace source, caption prefix
+    std::span<const widgets::FormRow> Form;
+    int PanelCount;                        // picStep1 .. picStepN
+    std::span<const StateButtons> States;  // by state number, from 0
+    int RequestCount;                      // request objects, created in this order
+    bool HasTemporaryElements = false;
+};
+
+// One element of a request list: the element's path and whether it is written.
+struct ExchangeItem {
+    std::string Path;
+    bool Write = false;
+};
+
+class MethodTemplate : public FrameControl,
+                       public dtm::IDDMethod,
+                       public dtm::IPrivatePrint,
+                       public framework::IPrivateProcess {
+  public:
+    ~MethodTemplate() override;
+
+    // --- IDtmActiveXControl / IPrivateGUI --------------------------------------------------------
+    bool IDtmActiveXControl_PrepareToRelease() override;
+    bool IPrivateGUI_CloseGUI() override;
+
+    // --- IDDMethod -------------------------------------------------------------------------------
+    int16_t IDDMethod_MethodState() const override { return m_MethodState; }
+    void IDDMethod_SetMethodState(int16_t value) override {
+        m_MethodState = value < 0 ? int16_t{0} : value;
+    }
+    bool IDDMethod_IsMethodRunning() override { return m_MethodState > 0; }
+    void IDDMethod_ChangeState(int16_t NewState) override;
+    bool IDDMethod_SetRunningFlag() override;
+    void IDDMethod_ResetRunningFlag() override;
+
+    // --- IPrivateGUIStyleGuide -------------------------------------------------------------------
+    void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override;
+    void IPrivateGUIStyleGuide_ChangeControlsPosition() override;
+
+    // --- IPrivatePrint ---------------------------------------------------------------------------
+    platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(
+        const std::string& CtlName) override;
+
+    // --- IPrivateProcess -------------------------------------------------------------------------
+    void IPrivateProcess_OnProcessProgress(const std::string&, int32_t,
+                                           const platform::Variant&) override {}
+    // Hands the completion to OnExchangeFinished with the index of the first request object
+    // that owns it; a completion none owns is ignored.
+    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                           const platform::Variant& ExtraData) override;
+
+    // --- What the user sees and presses ----------------------------------------------------------
+    const MethodDesign& Design() const { return m_Design; }
+    std::shared_ptr<ctlVmProgBar> ProgBar() const;
+    // The panel shown (0 for picStep1), -1 when none is.
+    int ShownStep() const;
+    // The handler of the step bar's StepButtonClick (0 Back, 1 Next, 2 Cancel; others ignored).
+    void StepButtonClick(int16_t Index);
+    // This method holds the DTM-wide running flag.
+    bool HoldsRunningFlag() const { return m_bHoldsRunningFlag; }
+    // The run number (raised by every new run and every Cancel).
+    uint64_t Run() const { return m_Run; }
+
+  protected:
+    explicit MethodTemplate(const MethodDesign& design);
+
+    void InitControls() override;
+    bool ExitControls() override;
+    void AfterDataSetLock() override;
+    void AfterUnregistered() override;
+
+    // --- Template members ------------------------------------------------------------------------
+    void SetWizardButtons(bool BackEnabled, bool NextEnabled, bool CancelEnabled);
+    void ShowStep(int Step);
+    // An OK box with the text of section "common_use".
+    void ShowMessage(const std::string& key) const;
+    void SetPointer(int pointer) { SetMousePointer(pointer); }
+
+    // --- Request objects and exchanges
+    // -------------------------------------------------------------
+    framework::DataExchangeRequest& Request(int index) const;
+    // Starts an exchange on request object `index`; false (message shown, traced) when it
+    // cannot start. Traces with the source "<name>-<traceMember>".
+    bool StartExchange(int index, std::span<const ExchangeItem> items, bool flag1, bool flag2,
+                       const std::string& traceMember = "cmdNext_Click");
+    bool StartExchange(int index, std::initializer_list<ExchangeItem> items, bool flag1, bool flag2,
+                       const std::string& traceMember = "cmdNext_Click") {
+        return StartExchange(index, std::span<const ExchangeItem>(items.begin(), items.size()),
+                             flag1, flag2, traceMember);
+    }
+    // Ends a repeated exchange: its list emptied, its connection closed.
+    void StopExchange(int index);
+    // A new run begins: completions of exchanges started before are stale from now on.
+    void NewRun() { ++m_Run; }
+    // True when an exchange's outcome is a failure (ExtraData not 0).
+    static bool ExchangeFailed(const platform::Variant& ExtraData);
+
+    // The communication manager's retry count: 0 before a write that stores calibration
+    // values or restarts the device, 3 again when it has ended (or could not start).
+    void SetRetryCount(int32_t count);
+
+    framework::DataElementPtr Element(const std::string& path) const;
+
+    // --- Method hooks
+    // ------------------------------------------------------------------------------
+    virtual void OnStepButton(int16_t Index) = 0;
+    // Completion of request object `index`; `current` is False for an exchange started before
+    // the latest NewRun.
+    virtual void OnExchangeFinished(int index, const platform::Variant& ExtraData,
+                                    bool current) = 0;
+    // State entry after the running flag and before the buttons (nothing by default).
+    virtual void OnEnterState(int16_t /*NewState*/) {}
+    virtual void AddTemporaryParameters() {}
+    virtual void RemoveTemporaryParameters() {}
+    virtual void ArrangeAlternativeRows() {}
+
+  private:
+    // Another open method of this class on the same instance holds the temporary elements.
+    bool TemporaryElementsTaken() const;
+    std::string LockReason() const;
+
+    MethodDesign m_Design;
+    int16_t m_MethodState = 0;
+    bool m_bHoldsRunningFlag = false;
+    bool m_bDataSetLockAsked = false;
+    bool m_bControlsUp = false;
+    bool m_bRetryCountZero = false;
+    uint64_t m_Run = 0;
+    std::vector<framework::DataExchangeRequestPtr> m_Requests;
+    std::vector<uint64_t> m_RequestRun;
+};
+
+}  // namespace ui::methods

@@ -1,0 +1,161 @@
+// The current-output trim against the simulated converter: a whole run of each output, the
+// test current in the unit selected, Cancel's restore, a refused flag and failed warm starts.
+
+#include "ui/methods/calibration/trim_curr_out.h"
+
+#include <algorithm>
+
+#include "method_fixture.h"
+
+namespace ui_methods_test {
+namespace {
+
+using ui::methods::TrimCurrOut;
+
+constexpr uint8_t kWarmStart = 3;
+
+struct Output {
+    const char* Method;
+    uint16_t TrimPoint1;   // sub 33; point 2 is the next number
+    uint16_t TestCurrent;  // sub 17
+    int FirstRow;          // index of the step-2 row
+};
+constexpr Output kOutputs[] = {{"Trim_Curr_Out_A", 23557, 5140, 16},
+                               {"Trim_Curr_Out_B", 23813, 5396, 26},
+                               {"Trim_Curr_Out_C", 24069, 9236, 26}};
+
+class TrimCurrOutTest : public MethodTest {
+  protected:
+    void SetUp() override { ConnectedInstance(); }
+
+    size_t WarmStarts() const {
+        const auto& codes = device->SystemCommands();
+        return static_cast<size_t>(std::count(codes.begin(), codes.end(), kWarmStart));
+    }
+    float TestCurrentSent(uint16_t object) const {
+        return static_cast<float>(DeviceNumber(object, 17));
+    }
+};
+
+TEST_F(TrimCurrOutTest, WholeRunOfEachOutputTrimsThePointsAndWarmStartsTwice) {
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.Method);
+        device->SetValue({output.TrimPoint1, 33}, 5, platform::Variant(0.0041f));
+        const size_t warmStarts = WarmStarts();
+        const auto method = OpenMethod<TrimCurrOut>(output.Method);
+        ASSERT_NE(method, nullptr);
+
+        // Next: both points back to 4 mA and 20 mA, written, warm start, then step 2 with the
+        // test current 4 mA (the converter holds amperes).
+        ASSERT_TRUE(NextUntilStep(*method, 1));
+        EXPECT_TRUE(RunningFlag());
+        EXPECT_EQ(Buttons(*method), "-NC");
+        EXPECT_FLOAT_EQ(static_cast<float>(DeviceNumber(output.TrimPoint1, 33)), 0.004f);
+        EXPECT_FLOAT_EQ(static_cast<float>(DeviceNumber(output.TrimPoint1 + 1, 33)), 0.02f);
+        EXPECT_EQ(WarmStarts(), warmStarts + 1);
+        EXPECT_EQ(Comm().RetryCount(), 3);
+        ASSERT_TRUE(RunUntil([&] { return TestCurrentSent(output.TestCurrent) > 0; }));
+        EXPECT_FLOAT_EQ(TestCurrentSent(output.TestCurrent), 0.004f);
+
+        Enter(*method, output.FirstRow, "4.05");
+        ASSERT_TRUE(NextUntilStep(*method, 2));
+        EXPECT_EQ(Buttons(*method), "BNC");
+        ASSERT_TRUE(RunUntil([&] { return TestCurrentSent(output.TestCurrent) > 0.01f; }));
+        EXPECT_FLOAT_EQ(TestCurrentSent(output.TestCurrent), 0.02f);
+
+        Enter(*method, output.FirstRow + 1, "19.9");
+        ASSERT_TRUE(NextUntilStep(*method, 3));
+        EXPECT_EQ(Buttons(*method), "-N-");
+        EXPECT_NEAR(DeviceNumber(output.TrimPoint1, 33), 0.00405, 1e-7);
+        EXPECT_NEAR(DeviceNumber(output.TrimPoint1 + 1, 33), 0.0199, 1e-7);
+        EXPECT_EQ(WarmStarts(), warmStarts + 2);
+
+        ASSERT_TRUE(NextUntilStep(*method, 0));
+        EXPECT_FALSE(RunningFlag());
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty());
+}
+
+TEST_F(TrimCurrOutTest, TestCurrentIsFourMilliamperesWhateverTheCurrentUnit) {
+    SetValue("Current_Unit", platform::Variant(static_cast<uint8_t>(180)));  // A
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
+    ASSERT_TRUE(NextUntilStep(*method, 1));
+    ASSERT_TRUE(RunUntil([&] { return TestCurrentSent(5140) > 0; }));
+    EXPECT_FLOAT_EQ(TestCurrentSent(5140), 0.004f);
+    EXPECT_FLOAT_EQ(static_cast<float>(DeviceNumber(23557, 33)), 0.004f);
+    ASSERT_TRUE(NextUntilStep(*method, 2));
+    ASSERT_TRUE(RunUntil([&] { return TestCurrentSent(5140) > 0.01f; }));
+    EXPECT_FLOAT_EQ(TestCurrentSent(5140), 0.02f);
+}
+
+TEST_F(TrimCurrOutTest, CancelWritesBackTheSavedPointsAndWarmStarts) {
+    device->SetValue({23557, 33}, 5, platform::Variant(0.0042f));
+    device->SetValue({23558, 33}, 5, platform::Variant(0.0201f));
+    ASSERT_TRUE(Upload("up"));
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
+    ASSERT_TRUE(NextUntilStep(*method, 1));
+    EXPECT_FLOAT_EQ(method->SavedTrimPoint1(), 4.2f);  // in mA, as shown
+    ASSERT_TRUE(NextUntilStep(*method, 2));
+    const size_t warmStarts = WarmStarts();
+
+    Press(*method, "cmdCancel");
+    EXPECT_EQ(method->ShownStep(), 0);
+    EXPECT_FALSE(RunningFlag());
+    EXPECT_EQ(Buttons(*method), "---");
+    EXPECT_EQ(method->MousePointer(), ui::methods::kHourglass);
+    ASSERT_TRUE(RunUntil([&] { return method->MousePointer() == 0; }));
+    EXPECT_EQ(Buttons(*method), "-N-");
+    EXPECT_EQ(WarmStarts(), warmStarts + 1);
+    EXPECT_NEAR(DeviceNumber(23557, 33), 0.0042, 1e-7);
+    EXPECT_NEAR(DeviceNumber(23558, 33), 0.0201, 1e-7);
+    EXPECT_EQ(Comm().RetryCount(), 3);
+    // The test current is no longer written.
+    const int written = ObjectRequests(5140, 17, true);
+    loop.AdvanceTime(5000);
+    EXPECT_EQ(ObjectRequests(5140, 17, true), written);
+}
+
+TEST_F(TrimCurrOutTest, RefusedRunningFlagSendsNothing) {
+    const auto calibration = OpenMethod("Calib_Curr_out_A", "nav.1$");
+    ASSERT_TRUE(NextUntilStep(*calibration, 1));
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A", "nav.2$");
+    const int trimWrites = ObjectRequests(23557, 33, true);
+    Press(*method, "cmdNext");
+    loop.AdvanceTime(5000);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("unable_to_start_method")}));
+    EXPECT_EQ(ObjectRequests(23557, 33, true), trimWrites);
+    EXPECT_EQ(method->IDDMethod_MethodState(), 0);
+    EXPECT_EQ(Buttons(*method), "-N-");
+    // The calibration still holds the flag: the trim's refusal did not release it.
+    EXPECT_TRUE(RunningFlag());
+    Press(*calibration, "cmdCancel");
+    EXPECT_FALSE(RunningFlag());
+}
+
+TEST_F(TrimCurrOutTest, FailedWarmStartGivesTheRetryCountAndNextBack) {
+    device->SetResponseCode(device::Target::Command(129), 16);
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
+    Press(*method, "cmdNext");
+    ASSERT_TRUE(RunUntil([&] { return !host->MsgBoxes().empty(); }));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("calibration_failed")}));
+    EXPECT_EQ(Comm().RetryCount(), 3);
+    EXPECT_EQ(method->ShownStep(), 0);
+    EXPECT_EQ(Buttons(*method), "-N-");
+    EXPECT_EQ(method->MousePointer(), 0);
+    EXPECT_FALSE(RunningFlag());
+
+    // A warm start the converter never answers.
+    device->ClearResponseCode(device::Target::Command(129));
+    device->SetSilent(device::Target::Command(129), true);
+    Press(*method, "cmdNext");
+    ASSERT_TRUE(RunUntil(
+        [&] { return host->MsgBoxes().size() >= 2 || method->IDDMethod_MethodState() != 0; }));
+    EXPECT_EQ(Messages().back(), Text("calibration_failed"));
+    EXPECT_EQ(Comm().RetryCount(), 3);
+    EXPECT_EQ(Buttons(*method), "-N-");
+    EXPECT_FALSE(RunningFlag());
+}
+
+}  // namespace
+}  // namespace ui_methods_test
