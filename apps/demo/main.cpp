@@ -1,8 +1,9 @@
 // The command-line program on the reference frame: the main job of a plant engineer with the
 // TQZ410 DTM. It creates or opens a project, connects the instance to the simulated converter,
 // uploads, shows and sets parameters, downloads (with the order-code check and its question),
-// saves, shows the function list and documentation documents, and records a short trend
-// of two measured values with its CSV log.
+// saves, shows the function list and documentation documents, opens the start and HART pages
+// from the navigation, records a short trend of two measured values with its CSV log and trims
+// current output A step by step.
 //
 // Without a command (or with --script) it runs a short scripted session of that job in a
 // temporary folder of its own. Commands may be chained and run in the order given:
@@ -85,6 +86,18 @@ bool RecordTrend(demo::Session& s, const fs::path& folder) {
     return ok && shown > 0;
 }
 
+// Runs commands as if typed in the terminal session, each echoed first; false when one failed.
+bool RunTyped(demo::Session& s, const std::vector<std::vector<std::string>>& commands) {
+    bool ok = true;
+    for (const auto& words : commands) {
+        fmt::print("> {}\n", fmt::join(words, " "));
+        std::cout << std::flush;
+        ok = demo::RunCommandWords(s, words) && ok;
+        std::cerr << std::flush;
+    }
+    return ok;
+}
+
 int RunScript(demo::SessionOptions options) {
     std::optional<OwnFolder> own;
     if (options.Project.empty()) {
@@ -155,9 +168,13 @@ int RunScript(demo::SessionOptions options) {
     Heading(9, "Documentation of function 10 (first 8 variables)");
     ok = s.Doc(10, 8, false) && ok;
 
-    Heading(10, "Record a short trend of two measured values with its CSV log");
+    Heading(10, "The navigation: the start page and the HART page");
+    ok = RunTyped(s, {{"nav"}, {"node", "Node0"}, {"node", "Node4649"}, {"nav", "close"}}) && ok;
+
+    Heading(11, "Record a short trend of two measured values with its CSV log");
     ok = RecordTrend(s, fs::path(options.Project)) && ok;
-    Heading(11, "Trim of current output A, step by step as in the terminal session");
+
+    Heading(12, "Trim of current output A, step by step as in the terminal session");
     const std::vector<std::vector<std::string>> trim = {
         {"method", "Trim_Curr_Out_A"},
         {"press", "next"},
@@ -170,12 +187,7 @@ int RunScript(demo::SessionOptions options) {
         {"press", "next"},
         {"close-method"},
     };
-    for (const auto& words : trim) {
-        fmt::print("> {}\n", fmt::join(words, " "));
-        std::cout << std::flush;
-        ok = demo::RunCommandWords(s, words) && ok;
-        std::cerr << std::flush;
-    }
+    ok = RunTyped(s, trim) && ok;
     fmt::print("  the converter holds the trim points {} A and {} A\n",
                platform::CStr(device.Value(23557, 33)), platform::CStr(device.Value(23558, 33)));
 
