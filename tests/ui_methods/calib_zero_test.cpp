@@ -122,6 +122,18 @@ TEST_F(CalibZeroTest, OtherSourcesWriteTheirValueAndTheDataSetTakesItAfterTheWri
     EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
+TEST_F(CalibZeroTest, ReleaseDuringTheReadGivesTheDataSetItsValidityBack) {
+    const bool validity = DataSetValid();
+    Mode(1);
+    Press(*method_, "cmdNext");
+    EXPECT_FALSE(DataSetValid());
+    EXPECT_TRUE(method_->IDtmActiveXControl_PrepareToRelease());
+    EXPECT_EQ(DataSetValid(), validity);
+    EXPECT_FALSE(Params().Exists("s53200_32_zero_calib_value_t/"));
+    loop.AdvanceTime(3000);  // the read's late completion changes nothing
+    EXPECT_EQ(DataSetValid(), validity);
+}
+
 TEST_F(CalibZeroTest, FailedWriteStaysOnStepThreeAndLeavesTheDataSetAlone) {
     Mode(2);
     ASSERT_TRUE(NextUntilStep(*method_, 2));
