@@ -32,8 +32,11 @@ constexpr Row kRows[] = {
     {14007, 33, 5, kTypeUInt24, 0, RW, 0},
     {32765, 29, 5, kTypeBytes, 15, R, 0},
 
-    // Zero-point calibration: the factory zero-flow offset.
+    // Zero-point calibration: the factory zero-flow offset, and the stored zero-point value
+    // (offset and temperature), which the catalogue reads only and the method writes.
     {53201, 37, 5, kTypeFloat, 0, RW, 0},
+    {53200, 33, 5, kTypeFloat, 0, RW, 0},
+    {53200, 33, 9, kTypeFloat, 0, RW, 293.15},
 
     // Density calibration: reference densities (type byte and value), working and factory
     // calibration points, calibration state, start mode and point selector.

@@ -11,6 +11,7 @@
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/ctl_style_guide.h"
 #include "ui/methods/calibration/calib_curr_out.h"
+#include "ui/methods/calibration/calib_zero.h"
 #include "ui/methods/calibration/trim_curr_out.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
@@ -144,6 +145,7 @@ constexpr ControlClass kControls[] = {
     {"Trim_Curr_Out_A", "314B780E-B4FE-441B-B78C-164362DB555D", Make<methods::Trim_Curr_Out_A>},
     {"Trim_Curr_Out_B", "E9254871-8218-4686-93B2-9A8A7FA7C854", Make<methods::Trim_Curr_Out_B>},
     {"Trim_Curr_Out_C", "FF74C48E-7DA3-4161-8B2D-0A8FB526392F", Make<methods::Trim_Curr_Out_C>},
+    {"Calib_Zero", "32B1DCE3-F00C-4D54-BBC2-7014D5760924", Make<methods::Calib_Zero>},
     // End of the device methods.
 };
 

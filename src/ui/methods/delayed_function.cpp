@@ -324,7 +324,10 @@ void DelayedFunction::Accept() {
     }
     if (m_Text) m_Text->SetText(platform::CStr(platform::Variant(r)));
     SetPagesLocked(true);
+    const uint64_t run = m_Run;
     m_Host.OnFunctionAccepted();
+    // A host that refused the function (Cancel) stops it here: no poll follows.
+    if (m_Run != run) return;
     Poll();
 }
 

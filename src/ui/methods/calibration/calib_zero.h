@@ -1,0 +1,75 @@
+#pragma once
+// Calib_Zero: the zero-flow calibration. Step 1 (state 0) chooses in "Zero_Calib_Mode" where
+// the new offset comes from: 0 the converter measures it (the delayed zero-flow function),
+// 1 its factory offset, 2 its present offset (editable), 3 the data set's offset. Step 2
+// (state 1) waits for the measuring function with the pages locked; step 3 (state 2) shows
+// the new value; Next writes the working record "s53200_32_zero_calib_value_t/" and, once the
+// write has succeeded, copies it into the data set and shows the closing step 4 (state 3).
+//
+// The running flag is checked before the function is started and claimed when the converter
+// accepts it; only the measuring run holds it. Whatever ends a run without result gives Next
+// (step 1) or Cancel (step 2) back. The validity of the data set's offset, which the steps
+// use to choose the row shown on step 3, is put back when the method returns to step 1 and
+// when it is released.
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/methods/delayed_function.h"
+#include "ui/methods/method_template.h"
+
+namespace ui::methods {
+
+class Calib_Zero final : public MethodTemplate, public IDelayedFunctionHost {
+  public:
+    Calib_Zero();
+
+    const DelayedFunction& Function() const { return m_Function; }
+    bool Cancelled() const { return m_bCancelled; }
+
+    // --- IPrivateProcess
+    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                           const platform::Variant& ExtraData) override;
+
+    // --- IDelayedFunctionHost
+    std::shared_ptr<framework::IPrivateProcess> DelayedCallback() override;
+    void DelayedPointer(int pointer) override { SetPointer(pointer); }
+    void DelayedMessage(const std::string& key) override { ShowMessage(key); }
+    void DelayedTrace(const std::string& member, const std::string& message) override {
+        Trace(member, message);
+    }
+    void OnFunctionAccepted() override;
+    void OnFunctionFinished() override;
+    void OnFunctionFailed() override;
+
+  protected:
+    void InitControls() override;
+    bool ExitControls() override;
+    void OnStepButton(int16_t Index) override;
+    void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
+    void OnEnterState(int16_t NewState) override;
+    void AddTemporaryParameters() override;
+    void RemoveTemporaryParameters() override;
+    void ArrangeAlternativeRows() override;
+
+  private:
+    enum Requests { WriteValue = 0, ReadValues };
+
+    void BeginRun();
+    void WriteZeroCalibValue();
+    void ReadZeroCalibValues();
+    void Cancel();
+    // Sets the element's validity and announces it (also when nothing changed).
+    void SetElementValidity(const std::string& name, bool Validity);
+    // Copies one element's value into another and announces it.
+    void CopyValue(const std::string& from, const std::string& to);
+    // The data set's offset gets back the validity it had before the run began.
+    void RestoreDataSetValidity();
+
+    DelayedFunction m_Function;
+    bool m_bCancelled = false;
+    bool m_bWriting = false;
+    std::optional<bool> m_SavedValidity;
+};
+
+}  // namespace ui::methods
