@@ -70,7 +70,7 @@ std::shared_ptr<ui::ctlNavigContainer> OpenContainer(Session& s) {
 // The navigation container, opened (and kept open) when it is not.
 std::shared_ptr<ui::ctlNavigContainer> EnsureContainer(Session& s) {
     if (auto container = OpenContainer(s)) return container;
-    if (!s.EnsureInstance()) return nullptr;
+    if (!s.EnsureOpen()) return nullptr;
     const std::string id = s.Interfaces().Open(s.Tag(), 10);
     if (id.empty()) {
         s.Error(s.Interfaces().LastError());
@@ -129,7 +129,7 @@ bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
 void DeclareTree(CLI::App&, CommandArgs&) {}
 
 bool RunTree(Session& s, const CommandArgs&) {
-    if (!s.EnsureInstance()) return false;
+    if (!s.EnsureOpen()) return false;
     const auto dtm = s.Frame().Dtm(s.Tag());
     const auto context = dtm ? dtm->DTMContext() : nullptr;
     const auto state = context ? dtm::DTMStateOf(*context) : nullptr;

@@ -82,7 +82,7 @@ bool RunOpenUi(Session& s, const CommandArgs& a) {
     const char* name = ClassOf(a.Function);
     if (!name) return s.Error("open-ui opens the functions 40, 41 and 60 (ui shows the others)");
     if (!OpenIdOf(s, name).empty()) return s.Error(fmt::format("function {} is open", a.Function));
-    if (!s.EnsureConnection()) return false;
+    if (!s.EnsureConnected()) return false;
     s.EnsureConverter().Device.EnableLiveObservedValues();
     const std::string id = s.Interfaces().Open(s.Tag(), a.Function);
     if (id.empty()) return s.Error(s.Interfaces().LastError());

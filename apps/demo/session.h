@@ -83,18 +83,12 @@ class Session {
     // The frame's hosted user interfaces and the steps before opening one (commands that keep
     // a user interface open between commands).
     frame::UserInterfaces& Interfaces() { return *m_UserInterfaces; }
-    bool EnsureInstance() { return EnsureOpen(); }
-    bool EnsureConnection() { return EnsureConnected(); }
-
-  private:
-    bool Check(bool ok);
-
-  public:
     // Opens the project and instance unless open; noted on err (a step of another command).
     bool EnsureOpen();
     bool EnsureConnected();
 
   private:
+    bool Check(bool ok);
     bool EnsureProject();
     void PrintRow(const frame::ParameterRow& row);
     std::string Measure(uint64_t blocksBefore, int64_t msBefore, double wallBefore) const;

@@ -60,6 +60,10 @@ framework::DataElementPtr MethodTemplate::Element(const std::string& path) const
     return RequireContext()->Parameters()->Item(path);
 }
 
+std::string MethodTemplate::RecordValue(const std::string& record) {
+    return record + record.substr(0, record.empty() ? 0 : record.size() - 1);
+}
+
 void MethodTemplate::ShowMessage(const std::string& key) const {
     if (const auto context = GetDTMContext()) context->MessageBox(context->GetText(key), 0);
 }
@@ -186,6 +190,23 @@ bool MethodTemplate::IPrivateGUI_CloseGUI() {
     const bool result = frame && frame->FrameActiveXRequests_CloseActiveXControlRequest(invokeId);
     Trace("IPrivateGUI_CloseGUI", "CloseActiveXControlRequest was sended");
     return result;
+}
+
+void MethodTemplate::StepBack() {
+    const int16_t state = IDDMethod_MethodState();
+    if (state > 0 && static_cast<size_t>(state) < m_Design.States.size()) {
+        IDDMethod_ChangeState(static_cast<int16_t>(state - 1));
+    }
+}
+
+void MethodTemplate::GiveStateButtonsBack() {
+    const int16_t state = IDDMethod_MethodState();
+    const bool known = state >= 0 && static_cast<size_t>(state) < m_Design.States.size();
+    if (known || !m_Design.States.empty()) {
+        const StateButtons& buttons = m_Design.States[known ? static_cast<size_t>(state) : 0];
+        SetWizardButtons(buttons.Back, true, buttons.Cancel);
+    }
+    SetPointer(kDefaultPointer);
 }
 
 // --- States and the running flag ---------------------------------------------------------------

@@ -135,6 +135,11 @@ class MethodTemplate : public FrameControl,
     // An OK box with the text of section "common_use".
     void ShowMessage(const std::string& key) const;
     void SetPointer(int pointer) { SetMousePointer(pointer); }
+    // Back: the state before, from any later state of the table.
+    void StepBack();
+    // After a failed exchange: the buttons of the state (of state 0 when the state is not in the
+    // table) with Next on, and the default pointer.
+    void GiveStateButtonsBack();
 
     // --- Request objects and exchanges
     // -------------------------------------------------------------
@@ -160,6 +165,8 @@ class MethodTemplate : public FrameControl,
     void SetRetryCount(int32_t count);
 
     framework::DataElementPtr Element(const std::string& path) const;
+    // The value element of a record: the record name ("name/") followed by the name.
+    static std::string RecordValue(const std::string& record);
 
     // --- Method hooks
     // ------------------------------------------------------------------------------

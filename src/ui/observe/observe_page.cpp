@@ -5,6 +5,7 @@
 #include "framework/gui_manager.h"
 #include "framework/language_dictionary.h"
 #include "platform/variant.h"
+#include "ui/frame/style_guide_services.h"
 
 namespace ui::observe {
 
@@ -15,6 +16,16 @@ std::string RecordOf(const std::string& path) {
 
 bool HasExchangeError(int32_t statusFlags) {
     return (statusFlags & 0xFF0000) != 0;
+}
+
+widgets::ControlPtr PlaceHeadlineAndPanel(widgets::UserControl& page, std::string_view panelName) {
+    const auto headline = page.Item("ctlHeadline1");
+    headline->Move(0, headline->Top(), page.Width(), PixelsToTwips(21));
+    const auto panel = page.Item(panelName);
+    const int width = page.Width() - 240;
+    const int height = page.Height() - 240 - headline->Height();
+    panel->Move(120, headline->Height() + 120, width < 0 ? 0 : width, height < 0 ? 0 : height);
+    return panel;
 }
 
 ObservePage::ObservePage(const char* className, std::span<const widgets::FormRow> form)
@@ -79,6 +90,15 @@ void ObservePage::ShowCommonMessage(const std::string& key) {
 bool ObservePage::OwnsCompletion(const std::string& InvokeId) const {
     return !this->InvokeId().empty() && m_DataExchangeRequest &&
            m_DataExchangeRequest->OwnsInvokeId(InvokeId);
+}
+
+widgets::ControlPtr ObservePage::PlaceBackAndButtonStrip() {
+    const auto back = PlaceHeadlineAndPanel(*this, "ObserveBack");
+    const auto strip = Item("ShapeForButtons");
+    const int height = back->Height() - strip->Top();
+    strip->Move(strip->Left(), strip->Top(), back->Width() + PixelsToTwips(1),
+                height < 0 ? 0 : height + PixelsToTwips(1));
+    return back;
 }
 
 }  // namespace ui::observe

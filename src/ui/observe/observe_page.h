@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "dtm/page_interfaces.h"
 #include "framework/data_exchange_request.h"
@@ -27,6 +28,10 @@ namespace ui::observe {
 std::string RecordOf(const std::string& path);
 // True when an element's status flags carry a communication error or command-error class.
 bool HasExchangeError(int32_t statusFlags);
+
+// Lays the headline "ctlHeadline1" across the page (21 pixels high) and the panel `panelName`
+// below it with a margin of 120 twips (no size below 0); returns the panel.
+widgets::ControlPtr PlaceHeadlineAndPanel(widgets::UserControl& page, std::string_view panelName);
 
 class ObservePage : public FrameControl,
                     public dtm::IPrivatePrint,
@@ -58,6 +63,10 @@ class ObservePage : public FrameControl,
     std::shared_ptr<framework::IPrivateProcess> Callback();
     // Shows the text of a key of section "common_use" in an OK box.
     void ShowCommonMessage(const std::string& key);
+    // The headline, the background "ObserveBack" below it and the button strip
+    // "ShapeForButtons" from its top down to the background's bottom, one pixel wider than the
+    // background; returns the background.
+    widgets::ControlPtr PlaceBackAndButtonStrip();
     // The completion belongs to the page's request of an open page.
     bool OwnsCompletion(const std::string& InvokeId) const;
 

@@ -409,16 +409,7 @@ void measured_values::IPrivateGUIStyleGuide_ChangeStyleGuideColors() {
 }
 
 void measured_values::IPrivateGUIStyleGuide_ChangeControlsPosition() {
-    const auto headline = Item("ctlHeadline1");
-    headline->Move(0, headline->Top(), Width(), PixelsToTwips(21));
-    const auto back = Item("ObserveBack");
-    const int width = Width() - 240;
-    const int height = Height() - 240 - headline->Height();
-    back->Move(120, headline->Height() + 120, width < 0 ? 0 : width, height < 0 ? 0 : height);
-    const auto buttons = Item("ShapeForButtons");
-    const int stripHeight = back->Height() - buttons->Top();
-    buttons->Move(buttons->Left(), buttons->Top(), back->Width() + PixelsToTwips(1),
-                  stripHeight < 0 ? 0 : stripHeight + PixelsToTwips(1));
+    PlaceBackAndButtonStrip();
     const auto help = Item("ImgHelp");
     const auto device = Item("DeviceImage");
     help->Move(device->Left(), device->Top());

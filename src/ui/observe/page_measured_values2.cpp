@@ -251,16 +251,7 @@ void measured_values2::IPrivateProcess_OnProcessFinished(const std::string& Invo
 }
 
 void measured_values2::IPrivateGUIStyleGuide_ChangeControlsPosition() {
-    const auto headline = Item("ctlHeadline1");
-    headline->Move(0, headline->Top(), Width(), PixelsToTwips(21));
-    const auto back = Item("ObserveBack");
-    const int width = Width() - 240;
-    const int height = Height() - 240 - headline->Height();
-    back->Move(120, headline->Height() + 120, width < 0 ? 0 : width, height < 0 ? 0 : height);
-    const auto band = Item("ShapeForButtons");
-    const int rest = back->Height() - band->Top();
-    band->Move(band->Left(), band->Top(), back->Width() + PixelsToTwips(1),
-               rest < 0 ? 0 : rest + PixelsToTwips(1));
+    const auto back = PlaceBackAndButtonStrip();
     for (int i = 0; i < 2; ++i) {
         const auto separator = Item("ShapeSeparator", i);
         separator->Move(separator->Left(), separator->Top(), back->Width() + PixelsToTwips(1),

@@ -11,6 +11,7 @@
 #include "framework/user_access.h"
 #include "platform/vb_string.h"
 #include "ui/controls/ctl_headline.h"
+#include "ui/observe/observe_page.h"
 #include "ui/frame/style_guide_services.h"
 #include "widgets/standard_controls.h"
 
@@ -205,12 +206,7 @@ void simulation::IPrivateGUIStyleGuide_ChangeStyleGuideColors() {
 }
 
 void simulation::IPrivateGUIStyleGuide_ChangeControlsPosition() {
-    const auto headline = Item("ctlHeadline1");
-    headline->Move(0, headline->Top(), Width(), PixelsToTwips(21));
-    const auto panel = Item("BackPanel");
-    const int width = Width() - 240;
-    const int height = Height() - 240 - headline->Height();
-    panel->Move(120, headline->Height() + 120, width < 0 ? 0 : width, height > 0 ? height : 0);
+    PlaceHeadlineAndPanel(*this, "BackPanel");
 }
 
 // --- Offer of the start buttons
@@ -361,16 +357,7 @@ void simulation::CmdStartSimulation_Click(int Index) {
     SetStartButtonsEnabled(false);
     ShowStartButton(Index, false);
     ShowStopButton(Index, true);
-    const auto self = std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
-    if (m_DataExchangeRequest->ExecuteDataExchangeRequests(self, false, true) == 0) {
-        Trace(kStartTrace, "ExecuteDataExchangeRequests succeeded");
-        return;
-    }
-    context->MessageBox(platform::CStr(context->Dictionary()->Lookup(
-                            "common_use", "error_during_connection", "text")),
-                        0);
-    Trace(kStartTrace, "ExecuteDataExchangeRequests failed");
-    CmdStopSimulation_Click(Index);
+    ExecuteWrite(Index);
 }
 
 void simulation::IPrivateProcess_OnProcessProgress(const std::string& /*InvokeId*/,
@@ -402,16 +389,21 @@ void simulation::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
         CmdStopSimulation_Click(0);
         return;
     }
+    ExecuteWrite(m_RunningRow);
+}
+
+void simulation::ExecuteWrite(int Row) {
     const auto self = std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
     if (m_DataExchangeRequest->ExecuteDataExchangeRequests(self, false, true) == 0) {
         Trace(kStartTrace, "ExecuteDataExchangeRequests succeeded");
         return;
     }
+    const auto context = RequireContext();
     context->MessageBox(platform::CStr(context->Dictionary()->Lookup(
                             "common_use", "error_during_connection", "text")),
                         0);
     Trace(kStartTrace, "ExecuteDataExchangeRequests failed");
-    CmdStopSimulation_Click(m_RunningRow);
+    CmdStopSimulation_Click(Row);
 }
 
 void simulation::CmdStopSimulation_Click(int /*Index*/) {

@@ -54,6 +54,8 @@ class simulation final : public pages::PageTemplate, public framework::IPrivateP
   private:
     void CmdStartSimulation_Click(int Index);
     void CmdStopSimulation_Click(int Index);
+    // Runs the write request; when it cannot start: the connection message, then the stop.
+    void ExecuteWrite(int Row);
     void UpdateSimulationVisibility();
     void SimulationParameterChanged(const framework::DataElementPtr& pda);
     void UpdateSimulationRowByHardware(int Row, int HardwareCode,

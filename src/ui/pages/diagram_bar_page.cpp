@@ -13,11 +13,15 @@ PageDesign DiagramBarPage::AsDiagram(PageDesign design) {
     return design;
 }
 
-void DiagramBarPage::ConfigureOrientationArea() {
-    const auto area = std::dynamic_pointer_cast<ctlOrientationArea>(OrientationArea());
+void ConfigureOrientationChain(const widgets::ControlPtr& Area, const OrientationChain& Chain) {
+    const auto area = std::dynamic_pointer_cast<ctlOrientationArea>(Area);
     if (!area) platform::RaiseError(platform::vbErrObjectNotSet, "No orientation diagram");
-    area->Configure(m_Chain.GeneralStyle, m_Chain.BranchPosition, m_Chain.LabelTexts[0],
-                    m_Chain.LabelTexts[1], m_Chain.LabelTexts[2], m_Chain.Blocks);
+    area->Configure(Chain.GeneralStyle, Chain.BranchPosition, Chain.LabelTexts[0],
+                    Chain.LabelTexts[1], Chain.LabelTexts[2], Chain.Blocks);
+}
+
+void DiagramBarPage::ConfigureOrientationArea() {
+    ConfigureOrientationChain(OrientationArea(), m_Chain);
 }
 
 }  // namespace ui::pages

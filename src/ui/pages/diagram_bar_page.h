@@ -21,6 +21,22 @@ struct OrientationChain {
     ctlOrientationArea::BlockImages Blocks;
 };
 
+// The converter's signal chain as most pages show it: size 125, no branch line, standard
+// captions, block 0 and block 1 as given, then filter, self test, selection, filter, scaling and
+// self test (none highlighted), block 8 as given (an output page's own block) and 9 to 13 empty.
+constexpr OrientationChain SignalChain(int32_t Block0, int32_t Block1, int32_t Block8) {
+    return {oast_Size125,
+            oabrp_None,
+            {slt_Standard, slt_Standard, slt_Standard},
+            {Block0, Block1, oabim_Filter_N, oabim_Selftest_N, oabim_Selection_N, oabim_Filter_N,
+             oabim_Scaling_N, oabim_Selftest_N, Block8, oabim_None, oabim_None, oabim_None,
+             oabim_None, oabim_None}};
+}
+
+// Configures the page's orientation diagram `Area` with `Chain`; raises 91 when the control is
+// missing or no orientation diagram.
+void ConfigureOrientationChain(const widgets::ControlPtr& Area, const OrientationChain& Chain);
+
 class DiagramBarPage : public BarPage {
   public:
     const OrientationChain& Chain() const { return m_Chain; }

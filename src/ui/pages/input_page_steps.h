@@ -1,7 +1,6 @@
 #pragma once
-// Page steps the input, limit-switch, counter and interface pages share: the orientation
-// diagram of the converter's signal chain, the initial-unit alignment and the change notices
-// some pages send during set-up.
+// Page steps the input, limit-switch, counter, interface and output pages share: the
+// initial-unit alignment and the change notices some pages send during set-up.
 
 #include <cstdint>
 #include <string>
@@ -10,12 +9,6 @@
 #include "widgets/control.h"
 
 namespace ui::pages {
-
-// Configures the orientation diagram: size 125, no branch, standard corner texts, block 0 and
-// block 1 as given, then filter, self-test, selection, filter, scaling and self-test (none
-// highlighted), block 8 as given and blocks 9 to 13 empty.
-void ConfigureSignalChain(const widgets::ControlPtr& Area, int32_t Block0, int32_t Block1,
-                          int32_t Block8);
 
 // nInitUnit := nUnit on the element, then its change notice (empty text), sent whether or
 // not the initial unit changed.

@@ -3,6 +3,7 @@
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/diagram_bar_page.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -46,7 +47,8 @@ ControlInputPage::ControlInputPage(const char* name, std::span<const widgets::Fo
     : BarPage(PageDesign{name, form, PageVariant::Diagram, 2}), m_Block8(block8) {}
 
 void ControlInputPage::ConfigureOrientationArea() {
-    ConfigureSignalChain(OrientationArea(), oabim_Sensor_N, oabim_Calib_N, m_Block8);
+    ConfigureOrientationChain(OrientationArea(),
+                              SignalChain(oabim_Sensor_N, oabim_Calib_N, m_Block8));
 }
 
 control_input_a::control_input_a()

@@ -8,6 +8,7 @@
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/diagram_bar_page.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -162,7 +163,8 @@ void CounterPage::InitControls() {
 }
 
 void CounterPage::ConfigureOrientationArea() {
-    ConfigureSignalChain(OrientationArea(), oabim_Sensor_N, oabim_Calib_N, oabim_Sum_H);
+    ConfigureOrientationChain(OrientationArea(),
+                              SignalChain(oabim_Sensor_N, oabim_Calib_N, oabim_Sum_H));
 }
 
 void CounterPage::UpdateSelectorLabels() {

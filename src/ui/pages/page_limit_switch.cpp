@@ -8,6 +8,7 @@
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/diagram_bar_page.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -284,7 +285,8 @@ std::string LimitSwitchPage::TagOf(int Index) const {
 }
 
 void LimitSwitchPage::ConfigureOrientationArea() {
-    ConfigureSignalChain(OrientationArea(), oabim_Sensor_N, oabim_Calib_N, m_Block8);
+    ConfigureOrientationChain(OrientationArea(),
+                              SignalChain(oabim_Sensor_N, oabim_Calib_N, m_Block8));
     // The page's own step between the diagram and the layout.
     for (const int index : kUnitAlignedRows) AlignInitialUnit(*RequireContext(), TagOf(index));
 }

@@ -3,6 +3,7 @@
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/diagram_bar_page.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -61,7 +62,7 @@ SingleSelectionPage::SingleSelectionPage(const char* name, std::span<const widge
       m_Block8(block8) {}
 
 void SingleSelectionPage::ConfigureOrientationArea() {
-    ConfigureSignalChain(OrientationArea(), m_Block0, m_Block1, m_Block8);
+    ConfigureOrientationChain(OrientationArea(), SignalChain(m_Block0, m_Block1, m_Block8));
 }
 
 Operation_Mode::Operation_Mode()

@@ -3,23 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/data_element.h"
 #include "framework/ctl_parameter.h"
 #include "framework/parameters.h"
 #include "platform/vb_error.h"
-#include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/input_page_steps.h"
 #include "widgets/form.h"
 
 namespace ui::pages {
 
 namespace {
-
-// The blocks every output page shows, BlockImage8 (the page's own) left out.
-constexpr std::array<int32_t, kOrientationBlockCount> kOutputBlocks{
-    oabim_Sensor_N, oabim_Calib_N,   oabim_Filter_N,   oabim_Selftest_N, oabim_Selection_N,
-    oabim_Filter_N, oabim_Scaling_N, oabim_Selftest_N, oabim_None,       oabim_None,
-    oabim_None,     oabim_None,      oabim_None,       oabim_None};
-constexpr int kHighlightedPosition = 8;
 
 // Adds one parameter row as the form gives it.
 void AddRow(widgets::UserControl& host, const OutputFamilyRow& row, const OutputRowCell& cell,
@@ -79,23 +72,13 @@ void OutputPage::AddRows() {
 
 // The page's own steps between the diagram and the layout: the diagram, then the initial units.
 void OutputPage::ConfigureOrientationArea() {
-    const auto area = std::dynamic_pointer_cast<ctlOrientationArea>(OrientationArea());
-    if (!area) platform::RaiseError(platform::vbErrObjectNotSet, "No orientation area");
-    ctlOrientationArea::BlockImages blocks = kOutputBlocks;
-    blocks[kHighlightedPosition] = m_Spec.HighlightedBlock;
-    area->Configure(oast_Size125, oabrp_None, slt_Standard, slt_Standard, slt_Standard, blocks);
+    ConfigureOrientationChain(OrientationArea(),
+                              SignalChain(oabim_Sensor_N, oabim_Calib_N, m_Spec.HighlightedBlock));
     AlignInitialUnits();
 }
 
 void OutputPage::AlignInitialUnits() {
-    const auto params = RequireContext()->Parameters();
-    for (const char* key : m_Spec.InitialUnitKeys) {
-        const framework::DataElementPtr element = params->Item(key);
-        const auto data = datamodel::AsDataElement(element);
-        if (!data) platform::RaiseError(platform::vbErrTypeMismatch, "Not a data element");
-        data->nInitUnit = data->nUnit;
-        params->DataChanged(element, "");
-    }
+    for (const char* key : m_Spec.InitialUnitKeys) AlignInitialUnit(*RequireContext(), key);
 }
 
 // Per group and column, in the order of the table: the first row of the page is the

@@ -11,7 +11,7 @@
 #include "platform/variant.h"
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
-#include "ui/pages/output_page_diagram.h"
+#include "ui/pages/diagram_bar_page.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -386,7 +386,8 @@ const char* PulseOutputPage::SelectorTag() const {
 }
 
 void PulseOutputPage::ConfigureOrientationArea() {
-    ConfigureOutputDiagram(OrientationArea(), kHighlightedBlocks[Column(m_Output)]);
+    ConfigureOrientationChain(OrientationArea(), SignalChain(oabim_Sensor_N, oabim_Calib_N,
+                                                             kHighlightedBlocks[Column(m_Output)]));
     SelectUnits(*RequireContext()->Parameters());
 }
 

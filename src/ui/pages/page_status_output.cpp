@@ -9,7 +9,7 @@
 #include "framework/ctl_read_write.h"
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
-#include "ui/pages/output_page_diagram.h"
+#include "ui/pages/diagram_bar_page.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -262,7 +262,8 @@ const char* StatusOutputPage::TagOf(int Index) const {
 }
 
 void StatusOutputPage::ConfigureOrientationArea() {
-    ConfigureOutputDiagram(OrientationArea(), m_Layout.HighlightedBlock);
+    ConfigureOrientationChain(
+        OrientationArea(), SignalChain(oabim_Sensor_N, oabim_Calib_N, m_Layout.HighlightedBlock));
 }
 
 void StatusOutputPage::ArrangeAlternativeRows() {

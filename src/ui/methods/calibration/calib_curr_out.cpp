@@ -126,12 +126,6 @@ const CalibOutput kOutputC{"p24069_28_calibration_point_1_current/",
                            "p24073_4_cal_function/",
                            kRecordsC};
 
-// The value element of a record: the record name followed by the name without its "/".
-std::string ValueOf(const char* record) {
-    const std::string name = record;
-    return name + name.substr(0, name.size() - 1);
-}
-
 }  // namespace
 
 CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output)
@@ -152,20 +146,13 @@ void CalibCurrOut::RemoveTemporaryParameters() {
     if (const auto context = GetDTMContext()) RemoveTemporaryRecords(*context, m_Output.Records);
 }
 
-void CalibCurrOut::GiveControlBack() {
-    const int16_t state = IDDMethod_MethodState();
-    const StateButtons& buttons = kStates[state >= 0 && state <= 3 ? state : 0];
-    SetWizardButtons(buttons.Back, true, buttons.Cancel);
-    SetPointer(kDefaultPointer);
-}
-
 // --- Step buttons ------------------------------------------------------------------------------
 
 void CalibCurrOut::OnStepButton(int16_t Index) {
     const int16_t state = IDDMethod_MethodState();
     switch (Index) {
         case sbBack:
-            if (state > 0 && state <= 3) IDDMethod_ChangeState(static_cast<int16_t>(state - 1));
+            StepBack();
             break;
         case sbNext:
             if (state == 0) {
@@ -248,7 +235,7 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
             SetPointer(kDefaultPointer);
             if (failed) {
                 ShowMessage("error_during_connection");
-                GiveControlBack();
+                GiveStateButtonsBack();
                 return;
             }
             if (IDDMethod_MethodState() == 0) IDDMethod_ChangeState(1);
@@ -264,7 +251,7 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
                 ShowMessage("calibration_failed");
                 m_bStopCalLoop = false;
                 if (!m_bLoopRunning) StartCalLoop();
-                GiveControlBack();
+                GiveStateButtonsBack();
                 return;
             }
             const int16_t state = IDDMethod_MethodState();
@@ -286,8 +273,9 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
                 return;
             }
             const auto source = datamodel::AsDataElement(
-                Element(ValueOf(state == 1 ? m_Output.Point1Binary : m_Output.Point2Binary)));
-            const auto target = datamodel::AsDataElement(Element(ValueOf(m_Output.CalFunction)));
+                Element(RecordValue(state == 1 ? m_Output.Point1Binary : m_Output.Point2Binary)));
+            const auto target =
+                datamodel::AsDataElement(Element(RecordValue(m_Output.CalFunction)));
             target->TransientValue = source->TransientValue;
             if (m_bStopCalLoop) {
                 m_bStopCalLoop = false;

@@ -55,8 +55,6 @@ class CalibCurrOut : public MethodTemplate {
     void ReadCalibrationBinary();
     void WriteCalFunctionRecord();
     void EndLoop() { m_bLoopRunning = false; }
-    // Next and Cancel back, default pointer: the user decides after a failure.
-    void GiveControlBack();
 
     const CalibOutput& m_Output;
     bool m_bStopCalLoop = false;

@@ -75,11 +75,6 @@ platform::Variant InCurrentUnit(framework::DTMContext& context,
     return platform::Variant(units->Convert(value.NumericValue(), element.nInitUnit, selected));
 }
 
-std::string ValueOf(const char* record) {
-    const std::string name = record;
-    return name + name.substr(0, name.size() - 1);
-}
-
 }  // namespace
 
 TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
@@ -104,9 +99,7 @@ void TrimCurrOut::InitControls() {
 void TrimCurrOut::GiveControlBack() {
     const int16_t state = IDDMethod_MethodState();
     if (state == 0) IDDMethod_ResetRunningFlag();
-    const StateButtons& buttons = kStates[state >= 0 && state <= 3 ? state : 0];
-    SetWizardButtons(buttons.Back, true, buttons.Cancel);
-    SetPointer(kDefaultPointer);
+    GiveStateButtonsBack();
 }
 
 // --- Step buttons ------------------------------------------------------------------------------
@@ -115,7 +108,7 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
     const int16_t state = IDDMethod_MethodState();
     switch (Index) {
         case sbBack:
-            if (state > 0 && state <= 3) IDDMethod_ChangeState(static_cast<int16_t>(state - 1));
+            StepBack();
             break;
         case sbNext:
             if (state == 0) {
@@ -149,7 +142,7 @@ void TrimCurrOut::StartTrim() {
     float* saved[] = {&m_SavedTrimPoint1, &m_SavedTrimPoint2};
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
-        const auto element = datamodel::AsDataElement(Element(ValueOf(points[i])));
+        const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         *saved[i] = platform::CSng(element->TransientValue);
         element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
         p.DataChanged(element, "");
@@ -166,7 +159,7 @@ void TrimCurrOut::CancelSequence() {
     const float saved[] = {m_SavedTrimPoint1, m_SavedTrimPoint2};
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
-        const auto element = datamodel::AsDataElement(Element(ValueOf(points[i])));
+        const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         element->TransientValue = platform::Variant(saved[i]);
         p.DataChanged(element, "");
     }
@@ -182,7 +175,7 @@ void TrimCurrOut::CancelSequence() {
 
 void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     const auto context = RequireContext();
-    const auto element = datamodel::AsDataElement(Element(ValueOf(m_Output.TestCurrent)));
+    const auto element = datamodel::AsDataElement(Element(RecordValue(m_Output.TestCurrent)));
     // Fixed in amperes, the element's initial unit, and stored in the unit selected.
     const platform::Variant inUnit =
         InCurrentUnit(*context, *element, platform::Variant(milliamperes * kAmperesPerMilliampere));
