@@ -17,29 +17,11 @@ namespace {
 using widgets::New;
 
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6495,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(9885, 8700),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),
     DTM_PAGE_ROW(2, 360, 360, 4095, "p43162_32_standardanzeige/p43162_32_standardanzeige",
                  "STD. MEAS.PAGE", 1, -50, "0.0##"),
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4680,
-     6120,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_BAR(4680, 6120),
     {New<framework::ctlParamHelp>,
      "ctlParamHelp",
      -1,
@@ -50,7 +32,7 @@ const widgets::FormRow kForm[] = {
      375,
      "",
      {{"Visible", false}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 constexpr int kLayoutOneColumn = 1;

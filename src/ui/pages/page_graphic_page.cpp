@@ -17,17 +17,8 @@ constexpr const char* kScalingMode =
     "p14400_32_skalierungsmode_grafik/p14400_32_skalierungsmode_grafik";
 
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6495,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(9885, 8700),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),
     DTM_PAGE_ROW_EX(0, 360, 1080, 4305, "p14403_32_skalierung_zeit/p14403_32_skalierung_zeit",
                     "TIMESCALE", 1, -40, -10, "0.0##", true),
     DTM_PAGE_ROW_EX(2, 360, 360, 4305, kScalingMode, "SELECTRANGE", 3, -40, 0, "", true),
@@ -46,16 +37,7 @@ const widgets::FormRow kForm[] = {
      315,
      " \xC2\xB1",
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4680,
-     6120,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_BAR(4680, 6120),
     {New<framework::ctlParamHelp>,
      "ctlParamHelp",
      -1,
@@ -66,7 +48,7 @@ const widgets::FormRow kForm[] = {
      375,
      "",
      {{"Visible", false}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -24,24 +25,22 @@ using widgets::New;
 #define LS_HYSTERESIS(index, top, tag) \
     DTM_INPUT_ROW(index, 5160, top, 3975, tag, " 100%", 1, 0, -35, "0.0##")
 #define LS_BAR(left)                                                                     \
-    {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", left, 7680, 2295, 375, "", \
-     {{"Visible", false}}}
+    DTM_PAGE_BAR(left, 7680)
 #define LS_HELP                                                                            \
     {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7680, 2415, 375, "",   \
      {{"Visible", false}}}
-#define LS_AREA {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""}
+#define LS_AREA DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215)
 #define LS_SHAPE(index, top, height)                                              \
-    {New<widgets::Shape>, "Shape", index, "", 120, top, 9615, height, "",          \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}}
+    DTM_PAGE_PANEL(index, 120, top, 9615, height)
 #define LS_SIGN                                                                  \
     {New<widgets::Label>, "DblValBinder", 0, "", 4800, 720, 225, 315, " ±",     \
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}}
-#define LS_SITE {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""}
+#define LS_SITE DTM_PAGE_SITE
 // clang-format on
 
 // Form order (the order of transfers, print lists and captions); screen order is by Top.
 const widgets::FormRow kFormA[] = {
-    {nullptr, "", -1, "", 0, 0, 9870, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9870, 8700),
     LS_BAR(4440),
     DTM_INPUT_ROW(
         11, 360, 1440, 4305,
@@ -94,7 +93,7 @@ const widgets::FormRow kFormA[] = {
 };
 
 const widgets::FormRow kFormB[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9885, 8700),
     LS_BAR(4440),
     LS_HYSTERESIS(20, 4080, "s4502_32_limit_b_diag3/p42966_32_hysterese_diagnose_b"),
     LS_LIMIT(21, 4080, "s4502_32_limit_b_diag3/p42965_32_schwelle_diagnose_b", "RANGE B DIAG 3", 0),
@@ -147,7 +146,7 @@ const widgets::FormRow kFormB[] = {
 };
 
 const widgets::FormRow kFormC[] = {
-    {nullptr, "", -1, "", 0, 0, 9855, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9855, 8700),
     LS_BAR(4440),
     LS_HYSTERESIS(20, 4080, "s4552_32_limit_c_diag3/p42969_32_hysterese_diagnose_c"),
     LS_LIMIT(21, 4080, "s4552_32_limit_c_diag3/p42968_32_schwelle_diagnose_c", "RANGE C DIAG 3", 0),
@@ -201,7 +200,7 @@ const widgets::FormRow kFormC[] = {
 };
 
 const widgets::FormRow kFormD[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9885, 8700),
     LS_BAR(4560),
     LS_HYSTERESIS(20, 4080, "s4602_32_limit_d_diag3/p42978_32_hysterese_diagnose_d"),
     LS_LIMIT(21, 4080, "s4602_32_limit_d_diag3/p42977_32_schwelle_diagnose_d", "RANGE D DIAG 3", 0),

@@ -28,17 +28,8 @@ constexpr int32_t kRetriesAfterwards = 3;
 
 // Rows in screen order (also the order of transfers and print lists).
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 8940, 6705, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     8655,
-     6255,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(8940, 6705),
+    DTM_PAGE_PANEL(0, 120, 120, 8655, 6255),
     {New<widgets::Label>,
      "txtWarmColdStartWarning",
      -1,
@@ -58,7 +49,7 @@ const widgets::FormRow kForm[] = {
     DTM_PAGE_ROW(2, 480, 3720, 4095, kConcentrationEnable, "CONCENTR ENA", 3, -50, "0.0##"),
     DTM_PAGE_ROW(1, 480, 4080, 4095, kDensityAvailable, "DENSITY AVAILABLE", 3, -50, "0.0##"),
     DTM_PAGE_ROW(4, 480, 4440, 4095, kCommunicationSelect, "COM_SELECT", 3, -50, "0.0##"),
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
     {New<framework::ctlParamHelp>,
      "ctlParamHelp",
      -1,
@@ -69,16 +60,7 @@ const widgets::FormRow kForm[] = {
      375,
      "",
      {{"Visible", false}}},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     2880,
-     5760,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_BAR(2880, 5760),
 };
 
 }  // namespace
