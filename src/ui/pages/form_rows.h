@@ -44,6 +44,10 @@
 #define DTM_PAGE_HELP(name, left, top)                                                        \
     {widgets::New<framework::ctlParamHelp>, name, -1, "", left, top, 2415, 375, "",           \
      {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}}
+// The hidden help pane in its default font.
+#define DTM_PAGE_HELP_PLAIN(name, left, top)                                                  \
+    {widgets::New<framework::ctlParamHelp>, name, -1, "", left, top, 2415, 375, "",           \
+     {{"Visible", false}}}
 // The hidden help pane that places itself (AutoPosition 15).
 #define DTM_PAGE_HELP_AUTO(name, left, top)                                                   \
     {widgets::New<framework::ctlParamHelp>, name, -1, "", left, top, 2415, 375, "",           \

@@ -22,16 +22,7 @@ const widgets::FormRow kForm[] = {
     DTM_PAGE_ROW(2, 360, 360, 4095, "p43162_32_standardanzeige/p43162_32_standardanzeige",
                  "STD. MEAS.PAGE", 1, -50, "0.0##"),
     DTM_PAGE_BAR(4680, 6120),
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     7200,
-     6120,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7200, 6120),
     DTM_PAGE_SITE,
 };
 

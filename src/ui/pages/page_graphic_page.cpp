@@ -38,16 +38,7 @@ const widgets::FormRow kForm[] = {
      " \xC2\xB1",
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},
     DTM_PAGE_BAR(4680, 6120),
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     7200,
-     6120,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7200, 6120),
     DTM_PAGE_SITE,
 };
 

@@ -25,8 +25,7 @@ using widgets::New;
 #define LS_HYSTERESIS(index, top, tag) \
     DTM_INPUT_ROW(index, 5160, top, 3975, tag, " 100%", 1, 0, -35, "0.0##")
 #define LS_HELP                                                                            \
-    {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7680, 2415, 375, "",   \
-     {{"Visible", false}}}
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp1", 7080, 7680)
 #define LS_AREA DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215)
 // The rows every limit switch form ends with: the panels with the hysteresis sign between
 // them, the parameter site.

@@ -38,8 +38,7 @@ using widgets::New;
     MEAS_LABEL("DblValBinder", 0, 2160, 315, " \xC2\xB1", 12.0),                      \
     DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),      \
     DTM_PAGE_BAR(4680, 6120),                                                          \
-    {New<framework::ctlParamHelp>, "ctlParamHelp", -1, "", 7200, 6120, 2415, 375, "", \
-     {{"Visible", false}}},                                                          \
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7200, 6120),                                                          \
     DTM_PAGE_SITE
 // clang-format on
 

@@ -46,16 +46,7 @@ const widgets::FormRow kForm[] = {
       {"FontSize", 9.0},
       {"BackColor", 16777215},
       {"ValueForeColor", -2147483640}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     6120,
-     5880,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 6120, 5880),
     DTM_PAGE_SITE,
 };
 

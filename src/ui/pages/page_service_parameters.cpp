@@ -50,16 +50,7 @@ const widgets::FormRow kForm[] = {
     DTM_PAGE_ROW(1, 480, 4080, 4095, kDensityAvailable, "DENSITY AVAILABLE", 3, -50, "0.0##"),
     DTM_PAGE_ROW(4, 480, 4440, 4095, kCommunicationSelect, "COM_SELECT", 3, -50, "0.0##"),
     DTM_PAGE_SITE,
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     5520,
-     5760,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 5520, 5760),
     DTM_PAGE_BAR(2880, 5760),
 };
 

@@ -57,16 +57,7 @@ const widgets::FormRow kForm[] = {
     DTM_PASSWORD_ROW(3, 6720, "p43161_32_passwort_setup/p43161_32_passwort_setup",
                      "PASSWORD SETUP"),
     DTM_PAGE_SITE,
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     7320,
-     7080,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7320, 7080),
     DTM_PAGE_BAR(4920, 7080),
 };
 
