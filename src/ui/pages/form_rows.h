@@ -37,7 +37,7 @@
 #define DTM_PAGE_FORM(width, height)                                                          \
     {nullptr, "", -1, "", 0, 0, width, height, "", {{"BackColor", 0x00F1E1CBu}}}
 // The hidden read/write bar.
-#define DTM_PAGE_BAR(left, top)                                                               \
+#define DTM_PAGE_BAR(left, top)                                                                \
     {widgets::New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", left, top, 2295, 375, "", \
      {{"Visible", false}}}
 // The hidden help pane, MS Sans Serif 8.25.
@@ -51,7 +51,7 @@
 // The hidden help pane that places itself (AutoPosition 15).
 #define DTM_PAGE_HELP_AUTO(name, left, top)                                                   \
     {widgets::New<framework::ctlParamHelp>, name, -1, "", left, top, 2415, 375, "",           \
-     {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"},               \
+     {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"},                \
       {"FontSize", 8.25}}}
 // A white panel, member of the control array Shape.
 #define DTM_PAGE_PANEL(index, left, top, width, height)                                       \

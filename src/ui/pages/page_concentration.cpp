@@ -33,21 +33,21 @@ constexpr ConcentrationTwin kTwins[] = {
 
 // The form of twin t; the rows in form order 12, 0, 1, which is also their screen order.
 // clang-format off
-#define DTM_CONCENTRATION_FORM(t)                                                              \
-    {                                                                                          \
-        DTM_PAGE_FORM(9885, 8610),             \
-        DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),             \
-        DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),             \
-        DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),    \
-        DTM_PAGE_BAR(4560, 7440),                                                                \
-        DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7440),                                                                \
-        DTM_PAGE_SITE,                \
-        DTM_PAGE_ROW_UNIT(12, 360, 360, 4695, kTwins[t].SelectionTag, kTwins[t].SelectionLabel,\
-                          3, -45, -5, "0.0##"),                                                \
-        DTM_PAGE_ROW_UNIT(0, 360, 720, 4695, kTwins[t].OffsetTag, "CONCENTR OFFS", 1, -45, -5, \
-                          "0.0##"),                                                            \
-        DTM_PAGE_ROW_UNIT(1, 360, 1080, 4695, kTwins[t].ProductTag, "CONCENTR PROD", 3, -45,   \
-                          -5, "0.0##"),                                                        \
+#define DTM_CONCENTRATION_FORM(t)                                                               \
+    {                                                                                           \
+        DTM_PAGE_FORM(9885, 8610),                                                              \
+        DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                \
+        DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                               \
+        DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                \
+        DTM_PAGE_BAR(4560, 7440),                                                               \
+        DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7440),                                        \
+        DTM_PAGE_SITE,                                                                          \
+        DTM_PAGE_ROW_UNIT(12, 360, 360, 4695, kTwins[t].SelectionTag, kTwins[t].SelectionLabel, \
+                          3, -45, -5, "0.0##"),                                                 \
+        DTM_PAGE_ROW_UNIT(0, 360, 720, 4695, kTwins[t].OffsetTag, "CONCENTR OFFS", 1, -45, -5,  \
+                          "0.0##"),                                                             \
+        DTM_PAGE_ROW_UNIT(1, 360, 1080, 4695, kTwins[t].ProductTag, "CONCENTR PROD", 3, -45,    \
+                          -5, "0.0##"),                                                         \
     }
 // clang-format on
 

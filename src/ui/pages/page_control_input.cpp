@@ -15,15 +15,15 @@ namespace {
 using widgets::New;
 
 // clang-format off
-#define CI_FORM(width, selectionTag, modeTag)                                                  \
-    DTM_PAGE_FORM(width, 8700),               \
+#define CI_FORM(width, selectionTag, modeTag)                                                 \
+    DTM_PAGE_FORM(width, 8700),                                                               \
     DTM_INPUT_ROW(2, 360, 360, 4305, selectionTag, "MEASUREMENT", 3, -40, 0, ""),             \
     DTM_INPUT_ROW(12, 360, 720, 4305, modeTag, "INVERT SIGNAL", 3, -40, 0, "0.0##"),          \
-    DTM_PAGE_SITE,                   \
-    DTM_PAGE_BAR(4560, 7440),                                                                    \
-    DTM_PAGE_HELP("ctlParamHelp1", 7080, 7440),                \
-    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),       \
-    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                \
+    DTM_PAGE_SITE,                                                                            \
+    DTM_PAGE_BAR(4560, 7440),                                                                 \
+    DTM_PAGE_HELP("ctlParamHelp1", 7080, 7440),                                               \
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                  \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
     DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455)
 // clang-format on
 

@@ -44,14 +44,14 @@ using widgets::New;
     DTM_INPUT_ROW(11, 360, 3720, 4305, setValueMass, "SET CNT", 1, -45, 0, "0.0##"),            \
     DTM_INPUT_ROW(12, 360, 4200, 4305, stop, "STOP COUNTER", 5, commandLabelWidth, 0, "0.0##"), \
     DTM_INPUT_ROW(13, 360, 4560, 4305, start, "START COUNTER", 5, -45, 0, "0.0##")
-#define CNT_OTHERS                                                                             \
-    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                \
-    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                \
-    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 1080, 225, 315, " ±",                 \
+#define CNT_OTHERS                                                                            \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                                 \
+    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 1080, 225, 315, " ±",                  \
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},                          \
-    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),       \
-    DTM_PAGE_BAR(4560, 7440),                                                                    \
-    DTM_PAGE_HELP("ctlParamHelp1", 7080, 7440),                \
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                  \
+    DTM_PAGE_BAR(4560, 7440),                                                                 \
+    DTM_PAGE_HELP("ctlParamHelp1", 7080, 7440),                                               \
     DTM_PAGE_SITE
 #define CNT_COUNTER_C_SETTINGS                                                                 \
     CNT_SETTINGS("p39002_32_zaehler_c_steuerung/p39002_32_zaehler_c_steuerung",                \

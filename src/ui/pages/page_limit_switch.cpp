@@ -24,16 +24,15 @@ using widgets::New;
     DTM_INPUT_ROW(index, 360, top, 4305, tag, label, 1, -40, unitWidth, "0.0##")
 #define LS_HYSTERESIS(index, top, tag) \
     DTM_INPUT_ROW(index, 5160, top, 3975, tag, " 100%", 1, 0, -35, "0.0##")
-#define LS_HELP                                                                            \
-    DTM_PAGE_HELP_PLAIN("ctlParamHelp1", 7080, 7680)
+#define LS_HELP DTM_PAGE_HELP_PLAIN("ctlParamHelp1", 7080, 7680)
 #define LS_AREA DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215)
 // The rows every limit switch form ends with: the panels with the hysteresis sign between
 // them, the parameter site.
-#define LS_TAIL                                                                           \
-    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                             \
-    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 720, 225, 315, " ±",               \
-     {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},                      \
-    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                              \
+#define LS_TAIL                                                                               \
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                                 \
+    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 720, 225, 315, " ±",                   \
+     {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},                          \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
     DTM_PAGE_SITE
 // clang-format on
 

@@ -34,11 +34,11 @@ using widgets::New;
     {New<widgets::Label>, name, index, "", 4800, top, 225, height, caption,         \
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", fontSize}}}
 // The " ±" of the low-flow cutoff, the panel and the template's controls.
-#define MEAS_COMMON                                                                  \
-    MEAS_LABEL("DblValBinder", 0, 2160, 315, " \xC2\xB1", 12.0),                      \
-    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),      \
-    DTM_PAGE_BAR(4680, 6120),                                                          \
-    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7200, 6120),                                                          \
+#define MEAS_COMMON                                                                           \
+    MEAS_LABEL("DblValBinder", 0, 2160, 315, " \xC2\xB1", 12.0),                              \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_BAR(4680, 6120),                                                                 \
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7200, 6120),                                          \
     DTM_PAGE_SITE
 // clang-format on
 
