@@ -81,13 +81,7 @@ constexpr CoefficientRow kRows[] = {
 // The form of twin t; the rows in index order, which is also their screen order.
 #define DTM_COEFFICIENT_FORM(t)                                                               \
     {                                                                                         \
-        DTM_PAGE_FORM(9885, 8610),                                                            \
-        DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                              \
-        DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                             \
-        DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                              \
-        DTM_PAGE_BAR(4560, 7440),                                                             \
-        DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7440),                                      \
-        DTM_PAGE_SITE,                                                                        \
+        DTM_CONCENTRATION_FRAME,                                                              \
         DTM_COEFFICIENT_ROW(0, t), DTM_COEFFICIENT_ROW(1, t), DTM_COEFFICIENT_ROW(2, t),      \
         DTM_COEFFICIENT_ROW(3, t), DTM_COEFFICIENT_ROW(4, t), DTM_COEFFICIENT_ROW(5, t),      \
         DTM_COEFFICIENT_ROW(6, t), DTM_COEFFICIENT_ROW(7, t), DTM_COEFFICIENT_ROW(8, t),      \

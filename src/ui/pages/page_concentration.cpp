@@ -35,13 +35,7 @@ constexpr ConcentrationTwin kTwins[] = {
 // clang-format off
 #define DTM_CONCENTRATION_FORM(t)                                                               \
     {                                                                                           \
-        DTM_PAGE_FORM(9885, 8610),                                                              \
-        DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                \
-        DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                               \
-        DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                \
-        DTM_PAGE_BAR(4560, 7440),                                                               \
-        DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7440),                                        \
-        DTM_PAGE_SITE,                                                                          \
+        DTM_CONCENTRATION_FRAME,                                                                \
         DTM_PAGE_ROW_UNIT(12, 360, 360, 4695, kTwins[t].SelectionTag, kTwins[t].SelectionLabel, \
                           3, -45, -5, "0.0##"),                                                 \
         DTM_PAGE_ROW_UNIT(0, 360, 720, 4695, kTwins[t].OffsetTag, "CONCENTR OFFS", 1, -45, -5,  \
