@@ -79,24 +79,13 @@ constexpr CoefficientRow kRows[] = {
                       kRows[i].ControlType, -45, -5, "0.0##")
 
 // The form of twin t; the rows in index order, which is also their screen order.
-#define DTM_COEFFICIENT_FORM(t)                                                                \
-    {                                                                                          \
-        {nullptr, "", -1, "", 0, 0, 9885, 8610, "", {{"BackColor", 0x00F1E1CBu}}},             \
-        {New<widgets::Shape>, "Shape", 0, "", 120, 120, 9615, 6495, "",                        \
-         {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},             \
-        {New<widgets::Shape>, "Shape", 1, "", 120, 6720, 9615, 1455, "",                       \
-         {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},             \
-        {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},    \
-        {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", 4560, 7440, 2295, 375, "",     \
-         {{"Visible", false}}},                                                                \
-        {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7440, 2415, 375, "",     \
-         {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"},             \
-          {"FontSize", 8.25}}},                                                                \
-        {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},                \
-        DTM_COEFFICIENT_ROW(0, t), DTM_COEFFICIENT_ROW(1, t), DTM_COEFFICIENT_ROW(2, t),       \
-        DTM_COEFFICIENT_ROW(3, t), DTM_COEFFICIENT_ROW(4, t), DTM_COEFFICIENT_ROW(5, t),       \
-        DTM_COEFFICIENT_ROW(6, t), DTM_COEFFICIENT_ROW(7, t), DTM_COEFFICIENT_ROW(8, t),       \
-        DTM_COEFFICIENT_ROW(9, t), DTM_COEFFICIENT_ROW(10, t), DTM_COEFFICIENT_ROW(11, t),     \
+#define DTM_COEFFICIENT_FORM(t)                                                               \
+    {                                                                                         \
+        DTM_CONCENTRATION_FRAME,                                                              \
+        DTM_COEFFICIENT_ROW(0, t), DTM_COEFFICIENT_ROW(1, t), DTM_COEFFICIENT_ROW(2, t),      \
+        DTM_COEFFICIENT_ROW(3, t), DTM_COEFFICIENT_ROW(4, t), DTM_COEFFICIENT_ROW(5, t),      \
+        DTM_COEFFICIENT_ROW(6, t), DTM_COEFFICIENT_ROW(7, t), DTM_COEFFICIENT_ROW(8, t),      \
+        DTM_COEFFICIENT_ROW(9, t), DTM_COEFFICIENT_ROW(10, t), DTM_COEFFICIENT_ROW(11, t),    \
     }
 // clang-format on
 

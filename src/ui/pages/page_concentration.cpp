@@ -33,26 +33,15 @@ constexpr ConcentrationTwin kTwins[] = {
 
 // The form of twin t; the rows in form order 12, 0, 1, which is also their screen order.
 // clang-format off
-#define DTM_CONCENTRATION_FORM(t)                                                              \
-    {                                                                                          \
-        {nullptr, "", -1, "", 0, 0, 9885, 8610, "", {{"BackColor", 0x00F1E1CBu}}},             \
-        {New<widgets::Shape>, "Shape", 0, "", 120, 120, 9615, 6495, "",                        \
-         {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},             \
-        {New<widgets::Shape>, "Shape", 1, "", 120, 6720, 9615, 1455, "",                       \
-         {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},             \
-        {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},    \
-        {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", 4560, 7440, 2295, 375, "",     \
-         {{"Visible", false}}},                                                                \
-        {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7440, 2415, 375, "",     \
-         {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"},             \
-          {"FontSize", 8.25}}},                                                                \
-        {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},                \
-        DTM_PAGE_ROW_UNIT(12, 360, 360, 4695, kTwins[t].SelectionTag, kTwins[t].SelectionLabel,\
-                          3, -45, -5, "0.0##"),                                                \
-        DTM_PAGE_ROW_UNIT(0, 360, 720, 4695, kTwins[t].OffsetTag, "CONCENTR OFFS", 1, -45, -5, \
-                          "0.0##"),                                                            \
-        DTM_PAGE_ROW_UNIT(1, 360, 1080, 4695, kTwins[t].ProductTag, "CONCENTR PROD", 3, -45,   \
-                          -5, "0.0##"),                                                        \
+#define DTM_CONCENTRATION_FORM(t)                                                               \
+    {                                                                                           \
+        DTM_CONCENTRATION_FRAME,                                                                \
+        DTM_PAGE_ROW_UNIT(12, 360, 360, 4695, kTwins[t].SelectionTag, kTwins[t].SelectionLabel, \
+                          3, -45, -5, "0.0##"),                                                 \
+        DTM_PAGE_ROW_UNIT(0, 360, 720, 4695, kTwins[t].OffsetTag, "CONCENTR OFFS", 1, -45, -5,  \
+                          "0.0##"),                                                             \
+        DTM_PAGE_ROW_UNIT(1, 360, 1080, 4695, kTwins[t].ProductTag, "CONCENTR PROD", 3, -45,    \
+                          -5, "0.0##"),                                                         \
     }
 // clang-format on
 

@@ -5,6 +5,7 @@
 // chain that ends in status output A.
 
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 
 namespace ui::pages {
 
@@ -20,5 +21,17 @@ class concentration_2 final : public DiagramBarPage {
 
 // The chain of the concentration and concentration coefficient pages.
 extern const OrientationChain kConcentrationChain;
+
+// The rows the forms of the concentration and concentration coefficient pages start with.
+// clang-format off
+#define DTM_CONCENTRATION_FRAME                                                               \
+    DTM_PAGE_FORM(9885, 8610),                                                                \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                                 \
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                  \
+    DTM_PAGE_BAR(4560, 7440),                                                                 \
+    DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7440),                                          \
+    DTM_PAGE_SITE
+// clang-format on
 
 }  // namespace ui::pages

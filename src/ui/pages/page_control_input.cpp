@@ -4,6 +4,7 @@
 #include "framework/ctl_param_site.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -15,20 +16,16 @@ namespace {
 using widgets::New;
 
 // clang-format off
-#define CI_FORM(width, selectionTag, modeTag)                                                  \
-    {nullptr, "", -1, "", 0, 0, width, 8700, "", {{"BackColor", 0x00F1E1CBu}}},               \
+#define CI_FORM(width, selectionTag, modeTag)                                                 \
+    DTM_PAGE_FORM(width, 8700),                                                               \
     DTM_INPUT_ROW(2, 360, 360, 4305, selectionTag, "MEASUREMENT", 3, -40, 0, ""),             \
     DTM_INPUT_ROW(12, 360, 720, 4305, modeTag, "INVERT SIGNAL", 3, -40, 0, "0.0##"),          \
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},                   \
-    {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", 4560, 7440, 2295, 375, "",        \
-     {{"Visible", false}}},                                                                    \
-    {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7440, 2415, 375, "",        \
-     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},                \
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},       \
-    {New<widgets::Shape>, "Shape", 0, "", 120, 120, 9615, 6495, "",                           \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},                \
-    {New<widgets::Shape>, "Shape", 1, "", 120, 6720, 9615, 1455, "",                          \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}}
+    DTM_PAGE_SITE,                                                                            \
+    DTM_PAGE_BAR(4560, 7440),                                                                 \
+    DTM_PAGE_HELP("ctlParamHelp1", 7080, 7440),                                               \
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                  \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455)
 // clang-format on
 
 const widgets::FormRow kFormA[] = {

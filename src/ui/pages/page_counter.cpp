@@ -9,6 +9,7 @@
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -44,19 +45,15 @@ using widgets::New;
     DTM_INPUT_ROW(11, 360, 3720, 4305, setValueMass, "SET CNT", 1, -45, 0, "0.0##"),            \
     DTM_INPUT_ROW(12, 360, 4200, 4305, stop, "STOP COUNTER", 5, commandLabelWidth, 0, "0.0##"), \
     DTM_INPUT_ROW(13, 360, 4560, 4305, start, "START COUNTER", 5, -45, 0, "0.0##")
-#define CNT_OTHERS                                                                             \
-    {New<widgets::Shape>, "Shape", 0, "", 120, 120, 9615, 6495, "",                           \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},                \
-    {New<widgets::Shape>, "Shape", 1, "", 120, 6720, 9615, 1455, "",                          \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},                \
-    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 1080, 225, 315, " ±",                 \
+#define CNT_OTHERS                                                                            \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                                 \
+    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 1080, 225, 315, " ±",                  \
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},                          \
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},       \
-    {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", 4560, 7440, 2295, 375, "",        \
-     {{"Visible", false}}},                                                                    \
-    {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7440, 2415, 375, "",        \
-     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},                \
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""}
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),                                                  \
+    DTM_PAGE_BAR(4560, 7440),                                                                 \
+    DTM_PAGE_HELP("ctlParamHelp1", 7080, 7440),                                               \
+    DTM_PAGE_SITE
 #define CNT_COUNTER_C_SETTINGS                                                                 \
     CNT_SETTINGS("p39002_32_zaehler_c_steuerung/p39002_32_zaehler_c_steuerung",                \
                  "p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c",                  \
@@ -74,7 +71,7 @@ using widgets::New;
 // clang-format on
 
 const widgets::FormRow kFirstCounterB[] = {
-    {nullptr, "", -1, "", 0, 0, 9930, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9930, 8700),
     CNT_COUNTER_C_SETTINGS,
     CNT_COMMANDS(-45, "p6402_28_Zaehler_B/", "p6402_28_Set_Zaehler_B_volume/",
                  "p6402_28_Set_Zaehler_B_mass/",
@@ -85,7 +82,7 @@ const widgets::FormRow kFirstCounterB[] = {
 };
 
 const widgets::FormRow kFirstCounterC[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9900, 8700),
     CNT_COUNTER_C_SETTINGS,
     CNT_COMMANDS(-40, "p10242_28_Zaehler_C/", "p10242_28_Set_Zaehler_C_volume/",
                  "p10242_28_Set_Zaehler_C_mass/",
@@ -96,7 +93,7 @@ const widgets::FormRow kFirstCounterC[] = {
 };
 
 const widgets::FormRow kCounterD[] = {
-    {nullptr, "", -1, "", 0, 0, 9870, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9870, 8700),
     CNT_SETTINGS("p39027_32_zaehler_d_steuerung/p39027_32_zaehler_d_steuerung",
                  "p42153_32_messwert_zaehler_d/p42153_32_messwert_zaehler_d",
                  "s43320_32_zaehler_d_smu_volumendurchfl/"
@@ -119,7 +116,7 @@ const widgets::FormRow kCounterD[] = {
 };
 
 const widgets::FormRow kCounterA[] = {
-    {nullptr, "", -1, "", 0, 0, 9870, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9870, 8700),
     CNT_SETTINGS("p38202_32_zaehler_a_steuerung/p38202_32_zaehler_a_steuerung",
                  "p42154_32_messwert_zaehler_a/p42154_32_messwert_zaehler_a",
                  "s43340_32_zaehler_a_smu_volumendurchfl/"

@@ -8,6 +8,7 @@
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/frame/style_guide_services.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -98,28 +99,10 @@ const widgets::FormRow kFixedForm[] = {
      1455,
      "",
      {{"BackColor", widgets::vbWhite}, {"BorderStyle", 0}, {"BackStyle", 1}}},
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 7200, 9375, 1215, ""},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4560,
-     7920,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp1",
-     -1,
-     "",
-     7080,
-     7920,
-     2415,
-     375,
-     "",
-     {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_DIAGRAM(240, 7200, 9375, 1215),
+    DTM_PAGE_BAR(4560, 7920),
+    DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7920),
+    DTM_PAGE_SITE,
 };
 
 // A label between the two values of a pair: "..." between a low and a high value, " ±" between
@@ -134,7 +117,7 @@ const widgets::FormRow kFixedForm[] = {
 // clang-format on
 
 const widgets::FormRow kFormA[] = {
-    {nullptr, "", -1, "", 0, 0, 10335, 9600, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(10335, 9600),
     DTM_DOTS_LABEL("DblValBinder", 0, 360, 315, false),
     DTM_DOTS_LABEL("DblValBinder", 1, 720, 330, false),
     DTM_DOTS_LABEL("DblValBinder", 5, 2520, 330, false),
@@ -144,7 +127,7 @@ const widgets::FormRow kFormA[] = {
 };
 
 const widgets::FormRow kFormB[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 9645, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9900, 9645),
     DTM_DOTS_LABEL("Label1", 0, 360, 330, false),
     DTM_DOTS_LABEL("Label1", 1, 720, 330, false),
     DTM_DOTS_LABEL("Label1", 2, 2520, 330, false),
@@ -154,7 +137,7 @@ const widgets::FormRow kFormB[] = {
 };
 
 const widgets::FormRow kFormC[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 9630, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9900, 9630),
     DTM_DOTS_LABEL("Label1", 0, 360, 330, true),
     DTM_DOTS_LABEL("Label1", 1, 720, 330, true),
     DTM_DOTS_LABEL("Label1", 2, 2520, 330, true),

@@ -6,6 +6,7 @@
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -86,28 +87,10 @@ const widgets::FormRow kFixedForm[] = {
      1455,
      "",
      {{"BackColor", widgets::vbWhite}, {"BorderStyle", 0}, {"BackStyle", 1}}},
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4680,
-     7680,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp1",
-     -1,
-     "",
-     7200,
-     7680,
-     2415,
-     375,
-     "",
-     {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),
+    DTM_PAGE_BAR(4680, 7680),
+    DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7200, 7680),
+    DTM_PAGE_SITE,
 };
 
 // "..." between the 0 % and 100 % values and between the limits (sized to its caption), " ±"
@@ -122,21 +105,21 @@ const widgets::FormRow kFixedForm[] = {
 // clang-format on
 
 const widgets::FormRow kFormA[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 9630, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9885, 9630),
     DTM_DOTS_LABEL("Label1", 6, 4905, 2160),
     DTM_DOTS_LABEL("Label1", 4, 4920, 3240),
     DTM_SIGN_LABEL("DblValBinder", 0, 3600),
 };
 
 const widgets::FormRow kFormB[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 9315, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9885, 9315),
     DTM_DOTS_LABEL("DblValBinder", 0, 4920, 2160),
     DTM_DOTS_LABEL("DblValBinder", 1, 4920, 3240),
     DTM_SIGN_LABEL("DblValBinder", 2, 3600),
 };
 
 const widgets::FormRow kFormD[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 9630, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9900, 9630),
     DTM_DOTS_LABEL("Label1", 6, 4920, 2160),
     DTM_DOTS_LABEL("Label1", 4, 4920, 3240),
     DTM_SIGN_LABEL("DblValBinder", 0, 3600),

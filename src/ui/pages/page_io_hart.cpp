@@ -6,6 +6,7 @@
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/input_page_rows.h"
 #include "widgets/standard_controls.h"
 
@@ -40,17 +41,8 @@ constexpr const char* kQvFrequencyB = "p42113_32_messwert_klemme_io_hart_b_freq/
 // clang-format on
 
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6495,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(9900, 8700),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),
     IO_LOCKED_ROW(4, 360, kPvCurrentC, "PV_CURR_C"),
     IO_LOCKED_ROW(12, 480, kPvCurrentA, "PV_CURR_A"),
     IO_ROW(0, 720, kSvIo2, "SV_HART_DYN_VAR"),
@@ -64,27 +56,9 @@ const widgets::FormRow kForm[] = {
     IO_ROW(8, 1560, kQvDisplay, "4V_HART_DYN_VAR"),
     IO_LOCKED_ROW(9, 1680, kQvCurrentB, "4V_CURR_A"),
     IO_LOCKED_ROW(11, 1800, kQvFrequencyB, "4V_FREQ_A"),
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     120,
-     8280,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     2640,
-     8280,
-     2415,
-     375,
-     "",
-     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_BAR(120, 8280),
+    DTM_PAGE_HELP("ctlParamHelp", 2640, 8280),
+    DTM_PAGE_SITE,
 };
 
 // One line per dynamic variable: the reference row, then the rows that take its Top.

@@ -9,6 +9,7 @@
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -24,26 +25,22 @@ using widgets::New;
     DTM_INPUT_ROW(index, 360, top, 4305, tag, label, 1, -40, unitWidth, "0.0##")
 #define LS_HYSTERESIS(index, top, tag) \
     DTM_INPUT_ROW(index, 5160, top, 3975, tag, " 100%", 1, 0, -35, "0.0##")
-#define LS_BAR(left)                                                                     \
-    {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", left, 7680, 2295, 375, "", \
-     {{"Visible", false}}}
-#define LS_HELP                                                                            \
-    {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, 7680, 2415, 375, "",   \
-     {{"Visible", false}}}
-#define LS_AREA {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""}
-#define LS_SHAPE(index, top, height)                                              \
-    {New<widgets::Shape>, "Shape", index, "", 120, top, 9615, height, "",          \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}}
-#define LS_SIGN                                                                  \
-    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 720, 225, 315, " ±",     \
-     {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}}
-#define LS_SITE {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""}
+#define LS_HELP DTM_PAGE_HELP_PLAIN("ctlParamHelp1", 7080, 7680)
+#define LS_AREA DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215)
+// The rows every limit switch form ends with: the panels with the hysteresis sign between
+// them, the parameter site.
+#define LS_TAIL                                                                               \
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),                                                 \
+    {New<widgets::Label>, "DblValBinder", 0, "", 4800, 720, 225, 315, " ±",                   \
+     {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},                          \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_SITE
 // clang-format on
 
 // Form order (the order of transfers, print lists and captions); screen order is by Top.
 const widgets::FormRow kFormA[] = {
-    {nullptr, "", -1, "", 0, 0, 9870, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    LS_BAR(4440),
+    DTM_PAGE_FORM(9870, 8700),
+    DTM_PAGE_BAR(4440, 7680),
     DTM_INPUT_ROW(
         11, 360, 1440, 4305,
         "p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen",
@@ -88,15 +85,12 @@ const widgets::FormRow kFormA[] = {
     LS_LIMIT(19, 4560, "s4451_32_limit_a_diag2/p42962_32_schwelle_diagnose_a", "RANGE A DIAG 2", 0),
     LS_HYSTERESIS(20, 4920, "s4452_32_limit_a_diag3/p42963_32_hysterese_diagnose_a"),
     LS_LIMIT(21, 4920, "s4452_32_limit_a_diag3/p42962_32_schwelle_diagnose_a", "RANGE A DIAG 3", 0),
-    LS_SHAPE(1, 6720, 1455),
-    LS_SIGN,
-    LS_SHAPE(0, 120, 6495),
-    LS_SITE,
+    LS_TAIL,
 };
 
 const widgets::FormRow kFormB[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    LS_BAR(4440),
+    DTM_PAGE_FORM(9885, 8700),
+    DTM_PAGE_BAR(4440, 7680),
     LS_HYSTERESIS(20, 4080, "s4502_32_limit_b_diag3/p42966_32_hysterese_diagnose_b"),
     LS_LIMIT(21, 4080, "s4502_32_limit_b_diag3/p42965_32_schwelle_diagnose_b", "RANGE B DIAG 3", 0),
     LS_HYSTERESIS(18, 3960, "s4501_32_limit_b_diag2/p42966_32_hysterese_diagnose_b"),
@@ -141,15 +135,12 @@ const widgets::FormRow kFormB[] = {
                   "p38302_32_grenzwertschalter_b_signal/p38302_32_grenzwertschalter_b_signal",
                   "INVERT SIGNAL", 3, -40, 0, "0.0##"),
     LS_AREA,
-    LS_SHAPE(1, 6720, 1455),
-    LS_SIGN,
-    LS_SHAPE(0, 120, 6495),
-    LS_SITE,
+    LS_TAIL,
 };
 
 const widgets::FormRow kFormC[] = {
-    {nullptr, "", -1, "", 0, 0, 9855, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    LS_BAR(4440),
+    DTM_PAGE_FORM(9855, 8700),
+    DTM_PAGE_BAR(4440, 7680),
     LS_HYSTERESIS(20, 4080, "s4552_32_limit_c_diag3/p42969_32_hysterese_diagnose_c"),
     LS_LIMIT(21, 4080, "s4552_32_limit_c_diag3/p42968_32_schwelle_diagnose_c", "RANGE C DIAG 3", 0),
     LS_HYSTERESIS(18, 3960, "s4551_32_limit_c_diag2/p42969_32_hysterese_diagnose_c"),
@@ -195,15 +186,12 @@ const widgets::FormRow kFormC[] = {
                   "p38352_32_grenzwertschalter_c_signal/p38352_32_grenzwertschalter_c_signal",
                   "INVERT SIGNAL", 3, -40, 0, "0.0##"),
     LS_AREA,
-    LS_SHAPE(1, 6720, 1455),
-    LS_SIGN,
-    LS_SHAPE(0, 120, 6495),
-    LS_SITE,
+    LS_TAIL,
 };
 
 const widgets::FormRow kFormD[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    LS_BAR(4560),
+    DTM_PAGE_FORM(9885, 8700),
+    DTM_PAGE_BAR(4560, 7680),
     LS_HYSTERESIS(20, 4080, "s4602_32_limit_d_diag3/p42978_32_hysterese_diagnose_d"),
     LS_LIMIT(21, 4080, "s4602_32_limit_d_diag3/p42977_32_schwelle_diagnose_d", "RANGE D DIAG 3", 0),
     LS_HYSTERESIS(18, 3960, "s4601_32_limit_d_diag2/p42978_32_hysterese_diagnose_d"),
@@ -247,10 +235,7 @@ const widgets::FormRow kFormD[] = {
                   "p38402_32_grenzwertschalter_d_signal/p38402_32_grenzwertschalter_d_signal",
                   "INVERT SIGNAL", 3, -40, 0, "0.0##"),
     LS_AREA,
-    LS_SHAPE(1, 6720, 1455),
-    LS_SIGN,
-    LS_SHAPE(0, 120, 6495),
-    LS_SITE,
+    LS_TAIL,
 };
 
 // Rows by their part: the limit values (row 9 the reference) and hysteresis rows (row 10 the

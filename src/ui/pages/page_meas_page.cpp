@@ -34,20 +34,17 @@ using widgets::New;
     {New<widgets::Label>, name, index, "", 4800, top, 225, height, caption,         \
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", fontSize}}}
 // The " ±" of the low-flow cutoff, the panel and the template's controls.
-#define MEAS_COMMON                                                                  \
-    MEAS_LABEL("DblValBinder", 0, 2160, 315, " \xC2\xB1", 12.0),                      \
-    {New<widgets::Shape>, "Shape", 0, "", 120, 120, 9615, 6495, "",                  \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},      \
-    {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", 4680, 6120, 2295, 375, "", \
-     {{"Visible", false}}},                                                          \
-    {New<framework::ctlParamHelp>, "ctlParamHelp", -1, "", 7200, 6120, 2415, 375, "", \
-     {{"Visible", false}}},                                                          \
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""}
+#define MEAS_COMMON                                                                           \
+    MEAS_LABEL("DblValBinder", 0, 2160, 315, " \xC2\xB1", 12.0),                              \
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),                                                  \
+    DTM_PAGE_BAR(4680, 6120),                                                                 \
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7200, 6120),                                          \
+    DTM_PAGE_SITE
 // clang-format on
 
 // Rows in index order (the order of transfers and print lists), at their form Tops.
 const widgets::FormRow kForm1[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9885, 8700),
     MEAS_LIST(0, 360, "p42325_32_display_1_darstellung/p42325_32_display_1_darstellung",
               "FUNCTION"),
     MEAS_LIST(1, 1080, "p42300_32_display_1_v_objektnummer/p42300_32_display_1_v_objektnummer",
@@ -135,7 +132,7 @@ const widgets::FormRow kForm1[] = {
 };
 
 const widgets::FormRow kForm2[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9885, 8700),
     MEAS_LIST(0, 360, "p42375_32_display_2_darstellung/p42375_32_display_2_darstellung",
               "FUNCTION"),
     MEAS_LIST(1, 1080, "p42350_32_display_2_v_objektnummer/p42350_32_display_2_v_objektnummer",

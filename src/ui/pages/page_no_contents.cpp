@@ -3,6 +3,7 @@
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "framework/gui_manager.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -12,17 +13,8 @@ namespace {
 using widgets::New;
 
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6735,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(9900, 8700),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6735),
     {New<widgets::Label>,
      "lblChooseSubParam",
      -1,
@@ -43,7 +35,7 @@ const widgets::FormRow kForm[] = {
      855,
      "",
      {{"Visible", false}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/ctl_param_site.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/input_page_rows.h"
 #include "ui/pages/input_page_steps.h"
 #include "widgets/standard_controls.h"
@@ -16,40 +17,37 @@ using widgets::New;
 
 // clang-format off
 #define SS_SHAPE(index, top, height)                                                  \
-    {New<widgets::Shape>, "Shape", index, "", 120, top, 9615, height, "",             \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}}
+    DTM_PAGE_PANEL(index, 120, top, 9615, height)
 #define SS_BAR(left, top)                                                                 \
-    {New<framework::ctlReadWrite>, "ctlReadWrite1", -1, "", left, top, 2295, 375, "",   \
-     {{"Visible", false}}}
+    DTM_PAGE_BAR(left, top)
 #define SS_HELP(top)                                                                       \
-    {New<framework::ctlParamHelp>, "ctlParamHelp1", -1, "", 7080, top, 2415, 375, "",    \
-     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}}
+    DTM_PAGE_HELP("ctlParamHelp1", 7080, top)
 // clang-format on
 
 const widgets::FormRow kOperationModeForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9840, 9450, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9840, 9450),
     DTM_INPUT_ROW(5, 360, 360, 4200, "p53149_32_uc_system_state/p53149_32_uc_system_state",
                   "OPERATION_MODE", 3, -50, -10, "0.0##"),
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 7680, 9375, 1215, ""},
+    DTM_PAGE_DIAGRAM(240, 7680, 9375, 1215),
     SS_SHAPE(0, 120, 7335),
     SS_SHAPE(1, 7560, 1455),
     SS_BAR(4440, 8280),
     SS_HELP(8280),
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 const widgets::FormRow kConcSelectorForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9945, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9945, 8700),
     DTM_INPUT_ROW(0, 360, 360, 4695,
                   "p53449_32_uc_concentration_coef_selector/"
                   "p53449_32_uc_concentration_coef_selector",
                   "CONC_SEL", 3, -45, -5, "0.0##"),
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),
     SS_SHAPE(0, 120, 6495),
     SS_SHAPE(1, 6720, 1455),
     SS_BAR(4560, 7440),
     SS_HELP(7440),
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_parameter.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -12,17 +13,8 @@ namespace {
 using widgets::New;
 
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 8880, 7140, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     8655,
-     6255,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(8880, 7140),
+    DTM_PAGE_PANEL(0, 120, 120, 8655, 6255),
     {New<widgets::Label>,
      "lblPwdQuestion",
      -1,
@@ -54,17 +46,8 @@ const widgets::FormRow kForm[] = {
       {"FontSize", 9.0},
       {"BackColor", 16777215},
       {"ValueForeColor", -2147483640}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     6120,
-     5880,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 6120, 5880),
+    DTM_PAGE_SITE,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -271,48 +272,12 @@ constexpr int32_t kHighlightedBlocks[] = {oabim_Pulse_Freq_A_H, oabim_Pulse_Freq
 
 // First in form order; the template subscribes to the bar when it builds this part.
 const widgets::FormRow kHead[] = {
-    {nullptr, "", -1, "", 0, 0, 9900, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4680,
-     7440,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp1",
-     -1,
-     "",
-     7200,
-     7440,
-     2415,
-     375,
-     "",
-     {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6495,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
-    {New<widgets::Shape>,
-     "Shape",
-     1,
-     "",
-     120,
-     6720,
-     9615,
-     1455,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(9900, 8700),
+    DTM_PAGE_BAR(4680, 7440),
+    DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7200, 7440),
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),
     {New<widgets::Label>,
      "DblValBinder",
      0,
@@ -323,7 +288,7 @@ const widgets::FormRow kHead[] = {
      315,
      " \xC2\xB1",
      {{"BackStyle", 0}, {"FontName", "Arial"}, {"FontSize", 12.0}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 int Column(Output output) {

@@ -2,6 +2,7 @@
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
+#include "ui/pages/form_rows.h"
 #include "ui/pages/hart_mode_warning.h"
 #include "ui/pages/input_page_rows.h"
 #include "widgets/standard_controls.h"
@@ -18,7 +19,7 @@ using widgets::New;
 // clang-format on
 
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9855, 9645, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9855, 9645),
     RS_ROW(12, 360, "p24620_32_modbus_slave_address/p24620_32_modbus_slave_address",
            "SLAVE_ADDRESS", 1),
     RS_ROW(1, 720, "p24617_32_baudrate_rs485/p24617_32_baudrate_rs485", "BAUDRATE", 3),
@@ -27,37 +28,10 @@ const widgets::FormRow kForm[] = {
            "DATA_FORMAT", 3),
     RS_ROW(3, 1800, "p24618_32_transmission_delay_rs485/p24618_32_transmission_delay_rs485",
            "TRANS_DELAY", 1),
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     2280,
-     9120,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     4800,
-     9120,
-     2415,
-     375,
-     "",
-     {{"Visible", false}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     8535,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_SITE,
+    DTM_PAGE_BAR(2280, 9120),
+    DTM_PAGE_HELP("ctlParamHelp", 4800, 9120),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 8535),
 };
 
 // The baud-rate row: changing the rate in HART operation mode 1 ends HART communication.

@@ -33,13 +33,12 @@ using widgets::New;
       {"FontSize", 9.0}}}
 
 #define DTM_PANEL(index, top, height)                                                         \
-    {New<widgets::Shape>, "Shape", index, "", 120, top, 9615, height, "",                     \
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}}
+    DTM_PAGE_PANEL(index, 120, top, 9615, height)
 // clang-format on
 
 // Rows in screen order (also the order of transfers and print lists).
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9915, 7680, "", {{"BackColor", 0x00F1E1CBu}}},
+    DTM_PAGE_FORM(9915, 7680),
     DTM_PANEL(0, 120, 1695),
     DTM_PANEL(1, 1920, 3855),
     DTM_PANEL(2, 5880, 1695),
@@ -57,27 +56,9 @@ const widgets::FormRow kForm[] = {
                      "PASSWORD QUICK SETUP"),
     DTM_PASSWORD_ROW(3, 6720, "p43161_32_passwort_setup/p43161_32_passwort_setup",
                      "PASSWORD SETUP"),
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp",
-     -1,
-     "",
-     7320,
-     7080,
-     2415,
-     375,
-     "",
-     {{"Visible", false}}},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4920,
-     7080,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_SITE,
+    DTM_PAGE_HELP_PLAIN("ctlParamHelp", 7320, 7080),
+    DTM_PAGE_BAR(4920, 7080),
 };
 
 #undef DTM_PASSWORD_ROW

@@ -10,6 +10,7 @@
 #include "platform/vb_error.h"
 #include "ui/controls/ctl_orientation_area.h"
 #include "ui/pages/diagram_bar_page.h"
+#include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::pages {
@@ -160,54 +161,18 @@ const StatusOutputLayout kLayoutD{"status_output_d",
 
 // First in form order; the template subscribes to the bar when it builds this part.
 const widgets::FormRow kHead[] = {
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     4560,
-     7440,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_BAR(4560, 7440),
 };
 
 const widgets::FormRow kHelp[] = {
-    {New<framework::ctlParamHelp>,
-     "ctlParamHelp1",
-     -1,
-     "",
-     7080,
-     7440,
-     2415,
-     375,
-     "",
-     {{"Visible", false}, {"AutoPosition", 15}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}}},
+    DTM_PAGE_HELP_AUTO("ctlParamHelp1", 7080, 7440),
 };
 
 const widgets::FormRow kTail[] = {
-    {New<ctlOrientationArea>, "ctlOrientationArea", -1, "", 240, 6840, 9375, 1215, ""},
-    {New<widgets::Shape>,
-     "Shape",
-     1,
-     "",
-     120,
-     6720,
-     9615,
-     1455,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6495,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_DIAGRAM(240, 6840, 9375, 1215),
+    DTM_PAGE_PANEL(1, 120, 6720, 9615, 1455),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),
+    DTM_PAGE_SITE,
 };
 
 void AddRows(widgets::UserControl& page, std::span<const StatusOutputRow> rows) {
@@ -242,7 +207,7 @@ void AddRows(widgets::UserControl& page, std::span<const StatusOutputRow> rows) 
 StatusOutputPage::StatusOutputPage(const StatusOutputLayout& layout)
     : BarPage(PageDesign{layout.Name, kHead, PageVariant::Diagram}), m_Layout(layout) {
     const widgets::FormRow page[] = {
-        {nullptr, "", -1, "", 0, 0, layout.Width, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
+        DTM_PAGE_FORM(layout.Width, 8700),
     };
     widgets::BuildForm(*this, page);
     AddRows(*this, layout.RowsBeforeHelp);

@@ -20,17 +20,8 @@ using widgets::New;
 
 // Form order: the rows in index order (the order of transfers and print lists).
 const widgets::FormRow kForm[] = {
-    {nullptr, "", -1, "", 0, 0, 9885, 8700, "", {{"BackColor", 0x00F1E1CBu}}},
-    {New<widgets::Shape>,
-     "Shape",
-     0,
-     "",
-     120,
-     120,
-     9615,
-     6495,
-     "",
-     {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", widgets::vbWhite}}},
+    DTM_PAGE_FORM(9885, 8700),
+    DTM_PAGE_PANEL(0, 120, 120, 9615, 6495),
     UNITS_ROW(0, 360, 360,
               "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
               "VOLUME FLOW UNIT", 3, true),
@@ -82,16 +73,7 @@ const widgets::FormRow kForm[] = {
      255,
      "",
      {{"BackColor", widgets::vbWhite}, {"FontName", "Arial"}, {"FontSize", 9.0}}},
-    {New<framework::ctlReadWrite>,
-     "ctlReadWrite1",
-     -1,
-     "",
-     6000,
-     6120,
-     2295,
-     375,
-     "",
-     {{"Visible", false}}},
+    DTM_PAGE_BAR(6000, 6120),
     {New<framework::ctlParamHelp>,
      "ctlParamHelp",
      -1,
@@ -102,7 +84,7 @@ const widgets::FormRow kForm[] = {
      375,
      "",
      {{"Visible", false}}},
-    {New<framework::ctlParamSite>, "ctlParamSite", -1, "", 0, 0, 0, 0, ""},
+    DTM_PAGE_SITE,
 };
 
 #undef UNITS_ROW
