@@ -179,30 +179,30 @@ constexpr const char* kInitialUnitsC[] = {
     "s4534_32_range_c_diag_3/p42957_32_100xxwert_diagnose_c",
 };
 
-const OutputPageSpec kSpecA{{"current_out_a", kFixedForm, PageVariant::Diagram},
-                            kFormA,
-                            kRows,
-                            kColumns,
-                            0,
-                            kFormOrderA,
-                            oabim_Current_Out_A_H,
-                            kInitialUnitsA};
-const OutputPageSpec kSpecB{{"current_out_b", kFixedForm, PageVariant::Diagram},
-                            kFormB,
-                            kRows,
-                            kColumns,
-                            1,
-                            kFormOrderB,
-                            oabim_Current_Out_B_H,
-                            kInitialUnitsB};
-const OutputPageSpec kSpecC{{"current_out_c", kFixedForm, PageVariant::Diagram},
-                            kFormC,
-                            kRows,
-                            kColumns,
-                            2,
-                            {},
-                            oabim_Current_Out_C_H,
-                            kInitialUnitsC};
+const OutputPageLayout kLayoutA{{"current_out_a", kFixedForm, PageVariant::Diagram},
+                                kFormA,
+                                kRows,
+                                kColumns,
+                                0,
+                                kFormOrderA,
+                                oabim_Current_Out_A_H,
+                                kInitialUnitsA};
+const OutputPageLayout kLayoutB{{"current_out_b", kFixedForm, PageVariant::Diagram},
+                                kFormB,
+                                kRows,
+                                kColumns,
+                                1,
+                                kFormOrderB,
+                                oabim_Current_Out_B_H,
+                                kInitialUnitsB};
+const OutputPageLayout kLayoutC{{"current_out_c", kFixedForm, PageVariant::Diagram},
+                                kFormC,
+                                kRows,
+                                kColumns,
+                                2,
+                                {},
+                                oabim_Current_Out_C_H,
+                                kInitialUnitsC};
 
 const CurrentOutputPage::Selector kSelectorA{
     "p38017_32_stromausgang_a_ctrl_bu/p38017_32_stromausgang_a_ctrl_bu",
@@ -220,8 +220,8 @@ constexpr int32_t kSingleUnitWidth = -10;
 
 }  // namespace
 
-CurrentOutputPage::CurrentOutputPage(const OutputPageSpec& spec, const Selector& selector)
-    : OutputPage(spec), m_Selector(selector) {}
+CurrentOutputPage::CurrentOutputPage(const OutputPageLayout& layout, const Selector& selector)
+    : OutputPage(layout), m_Selector(selector) {}
 
 void CurrentOutputPage::UpdateSelectorLabels() {
     using platform::Variant;
@@ -241,8 +241,8 @@ void CurrentOutputPage::UpdateSelectorLabels() {
     }
 }
 
-current_out_a::current_out_a() : CurrentOutputPage(kSpecA, kSelectorA) {}
-current_out_b::current_out_b() : CurrentOutputPage(kSpecB, kSelectorB) {}
-current_out_c::current_out_c() : CurrentOutputPage(kSpecC, kSelectorC) {}
+current_out_a::current_out_a() : CurrentOutputPage(kLayoutA, kSelectorA) {}
+current_out_b::current_out_b() : CurrentOutputPage(kLayoutB, kSelectorB) {}
+current_out_c::current_out_c() : CurrentOutputPage(kLayoutC, kSelectorC) {}
 
 }  // namespace ui::pages

@@ -26,7 +26,7 @@ class CurrentOutputPage : public OutputPage {
     };
 
   protected:
-    CurrentOutputPage(const OutputPageSpec& spec, const Selector& selector);
+    CurrentOutputPage(const OutputPageLayout& layout, const Selector& selector);
 
     void UpdateSelectorLabels() override;
 

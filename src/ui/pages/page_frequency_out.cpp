@@ -158,30 +158,30 @@ constexpr const char* kInitialUnitsD[] = {
     "s4584_32_range_d_diag_3/p42960_32_100xxwert_diagnose_d",
 };
 
-const OutputPageSpec kSpecA{{"frequency_out_a", kFixedForm, PageVariant::Diagram},
-                            kFormA,
-                            kRows,
-                            kColumns,
-                            0,
-                            kFormOrderA,
-                            oabim_Pulse_Freq_A_H,
-                            kInitialUnitsA};
-const OutputPageSpec kSpecB{{"frequency_out_b", kFixedForm, PageVariant::Diagram},
-                            kFormB,
-                            kRows,
-                            kColumns,
-                            1,
-                            kFormOrderB,
-                            oabim_Pulse_Freq_B_H,
-                            kInitialUnitsB};
-const OutputPageSpec kSpecD{{"frequency_out_d", kFixedForm, PageVariant::Diagram},
-                            kFormD,
-                            kRows,
-                            kColumns,
-                            2,
-                            {},
-                            oabim_Pulse_Freq_D_H,
-                            kInitialUnitsD};
+const OutputPageLayout kLayoutA{{"frequency_out_a", kFixedForm, PageVariant::Diagram},
+                                kFormA,
+                                kRows,
+                                kColumns,
+                                0,
+                                kFormOrderA,
+                                oabim_Pulse_Freq_A_H,
+                                kInitialUnitsA};
+const OutputPageLayout kLayoutB{{"frequency_out_b", kFixedForm, PageVariant::Diagram},
+                                kFormB,
+                                kRows,
+                                kColumns,
+                                1,
+                                kFormOrderB,
+                                oabim_Pulse_Freq_B_H,
+                                kInitialUnitsB};
+const OutputPageLayout kLayoutD{{"frequency_out_d", kFixedForm, PageVariant::Diagram},
+                                kFormD,
+                                kRows,
+                                kColumns,
+                                2,
+                                {},
+                                oabim_Pulse_Freq_D_H,
+                                kInitialUnitsD};
 
 constexpr const char* kSpecialFunctionB =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
@@ -189,9 +189,9 @@ constexpr int kSelectorLabelsB[] = {0, 1, 2};  // DblValBinder(0..2)
 
 }  // namespace
 
-frequency_out_a::frequency_out_a() : OutputPage(kSpecA) {}
-frequency_out_b::frequency_out_b() : OutputPage(kSpecB) {}
-frequency_out_d::frequency_out_d() : OutputPage(kSpecD) {}
+frequency_out_a::frequency_out_a() : OutputPage(kLayoutA) {}
+frequency_out_b::frequency_out_b() : OutputPage(kLayoutB) {}
+frequency_out_d::frequency_out_d() : OutputPage(kLayoutD) {}
 
 void frequency_out_b::UpdateSelectorLabels() {
     using platform::Variant;

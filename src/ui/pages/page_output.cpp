@@ -44,49 +44,50 @@ void AddRow(widgets::UserControl& host, const OutputFamilyRow& row, const Output
 
 }  // namespace
 
-OutputPage::OutputPage(const OutputPageSpec& spec) : BarPage(spec.Design), m_Spec(spec) {
-    widgets::BuildForm(*this, m_Spec.PageForm);
+OutputPage::OutputPage(const OutputPageLayout& layout) : BarPage(layout.Design), m_Layout(layout) {
+    widgets::BuildForm(*this, m_Layout.PageForm);
     AddRows();
 }
 
 void OutputPage::AddRows() {
-    const size_t page = m_Spec.Page;
-    if (m_Spec.FormOrder.empty()) {
-        for (const OutputFamilyRow& row : m_Spec.Rows) {
-            if (row.Pages[page].Tag != nullptr) AddRow(*this, row, row.Pages[page], m_Spec.Columns);
+    const size_t page = m_Layout.Page;
+    if (m_Layout.FormOrder.empty()) {
+        for (const OutputFamilyRow& row : m_Layout.Rows) {
+            if (row.Pages[page].Tag != nullptr)
+                AddRow(*this, row, row.Pages[page], m_Layout.Columns);
         }
         return;
     }
-    for (const int index : m_Spec.FormOrder) {
+    for (const int index : m_Layout.FormOrder) {
         const OutputFamilyRow* found = nullptr;
-        for (const OutputFamilyRow& row : m_Spec.Rows) {
+        for (const OutputFamilyRow& row : m_Layout.Rows) {
             if (row.Pages[page].Tag != nullptr && row.Pages[page].Index == index) found = &row;
         }
         if (found == nullptr) {
             platform::RaiseError(platform::vbErrInvalidCall,
                                  "No row " + std::to_string(index) + " on " + Design().Name);
         }
-        AddRow(*this, *found, found->Pages[page], m_Spec.Columns);
+        AddRow(*this, *found, found->Pages[page], m_Layout.Columns);
     }
 }
 
 // The page's own steps between the diagram and the layout: the diagram, then the initial units.
 void OutputPage::ConfigureOrientationArea() {
-    ConfigureOrientationChain(OrientationArea(),
-                              SignalChain(oabim_Sensor_N, oabim_Calib_N, m_Spec.HighlightedBlock));
+    ConfigureOrientationChain(
+        OrientationArea(), SignalChain(oabim_Sensor_N, oabim_Calib_N, m_Layout.HighlightedBlock));
     AlignInitialUnits();
 }
 
 void OutputPage::AlignInitialUnits() {
-    for (const char* key : m_Spec.InitialUnitKeys) AlignInitialUnit(*RequireContext(), key);
+    for (const char* key : m_Layout.InitialUnitKeys) AlignInitialUnit(*RequireContext(), key);
 }
 
 // Per group and column, in the order of the table: the first row of the page is the
 // reference, the others take its line.
 void OutputPage::ArrangeAlternativeRows() {
-    const size_t page = m_Spec.Page;
+    const size_t page = m_Layout.Page;
     std::vector<int> groups;
-    for (const OutputFamilyRow& row : m_Spec.Rows) {
+    for (const OutputFamilyRow& row : m_Layout.Rows) {
         if (row.Group == kNoGroup) continue;
         bool known = false;
         for (const int group : groups) known = known || group == row.Group;
@@ -96,7 +97,7 @@ void OutputPage::ArrangeAlternativeRows() {
         for (const OutputColumn column : {OutputColumn::Left, OutputColumn::Right}) {
             std::string reference;
             std::vector<std::string> alternatives;
-            for (const OutputFamilyRow& row : m_Spec.Rows) {
+            for (const OutputFamilyRow& row : m_Layout.Rows) {
                 const char* tag = row.Pages[page].Tag;
                 if (row.Group != group || row.Column != column || tag == nullptr) continue;
                 if (reference.empty()) {

@@ -58,7 +58,7 @@ struct OutputColumns {
     int RightLabelWidth;
 };
 
-struct OutputPageSpec {
+struct OutputPageLayout {
     // Name, the family's fixed controls (panels, diagram, hidden bar, help pane, site) and the
     // diagram variant.
     PageDesign Design;
@@ -76,7 +76,7 @@ struct OutputPageSpec {
 
 class OutputPage : public BarPage {
   protected:
-    explicit OutputPage(const OutputPageSpec& spec);
+    explicit OutputPage(const OutputPageLayout& layout);
 
     void ConfigureOrientationArea() override;
     void ArrangeAlternativeRows() override;
@@ -85,7 +85,7 @@ class OutputPage : public BarPage {
     void AddRows();
     void AlignInitialUnits();
 
-    const OutputPageSpec& m_Spec;
+    const OutputPageLayout& m_Layout;
 };
 
 }  // namespace ui::pages
