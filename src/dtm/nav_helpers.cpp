@@ -18,6 +18,14 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+void CollectShownNodes(const platform::XmlNode& parent, std::vector<platform::XmlNode>& nodes) {
+    for (const platform::XmlNode& child : parent.ChildNodes()) {
+        if (child.NodeName() != "node" || IsTreeNodeHidden(child)) continue;
+        nodes.push_back(child);
+        CollectShownNodes(child, nodes);
+    }
+}
+
 }  // namespace
 
 int32_t GetFunctionIdOfNode(framework::DTMContext& DTMContext, const std::string& NodeKey) {
@@ -91,6 +99,12 @@ void SetTreeNodeHidden(platform::XmlNode Node, bool Hidden) {
 bool IsTreeNodeHidden(const platform::XmlNode& Node) {
     const std::string text = platform::Trim(Node.GetAttribute("invisibleStatus").value_or(""));
     return platform::SameText(text, "true") || text == "1";
+}
+
+std::vector<platform::XmlNode> ShownTreeNodes(platform::XmlDocument& TreeDoc) {
+    std::vector<platform::XmlNode> nodes;
+    if (const platform::XmlNode root = TreeDoc.DocumentElement()) CollectShownNodes(root, nodes);
+    return nodes;
 }
 
 }  // namespace dtm

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/xml.h"
 
@@ -42,7 +43,10 @@ std::string WrapTreeXml(const std::string& NodeXml);
 // "invisibleStatus" as the tree writes it: "true" hides a node, "false" shows it.
 void SetTreeNodeHidden(platform::XmlNode Node, bool Hidden);
 // True when the node's "invisibleStatus" is "true" or "1" in any case (surrounding blanks
-// ignored); a missing or empty attribute, "false" or "0" shows the node.
+// ignored); a missing or empty attribute, "false" or "0" shows the node. The one rule of the
+// tree, its picture and the documentation.
 bool IsTreeNodeHidden(const platform::XmlNode& Node);
+// The "node" elements the tree shows, in document order: a hidden node hides its sub-tree.
+std::vector<platform::XmlNode> ShownTreeNodes(platform::XmlDocument& TreeDoc);
 
 }  // namespace dtm

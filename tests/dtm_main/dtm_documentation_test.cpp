@@ -1,6 +1,6 @@
 // The documentation of a function: scope by function and application id, the walk along the
-// navigation tree for function 10, the page documentation of functions 40, 41 and 60, and the
-// fall-back to the framework's documentation when the walk fails.
+// navigation tree for functions 10 and 501 (the nodes the tree shows), the page documentation of
+// functions 40, 41 and 60, and the fall-back to the framework's documentation when the walk fails.
 
 #include "dtm/main/dtm_documentation.h"
 
@@ -199,6 +199,7 @@ TEST_F(Documentation, NavigationTreeWalk) {
         "START PAGE",       kRule, "p_valid",  "p_second",  // valid elements of the page
         "OUTPUTS",          kRule,                          // no_contents: heading only
         "CURRENT OUTPUT A", kRule, "p_second",              // tag found in any case
+        "UNMARKED",         kRule, "p_valid",  "p_second",  // no mark: shown, as in the tree
         "MONITOR",          kRule};                         // a page without IPrivatePrint
     EXPECT_EQ(names, expected);
     // Headings and rules carry nothing but the name; the elements filled their variables.
@@ -206,16 +207,22 @@ TEST_F(Documentation, NavigationTreeWalk) {
         SCOPED_TRACE(v.Name);
         EXPECT_EQ(v.HasDisplay, v.Name.starts_with("p_"));
     }
-    // Hidden, unmarked and content-less nodes create no page.
+    // Hidden and content-less nodes create no page.
     const std::vector<std::string> asked = {"kv83mt06_1_00.start", "kv83mt06_1_00.curr_out_a",
-                                            "kv83mt06_1_00.ctlMonitor"};
+                                            "kv83mt06_1_00.start", "kv83mt06_1_00.ctlMonitor"};
+    EXPECT_EQ(Asked, asked);
+
+    // Print all (501, no scope of its own) documents the same walk.
+    Asked.clear();
+    std::vector<std::string> walk(expected.begin() + 1, expected.end());
+    EXPECT_EQ(Names(Document(501)), walk);
     EXPECT_EQ(Asked, asked);
 }
 
 TEST_F(Documentation, WithoutPagesOnlyHeadingsAndRules) {
-    const std::vector<std::string> expected = {"p_scoped", "START PAGE", kRule,
-                                               "OUTPUTS",  kRule,        "CURRENT OUTPUT A",
-                                               kRule,      "MONITOR",    kRule};
+    const std::vector<std::string> expected = {"p_scoped", "START PAGE",       kRule, "OUTPUTS",
+                                               kRule,      "CURRENT OUTPUT A", kRule, "UNMARKED",
+                                               kRule,      "MONITOR",          kRule};
     EXPECT_EQ(Names(Document(10)), expected);
 }
 
@@ -229,10 +236,22 @@ TEST_F(Documentation, DeviceTreeVisibilityHidesNodesWithTheirHeading) {
             if (node.GetAttribute("key") == "Node3") node.SetAttribute("invisibleStatus", "0");
         }
     });
-    const std::vector<std::string> expected = {
-        "p_scoped", "START PAGE", kRule, "OUTPUTS", kRule, "HIDDEN", kRule, "MONITOR", kRule};
+    const std::vector<std::string> expected = {"p_scoped", "START PAGE", kRule, "OUTPUTS",
+                                               kRule,      "HIDDEN",     kRule, "UNMARKED",
+                                               kRule,      "MONITOR",    kRule};
     EXPECT_EQ(Names(Document(10)), expected);
     EXPECT_EQ(calls, 1);
+
+    // A hidden folder hides its sub-tree, whatever its nodes' own marks say (as in the tree).
+    SetTreeVisibilityHook([](framework::DTMContext&, platform::XmlDocument& tree) {
+        for (auto node : tree.SelectNodes("//node")) {
+            if (node.GetAttribute("key") == "Node1") node.SetAttribute("invisibleStatus", "true");
+            if (node.GetAttribute("key") == "Node3") node.SetAttribute("invisibleStatus", "false");
+        }
+    });
+    const std::vector<std::string> withoutFolder = {"p_scoped", "START PAGE", kRule, "UNMARKED",
+                                                    kRule,      "MONITOR",    kRule};
+    EXPECT_EQ(Names(Document(10)), withoutFolder);
 }
 
 TEST_F(Documentation, FailureDuringTheWalkGivesTheBuilderDocument) {

@@ -1,13 +1,13 @@
 #include "dtm/main/dtm_documentation.h"
 
 #include <exception>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
 #include "dtm/main/error_report.h"
 #include "dtm/main/function_man.h"
+#include "dtm/nav_helpers.h"
 #include "dtm/page_interfaces.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
@@ -56,16 +56,6 @@ std::shared_ptr<platform::XmlDocument> BuilderDocument(framework::DTMContext& co
 
 platform::XmlNode DocumentVariables(platform::XmlDocument& doc) {
     return doc.SelectSingleNode("FDT/DocumentVariables");
-}
-
-// A node takes part unless it is marked invisible. The mark is the text the DOM writes for a
-// Boolean ("1"/"0"; the words "true"/"false" are read as well); the empty text counts as not
-// marked. A node without the attribute does not take part.
-bool NodeIsShown(const platform::XmlNode& node) {
-    const std::optional<std::string> mark = node.GetAttribute("invisibleStatus");
-    if (!mark) return false;
-    const std::string text = platform::Trim(*mark);
-    return text.empty() || text == "0" || platform::SameText(text, "false");
 }
 
 // The page of a ProgID as a source of parameter controls; nullptr when there is no page or it
@@ -136,10 +126,10 @@ void BuildDtmDocument(framework::DTMContext& DTMContext,
     if (!tree->Load(platform::ComponentPath("\\XMLData\\NavTree.xml"))) return;
     try {
         ApplyTreeVisibilityHook(DTMContext, *tree);
-        const std::vector<platform::XmlNode> nodes = tree->SelectNodes("//node");
+        // The nodes the tree shows, by the tree's own rule.
+        const std::vector<platform::XmlNode> nodes = ShownTreeNodes(*tree);
         Doc = BuilderDocument(DTMContext, Builder, Scope);
         for (const platform::XmlNode& node : nodes) {
-            if (!NodeIsShown(node)) continue;
             const std::string caption = DTMContext.Dictionary()->TranslateText(
                 DTMContext, node.GetAttribute("caption").value_or(""), "DTMFunctions", "label");
             platform::XmlNode variables = DocumentVariables(*Doc);
@@ -186,6 +176,7 @@ std::string GetDocumentation(framework::DTMContext& DTMContext, framework::Funct
     try {
         switch (functionId) {
             case 10:
+            case 501:  // print all: the whole tree, as the navigation shows it
                 BuildDtmDocument(DTMContext, doc, scope, builder);
                 if (!doc) {
                     platform::RaiseError(platform::vbErrObjectNotSet,

@@ -2,12 +2,13 @@
 // The documentation document of a DTM function (IDtmDocumentation).
 //
 // The framework's documentation builder documents the data elements of a scope. On top of
-// that, function 10 (navigation container) gets, for every visible node of the navigation
-// tree file "XMLData\NavTree.xml" in tree order, a heading variable (the translated caption
-// in upper case), a rule variable (23 hyphens) and one variable per valid parameter shown by
-// the node's page; functions 40, 41 (both the live list of measured values) and 60 get one
-// empty variable and the parameters of their page. A page is asked for its parameter
-// controls through IPrivatePrint; pages come from the page factory below. The value of a
+// that, function 10 (navigation container) and 501 (print all) get, for every node of the
+// navigation tree file "XMLData\NavTree.xml" that the tree shows (dtm::ShownTreeNodes), in
+// tree order, a heading variable (the translated caption in upper case), a rule variable (23
+// hyphens) and one variable per valid parameter shown by the node's page (nested pages'
+// parameters first, as IPrivatePrint lists them); functions 40, 41 (both the live list of measured
+// values) and 60 get one empty variable and the parameters of their page. A page is asked for its
+// parameter controls through IPrivatePrint; pages come from the page factory below. The value of a
 // secret element (dtm::IsSecretElement: the passwords) is written masked.
 
 #include <cstdint>
@@ -44,8 +45,8 @@ void SetPageFactory(PageFactory factory);
 int32_t DocumentationScope(const framework::FunctionCall& FuncCall);
 
 // The documentation XML of the function call. For function 502 every data element's
-// TempSortOrder is 0 afterwards. Raises 91 for function 10 when the navigation tree file does
-// not load; other errors of the framework also reach the caller.
+// TempSortOrder is 0 afterwards. Raises 91 for functions 10 and 501 when the navigation tree
+// file does not load; other errors of the framework also reach the caller.
 std::string GetDocumentation(framework::DTMContext& DTMContext, framework::FunctionCall& FuncCall);
 
 // Doc := the builder's document of Scope with the navigation tree's variables added. Doc is

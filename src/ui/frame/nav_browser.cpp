@@ -1,5 +1,6 @@
 #include "ui/frame/nav_browser.h"
 
+#include "dtm/nav_helpers.h"
 #include "dtm/trace.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
@@ -10,16 +11,12 @@ namespace ui {
 
 namespace {
 
-bool NodeHidden(const platform::XmlNode& node) {
-    return platform::SameText(node.GetAttribute("invisibleStatus").value_or(""), "true");
-}
-
 // The first shown "node" below parent (depth first, document order) whose attribute equals
 // value; hidden nodes hide their sub-trees.
 platform::XmlNode FindShownNode(const platform::XmlNode& parent, const std::string& attribute,
                                 const std::string& value) {
     for (const platform::XmlNode& child : parent.ChildNodes()) {
-        if (child.NodeName() != "node" || NodeHidden(child)) continue;
+        if (child.NodeName() != "node" || dtm::IsTreeNodeHidden(child)) continue;
         if (child.GetAttribute(attribute) == value) return child;
         if (platform::XmlNode found = FindShownNode(child, attribute, value)) return found;
     }
