@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_doc.h"
 #include "commands_method.h"
 #include "commands_nav.h"
 #include "commands_observe.h"
@@ -156,6 +157,8 @@ constexpr std::array kCommands = {
     Command{"enter", "enter a value into a row of the open method", DeclareEnter, RunEnter},
     Command{"answer", "queue the answer to the next message box", DeclareAnswer, RunAnswer},
     Command{"close-method", "close the open method", NoArguments, RunCloseMethod},
+    Command{"print", "print from the navigation: all, current or a function id", DeclarePrint,
+            RunPrint},
 };
 
 void PrintHelp(Session& s) {

@@ -373,13 +373,19 @@ bool Session::Doc(int32_t functionId, int64_t limit, bool xml) {
     }
     const std::string document = m_Frame->Documentation(Tag(), functionId);
     if (document.empty()) return Check(false);
+    ShowDocument(fmt::format("documentation of function {}", functionId), document, limit, xml);
+    return true;
+}
+
+void Session::ShowDocument(const std::string& heading, const std::string& document, int64_t limit,
+                           bool xml) {
     if (xml) {
         m_Out << document << "\n";
-        return true;
+        return;
     }
     const auto rows = frame::ParseDocumentation(document);
     const size_t shown = Shown(rows.size(), limit);
-    m_Out << fmt::format("  documentation of function {}: {} variables\n", functionId, rows.size());
+    m_Out << fmt::format("  {}: {} variables\n", heading, rows.size());
     for (size_t i = 0; i < shown; ++i) {
         const auto& r = rows[i];
         const std::string text = fmt::format("  {:<7} {:<46} {:<18} {}", r.NodeId, Cut(r.Name, 46),
@@ -389,7 +395,6 @@ bool Session::Doc(int32_t functionId, int64_t limit, bool xml) {
     if (shown < rows.size()) {
         m_Out << fmt::format("  ... {} more (--limit 0 shows all)\n", rows.size() - shown);
     }
-    return true;
 }
 
 std::string Session::DeviceTypeText() {

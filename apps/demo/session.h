@@ -64,6 +64,10 @@ class Session {
     bool List();
     bool Functions(bool xml);
     bool Doc(int32_t functionId, int64_t limit, bool xml);
+    // A documentation document as doc shows it: a heading line and one line per variable (at
+    // most limit, 0 all), or the XML text itself.
+    void ShowDocument(const std::string& heading, const std::string& document, int64_t limit,
+                      bool xml);
     // Time passes on the converter's clock (the loop's).
     bool Wait(int64_t ms);
     // Opens the user interface of a function, prints its controls, writes its picture as SVG

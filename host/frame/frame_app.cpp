@@ -129,6 +129,20 @@ std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml) {
     return entries;
 }
 
+int32_t FunctionIdOfCall(const std::string& functionCallXml) {
+    auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(functionCallXml)) return 0;
+    std::vector<platform::XmlNode> nodes;
+    CollectElements(doc->DocumentElement(), {"FunctionCall"}, nodes);
+    if (nodes.empty()) return 0;
+    const std::string id = Attribute(nodes.front(), "functionId");
+    try {
+        return platform::CLng(platform::Variant(id));
+    } catch (const platform::VbError&) {
+        return 0;
+    }
+}
+
 std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml) {
     std::vector<DocumentRow> rows;
     auto doc = platform::XmlDocument::Create();
@@ -160,6 +174,7 @@ struct ReferenceFrame::Instance {
     std::shared_ptr<FrameContainer> Container;
     std::shared_ptr<HartChannel> Channel;
     std::string FunctionsXml;
+    std::vector<PrintedDocument> Printed;
     // A new instance that could not be stored: its data set is not saved on release.
     bool Discarded = false;
 };
@@ -324,6 +339,10 @@ std::unique_ptr<ReferenceFrame::Instance> ReferenceFrame::CreateInstance(
     instance->Container = std::make_shared<FrameContainer>(systemTag);
     instance->Container->OnSaveRequest = [this](const std::string& tag) {
         return SaveRequested(tag);
+    };
+    instance->Container->OnPrintRequest = [this](const std::string& tag,
+                                                 const std::string& functionCall) {
+        return PrintRequested(tag, functionCall);
     };
     instance->Container->OnNotification = [this](const FrameNotification& n) {
         if (n.Event == "LockDataSet" || n.Event == "UnlockDataSet") return;
@@ -670,6 +689,29 @@ std::string ReferenceFrame::Documentation(const std::string& systemTag, int32_t 
         FunctionCallDocument(functionId, m_Settings.OperationPhase));
     if (xml.empty()) Fail(fmt::format("no documentation for function {}", functionId));
     return xml;
+}
+
+bool ReferenceFrame::PrintRequested(const std::string& systemTag, const std::string& functionCall) {
+    Instance* instance = Find(systemTag);
+    if (!instance) return Fail("print request of an instance that is not open: " + systemTag);
+    const auto doc = std::dynamic_pointer_cast<fdt::IDtmDocumentation>(instance->Main);
+    if (!doc) return Fail("the DTM does not offer IDtmDocumentation");
+    PrintedDocument printed;
+    printed.FunctionCall = functionCall;
+    printed.FunctionId = FunctionIdOfCall(functionCall);
+    Log(fmt::format("  -> IDtmDocumentation_GetDocumentation({}) to print", printed.FunctionId));
+    printed.Xml = doc->IDtmDocumentation_GetDocumentation(functionCall);
+    if (printed.Xml.empty()) {
+        return Fail(fmt::format("no documentation to print for function {}", printed.FunctionId));
+    }
+    instance->Printed.push_back(std::move(printed));
+    return true;
+}
+
+const std::vector<PrintedDocument>& ReferenceFrame::Printed(const std::string& systemTag) const {
+    static const std::vector<PrintedDocument> none;
+    const Instance* instance = Find(systemTag);
+    return instance ? instance->Printed : none;
 }
 
 std::string ReferenceFrame::Information(const std::string& systemTag) {

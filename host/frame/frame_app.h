@@ -17,7 +17,8 @@
 //           IDtm_ReleaseCommunication, IDtm_PrepareToRelease (waiting for OnPreparedToRelease)
 // The device type given to a new instance is the first one the DTM's own information document
 // lists. Transfers are asynchronous: the frame runs the event loop until the DTM reports their
-// end. A save request of the DTM is answered by saving the instance.
+// end. A save request of the DTM is answered by saving the instance, a print request by
+// printing the documentation of its function call (Printed).
 //
 // Files: every file is written to a temporary file in the same folder, flushed and renamed over
 // the old one (atomic_file.h), so a failed save leaves the old file whole; a failure is
@@ -89,6 +90,14 @@ struct DocumentRow {
     std::string StatusFlag;
 };
 
+// A document the frame printed: the function call of the DTM's print request and the
+// documentation the DTM gave for it.
+struct PrintedDocument {
+    std::string FunctionCall;
+    int32_t FunctionId = 0;
+    std::string Xml;
+};
+
 // The simulated converter on a line of its own: the frame connects an instance to
 // Line.MasterEnd(). With the wire delay on, blocks take their HART wire time on the loop clock
 // (a ManualClock loop jumps over it).
@@ -110,6 +119,8 @@ std::string FunctionCallDocument(int32_t functionId, const std::string& phase);
 
 std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml);
 std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml);
+// The "functionId" of a function-call document; 0 when it has none or it is no number.
+int32_t FunctionIdOfCall(const std::string& functionCallXml);
 // Is the system tag one the frame takes for an instance (and its file name): 1 to 32 letters,
 // digits, "-", "_" or ".", not beginning with "." (so no path separator, no "..", no root).
 bool IsValidSystemTag(const std::string& systemTag);
@@ -201,6 +212,11 @@ class ReferenceFrame {
     std::string FunctionsXml(const std::string& systemTag);
     std::string Documentation(const std::string& systemTag, int32_t functionId);
     std::string Information(const std::string& systemTag);
+    // The documents printed for the instance's print requests, oldest first. A print request
+    // of the DTM is answered by asking it for the documentation of the function call it sent
+    // (IDtmDocumentation), inside the request, while the marks of a "print current" still
+    // stand; the answer is whether a document came back.
+    const std::vector<PrintedDocument>& Printed(const std::string& systemTag) const;
 
     // --- Access for tests and tools ---------------------------------------------------------
     std::shared_ptr<FrameContainer> Container(const std::string& systemTag) const;
@@ -222,6 +238,7 @@ class ReferenceFrame {
     bool WriteProject();
     bool WriteFile(const std::filesystem::path& path, const std::string& text);
     bool SaveRequested(const std::string& systemTag);
+    bool PrintRequested(const std::string& systemTag, const std::string& functionCall);
     bool ValidTag(const std::string& systemTag);
 
     FrameSettings m_Settings;

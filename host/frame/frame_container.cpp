@@ -10,6 +10,7 @@ void FrameContainer::Detach() {
     OnSaveRequest = nullptr;
     OnNotification = nullptr;
     OnCloseRequest = nullptr;
+    OnPrintRequest = nullptr;
 }
 
 void FrameContainer::Record(FrameNotification notification) {
@@ -63,8 +64,11 @@ void FrameContainer::IDtmEvents_OnInvokeFunctionRequestFinished(const std::strin
 
 bool FrameContainer::IDtmEvents_PrintRequest(const std::string& systemTag,
                                              const std::string& functionCall) {
-    Record({"PrintRequest", systemTag, "", false, functionCall});
-    return false;
+    // Copied: printing runs the DTM, which may detach the container.
+    auto handler = OnPrintRequest;
+    const bool printed = handler ? handler(systemTag, functionCall) : false;
+    Record({"PrintRequest", systemTag, "", printed, functionCall});
+    return printed;
 }
 
 void FrameContainer::IDtmEvents_OnParameterChanged(const std::string& systemTag,

@@ -26,7 +26,7 @@ struct FrameNotification {
     std::string Event;      // the member's name without its interface: "OnUploadFinished", ...
     std::string SystemTag;  // as the DTM passed it ("" for members without one)
     std::string InvokeId;   // transfers, function requests and close requests
-    bool Success = false;   // transfers, function requests and SaveRequest's answer
+    bool Success = false;   // transfers, function, save and print requests: the answer
     std::string Text;       // error message, parameter path or function call
 };
 
@@ -47,6 +47,10 @@ class FrameContainer : public fdt::IFdtContainer,
     // The frame releases the user interface of that invoke id; its answer goes back to the
     // DTM. Without a handler a close request is granted and nothing is released.
     std::function<bool(const std::string& invokeId)> OnCloseRequest;
+    // The frame prints the document of that function call; its answer goes back to the DTM.
+    // Without a handler a print request is refused.
+    std::function<bool(const std::string& systemTag, const std::string& functionCall)>
+        OnPrintRequest;
     // Drops the handlers (the frame lets go of the instance).
     void Detach();
 
@@ -64,7 +68,7 @@ class FrameContainer : public fdt::IFdtContainer,
     void IDtmEvents_OnConfigApplied(const std::string& systemTag) override;
     void IDtmEvents_OnInvokeFunctionRequestFinished(const std::string& invokeId,
                                                     bool success) override;
-    // The reference frame has no printer: recorded and refused.
+    // Passed on to OnPrintRequest, then recorded with its answer.
     bool IDtmEvents_PrintRequest(const std::string& systemTag,
                                  const std::string& functionCall) override;
     void IDtmEvents_OnParameterChanged(const std::string& systemTag,
