@@ -58,7 +58,7 @@ TEST_F(DisplayMethodTest, RunReadsTheLanguagesWritesTheChoiceAndKeepsTheList) {
     EXPECT_EQ(Reads(), 1);
     EXPECT_EQ(Buttons(*method_), "-NC");
     EXPECT_TRUE(RunningFlag());
-    EXPECT_EQ(IndexList(), "0:English|1:German|2:French");
+    EXPECT_EQ(IndexList(), " 0:English| 1:German| 2:French");
     EXPECT_EQ(Shown(), "German");
 
     Enter(*method_, 0, "2");
@@ -74,7 +74,7 @@ TEST_F(DisplayMethodTest, RunReadsTheLanguagesWritesTheChoiceAndKeepsTheList) {
     ASSERT_TRUE(NextUntilStep(*method_, 0));
     EXPECT_FALSE(RunningFlag());
     EXPECT_EQ(method_->IDDMethod_MethodState(), 0);
-    EXPECT_EQ(IndexList(), "0:English|1:German|2:French");  // stays after the method
+    EXPECT_EQ(IndexList(), " 0:English| 1:German| 2:French");  // stays after the method
     EXPECT_TRUE(host->MsgBoxes().empty());
     EXPECT_TRUE(method_->IDtmActiveXControl_PrepareToRelease());
 }
