@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "commands_nav.h"
 #include "framework/ctl_parameter.h"
 #include "platform/host_services.h"
 #include "platform/vb_string.h"
@@ -20,8 +21,11 @@ namespace {
 constexpr int64_t kBusyLimitMs = 120000;
 constexpr int64_t kSettleMs = 1000;
 
+// The method opened with `method`, else the one the navigation hosts for its selected node.
 std::shared_ptr<ui::methods::MethodTemplate> OpenMethod(Session& s) {
-    if (s.MethodId.empty()) return nullptr;
+    if (s.MethodId.empty()) {
+        return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(NavigationPage(s));
+    }
     return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
         s.Interfaces().Control(s.MethodId));
 }

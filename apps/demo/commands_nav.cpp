@@ -199,4 +199,9 @@ bool RunNode(Session& s, const CommandArgs& a) {
     return ok;
 }
 
+std::shared_ptr<widgets::UserControl> NavigationPage(Session& s) {
+    const auto container = OpenContainer(s);
+    return container ? HostedPage(*container) : nullptr;
+}
+
 }  // namespace demo

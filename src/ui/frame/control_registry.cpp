@@ -13,6 +13,9 @@
 #include "ui/methods/calibration/calib_curr_out.h"
 #include "ui/methods/calibration/calib_zero.h"
 #include "ui/methods/calibration/trim_curr_out.h"
+// Local-display language and HART unit methods.
+#include "ui/methods/display/display_method.h"
+#include "ui/methods/hart_units/gdc_unit_to_hart.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -146,6 +149,9 @@ constexpr ControlClass kControls[] = {
     {"Trim_Curr_Out_B", "E9254871-8218-4686-93B2-9A8A7FA7C854", Make<methods::Trim_Curr_Out_B>},
     {"Trim_Curr_Out_C", "FF74C48E-7DA3-4161-8B2D-0A8FB526392F", Make<methods::Trim_Curr_Out_C>},
     {"Calib_Zero", "32B1DCE3-F00C-4D54-BBC2-7014D5760924", Make<methods::Calib_Zero>},
+    // Local-display language and HART unit methods.
+    {"Display_Method", "6B0E3F52-9C1D-4A77-B8E2-15D4C0A7F3E9", Make<methods::Display_Method>},
+    {"GDC_Unit_to_HART", "A43D9B71-2E58-4F06-9C3A-7D81E5B2C640", Make<methods::GDC_Unit_to_HART>},
     // End of the device methods.
 };
 

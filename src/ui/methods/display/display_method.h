@@ -1,0 +1,43 @@
+#pragma once
+// Display_Method: the language of the converter's local display. Step 1 (state 0) introduces;
+// Next creates the temporary record of the display's language codes
+// "p14510_32_language_codes/" and reads it with the language index
+// "p14336_32_auswahlindex_sprache/". Its completion claims the running flag and shows step 2
+// (state 1): the index row lists the device's languages by their English names. Next writes the
+// chosen index; its completion shows the closing step 3 (state 2) and removes the code record.
+//
+// A failed read shows "error_during_communication", removes the code record and stays on
+// step 1; a failed write shows it and stays on step 2. A write that completes after Cancel is
+// stale and changes nothing. Next on step 2 writes only when the user level reaches the
+// index's required level ("user_level_too_low" otherwise).
+
+#include <cstdint>
+
+#include "ui/methods/method_template.h"
+
+namespace ui::methods {
+
+class Display_Method final : public MethodTemplate {
+  public:
+    Display_Method();
+
+  protected:
+    void InitControls() override;
+    void OnStepButton(int16_t Index) override;
+    void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
+    void AddTemporaryParameters() override;
+    void RemoveTemporaryParameters() override;
+
+  private:
+    enum Requests { ReadRequest = 0, WriteRequest };
+
+    void ReadDisplayLanguages();
+    void WriteDisplayLanguage();
+    void Cancel();
+    // The device's language codes become the index element's value list.
+    void ShowDeviceLanguages();
+
+    bool m_bSettingUp = false;
+};
+
+}  // namespace ui::methods
