@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands_nav.h"
+#include "dtm/main/function_man.h"
 #include "framework/ctl_parameter.h"
 #include "platform/host_services.h"
 #include "platform/vb_string.h"
@@ -164,6 +165,44 @@ bool RunCloseMethod(Session& s, const CommandArgs&) {
     if (!s.Interfaces().Close(s.MethodId)) return s.Error(s.Interfaces().LastError());
     s.MethodId.clear();
     s.Out() << "  device method closed\n";
+    return true;
+}
+
+bool OpenMethodOfFunction(Session& s, int32_t function) {
+    const std::string progId = dtm::FunctionProgId(function);
+    // The registry's class tells whether the function's control is a device method.
+    const auto probe = progId.empty() ? nullptr : ui::CreateControl(progId);
+    if (!std::dynamic_pointer_cast<ui::methods::MethodTemplate>(probe)) {
+        return s.Error(
+            "open-ui opens the functions 40, 41, 60 and those of device methods (ui shows the "
+            "others)");
+    }
+    if (!s.MethodId.empty()) return s.Error("a device method is open already (close-method)");
+    if (!s.EnsureConnected()) return false;
+    const std::string id = s.Interfaces().Open(s.Tag(), function);
+    if (id.empty()) return s.Error(s.Interfaces().LastError());
+    const auto method =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(s.Interfaces().Control(id));
+    if (!method) {
+        s.Interfaces().Close(id);
+        return s.Error(fmt::format("function {} is no device method", function));
+    }
+    s.MethodId = id;
+    s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", function, id);
+    PrintStep(s, *method);
+    return true;
+}
+
+bool CloseMethodOfFunction(Session& s, int32_t function) {
+    const auto method = OpenMethod(s);
+    const std::string progId = dtm::FunctionProgId(function);
+    if (!method || progId.empty() ||
+        !platform::SameText(ui::kProjectName + std::string(".") + method->TypeName(), progId)) {
+        return s.Error(fmt::format("function {} is not open", function));
+    }
+    if (!s.Interfaces().Close(s.MethodId)) return s.Error(s.Interfaces().LastError());
+    s.MethodId.clear();
+    s.Out() << fmt::format("  user interface of function {} closed\n", function);
     return true;
 }
 

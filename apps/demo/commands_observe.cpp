@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "commands_method.h"
 #include "framework/ctl_parameter.h"
 #include "platform/vb_string.h"
 #include "session.h"
@@ -74,13 +75,14 @@ void ShowTrend(Session& s, const ui::observe::measured_values& page) {
 }  // namespace
 
 void DeclareOpenUi(CLI::App& app, CommandArgs& args) {
-    app.add_option("function", args.Function, "function id: 40 trend, 41 live list, 60 simulation")
+    app.add_option("function", args.Function,
+                   "function id: 40 trend, 41 live list, 60 simulation, 50 diagnosis")
         ->required();
 }
 
 bool RunOpenUi(Session& s, const CommandArgs& a) {
     const char* name = ClassOf(a.Function);
-    if (!name) return s.Error("open-ui opens the functions 40, 41 and 60 (ui shows the others)");
+    if (!name) return OpenMethodOfFunction(s, a.Function);
     if (!OpenIdOf(s, name).empty()) return s.Error(fmt::format("function {} is open", a.Function));
     if (!s.EnsureConnected()) return false;
     s.EnsureConverter().Device.EnableLiveObservedValues();
@@ -92,7 +94,8 @@ bool RunOpenUi(Session& s, const CommandArgs& a) {
 
 bool RunCloseUi(Session& s, const CommandArgs& a) {
     const char* name = ClassOf(a.Function);
-    const std::string id = name ? OpenIdOf(s, name) : std::string();
+    if (!name) return CloseMethodOfFunction(s, a.Function);
+    const std::string id = OpenIdOf(s, name);
     if (id.empty()) return s.Error(fmt::format("function {} is not open", a.Function));
     if (!s.Interfaces().Close(id)) return s.Error(s.Interfaces().LastError());
     s.Out() << fmt::format("  user interface of function {} closed\n", a.Function);

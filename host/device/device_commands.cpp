@@ -57,6 +57,9 @@ SimulatedDevice::Answer SimulatedDevice::ReadWriteObject(std::span<const uint8_t
 
     DeviceObject* object = objects_.Find(key);
     if (!object) return {kInvalidSelection, {}};
+    if (key.Sub == kIdentStructureSub && missingIdentStructures_.contains(key.Object)) {
+        return {kInvalidSelection, {}};
+    }
     if (serviceObjects_.contains(key.Object) && level != kServiceLevel) {
         return {kAccessRestricted, {}};
     }

@@ -201,6 +201,7 @@ void SimulatedDevice::SetAdditionalStatus(std::vector<uint8_t> status) {
 
 void SimulatedDevice::SetIdentStructure(uint16_t number, const IdentStructure& structure) {
     identStructures_[number] = structure;
+    missingIdentStructures_.erase(number);
     const ObjectKey key{number, kIdentStructureSub};
     const auto bytes = EncodeIdentGdc(structure);
     if (!objects_.SetBytes(key, kFirstValuePosition, bytes)) {
@@ -208,6 +209,11 @@ void SimulatedDevice::SetIdentStructure(uint16_t number, const IdentStructure& s
                            {kFirstValuePosition, {kTypeBytes, kIdentGdcBytes, false}, true, false},
                            platform::Variant::FromBytes(bytes));
     }
+}
+
+void SimulatedDevice::RemoveIdentStructure(uint16_t number) {
+    identStructures_.erase(number);
+    missingIdentStructures_.insert(number);
 }
 
 // --- Inspection --------------------------------------------------------------------------

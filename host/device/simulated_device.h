@@ -117,6 +117,9 @@ class SimulatedDevice {
     // Field-device status bits added to every answer (device malfunction and the like).
     void SetDeviceStatusBits(uint8_t bits) { extraStatus_ = bits; }
     void SetIdentStructure(uint16_t number, const IdentStructure& structure);
+    // A module that is not fitted: command 171 and the command-128 read of its structure
+    // (object number, sub-number 29) answer "invalid selection" (2) until it is set again.
+    void RemoveIdentStructure(uint16_t number);
     // Counters A to D (counters.h): a counter's value and rate per second from now on.
     void SetCounter(Counters::CounterId counter, double value, double ratePerSecond);
 
@@ -200,6 +203,7 @@ class SimulatedDevice {
     DelayedFunctions functions_;
     Counters counters_;
     std::map<uint16_t, IdentStructure> identStructures_;
+    std::set<uint16_t> missingIdentStructures_;
     std::map<ObjectKey, std::function<double(int64_t)>> measured_;
     std::map<Target, Knob> knobs_;
     OutputSimulation simulation_;

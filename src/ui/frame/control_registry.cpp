@@ -16,6 +16,8 @@
 // Local-display language and HART unit methods.
 #include "ui/methods/display/display_method.h"
 #include "ui/methods/hart_units/gdc_unit_to_hart.h"
+// The diagnosis wizard (function 50).
+#include "ui/methods/diagnosis/diagnosis.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -152,6 +154,8 @@ constexpr ControlClass kControls[] = {
     // Local-display language and HART unit methods.
     {"Display_Method", "6B0E3F52-9C1D-4A77-B8E2-15D4C0A7F3E9", Make<methods::Display_Method>},
     {"GDC_Unit_to_HART", "A43D9B71-2E58-4F06-9C3A-7D81E5B2C640", Make<methods::GDC_Unit_to_HART>},
+    // The diagnosis wizard (function 50).
+    {"diagnosis", "6B0E2F4A-93C1-4D78-A5E2-1F8C07D3B964", Make<methods::diagnosis>},
     // End of the device methods.
 };
 
