@@ -16,6 +16,8 @@
 // the dictionary, text tables) is not part of it. The container's memory includes the start
 // page it selects when it opens, and is given without that page too.
 //
+// A page whose Init fails stays hosted but unregistered; the table marks it.
+//
 // Goals: page opening <= 5 ms median and <= 20 ms worst, container <= 20 ms, memory <= 200 kB
 // per open page and <= 1 MB for the container.
 #include <benchmark/benchmark.h>
@@ -203,6 +205,10 @@ class OpenNavigation {
         return selected;
     }
 
+    // The user interfaces registered with the GUI manager (the container, the notice counter
+    // and a page that started, with the nested controls it started).
+    size_t Registered() const { return m_Frame->Dtm(kTag)->DTMContext()->GUIManager()->Count(); }
+
     // The page hosted for the selected node; null while none is.
     std::shared_ptr<widgets::Control> HostedPage() const {
         const auto area = Container()->Browser()->GetNavContainer();
@@ -235,6 +241,7 @@ struct PageFigures {
     std::vector<double> CpuMs;
     int Notices = 0;
     double Bytes = 0;
+    bool Started = true;  // the page's Init succeeded (it registered with the GUI manager)
 };
 
 double Median(std::vector<double> v) {
@@ -293,6 +300,7 @@ void BM_OpenParameterPages(benchmark::State& state) {
                     f.Ms.push_back(Ms(Clock::now() - start));
                     f.CpuMs.push_back(ThreadCpuMs() - cpu);
                     f.Notices = std::max(f.Notices, nav.Notices() - notices);
+                    f.Started = f.Started && nav.Registered() > 2;
                     if (!opened || !nav.HostedPage()) state.SkipWithError("a page did not open");
                 }
             }
@@ -304,12 +312,13 @@ void BM_OpenParameterPages(benchmark::State& state) {
     double worstCpu = 0;
     double maxBytes = 0;
     int maxNotices = 0;
-    std::printf("%-36s %9s %9s %9s %9s %7s %8s\n", "page", "median_ms", "worst_ms", "cpu_med",
-                "cpu_worst", "notices", "heap_kB");
+    std::printf("%-36s %9s %9s %9s %9s %7s %8s %s\n", "page", "median_ms", "worst_ms", "cpu_med",
+                "cpu_worst", "notices", "heap_kB", "started");
     for (const auto& [ctl, f] : figures) {
         const std::string name = ctl.substr(ctl.find('.') + 1);
-        std::printf("%-36s %9.3f %9.3f %9.3f %9.3f %7d %8.1f\n", name.c_str(), Median(f.Ms),
-                    Max(f.Ms), Median(f.CpuMs), Max(f.CpuMs), f.Notices, f.Bytes / 1024);
+        std::printf("%-36s %9.3f %9.3f %9.3f %9.3f %7d %8.1f %s\n", name.c_str(), Median(f.Ms),
+                    Max(f.Ms), Median(f.CpuMs), Max(f.CpuMs), f.Notices, f.Bytes / 1024,
+                    f.Started ? "yes" : "NO (Init failed)");
         maxMedian = std::max(maxMedian, Median(f.Ms));
         maxCpuMedian = std::max(maxCpuMedian, Median(f.CpuMs));
         worst = std::max(worst, Max(f.Ms));
