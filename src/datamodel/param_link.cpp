@@ -92,8 +92,21 @@ class DepthGuard {
 
 }  // namespace
 
+namespace {
+size_t g_LiveLinks = 0;
+}  // namespace
+
+clsParamLink::clsParamLink() {
+    ++g_LiveLinks;
+}
+
 clsParamLink::~clsParamLink() {
+    --g_LiveLinks;
     if (m_ParamCtl && m_Subscription != 0) m_ParamCtl->Unsubscribe(m_Subscription);
+}
+
+size_t clsParamLink::LiveCount() {
+    return g_LiveLinks;
 }
 
 // --- Framework access ------------------------------------------------------------------------

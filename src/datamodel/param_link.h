@@ -48,8 +48,10 @@ class clsParamLink final : public framework::IPrivateParamLink,
                            public framework::IPrivateProcess,
                            public std::enable_shared_from_this<clsParamLink> {
   public:
-    clsParamLink() = default;
+    clsParamLink();
     ~clsParamLink() override;
+    // The links of the process that exist now (tests: released pages leave none behind).
+    static size_t LiveCount();
     clsParamLink(const clsParamLink&) = delete;
     clsParamLink& operator=(const clsParamLink&) = delete;
     std::string ClassName() const override { return "clsParamLink"; }

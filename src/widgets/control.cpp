@@ -5,6 +5,7 @@
 
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
+#include "widgets/live_controls.h"
 #include "widgets/user_control.h"
 
 namespace widgets {
@@ -37,12 +38,23 @@ void RaiseNotSupported() {
     platform::RaiseError(438, "Object doesn't support this property or method");
 }
 
+namespace {
+size_t g_LiveControls = 0;
+}  // namespace
+
 Control::Control(std::string typeName, uint32_t features)
     : typeName_(std::move(typeName)), features_(features) {
     if (Has(kWindow)) hWnd_ = NextWindowHandle();
+    ++g_LiveControls;
 }
 
-Control::~Control() = default;
+Control::~Control() {
+    --g_LiveControls;
+}
+
+size_t LiveControlCount() {
+    return g_LiveControls;
+}
 
 void Control::DeclareProperty(std::string_view name, Variant initial, int32_t minValue,
                               int32_t maxValue) {

@@ -15,6 +15,7 @@ namespace ui_observe_test {
 namespace {
 
 using platform::Variant;
+using ui::observe::ctlTrend;
 using ui::observe::measured_values;
 
 class TrendTest : public ObserveTest {
@@ -107,6 +108,43 @@ TEST_F(TrendTest, AThousandSamplesFollowTheExchangeRate) {
     EXPECT_LT(perSample, 2.0);
     // The chart's time axis runs with the loop's clock.
     EXPECT_NEAR(points.back().Time - points.front().Time, seconds, 2.0 + perSample);
+}
+
+// A recorder left running for an hour of converter time holds a bounded number of points, and
+// its picture draws as much after an hour as after half an hour, still the last two minutes.
+TEST_F(TrendTest, AnHourOfRecordingKeepsThePointsAndThePictureBounded) {
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Click(*page, "lblVisibility_M2"));
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    const auto trend = page->Trend();
+    const auto runFor = [&](int64_t ms) {
+        const int64_t until = clock->NowMs() + ms;
+        return loop.RunUntil([&] { return clock->NowMs() >= until; }, ms + 60000);
+    };
+    const auto lines = [&] {
+        const std::string svg = ui::ControlPicture(*page);
+        size_t n = 0;
+        for (size_t at = svg.find("<line"); at != std::string::npos;
+             at = svg.find("<line", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    ASSERT_TRUE(runFor(1800 * 1000));
+    const size_t linesAfterHalfAnHour = lines();
+    ASSERT_TRUE(runFor(1800 * 1000));
+    ASSERT_TRUE(page->Running());
+    // More samples were taken than a curve keeps.
+    EXPECT_GT(RequestsFor(1547), ctlTrend::kMaxPoints);
+    for (int curve = 0; curve < 2; ++curve) {
+        const auto& points = trend->Points(curve);
+        EXPECT_LE(points.size(), ctlTrend::kMaxPoints);
+        ASSERT_FALSE(points.empty());
+        EXPECT_LE(points.front().Time, points.back().Time - 120.0);  // the shown window is whole
+    }
+    EXPECT_LE(lines(), linesAfterHalfAnHour + 4);
+    EXPECT_GT(lines(), 20u);
 }
 
 TEST_F(TrendTest, SelectionsChooseTheRecordsReadAndTheValuesPlotted) {

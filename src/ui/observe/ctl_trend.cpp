@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/vb_date.h"
@@ -105,6 +106,10 @@ void ctlTrend::SetCurveValue(int curve, double value) {
     Curve& c = At(curve);
     c.Points.push_back({c.Time, value, c.NewLine});
     c.NewLine = false;
+    if (c.Points.size() > kMaxPoints) {
+        const auto drop = static_cast<std::ptrdiff_t>(c.Points.size() - kMaxPoints * 3 / 4);
+        c.Points.erase(c.Points.begin(), c.Points.begin() + drop);
+    }
 }
 double ctlTrend::CurveMax(int curve) const {
     return At(curve).Max;

@@ -2,12 +2,14 @@
 // ctlTrend: the trend chart the trend recorder page drives (its "Trend1"). Two curves,
 // numbered 0 and 1, each a list of points (time in seconds, value) with its colour,
 // visibility and value axis (CurveMin to CurveMax); one time axis in seconds. A point is
-// added at the curve's CurveTime by setting CurveValue. The chart keeps every point until
-// ClearCurve; CurveReset starts a new line, so that the next point is not joined to the one
-// before. The time span (TimeRangeMin/Max) bounds the points kept for drawing, the view
-// (ViewStart to ViewEnd) is the window the picture shows; it moves on with the newest point
-// when that lies beyond its end. Before the first view is set, the picture shows the two
-// minutes up to the newest point.
+// added at the curve's CurveTime by setting CurveValue. The chart keeps the newest points
+// until ClearCurve, at most kMaxPoints per curve: beyond that the oldest quarter goes, so a
+// recorder that runs for hours holds and draws a bounded number of points (the picture shows
+// the last two minutes, fewer points than that at any rate the HART line allows). CurveReset
+// starts a new line, so that the next point is not joined to the one before. The time span
+// (TimeRangeMin/Max) bounds the points kept for drawing, the view (ViewStart to ViewEnd) is the
+// window the picture shows; it moves on with the newest point when that lies beyond its end. Before
+// the first view is set, the picture shows the two minutes up to the newest point.
 //
 // A curve number other than 0 and 1 raises 9. The picture (PaintTrend, for the control
 // pictures) draws the frame, the time axis with its times, each visible curve's value axis
@@ -30,6 +32,8 @@ class ctlTrend : public widgets::Control {
         double Value = 0;
         bool NewLine = false;  // not joined to the point before
     };
+
+    static constexpr size_t kMaxPoints = 4096;
 
     ctlTrend();
 
