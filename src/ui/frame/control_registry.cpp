@@ -53,6 +53,8 @@
 #include "ui/pages/page_limit_switch.h"
 #include "ui/pages/page_operation_mode.h"
 #include "ui/pages/page_rs485_modbus.h"
+// Density calibration.
+#include "ui/methods/calibration/calib_density.h"
 
 namespace ui {
 
@@ -147,6 +149,8 @@ constexpr ControlClass kControls[] = {
     {"Trim_Curr_Out_C", "FF74C48E-7DA3-4161-8B2D-0A8FB526392F", Make<methods::Trim_Curr_Out_C>},
     {"Calib_Zero", "32B1DCE3-F00C-4D54-BBC2-7014D5760924", Make<methods::Calib_Zero>},
     // End of the device methods.
+    // Density calibration.
+    {"Calib_Density", "284838FE-EC56-4346-AC3F-92FBAB769D24", Make<methods::Calib_Density>},
 };
 
 // Rows added by code (ScopedControlClass), the last added at the end.
