@@ -33,6 +33,9 @@ constexpr uint16_t kPointObjects[] = {53206, 53208, 53209, 53210, 53211, 53216, 
 class CalibDensityTest : public MethodTest {
   protected:
     void SetUp() override {
+        // Polls follow each other from completion to completion: the line's wire time is what
+        // moves the manual clock on meanwhile.
+        pipe.SetDelayByWireTime(true);
         ConnectedInstance();
         method_ = OpenMethod<Calib_Density>("Calib_Density");
         ASSERT_NE(method_, nullptr);
@@ -82,7 +85,7 @@ TEST_F(CalibDensityTest, TablesHoldTheirRecordsAndMembersAndThePageLeavesTheMode
         }
     }
     const auto header = [&](const std::string& record) {
-        return datamodel::AsDataElement(Params().Item(record + "header"))->TransientValue;
+        return datamodel::AsDataElement(Params().Item(record + "header"))->InitialValue;
     };
     EXPECT_EQ(header("p53206_32_uc_density_pt1_type_t/").BytesRef().Items,
               (std::vector<uint8_t>{0xCF, 0xD6, 33, 0, 0}));
@@ -108,9 +111,9 @@ TEST_F(CalibDensityTest, TablesHoldTheirRecordsAndMembersAndThePageLeavesTheMode
     EXPECT_EQ(delayedMembers, 8u);
     const auto status = datamodel::AsDataElement(Params().Item("DEN_CAL_DELAYED/GDC_STATUS"));
     EXPECT_EQ(status->ReadResponsePosition, 6);
-    EXPECT_EQ(datamodel::AsDataElement(Params().Item(density::kDelayedResponse))
-                  ->ReadResponsePosition,
-              8);
+    EXPECT_EQ(
+        datamodel::AsDataElement(Params().Item(density::kDelayedResponse))->ReadResponsePosition,
+        8);
     Press(*method_, "cmdCancel");
     EXPECT_FALSE(FunctionRecordsExist());
 
@@ -128,9 +131,12 @@ TEST_F(CalibDensityTest, SelectionRuleNamesTheFunctionOfModeStateAndSelector) {
         const char* Function;
     };
     const Case cases[] = {
-        {1, 7, 2, density::kSinglePointFunction}, {2, 0, 2, density::kTwoPointFunction},
-        {2, 1, 1, density::kTwoPointFunction},    {2, 2, 2, density::kSecondPointFunction},
-        {2, 1, 3, ""},                            {2, 5, 1, ""},
+        {1, 7, 2, density::kSinglePointFunction},
+        {2, 0, 2, density::kTwoPointFunction},
+        {2, 1, 1, density::kTwoPointFunction},
+        {2, 2, 2, density::kSecondPointFunction},
+        {2, 1, 3, ""},
+        {2, 5, 1, ""},
         {3, 0, 1, ""},
     };
     for (const Case& c : cases) {
@@ -340,6 +346,7 @@ TEST_F(CalibDensityTest, RunningFlagOfAnotherMethodStopsOnlyEditAndRestore) {
         const size_t shown = host->MsgBoxes().size();
         Mode(mode);
         Press(*method_, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return host->MsgBoxes().size() > shown; }));
         loop.AdvanceTime(3000);
         ASSERT_EQ(host->MsgBoxes().size(), shown + 1);
         EXPECT_EQ(Messages().back(), Text("unable_to_start_method"));

@@ -451,10 +451,10 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
                 return;
             }
             m_Function.AddCalibCmdParam();
-            const std::string function = SelectFunction(
-                datamodel::AsDataElement(Element(kMode))->TransientValue,
-                datamodel::AsDataElement(Element(kCalibState))->TransientValue,
-                datamodel::AsDataElement(Element(kPointSelector))->TransientValue);
+            const std::string function =
+                SelectFunction(datamodel::AsDataElement(Element(kMode))->TransientValue,
+                               datamodel::AsDataElement(Element(kCalibState))->TransientValue,
+                               datamodel::AsDataElement(Element(kPointSelector))->TransientValue);
             const bool started = !function.empty() && m_Function.Start(function);
             if (const auto bar = Get<widgets::ProgressBar>("ProgressBar1")) bar->SetValue(0);
             IDDMethod_ChangeState(5);

@@ -22,8 +22,8 @@ constexpr TemporaryRange kDfcRange{0.1, 100};
 constexpr TemporaryRange kCorrectionRange{0.01, 10000000};
 
 // A value member that repeats its record's name.
-#define DENSITY_VALUE(record, type, initial, control, level, range)                            \
-    constexpr TemporaryValue record##_value[] = {                                            \
+#define DENSITY_VALUE(record, type, initial, control, level, range) \
+    constexpr TemporaryValue record##_value[] = {                   \
         {#record, type, initial, 5, control, 0, nullptr, true, level, range}};
 
 constexpr TemporaryValue kReference1[] = {
@@ -51,8 +51,7 @@ DENSITY_VALUE(p53237_32_dens_cal_2, dvtUInt8, 1, kList, kService, std::nullopt)
 DENSITY_VALUE(p53206_37_uc_density_pt1_type, dvtUInt8, 1, kNone, 1, std::nullopt)
 DENSITY_VALUE(p53208_37_f_density_pt1_value, dvtFloat, 998.2, kNone, 1, std::nullopt)
 DENSITY_VALUE(p53209_37_f_density_pt1_dfc, dvtFloat, 1, kNone, kService, std::nullopt)
-DENSITY_VALUE(p53210_37_f_density_pt1_temp_corr, dvtFloat, 10000000, kNone, kService,
-              std::nullopt)
+DENSITY_VALUE(p53210_37_f_density_pt1_temp_corr, dvtFloat, 10000000, kNone, kService, std::nullopt)
 DENSITY_VALUE(p53211_37_uc_density_pt2_type, dvtUInt8, 0, kNone, 1, std::nullopt)
 DENSITY_VALUE(p53216_37_f_density_pt2_value, dvtFloat, 0, kNone, 1, std::nullopt)
 DENSITY_VALUE(p53217_37_f_density_pt2_dfc, dvtFloat, 1, kNone, kService, std::nullopt)
@@ -64,7 +63,8 @@ DENSITY_VALUE(p53317_37_uc_density_calib_state, dvtUInt8, 0, kList, kService, st
 constexpr TemporaryValue p53246_32_dens_cal_start_value[] = {
     {"p53246_32_dens_cal_start", dvtUInt8, 4, 5, kList, 0, nullptr, true, 1, std::nullopt, true}};
 
-#define DENSITY_RECORD(record, number, sub) {#record "/", number, sub, false, record##_value}
+#define DENSITY_RECORD(record, number, sub) \
+    { #record "/", number, sub, false, record##_value }
 
 constexpr TemporaryRecord kRecords[] = {
     {"s53224_32_density_for_calibration/", 53224, 33, false, kReference1},
@@ -98,10 +98,14 @@ constexpr const char* kReference1Record = "s53224_32_density_for_calibration/";
 constexpr const char* kReference2Record = "s53251_32_density2_for_calibration/";
 
 const ExchangeItem kReadPointsItems[] = {
-    {"p53206_32_uc_density_pt1_type_t/"},     {"p53208_32_f_density_pt1_value_t/"},
-    {"p53209_32_f_density_pt1_dfc_t/"},       {"p53210_32_f_density_pt1_temp_corr_t/"},
-    {"p53211_32_uc_density_pt2_type_t/"},     {"p53216_32_f_density_pt2_value_t/"},
-    {"p53217_32_f_density_pt2_dfc_t/"},       {"p53218_32_f_density_pt2_temp_corr_t/"},
+    {"p53206_32_uc_density_pt1_type_t/"},
+    {"p53208_32_f_density_pt1_value_t/"},
+    {"p53209_32_f_density_pt1_dfc_t/"},
+    {"p53210_32_f_density_pt1_temp_corr_t/"},
+    {"p53211_32_uc_density_pt2_type_t/"},
+    {"p53216_32_f_density_pt2_value_t/"},
+    {"p53217_32_f_density_pt2_dfc_t/"},
+    {"p53218_32_f_density_pt2_temp_corr_t/"},
     {kStateRecord},
 };
 const ExchangeItem kWritePointsItems[] = {
@@ -116,10 +120,10 @@ const ExchangeItem kWritePointsItems[] = {
     {kStateRecord, true},
 };
 const ExchangeItem kReadFactoryItems[] = {
-    {"p53206_37_uc_density_pt1_type/"},     {"p53208_37_f_density_pt1_value/"},
-    {"p53209_37_f_density_pt1_dfc/"},       {"p53210_37_f_density_pt1_temp_corr/"},
-    {"p53211_37_uc_density_pt2_type/"},     {"p53216_37_f_density_pt2_value/"},
-    {"p53217_37_f_density_pt2_dfc/"},       {"p53218_37_f_density_pt2_temp_corr/"},
+    {"p53206_37_uc_density_pt1_type/"},    {"p53208_37_f_density_pt1_value/"},
+    {"p53209_37_f_density_pt1_dfc/"},      {"p53210_37_f_density_pt1_temp_corr/"},
+    {"p53211_37_uc_density_pt2_type/"},    {"p53216_37_f_density_pt2_value/"},
+    {"p53217_37_f_density_pt2_dfc/"},      {"p53218_37_f_density_pt2_temp_corr/"},
     {"p53317_37_uc_density_calib_state/"},
 };
 const ExchangeItem kReadBackPointsItems[] = {
