@@ -251,8 +251,10 @@ TEST_F(DemoShellTest, TerminalRunsTheDensityCalibration) {
         "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 5\n"
         "press next\n"
         "press next\n"
+        "close-method        # refused: the method shows its last step\n"
+        "press next\n"
         "close-method\n";
-    EXPECT_TRUE(Run(script)) << err_.str();
+    EXPECT_FALSE(Run(script)) << "one command was refused";
     const std::string out = out_.str();
     SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
     EXPECT_NE(out.find("Calib_Density  step 1 of 7  (state 0)"), std::string::npos);
@@ -262,7 +264,9 @@ TEST_F(DemoShellTest, TerminalRunsTheDensityCalibration) {
     EXPECT_NE(out.find("The density calibration has ended."), std::string::npos);
     EXPECT_EQ(out.find("The density calibration failed."), std::string::npos);
     EXPECT_NE(out.find("[Finish]"), std::string::npos);
+    EXPECT_EQ(out.find("Edit the calibration points"), std::string::npos);
     EXPECT_NE(out.find("device method closed"), std::string::npos);
+    EXPECT_NE(err_.str().find("refused its release"), std::string::npos);
     const auto& device = session_->Converter()->Device;
     EXPECT_NEAR(device.Value(53208, 33).NumericValue(), 1001.5, 1e-3);
     EXPECT_EQ(device.Value(53206, 33).NumericValue(), 3);
