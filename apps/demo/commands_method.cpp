@@ -53,7 +53,7 @@ void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
                 if (!row->Visible()) continue;
                 s.Out() << fmt::format("    {:<40} {} {}\n", row->LabelText(), row->DisplayText(),
                                        row->UnitText());
-            } else if (!control->Caption().empty()) {
+            } else if (control->Visible() && !control->Caption().empty()) {
                 s.Out() << "    " << control->Caption() << "\n";
             }
         }

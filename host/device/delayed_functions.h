@@ -54,6 +54,7 @@ class DelayedFunctions {
     float ZeroTemperatureKelvin() const { return zeroTemperature_; }
     // The response byte of the density calibrations (0: calibrated).
     void SetDensityResult(uint8_t result) { densityResult_ = result; }
+    uint8_t DensityResult() const { return densityResult_; }
     // The control byte answered to a start that is not busy (1 by default). A function runs
     // only when the byte says "delayed" (bit 0 set, bits 6 and 7 clear: 1 or 3); 65 or 129,
     // say, start nothing.

@@ -1,6 +1,7 @@
 // The device-specific commands of the simulated converter: 128 (objects), 129 (system
 // commands), 131 (delayed functions) and 171 (identification structures).
 
+#include "density_calibration.h"
 #include "simulated_device.h"
 #include "standard_objects.h"
 #include "value_coding.h"
@@ -118,6 +119,9 @@ SimulatedDevice::Answer SimulatedDevice::DelayedResponse() {
                           platform::Variant(functions_.ZeroOffsetPercent()));
         objects_.SetValue(objects::kZeroCalibrationValue, 9,
                           platform::Variant(functions_.ZeroTemperatureKelvin()));
+    } else if (poll.JustFinished && poll.Function) {
+        // A finished density calibration changes the stored points and calibration state.
+        ApplyDensityCalibration(objects_, poll.Function->Object, functions_.DensityResult());
     }
     return {0, std::move(poll.Data)};
 }

@@ -17,7 +17,9 @@
 // access level other than 64 or 192, a service object below the service level, or a write
 // of an object without writable values (a read of one without readable values). A read of
 // a delayed function's record (objects 1691 and 1740 to 1742, sub-number 13) starts the
-// function; command 131 then reports it (see delayed_functions.h).
+// function; command 131 then reports it (see delayed_functions.h). A finished zero-flow
+// calibration becomes the stored zero-point value, a finished density calibration changes the
+// stored density points (density_calibration.h).
 // Writes and reads of the counters' records run the counters (see counters.h).
 //
 // The objects, their values and their initial values come from the DTM's parameter

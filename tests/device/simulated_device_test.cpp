@@ -279,6 +279,47 @@ TEST_F(DelayedFunctionTest, KnobsSetTheStartsControlByteAndTheDelayedStatus) {
     EXPECT_EQ(DelayedStatus(), 0);
 }
 
+// A finished density calibration stores the reference density as its point and counts the
+// calibrated points in the calibration state; a failed one changes nothing.
+TEST_F(DelayedFunctionTest, FinishedDensityCalibrationChangesThePointsAndTheState) {
+    struct Case {
+        const char* Name;
+        const char* Function;  // object and sub-number of the function record
+        int StateBefore;
+        uint8_t Response;
+        uint16_t Point;  // the point value that takes the reference (0: none)
+        int StateAfter;
+    };
+    const Case cases[] = {
+        {"single point", "06 CD 0D", 0, 0, 53208, 1},
+        {"two points, first", "06 CC 0D", 0, 0, 53208, 1},
+        {"first point again", "06 CC 0D", 2, 0, 53208, 2},
+        {"second point", "06 CE 0D", 1, 0, 53216, 2},
+        {"failed", "06 CE 0D", 1, 5, 0, 1},
+    };
+    device_.SetFunctionDurationMs(1000);
+    device_.SetValue(ObjectKey{53224, 33}, 5, platform::Variant(3));
+    device_.SetValue(ObjectKey{53224, 33}, 6, platform::Variant(1001.5f));
+    device_.SetValue(ObjectKey{53251, 33}, 5, platform::Variant(2));
+    device_.SetValue(ObjectKey{53251, 33}, 6, platform::Variant(1.25f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (uint16_t object : {53206, 53208, 53211, 53216}) {
+            device_.SetValue(ObjectKey{object, 33}, 5, platform::Variant(0));
+        }
+        device_.SetValue(ObjectKey{53317, 33}, 5, platform::Variant(c.StateBefore));
+        device_.SetDensityCalibrationResult(c.Response);
+        EXPECT_EQ(Answer(128, Gdc(c.Function, kRead)).substr(12, 2), "01");
+        clock_->Advance(1000);
+        EXPECT_EQ(Answer(131).substr(0, 5), "0: 40");
+        EXPECT_EQ(device_.Value(53317, 33).NumericValue(), c.StateAfter);
+        EXPECT_EQ(device_.Value(53208, 33).NumericValue(), c.Point == 53208 ? 1001.5 : 0.0);
+        EXPECT_EQ(device_.Value(53206, 33).NumericValue(), c.Point == 53208 ? 3 : 0);
+        EXPECT_EQ(device_.Value(53216, 33).NumericValue(), c.Point == 53216 ? 1.25 : 0.0);
+        EXPECT_EQ(device_.Value(53211, 33).NumericValue(), c.Point == 53216 ? 2 : 0);
+    }
+}
+
 TEST_F(SimulatedDeviceTest, UniversalWritesShareTheDevicesIdentityRecords) {
     // Command 18: tag "FT-101" (6 packed bytes), descriptor, date 3 March 2005.
     std::vector<uint8_t> data = device::PackAscii("FT-101", 6);

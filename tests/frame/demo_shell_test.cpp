@@ -3,12 +3,14 @@
 // the session going on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "platform/guid.h"
@@ -228,6 +230,50 @@ TEST_F(DemoShellTest, TerminalRunsTheTrimOfOutputAStepByStep) {
     const auto& device = session_->Converter()->Device;
     EXPECT_NEAR(device.Value(23557, 33).NumericValue(), 0.00402, 1e-7);
     EXPECT_NEAR(device.Value(23558, 33).NumericValue(), 0.01995, 1e-7);
+}
+
+}  // namespace
+
+namespace {
+
+// The density calibration in the terminal session: a single-point calibration by the
+// converter to its end, then the data set's points written back (restore).
+TEST_F(DemoShellTest, TerminalRunsTheDensityCalibration) {
+    const std::string script =
+        "new\n"
+        "method Calib_Density\n"
+        "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 1\n"
+        "press next\n"
+        "enter s53224_32_density_for_calibration/p53250_32_uc_density_ed1_type 3\n"
+        "enter s53224_32_density_for_calibration/p53229_32_f_density_ed1_value 1001.5\n"
+        "press next          # the converter calibrates; the session waits for the end\n"
+        "press next\n"
+        "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 5\n"
+        "press next\n"
+        "press next\n"
+        "close-method        # refused: the method shows its last step\n"
+        "press next\n"
+        "close-method\n";
+    EXPECT_FALSE(Run(script)) << "one command was refused";
+    const std::string out = out_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+    EXPECT_NE(out.find("Calib_Density  step 1 of 7  (state 0)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 4 of 7  (state 3)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 7 of 7  (state 6)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 2 of 7  (state 1)"), std::string::npos);
+    EXPECT_NE(out.find("The density calibration has ended."), std::string::npos);
+    EXPECT_EQ(out.find("The density calibration failed."), std::string::npos);
+    EXPECT_NE(out.find("[Finish]"), std::string::npos);
+    EXPECT_EQ(out.find("Edit the calibration points"), std::string::npos);
+    EXPECT_NE(out.find("device method closed"), std::string::npos);
+    EXPECT_NE(err_.str().find("refused its release"), std::string::npos);
+    const auto& device = session_->Converter()->Device;
+    EXPECT_NEAR(device.Value(53208, 33).NumericValue(), 1001.5, 1e-3);
+    EXPECT_EQ(device.Value(53206, 33).NumericValue(), 3);
+    // Restore wrote the read-back points with calibration state 0.
+    EXPECT_EQ(device.Value(53317, 33).NumericValue(), 0);
+    const std::vector<uint8_t>& commands = device.SystemCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 3), 1);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ class WalkSession {
 TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
     // The methods of later work; their nodes show "no page" until they exist.
     const std::set<std::string> notBuilt = {
-        "kv83mt06_1_00.Calib_Density", "kv83mt06_1_00.device_detect"};
+        "kv83mt06_1_00.device_detect"};
     for (const char* orderCode : kOrderCodes) {
         SCOPED_TRACE(orderCode);
         WalkSession walk(orderCode);

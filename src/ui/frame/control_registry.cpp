@@ -58,6 +58,8 @@
 #include "ui/pages/page_limit_switch.h"
 #include "ui/pages/page_operation_mode.h"
 #include "ui/pages/page_rs485_modbus.h"
+// Density calibration.
+#include "ui/methods/calibration/calib_density.h"
 
 namespace ui {
 
@@ -157,6 +159,8 @@ constexpr ControlClass kControls[] = {
     // The diagnosis wizard (function 50).
     {"diagnosis", "6B0E2F4A-93C1-4D78-A5E2-1F8C07D3B964", Make<methods::diagnosis>},
     // End of the device methods.
+    // Density calibration.
+    {"Calib_Density", "284838FE-EC56-4346-AC3F-92FBAB769D24", Make<methods::Calib_Density>},
 };
 
 // Rows added by code (ScopedControlClass), the last added at the end.

@@ -54,6 +54,17 @@ void AddTemporaryRecords(framework::DTMContext& context, std::span<const Tempora
             element->Temporary = true;
             datamodel::SetCmd128Access(*element, value.Position);
             element->SetControlType(value.ControlType);
+            element->RequiredUserLevel = value.UserLevel;
+            if (value.Range) {
+                const bool single = value.ValueType == kSingle;
+                element->SetRange(
+                    0,
+                    single ? platform::Variant(value.Range->Min)
+                           : platform::Variant(static_cast<int16_t>(value.Range->Min)),
+                    single ? platform::Variant(value.Range->Max)
+                           : platform::Variant(static_cast<int16_t>(value.Range->Max)));
+            }
+            if (value.InitialShown) element->TransientValue = element->InitialValue;
             if (value.InitUnit != 0) element->nInitUnit = value.InitUnit;
             if (value.LoadTexts) datamodel::LoadElementTextsByKey(context, *element);
             if (value.UnitElement) {

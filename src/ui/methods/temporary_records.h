@@ -6,21 +6,31 @@
 // project never stores it, and no full upload or download takes it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "framework/dtm_context.h"
 
 namespace ui::methods {
 
+// The limits of a value's input range.
+struct TemporaryRange {
+    double Min;
+    double Max;
+};
+
 struct TemporaryValue {
     const char* Member;  // name after the record's "/"
-    int32_t ValueType;   // 3 unsigned 16-bit, 8 Single, ...
+    int32_t ValueType;   // 2 Byte, 3 unsigned 16-bit, 8 Single, ...
     double Initial;      // a Double for Single elements, a 16-bit integer otherwise
     int16_t Position;    // command-128 data position
     int8_t ControlType;
     uint8_t InitUnit;         // 0: none
     const char* UnitElement;  // the unit element the value follows, or nullptr
     bool LoadTexts;
+    int16_t UserLevel = 1;  // the user level that may change it
+    std::optional<TemporaryRange> Range = std::nullopt;
+    bool InitialShown = false;  // the value starts as its initial value (else Empty)
 };
 
 struct TemporaryRecord {

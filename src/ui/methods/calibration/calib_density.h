@@ -1,0 +1,103 @@
+#pragma once
+// Calib_Density: the density calibration. Step 1 (state 0) chooses the mode in
+// "p53246_32_dens_cal_start/...": 1 single-point and 2 two-point calibration by the converter
+// (a delayed device function), 3 edit the stored points, 4 reset them to the factory set,
+// 5 write the data set's read-back copy back. The mode decides the path:
+//   1: 0, 3 (first reference density), 5 (progress), 6
+//   2: 0, 3 or 4 (point selector and both reference densities), 5, 6
+//   3 and 5: 0, 1 (the eight point values), 6;  4: 0, 2 (reset), 6
+// A calibration writes both reference densities, starts the function the mode, the
+// calibration state and the point selector choose, reads the resulting points back into the
+// data set and warm-starts the converter. The other modes write the working copy once and
+// copy it into the data set after the write has succeeded.
+//
+// Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
+// the exchanges then still under way only clean up when they complete. The validity of the
+// data set's point rows, which step 2 switches, is put back when the method returns to step 1
+// and when it is released.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/methods/delayed_function.h"
+#include "ui/methods/method_template.h"
+
+namespace ui::methods {
+
+class Calib_Density final : public MethodTemplate, public IDelayedFunctionHost {
+  public:
+    Calib_Density();
+
+    const DelayedFunction& Function() const { return m_Function; }
+    bool Cancelled() const { return m_bCancelled; }
+
+    // The device function a calibration run starts for the mode, calibration state and point
+    // selector, or "" when they select none.
+    static std::string SelectFunction(const platform::Variant& Mode,
+                                      const platform::Variant& CalibState,
+                                      const platform::Variant& PointSelector);
+
+    // --- IPrivateProcess
+    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                           const platform::Variant& ExtraData) override;
+
+    // --- IDelayedFunctionHost
+    std::shared_ptr<framework::IPrivateProcess> DelayedCallback() override;
+    void DelayedPointer(int pointer) override { SetPointer(pointer); }
+    void DelayedMessage(const std::string& key) override { ShowMessage(key); }
+    void DelayedTrace(const std::string& member, const std::string& message) override {
+        Trace(member, message);
+    }
+    void OnFunctionAccepted() override {}
+    void OnFunctionFinished() override;
+    void OnFunctionFailed() override;
+
+  protected:
+    void InitControls() override;
+    bool ExitControls() override;
+    void OnStepButton(int16_t Index) override;
+    void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
+    void OnEnterState(int16_t NewState) override;
+    void AddTemporaryParameters() override;
+    void RemoveTemporaryParameters() override;
+    void ArrangeAlternativeRows() override;
+
+  private:
+    enum Requests {
+        ReadPointsRequest = 0,
+        ReadBackPointsRequest,
+        ReadFactoryRequest,
+        WritePointsRequest,
+        WriteReferenceRequest,
+        ReadCalibStateRequest,
+        WarmstartRequest,
+        RequestCount
+    };
+
+    void StartByMode();
+    void CancelSequence();
+    // Starts one of the six exchanges: Next off (and Back for the write) and the hourglass
+    // once it runs.
+    bool RunExchange(Requests request);
+    void WriteDensityPoints();
+    void WriteWarmstart();
+    // A completion that ended in failure: one message, the state's buttons with Next.
+    void ExchangeFailedOnStep();
+
+    enum class PointCopy { Working, ReadBack, Factory };
+    // Copies the eight point values (Variants unchanged) and announces each target.
+    void CopyPoints(PointCopy from, PointCopy to);
+    void SetCalibValuesValidity(int16_t Mode);
+    void SetElementValidity(const std::string& name, bool Validity);
+    // The data set's point rows get back the validity they had before the run began.
+    void RestoreReadBackValidity();
+    int32_t ValueOf(const char* name) const;
+
+    DelayedFunction m_Function;
+    bool m_bCancelled = false;
+    std::optional<std::array<bool, 8>> m_SavedValidity;
+};
+
+}  // namespace ui::methods
