@@ -13,6 +13,8 @@
 #include "ui/methods/calibration/calib_curr_out.h"
 #include "ui/methods/calibration/calib_zero.h"
 #include "ui/methods/calibration/trim_curr_out.h"
+// Device identification.
+#include "ui/methods/identification/device_detect.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -147,6 +149,8 @@ constexpr ControlClass kControls[] = {
     {"Trim_Curr_Out_C", "FF74C48E-7DA3-4161-8B2D-0A8FB526392F", Make<methods::Trim_Curr_Out_C>},
     {"Calib_Zero", "32B1DCE3-F00C-4D54-BBC2-7014D5760924", Make<methods::Calib_Zero>},
     // End of the device methods.
+    // Device identification (function 101).
+    {"device_detect", "6B0E3F52-9C71-4D28-A5E4-13F8C07D92B6", Make<methods::device_detect>},
 };
 
 // Rows added by code (ScopedControlClass), the last added at the end.
