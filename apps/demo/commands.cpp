@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands_ident.h"
 #include "commands_method.h"
 #include "commands_nav.h"
 #include "commands_observe.h"
@@ -156,6 +157,8 @@ constexpr std::array kCommands = {
     Command{"enter", "enter a value into a row of the open method", DeclareEnter, RunEnter},
     Command{"answer", "queue the answer to the next message box", DeclareAnswer, RunAnswer},
     Command{"close-method", "close the open method", NoArguments, RunCloseMethod},
+    Command{"identify", "device identification (function 101): open, option N, code TEXT",
+            DeclareIdentify, RunIdentify},
 };
 
 void PrintHelp(Session& s) {

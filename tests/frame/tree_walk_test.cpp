@@ -59,8 +59,8 @@ bool RunLines(demo::Session& session, const std::string& script) {
 TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
     // The methods of later work; their nodes show "no page" until they exist.
     const std::set<std::string> notBuilt = {
-        "kv83mt06_1_00.Calib_Density", "kv83mt06_1_00.device_detect", "kv83mt06_1_00.diagnosis",
-        "kv83mt06_1_00.Display_Method", "kv83mt06_1_00.GDC_Unit_to_HART"};
+        "kv83mt06_1_00.Calib_Density", "kv83mt06_1_00.diagnosis", "kv83mt06_1_00.Display_Method",
+        "kv83mt06_1_00.GDC_Unit_to_HART"};
     for (const char* orderCode : {"QH52011100", "QH520114CC", "QH52011D10"}) {
         SCOPED_TRACE(orderCode);
         demo::SessionOptions options;
