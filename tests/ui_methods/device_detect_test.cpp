@@ -275,6 +275,9 @@ TEST_F(DeviceDetectTest, ReadFromTheConverterShowsProgressAndStoresCodeAndHardwa
     EXPECT_TRUE(Progress()->Visible());
     EXPECT_TRUE(method_->Item("lblDetectionProgress")->Visible());
     EXPECT_FLOAT_EQ(Progress()->Value(), 0);
+    // Pages unlocked meanwhile give no button back while the read runs.
+    Ctx().GUIManager()->SetLockState(false);
+    EXPECT_EQ(Buttons(*method_), "---");
 
     float highest = 0;
     ASSERT_TRUE(RunUntil([&] {

@@ -290,14 +290,9 @@ device_detect::device_detect()
         bar->Subscribe("ReadRequest", [this](widgets::EventParams& p) { OnBarRequest(p, false); });
         bar->Subscribe("WriteRequest", [this](widgets::EventParams& p) { OnBarRequest(p, true); });
     }
-    for (const char* option : {"lblOption1", "lblOption2", "lblOption3"}) {
-        const std::string name = option;
-        Item(name)->Subscribe("Click", [this, name] {
-            if (name == "lblOption1") lblOption1_Click();
-            if (name == "lblOption2") lblOption2_Click();
-            if (name == "lblOption3") lblOption3_Click();
-        });
-    }
+    Item("lblOption1")->Subscribe("Click", [this] { lblOption1_Click(); });
+    Item("lblOption2")->Subscribe("Click", [this] { lblOption2_Click(); });
+    Item("lblOption3")->Subscribe("Click", [this] { lblOption3_Click(); });
 }
 
 std::shared_ptr<framework::ctlReadWrite> device_detect::ReadWriteBar() const {
@@ -368,8 +363,7 @@ void device_detect::ArrangeAlternativeRows() {
     }
 }
 
-// --- Read/write bar
-// --------------------------------------------------------------------------------
+// --- Read/write bar -----------------------------------------------------------------------------
 
 bool device_detect::IPrivateGUIReadWriteSaveLoad_ReadParameter() {
     const auto bar = ReadWriteBar();
@@ -443,8 +437,7 @@ void device_detect::ShowQuestion(int Question) {
     parameters.DataChanged(shown, "");
 }
 
-// --- Options
-// ---------------------------------------------------------------------------------------
+// --- Options -------------------------------------------------------------------------------------
 
 void device_detect::SelectOption(bool TextVisible, bool WarningVisible) {
     Item("txtEnteredCNumber")->SetVisible(TextVisible);

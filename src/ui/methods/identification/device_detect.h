@@ -11,9 +11,9 @@
 // brings the old code back and maps the hardware from it again.
 //
 // A code is taken over only with exactly 10 characters: a typed code of another length, and
-// the question routes that leave a position open ("F" for position 8, or no module answer
-// for terminal A), show "cnumber_must_have_10_char" (the question routes then end as Cancel
-// does). A read that fails (ExtraData not 0, or an error mark on the order-code record) shows
+// a question route that leaves a position open (no module answer for terminal A), show
+// "cnumber_must_have_10_char" (the question route then ends as Cancel does). A read that
+// fails (ExtraData not 0, or an error mark on the order-code record) shows
 // "error_during_communication" and ends as Cancel does. Each run of option 1 has its own run
 // number: a completion of an earlier run changes nothing, and Cancel stops the read so that
 // no value arrives after the old code was restored. The progress bar never passes its
