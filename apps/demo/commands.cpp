@@ -7,6 +7,7 @@
 #include <array>
 
 #include "commands_doc.h"
+#include "commands_ident.h"
 #include "commands_method.h"
 #include "commands_nav.h"
 #include "commands_observe.h"
@@ -159,6 +160,8 @@ constexpr std::array kCommands = {
     Command{"close-method", "close the open method", NoArguments, RunCloseMethod},
     Command{"print", "print from the navigation: all, current or a function id", DeclarePrint,
             RunPrint},
+    Command{"identify", "device identification (function 101): open, option N, code TEXT",
+            DeclareIdentify, RunIdentify},
 };
 
 void PrintHelp(Session& s) {

@@ -13,6 +13,8 @@
 #include "session.h"
 #include "ui/frame/control_registry.h"
 #include "ui/methods/method_template.h"
+#include "widgets/common_controls.h"
+#include "widgets/standard_controls.h"
 
 namespace demo {
 
@@ -53,7 +55,17 @@ void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
                 if (!row->Visible()) continue;
                 s.Out() << fmt::format("    {:<40} {} {}\n", row->LabelText(), row->DisplayText(),
                                        row->UnitText());
-            } else if (control->Visible() && !control->Caption().empty()) {
+            } else if (control->Has(widgets::kVisible) && !control->Visible()) {
+                continue;
+            } else if (const auto option =
+                           std::dynamic_pointer_cast<widgets::OptionButton>(control)) {
+                s.Out() << (option->Value() ? "    (*) " : "    ( ) ") << control->Caption()
+                        << "\n";
+            } else if (std::dynamic_pointer_cast<widgets::TextBox>(control)) {
+                s.Out() << "    [" << control->Text() << "]\n";
+            } else if (const auto bar = std::dynamic_pointer_cast<widgets::ProgressBar>(control)) {
+                s.Out() << fmt::format("    [progress {} of {}]\n", bar->Value(), bar->Max());
+            } else if (control->Has(widgets::kCaption) && !control->Caption().empty()) {
                 s.Out() << "    " << control->Caption() << "\n";
             }
         }

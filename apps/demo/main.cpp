@@ -191,6 +191,19 @@ int RunScript(demo::SessionOptions options) {
     fmt::print("  the converter holds the trim points {} A and {} A\n",
                platform::CStr(device.Value(23557, 33)), platform::CStr(device.Value(23558, 33)));
 
+    Heading(13, "Identify the converter by its order code (function 101)");
+    device.SetOrderCode("QH52011D10");
+    device.FitIoHardwareToOrderCode();
+    fmt::print("  the converter is exchanged for one with order code {} (I/O variant D)\n",
+               device.OrderCode());
+    const std::vector<std::vector<std::string>> identify = {
+        {"identify", "open"}, {"press", "next"}, {"identify", "option", "1"},
+        {"press", "next"},    {"wait", "5"},     {"step"},
+        {"press", "next"},    {"press", "next"}, {"close-method"},
+    };
+    ok = RunTyped(s, identify) && ok;
+    s.ShowPaths(shown);
+
     ok = s.Close() && ok;
     fmt::print("\n{}\n", ok ? "Done." : "Done, with failed steps.");
     return ok ? 0 : 1;

@@ -27,7 +27,8 @@ struct DeviceOptions {
     std::string Message = "HART MESSAGE";
     // The device tag (8 characters at most): the DTM shows it as the title of its messages.
     std::string Tag = "FT-410";
-    // Empty: the order code of the catalogue's order-code record.
+    // Empty: the order code of the catalogue's order-code record. A code the converter knows
+    // also sets its I/O hardware records (order_code_hardware.h).
     std::string OrderCode;
 };
 
@@ -54,11 +55,13 @@ class Target {
 };
 
 // The converter's I/O hardware: its platform and, for terminals A to D, the module fitted
-// and the hardware function configured (the codes of the hardware records).
+// and the hardware function configured (the codes of the hardware records), and the
+// selections of counters 1 and 2.
 struct IoHardware {
     uint8_t Platform = 1;
     std::array<uint8_t, 4> Modules{1, 3, 2, 6};
     std::array<uint8_t, 4> Functions{1, 4, 4, 3};
+    std::array<uint8_t, 2> CounterSelections{2, 1};
 };
 
 // A request as the device received it (after its address was found to be its own).

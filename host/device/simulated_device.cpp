@@ -7,6 +7,7 @@
 
 #include "catalogue_objects.h"
 #include "hart/frame.h"
+#include "order_code_hardware.h"
 #include "standard_objects.h"
 #include "value_coding.h"
 
@@ -55,7 +56,10 @@ SimulatedDevice::SimulatedDevice(hart::BytePipe::End& slaveEnd, DeviceOptions op
     objects_.SetValue(objects::kPollingAddress, kFirstValuePosition,
                       platform::Variant(static_cast<int32_t>(pollingAddress_)));
     objects_.SetValue(objects::kTag, kFirstValuePosition, platform::Variant(options_.Tag));
-    if (!options_.OrderCode.empty()) SetOrderCode(options_.OrderCode);
+    if (!options_.OrderCode.empty()) {
+        SetOrderCode(options_.OrderCode);
+        FitIoHardwareToOrderCode();
+    }
     end_.SetReceiver([this](const std::vector<uint8_t>& block) { OnBlock(block); });
 }
 
@@ -112,6 +116,15 @@ void SimulatedDevice::SetIoHardware(const IoHardware& hardware) {
         set(objects::kDetectedHardware[i], hardware.Modules[i]);
         set(objects::kConfiguredHardware[i], hardware.Functions[i]);
     }
+    for (size_t i = 0; i < 2; ++i)
+        set(objects::kCounterSelection[i], hardware.CounterSelections[i]);
+}
+
+bool SimulatedDevice::FitIoHardwareToOrderCode() {
+    const auto hardware = IoHardwareForOrderCode(OrderCode());
+    if (!hardware) return false;
+    SetIoHardware(*hardware);
+    return true;
 }
 
 IoHardware SimulatedDevice::GetIoHardware() const {
@@ -125,6 +138,8 @@ IoHardware SimulatedDevice::GetIoHardware() const {
         hardware.Modules[i] = get(objects::kDetectedHardware[i]);
         hardware.Functions[i] = get(objects::kConfiguredHardware[i]);
     }
+    for (size_t i = 0; i < 2; ++i)
+        hardware.CounterSelections[i] = get(objects::kCounterSelection[i]);
     return hardware;
 }
 

@@ -82,6 +82,9 @@ class SimulatedDevice {
     std::string OrderCode() const;
     void SetIoHardware(const IoHardware& hardware);
     IoHardware GetIoHardware() const;
+    // Sets the hardware records to what the order code names; false (nothing changed) for a
+    // code that names no hardware.
+    bool FitIoHardwareToOrderCode();
     // A measured value (position 5 of its object, in the device's base unit): a constant, or
     // a function of the loop clock's milliseconds, evaluated at every read.
     void SetMeasuredValue(ObjectKey key, double value);

@@ -24,6 +24,7 @@ inline constexpr ObjectKey kDetectedHardware[4] = {
     {42070, 33}, {42060, 33}, {42080, 33}, {42050, 33}};
 inline constexpr ObjectKey kConfiguredHardware[4] = {
     {42096, 33}, {42097, 33}, {42098, 33}, {42099, 33}};
+inline constexpr ObjectKey kCounterSelection[2] = {{43330, 33}, {43331, 33}};
 // Measured values (Single at position 5, base units) and counters (Double).
 inline constexpr ObjectKey kMassFlow{1662, 13};
 inline constexpr ObjectKey kVolumeFlow{1549, 13};

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,9 +116,6 @@ class WalkSession {
 };
 
 TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
-    // The methods of later work; their nodes show "no page" until they exist.
-    const std::set<std::string> notBuilt = {
-        "kv83mt06_1_00.device_detect"};
     for (const char* orderCode : kOrderCodes) {
         SCOPED_TRACE(orderCode);
         WalkSession walk(orderCode);
@@ -134,11 +130,10 @@ TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
             const bool folderNode = node.Ctl.find("no_contents") != std::string::npos;
             if (folderNode) {
                 EXPECT_NE(shown.find("no contents"), std::string::npos) << shown;
-            } else if (ui::FindControlClass(node.Ctl)) {
+            } else {
+                EXPECT_TRUE(ui::FindControlClass(node.Ctl)) << "no control class";
                 EXPECT_EQ(shown.find("no contents"), std::string::npos) << shown;
                 EXPECT_EQ(shown.find("no page"), std::string::npos) << shown;
-            } else {
-                EXPECT_TRUE(notBuilt.contains(node.Ctl)) << shown;
             }
         }
         EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();

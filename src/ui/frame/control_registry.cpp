@@ -18,6 +18,8 @@
 #include "ui/methods/hart_units/gdc_unit_to_hart.h"
 // The diagnosis wizard (function 50).
 #include "ui/methods/diagnosis/diagnosis.h"
+// Device identification.
+#include "ui/methods/identification/device_detect.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -158,9 +160,11 @@ constexpr ControlClass kControls[] = {
     {"GDC_Unit_to_HART", "A43D9B71-2E58-4F06-9C3A-7D81E5B2C640", Make<methods::GDC_Unit_to_HART>},
     // The diagnosis wizard (function 50).
     {"diagnosis", "6B0E2F4A-93C1-4D78-A5E2-1F8C07D3B964", Make<methods::diagnosis>},
-    // End of the device methods.
     // Density calibration.
     {"Calib_Density", "284838FE-EC56-4346-AC3F-92FBAB769D24", Make<methods::Calib_Density>},
+    // Device identification (function 101).
+    {"device_detect", "6B0E3F52-9C71-4D28-A5E4-13F8C07D92B6", Make<methods::device_detect>},
+    // End of the device methods.
 };
 
 // Rows added by code (ScopedControlClass), the last added at the end.

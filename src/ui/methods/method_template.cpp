@@ -106,7 +106,7 @@ void MethodTemplate::InitControls() {
     InitLanguageDependedControls(context->GUIManager()->LanguageId());
     UpdateAllControls();
     if (const auto help = ParamHelp()) help->ZOrder(0);
-    ShowStep(0);
+    ShowStep(PanelOfState(0));
     if (const auto first = Find(PanelName(0))) {
         for (int step = 1; step < m_Design.PanelCount; ++step) {
             if (const auto panel = Find(PanelName(step))) {
@@ -252,7 +252,7 @@ void MethodTemplate::IDDMethod_ChangeState(int16_t NewState) {
     OnEnterState(NewState);
     const StateButtons& buttons = m_Design.States[static_cast<size_t>(NewState)];
     SetWizardButtons(buttons.Back, buttons.Next, buttons.Cancel);
-    ShowStep(NewState);
+    ShowStep(PanelOfState(NewState));
     if (const auto bar = ProgBar()) bar->SetValue(NewState);
     IDDMethod_SetMethodState(NewState);
 }

@@ -177,6 +177,8 @@ class MethodTemplate : public FrameControl,
                                     bool current) = 0;
     // State entry after the running flag and before the buttons (nothing by default).
     virtual void OnEnterState(int16_t /*NewState*/) {}
+    // The panel a state shows (0 for picStep1, -1 for none); state k shows panel k by default.
+    virtual int PanelOfState(int16_t State) const { return State; }
     virtual void AddTemporaryParameters() {}
     virtual void RemoveTemporaryParameters() {}
     virtual void ArrangeAlternativeRows() {}

@@ -1,0 +1,80 @@
+#include "commands_ident.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "commands_method.h"
+#include "session.h"
+#include "ui/methods/identification/device_detect.h"
+#include "widgets/standard_controls.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int32_t kIdentificationFunction = 101;
+
+std::shared_ptr<ui::methods::device_detect> OpenWizard(Session& s) {
+    if (s.MethodId.empty()) return nullptr;
+    return std::dynamic_pointer_cast<ui::methods::device_detect>(
+        s.Interfaces().Control(s.MethodId));
+}
+
+bool Open(Session& s, const CommandArgs& a) {
+    if (!s.MethodId.empty()) return s.Error("a device method is open already (close-method)");
+    if (!s.EnsureConnected()) return false;
+    const std::string id = s.Interfaces().Open(s.Tag(), kIdentificationFunction);
+    if (id.empty()) return s.Error(s.Interfaces().LastError());
+    if (!std::dynamic_pointer_cast<ui::methods::device_detect>(s.Interfaces().Control(id))) {
+        s.Interfaces().Close(id);
+        return s.Error("function 101 is not the device identification");
+    }
+    s.MethodId = id;
+    s.Out() << fmt::format("  device identification open (function 101, invoke id {})\n", id);
+    return RunStep(s, a);
+}
+
+bool ChooseOption(Session& s, ui::methods::device_detect& wizard, const std::string& option) {
+    const auto button = wizard.Find("lblOption" + option);
+    if (!button || !button->Click()) return s.Error("option " + option + " cannot be chosen now");
+    s.Out() << fmt::format("  option {}: {}\n", option, button->Caption());
+    return true;
+}
+
+bool TypeCode(Session& s, ui::methods::device_detect& wizard, const std::string& code) {
+    const auto box = wizard.Get<widgets::TextBox>("txtEnteredCNumber");
+    if (!box->Visible() || !box->Enabled()) return s.Error("the order code cannot be typed now");
+    // The text box takes at most its MaxLength characters; leaving it turns them upper case.
+    const auto limit = static_cast<size_t>(platform::CLng(box->GetProperty("MaxLength")));
+    box->SetText(limit > 0 && code.size() > limit ? code.substr(0, limit) : code);
+    wizard.txtEnteredCNumber_LostFocus();
+    s.Out() << fmt::format("  order code typed: {}\n", box->Text());
+    return true;
+}
+
+}  // namespace
+
+void DeclareIdentify(CLI::App& app, CommandArgs& args) {
+    app.add_option("action", args.Path,
+                   "open (function 101), option 1|2|3 (read, type, questions), code TEXT")
+        ->required()
+        ->check(CLI::IsMember({"open", "option", "code"}));
+    app.add_option("value", args.Value, "the option's number or the order code");
+}
+
+bool RunIdentify(Session& s, const CommandArgs& a) {
+    if (a.Path == "open") return Open(s, a);
+    const auto wizard = OpenWizard(s);
+    if (!wizard) return s.Error("the device identification is not open (identify open)");
+    if (a.Path == "option") {
+        if (a.Value != "1" && a.Value != "2" && a.Value != "3") {
+            return s.Error("identify option takes 1, 2 or 3");
+        }
+        return ChooseOption(s, *wizard, a.Value);
+    }
+    return TypeCode(s, *wizard, a.Value);
+}
+
+}  // namespace demo

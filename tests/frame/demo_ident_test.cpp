@@ -1,0 +1,92 @@
+// The device identification in the terminal session: function 101 opened as the frame opens
+// it, the converter read with option 1, a typed code cancelled in the comparison step, and
+// the commands that do not fit the wizard's state refused while the session goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+#include "datamodel/data_element.h"
+#include "dtm/main/dtm_main.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
+#include "platform/guid.h"
+#include "session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoIdentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("demo_ident_" + platform::NewGuidString(false));
+        options_.Project = folder_.string();
+        // A converter with I/O variant D: its hardware records follow the order code.
+        options_.OrderCode = "QH52011D10";
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    bool Run(const std::string& script) {
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        std::istringstream lines(script);
+        return demo::RunShell(*session_, lines, false);
+    }
+    std::string Value(const std::string& path) {
+        const auto context = session_->Frame().Dtm(session_->Tag())->DTMContext();
+        return platform::CStr(
+            context->Parameters()->Item(path)->IPrivateDataElement_TransientValue());
+    }
+
+    fs::path folder_;
+    demo::SessionOptions options_;
+    std::ostringstream out_, err_;
+    std::istringstream in_;
+    std::unique_ptr<demo::Session> session_;
+};
+
+TEST_F(DemoIdentTest, TerminalIdentifiesTheConverterThroughFunction101) {
+    const std::string script =
+        "new\n"
+        "identify option 1     # refused: the wizard is not open\n"
+        "identify open\n"
+        "press next\n"
+        "identify code QH52011100   # refused: option 1 is chosen\n"
+        "press next\n"
+        "wait 5\n"
+        "step\n"
+        "press next\n"
+        "press next\n"
+        "close-method\n"
+        "identify open\n"
+        "press next\n"
+        "identify option 2\n"
+        "identify code qh52011100x\n"
+        "press next\n"
+        "press next\n"
+        "press cancel\n"
+        "close-method\n";
+    EXPECT_FALSE(Run(script));  // the two refused lines
+    const std::string out = out_.str();
+    const std::string err = err_.str();
+    EXPECT_NE(err.find("the device identification is not open"), std::string::npos) << err;
+    EXPECT_NE(err.find("the order code cannot be typed now"), std::string::npos) << err;
+    EXPECT_NE(out.find("device identification open (function 101"), std::string::npos) << out;
+    EXPECT_NE(out.find("(*) Read the order code"), std::string::npos) << out;
+    // The read stored the converter's code and hardware; the comparison showed both codes.
+    EXPECT_NE(out.find("[QH52011100]"), std::string::npos) << out;
+    EXPECT_NE(out.find("[QH52011D10]"), std::string::npos) << out;
+    // The typed code was cut to ten characters and upper-cased, then cancelled.
+    EXPECT_NE(out.find("order code typed: QH52011100"), std::string::npos) << out;
+    EXPECT_EQ(Value("TC_C_Number_Detected/C_NUMBER_DETECTED"), "QH52011D10");
+    EXPECT_EQ(Value("p39100_32_hardware_platform/p39100_32_hardware_platform"), "13");
+    EXPECT_NE(out.find("device method closed"), std::string::npos) << out;
+    EXPECT_TRUE(session_->MethodId.empty());
+}
+
+}  // namespace
