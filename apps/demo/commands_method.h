@@ -1,7 +1,9 @@
 #pragma once
 // The terminal session's commands for a device method (wizard): open a method by its control
 // name on the open instance and keep it open, show its current step, press Back, Next or
-// Cancel, enter a value into a row, queue answers for its message boxes, close it.
+// Cancel, queue answers for its message boxes, close it. A row of a step takes input through
+// enter (commands_ui.h). The method worked on is the current user interface when it is a
+// method (also one the navigation hosts for a node), else the one the command method opened.
 
 #include "commands.h"
 
@@ -9,17 +11,22 @@ namespace CLI {
 class App;
 }
 
+namespace ui::methods {
+class MethodTemplate;
+}
+
 namespace demo {
 
 class Session;
+
+// The shown step as a form: its texts, its rows, the step bar's buttons.
+void PrintStep(Session& s, const ui::methods::MethodTemplate& method);
 
 void DeclareMethod(CLI::App& app, CommandArgs& args);
 bool RunMethod(Session& s, const CommandArgs& args);
 bool RunStep(Session& s, const CommandArgs& args);
 void DeclarePress(CLI::App& app, CommandArgs& args);
 bool RunPress(Session& s, const CommandArgs& args);
-void DeclareEnter(CLI::App& app, CommandArgs& args);
-bool RunEnter(Session& s, const CommandArgs& args);
 void DeclareAnswer(CLI::App& app, CommandArgs& args);
 bool RunAnswer(Session& s, const CommandArgs& args);
 bool RunCloseMethod(Session& s, const CommandArgs& args);
