@@ -159,4 +159,22 @@ TEST_F(DemoUiTest, ZeroPointCalibrationRunsFromTheTreeToItsEnd) {
     EXPECT_EQ(err_.str().find("error:"), std::string::npos);
 }
 
+// One help text: every command of the table under a group heading, in the table's order.
+TEST_F(DemoUiTest, HelpListsEveryCommandOnce) {
+    ASSERT_TRUE(Run("help\n"));
+    const std::string out = out_.str();
+    EXPECT_TRUE(out.starts_with("commands (")) << out;
+    EXPECT_NE(out.find("\n project and instance\n  new "), std::string::npos) << out;
+    size_t last = 0;
+    for (const demo::Command& c : demo::Commands()) {
+        SCOPED_TRACE(c.Name);
+        const std::string line = std::string("\n  ") + c.Name + " ";
+        const size_t at = out.find(line);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, last);
+        EXPECT_EQ(out.find(line, at + 1), std::string::npos);
+        last = at;
+    }
+}
+
 }  // namespace
