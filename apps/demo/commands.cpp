@@ -12,6 +12,7 @@
 #include "commands_nav.h"
 #include "commands_observe.h"
 #include "commands_sample.h"
+#include "commands_ui.h"
 #include "platform/vb_string.h"
 #include "session.h"
 
@@ -123,52 +124,97 @@ bool RunWait(Session& s, const CommandArgs& a) {
     return s.Wait(ms);
 }
 
+bool RunClose(Session& s, const CommandArgs&) {
+    if (!s.Frame().IsOpen(s.Tag())) return s.Error("the instance " + s.Tag() + " is not open");
+    if (!s.Close()) return false;
+    s.Out() << fmt::format("  instance {} closed (its user interfaces with it)\n", s.Tag());
+    return true;
+}
+
+// One row per command, in the order help lists them; a heading of kSections begins a group.
 constexpr std::array kCommands = {
+    // Project and instance.
     Command{"new", "create the project (when missing) and the instance", NoArguments, RunNew},
     Command{"open", "open the project and the instance", NoArguments, RunOpen},
+    Command{"close", "close the instance (open opens it again from the project)", NoArguments,
+            RunClose},
+    Command{"list", "list the instances of the project", NoArguments, RunList},
+    Command{"save", "save the instance into the project", NoArguments, RunSave},
     Command{"connect", "connect to the simulated converter", NoArguments, RunConnect},
     Command{"upload", "upload the parameter set", NoArguments, RunUpload},
+    Command{"download", "download the parameter set", DeclareDownload, RunDownload},
+    Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
+    // Parameters and documents.
     Command{"show", "show parameters (path, label, value, unit, state), or one in detail",
             DeclareShow, RunShow},
     Command{"set", "set a parameter by its path", DeclareSet, RunSet},
-    Command{"download", "download the parameter set", DeclareDownload, RunDownload},
-    Command{"save", "save the instance into the project", NoArguments, RunSave},
-    Command{"list", "list the instances of the project", NoArguments, RunList},
     Command{"functions", "show the function list", DeclareFunctions, RunFunctions},
     Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
-    Command{"wait", "let time pass on the converter's clock", DeclareWait, RunWait},
-    Command{"ui", "show the controls of a function's user interface", DeclareUi, RunUi},
-    Command{"sample", "write the picture of an own control on its own", DeclareSample, RunSample},
-    Command{"open-ui", "open a function's user interface and keep it open (40, 41, 60)",
+    Command{"print", "print from the navigation: all, current or a function id", DeclarePrint,
+            RunPrint},
+    // User interfaces.
+    Command{"open-ui", "open a function's user interface and keep it open (it becomes current)",
             DeclareOpenUi, RunOpenUi},
-    Command{"close-ui", "close a function's user interface opened by open-ui", DeclareOpenUi,
+    Command{"close-ui", "close a function's user interface, or the current one", DeclareCloseUi,
             RunCloseUi},
-    Command{"trend", "trend: start, stop, clear, show, csv FILE, svg FILE", DeclareTrend, RunTrend},
-    Command{"live", "show the rows of the live list of measured values", DeclareLive, RunLive},
-    Command{"simulate", "simulate an output or process value (a row and its value), or stop",
-            DeclareSimulate, RunSimulate},
+    Command{"ui", "open a function's user interface, show its controls and close it", DeclareUi,
+            RunUi},
+    Command{"sample", "write the picture of an own control on its own", DeclareSample, RunSample},
+    // Navigation.
     Command{"tree", "show the navigation tree (captions and keys)", DeclareTree, RunTree},
     Command{"nav", "open (and keep open) or close the navigation (function 10)", DeclareNav,
             RunNav},
     Command{"node", "select a tree node by key or caption and show its page", DeclareNode, RunNode},
+    // The current user interface.
+    Command{"form", "show the current page as a form (rows, buttons) or the method's step",
+            NoArguments, RunForm},
+    Command{"enter", "type a value into a row of the current page or method (label or tag)",
+            DeclareEnter, RunEnter},
+    Command{"click", "click a button or command row of the current page or method", DeclareClick,
+            RunClick},
+    Command{"read", "read the current page from the converter", NoArguments, RunRead},
+    Command{"write", "write the current page to the converter", NoArguments, RunWrite},
+    Command{"svg", "write the picture of the current page or control", DeclareSvg, RunSvg},
+    Command{"answer", "answer the next message box: ok, cancel, yes or no", DeclareAnswer,
+            RunAnswer},
+    // Device methods.
     Command{"method", "open a device method by its control name and keep it open", DeclareMethod,
             RunMethod},
-    Command{"step", "show the open method's current step", NoArguments, RunStep},
-    Command{"press", "press back, next or cancel on the open method", DeclarePress, RunPress},
-    Command{"enter", "enter a value into a row of the open method", DeclareEnter, RunEnter},
-    Command{"answer", "queue the answer to the next message box", DeclareAnswer, RunAnswer},
-    Command{"close-method", "close the open method", NoArguments, RunCloseMethod},
-    Command{"print", "print from the navigation: all, current or a function id", DeclarePrint,
-            RunPrint},
+    Command{"step", "show the method's current step", NoArguments, RunStep},
+    Command{"press", "press the step bar's back, next or cancel", DeclarePress, RunPress},
+    Command{"close-method", "close the device method", NoArguments, RunCloseMethod},
     Command{"identify", "device identification (function 101): open, option N, code TEXT",
             DeclareIdentify, RunIdentify},
+    // Observation and simulation.
+    Command{"trend", "trend (40): start, stop, clear, show, csv FILE, svg FILE", DeclareTrend,
+            RunTrend},
+    Command{"live", "show the rows of the live list of measured values (41)", DeclareLive, RunLive},
+    Command{"simulate", "simulate an output or process value (60): a row and its value, or stop",
+            DeclareSimulate, RunSimulate},
+};
+
+// The group headings of help, each before the command that begins its group.
+constexpr std::pair<const char*, const char*> kSections[] = {
+    {"new", "project and instance"},
+    {"show", "parameters and documents"},
+    {"open-ui", "user interfaces (by function id)"},
+    {"tree", "navigation"},
+    {"form", "the current user interface: the last opened, for the navigation its node's page"},
+    {"method", "device methods"},
+    {"trend", "observation and simulation"},
 };
 
 void PrintHelp(Session& s) {
-    s.Out() << "commands (\"COMMAND --help\" shows its options):\n";
-    for (const Command& c : kCommands) s.Out() << fmt::format("  {:<10} {}\n", c.Name, c.Help);
-    s.Out() << fmt::format("  {:<10} {}\n", "help", "this list");
-    s.Out() << fmt::format("  {:<10} {}\n", "quit", "end the session (also: end of input)");
+    s.Out() << "commands (\"COMMAND --help\" shows its arguments):\n";
+    for (const Command& c : kCommands) {
+        for (const auto& [first, heading] : kSections) {
+            if (std::string_view(first) == c.Name) s.Out() << fmt::format(" {}\n", heading);
+        }
+        s.Out() << fmt::format("  {:<13} {}\n", c.Name, c.Help);
+    }
+    s.Out() << fmt::format(" {}\n", "session");
+    s.Out() << fmt::format("  {:<13} {}\n", "help", "this list");
+    s.Out() << fmt::format("  {:<13} {}\n", "quit", "end the session (also: end of input)");
 }
 
 }  // namespace

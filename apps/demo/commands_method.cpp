@@ -5,8 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "commands_nav.h"
-#include "dtm/main/function_man.h"
+#include "commands_ui.h"
 #include "framework/ctl_parameter.h"
 #include "platform/host_services.h"
 #include "platform/vb_string.h"
@@ -20,21 +19,20 @@ namespace demo {
 
 namespace {
 
-// How long a pressed button may keep the method busy on the converter's clock.
-constexpr int64_t kBusyLimitMs = 120000;
-constexpr int64_t kSettleMs = 1000;
-
-// The method opened with `method`, else the one the navigation hosts for its selected node.
+// The current user interface when it is a method (also a method the navigation hosts), else
+// the method opened by the command method.
 std::shared_ptr<ui::methods::MethodTemplate> OpenMethod(Session& s) {
-    if (s.MethodId.empty()) {
-        return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(NavigationPage(s));
+    if (auto current = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(CurrentControl(s))) {
+        return current;
     }
+    if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return nullptr;
     return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
         s.Interfaces().Control(s.MethodId));
 }
 
 bool NoMethod(Session& s) {
-    return s.Error("no device method is open (method NAME opens one)");
+    return s.Error(
+        "no device method is open (method NAME, or node with a method's node, opens one)");
 }
 
 std::string ButtonText(const ui::methods::MethodTemplate& method, const char* name, bool enabled) {
@@ -42,7 +40,8 @@ std::string ButtonText(const ui::methods::MethodTemplate& method, const char* na
     return enabled ? "[" + caption + "]" : "(" + caption + ")";
 }
 
-// The shown panel as a form: its texts, its rows, the step bar.
+}  // namespace
+
 void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
     const auto bar = method.ProgBar();
     const int step = method.ShownStep();
@@ -53,8 +52,9 @@ void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
         for (const widgets::ControlPtr& control : method.ChildrenOf(*panel)) {
             if (const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control)) {
                 if (!row->Visible()) continue;
-                s.Out() << fmt::format("    {:<40} {} {}\n", row->LabelText(), row->DisplayText(),
-                                       row->UnitText());
+                const std::string line = fmt::format("    {:<40} {} {}", row->LabelText(),
+                                                     row->DisplayText(), row->UnitText());
+                s.Out() << platform::RTrim(line) << "\n";
             } else if (control->Has(widgets::kVisible) && !control->Visible()) {
                 continue;
             } else if (const auto option =
@@ -76,14 +76,13 @@ void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
                            method.MousePointer() == ui::methods::kHourglass ? "  (busy)" : "");
 }
 
-}  // namespace
-
 void DeclareMethod(CLI::App& app, CommandArgs& args) {
     app.add_option("name", args.Path, "the method's control, e.g. Trim_Curr_Out_A")->required();
 }
 
 bool RunMethod(Session& s, const CommandArgs& a) {
-    if (!s.MethodId.empty()) return s.Error("a device method is open already (close-method)");
+    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId))
+        return s.Error("a device method is open already (close-method)");
     if (!s.EnsureConnected()) return false;
     const std::string progId = std::string(ui::kProjectName) + "." + a.Path;
     const auto* row = ui::FindControlClass(progId);
@@ -98,6 +97,7 @@ bool RunMethod(Session& s, const CommandArgs& a) {
         return s.Error(a.Path + " is no device method");
     }
     s.MethodId = id;
+    s.FocusId = id;
     PrintStep(s, *method);
     return true;
 }
@@ -127,95 +127,38 @@ bool RunPress(Session& s, const CommandArgs& a) {
     if (!enabled || !bar->Button(name)->Click()) {
         return s.Error("the button " + button + " is not enabled");
     }
-    // The method's exchanges run until it is idle again (the default pointer).
-    s.Loop().AdvanceTime(kSettleMs);
-    s.Loop().RunUntil([&] { return method->MousePointer() != ui::methods::kHourglass; },
-                      kBusyLimitMs);
+    Settle(s, *method);
     PrintStep(s, *method);
     return true;
 }
 
-void DeclareEnter(CLI::App& app, CommandArgs& args) {
-    app.add_option("row", args.Path, "the row's label or parameter tag")->required();
-    app.add_option("value", args.Value, "the value as typed")->required();
-}
-
-bool RunEnter(Session& s, const CommandArgs& a) {
-    const auto method = OpenMethod(s);
-    if (!method) return NoMethod(s);
-    for (const widgets::ControlPtr& control : method->Controls()) {
-        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
-        if (!row || !row->Visible()) continue;
-        if (!platform::SameText(row->LabelText(), a.Path) && row->ParameterTag() != a.Path)
-            continue;
-        if (!row->StartEdit() || !row->Type(platform::Variant(a.Value)) || !row->EndEdit(true)) {
-            return s.Error("the row " + a.Path + " takes no input now");
-        }
-        s.Out() << fmt::format("  {} = {} {}\n", row->LabelText(), row->DisplayText(),
-                               row->UnitText());
-        return true;
-    }
-    return s.Error("the method shows no row " + a.Path);
-}
-
 void DeclareAnswer(CLI::App& app, CommandArgs& args) {
-    app.add_option("answer", args.Value, "ok, yes or no: the answer to the next message box")
+    app.add_option("answer", args.Value,
+                   "ok, cancel, yes or no: the answer to the next message box")
         ->required()
-        ->check(CLI::IsMember({"ok", "yes", "no"}, CLI::ignore_case));
+        ->check(CLI::IsMember({"ok", "cancel", "yes", "no"}, CLI::ignore_case));
 }
 
 bool RunAnswer(Session& s, const CommandArgs& a) {
     const std::string answer = platform::LCase(a.Value);
-    s.Host().Answers.push_back(answer == "yes"  ? platform::vbYes
-                               : answer == "no" ? platform::vbNo
-                                                : platform::vbOK);
+    s.Host().Answers.push_back(answer == "yes"      ? platform::vbYes
+                               : answer == "no"     ? platform::vbNo
+                               : answer == "cancel" ? platform::vbCancel
+                                                    : platform::vbOK);
+    s.Out() << fmt::format("  the next message box is answered {}\n", answer);
     return true;
 }
 
 bool RunCloseMethod(Session& s, const CommandArgs&) {
-    if (s.MethodId.empty()) return NoMethod(s);
-    if (!s.Interfaces().Close(s.MethodId)) return s.Error(s.Interfaces().LastError());
-    s.MethodId.clear();
-    s.Out() << "  device method closed\n";
-    return true;
-}
-
-bool OpenMethodOfFunction(Session& s, int32_t function) {
-    const std::string progId = dtm::FunctionProgId(function);
-    // The registry's class tells whether the function's control is a device method.
-    const auto probe = progId.empty() ? nullptr : ui::CreateControl(progId);
-    if (!std::dynamic_pointer_cast<ui::methods::MethodTemplate>(probe)) {
-        return s.Error(
-            "open-ui opens the functions 40, 41, 60 and those of device methods (ui shows the "
-            "others)");
-    }
-    if (!s.MethodId.empty()) return s.Error("a device method is open already (close-method)");
-    if (!s.EnsureConnected()) return false;
-    const std::string id = s.Interfaces().Open(s.Tag(), function);
-    if (id.empty()) return s.Error(s.Interfaces().LastError());
-    const auto method =
-        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(s.Interfaces().Control(id));
-    if (!method) {
-        s.Interfaces().Close(id);
-        return s.Error(fmt::format("function {} is no device method", function));
-    }
-    s.MethodId = id;
-    s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", function, id);
-    PrintStep(s, *method);
-    return true;
-}
-
-bool CloseMethodOfFunction(Session& s, int32_t function) {
     const auto method = OpenMethod(s);
-    const std::string progId = dtm::FunctionProgId(function);
-    if (!method || progId.empty() ||
-        !platform::SameText(ui::kProjectName + std::string(".") + method->TypeName(), progId)) {
-        return s.Error(fmt::format("function {} is not open", function));
+    if (!method) return NoMethod(s);
+    for (const std::string& id : s.Interfaces().OpenIds()) {
+        if (s.Interfaces().Control(id) != method) continue;
+        if (!s.CloseUserInterface(id)) return false;
+        s.Out() << "  device method closed\n";
+        return true;
     }
-    if (!s.Interfaces().Close(s.MethodId)) return s.Error(s.Interfaces().LastError());
-    s.MethodId.clear();
-    s.Out() << fmt::format("  user interface of function {} closed\n", function);
-    return true;
+    return s.Error("the method is the page of a navigation node: select another node");
 }
 
 }  // namespace demo

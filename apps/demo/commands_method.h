@@ -1,7 +1,9 @@
 #pragma once
 // The terminal session's commands for a device method (wizard): open a method by its control
 // name on the open instance and keep it open, show its current step, press Back, Next or
-// Cancel, enter a value into a row, queue answers for its message boxes, close it.
+// Cancel, queue answers for its message boxes, close it. A row of a step takes input through
+// enter (commands_ui.h). The method worked on is the current user interface when it is a
+// method (also one the navigation hosts for a node), else the one the command method opened.
 
 #include <cstdint>
 
@@ -11,25 +13,24 @@ namespace CLI {
 class App;
 }
 
+namespace ui::methods {
+class MethodTemplate;
+}
+
 namespace demo {
 
 class Session;
+
+// The shown step as a form: its texts, its rows, the step bar's buttons.
+void PrintStep(Session& s, const ui::methods::MethodTemplate& method);
 
 void DeclareMethod(CLI::App& app, CommandArgs& args);
 bool RunMethod(Session& s, const CommandArgs& args);
 bool RunStep(Session& s, const CommandArgs& args);
 void DeclarePress(CLI::App& app, CommandArgs& args);
 bool RunPress(Session& s, const CommandArgs& args);
-void DeclareEnter(CLI::App& app, CommandArgs& args);
-bool RunEnter(Session& s, const CommandArgs& args);
 void DeclareAnswer(CLI::App& app, CommandArgs& args);
 bool RunAnswer(Session& s, const CommandArgs& args);
 bool RunCloseMethod(Session& s, const CommandArgs& args);
-
-// open-ui and close-ui of a function whose user interface is a device method (50, the
-// diagnosis): the method opened by the frame becomes the session's open method, so step,
-// press, enter and answer drive it.
-bool OpenMethodOfFunction(Session& s, int32_t function);
-bool CloseMethodOfFunction(Session& s, int32_t function);
 
 }  // namespace demo

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "commands.h"
+#include "commands_method.h"
+#include "commands_ui.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
@@ -21,7 +23,9 @@
 #include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_navig_container.h"
+#include "ui/frame/frame_control.h"
 #include "ui/frame/nav_ctrl_helpers.h"
+#include "ui/methods/method_template.h"
 
 namespace demo {
 
@@ -67,27 +71,6 @@ std::shared_ptr<ui::ctlNavigContainer> OpenContainer(Session& s) {
     return std::dynamic_pointer_cast<ui::ctlNavigContainer>(s.Interfaces().Control(s.NavigationId));
 }
 
-// The navigation container, opened (and kept open) when it is not.
-std::shared_ptr<ui::ctlNavigContainer> EnsureContainer(Session& s) {
-    if (auto container = OpenContainer(s)) return container;
-    if (!s.EnsureOpen()) return nullptr;
-    const std::string id = s.Interfaces().Open(s.Tag(), 10);
-    if (id.empty()) {
-        s.Error(s.Interfaces().LastError());
-        return nullptr;
-    }
-    s.NavigationId = id;
-    s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
-    return OpenContainer(s);
-}
-
-// The page hosted for the selected node; null when none is.
-std::shared_ptr<widgets::UserControl> HostedPage(const ui::ctlNavigContainer& container) {
-    const auto area = container.Browser()->GetNavContainer();
-    if (!area || area->GUIControls().empty()) return nullptr;
-    return std::dynamic_pointer_cast<widgets::UserControl>(area->GUIControls().back().object);
-}
-
 bool WriteFile(Session& s, const std::string& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -97,7 +80,34 @@ bool WriteFile(Session& s, const std::string& file, const std::string& text) {
     return true;
 }
 
-// The selected node and its page as a form: one line per parameter row a user sees.
+}  // namespace
+
+std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
+    if (auto container = OpenContainer(s)) {
+        s.FocusId = s.NavigationId;
+        return container;
+    }
+    if (!s.EnsureOpen()) return nullptr;
+    const std::string id = s.Interfaces().Open(s.Tag(), 10);
+    if (id.empty()) {
+        s.Error(s.Interfaces().LastError());
+        return nullptr;
+    }
+    s.NavigationId = id;
+    s.OpenFunctions[id] = 10;
+    s.FocusId = id;
+    s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
+    const auto container = OpenContainer(s);
+    if (const auto page = container ? HostedPage(*container) : nullptr) SettlePage(s, *page);
+    return container;
+}
+
+std::shared_ptr<widgets::UserControl> HostedPage(const ui::ctlNavigContainer& container) {
+    const auto area = container.Browser()->GetNavContainer();
+    if (!area || area->GUIControls().empty()) return nullptr;
+    return std::dynamic_pointer_cast<widgets::UserControl>(area->GUIControls().back().object);
+}
+
 bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
     const auto tree = container.Browser()->GetNavTreeView();
     const auto selected = tree ? tree->SelectedNode() : std::nullopt;
@@ -111,20 +121,19 @@ bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
                                                                         : "  no page\n");
         return true;
     }
-    const auto dtm = s.Frame().Dtm(s.Tag());
-    if (!dtm) return s.Error("instance " + s.Tag() + " is not open");
-    const auto rows = frame::PageRowsOf(*page, *dtm->DTMContext());
-    s.Out() << fmt::format("  page {}: {} parameter{}\n", page->TypeName(), rows.size(),
-                           rows.size() == 1 ? "" : "s");
-    for (const frame::PageRow& row : rows) {
-        const std::string line =
-            fmt::format("  {:<40} {:<22} {:<10} {}", row.Label, row.Value, row.Unit, row.State);
-        s.Out() << platform::RTrim(line) << "\n";
+    // A page whose start failed stays in the page area with its design, bound to nothing.
+    if (const auto started = std::dynamic_pointer_cast<ui::FrameControl>(page);
+        started && started->InvokeId().empty()) {
+        s.Err() << fmt::format("  (the page {} did not start; it shows its design)\n",
+                               page->TypeName());
+    }
+    if (const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(page)) {
+        PrintStep(s, *method);
+    } else {
+        PrintForm(s, *page);
     }
     return true;
 }
-
-}  // namespace
 
 void DeclareTree(CLI::App&, CommandArgs&) {}
 
@@ -158,13 +167,11 @@ void DeclareNav(CLI::App& app, CommandArgs& args) {
 bool RunNav(Session& s, const CommandArgs& a) {
     if (a.Value == "close") {
         if (!OpenContainer(s)) return s.Error("the navigation is not open");
-        const std::string id = s.NavigationId;
-        if (!s.Interfaces().Close(id)) return s.Error(s.Interfaces().LastError());
-        s.NavigationId.clear();
+        if (!s.CloseUserInterface(s.NavigationId)) return false;
         s.Out() << "  navigation closed\n";
         return true;
     }
-    const auto container = EnsureContainer(s);
+    const auto container = OpenNavigation(s);
     if (!container) return false;
     bool ok = PrintSelection(s, *container);
     if (!a.SvgFile.empty()) ok = WriteFile(s, a.SvgFile, ui::ControlPicture(*container)) && ok;
@@ -179,7 +186,7 @@ void DeclareNode(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunNode(Session& s, const CommandArgs& a) {
-    const auto container = EnsureContainer(s);
+    const auto container = OpenNavigation(s);
     if (!container) return false;
     if (!a.Path.empty()) {
         const std::optional<TreeNode> node = FindShownNode(container->GuiTreeStructure(), a.Path);
@@ -188,6 +195,7 @@ bool RunNode(Session& s, const CommandArgs& a) {
         if (!tree->SelectNode("key", node->Key)) {
             return s.Error("the page of the selected node cannot be closed now");
         }
+        if (const auto page = HostedPage(*container)) SettlePage(s, *page);
     }
     bool ok = PrintSelection(s, *container);
     if (!a.SvgFile.empty()) {

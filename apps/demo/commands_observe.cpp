@@ -6,10 +6,12 @@
 #include <array>
 #include <memory>
 
-#include "commands_method.h"
+#include "commands_ui.h"
+#include "frame/atomic_file.h"
 #include "framework/ctl_parameter.h"
 #include "platform/vb_string.h"
 #include "session.h"
+#include "ui/frame/control_pictures.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -19,38 +21,16 @@ namespace demo {
 
 namespace {
 
-// The control class of each function's user interface.
-const char* ClassOf(int32_t function) {
-    switch (function) {
-        case 40:
-            return "measured_values";
-        case 41:
-            return "measured_values2";
-        case 60:
-            return "simulation";
-        default:
-            return nullptr;
-    }
-}
-
-// The open user interface of a control class, with its invoke id.
+// The current user interface when it is of the class, else the first open one that is.
 template <class T>
-std::shared_ptr<T> OpenControl(Session& s, std::string* invokeId = nullptr) {
+std::shared_ptr<T> OpenControl(Session& s) {
+    if (auto current = std::dynamic_pointer_cast<T>(CurrentControl(s))) return current;
     for (const std::string& id : s.Interfaces().OpenIds()) {
         if (auto control = std::dynamic_pointer_cast<T>(s.Interfaces().Control(id))) {
-            if (invokeId) *invokeId = id;
             return control;
         }
     }
     return nullptr;
-}
-
-std::string OpenIdOf(Session& s, const char* className) {
-    for (const std::string& id : s.Interfaces().OpenIds()) {
-        const auto control = s.Interfaces().Control(id);
-        if (control && control->TypeName() == className) return id;
-    }
-    return {};
 }
 
 bool Press(Session& s, widgets::UserControl& page, const std::string& name, int index = -1) {
@@ -74,34 +54,6 @@ void ShowTrend(Session& s, const ui::observe::measured_values& page) {
 
 }  // namespace
 
-void DeclareOpenUi(CLI::App& app, CommandArgs& args) {
-    app.add_option("function", args.Function,
-                   "function id: 40 trend, 41 live list, 60 simulation, 50 diagnosis")
-        ->required();
-}
-
-bool RunOpenUi(Session& s, const CommandArgs& a) {
-    const char* name = ClassOf(a.Function);
-    if (!name) return OpenMethodOfFunction(s, a.Function);
-    if (!OpenIdOf(s, name).empty()) return s.Error(fmt::format("function {} is open", a.Function));
-    if (!s.EnsureConnected()) return false;
-    s.EnsureConverter().Device.EnableLiveObservedValues();
-    const std::string id = s.Interfaces().Open(s.Tag(), a.Function);
-    if (id.empty()) return s.Error(s.Interfaces().LastError());
-    s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", a.Function, id);
-    return true;
-}
-
-bool RunCloseUi(Session& s, const CommandArgs& a) {
-    const char* name = ClassOf(a.Function);
-    if (!name) return CloseMethodOfFunction(s, a.Function);
-    const std::string id = OpenIdOf(s, name);
-    if (id.empty()) return s.Error(fmt::format("function {} is not open", a.Function));
-    if (!s.Interfaces().Close(id)) return s.Error(s.Interfaces().LastError());
-    s.Out() << fmt::format("  user interface of function {} closed\n", a.Function);
-    return true;
-}
-
 void DeclareTrend(CLI::App& app, CommandArgs& args) {
     app.add_option("action", args.Path,
                    "start, stop, clear, show, csv FILE (log to FILE), svg FILE")
@@ -111,8 +63,7 @@ void DeclareTrend(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunTrend(Session& s, const CommandArgs& a) {
-    std::string id;
-    const auto page = OpenControl<ui::observe::measured_values>(s, &id);
+    const auto page = OpenControl<ui::observe::measured_values>(s);
     if (!page) return s.Error("the trend is not open (open-ui 40)");
     const std::string& action = a.Path;
     if ((action == "csv" || action == "svg") && a.Value.empty()) {
@@ -136,7 +87,10 @@ bool RunTrend(Session& s, const CommandArgs& a) {
         s.Out() << fmt::format("  each run logs to {}\n", a.Value);
         return true;
     } else if (action == "svg") {
-        if (!s.Interfaces().WriteSvg(id, a.Value)) return s.Error(s.Interfaces().LastError());
+        std::string error;
+        if (!frame::WriteFileAtomically(a.Value, ui::ControlPicture(*page), error)) {
+            return s.Error(error);
+        }
         s.Out() << fmt::format("  picture written to {}\n", a.Value);
         return true;
     }

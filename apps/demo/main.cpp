@@ -1,9 +1,9 @@
 // The command-line program on the reference frame: the main job of a plant engineer with the
 // TQZ410 DTM. It creates or opens a project, connects the instance to the simulated converter,
 // uploads, shows and sets parameters, downloads (with the order-code check and its question),
-// saves, shows the function list and documentation documents, opens the start and HART pages
-// from the navigation, records a short trend of two measured values with its CSV log and trims
-// current output A step by step.
+// saves, shows the function list and documentation documents, shows the navigation tree and a
+// page as a form, records a short trend of two measured values with its CSV log, trims current
+// output A step by step and runs the zero-point calibration from the tree.
 //
 // Without a command (or with --script) it runs a short scripted session of that job in a
 // temporary folder of its own. Commands may be chained and run in the order given:
@@ -168,8 +168,8 @@ int RunScript(demo::SessionOptions options) {
     Heading(9, "Documentation of function 10 (first 8 variables)");
     ok = s.Doc(10, 8, false) && ok;
 
-    Heading(10, "The navigation: the start page and the HART page");
-    ok = RunTyped(s, {{"nav"}, {"node", "Node0"}, {"node", "Node4649"}, {"nav", "close"}}) && ok;
+    Heading(10, "The navigation: the tree and the page of pulse output D as a form");
+    ok = RunTyped(s, {{"tree"}, {"nav"}, {"node", "Pulse output D"}, {"nav", "close"}}) && ok;
 
     Heading(11, "Record a short trend of two measured values with its CSV log");
     ok = RecordTrend(s, fs::path(options.Project)) && ok;
@@ -191,7 +191,20 @@ int RunScript(demo::SessionOptions options) {
     fmt::print("  the converter holds the trim points {} A and {} A\n",
                platform::CStr(device.Value(23557, 33)), platform::CStr(device.Value(23558, 33)));
 
-    Heading(13, "Identify the converter by its order code (function 101)");
+    Heading(13, "Zero-point calibration from the tree: the converter measures the offset");
+    device.SetZeroCalibrationResult(0.125f, 297.15f);
+    const std::vector<std::vector<std::string>> zero = {
+        {"nav"},           {"node", "Zero-point calibration"},
+        {"press", "next"},  // mode 0: the converter measures; polled to its end
+        {"press", "next"},  // the measured offset is written
+        {"press", "next"},  // finished: back on the first step
+        {"nav", "close"},
+    };
+    ok = RunTyped(s, zero) && ok;
+    fmt::print("  the converter holds the zero-point offset {} %\n",
+               platform::CStr(device.Value(53200, 33)));
+
+    Heading(14, "Identify the converter by its order code (function 101)");
     device.SetOrderCode("QH52011D10");
     device.FitIoHardwareToOrderCode();
     fmt::print("  the converter is exchanged for one with order code {} (I/O variant D)\n",

@@ -164,6 +164,15 @@ bool Session::Close() {
     return ok;
 }
 
+bool Session::CloseUserInterface(const std::string& invokeId) {
+    if (!m_UserInterfaces->Close(invokeId)) return Error(m_UserInterfaces->LastError());
+    OpenFunctions.erase(invokeId);
+    if (NavigationId == invokeId) NavigationId.clear();
+    if (MethodId == invokeId) MethodId.clear();
+    if (FocusId == invokeId) FocusId.clear();
+    return true;
+}
+
 // --- Converter and transfers ---------------------------------------------------------------------
 
 frame::SimulatedConverter& Session::EnsureConverter() {

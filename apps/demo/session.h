@@ -8,6 +8,7 @@
 // so that a command whose result is a document prints only that document on out.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,6 +45,10 @@ class Session {
     platform::EventLoop& Loop() { return m_Loop; }
     // The device method the terminal session keeps open ("" none).
     std::string MethodId;
+    // The function of each user interface opened by function id (open-ui, nav), by invoke id.
+    std::map<std::string, int32_t> OpenFunctions;
+    // The user interface last opened or worked on (the current one while it is open).
+    std::string FocusId;
     const std::string& Tag() const { return m_Options.Tag; }
     std::ostream& Out() { return m_Out; }
     std::ostream& Err() { return m_Err; }
@@ -74,6 +79,8 @@ class Session {
     // when svgFile is given, and closes it again.
     bool ShowUserInterface(int32_t functionId, const std::string& svgFile);
     bool Close();
+    // Closes a hosted user interface and forgets it; false (reported) when it refuses.
+    bool CloseUserInterface(const std::string& invokeId);
 
     // --- Navigation (commands_nav.cpp) -------------------------------------------------
     // The invoke id of the navigation container the session keeps open; "" while none is.

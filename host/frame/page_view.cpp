@@ -31,6 +31,7 @@ std::vector<PageRow> PageRowsOf(const widgets::UserControl& page,
         if (!row || !Shown(*row)) continue;
         PageRow line;
         line.Path = row->ParameterTag();
+        line.Command = row->ControlType() == framework::pctlCommandButton;
         line.Label = CleanDisplayText(row->LabelText());
         line.Unit = CleanDisplayText(row->UnitText());
         const std::string shown = CleanDisplayText(row->DisplayText());

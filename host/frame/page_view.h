@@ -4,7 +4,7 @@
 // left out. The label, value and unit are those the row shows (the value cleaned for the
 // terminal, and masked for a password row or a secret element whatever the row shows); the
 // state is the element's state column of the parameter list (parameter_view.h), "" for a row
-// bound to no element.
+// bound to no element. A command row (a button bound to a device command) is marked.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ struct PageRow {
     std::string Value;
     std::string Unit;
     std::string State;
+    bool Command = false;  // a command row: clicked, never typed into
 };
 
 std::vector<PageRow> PageRowsOf(const widgets::UserControl& page,

@@ -12,6 +12,7 @@
 #include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
+#include "framework/parameters.h"
 #include "framework/status_icons.h"
 #include "framework/user_access.h"
 #include "platform/guid.h"
@@ -137,6 +138,78 @@ class Binding {
     std::shared_ptr<framework::ctlParameter> m_Row;
 };
 
+// Types input into a row that a link has filled from element, as a person types into it.
+std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlParameter& row,
+                        const clsDataElement& element, const ParameterDetail& detail,
+                        const std::string& input) {
+    // What a page would not let a person type into.
+    if (!row.Visible()) return "not used in this configuration";
+    if (row.ControlType() == datamodel::pctButton) return "a device command, not a value";
+    if (row.Locked()) return LockReason(element, context);
+
+    // What the row offers.
+    Variant typed;
+    const std::string text = platform::Trim(input);
+    switch (row.ControlType()) {
+        case datamodel::pctList: {
+            const auto choices = ListChoices(row.ValueList());
+            std::optional<int32_t> key;
+            for (const auto& [k, choice] : choices) {
+                if (text == std::to_string(k) || platform::SameText(text, choice)) {
+                    key = k;
+                    break;
+                }
+            }
+            if (!key) return "not one of the choices: " + ChoicesText(choices);
+            typed = Variant(*key);
+            break;
+        }
+        case datamodel::pctCheckBox: {
+            const std::string answer = platform::LCase(text);
+            if (answer == "yes" || answer == "on" || answer == "true" || answer == "1") {
+                typed = Variant(true);
+            } else if (answer == "no" || answer == "off" || answer == "false" || answer == "0") {
+                typed = Variant(false);
+            } else {
+                return "not one of the choices: yes, no";
+            }
+            break;
+        }
+        default:
+            if (element.ValueType == datamodel::dvtString && detail.MaxLength > 0 &&
+                CharacterCount(input) > static_cast<size_t>(detail.MaxLength)) {
+                return fmt::format("too long: {} characters, at most {}", CharacterCount(input),
+                                   detail.MaxLength);
+            }
+            // A text keeps its blanks; other values are read without them.
+            typed = Variant(element.ValueType == datamodel::dvtString ? input : text);
+            break;
+    }
+
+    const Variant before = element.TransientValue;
+    const Variant shown = row.Value();
+    if (!row.StartEdit() || !row.Type(typed)) return "the row takes no input";
+    const int32_t flags = element.StatusFlags();
+    if ((flags & datamodel::sfInputErrorMask) != 0) {
+        const std::string reason = InputErrorReason(flags, element, detail, text);
+        // The row shows the value it had again and the edit ends untaken, so nothing of the
+        // refused input stays on a page (its input-error state included).
+        row.Type(shown);
+        row.EndEdit(false);
+        return reason;
+    }
+    const Variant expected = row.ControlType() == datamodel::pctBitList
+                                 ? Variant()
+                                 : element.GetTypedValue(row.Value(), 0);
+    row.EndEdit(true);
+    // The DTM's change handling may refuse a value that passed the input check.
+    if (!expected.IsEmpty() && !platform::VariantsEqual(expected, before) &&
+        platform::VariantsEqual(element.TransientValue, before)) {
+        return "the DTM did not take the value";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
@@ -159,67 +232,25 @@ std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
     try {
         link->IPrivateParamLink_InitLanguageDependent(0);
         link->IPrivateParamLink_UpdateParameter();
+        return TypeIntoRow(*context, *row, *element, detail, input);
+    } catch (const platform::VbError& error) {
+        return "the DTM could not take the value: " + std::string(error.what());
+    }
+}
 
-        // What a page would not let a person type into.
-        if (!row->Visible()) return "not used in this configuration";
-        if (row->ControlType() == datamodel::pctButton) return "a device command, not a value";
-        if (row->Locked()) return LockReason(*element, *context);
-
-        // What the row offers.
-        Variant typed;
-        const std::string text = platform::Trim(input);
-        switch (row->ControlType()) {
-            case datamodel::pctList: {
-                const auto choices = ListChoices(row->ValueList());
-                std::optional<int32_t> key;
-                for (const auto& [k, choice] : choices) {
-                    if (text == std::to_string(k) || platform::SameText(text, choice)) {
-                        key = k;
-                        break;
-                    }
-                }
-                if (!key) return "not one of the choices: " + ChoicesText(choices);
-                typed = Variant(*key);
-                break;
-            }
-            case datamodel::pctCheckBox: {
-                const std::string answer = platform::LCase(text);
-                if (answer == "yes" || answer == "on" || answer == "true" || answer == "1") {
-                    typed = Variant(true);
-                } else if (answer == "no" || answer == "off" || answer == "false" ||
-                           answer == "0") {
-                    typed = Variant(false);
-                } else {
-                    return "not one of the choices: yes, no";
-                }
-                break;
-            }
-            default:
-                if (element->ValueType == datamodel::dvtString && detail.MaxLength > 0 &&
-                    CharacterCount(input) > static_cast<size_t>(detail.MaxLength)) {
-                    return fmt::format("too long: {} characters, at most {}", CharacterCount(input),
-                                       detail.MaxLength);
-                }
-                // A text keeps its blanks; other values are read without them.
-                typed = Variant(element->ValueType == datamodel::dvtString ? input : text);
-                break;
-        }
-
-        const Variant before = element->TransientValue;
-        if (!row->StartEdit() || !row->Type(typed)) return "the row takes no input";
-        const int32_t flags = element->StatusFlags();
-        if ((flags & datamodel::sfInputErrorMask) != 0) {
-            return InputErrorReason(flags, *element, detail, text);
-        }
-        const Variant expected = row->ControlType() == datamodel::pctBitList
-                                     ? Variant()
-                                     : element->GetTypedValue(row->Value(), 0);
-        row->EndEdit(true);
-        // The DTM's change handling may refuse a value that passed the input check.
-        if (!expected.IsEmpty() && !platform::VariantsEqual(expected, before) &&
-            platform::VariantsEqual(element->TransientValue, before)) {
-            return "the DTM did not take the value";
-        }
+std::string EditRow(const std::shared_ptr<framework::DTMContext>& context,
+                    framework::ctlParameter& row, const std::string& input) {
+    const auto element = context && context->Parameters()
+                             ? std::dynamic_pointer_cast<clsDataElement>(
+                                   context->Parameters()->Find(row.ParameterTag()))
+                             : nullptr;
+    try {
+        if (element)
+            return TypeIntoRow(*context, row, *element, ParameterDetailOf(*element, *context),
+                               input);
+        // A row bound to no element takes the text as typed.
+        if (!row.StartEdit() || !row.Type(Variant(input))) return "the row takes no input";
+        row.EndEdit(true);
     } catch (const platform::VbError& error) {
         return "the DTM could not take the value: " + std::string(error.what());
     }

@@ -16,7 +16,8 @@
 
 namespace framework {
 class DTMContext;
-}
+class ctlParameter;
+}  // namespace framework
 namespace datamodel {
 class clsDataElement;
 }
@@ -28,5 +29,11 @@ namespace frame {
 std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
                           const std::shared_ptr<datamodel::clsDataElement>& element,
                           const std::string& input);
+
+// Types input into a row of an open page or method, which the page's own link has filled, and
+// ends the edit, with the same choices and reasons as EditParameter. A row bound to no element
+// takes the text as typed.
+std::string EditRow(const std::shared_ptr<framework::DTMContext>& context,
+                    framework::ctlParameter& row, const std::string& input);
 
 }  // namespace frame

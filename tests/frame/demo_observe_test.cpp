@@ -92,12 +92,10 @@ TEST_F(DemoObserveTest, FunctionsStayOpenWhileTimePassesAndTheTrendWritesItsLogA
 }
 
 TEST_F(DemoObserveTest, CommandsOnAUserInterfaceThatIsNotOpenAreRefused) {
-    EXPECT_FALSE(Run("new\ntrend start\nopen-ui 102\nclose-ui 40\n"));
+    EXPECT_FALSE(Run("new\ntrend start\nopen-ui 4711\nclose-ui 40\n"));
     const std::string err = err_.str();
     EXPECT_NE(err.find("the trend is not open (open-ui 40)"), std::string::npos) << err;
-    EXPECT_NE(err.find("open-ui opens the functions 40, 41, 60 and those of device methods"),
-              std::string::npos)
-        << err;
+    EXPECT_NE(err.find("function 4711 has no user interface"), std::string::npos) << err;
     EXPECT_NE(err.find("function 40 is not open"), std::string::npos) << err;
 }
 

@@ -226,7 +226,7 @@ TEST_F(DemoShellTest, TerminalRunsTheTrimOfOutputAStepByStep) {
     EXPECT_NE(out.find("[Finish]"), std::string::npos);
     EXPECT_NE(out.find("device method closed"), std::string::npos);
     EXPECT_NE(err.find("the button back is not enabled"), std::string::npos);
-    EXPECT_NE(err.find("the method shows no row no such row"), std::string::npos);
+    EXPECT_NE(err.find("Trim_Curr_Out_A shows no row no such row"), std::string::npos);
     const auto& device = session_->Converter()->Device;
     EXPECT_NEAR(device.Value(23557, 33).NumericValue(), 0.00402, 1e-7);
     EXPECT_NEAR(device.Value(23558, 33).NumericValue(), 0.01995, 1e-7);

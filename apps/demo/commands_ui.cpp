@@ -1,0 +1,329 @@
+#include "commands_ui.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "commands_method.h"
+#include "commands_nav.h"
+#include "dtm/main/dtm_main.h"
+#include "frame/atomic_file.h"
+#include "frame/page_view.h"
+#include "frame/parameter_edit.h"
+#include "frame/parameter_view.h"
+#include "framework/ctl_parameter.h"
+#include "framework/ctl_read_write.h"
+#include "framework/i_private_gui_read_write_save_load.h"
+#include "platform/vb_string.h"
+#include "session.h"
+#include "ui/frame/control_pictures.h"
+#include "ui/frame/ctl_navig_container.h"
+#include "ui/methods/method_template.h"
+#include "ui/pages/page_template.h"
+#include "widgets/standard_controls.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int kHourglass = 11;
+constexpr int64_t kSettleMs = 1000;
+constexpr int64_t kBusyLimitMs = 120000;
+
+// The functions whose user interfaces read measured values that the converter then moves.
+bool ObservesValues(int32_t function) {
+    return function == 40 || function == 41 || function == 60;
+}
+
+// Shown: neither the control nor a frame or picture box it sits in is hidden (a kind without
+// a Visible property, such as a timer, is never shown).
+bool Shown(const widgets::Control& control) {
+    for (const widgets::Control* c = &control; c != nullptr; c = c->Container()) {
+        if (!c->Has(widgets::kVisible) || !c->Visible()) return false;
+    }
+    return true;
+}
+
+bool NoneOpen(Session& s) {
+    return s.Error("no user interface is open (open-ui, nav, node or method opens one)");
+}
+
+// A button, check box or option button a user can click, as the form shows it.
+std::optional<std::string> ButtonText(const widgets::Control& control) {
+    const auto* box = dynamic_cast<const widgets::CheckBox*>(&control);
+    const auto* option = dynamic_cast<const widgets::OptionButton*>(&control);
+    const auto* button = dynamic_cast<const widgets::CommandButton*>(&control);
+    if (!box && !option && !button) return std::nullopt;
+    const std::string caption = frame::CleanDisplayText(control.Caption());
+    if (caption.empty()) return std::nullopt;
+    if (box) return (box->Value() == widgets::vbChecked ? "[x] " : "[ ] ") + caption;
+    if (option) return (option->Value() ? "(o) " : "( ) ") + caption;
+    const bool enabled = !control.Has(widgets::kEnabled) || control.Enabled();
+    return enabled ? "[" + caption + "]" : "(" + caption + ")";
+}
+
+// "NAME" or "NAME(INDEX)" names a control; else a caption, a row's label or its tag.
+bool Names(const widgets::Control& control, const std::string& text) {
+    if (platform::SameText(control.Name(), text)) return true;
+    if (control.IsArrayMember() &&
+        platform::SameText(fmt::format("{}({})", control.Name(), control.Index()), text)) {
+        return true;
+    }
+    if (const auto* row = dynamic_cast<const framework::ctlParameter*>(&control)) {
+        return row->ParameterTag() == text ||
+               platform::SameText(frame::CleanDisplayText(row->LabelText()), text);
+    }
+    return ButtonText(control) &&
+           platform::SameText(frame::CleanDisplayText(control.Caption()), platform::Trim(text));
+}
+
+std::string NameOf(const widgets::Control& control) {
+    return control.IsArrayMember() ? fmt::format("{}({})", control.Name(), control.Index())
+                                   : control.Name();
+}
+
+std::shared_ptr<framework::DTMContext> ContextOf(Session& s) {
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    return dtm ? dtm->DTMContext() : nullptr;
+}
+
+// Reads or writes the current page through its read/write bar, as the navigation's tool bar
+// does, and waits for the transfer's end.
+bool Transfer(Session& s, bool write) {
+    const auto control = CurrentControl(s);
+    if (!control) return NoneOpen(s);
+    const auto page = std::dynamic_pointer_cast<ui::pages::PageTemplate>(control);
+    const auto transfer =
+        std::dynamic_pointer_cast<framework::IPrivateGUIReadWriteSaveLoad>(control);
+    const auto bar = page ? page->ReadWriteBar() : nullptr;
+    if (!transfer || !bar) {
+        return s.Error(
+            fmt::format("{} has no read and write (a parameter page has)", control->TypeName()));
+    }
+    if (!s.EnsureConnected()) return false;
+    SettlePage(s, *control);
+    if (!bar->Enabled()) return s.Error("the page is locked now");
+    std::optional<platform::Variant> result;
+    const auto subscription = bar->Subscribe("TransferDone", [&](widgets::EventParams& p) {
+        result = p.size() > 1 ? p[1] : platform::Variant();
+    });
+    const bool started = write ? transfer->IPrivateGUIReadWriteSaveLoad_WriteParameter()
+                               : transfer->IPrivateGUIReadWriteSaveLoad_ReadParameter();
+    if (started) s.Loop().RunUntil([&] { return result.has_value(); }, kBusyLimitMs);
+    bar->Unsubscribe(subscription);
+    const char* what = write ? "write" : "read";
+    if (!started) return s.Error(fmt::format("the page starts no {} now", what));
+    if (!result) return s.Error(fmt::format("the page's {} did not end", what));
+    int32_t error = 0;
+    try {
+        error = result->IsEmpty() ? 0 : platform::CLng(*result);
+    } catch (const platform::VbError&) {
+        error = -1;
+    }
+    if (error != 0) return s.Error(fmt::format("the page's {} failed (0x{:X})", what, error));
+    s.Out() << fmt::format("  page {} the converter\n", write ? "written to" : "read from");
+    PrintForm(s, *control);
+    return true;
+}
+
+}  // namespace
+
+// --- The current user interface -----------------------------------------------------------------
+
+std::shared_ptr<widgets::UserControl> CurrentControl(Session& s) {
+    const std::vector<std::string> ids = s.Interfaces().OpenIds();
+    if (ids.empty()) return nullptr;
+    const bool focused = !s.FocusId.empty() && s.Interfaces().IsOpen(s.FocusId);
+    const auto control = s.Interfaces().Control(focused ? s.FocusId : ids.back());
+    if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
+        if (auto page = HostedPage(*container)) return page;
+    }
+    return control;
+}
+
+void PrintForm(Session& s, const widgets::UserControl& page) {
+    const auto context = ContextOf(s);
+    const auto rows = context ? frame::PageRowsOf(page, *context) : std::vector<frame::PageRow>();
+    s.Out() << fmt::format("  page {}: {} parameter{}\n", page.TypeName(), rows.size(),
+                           rows.size() == 1 ? "" : "s");
+    for (const frame::PageRow& row : rows) {
+        const std::string line =
+            fmt::format("  {:<40} {:<22} {:<10} {}", row.Label,
+                        row.Command ? "(command)" : row.Value, row.Unit, row.State);
+        s.Out() << platform::RTrim(line) << "\n";
+    }
+    std::vector<std::string> buttons;
+    for (const widgets::ControlPtr& control : page.Controls()) {
+        if (!Shown(*control)) continue;
+        if (const auto text = ButtonText(*control)) buttons.push_back(*text);
+    }
+    if (!buttons.empty()) s.Out() << "  buttons: " << platform::Join(buttons, " ") << "\n";
+}
+
+void SettlePage(Session& s, const widgets::UserControl& page) {
+    s.Loop().DoEvents();
+    const auto* layout = dynamic_cast<const ui::pages::PageTemplate*>(&page);
+    const auto bar = layout ? layout->ReadWriteBar() : nullptr;
+    s.Loop().RunUntil([&] { return (!bar || !bar->IsBusy()) && page.MousePointer() != kHourglass; },
+                      kBusyLimitMs);
+}
+
+void Settle(Session& s, const widgets::UserControl& control) {
+    s.Loop().AdvanceTime(kSettleMs);
+    s.Loop().RunUntil([&] { return control.MousePointer() != kHourglass; }, kBusyLimitMs);
+}
+
+// --- Opening and closing by function id ---------------------------------------------------------
+
+void DeclareOpenUi(CLI::App& app, CommandArgs& args) {
+    app.add_option("function", args.Function,
+                   "function id (functions lists them): 10 navigation, 40 trend, 41 live list, "
+                   "60 simulation, ...")
+        ->required();
+}
+
+bool RunOpenUi(Session& s, const CommandArgs& a) {
+    for (const auto& [id, function] : s.OpenFunctions) {
+        if (function == a.Function && s.Interfaces().IsOpen(id)) {
+            return s.Error(fmt::format("function {} is open", a.Function));
+        }
+    }
+    if (a.Function == 10) return OpenNavigation(s) != nullptr;
+    if (!s.EnsureConnected()) return false;
+    if (ObservesValues(a.Function)) s.EnsureConverter().Device.EnableLiveObservedValues();
+    const std::string id = s.Interfaces().Open(s.Tag(), a.Function);
+    if (id.empty()) return s.Error(s.Interfaces().LastError());
+    s.OpenFunctions[id] = a.Function;
+    s.FocusId = id;
+    if (const auto control = s.Interfaces().Control(id)) SettlePage(s, *control);
+    s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", a.Function, id);
+    return true;
+}
+
+void DeclareCloseUi(CLI::App& app, CommandArgs& args) {
+    args.Function = -1;
+    app.add_option("function", args.Function, "function id; none: the current user interface");
+}
+
+bool RunCloseUi(Session& s, const CommandArgs& a) {
+    std::string id;
+    if (a.Function < 0) {
+        const auto ids = s.Interfaces().OpenIds();
+        if (ids.empty()) return NoneOpen(s);
+        id = !s.FocusId.empty() && s.Interfaces().IsOpen(s.FocusId) ? s.FocusId : ids.back();
+    } else {
+        for (const auto& [open, function] : s.OpenFunctions) {
+            if (function == a.Function && s.Interfaces().IsOpen(open)) id = open;
+        }
+        if (id.empty()) return s.Error(fmt::format("function {} is not open", a.Function));
+    }
+    const auto found = s.OpenFunctions.find(id);
+    const std::string what = found != s.OpenFunctions.end()
+                                 ? fmt::format("user interface of function {}", found->second)
+                                 : s.Interfaces().Control(id)->TypeName();
+    if (!s.CloseUserInterface(id)) return false;
+    s.Out() << fmt::format("  {} closed\n", what);
+    return true;
+}
+
+// --- Working on the current user interface -----------------------------------------------------
+
+bool RunForm(Session& s, const CommandArgs&) {
+    const auto control = CurrentControl(s);
+    if (!control) return NoneOpen(s);
+    if (const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(control)) {
+        PrintStep(s, *method);
+    } else if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
+        PrintSelection(s, *container);
+    } else {
+        PrintForm(s, *control);
+    }
+    return true;
+}
+
+void DeclareEnter(CLI::App& app, CommandArgs& args) {
+    app.add_option("row", args.Path, "the row's label or parameter tag (as form shows them)")
+        ->required();
+    app.add_option("value", args.Value, "the value as typed; a choice by number or text")
+        ->required();
+}
+
+bool RunEnter(Session& s, const CommandArgs& a) {
+    const auto control = CurrentControl(s);
+    if (!control) return NoneOpen(s);
+    for (const widgets::ControlPtr& child : control->Controls()) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(child);
+        if (!row || !Shown(*row) || !Names(*row, a.Path)) continue;
+        const std::string refused = frame::EditRow(ContextOf(s), *row, a.Value);
+        if (!refused.empty()) return s.Error(fmt::format("{}: {}", a.Path, refused));
+        s.Loop().DoEvents();
+        const std::string label = frame::CleanDisplayText(row->LabelText());
+        const std::string unit = frame::CleanDisplayText(row->UnitText());
+        s.Out() << fmt::format("  {} = {}{}\n", label.empty() ? row->ParameterTag() : label,
+                               frame::CleanDisplayText(row->DisplayText()),
+                               unit.empty() ? "" : " " + unit);
+        return true;
+    }
+    return s.Error(fmt::format("{} shows no row {}", control->TypeName(), a.Path));
+}
+
+void DeclareClick(CLI::App& app, CommandArgs& args) {
+    app.add_option("control", args.Path,
+                   "a button's caption, a row's label or tag, or a control's NAME or "
+                   "NAME(INDEX)")
+        ->required();
+}
+
+bool RunClick(Session& s, const CommandArgs& a) {
+    const auto control = CurrentControl(s);
+    if (!control) return NoneOpen(s);
+    std::vector<widgets::ControlPtr> found;
+    for (const widgets::ControlPtr& child : control->Controls()) {
+        if (!Shown(*child) || !Names(*child, a.Path)) continue;
+        const bool row = std::dynamic_pointer_cast<framework::ctlParameter>(child) != nullptr;
+        if (row || ButtonText(*child)) found.push_back(child);
+    }
+    if (found.empty()) {
+        return s.Error(
+            fmt::format("{} shows nothing to click named {}", control->TypeName(), a.Path));
+    }
+    if (found.size() > 1) {
+        std::vector<std::string> names;
+        for (const auto& c : found) names.push_back(NameOf(*c));
+        return s.Error(fmt::format("{} names {} controls: {}", a.Path, found.size(),
+                                   platform::Join(names, ", ")));
+    }
+    if (!found.front()->Click()) return s.Error(a.Path + " cannot be clicked now");
+    s.Out() << fmt::format("  clicked {}\n", NameOf(*found.front()));
+    Settle(s, *control);
+    return true;
+}
+
+bool RunRead(Session& s, const CommandArgs&) {
+    return Transfer(s, false);
+}
+
+bool RunWrite(Session& s, const CommandArgs&) {
+    return Transfer(s, true);
+}
+
+void DeclareSvg(CLI::App& app, CommandArgs& args) {
+    app.add_option("file", args.SvgFile, "the file the picture is written to")->required();
+}
+
+bool RunSvg(Session& s, const CommandArgs& a) {
+    const auto control = CurrentControl(s);
+    if (!control) return NoneOpen(s);
+    std::string error;
+    if (!frame::WriteFileAtomically(a.SvgFile, ui::ControlPicture(*control), error)) {
+        return s.Error(error);
+    }
+    s.Out() << fmt::format("  picture of {} written to {}\n", control->TypeName(), a.SvgFile);
+    return true;
+}
+
+}  // namespace demo

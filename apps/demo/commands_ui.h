@@ -1,0 +1,51 @@
+#pragma once
+// The terminal session's commands on user interfaces in general: open and close the user
+// interface of a function and keep it open, and work on the current user interface as a person
+// works on a form: show it (rows with label, value, unit and state, then its buttons), type
+// into a row, click a button or a command row, read or write a parameter page, write its
+// picture.
+//
+// The current user interface is the one opened last that is still open (open-ui, nav, method);
+// for the navigation it is the page of the selected node, the container itself while it hosts
+// none.
+
+#include <memory>
+
+namespace CLI {
+class App;
+}
+namespace widgets {
+class UserControl;
+}
+
+namespace demo {
+
+class Session;
+struct CommandArgs;
+
+// The current user interface; null while none is open.
+std::shared_ptr<widgets::UserControl> CurrentControl(Session& s);
+// Prints a page as a form: its shown rows, then its shown buttons.
+void PrintForm(Session& s, const widgets::UserControl& page);
+// Lets the work a page starts on its own (its first read) end on the converter's clock, at
+// most two minutes.
+void SettlePage(Session& s, const widgets::UserControl& page);
+// Lets the work a user's action started run on the converter's clock: a second, then until the
+// control is idle again (the default pointer), at most two minutes.
+void Settle(Session& s, const widgets::UserControl& control);
+
+void DeclareOpenUi(CLI::App& app, CommandArgs& args);
+bool RunOpenUi(Session& s, const CommandArgs& args);
+void DeclareCloseUi(CLI::App& app, CommandArgs& args);
+bool RunCloseUi(Session& s, const CommandArgs& args);
+bool RunForm(Session& s, const CommandArgs& args);
+void DeclareEnter(CLI::App& app, CommandArgs& args);
+bool RunEnter(Session& s, const CommandArgs& args);
+void DeclareClick(CLI::App& app, CommandArgs& args);
+bool RunClick(Session& s, const CommandArgs& args);
+bool RunRead(Session& s, const CommandArgs& args);
+bool RunWrite(Session& s, const CommandArgs& args);
+void DeclareSvg(CLI::App& app, CommandArgs& args);
+bool RunSvg(Session& s, const CommandArgs& args);
+
+}  // namespace demo
