@@ -346,8 +346,18 @@ TEST(UiTextsTest, EveryMethodShowsTextsStepByStep) {
         const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
             walk.Session().Interfaces().Control(walk.Session().MethodId));
         ASSERT_NE(method, nullptr);
+        // A step that runs an exchange gives its buttons back once the converter has answered.
+        const auto settle = [&] {
+            for (int second = 0; second < 120; ++second) {
+                if (method->ProgBar()->CmdNextEnabled() || method->ProgBar()->CmdCancelEnabled()) {
+                    return;
+                }
+                walk.Run("wait 1s\n");
+            }
+        };
         // Forward through the steps while Next leads somewhere new (at most ten presses).
         for (int press = 0; press <= 10; ++press) {
+            settle();
             furthest = std::max(furthest, method->ShownStep() + 1);
             for (const std::string& raw : PageTexts(*method, seen)) {
                 keys.push_back(name + " step " + std::to_string(method->ShownStep() + 1) + " " +
@@ -358,6 +368,7 @@ TEST(UiTextsTest, EveryMethodShowsTextsStepByStep) {
             walk.Run("press next\n");
             if (method->ShownStep() == step && !method->ProgBar()->CmdNextEnabled()) break;
         }
+        settle();
         walk.Run("press cancel\n");
         for (const std::string& raw : MessageBoxKeys(walk.Out().str())) {
             keys.push_back(name + " " + raw);
