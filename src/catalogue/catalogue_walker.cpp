@@ -71,7 +71,10 @@ void ApplySettings(clsDataElement& e, const CatalogueRow& row) {
     e.ElementMode += row.elementModeDelta;
     if (row.controlType != kUnset) e.SetControlType(row.controlType);
     if (row.level != kUnset) e.RequiredUserLevel = row.level;
-    if (row.hasRange) e.SetRange(0, ToVariant(row.rangeMin), ToVariant(row.rangeMax));
+    if (row.hasRange) {
+        e.SetRange(0, ToVariant(row.rangeMin), ToVariant(row.rangeMax));
+        e.ShareRanges();
+    }
     if (row.format) e.SetValueFormat(row.format);
     if (row.unit != kUnset) e.nInitUnit = static_cast<uint8_t>(row.unit);
     if (row.currentUnit != kUnset) e.nUnit = static_cast<uint8_t>(row.currentUnit);

@@ -19,10 +19,25 @@ bool AnnouncedValues::Differs(const framework::DataElementPtr& element) const {
     return !known || !platform::StrictEquals(known->InitialValue, value);
 }
 
+void AnnouncedValues::Store(const framework::DataElementPtr& element) {
+    platform::Variant value = element->IPrivateDataElement_TransientValue();
+    const DataElementRef known = AsDataElement(element);
+    if (known && platform::StrictEquals(known->InitialValue, value)) {
+        m_Values.erase(element.get());
+    } else {
+        m_Values.insert_or_assign(element.get(), Entry{element, std::move(value)});
+    }
+}
+
 void AnnouncedValues::Remember(const framework::DataElementPtr& element) {
-    if (!element) return;
-    m_Values.insert_or_assign(element.get(),
-                              Entry{element, element->IPrivateDataElement_TransientValue()});
+    if (element) Store(element);
+}
+
+void AnnouncedValues::KeepReference(const framework::DataElementPtr& element) {
+    if (!element || !m_ReferenceTaken || Find(element)) return;
+    if (const DataElementRef known = AsDataElement(element)) {
+        m_Values.insert_or_assign(element.get(), Entry{element, known->InitialValue});
+    }
 }
 
 bool AnnouncedValues::RememberAll(const framework::Parameters& parameters, int32_t modeMask) {
@@ -38,10 +53,10 @@ bool AnnouncedValues::RememberAll(const framework::Parameters& parameters, int32
 
 void AnnouncedValues::TakeReference(const framework::Parameters& parameters) {
     m_Values.clear();
-    m_Values.reserve(parameters.Count());
     for (const framework::DataElementPtr& element : parameters) {
-        Remember(element);
+        if (element) Store(element);
     }
+    m_ReferenceTaken = true;
 }
 
 }  // namespace datamodel

@@ -9,6 +9,11 @@
 // when a data set is initialised, loaded, saved, uploaded or downloaded); its InitialValue.
 // Values compare strictly (platform::StrictEquals): numbers across subtypes by value, texts
 // with case, arrays element by element.
+//
+// Memory: a reference equal to the element's InitialValue is not stored (most elements hold
+// their initial value), so the entries are those of elements whose value departs from it. An
+// InitialValue changed after the reference was taken must go through KeepReference first
+// (ChangeInitialValue does), so that the element keeps the reference it had.
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +37,13 @@ class AnnouncedValues {
     // Every element's present TransientValue becomes its reference.
     void TakeReference(const framework::Parameters& parameters);
     // Forgets everything (a new model): references fall back to the initial values.
-    void Clear() { m_Values.clear(); }
+    void Clear() {
+        m_Values.clear();
+        m_ReferenceTaken = false;
+    }
+    // Before the element's InitialValue changes: its present reference is stored, when that
+    // is its InitialValue as taken with the data set's reference.
+    void KeepReference(const framework::DataElementPtr& element);
 
   private:
     struct Entry {
@@ -42,7 +53,12 @@ class AnnouncedValues {
     // The remembered entry of the element, or nullptr.
     const Entry* Find(const framework::DataElementPtr& element) const;
 
+    // Stores the element's present TransientValue as its reference, or no entry when that is
+    // its InitialValue.
+    void Store(const framework::DataElementPtr& element);
+
     std::unordered_map<const framework::IPrivateDataElement*, Entry> m_Values;
+    bool m_ReferenceTaken = false;  // TakeReference since the last Clear
 };
 
 }  // namespace datamodel

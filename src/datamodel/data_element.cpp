@@ -37,11 +37,8 @@ size_t VariantHeapBytes(const platform::Variant& value) {
     return 0;
 }
 
-size_t NamesHeapBytes(const std::optional<std::vector<std::string>>& names) {
-    if (!names) return 0;
-    size_t bytes = names->capacity() * sizeof(std::string);
-    for (const std::string& name : *names) bytes += StringHeapBytes(name);
-    return bytes;
+size_t NamesHeapBytes(const std::optional<std::vector<const std::string*>>& names) {
+    return names ? names->capacity() * sizeof(const std::string*) : 0;
 }
 
 }  // namespace
@@ -183,7 +180,10 @@ bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& 
 size_t clsDataElement::ApproxHeapBytes() const {
     size_t bytes = StringHeapBytes(Name);
     bytes += VariantHeapBytes(TransientValue) + VariantHeapBytes(PersistentValue) +
-             VariantHeapBytes(DeviceValue) + VariantHeapBytes(InitialValue);
+             VariantHeapBytes(DeviceValue);
+    if (!InitialValue.IsShared()) {
+        bytes += InitialValue.HeapBytes() + VariantHeapBytes(InitialValue.Get());
+    }
     bytes += m_Label.HeapBytes() + m_Description.HeapBytes() + m_Help.HeapBytes() +
              m_ValueList.HeapBytes();
     if (m_Ranges && m_Ranges != DefaultTextRanges()) {

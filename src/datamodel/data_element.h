@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "datamodel/compact_text.h"
+#include "datamodel/shared_value.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/i_private_data_element.h"
@@ -81,7 +82,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     platform::Variant TransientValue;
     platform::Variant PersistentValue;
     platform::Variant DeviceValue;
-    platform::Variant InitialValue;
+    // The catalogue's initial value: a constant shared by every instance until it is changed
+    // (then the element holds its own copy).
+    SharedValue InitialValue;
 
     // --- Texts ---------------------------------------------------------------------------------
     const std::string& ValueFormat() const { return m_ValueFormat.Str(); }
@@ -92,6 +95,11 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void SetDescription(std::string_view text) { m_Description.Assign(text); }
     std::string Help() const { return m_Help.Str(); }
     void SetHelp(std::string_view text) { m_Help.Assign(text); }
+    // The same for texts taken from the dictionary: they are pooled, not copied, so that
+    // every instance shares them.
+    void ShareLabel(std::string_view text) { m_Label.Share(text); }
+    void ShareDescription(std::string_view text) { m_Description.Share(text); }
+    void ShareHelp(std::string_view text) { m_Help.Share(text); }
     std::string KeyList() const;
     void SetKeyList(std::string_view list);
     std::string CmdErrList() const;
@@ -125,6 +133,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Stores range Index, or removes it when both sides are Empty (later ranges move down).
     void SetRange(int32_t Index, const platform::Variant& minValue,
                   const platform::Variant& MaxValue);
+    // The element's ranges as set by its catalogue row: the table becomes the one shared by
+    // every element with the same constant ranges (a later SetRange copies it again).
+    void ShareRanges();
     void SetScalingValue(DataValueType ValueTypeInDev, float ScalFactor);
 
     // --- Units -------------------------------------------------------------------------------
@@ -258,14 +269,17 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // The range 32 to 95 (" " to "_") that element creation gives every text element.
     static const std::shared_ptr<const RangeTable>& DefaultTextRanges();
 
+    // A list of element names: the pooled copies of the paths (platform::PooledText).
+    using NameList = std::optional<std::vector<const std::string*>>;
+
     // Rarely used members, allocated on first use.
     struct Extra {
         std::string KeyList;
         std::string CmdErr;
         std::string ValueLists;
-        std::optional<std::vector<std::string>> UnitDependents;  // exists while IsUnit
-        std::optional<std::vector<std::string>> CoupledElements;
-        std::optional<std::vector<std::string>> OptionalDependents;
+        NameList UnitDependents;  // exists while IsUnit
+        NameList CoupledElements;
+        NameList OptionalDependents;
     };
 
     Extra& EnsureExtra();
@@ -282,8 +296,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     std::string DtmDisplayText(const framework::DTMContext& context) const;
     bool IsNeverExported() const;
     void InsertDocVariableSorted(platform::XmlNode& Node);
-    static bool AddName(std::optional<std::vector<std::string>>& list, const std::string& name);
-    static void RemoveName(std::optional<std::vector<std::string>>& list, std::string_view name);
+    static bool AddName(NameList& list, const std::string& name);
+    static void RemoveName(NameList& list, std::string_view name);
 
     uint32_t m_Flags = 0;  // written only through StoreFlags
     int32_t m_CurValueListIndex = 0;

@@ -5,6 +5,7 @@
 #include "datamodel/data_element.h"
 #include "datamodel/hart_units_source.h"
 #include "framework/dtm_context.h"
+#include "platform/text_pool.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
@@ -12,30 +13,32 @@ namespace datamodel {
 
 namespace {
 
-const std::vector<std::string>& NamesOrNone(const std::optional<std::vector<std::string>>& list) {
-    static const std::vector<std::string> none;
-    return list ? *list : none;
+// A copy of the names of a list (none when the list does not exist).
+std::vector<std::string> NamesOf(const std::optional<std::vector<const std::string*>>& list) {
+    std::vector<std::string> names;
+    if (!list) return names;
+    names.reserve(list->size());
+    for (const std::string* name : *list) names.push_back(*name);
+    return names;
 }
 
 }  // namespace
 
 // Names are keys: like the container's keys they compare without regard to case, so a name
-// occurs at most once in a list.
-bool clsDataElement::AddName(std::optional<std::vector<std::string>>& list,
-                             const std::string& name) {
+// occurs at most once in a list. The lists hold the pooled copies of the element paths.
+bool clsDataElement::AddName(NameList& list, const std::string& name) {
     if (!list) return false;
-    for (const std::string& present : *list) {
-        if (platform::SameText(present, name)) return false;
+    for (const std::string* present : *list) {
+        if (platform::SameText(*present, name)) return false;
     }
-    list->push_back(name);
+    list->push_back(&platform::PooledText(name));
     return true;
 }
 
-void clsDataElement::RemoveName(std::optional<std::vector<std::string>>& list,
-                                std::string_view name) {
+void clsDataElement::RemoveName(NameList& list, std::string_view name) {
     if (!list) return;
     for (auto it = list->begin(); it != list->end(); ++it) {
-        if (platform::SameText(*it, name)) {
+        if (platform::SameText(**it, name)) {
             list->erase(it);
             return;
         }
@@ -67,14 +70,14 @@ void clsDataElement::RemoveUnitDependedParameter(const std::string& daName) {
 
 bool clsDataElement::IsInUnitDependendCollection(std::string_view daName) const {
     if (!IsUnit()) return false;
-    for (const std::string& name : *m_Extra->UnitDependents) {
-        if (name == daName) return true;
+    for (const std::string* name : *m_Extra->UnitDependents) {
+        if (*name == daName) return true;
     }
     return false;
 }
 
 std::vector<std::string> clsDataElement::UnitDependedParameters() const {
-    return m_Extra ? NamesOrNone(m_Extra->UnitDependents) : std::vector<std::string>{};
+    return m_Extra ? NamesOf(m_Extra->UnitDependents) : std::vector<std::string>{};
 }
 
 void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context) {
@@ -82,7 +85,7 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
     // The change handling of each dependent may change this list: walk the names of the start.
-    const std::vector<std::string> names = *m_Extra->UnitDependents;
+    const std::vector<std::string> names = NamesOf(m_Extra->UnitDependents);
     try {
         for (const std::string& name : names) {
             const framework::DataElementPtr element = parameters->Find(name);
@@ -115,14 +118,14 @@ void clsDataElement::RemoveCoupledParameter(const std::string& daName) {
 }
 
 std::vector<std::string> clsDataElement::CoupledParameters() const {
-    return m_Extra ? NamesOrNone(m_Extra->CoupledElements) : std::vector<std::string>{};
+    return m_Extra ? NamesOf(m_Extra->CoupledElements) : std::vector<std::string>{};
 }
 
 void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
     if (!IsCoupled()) return;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
-    const std::vector<std::string> names = *m_Extra->CoupledElements;
+    const std::vector<std::string> names = NamesOf(m_Extra->CoupledElements);
     try {
         for (const std::string& name : names) {
             const framework::DataElementPtr copy = parameters->Find(name);
@@ -154,7 +157,7 @@ void clsDataElement::RemoveOptionalDependedParameter(const std::string& daName) 
 void clsDataElement::UpdateOptionalDependedParameter(framework::Parameters& Parameters,
                                                      bool bInitiate) {
     if (!m_Extra || !m_Extra->OptionalDependents) return;
-    const std::vector<std::string> names = *m_Extra->OptionalDependents;
+    const std::vector<std::string> names = NamesOf(m_Extra->OptionalDependents);
     try {
         for (const std::string& name : names) {
             const framework::DataElementPtr element = Parameters.Find(name);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "datamodel/data_element.h"
 #include "datamodel/hart_request.h"
@@ -137,6 +140,29 @@ void clsDataElement::SetRange(int32_t Index, const Variant& minValue, const Vari
     table->resize(size);
     (*table)[at] = {minValue, MaxValue};
     m_Ranges = std::move(table);
+}
+
+void clsDataElement::ShareRanges() {
+    if (!m_Ranges || m_Ranges == DefaultTextRanges()) return;
+    std::string key;
+    std::string part;
+    for (const auto& [low, high] : *m_Ranges) {
+        for (const Variant* side : {&low, &high}) {
+            if (!ConstantKey(*side, part)) return;
+            const auto length = static_cast<uint32_t>(part.size());
+            key.append(reinterpret_cast<const char*>(&length), sizeof length);
+            key += part;
+        }
+    }
+    struct RangePool {
+        std::mutex Lock;
+        std::unordered_map<std::string, std::shared_ptr<const RangeTable>> Tables;
+    };
+    static RangePool* pool = new RangePool;  // never destroyed: elements may outlive statics
+    std::lock_guard<std::mutex> guard(pool->Lock);
+    auto& shared = pool->Tables[key];
+    if (!shared) shared = m_Ranges;
+    m_Ranges = shared;
 }
 
 void clsDataElement::SetScalingValue(DataValueType ValueTypeInDev, float ScalFactor) {

@@ -165,6 +165,15 @@ IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
     return model ? model->DeviceRules() : none;
 }
 
+void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& element,
+                        platform::Variant value) {
+    if (!element) platform::RaiseError(platform::vbErrObjectNotSet);
+    if (const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel())) {
+        model->KeepUnchangedReference(element);
+    }
+    element->InitialValue = std::move(value);
+}
+
 void clsDataModel::SetDeviceRules(std::shared_ptr<IDeviceRules> rules) {
     m_DeviceRules = rules ? std::move(rules) : std::make_shared<NoDeviceRules>();
 }

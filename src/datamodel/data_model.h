@@ -63,6 +63,10 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // downloaded, before it announces the new "DataStatus". A new model starts from the
     // initial values.
     void TakeUnchangedReference(const framework::Parameters& Parameters);
+    // Before an element's InitialValue changes (ChangeInitialValue).
+    void KeepUnchangedReference(const framework::DataElementPtr& element) {
+        m_AnnouncedValues.KeepReference(element);
+    }
     // The nesting depth of the change notices being handled; 0 when none is.
     int32_t DataChangedDepth() const { return m_DataChangedDepth; }
     // Resets the DTM state elements that describe the running session and must not come back
@@ -153,5 +157,10 @@ using DataModelPtr = std::shared_ptr<clsDataModel>;
 // The device rules of the context's data model; NoDeviceRules when the context's model is no
 // clsDataModel.
 IDeviceRules& DeviceRulesOf(const framework::DTMContext& context);
+
+// Gives the element a new InitialValue while it keeps the reference value its change notices
+// are compared with (every change of an InitialValue after creation goes through here).
+void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& element,
+                        platform::Variant value);
 
 }  // namespace datamodel

@@ -11,7 +11,7 @@ std::shared_ptr<clsDataElement> CreateDataElement(framework::Parameters& Paramet
                                                   int32_t ValueTypeLength) {
     auto element = std::make_shared<clsDataElement>();
     element->Name = Name;
-    element->InitialValue = InitialValue;
+    element->InitialValue.Share(InitialValue);
     element->ValueType = ValueType;
 
     const int32_t length =
@@ -23,8 +23,8 @@ std::shared_ptr<clsDataElement> CreateDataElement(framework::Parameters& Paramet
     if (ValueType == dvtByteArray && length > 0 && !InitialValue.IsArray() &&
         !InitialValue.IsEmpty()) {
         const uint8_t byte = platform::CByte(InitialValue);
-        element->InitialValue =
-            platform::Variant::FromBytes(std::vector<uint8_t>(static_cast<size_t>(length), byte));
+        element->InitialValue.Share(
+            platform::Variant::FromBytes(std::vector<uint8_t>(static_cast<size_t>(length), byte)));
     }
 
     element->ElementMode = emCreationDefault;

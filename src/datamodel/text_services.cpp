@@ -198,9 +198,9 @@ void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& P
     const platform::XmlNode entry = dictionary.Item(ParametersSection, Element.Name);
     if (entry.IsNothing()) return;
 
-    Element.SetLabel(
+    Element.ShareLabel(
         ExpandTextRefs(RequiredAttribute(entry, "label", Element), context, KeysSection));
-    Element.SetDescription(
+    Element.ShareDescription(
         ExpandTextRefs(RequiredAttribute(entry, "description", Element), context, KeysSection));
 
     // Each optional attribute replaces its member only when present, so a text of the language
@@ -212,7 +212,7 @@ void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& P
             }
         });
     };
-    optional("help", [&](const std::string& text) { Element.SetHelp(text); });
+    optional("help", [&](const std::string& text) { Element.ShareHelp(text); });
     optional("valueList", [&](const std::string& text) { Element.SetValueList(text); });
     optional("valueLists", [&](const std::string& text) { Element.SetValueLists(context, text); });
     OptionalStep([&] {

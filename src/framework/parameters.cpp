@@ -7,6 +7,7 @@
 #include "framework/fdt/i_fdt_container.h"
 #include "framework/gui_manager.h"
 #include "platform/ascii_fold.h"
+#include "platform/text_pool.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
@@ -45,12 +46,37 @@ std::string CheckedName(const DataElementPtr& e) {
 }
 }  // namespace
 
-bool Parameters::NameLess::operator()(std::string_view a, std::string_view b) const {
+namespace {
+bool NameLess(std::string_view a, std::string_view b) {
     return platform::CompareNoCase(a, b) < 0;
 }
+}  // namespace
 
 Parameters::~Parameters() {
     Clear();
+}
+
+const Parameters::IndexEntry* Parameters::FindEntry(std::string_view name) const {
+    const auto sortedEnd = m_Index.begin() + static_cast<std::ptrdiff_t>(m_Sorted);
+    const auto it = std::lower_bound(
+        m_Index.begin(), sortedEnd, name,
+        [](const IndexEntry& entry, std::string_view key) { return NameLess(*entry.Name, key); });
+    if (it != sortedEnd && platform::CompareNoCase(*it->Name, name) == 0) return &*it;
+    for (auto tail = sortedEnd; tail != m_Index.end(); ++tail) {
+        if (platform::CompareNoCase(*tail->Name, name) == 0) return &*tail;
+    }
+    return nullptr;
+}
+
+void Parameters::MergeIndex() const {
+    if (m_Sorted == m_Index.size()) return;
+    const auto byName = [](const IndexEntry& a, const IndexEntry& b) {
+        return NameLess(*a.Name, *b.Name);
+    };
+    const auto middle = m_Index.begin() + static_cast<std::ptrdiff_t>(m_Sorted);
+    std::sort(middle, m_Index.end(), byName);
+    std::inplace_merge(m_Index.begin(), middle, m_Index.end(), byName);
+    m_Sorted = m_Index.size();
 }
 
 void Parameters::Add(DataElementPtr e) {
@@ -68,73 +94,68 @@ void Parameters::AddAfter(DataElementPtr e, std::string_view key) {
 }
 
 void Parameters::Insert(DataElementPtr e, size_t pos) {
-    std::string name = CheckedName(e);
-    const auto [it, added] = m_ByName.try_emplace(std::move(name), static_cast<uint32_t>(pos));
-    if (!added) platform::RaiseError(platform::vbErrKeyExists);
-    if (pos < m_Elements.size()) {
-        for (auto& [key, at] : m_ByName) {
-            if (at >= pos && &at != &it->second) ++at;
-        }
-    }
+    const std::string name = CheckedName(e);
+    if (FindEntry(name)) platform::RaiseError(platform::vbErrKeyExists);
+    const std::string& pooled = platform::PooledText(name);
+    m_Elements.insert(m_Elements.begin() + static_cast<std::ptrdiff_t>(pos), e);
     try {
-        m_Elements.insert(m_Elements.begin() + static_cast<std::ptrdiff_t>(pos), e);
+        m_Index.push_back({&pooled, static_cast<uint32_t>(pos)});
     } catch (...) {
-        m_ByName.erase(it);
-        for (auto& [key, at] : m_ByName) {
-            if (at > pos) --at;
-        }
+        m_Elements.erase(m_Elements.begin() + static_cast<std::ptrdiff_t>(pos));
         throw;
     }
+    if (pos + 1 < m_Elements.size()) {
+        for (IndexEntry& entry : m_Index) {
+            if (entry.Pos >= pos && &entry != &m_Index.back()) ++entry.Pos;
+        }
+    }
+    if (m_Index.size() - m_Sorted > kMaxUnsorted) MergeIndex();
     e->IPrivateDataElement_SetFlagWatch(&m_Flagged);
 }
 
-void Parameters::EraseAt(NameIndex::iterator it) {
-    const uint32_t pos = it->second;
+void Parameters::EraseEntry(const IndexEntry* entry) {
+    const size_t at = static_cast<size_t>(entry - m_Index.data());
+    const uint32_t pos = entry->Pos;
     m_Elements[pos]->IPrivateDataElement_SetFlagWatch(nullptr);
-    m_ByName.erase(it);
+    m_Index.erase(m_Index.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < m_Sorted) --m_Sorted;
     m_Elements.erase(m_Elements.begin() + pos);
-    if (pos < m_Elements.size()) {
-        for (auto& [key, at] : m_ByName) {
-            if (at > pos) --at;
-        }
+    for (IndexEntry& other : m_Index) {
+        if (other.Pos > pos) --other.Pos;
     }
 }
 
 size_t Parameters::PositionOf(std::string_view key) const {
-    const auto it = m_ByName.find(key);
-    if (it == m_ByName.end()) {
+    const IndexEntry* entry = FindEntry(key);
+    if (!entry) {
         platform::RaiseError(platform::vbErrInvalidCall,
                              "Data element \"" + std::string(key) + "\" not found");
     }
-    return it->second;
+    return entry->Pos;
 }
 
 DataElementPtr Parameters::Item(std::string_view path) const {
-    const auto it = m_ByName.find(path);
-    if (it == m_ByName.end()) {
-        platform::RaiseError(platform::vbErrInvalidCall,
-                             "Data element \"" + std::string(path) + "\" not found");
-    }
-    return m_Elements[it->second];
+    return m_Elements[PositionOf(path)];
 }
 
 DataElementPtr Parameters::Find(std::string_view path) const {
-    const auto it = m_ByName.find(path);
-    return it == m_ByName.end() ? nullptr : m_Elements[it->second];
+    const IndexEntry* entry = FindEntry(path);
+    return entry ? m_Elements[entry->Pos] : nullptr;
 }
 
 void Parameters::Remove(std::string_view path) {
-    const auto it = m_ByName.find(path);
-    if (it == m_ByName.end()) {
+    const IndexEntry* entry = FindEntry(path);
+    if (!entry) {
         platform::RaiseError(platform::vbErrInvalidCall,
                              "Data element \"" + std::string(path) + "\" not found");
     }
-    EraseAt(it);
+    EraseEntry(entry);
 }
 
 void Parameters::Clear() {
     for (const DataElementPtr& e : m_Elements) e->IPrivateDataElement_SetFlagWatch(nullptr);
-    m_ByName.clear();
+    m_Index.clear();
+    m_Sorted = 0;
     m_Elements.clear();
 }
 
@@ -147,10 +168,14 @@ std::vector<DataElementPtr> Parameters::GetParameterCollection(std::string_view 
     if (recordPath.empty()) return members;
     // Names with the prefix (in any case) follow each other in the index, from the first one
     // not less than the prefix itself.
+    MergeIndex();
     std::vector<uint32_t> positions;
-    for (auto it = m_ByName.lower_bound(recordPath);
-         it != m_ByName.end() && platform::StartsWithNoCase(it->first, recordPath); ++it) {
-        if (it->first.size() > recordPath.size()) positions.push_back(it->second);
+    auto it = std::lower_bound(m_Index.begin(), m_Index.end(), recordPath,
+                               [](const IndexEntry& entry, std::string_view key) {
+                                   return NameLess(*entry.Name, key);
+                               });
+    for (; it != m_Index.end() && platform::StartsWithNoCase(*it->Name, recordPath); ++it) {
+        if (it->Name->size() > recordPath.size()) positions.push_back(it->Pos);
     }
     std::sort(positions.begin(), positions.end());
     members.reserve(positions.size());

@@ -5,7 +5,6 @@
 // Single-threaded: everything runs on the user-interface thread, change notices nest.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +44,7 @@ class Parameters : public virtual platform::Object {
     DataElementPtr Item(std::string_view path) const;
     // The element named `path`, or nullptr.
     DataElementPtr Find(std::string_view path) const;
-    bool Exists(std::string_view path) const { return m_ByName.contains(path); }
+    bool Exists(std::string_view path) const { return FindEntry(path) != nullptr; }
     // Removes the element named `path`; a missing one raises 5.
     void Remove(std::string_view path);
     void Clear();
@@ -146,24 +145,34 @@ class Parameters : public virtual platform::Object {
     void OnChildParameterChanged(const std::string& SystemTag);
 
   private:
-    // Orders names by their ASCII lower-case form: a case-blind prefix is one contiguous range.
-    struct NameLess {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
+    // Name index entry: the element's name as added (the process-wide pooled copy,
+    // platform::PooledText: element paths are alike in every instance, so the index holds one
+    // pointer per element) and its 0-based position in m_Elements.
+    struct IndexEntry {
+        const std::string* Name;
+        uint32_t Pos;
     };
-    // Name index: each element's name (as added) and its 0-based position in m_Elements.
-    using NameIndex = std::map<std::string, uint32_t, NameLess>;
+    // Entries at or after m_Sorted have been added since the last merge, in that order; a
+    // short tail is searched one by one and merged into the ordered part when it grows.
+    static constexpr size_t kMaxUnsorted = 32;
+
+    // The entry of a name (compared without regard to case), or nullptr.
+    const IndexEntry* FindEntry(std::string_view name) const;
+    // Puts the tail into the ordered part: the whole index is then ordered by the names' ASCII
+    // lower-case form, so that a case-blind prefix is one contiguous range.
+    void MergeIndex() const;
+    void EraseEntry(const IndexEntry* entry);
 
     size_t PositionOf(std::string_view key) const;  // 0-based; missing raises 5
     void Insert(DataElementPtr e, size_t pos);
-    void EraseAt(NameIndex::iterator it);
     bool ConcernsThisInstance(const std::string& SystemTag) const;
     void TellGUIsChanged(const DataElementPtr& element);
     void TellGUIsSetChanged();
 
     std::weak_ptr<DTMContext> m_Context;
     std::vector<DataElementPtr> m_Elements;  // container order
-    NameIndex m_ByName;
+    mutable std::vector<IndexEntry> m_Index;
+    mutable size_t m_Sorted = 0;  // entries [0, m_Sorted) are ordered
     FlaggedElements m_Flagged;
     int32_t m_DataSetState = 0;
     bool m_ModelCreated = false;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "datamodel/data_model.h"
 #include "platform/variant.h"
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
@@ -214,7 +215,9 @@ void DetectedModule(const RuleCall& call, const Slot& slot) {
         // The default function of slot C follows its module; it seeds the hardware function
         // when the data set is initialised. Not announced.
         for (const auto& [module, function] : kSlotCDefaults) {
-            if (ValueIs(call.Value(), module)) hardware->InitialValue = platform::Variant(function);
+            if (ValueIs(call.Value(), module)) {
+                datamodel::ChangeInitialValue(call.Context, hardware, platform::Variant(function));
+            }
         }
     }
     Announce(call.Params, hardware);
