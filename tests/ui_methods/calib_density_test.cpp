@@ -84,7 +84,7 @@ TEST_F(CalibDensityTest, TablesHoldTheirRecordsAndMembersAndThePageLeavesTheMode
             EXPECT_TRUE(Params().Exists(std::string(record.Name) + value.Member));
         }
     }
-    const auto header = [&](const std::string& record) {
+    const auto header = [&](const std::string& record) -> platform::Variant {
         return datamodel::AsDataElement(Params().Item(record + "header"))->InitialValue;
     };
     EXPECT_EQ(header("p53206_32_uc_density_pt1_type_t/").BytesRef().Items,
