@@ -1,8 +1,8 @@
 // The main job of a plant engineer, driven through the terminal session against the simulated
 // converter as one script: new instance, upload, the navigation to an output page, a value
 // changed on the page and the page written, the trim of output A, a short trend with its CSV
-// log, a simulated output started and stopped, download, save, close and reopen. Then the
-// converter and the project are checked.
+// log, a simulated output started and stopped, the device identified by its order code,
+// download, save, close and reopen. Then the converter and the project are checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +47,7 @@ TEST(MainJobShellTest, WholeJobThroughTheTerminalSession) {
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in;
+    std::string orderCode;
     {
         demo::Session session(options, out, err, in);
         const std::string script = std::string() +
@@ -88,8 +89,15 @@ TEST(MainJobShellTest, WholeJobThroughTheTerminalSession) {
                                    "wait 2s\n"
                                    "simulate stop\n"
                                    "close-ui 60\n"
-                                   // Identify the device: the device identification wizard
-                                   // (function 101) runs here.
+                                   // The device identified by the order code it reports.
+                                   "identify open\n"
+                                   "press next\n"
+                                   "identify option 1\n"
+                                   "press next\n"
+                                   "wait 5\n"
+                                   "press next\n"
+                                   "press next\n"
+                                   "close-method\n"
                                    "download\n"
                                    "save\n"
                                    "close\n"
@@ -113,6 +121,7 @@ TEST(MainJobShellTest, WholeJobThroughTheTerminalSession) {
         EXPECT_NEAR(device.Value(42410, 33, 9).NumericValue(), 240.0, 1e-4);
         EXPECT_NEAR(device.Value(23557, 33).NumericValue(), 0.00402, 1e-7);
         EXPECT_NEAR(device.Value(23558, 33).NumericValue(), 0.01995, 1e-7);
+        orderCode = device.OrderCode();
 
         // The reopened instance shows the page's values.
         const std::string text = out.str();
@@ -129,6 +138,8 @@ TEST(MainJobShellTest, WholeJobThroughTheTerminalSession) {
     ASSERT_TRUE(bag.has_value());
     EXPECT_DOUBLE_EQ(platform::CDbl(bag->ReadProperty(kPulseRate)), 50.0);
     EXPECT_DOUBLE_EQ(platform::CDbl(bag->ReadProperty(kRangePath)), 240.0);
+    EXPECT_EQ(platform::CStr(bag->ReadProperty("TC_C_Number_Detected/C_NUMBER_DETECTED")),
+              orderCode);
     std::ifstream log(csv, std::ios::binary);
     const std::string logText((std::istreambuf_iterator<char>(log)), {});
     EXPECT_GE(LineCount(logText), 2u + 3u) << logText;
