@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands.h"
+#include "demo_session_fixture.h"
 #include "platform/guid.h"
 #include "session.h"
 
@@ -14,30 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoDiagnosisTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("demo_diagnosis_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    bool Run(const std::string& script) {
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
-    }
-
-    demo::SessionOptions options_;
-    fs::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
-};
+class DemoDiagnosisTest : public demo::testing::DemoSessionTest {};
 
 TEST_F(DemoDiagnosisTest, TerminalOpensFunction50AndReadsTheConverter) {
     std::string script =

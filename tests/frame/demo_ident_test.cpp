@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "datamodel/data_element.h"
+#include "demo_session_fixture.h"
 #include "dtm/main/dtm_main.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
@@ -19,35 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoIdentTest : public ::testing::Test {
+class DemoIdentTest : public demo::testing::DemoSessionTest {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("demo_ident_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
+        DemoSessionTest::SetUp();
         // A converter with I/O variant D: its hardware records follow the order code.
         options_.OrderCode = "QH52011D10";
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    bool Run(const std::string& script) {
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
     }
     std::string Value(const std::string& path) {
         const auto context = session_->Frame().Dtm(session_->Tag())->DTMContext();
         return platform::CStr(
             context->Parameters()->Item(path)->IPrivateDataElement_TransientValue());
     }
-
-    fs::path folder_;
-    demo::SessionOptions options_;
-    std::ostringstream out_, err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
 };
 
 TEST_F(DemoIdentTest, TerminalIdentifiesTheConverterThroughFunction101) {

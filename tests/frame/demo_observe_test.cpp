@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands.h"
+#include "demo_session_fixture.h"
 #include "platform/guid.h"
 #include "session.h"
 
@@ -15,35 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoObserveTest : public ::testing::Test {
+class DemoObserveTest : public demo::testing::DemoSessionTest {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("demo_observe_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    bool Run(const std::string& script) {
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
-    }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-
-    demo::SessionOptions options_;
-    fs::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
 };
 
 TEST_F(DemoObserveTest, FunctionsStayOpenWhileTimePassesAndTheTrendWritesItsLogAndPicture) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "demo_session_fixture.h"
 #include "platform/guid.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
@@ -27,31 +28,7 @@ constexpr const char* kRangePath =
 constexpr const char* kZeroPath =
     "s42410_32_messbereich_a_massedurchfluss/p42209_32_0xxwert_massendurchfluss_a";
 
-class DemoShellTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("demo_shell_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
-    // Runs the script in a session of its own; the session is kept for the checks.
-    bool Run(const std::string& script) {
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
-    }
-
-    demo::SessionOptions options_;
-    fs::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
-};
+class DemoShellTest : public demo::testing::DemoSessionTest {};
 
 // Two values set, shown before and after, downloaded and saved; a refused set in between is
 // reported on the error stream and the session goes on.
