@@ -94,8 +94,9 @@ TEST_F(DataElementValuesTest, NoUnitOnEitherSideConvertsNothing) {
         uint8_t initUnit;
     } cases[] = {{0, 246}, {0, kKgPerH}, {kKgPerH, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.unit) + " / " + std::to_string(c.initUnit));
-        auto e = Create("bare", Variant(100.0F), 8);
+        const std::string name = std::to_string(c.unit) + " / " + std::to_string(c.initUnit);
+        SCOPED_TRACE(name);
+        auto e = Create(name, Variant(100.0F), 8);
         e->nUnit = c.unit;
         e->nInitUnit = c.initUnit;
         e->SetRange(0, Variant(0), Variant(1e15));
