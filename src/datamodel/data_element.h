@@ -144,7 +144,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // "#" and a code 0-255, or a unit text; a malformed "#" text raises error 5 and changes
     // nothing. Values are not converted (ChangeElementUnit does that).
     void SetUnitString(const framework::DTMContext& context, const std::string& text);
-    // A value given in nInitUnit, in nUnit (as a Double); other values unchanged.
+    // A value given in nInitUnit, in nUnit (as a Double); other values unchanged, and so is
+    // every value while either unit is 0 (no unit) or 252 (not specified).
     platform::Variant GetUnitConvertedValue(const platform::Variant& Value,
                                             const framework::HartUnits& units) const;
     platform::Variant GetUnitConvertedValue(const platform::Variant& Value,

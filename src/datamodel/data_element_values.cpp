@@ -37,6 +37,16 @@ bool TryDouble(const Variant& value, double& out) {
     return true;
 }
 
+// Whether the values of an element are converted between its unit and its initial unit (the
+// unit of its ranges): only between two different units that both are real units. 252 (not
+// specified) suppresses every conversion, and 0 (no unit) is a bare number: the rules show an
+// element whose unit-code element holds 246 without a unit (nUnit 0) while its ranges stay in
+// 246, and that number is the same on both sides.
+bool ConvertsBetweenUnits(uint8_t unit, uint8_t initUnit) {
+    return unit != initUnit && unit != kUnitNotSpecified && initUnit != kUnitNotSpecified &&
+           unit != 0 && initUnit != 0;
+}
+
 struct TypeLimits {
     double Lower;
     double Upper;
@@ -195,8 +205,7 @@ void clsDataElement::SetUnitString(const framework::DTMContext& context, const s
 Variant clsDataElement::GetUnitConvertedValue(const Variant& Value,
                                               const framework::HartUnits& units) const {
     double number = 0;
-    if (nUnit == nInitUnit || nUnit == kUnitNotSpecified || nInitUnit == kUnitNotSpecified ||
-        !TryDouble(Value, number)) {
+    if (!ConvertsBetweenUnits(nUnit, nInitUnit) || !TryDouble(Value, number)) {
         return Value;
     }
     return Variant(units.Convert(number, nInitUnit, nUnit));
@@ -344,8 +353,7 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
     if (platform::IsInvalidFloat(aValue)) return 0;
     Variant value = aValue;
     double number = 0;
-    if (nUnit != nInitUnit && nUnit != kUnitNotSpecified && nInitUnit != kUnitNotSpecified &&
-        TryDouble(aValue, number)) {
+    if (ConvertsBetweenUnits(nUnit, nInitUnit) && TryDouble(aValue, number)) {
         // Bring the value into the unit of the ranges.
         if (const framework::HartUnits* units = HartUnitsOf(context)) {
             value = Variant(units->Convert(number, nUnit, nInitUnit));

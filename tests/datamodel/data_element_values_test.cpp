@@ -85,6 +85,27 @@ TEST_F(DataElementValuesTest, RangesAreStatedInTheInitialUnit) {
     EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(1100.0)), kRange);
 }
 
+// An element shown without a unit (0) holds a bare number: it is checked against its ranges and
+// shown as it is, whatever the unit of the ranges, and the reverse alike. The rules leave such
+// an element with nUnit 0 and nInitUnit 246 (a unit code the table cannot convert).
+TEST_F(DataElementValuesTest, NoUnitOnEitherSideConvertsNothing) {
+    const struct {
+        uint8_t unit;
+        uint8_t initUnit;
+    } cases[] = {{0, 246}, {0, kKgPerH}, {kKgPerH, 0}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.unit) + " / " + std::to_string(c.initUnit);
+        SCOPED_TRACE(name);
+        auto e = Create(name, Variant(100.0F), 8);
+        e->nUnit = c.unit;
+        e->nInitUnit = c.initUnit;
+        e->SetRange(0, Variant(0), Variant(1e15));
+        EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(100.0F)), kOk);
+        EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(-1.0)), kRange);
+        EXPECT_EQ(e->GetUnitConvertedValue(Variant(1e15), Ctx()).NumericValue(), 1e15);
+    }
+}
+
 // --- Input-error codes ------------------------------------------------------------------------
 
 TEST_F(DataElementValuesTest, TypeLimitsAndInputErrorCodes) {

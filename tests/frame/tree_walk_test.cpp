@@ -1,7 +1,8 @@
 // Every node of the tree opens in the navigation of the terminal session, for three order codes
 // with different I/O hardware and with the service password entered: a node whose control the
-// registry has shows its page or method, a folder shows no contents, and only the methods not
-// built yet show "no page". Opening and releasing every page leaves nothing behind.
+// registry has shows its page or method and starts it (its Init succeeds), a folder shows no
+// contents, and only the methods not built yet show "no page". Opening and releasing every page
+// leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,8 @@
 #include "rules/service_access.h"
 #include "session.h"
 #include "ui/frame/control_registry.h"
+#include "ui/frame/ctl_navig_container.h"
+#include "ui/frame/page_manager.h"
 #include "widgets/live_controls.h"
 
 namespace {
@@ -58,6 +61,21 @@ std::vector<ShownNode> ShownNodes(demo::Session& session) {
     if (!navigation || !doc->LoadXml(navigation->CurTreeStructure())) return nodes;
     for (const platform::XmlNode& root : doc->SelectNodes("/*")) CollectShown(root, nodes);
     return nodes;
+}
+
+// Whether the page hosted for the selected node started: the container's page manager records
+// a hosted page only when its Init succeeded, and drops a page whose Init failed silently.
+bool HostedPageStarted(demo::Session& session) {
+    const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(
+        session.Interfaces().Control(session.NavigationId));
+    if (!container || !container->PageManager()) return false;
+    const auto area = container->Browser()->GetNavContainer();
+    if (!area || area->GUIControls().empty()) return false;
+    const std::string& hosted = area->GUIControls().back().Name;
+    for (const ui::tItem& item : container->PageManager()->Items()) {
+        if (item.aName == hosted) return true;
+    }
+    return false;
 }
 
 bool RunLines(demo::Session& session, const std::string& script) {
@@ -134,6 +152,7 @@ TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
                 EXPECT_TRUE(ui::FindControlClass(node.Ctl)) << "no control class";
                 EXPECT_EQ(shown.find("no contents"), std::string::npos) << shown;
                 EXPECT_EQ(shown.find("no page"), std::string::npos) << shown;
+                EXPECT_TRUE(HostedPageStarted(walk.Session())) << "Init failed\n" << shown;
             }
         }
         EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();
