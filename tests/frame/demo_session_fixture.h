@@ -1,6 +1,7 @@
 #pragma once
-// A terminal session in a project folder of its own below the temporary folder: Run types a
-// script into a fresh session, which is kept for the checks; the folder is removed at the end.
+// A terminal session in a project folder of its own below the temporary folder, removed at the
+// end. DemoSessionTest: Run types a script into a fresh session, kept for the checks.
+// DemoKeptSessionTest: one session for the whole test, made at set-up; Run goes on in it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,18 @@ class DemoSessionTest : public ::testing::Test {
     std::ostringstream err_;
     std::istringstream in_;
     std::unique_ptr<demo::Session> session_;
+};
+
+class DemoKeptSessionTest : public DemoSessionTest {
+  protected:
+    void SetUp() override {
+        DemoSessionTest::SetUp();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    }
+    bool Run(const std::string& script) {
+        std::istringstream lines(script);
+        return demo::RunShell(*session_, lines, false);
+    }
 };
 
 }  // namespace demo::testing

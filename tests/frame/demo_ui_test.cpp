@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "demo_session_fixture.h"
 #include "platform/guid.h"
 #include "platform/variant.h"
 #include "session.h"
@@ -22,32 +23,15 @@ namespace fs = std::filesystem;
 constexpr const char* kTimeConstant =
     "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
 
-class DemoUiTest : public ::testing::Test {
+class DemoUiTest : public demo::testing::DemoKeptSessionTest {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("demo_ui_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    // Each script's output on its own.
     bool Run(const std::string& script) {
         out_.str("");
         err_.str("");
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
+        return DemoKeptSessionTest::Run(script);
     }
     device::SimulatedDevice& Device() { return session_->Converter()->Device; }
-
-    demo::SessionOptions options_;
-    fs::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
 };
 
 // The page of current output A: typed into by label and by tag (a refused value names the

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "commands.h"
+#include "demo_session_fixture.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
@@ -60,30 +61,7 @@ std::string ReadText(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-class NavigationShellTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("nav_shell_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    bool Run(const std::string& script) {
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
-    }
-
-    demo::SessionOptions options_;
-    fs::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
-};
+class NavigationShellTest : public demo::testing::DemoKeptSessionTest {};
 
 TEST_F(NavigationShellTest, TreeListsTheShownNodesIndented) {
     ASSERT_TRUE(Run("new\ntree\n")) << err_.str();

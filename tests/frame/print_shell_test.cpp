@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "datamodel/data_element.h"
+#include "demo_session_fixture.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/dtm_documentation.h"
 #include "dtm/main/dtm_main.h"
@@ -41,22 +42,11 @@ struct Node {
     bool Function = false;  // a node of an FDT function: the function list shows or hides it
 };
 
-class PrintShellTest : public ::testing::Test {
+class PrintShellTest : public demo::testing::DemoKeptSessionTest {
   protected:
     void SetUp() override {
         dtm::SetPageFactory({});  // the control registry's pages, whatever a test set before
-        folder_ = fs::temp_directory_path() / ("print_shell_" + platform::NewGuidString(false));
-        options_.Project = folder_.string();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    bool Run(const std::string& script) {
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
+        DemoKeptSessionTest::SetUp();
     }
     framework::DTMContext& Context() {
         return *session_->Frame().Dtm(session_->Tag())->DTMContext();
@@ -93,13 +83,6 @@ class PrintShellTest : public ::testing::Test {
         if (!area || area->GUIControls().empty()) return nullptr;
         return std::dynamic_pointer_cast<widgets::UserControl>(area->GUIControls().back().object);
     }
-
-    demo::SessionOptions options_;
-    fs::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::istringstream in_;
-    std::unique_ptr<demo::Session> session_;
 };
 
 // The parameters documented under a heading: the names after it and its rule, up to the next

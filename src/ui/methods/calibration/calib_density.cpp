@@ -125,8 +125,8 @@ const char* NameOf(const PointValue& point, int copy) {
 }  // namespace
 
 Calib_Density::Calib_Density()
-    : MethodTemplate(MethodDesign{"Calib_Density", kForm, 7, kStates, RequestCount, true}),
-      m_Function(kDensityCalibrationFunction, *this) {}
+    : DelayedFunctionMethod(MethodDesign{"Calib_Density", kForm, 7, kStates, RequestCount, true},
+                            kDensityCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------
 
@@ -162,10 +162,6 @@ void Calib_Density::ArrangeAlternativeRows() {
     }
     shareRow(kReference1Type, kReference2Type);
     shareRow(kReference1Value, kReference2Value);
-}
-
-std::shared_ptr<framework::IPrivateProcess> Calib_Density::DelayedCallback() {
-    return std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
 }
 
 // --- Elements ------------------------------------------------------------------------------------
@@ -372,17 +368,6 @@ void Calib_Density::ExchangeFailedOnStep() {
     ShowMessage("error_during_connection");
     if (IDDMethod_MethodState() == 0) RestoreReadBackValidity();
     GiveStateButtonsBack();
-}
-
-void Calib_Density::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
-                                                      const platform::Variant& ExtraData) {
-    try {
-        if (m_Function.OnProcessFinished(InvokeId, ExtraData)) return;
-    } catch (const std::exception& error) {
-        Trace("IPrivateProcess_OnProcessFinished", error.what());
-        return;
-    }
-    MethodTemplate::IPrivateProcess_OnProcessFinished(InvokeId, ExtraData);
 }
 
 void Calib_Density::OnExchangeFinished(int index, const platform::Variant& ExtraData,

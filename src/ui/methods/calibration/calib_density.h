@@ -21,16 +21,14 @@
 #include <optional>
 #include <string>
 
-#include "ui/methods/delayed_function.h"
-#include "ui/methods/method_template.h"
+#include "ui/methods/delayed_function_method.h"
 
 namespace ui::methods {
 
-class Calib_Density final : public MethodTemplate, public IDelayedFunctionHost {
+class Calib_Density final : public DelayedFunctionMethod {
   public:
     Calib_Density();
 
-    const DelayedFunction& Function() const { return m_Function; }
     bool Cancelled() const { return m_bCancelled; }
 
     // The device function a calibration run starts for the mode, calibration state and point
@@ -39,17 +37,7 @@ class Calib_Density final : public MethodTemplate, public IDelayedFunctionHost {
                                       const platform::Variant& CalibState,
                                       const platform::Variant& PointSelector);
 
-    // --- IPrivateProcess
-    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
-                                           const platform::Variant& ExtraData) override;
-
     // --- IDelayedFunctionHost
-    std::shared_ptr<framework::IPrivateProcess> DelayedCallback() override;
-    void DelayedPointer(int pointer) override { SetPointer(pointer); }
-    void DelayedMessage(const std::string& key) override { ShowMessage(key); }
-    void DelayedTrace(const std::string& member, const std::string& message) override {
-        Trace(member, message);
-    }
     void OnFunctionAccepted() override {}
     void OnFunctionFinished() override;
     void OnFunctionFailed() override;
@@ -95,7 +83,6 @@ class Calib_Density final : public MethodTemplate, public IDelayedFunctionHost {
     void RestoreReadBackValidity();
     int32_t ValueOf(const char* name) const;
 
-    DelayedFunction m_Function;
     bool m_bCancelled = false;
     std::optional<std::array<bool, 8>> m_SavedValidity;
 };

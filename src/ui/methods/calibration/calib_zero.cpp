@@ -197,8 +197,8 @@ const TemporaryRecord kRecords[] = {
 }  // namespace
 
 Calib_Zero::Calib_Zero()
-    : MethodTemplate(MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true}),
-      m_Function(kZeroCalibrationFunction, *this) {}
+    : DelayedFunctionMethod(MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true},
+                            kZeroCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------
 
@@ -239,10 +239,6 @@ void Calib_Zero::ArrangeAlternativeRows() {
     if (!dataSetRow || !workingRow) return;
     workingRow->Move(workingRow->Left(), dataSetRow->Top(), workingRow->Width(),
                      workingRow->Height());
-}
-
-std::shared_ptr<framework::IPrivateProcess> Calib_Zero::DelayedCallback() {
-    return std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
 }
 
 // --- Elements ------------------------------------------------------------------------------------
@@ -362,17 +358,6 @@ void Calib_Zero::WriteZeroCalibValue() {
 
 void Calib_Zero::ReadZeroCalibValues() {
     StartExchange(ReadValues, {{kWorkingRecord, false}, {kFactoryRecord, false}}, true, false);
-}
-
-void Calib_Zero::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
-                                                   const platform::Variant& ExtraData) {
-    try {
-        if (m_Function.OnProcessFinished(InvokeId, ExtraData)) return;
-    } catch (const std::exception& error) {
-        Trace("IPrivateProcess_OnProcessFinished", error.what());
-        return;
-    }
-    MethodTemplate::IPrivateProcess_OnProcessFinished(InvokeId, ExtraData);
 }
 
 void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) {

@@ -15,29 +15,17 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/methods/delayed_function.h"
-#include "ui/methods/method_template.h"
+#include "ui/methods/delayed_function_method.h"
 
 namespace ui::methods {
 
-class Calib_Zero final : public MethodTemplate, public IDelayedFunctionHost {
+class Calib_Zero final : public DelayedFunctionMethod {
   public:
     Calib_Zero();
 
-    const DelayedFunction& Function() const { return m_Function; }
     bool Cancelled() const { return m_bCancelled; }
 
-    // --- IPrivateProcess
-    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
-                                           const platform::Variant& ExtraData) override;
-
     // --- IDelayedFunctionHost
-    std::shared_ptr<framework::IPrivateProcess> DelayedCallback() override;
-    void DelayedPointer(int pointer) override { SetPointer(pointer); }
-    void DelayedMessage(const std::string& key) override { ShowMessage(key); }
-    void DelayedTrace(const std::string& member, const std::string& message) override {
-        Trace(member, message);
-    }
     void OnFunctionAccepted() override;
     void OnFunctionFinished() override;
     void OnFunctionFailed() override;
@@ -66,7 +54,6 @@ class Calib_Zero final : public MethodTemplate, public IDelayedFunctionHost {
     // The data set's offset gets back the validity it had before the run began.
     void RestoreDataSetValidity();
 
-    DelayedFunction m_Function;
     bool m_bCancelled = false;
     bool m_bWriting = false;
     std::optional<bool> m_SavedValidity;

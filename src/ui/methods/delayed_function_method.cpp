@@ -1,0 +1,22 @@
+#include "ui/methods/delayed_function_method.h"
+
+#include <exception>
+
+namespace ui::methods {
+
+std::shared_ptr<framework::IPrivateProcess> DelayedFunctionMethod::DelayedCallback() {
+    return std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
+}
+
+void DelayedFunctionMethod::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                                              const platform::Variant& ExtraData) {
+    try {
+        if (m_Function.OnProcessFinished(InvokeId, ExtraData)) return;
+    } catch (const std::exception& error) {
+        Trace("IPrivateProcess_OnProcessFinished", error.what());
+        return;
+    }
+    MethodTemplate::IPrivateProcess_OnProcessFinished(InvokeId, ExtraData);
+}
+
+}  // namespace ui::methods

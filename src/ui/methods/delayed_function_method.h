@@ -1,0 +1,37 @@
+#pragma once
+// A device method that runs one delayed device function: it owns the function's driver, lends
+// it the method's pointer, message box, trace and process callback, and routes the function's
+// completions to it before the method's own exchanges.
+
+#include <memory>
+#include <string>
+
+#include "ui/methods/delayed_function.h"
+#include "ui/methods/method_template.h"
+
+namespace ui::methods {
+
+class DelayedFunctionMethod : public MethodTemplate, public IDelayedFunctionHost {
+  public:
+    const DelayedFunction& Function() const { return m_Function; }
+
+    // --- IPrivateProcess
+    void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
+                                           const platform::Variant& ExtraData) override;
+
+    // --- IDelayedFunctionHost
+    std::shared_ptr<framework::IPrivateProcess> DelayedCallback() override;
+    void DelayedPointer(int pointer) override { SetPointer(pointer); }
+    void DelayedMessage(const std::string& key) override { ShowMessage(key); }
+    void DelayedTrace(const std::string& member, const std::string& message) override {
+        Trace(member, message);
+    }
+
+  protected:
+    DelayedFunctionMethod(const MethodDesign& design, const DelayedFunctionDesign& function)
+        : MethodTemplate(design), m_Function(function, *this) {}
+
+    DelayedFunction m_Function;
+};
+
+}  // namespace ui::methods
