@@ -167,8 +167,8 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 }
 
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
-    return !Temporary && (ElementMode & emDownload) != 0 && CurrentUserLevel(context) >= RequiredUserLevel &&
-           Validity() && InUse();
+    return !Temporary && (ElementMode & emDownload) != 0 &&
+           CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse();
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {
@@ -178,9 +178,9 @@ bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& 
 // --- Memory --------------------------------------------------------------------------------
 
 size_t clsDataElement::ApproxHeapBytes() const {
-    size_t bytes = StringHeapBytes(Name);
-    bytes += VariantHeapBytes(TransientValue) + VariantHeapBytes(PersistentValue) +
-             VariantHeapBytes(DeviceValue);
+    // The name is pooled: shared by every instance, not counted.
+    size_t bytes = VariantHeapBytes(TransientValue) + VariantHeapBytes(PersistentValue) +
+                   VariantHeapBytes(DeviceValue);
     if (!InitialValue.IsShared()) {
         bytes += InitialValue.HeapBytes() + VariantHeapBytes(InitialValue.Get());
     }

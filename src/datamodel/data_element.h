@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "datamodel/compact_text.h"
+#include "datamodel/element_name.h"
 #include "datamodel/shared_value.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
@@ -38,7 +39,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     std::string ClassName() const override { return "clsDataElement"; }
 
     // --- Fields ------------------------------------------------------------------------------
-    std::string Name;  // the element path and key in Parameters; records end in "/"
+    ElementName Name;  // the element path and key in Parameters; records end in "/"
     DataValueType ValueType = 0;
     DataValueType ValueTypeInDevice = 0;  // 0: same as ValueType
     int32_t ValueTypeLength = 0;          // bytes; for texts the maximum number of characters

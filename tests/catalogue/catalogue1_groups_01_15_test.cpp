@@ -180,7 +180,7 @@ TEST_F(Catalogue1Groups01To15Test, RecordsCarryTheirHeaderAndAddressTheirMembers
         }
 
         std::smatch m;
-        if (std::regex_match(record.Name, m, numbered)) {
+        if (std::regex_match(record.Name.str(), m, numbered)) {
             const int number = std::stoi(m[2]);
             const int kind = std::stoi(m[3]);
             EXPECT_EQ(bytes[0] * 256 + bytes[1], number);

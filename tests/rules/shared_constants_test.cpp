@@ -112,5 +112,20 @@ TEST_F(SharedConstantsTest, ChangedDefaultKeepsTheReferenceOfChangeNotices) {
     model->TakeUnchangedReference(M().Params());
 }
 
+// Element paths are kept once per process: two instances' elements hold the same text, and a
+// name still compares by its text with names and strings built elsewhere.
+TEST_F(SharedConstantsTest, InstancesShareTheElementPaths) {
+    const auto other = OtherInstance();
+    const datamodel::DataElementRef mine = M().Element(kDensity);
+    const datamodel::DataElementRef theirs = other->Element(kDensity);
+    EXPECT_EQ(&mine->Name.str(), &theirs->Name.str());
+    EXPECT_EQ(mine->Name, theirs->Name);
+    EXPECT_EQ(mine->Name, std::string("TC_density/") + "TC_density");
+    EXPECT_NE(mine->Name, M().Element(kHardwareC)->Name);
+    const datamodel::ElementName record(mine->Name.substr(0, mine->Name.find('/') + 1));
+    EXPECT_EQ(record + "TC_density", mine->Name.str());
+    EXPECT_LT(record, mine->Name);
+}
+
 }  // namespace
 }  // namespace rules_test
