@@ -1,6 +1,11 @@
 #include "dtm/navigation.h"
 
+#include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "dtm/dtm_state.h"
@@ -50,19 +55,49 @@ void ApplyFunctionStatus(platform::XmlDocument& functions, platform::XmlDocument
     }
 }
 
+const std::shared_ptr<const std::string>& EmptyTree() {
+    static const auto empty = std::make_shared<const std::string>();
+    return empty;
+}
+
+// The XML text of a tree file, loaded once per process: every instance shows the same tree
+// file. A file written anew (other time or size) is loaded again. Empty when the file is
+// missing or not well-formed.
+std::shared_ptr<const std::string> SharedTreeText(const std::filesystem::path& file) {
+    struct Loaded {
+        std::filesystem::file_time_type Time;
+        std::uintmax_t Size = 0;
+        std::shared_ptr<const std::string> Text;
+    };
+    static std::mutex lock;
+    static std::map<std::filesystem::path, Loaded> loaded;
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    const std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
+    if (error) return EmptyTree();
+    std::lock_guard<std::mutex> guard(lock);
+    Loaded& entry = loaded[file];
+    if (!entry.Text || entry.Time != time || entry.Size != size) {
+        const auto doc = platform::XmlDocument::Create();
+        entry = {time, size,
+                 doc->Load(file) ? std::make_shared<const std::string>(doc->Xml()) : EmptyTree()};
+    }
+    return entry.Text;
+}
+
 }  // namespace
+
+clsNavigation::clsNavigation() : m_InitialTree(EmptyTree()), m_StoredTree(EmptyTree()) {}
 
 void clsNavigation::AttachDTMContext(framework::DTMContext& DTMContext) {
     m_DTMContext.SetItem(DTMContext.shared_from_this());
-    m_InitialTree.clear();
+    m_InitialTree = EmptyTree();
     try {
-        const auto doc = platform::XmlDocument::Create();
-        if (DTMContext.XMLHelpers() &&
-            doc->Load(DTMContext.XMLHelpers()->XMLDataPath() / kTreeFileName)) {
-            m_InitialTree = doc->Xml();
+        if (DTMContext.XMLHelpers()) {
+            m_InitialTree = SharedTreeText(DTMContext.XMLHelpers()->XMLDataPath() / kTreeFileName);
         }
     } catch (const std::exception&) {
-        m_InitialTree.clear();
+        m_InitialTree = EmptyTree();
     }
     m_StoredTree = m_InitialTree;
 }
@@ -72,14 +107,14 @@ std::shared_ptr<framework::DTMContext> clsNavigation::DTMContext() const {
 }
 
 void clsNavigation::SetCurTreeStructure(const std::string& New_CurTreeStructure) {
-    if (New_CurTreeStructure == m_StoredTree) return;
-    m_StoredTree = New_CurTreeStructure;
+    if (New_CurTreeStructure == *m_StoredTree) return;
+    m_StoredTree = std::make_shared<const std::string>(New_CurTreeStructure);
     UpdateCurTreeStructure();
 }
 
 std::string clsNavigation::CurTreeStructure() const {
     const auto context = DTMContext();
-    if (!context) return m_StoredTree;
+    if (!context) return *m_StoredTree;
     try {
         return ComputeCurrentTree(*context);
     } catch (const std::exception& error) {
@@ -91,7 +126,7 @@ std::string clsNavigation::CurTreeStructure() const {
 
 std::string clsNavigation::ComputeCurrentTree(framework::DTMContext& context) const {
     const auto tree = platform::XmlDocument::Create();
-    if (!tree->LoadXml(m_StoredTree)) {
+    if (!tree->LoadXml(*m_StoredTree)) {
         context.MessageBox(GetXmlParseErrorText(tree.get()), platform::vbOKOnly);
         return {};
     }

@@ -25,6 +25,7 @@ class clsNavigation : public INavigation {
   public:
     static constexpr const char* kTreeFileName = "NavTree.xml";
 
+    clsNavigation();
     std::string ClassName() const override { return "clsNavigation"; }
 
     // Keeps the context without owning it (the context owns DTMState, which owns this object)
@@ -35,7 +36,7 @@ class clsNavigation : public INavigation {
     std::shared_ptr<framework::DTMContext> DTMContext() const;
 
     // The XML text of the tree file as loaded.
-    const std::string& InitialTreeStructure() const { return m_InitialTree; }
+    const std::string& InitialTreeStructure() const { return *m_InitialTree; }
     // The tree from which the current tree is computed. A different text is stored and
     // handed to the open containers; an equal one changes nothing.
     void SetCurTreeStructure(const std::string& New_CurTreeStructure);
@@ -56,8 +57,9 @@ class clsNavigation : public INavigation {
     std::string ComputeCurrentTree(framework::DTMContext& context) const;
 
     clsHiddenRef m_DTMContext;
-    std::string m_InitialTree;
-    std::string m_StoredTree;
+    // The tree texts are shared by the instances of the process until one stores another tree.
+    std::shared_ptr<const std::string> m_InitialTree;
+    std::shared_ptr<const std::string> m_StoredTree;
 };
 
 }  // namespace dtm

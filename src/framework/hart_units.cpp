@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/hart_unit_table.h"
+#include "platform/text_pool.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
@@ -61,17 +62,42 @@ bool ValidCode(int32_t code) {
     return code >= 0 && code <= 255;
 }
 
+const std::string* Pooled(std::string_view text) {
+    return text.empty() ? nullptr : &platform::PooledText(text);
+}
+
+std::string TextOf(const std::string* text) {
+    return text ? *text : std::string();
+}
+
+std::string_view ViewOf(const std::string* text) {
+    return text ? std::string_view(*text) : std::string_view();
+}
+
 }  // namespace
 
 HartUnits::HartUnits() {
     for (const auto& row : hart_unit_table::Rows()) {
         Unit& unit = m_Units[static_cast<size_t>(row.Code)];
-        unit.Key = row.Key;
-        unit.Text = row.Symbol;
-        unit.Quantity = row.Quantity;
+        unit.Key = Pooled(row.Key);
+        unit.Text = Pooled(row.Symbol);
+        unit.Quantity = Pooled(row.Quantity);
         unit.SiPerUnit = row.Factor;
         unit.SiOffset = row.Offset;
     }
+}
+
+HartUnits::HartUnits(const HartUnits& other)
+    : platform::Object(other), m_Units(other.m_Units), m_OwnTexts(other.m_OwnTexts) {
+    for (auto& [code, text] : m_OwnTexts) m_Units[static_cast<size_t>(code)].Text = &text;
+}
+
+HartUnits& HartUnits::operator=(const HartUnits& other) {
+    if (this == &other) return *this;
+    m_Units = other.m_Units;
+    m_OwnTexts = other.m_OwnTexts;
+    for (auto& [code, text] : m_OwnTexts) m_Units[static_cast<size_t>(code)].Text = &text;
+    return *this;
 }
 
 const HartUnits::Unit* HartUnits::Find(int32_t code) const {
@@ -84,7 +110,7 @@ bool HartUnits::AddUnit(int32_t code, double factor, double /*arg3*/, double /*a
     Unit& unit = m_Units[static_cast<size_t>(code)];
 
     std::string quantity = QuantityOfHelpKey(helpKey);
-    if (quantity.empty() && unit.SiPerUnit != 0) quantity = unit.Quantity;
+    if (quantity.empty() && unit.SiPerUnit != 0) quantity = TextOf(unit.Quantity);
     double siPerUnit = 0;
     if (!quantity.empty()) {
         siPerUnit = SystemBaseInSi(quantity) / factor;
@@ -92,9 +118,16 @@ bool HartUnits::AddUnit(int32_t code, double factor, double /*arg3*/, double /*a
         if (!std::isfinite(siPerUnit) || siPerUnit <= 0) return false;
     }
 
-    unit.Key.clear();
-    unit.Text = text;
-    unit.Quantity = quantity;
+    unit.Key = nullptr;
+    if (text.empty()) {
+        m_OwnTexts.erase(code);
+        unit.Text = nullptr;
+    } else {
+        std::string& own = m_OwnTexts[code];
+        own = text;
+        unit.Text = &own;
+    }
+    unit.Quantity = Pooled(quantity);
     unit.SiPerUnit = siPerUnit;
     unit.SiOffset = 0;
     return true;
@@ -102,29 +135,32 @@ bool HartUnits::AddUnit(int32_t code, double factor, double /*arg3*/, double /*a
 
 std::string HartUnits::UnitText(int32_t code) const {
     const Unit* unit = Find(code);
-    return unit ? unit->Text : std::string();
+    return unit ? TextOf(unit->Text) : std::string();
 }
 
 int32_t HartUnits::UnitCode(const std::string& text) const {
     if (text.empty()) return 0;
     for (size_t code = 0; code < m_Units.size(); ++code) {
-        if (m_Units[code].Text == text) return static_cast<int32_t>(code);
+        if (ViewOf(m_Units[code].Text) == text) return static_cast<int32_t>(code);
     }
     return 0;
 }
 
 std::string HartUnits::UnitKey(int32_t code) const {
     const Unit* unit = Find(code);
-    return unit ? unit->Key : std::string();
+    return unit ? TextOf(unit->Key) : std::string();
 }
 
 void HartUnits::SetUnitText(int32_t code, const std::string& text) {
-    if (ValidCode(code)) m_Units[static_cast<size_t>(code)].Text = text;
+    // The dictionary's texts: pooled. The own text of an added unit is replaced.
+    if (!ValidCode(code)) return;
+    m_OwnTexts.erase(code);
+    m_Units[static_cast<size_t>(code)].Text = Pooled(text);
 }
 
 std::string HartUnits::Quantity(int32_t code) const {
     const Unit* unit = Find(code);
-    return unit ? unit->Quantity : std::string();
+    return unit ? TextOf(unit->Quantity) : std::string();
 }
 
 bool HartUnits::CanConvert(int32_t fromCode, int32_t toCode) const {
@@ -132,7 +168,7 @@ bool HartUnits::CanConvert(int32_t fromCode, int32_t toCode) const {
     const Unit* from = Find(fromCode);
     const Unit* to = Find(toCode);
     return from && to && from->SiPerUnit != 0 && to->SiPerUnit != 0 &&
-           from->Quantity == to->Quantity;
+           ViewOf(from->Quantity) == ViewOf(to->Quantity);
 }
 
 double HartUnits::Convert(double value, int32_t fromCode, int32_t toCode) const {
@@ -147,9 +183,10 @@ double HartUnits::Convert(double value, int32_t fromCode, int32_t toCode) const 
         RaiseCannotConvert(fromCode, toCode,
                            "unit " + std::to_string(toCode) + " has no conversion");
     }
-    if (from->Quantity != to->Quantity) {
-        RaiseCannotConvert(fromCode, toCode,
-                           "different quantities (" + from->Quantity + ", " + to->Quantity + ")");
+    if (ViewOf(from->Quantity) != ViewOf(to->Quantity)) {
+        RaiseCannotConvert(
+            fromCode, toCode,
+            "different quantities (" + TextOf(from->Quantity) + ", " + TextOf(to->Quantity) + ")");
     }
     if (from->SiOffset == 0 && to->SiOffset == 0) return value * (from->SiPerUnit / to->SiPerUnit);
     return (value * from->SiPerUnit + from->SiOffset - to->SiOffset) / to->SiPerUnit;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/variant.h"
@@ -22,6 +23,9 @@ class HartUnits : public virtual platform::Object {
     static constexpr int32_t kUnitUnknown = 252;
 
     HartUnits();
+    // A copy points its table at its own copies of the added units' texts.
+    HartUnits(const HartUnits& other);
+    HartUnits& operator=(const HartUnits& other);
     std::string ClassName() const override { return "HartUnits"; }
 
     // Defines code (0-255) or replaces its definition. factor is the number of the defined
@@ -52,10 +56,13 @@ class HartUnits : public virtual platform::Object {
     double Convert(double value, int32_t fromCode, int32_t toCode) const;
 
   private:
+    // The texts are pooled (platform::PooledText): the table's keys, symbols and quantities
+    // and the dictionary's unit texts are alike in every instance. Only the text of a unit
+    // added by AddUnit (a user unit, typed by the user) is the instance's own.
     struct Unit {
-        std::string Key;
-        std::string Text;
-        std::string Quantity;
+        const std::string* Key = nullptr;  // null: none
+        const std::string* Text = nullptr;
+        const std::string* Quantity = nullptr;
         double SiPerUnit = 0;  // 0: no conversion
         double SiOffset = 0;
     };
@@ -65,6 +72,7 @@ class HartUnits : public virtual platform::Object {
                                          const std::string& reason) const;
 
     std::array<Unit, 256> m_Units;
+    std::map<int32_t, std::string> m_OwnTexts;  // the texts of added units, by code
 };
 
 }  // namespace framework

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/vb_error.h"
@@ -241,6 +242,24 @@ TEST(HartUnitsTest, TablesAreIndependent) {
     EXPECT_EQ("kg/h", second.UnitText(kKgPerHour));
     EXPECT_EQ("", second.UnitText(180));
     EXPECT_FALSE(second.CanConvert(240, kKilograms));
+}
+
+// A copy (the user-unit rules probe a definition on one) keeps its own texts of added units:
+// changing or dropping the original leaves it as it was, and the other way round.
+TEST(HartUnitsTest, CopyKeepsItsOwnUserUnitTexts) {
+    auto original = std::make_unique<HartUnits>();
+    ASSERT_TRUE(original->AddUnit(245, 10, 0, 0, "hl/s", "volume_flow_help"));
+    HartUnits copy = *original;
+    ASSERT_TRUE(copy.AddUnit(245, 10, 0, 0, "my unit", "volume_flow_help"));
+    EXPECT_EQ("hl/s", original->UnitText(245));
+    ASSERT_TRUE(original->AddUnit(245, 10, 0, 0, "gone", "volume_flow_help"));
+    HartUnits assigned;
+    assigned = *original;
+    original.reset();
+    EXPECT_EQ("my unit", copy.UnitText(245));
+    EXPECT_EQ(245, copy.UnitCode("my unit"));
+    EXPECT_EQ("gone", assigned.UnitText(245));
+    EXPECT_EQ("kg/h", assigned.UnitText(kKgPerHour));
 }
 
 }  // namespace
