@@ -14,9 +14,14 @@ Variant::Variant(int16_t v) : v_(std::in_place_type<int16_t>, v) {}
 Variant::Variant(int32_t v) : v_(std::in_place_type<int32_t>, v) {}
 Variant::Variant(float v) : v_(std::in_place_type<float>, v) {}
 Variant::Variant(double v) : v_(std::in_place_type<double>, v) {}
-Variant::Variant(const char* v) : v_(std::in_place_type<std::string>, v != nullptr ? v : "") {}
-Variant::Variant(std::string v) : v_(std::in_place_type<std::string>, std::move(v)) {}
-Variant::Variant(std::string_view v) : v_(std::in_place_type<std::string>, v) {}
+Variant::Text Variant::MakeText(std::string text) {
+    static const Text empty = std::make_shared<const std::string>();
+    return text.empty() ? empty : std::make_shared<const std::string>(std::move(text));
+}
+
+Variant::Variant(const char* v) : v_(MakeText(v != nullptr ? v : "")) {}
+Variant::Variant(std::string v) : v_(MakeText(std::move(v))) {}
+Variant::Variant(std::string_view v) : v_(MakeText(std::string(v))) {}
 Variant::Variant(ObjectPtr v) : v_(std::in_place_type<ObjectPtr>, std::move(v)) {}
 
 Variant Variant::Null() {
@@ -84,7 +89,7 @@ int Variant::VarType() const {
             if constexpr (std::is_same_v<T, float>) return vbSingle;
             if constexpr (std::is_same_v<T, double>) return vbDouble;
             if constexpr (std::is_same_v<T, DateTag>) return vbDate;
-            if constexpr (std::is_same_v<T, std::string>) return vbString;
+            if constexpr (std::is_same_v<T, Text>) return vbString;
             if constexpr (std::is_same_v<T, bool>) return vbBoolean;
             if constexpr (std::is_same_v<T, DecimalTag>) return vbDecimal;
             if constexpr (std::is_same_v<T, ObjectPtr>) return vbObject;
@@ -129,7 +134,7 @@ bool Variant::IsByteArray() const {
     return std::holds_alternative<std::shared_ptr<ByteArray>>(v_);
 }
 bool Variant::IsString() const {
-    return std::holds_alternative<std::string>(v_);
+    return std::holds_alternative<Text>(v_);
 }
 bool Variant::IsNumericType() const {
     switch (VarType()) {
@@ -151,7 +156,7 @@ bool Variant::IsFloat() const {
 }
 
 const std::string& Variant::StringRef() const {
-    if (const auto* s = std::get_if<std::string>(&v_)) return *s;
+    if (const auto* s = std::get_if<Text>(&v_)) return **s;
     RaiseError(vbErrTypeMismatch);
 }
 

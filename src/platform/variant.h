@@ -120,9 +120,13 @@ class Variant {
         double value;
     };
     struct NullTag {};
+    // A String's text cannot be changed through a Variant, so copies share it: a copy
+    // allocates nothing, and a Variant takes 24 bytes instead of 40.
+    using Text = std::shared_ptr<const std::string>;
     using Storage = std::variant<std::monostate, NullTag, uint8_t, int16_t, int32_t, float, double,
-                                 DateTag, std::string, bool, DecimalTag, ObjectPtr,
+                                 DateTag, Text, bool, DecimalTag, ObjectPtr,
                                  std::shared_ptr<VariantArray>, std::shared_ptr<ByteArray>>;
+    static Text MakeText(std::string text);
     Storage v_;
 
   public:

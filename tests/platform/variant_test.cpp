@@ -178,6 +178,23 @@ TEST(VariantTest, CopiesOwnTheirArraysAtEveryLevel) {
     EXPECT_EQ(original.UBound(), 1);
 }
 
+// Texts are shared by copies (a copy allocates nothing); a copy given a new value leaves the
+// others as they were, also inside an array.
+TEST(VariantTest, CopiesShareTheirTextUntilReassigned) {
+    Variant original(std::string(40, 'x'));
+    Variant copy = original;
+    EXPECT_EQ(&copy.StringRef(), &original.StringRef());
+    copy = Variant("other");
+    EXPECT_EQ(original.StringRef(), std::string(40, 'x'));
+    Variant array = Variant::FromArray({original});
+    Variant arrayCopy = array;
+    arrayCopy.SetElement(0, Variant(""));
+    EXPECT_EQ(array.Element(0).StringRef(), std::string(40, 'x'));
+    EXPECT_EQ(arrayCopy.Element(0).StringRef(), "");
+    EXPECT_EQ(Variant(std::string_view()).VarType(), vbString);
+    EXPECT_LE(sizeof(Variant), 24u);
+}
+
 TEST(VariantTest, MoveTransfersTheValue) {
     Variant source = Variant::FromArray({Variant("a")});
     const VariantArray* storage = &source.ArrayRef();
