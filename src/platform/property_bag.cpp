@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -125,16 +126,24 @@ bool IsXmlSafeText(std::string_view s) {
 // layout is the one an XML writer with two-blank indentation gives; the reader takes any
 // well-formed form of it.
 
-// True when one of the eight bytes at p is a control character or one of & < > ".
-bool WordHoldsMarkup(const char* p) {
+// Of the eight bytes at p, the position of the first that is a control character or one of
+// & < > ", or 8 when none is. (A borrow only runs towards later bytes, so the lowest flag is
+// exact.)
+size_t FirstMarkupByte(const char* p) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHigh = 0x8080808080808080ull;
-    const auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    const bool control = ((w - 0x20 * kOnes) & ~w & kHigh) != 0;  // a byte below 0x20
-    return control || hasZeroByte(w ^ ('&' * kOnes)) || hasZeroByte(w ^ ('<' * kOnes)) ||
-           hasZeroByte(w ^ ('>' * kOnes)) || hasZeroByte(w ^ ('"' * kOnes));
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const uint64_t flags = ((w - 0x20 * kOnes) & ~w & kHigh) |  // a byte below 0x20
+                           zeroBytes(w ^ ('&' * kOnes)) | zeroBytes(w ^ ('<' * kOnes)) |
+                           zeroBytes(w ^ ('>' * kOnes)) | zeroBytes(w ^ ('"' * kOnes));
+    return static_cast<size_t>(std::countr_zero(flags)) / 8;
+}
+
+bool WordHoldsMarkup(const char* p) {
+    return FirstMarkupByte(p) < 8;
 }
 
 // True when text holds a control character or one of & < > " (eight bytes at a time: most
@@ -567,7 +576,11 @@ Scan ReadText(Cursor& c, char stop, std::string& out) {
     const char* plain = c.At;
     while (c.At != c.End) {
         // Most texts hold no markup at all: eight bytes at a time up to the first that may.
-        while (c.End - c.At >= 8 && !WordHoldsMarkup(c.At)) c.At += 8;
+        while (c.End - c.At >= 8) {
+            const size_t first = FirstMarkupByte(c.At);
+            c.At += first;
+            if (first < 8) break;
+        }
         if (c.At == c.End) break;
         const auto ch = static_cast<unsigned char>(*c.At);
         if (ch == static_cast<unsigned char>(stop)) {
