@@ -923,7 +923,9 @@ std::optional<PropertyBag> PropertyBag::ReadLayout(std::string_view text, std::i
 
     enum class Part { Prolog, Body, Trailer } part = Part::Prolog;
     PropertyBag bag;
-    bag.Reserve(expected);
+    // Room made beforehand stays modest: the size of a text tells no more than a guess.
+    constexpr size_t kMostReserved = size_t{1} << 16;
+    bag.Reserve(std::min(expected, kMostReserved));
     std::string name;
     for (;;) {
         Cursor at = c;  // a step that needs more text starts again from here
