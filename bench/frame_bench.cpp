@@ -130,7 +130,8 @@ void BM_SaveBagFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBagFile)->Unit(benchmark::kMillisecond);
 
-// Load of one instance from its file: the file is read and a new DTM object loads the bag.
+// Load of one instance from its file, as the frame opens it: the file is read (asking for the
+// text of an error) and a new DTM object loads the bag.
 void BM_LoadBagFile(benchmark::State& state) {
     QuietHost host;
     const auto file = std::filesystem::temp_directory_path() /
@@ -141,7 +142,8 @@ void BM_LoadBagFile(benchmark::State& state) {
         bag.SaveToFile(file);
     }
     for (auto _ : state) {
-        const auto loaded = platform::PropertyBag::LoadFromFile(file);
+        std::string damage;
+        const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
         if (!loaded) state.SkipWithError("cannot read the file");
         auto dtm = dtm::CreateDTMMain();
         if (!dtm->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");
@@ -153,6 +155,40 @@ void BM_LoadBagFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBagFile)->Unit(benchmark::kMillisecond);
 
+// The bag's file alone: an instance's bag written to its file, and read back (asking for the
+// text of an error, as the frame does).
+void BM_WriteBagFileOnly(benchmark::State& state) {
+    QuietHost host;
+    platform::PropertyBag bag;
+    NewInstance()->Class_WriteProperties(bag);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    for (auto _ : state) {
+        if (!bag.SaveToFile(file)) state.SkipWithError("cannot write the file");
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_WriteBagFileOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBagFileOnly(benchmark::State& state) {
+    QuietHost host;
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    {
+        platform::PropertyBag bag;
+        NewInstance()->Class_WriteProperties(bag);
+        bag.SaveToFile(file);
+    }
+    for (auto _ : state) {
+        std::string damage;
+        const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
+        if (!loaded) state.SkipWithError("cannot read the file");
+        benchmark::DoNotOptimize(loaded);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ReadBagFileOnly)->Unit(benchmark::kMillisecond);
+
 // Save and load together with the bag's file, as the frame stores it.
 void BM_SaveAndLoadBagFile(benchmark::State& state) {
     QuietHost host;
@@ -163,7 +199,8 @@ void BM_SaveAndLoadBagFile(benchmark::State& state) {
         platform::PropertyBag bag;
         dtm->Class_WriteProperties(bag);
         if (!bag.SaveToFile(file)) state.SkipWithError("cannot write the file");
-        const auto loaded = platform::PropertyBag::LoadFromFile(file);
+        std::string damage;
+        const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
         if (!loaded) state.SkipWithError("cannot read the file");
         auto reopened = dtm::CreateDTMMain();
         if (!reopened->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");

@@ -69,6 +69,22 @@ std::string NumberText(double value, bool single) {
     return buffer.data();
 }
 
+// The names of an element's entries in the property bag (the element's path and a suffix),
+// built one after the other in one buffer.
+class EntryNames {
+  public:
+    explicit EntryNames(std::string_view element) : m_Name(element), m_Stem(m_Name.size()) {}
+    const std::string& operator()(std::string_view suffix) {
+        m_Name.resize(m_Stem);
+        m_Name += suffix;
+        return m_Name;
+    }
+
+  private:
+    std::string m_Name;
+    size_t m_Stem;
+};
+
 using framework::XMLHelpers;
 
 // Takes a node out of its document; false when it has no parent.
@@ -109,13 +125,13 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     const Variant persistentBefore = PersistentValue;
     bool valueRead = false;
     Variant value;
-    if (!IgnoresStoredValue() && PropBag.Contains(Name)) {
+    const Variant* stored = IgnoresStoredValue() ? nullptr : PropBag.Peek(Name);
+    if (stored != nullptr) {
         try {
-            const Variant stored = PropBag.ReadProperty(Name);
-            if (ValueType == dvtByteArray && !stored.IsByteArray()) {
-                value = platform::HexStringToBytes(platform::CStr(stored));
+            if (ValueType == dvtByteArray && !stored->IsByteArray()) {
+                value = platform::HexStringToBytes(platform::CStr(*stored));
             } else {
-                value = stored;
+                value = *stored;
             }
             valueRead = true;
         } catch (const platform::VbError&) {
@@ -132,9 +148,10 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         PersistentValue = TransientValue;
     }
 
+    EntryNames entry(Name);
     bool entriesRead = true;
     try {
-        const Variant unit = PropBag.ReadProperty(Name + ".Unit", Variant(nInitUnit));
+        const Variant unit = PropBag.ReadProperty(entry(".Unit"), Variant(nInitUnit));
         switch (unit.VarType()) {
             case platform::vbByte:
             case platform::vbInteger:
@@ -158,11 +175,11 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
                 break;
         }
         m_CurValueListIndex =
-            platform::CLng(PropBag.ReadProperty(Name + ".m_CurValueListIndex", Variant(-1)));
-        const auto stored = static_cast<uint32_t>(
-            platform::CLng(PropBag.ReadProperty(Name + ".Flags", Variant(sfPersistedDefault))));
+            platform::CLng(PropBag.ReadProperty(entry(".m_CurValueListIndex"), Variant(-1)));
+        const auto flags = static_cast<uint32_t>(
+            platform::CLng(PropBag.ReadProperty(entry(".Flags"), Variant(sfPersistedDefault))));
         const auto persisted = static_cast<uint32_t>(sfPersistedMask);
-        StoreFlags((stored & persisted) | (m_Flags & ~persisted));
+        StoreFlags((flags & persisted) | (m_Flags & ~persisted));
         // No input, communication or command error survives a load.
         StoreFlags(m_Flags &
                    ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
@@ -207,16 +224,17 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         }
         return true;
     }
+    EntryNames entry(Name);
     try {
         if (ValueType == dvtByteArray) {
             PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(TransientValue)));
         } else {
             PropBag.WriteProperty(Name, TransientValue);
         }
-        PropBag.WriteProperty(Name + ".Unit", Variant(nUnit));
-        PropBag.WriteProperty(Name + ".m_CurValueListIndex", Variant(m_CurValueListIndex));
+        PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
+        PropBag.WriteProperty(entry(".m_CurValueListIndex"), Variant(m_CurValueListIndex));
         PropBag.WriteProperty(
-            Name + ".Flags",
+            entry(".Flags"),
             Variant(static_cast<int32_t>(m_Flags & static_cast<uint32_t>(sfPersistedMask))));
     } catch (const platform::VbError&) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -58,6 +59,12 @@ template <class T>
 bool ParseNumber(std::string_view text, T& value) {
     if (text.empty()) return false;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParseNumber(std::string_view text, unsigned& value, int base) {
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
@@ -119,21 +126,32 @@ bool IsXmlSafeText(std::string_view s) {
 // layout is the one an XML writer with two-blank indentation gives; the reader takes any
 // well-formed form of it.
 
+// Of the eight bytes at p, the position of the first that is a control character or one of
+// & < > ", or 8 when none is. (A borrow only runs towards later bytes, so the lowest flag is
+// exact.)
+size_t FirstMarkupByte(const char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const uint64_t flags = ((w - 0x20 * kOnes) & ~w & kHigh) |  // a byte below 0x20
+                           zeroBytes(w ^ ('&' * kOnes)) | zeroBytes(w ^ ('<' * kOnes)) |
+                           zeroBytes(w ^ ('>' * kOnes)) | zeroBytes(w ^ ('"' * kOnes));
+    return static_cast<size_t>(std::countr_zero(flags)) / 8;
+}
+
+bool WordHoldsMarkup(const char* p) {
+    return FirstMarkupByte(p) < 8;
+}
+
 // True when text holds a control character or one of & < > " (eight bytes at a time: most
 // names and texts hold none).
 bool NeedsEscape(std::string_view text) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHigh = 0x8080808080808080ull;
-    const auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
     size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, text.data() + i, sizeof w);
-        const bool control = ((w - 0x20 * kOnes) & ~w & kHigh) != 0;  // a byte below 0x20
-        if (control || hasZeroByte(w ^ ('&' * kOnes)) || hasZeroByte(w ^ ('<' * kOnes)) ||
-            hasZeroByte(w ^ ('>' * kOnes)) || hasZeroByte(w ^ ('"' * kOnes))) {
-            return true;
-        }
+        if (WordHoldsMarkup(text.data() + i)) return true;
     }
     for (; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -305,47 +323,62 @@ void WriteValue(std::string& out, const char* tag, const std::string* name, cons
     out += " />\n";
 }
 
+// About the length of value's text as WriteValue gives it (escapes aside).
+size_t EstimateText(const Variant& value) {
+    switch (value.VarType()) {
+        case vbString:
+            return value.StringRef().size() * (IsXmlSafeText(value.StringRef()) ? 1 : 2) + 32;
+        case kByteArray:
+            return value.BytesRef().Items.size() * 2 + 48;
+        case kVariantArray: {
+            size_t size = 64;
+            for (const Variant& item : value.ArrayRef().Items) size += EstimateText(item) + 32;
+            return size;
+        }
+        default:
+            return 40;
+    }
+}
+
+constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// The file's text of entries, appended to out; flush is called whenever out holds chunk bytes
+// or more between two properties (it empties out), so that a file's text need not be held
+// whole.
+template <class Flush>
+void WriteBag(const std::vector<std::pair<std::string, Variant>>& entries, std::string& out,
+              size_t chunk, Flush&& flush) {
+    out += kXmlDeclaration;
+    if (entries.empty()) {
+        out += "<PropertyBag />\n";
+        return;
+    }
+    out += "<PropertyBag>\n";
+    for (const auto& [name, value] : entries) {
+        WriteValue(out, "Property", &name, value, 1);
+        if (out.size() >= chunk) flush();
+    }
+    out += "</PropertyBag>\n";
+}
+
 // --- Reading --------------------------------------------------------------------------------
 
-bool ReadIntAttribute(pugi::xml_node element, const char* name, int32_t& value) {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute && ParseNumber(std::string_view(attribute.value()), value);
-}
+// What a value is read from besides its type: the element's text and its attributes encoding
+// and lbound (nullopt when absent).
+struct ValueParts {
+    std::string Text;
+    std::optional<std::string_view> Encoding;
+    std::optional<std::string_view> LowerBound;
+};
 
-bool ReadLowerBound(pugi::xml_node element, int32_t& lowerBound) {
+bool ReadLowerBound(const std::optional<std::string_view>& attribute, int32_t& lowerBound) {
     lowerBound = 0;
-    return !element.attribute("lbound") || ReadIntAttribute(element, "lbound", lowerBound);
+    return !attribute || ParseNumber(*attribute, lowerBound);
 }
 
-// The text of element; false when it has element children other than Items of an array.
-bool CollectText(pugi::xml_node element, bool itemsAllowed, std::string& text) {
-    const pugi::xml_node first = element.first_child();
-    if (!first) return true;
-    if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
-        text = first.value();  // the usual form: one piece of text
-        return true;
-    }
-    for (const pugi::xml_node child : element.children()) {
-        switch (child.type()) {
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                text += child.value();
-                break;
-            case pugi::node_element:
-                if (!itemsAllowed || std::string_view(child.name()) != "Item") return false;
-                break;
-            default:
-                break;
-        }
-    }
-    return true;
-}
-
-bool ReadValue(pugi::xml_node element, int nesting, Variant& value) {
-    int32_t type = 0;
-    if (!ReadIntAttribute(element, "type", type)) return false;
-    std::string text;
-    if (!CollectText(element, type == kVariantArray, text)) return false;
+// A value of any type but an array of Variants; false for an unknown type or unreadable text.
+bool DecodeScalar(int32_t type, ValueParts& parts, Variant& value) {
+    std::string& text = parts.Text;
     switch (type) {
         case vbEmpty:
             value = Variant();
@@ -392,38 +425,261 @@ bool ReadValue(pugi::xml_node element, int nesting, Variant& value) {
             value = Variant(text == "-1");
             return true;
         case vbString: {
-            const pugi::xml_attribute encoding = element.attribute("encoding");
-            if (!encoding) {
+            if (!parts.Encoding) {
                 value = Variant(std::move(text));
                 return true;
             }
             std::string bytes;
-            if (std::string_view(encoding.value()) != "hex" || !FromHex(text, bytes)) return false;
+            if (*parts.Encoding != "hex" || !FromHex(text, bytes)) return false;
             value = Variant(std::move(bytes));
             return true;
         }
         case kByteArray: {
             int32_t lowerBound;
             std::string bytes;
-            if (!ReadLowerBound(element, lowerBound) || !FromHex(text, bytes)) return false;
+            if (!ReadLowerBound(parts.LowerBound, lowerBound) || !FromHex(text, bytes)) {
+                return false;
+            }
             value =
                 Variant::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), lowerBound);
-            return true;
-        }
-        case kVariantArray: {
-            int32_t lowerBound;
-            if (nesting + 1 > kMaxArrayNesting || !ReadLowerBound(element, lowerBound))
-                return false;
-            std::vector<Variant> items;
-            for (const pugi::xml_node item : element.children("Item")) {
-                if (!ReadValue(item, nesting + 1, items.emplace_back())) return false;
-            }
-            value = Variant::FromArray(std::move(items), lowerBound);
             return true;
         }
         default:
             return false;
     }
+}
+
+// --- Reading through a document tree: any well-formed form ----------------------------------
+
+std::optional<std::string_view> OptionalAttribute(pugi::xml_node element, const char* name) {
+    const pugi::xml_attribute attribute = element.attribute(name);
+    if (!attribute) return std::nullopt;
+    return std::string_view(attribute.value());
+}
+
+// The text of element; false when it has element children other than Items of an array.
+bool CollectText(pugi::xml_node element, bool itemsAllowed, std::string& text) {
+    const pugi::xml_node first = element.first_child();
+    if (!first) return true;
+    if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
+        text = first.value();  // the usual form: one piece of text
+        return true;
+    }
+    for (const pugi::xml_node child : element.children()) {
+        switch (child.type()) {
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                text += child.value();
+                break;
+            case pugi::node_element:
+                if (!itemsAllowed || std::string_view(child.name()) != "Item") return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool ReadValue(pugi::xml_node element, int nesting, Variant& value) {
+    const std::optional<std::string_view> typeText = OptionalAttribute(element, "type");
+    int32_t type = 0;
+    if (!typeText || !ParseNumber(*typeText, type)) return false;
+    ValueParts parts;
+    if (!CollectText(element, type == kVariantArray, parts.Text)) return false;
+    parts.Encoding = OptionalAttribute(element, "encoding");
+    parts.LowerBound = OptionalAttribute(element, "lbound");
+    if (type != kVariantArray) return DecodeScalar(type, parts, value);
+    int32_t lowerBound;
+    if (nesting + 1 > kMaxArrayNesting || !ReadLowerBound(parts.LowerBound, lowerBound)) {
+        return false;
+    }
+    std::vector<Variant> items;
+    for (const pugi::xml_node item : element.children("Item")) {
+        if (!ReadValue(item, nesting + 1, items.emplace_back())) return false;
+    }
+    value = Variant::FromArray(std::move(items), lowerBound);
+    return true;
+}
+
+// --- Reading the layout written here, straight from the text --------------------------------
+// The layout WriteBag gives is read without a document tree, a piece of the text at a time.
+// Whatever else XML allows (comments, CDATA, other quotes, CR, blanks in attribute values,
+// references not written here) or a damaged text ends the attempt without a word: the text is
+// then read through the document tree, which tells what is wrong and where.
+
+// The outcome of a step: done, stopped at the end of the text at hand (more text may complete
+// it), or the text is not in the written layout.
+enum class Scan { Done, More, Other };
+
+// The text at hand; final when nothing follows it.
+struct Cursor {
+    const char* At;
+    const char* End;
+    bool Final;
+};
+
+Scan Short(const Cursor& c) {
+    return c.Final ? Scan::Other : Scan::More;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\t';
+}
+
+void SkipBlanks(Cursor& c) {
+    while (c.At != c.End && IsBlank(*c.At)) ++c.At;
+}
+
+Scan Expect(Cursor& c, std::string_view literal) {
+    const size_t n = std::min(literal.size(), static_cast<size_t>(c.End - c.At));
+    if (n != 0 && std::memcmp(c.At, literal.data(), n) != 0) return Scan::Other;
+    if (n < literal.size()) return Short(c);
+    c.At += literal.size();
+    return Scan::Done;
+}
+
+// A reference at c.At ('&'): the predefined entities and character references to ASCII
+// characters, the only ones written.
+Scan ReadReference(Cursor& c, std::string& out) {
+    constexpr size_t kLongest = 8;  // "&#x7F;" and "&quot;" with room
+    const char* semicolon = static_cast<const char*>(
+        std::memchr(c.At, ';', std::min(kLongest, static_cast<size_t>(c.End - c.At))));
+    if (semicolon == nullptr) {
+        return static_cast<size_t>(c.End - c.At) < kLongest ? Short(c) : Scan::Other;
+    }
+    const std::string_view name(c.At + 1, static_cast<size_t>(semicolon - c.At - 1));
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    char ch = 0;
+    for (const auto& [entity, replacement] : kEntities) {
+        if (name == entity) ch = replacement;
+    }
+    if (ch == 0 && name.size() >= 2 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        unsigned code = 0;
+        if (!ParseNumber(digits, code, hex ? 16 : 10)) return Scan::Other;
+        if (code == 0 || code > 0x7F) return Scan::Other;
+        ch = static_cast<char>(code);
+    }
+    if (ch == 0) return Scan::Other;
+    out += ch;
+    c.At = semicolon + 1;
+    return Scan::Done;
+}
+
+// Text up to the next '<' (element text) or '"' (attribute value, whose raw control characters
+// a reader would turn into blanks), references resolved.
+Scan ReadText(Cursor& c, char stop, std::string& out) {
+    out.clear();
+    const char* plain = c.At;
+    while (c.At != c.End) {
+        // Most texts hold no markup at all: eight bytes at a time up to the first that may.
+        while (c.End - c.At >= 8) {
+            const size_t first = FirstMarkupByte(c.At);
+            c.At += first;
+            if (first < 8) break;
+        }
+        if (c.At == c.End) break;
+        const auto ch = static_cast<unsigned char>(*c.At);
+        if (ch == static_cast<unsigned char>(stop)) {
+            out.append(plain, c.At);
+            return Scan::Done;
+        }
+        if (ch == '&') {
+            out.append(plain, c.At);
+            if (const Scan s = ReadReference(c, out); s != Scan::Done) return s;
+            plain = c.At;
+            continue;
+        }
+        // Written texts escape '>' too; raw control characters other than tab and LF in a
+        // text, and any in an attribute value, are not written either.
+        const bool allowed =
+            ch == '\t' || ch == '\n' ? stop == '<' : ch >= 0x20 && ch != '<' && ch != '>';
+        if (!allowed) return Scan::Other;
+        ++c.At;
+    }
+    return Short(c);
+}
+
+// An element <tag ...>...</tag> or <tag ... /> of the written layout at c.At. A Property
+// (nesting 0) gives its name; an Item has none.
+Scan ReadElement(Cursor& c, std::string_view tag, int nesting, std::string* name, Variant& value) {
+    if (const Scan s = Expect(c, "<"); s != Scan::Done) return s;
+    if (const Scan s = Expect(c, tag); s != Scan::Done) return s;
+    std::optional<std::string> type;
+    std::optional<std::string> encoding;
+    std::optional<std::string> lowerBound;
+    bool named = false;
+    bool empty = false;
+    for (;;) {
+        const char* before = c.At;
+        SkipBlanks(c);
+        if (c.At == c.End) return Short(c);
+        if (*c.At == '>') {
+            ++c.At;
+            break;
+        }
+        if (*c.At == '/') {
+            if (const Scan s = Expect(c, "/>"); s != Scan::Done) return s;
+            empty = true;
+            break;
+        }
+        if (c.At == before) return Scan::Other;  // attributes are set apart by blanks
+        const char* equals =
+            static_cast<const char*>(std::memchr(c.At, '=', static_cast<size_t>(c.End - c.At)));
+        if (equals == nullptr) return Short(c);
+        const std::string_view attribute(c.At, static_cast<size_t>(equals - c.At));
+        std::string* text = nullptr;
+        if (attribute == "name" && name != nullptr && !named) {
+            text = name;
+            named = true;
+        } else if (attribute == "type" && !type) {
+            text = &type.emplace();
+        } else if (attribute == "encoding" && !encoding) {
+            text = &encoding.emplace();
+        } else if (attribute == "lbound" && !lowerBound) {
+            text = &lowerBound.emplace();
+        } else {
+            return Scan::Other;  // unknown or repeated
+        }
+        c.At = equals + 1;
+        if (const Scan s = Expect(c, "\""); s != Scan::Done) return s;
+        if (const Scan s = ReadText(c, '"', *text); s != Scan::Done) return s;
+        ++c.At;  // the closing quote
+    }
+    int32_t typeCode = 0;
+    if ((name != nullptr && !named) || !type || !ParseNumber(*type, typeCode)) return Scan::Other;
+    ValueParts parts;
+    if (encoding) parts.Encoding = *encoding;
+    if (lowerBound) parts.LowerBound = *lowerBound;
+    std::string closing = "</";
+    closing.append(tag).append(">");
+    if (typeCode != kVariantArray) {
+        if (!empty) {
+            if (const Scan s = ReadText(c, '<', parts.Text); s != Scan::Done) return s;
+            if (const Scan s = Expect(c, closing); s != Scan::Done) return s;
+        }
+        return DecodeScalar(typeCode, parts, value) ? Scan::Done : Scan::Other;
+    }
+    int32_t bound;
+    if (nesting + 1 > kMaxArrayNesting || !ReadLowerBound(parts.LowerBound, bound)) {
+        return Scan::Other;
+    }
+    std::vector<Variant> items;
+    while (!empty) {
+        SkipBlanks(c);
+        const Scan end = Expect(c, closing);
+        if (end == Scan::Done) break;
+        if (end == Scan::More) return end;
+        if (const Scan s = ReadElement(c, "Item", nesting + 1, nullptr, items.emplace_back());
+            s != Scan::Done) {
+            return s;
+        }
+    }
+    value = Variant::FromArray(std::move(items), bound);
+    return Scan::Done;
 }
 
 }  // namespace
@@ -433,9 +689,53 @@ bool ReadValue(pugi::xml_node element, int nesting, Variant& value) {
 
 // --- PropertyBag ----------------------------------------------------------------------------
 
+namespace {
+
+// The rest of the file in into text, in one piece when the file's size is known; false when
+// it cannot be read.
+bool ReadAll(std::ifstream& in, const std::filesystem::path& path, std::string& text) {
+    std::error_code ec;
+    const uintmax_t expected = std::filesystem::file_size(path, ec);
+    // One byte more than the file holds: the first read then meets the end.
+    text.resize(ec ? size_t{1} << 16 : static_cast<size_t>(expected) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2);
+        in.read(text.data() + used, static_cast<std::streamsize>(text.size() - used));
+        used += static_cast<size_t>(in.gcount());
+        if (!in) break;
+    }
+    text.resize(used);
+    return !in.bad();
+}
+
+uint32_t NameHash(std::string_view name) {
+    return static_cast<uint32_t>(HashNoCase(name));
+}
+
+// The line of a byte offset in text, counted from 1.
+std::string LineOf(std::string_view text, ptrdiff_t offset) {
+    const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), text.size());
+    return std::to_string(1 +
+                          std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+}
+
+}  // namespace
+
+// About the bytes an entry of a DTM's bag takes in the file (for the room made beforehand).
+constexpr size_t kBytesPerEntry = 90;
+
+struct PropertyBag::ParseFailure {
+    ptrdiff_t Offset = 0;
+    std::string What;  // follows "line N" in the error text
+};
+
 size_t PropertyBag::Find(std::string_view name) const {
+    return slots_.empty() ? npos : Find(name, NameHash(name));
+}
+
+size_t PropertyBag::Find(std::string_view name, uint32_t hash) const {
     if (slots_.empty()) return npos;
-    const auto hash = static_cast<uint32_t>(HashNoCase(name));
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
@@ -460,9 +760,8 @@ void PropertyBag::Rehash(size_t slots) {
     }
 }
 
-void PropertyBag::Append(std::string name, Variant value) {
-    const auto hash = static_cast<uint32_t>(HashNoCase(name));
-    entries_.emplace_back(std::move(name), std::move(value));
+void PropertyBag::Append(std::string_view name, Variant value, uint32_t hash) {
+    entries_.emplace_back(std::string(name), std::move(value));
     if (entries_.size() * 2 > slots_.size()) {
         Rehash(std::max<size_t>(64, slots_.size() * 2));  // at most half full
     }
@@ -485,7 +784,8 @@ void PropertyBag::Erase(size_t pos) {
 void PropertyBag::WriteProperty(std::string_view name, const Variant& value,
                                 const Variant& defaultValue) {
     CheckStorable(value, 0);
-    const size_t pos = Find(name);
+    const uint32_t hash = NameHash(name);
+    const size_t pos = Find(name, hash);
     if (!defaultValue.IsEmpty() && VariantsEqual(value, defaultValue)) {
         if (pos != npos) Erase(pos);
         return;
@@ -493,13 +793,18 @@ void PropertyBag::WriteProperty(std::string_view name, const Variant& value,
     if (pos != npos) {
         entries_[pos].second = value;
     } else {
-        Append(std::string(name), value);
+        Append(name, value, hash);
     }
 }
 
 Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
     const size_t pos = Find(name);
     return pos != npos ? entries_[pos].second : defaultValue;
+}
+
+const Variant* PropertyBag::Peek(std::string_view name) const {
+    const size_t pos = Find(name);
+    return pos != npos ? &entries_[pos].second : nullptr;
 }
 
 bool PropertyBag::Contains(std::string_view name) const {
@@ -520,35 +825,35 @@ std::vector<std::string> PropertyBag::Names() const {
     return names;
 }
 
+void PropertyBag::Reserve(size_t count) {
+    entries_.reserve(count);
+    if (count * 2 <= slots_.size()) return;
+    size_t slots = std::max<size_t>(64, slots_.size());
+    while (count * 2 > slots) slots *= 2;  // at most half full, as Append keeps it
+    Rehash(slots);
+}
+
 std::string PropertyBag::ToXml() const {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    if (entries_.empty()) return out + "<PropertyBag />\n";
-    size_t estimate = out.size() + 32;
-    for (const auto& entry : entries_) estimate += entry.first.size() + 48;
+    size_t estimate = kXmlDeclaration.size() + 64;
+    for (const auto& [name, value] : entries_) estimate += name.size() + EstimateText(value);
+    std::string out;
     out.reserve(estimate);
-    out += "<PropertyBag>\n";
-    for (const auto& [name, value] : entries_) WriteValue(out, "Property", &name, value, 1);
-    out += "</PropertyBag>\n";
+    WriteBag(entries_, out, npos, [] {});
     return out;
 }
 
 std::optional<PropertyBag> PropertyBag::FromXml(std::string_view xml, std::string* error) {
+    if (auto bag = ReadLayout(xml, nullptr, xml.size() / kBytesPerEntry)) return bag;
     std::string buffer(xml);
-    return Parse(buffer.data(), buffer.size(), error, xml);
+    ParseFailure failure;
+    auto bag = Parse(buffer.data(), buffer.size(), failure);
+    if (!bag && error) *error = "line " + LineOf(xml, failure.Offset) + failure.What;
+    return bag;
 }
 
-// Parses the text in place (the buffer is changed); original is the unchanged text, from which
-// the lines of an error are counted.
-std::optional<PropertyBag> PropertyBag::Parse(char* xml, size_t size, std::string* error,
-                                              std::string_view original) {
-    // The line of a byte offset, counted from 1.
-    const auto lineOf = [&](ptrdiff_t offset) {
-        const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), original.size());
-        return std::to_string(
-            1 + std::count(original.begin(), original.begin() + static_cast<long>(end), '\n'));
-    };
-    const auto refuse = [&](std::string text) -> std::optional<PropertyBag> {
-        if (error) *error = std::move(text);
+std::optional<PropertyBag> PropertyBag::Parse(char* xml, size_t size, ParseFailure& failure) {
+    const auto refuse = [&](ptrdiff_t offset, std::string what) -> std::optional<PropertyBag> {
+        failure = {offset, std::move(what)};
         return std::nullopt;
     };
     pugi::xml_document doc;
@@ -558,44 +863,128 @@ std::optional<PropertyBag> PropertyBag::Parse(char* xml, size_t size, std::strin
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(size == 0 ? empty : xml, size, flags);
     if (!parsed) {
-        return refuse("line " + lineOf(parsed.offset) + ": not well-formed XML (" +
-                      parsed.description() + ")");
+        return refuse(parsed.offset,
+                      std::string(": not well-formed XML (") + parsed.description() + ")");
     }
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "PropertyBag") {
-        return refuse("line " + lineOf(root.offset_debug()) + ": the root element is not " +
-                      "PropertyBag");
+        return refuse(root.offset_debug(), ": the root element is not PropertyBag");
     }
     PropertyBag bag;
+    size_t count = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) ++count;
+    bag.Reserve(count);
     for (const pugi::xml_node property : root.children()) {
         if (property.type() != pugi::node_element) continue;
-        const std::string line = "line " + lineOf(property.offset_debug());
         if (std::string_view(property.name()) != "Property") {
-            return refuse(line + ": unexpected element " + property.name());
+            return refuse(property.offset_debug(),
+                          std::string(": unexpected element ") + property.name());
         }
         const pugi::xml_attribute name = property.attribute("name");
-        if (!name) return refuse(line + ": property without a name");
+        if (!name) return refuse(property.offset_debug(), ": property without a name");
         Variant value;
         if (!ReadValue(property, 0, value)) {
-            return refuse(line + ", property \"" + name.value() +
-                          "\": unreadable value of type \"" + property.attribute("type").value() +
-                          "\"");
+            return refuse(property.offset_debug(), std::string(", property \"") + name.value() +
+                                                       "\": unreadable value of type \"" +
+                                                       property.attribute("type").value() + "\"");
         }
-        const size_t pos = bag.Find(name.value());
-        if (pos != npos) {
-            bag.entries_[pos].second = std::move(value);
-        } else {
-            bag.Append(name.value(), std::move(value));
-        }
+        bag.Store(name.value(), std::move(value));
     }
     return bag;
 }
 
+void PropertyBag::Store(std::string_view name, Variant value) {
+    const uint32_t hash = NameHash(name);
+    const size_t pos = Find(name, hash);
+    if (pos != npos) {
+        entries_[pos].second = std::move(value);
+    } else {
+        Append(name, std::move(value), hash);
+    }
+}
+
+std::optional<PropertyBag> PropertyBag::ReadLayout(std::string_view text, std::istream* more,
+                                                   size_t expected) {
+    Cursor c{text.data(), text.data() + text.size(), more == nullptr};
+    // Text from more: what is left of the text at hand moves to the front of buffer, and more
+    // text is read behind it (the buffer grows when a property does not fit).
+    std::string buffer;
+    const auto refill = [&] {
+        if (c.Final) return false;
+        const auto kept = static_cast<size_t>(c.End - c.At);
+        if (buffer.empty()) buffer.resize(size_t{1} << 16);
+        if (kept != 0 && c.At != buffer.data()) std::memmove(buffer.data(), c.At, kept);
+        if (kept == buffer.size()) buffer.resize(buffer.size() * 2);
+        more->read(buffer.data() + kept, static_cast<std::streamsize>(buffer.size() - kept));
+        const auto read = static_cast<size_t>(more->gcount());
+        c = {buffer.data(), buffer.data() + kept + read, !*more};
+        return !more->bad();
+    };
+
+    enum class Part { Prolog, Body, Trailer } part = Part::Prolog;
+    PropertyBag bag;
+    // Room made beforehand stays modest: the size of a text tells no more than a guess.
+    constexpr size_t kMostReserved = size_t{1} << 16;
+    bag.Reserve(std::min(expected, kMostReserved));
+    std::string name;
+    for (;;) {
+        Cursor at = c;  // a step that needs more text starts again from here
+        Scan scan = Scan::Done;
+        switch (part) {
+            case Part::Prolog:
+                scan = Expect(at, kXmlDeclaration);
+                if (scan == Scan::Done) scan = Expect(at, "<PropertyBag");
+                if (scan != Scan::Done) break;
+                SkipBlanks(at);
+                if ((scan = Expect(at, ">")) == Scan::Done) {
+                    part = Part::Body;
+                } else if (scan == Scan::Other && (scan = Expect(at, "/>")) == Scan::Done) {
+                    part = Part::Trailer;
+                }
+                break;
+            case Part::Body: {
+                SkipBlanks(at);
+                scan = Expect(at, "</PropertyBag");
+                if (scan == Scan::Done) {
+                    SkipBlanks(at);
+                    if ((scan = Expect(at, ">")) == Scan::Done) part = Part::Trailer;
+                    break;
+                }
+                if (scan == Scan::More) break;
+                Variant value;
+                scan = ReadElement(at, "Property", 0, &name, value);
+                if (scan == Scan::Done) bag.Store(name, std::move(value));
+                break;
+            }
+            case Part::Trailer:
+                SkipBlanks(at);
+                if (at.At != at.End) return std::nullopt;
+                if (at.Final) return bag;
+                scan = Scan::More;
+                break;
+        }
+        if (scan == Scan::Done) {
+            c = at;
+            continue;
+        }
+        if (scan == Scan::Other || !refill()) return std::nullopt;
+    }
+}
+
 bool PropertyBag::SaveToFile(const std::filesystem::path& path) const {
-    const std::string text = ToXml();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // The text goes out in pieces of about 64 kB: no block of the whole file's size is
+    // allocated (and its pages touched) per save.
+    constexpr size_t kChunk = size_t{1} << 16;
+    std::string text;
+    text.reserve(kChunk + 4096);
+    const auto flush = [&] {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    };
+    WriteBag(entries_, text, kChunk, flush);
+    flush();
     out.close();
     return static_cast<bool>(out);
 }
@@ -607,18 +996,30 @@ std::optional<PropertyBag> PropertyBag::LoadFromFile(const std::filesystem::path
         if (error) *error = "cannot be opened";
         return std::nullopt;
     }
-    std::string text;
-    std::array<char, 1 << 16> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (auto bag = ReadLayout({}, &in, ec ? 0 : static_cast<size_t>(size / kBytesPerEntry))) {
+        return bag;
     }
-    if (in.bad()) {
+    // Another form or a damage: the whole text is read through the document tree.
+    in.clear();
+    in.seekg(0);
+    std::string text;
+    if (!in || !ReadAll(in, path, text)) {
         if (error) *error = "cannot be read";
         return std::nullopt;
     }
-    // The lines of an error are counted in an unchanged copy, kept only when asked for.
-    const std::string original = error ? text : std::string();
-    return Parse(text.data(), text.size(), error, original);
+    ParseFailure failure;
+    auto bag = Parse(text.data(), text.size(), failure);
+    if (!bag && error) {
+        // The parse changed the text (line ends, blanks in attributes): the lines are counted
+        // in the file as it is.
+        std::ifstream again(path, std::ios::binary);
+        std::string original;
+        const bool reread = again && ReadAll(again, path, original);
+        *error = "line " + LineOf(reread ? original : text, failure.Offset) + failure.What;
+    }
+    return bag;
 }
 
 }  // namespace platform

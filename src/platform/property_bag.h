@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +38,16 @@ class PropertyBag {
                        const Variant& defaultValue = Variant());
     // The stored value, or defaultValue when there is none.
     Variant ReadProperty(std::string_view name, const Variant& defaultValue = Variant()) const;
+    // The stored value itself, or null when there is none; valid until the bag changes.
+    const Variant* Peek(std::string_view name) const;
 
     bool Contains(std::string_view name) const;
     bool Remove(std::string_view name);
     size_t Count() const { return entries_.size(); }
     std::vector<std::string> Names() const;  // in insertion order
+    // Makes room for count entries in all, so that adding up to that many allocates nothing
+    // more for the bag's own bookkeeping.
+    void Reserve(size_t count);
 
     std::string ToXml() const;
     // nullopt for text that is not a well-formed bag: unknown type, unreadable number or hex,
@@ -57,14 +63,25 @@ class PropertyBag {
     static constexpr size_t npos = static_cast<size_t>(-1);
     // Position of the entry named `name` in entries_, or npos.
     size_t Find(std::string_view name) const;
-    void Append(std::string name, Variant value);
+    // The same, with the name's hash already known.
+    size_t Find(std::string_view name, uint32_t hash) const;
+    void Append(std::string_view name, Variant value, uint32_t hash);
+    // Stores a value read from a file: a later entry of a name replaces the earlier one.
+    void Store(std::string_view name, Variant value);
     void Erase(size_t pos);
     // Rebuilds the index with `slots` places (a power of two).
     void Rehash(size_t slots);
     // Enters the entry at pos, whose name hashes to hash, into a free place of the index.
     void Place(size_t pos, uint32_t hash);
-    static std::optional<PropertyBag> Parse(char* xml, size_t size, std::string* error,
-                                            std::string_view original);
+    // Where a text is not a well-formed bag: the byte offset and what is wrong there.
+    struct ParseFailure;
+    // Parses xml in place (the buffer is changed).
+    static std::optional<PropertyBag> Parse(char* xml, size_t size, ParseFailure& failure);
+    // Reads a text in the layout ToXml writes without a document tree: text is what is at hand,
+    // more (when not null) gives the rest. nullopt for any other form and for a damaged text
+    // (Parse then tells what is wrong); expected is about the count of entries.
+    static std::optional<PropertyBag> ReadLayout(std::string_view text, std::istream* more,
+                                                 size_t expected);
 
     std::vector<std::pair<std::string, Variant>> entries_;
     // Open-addressing index over entries_ by the names' ASCII lower-case hash: each place holds

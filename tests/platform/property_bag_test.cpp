@@ -240,6 +240,8 @@ TEST(PropertyBagTest, UnstorableValuesRaiseAndLeaveTheBagAlone) {
     EXPECT_TRUE(PropertyBag::FromXml(bag.ToXml()));
 }
 
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
 std::string Bag(const std::string& properties) {
     return "<PropertyBag>" + properties + "</PropertyBag>";
 }
@@ -281,6 +283,8 @@ TEST(PropertyBagTest, CorruptTextIsRefused) {
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(PropertyBag::FromXml(text).has_value());
+        // With the declaration the bag's own files begin with, as they are written.
+        EXPECT_FALSE(PropertyBag::FromXml(kDeclaration + text).has_value());
     }
 
     const auto path = TempFile("corrupt.xml");
@@ -379,6 +383,128 @@ TEST(PropertyBagTest, FilesOfTheFirstVersionReadAndRewriteAlike) {
             ExpectIdentical(old->ReadProperty(name), again->ReadProperty(name, Variant("absent")));
         }
     }
+}
+
+// Every entry of two bags, alike in order, names and values.
+void ExpectSameBag(const PropertyBag& expected, const PropertyBag& actual) {
+    ASSERT_EQ(actual.Names(), expected.Names());
+    for (const std::string& name : expected.Names()) {
+        SCOPED_TRACE(name);
+        ExpectIdentical(expected.ReadProperty(name), actual.ReadProperty(name, Variant("absent")));
+    }
+}
+
+// Texts in the layout the bag writes are read straight from the text; any other form goes
+// through the document reader. A comment behind the root element is such another form: with
+// it, each text must read the same.
+TEST(PropertyBagTest, WrittenLayoutReadsAsAnyOtherForm) {
+    PropertyBag everyKind;
+    for (const auto& [name, value] : EveryKind()) everyKind.WriteProperty(name, value);
+    everyKind.WriteProperty("a&b<c>d\"e'f\tg\nh", Variant("x & y < z > \" ' \t\n end"));
+    const std::string texts[] = {
+        everyKind.ToXml(),
+        kDeclaration + "<PropertyBag />\n",
+        kDeclaration + "<PropertyBag></PropertyBag>",
+        kDeclaration +
+            Bag("\n\t<Property type=\"2\" name=\"Order\" >7</Property>"
+                "<Property name=\"Refs\" type=\"8\">&#x41;&#66;&apos;&quot;\"</Property>"
+                "<Property name=\"Close\" type=\"8\"></Property>"
+                "<Property name=\"Blanks\" type=\"8\"> \t\n </Property>"
+                "<Property name=\"Twice\" type=\"2\">1</Property>"
+                "<Property name=\"TWICE\" type=\"3\">2</Property>"
+                "<Property name=\"Array\" type=\"8204\" lbound=\"2\">\n </Property>"
+                "<Property name=\"Items\" type=\"8204\"><Item type=\"8204\"><Item type=\"8\" "
+                "encoding=\"hex\">0D</Item></Item><Item type=\"8209\" lbound=\"-1\"/></Property>"
+                "<Property name=\"Unused\" type=\"3\" encoding=\"hex\" "
+                "lbound=\"5\">-4</Property>") +
+            "\n\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 300));
+        const auto direct = PropertyBag::FromXml(text);
+        const auto throughTree = PropertyBag::FromXml(text + "<!-- another form -->");
+        ASSERT_TRUE(direct);
+        ASSERT_TRUE(throughTree);
+        ExpectSameBag(*throughTree, *direct);
+    }
+    const auto other = PropertyBag::FromXml(texts[3]);
+    EXPECT_EQ(other->ReadProperty("Refs").StringRef(), "AB'\"\"");
+    EXPECT_EQ(other->ReadProperty("twice").VarType(), vbLong);
+    EXPECT_EQ(other->Names()[4], "Twice");
+}
+
+// Forms the bag never writes read as XML has them: CR LF in a text becomes LF, raw blanks in
+// an attribute value become spaces, CDATA and other references are text.
+TEST(PropertyBagTest, OtherFormsReadAsXmlHasThem) {
+    const struct {
+        std::string properties;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"<Property name=\"a\" type=\"8\">x\r\ny\rz</Property>", "a", "x\ny\nz"},
+        {"<Property name=\"a\tb\nc\" type=\"8\">v</Property>", "a b c", "v"},
+        {"<Property name='q' type='8'><![CDATA[<&>]]>&#233;</Property>", "q", "<&>\xC3\xA9"},
+        {"<Property name=\"a\" type=\"8\">1 > 0</Property>", "a", "1 > 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        const auto bag = PropertyBag::FromXml(kDeclaration + Bag(c.properties));
+        ASSERT_TRUE(bag);
+        EXPECT_EQ(bag->Names(), std::vector<std::string>{c.name});
+        EXPECT_EQ(bag->ReadProperty(c.name).StringRef(), c.text);
+    }
+}
+
+// A file much larger than the pieces it is written and read in: the file holds the text ToXml
+// gives, byte for byte, and reads back whole, a value larger than a piece included.
+TEST(PropertyBagTest, LargeFileWritesAndReadsInPieces) {
+    PropertyBag bag;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "~/Record" + std::to_string(i / 4) + "/Value" + std::to_string(i);
+        bag.WriteProperty(name, Variant(std::string(static_cast<size_t>(i % 97), 'a' + i % 26)));
+        bag.WriteProperty(name + ".Unit", Variant(static_cast<uint8_t>(i % 256)));
+        if (i == 1500) bag.WriteProperty("Document", Variant(std::string(200000, '<')));
+    }
+    const auto path = TempFile("large.xml");
+    ASSERT_TRUE(bag.SaveToFile(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, bag.ToXml());
+    const auto loaded = PropertyBag::LoadFromFile(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(loaded);
+    ExpectSameBag(bag, *loaded);
+}
+
+// The line of a damage in a file is counted in the file as it is, however long the file and
+// whatever line ends and blanks the reading changes.
+TEST(PropertyBagTest, DamageInALargeFileNamesItsLine) {
+    std::string text = kDeclaration + "<PropertyBag>\r\n";
+    for (int i = 0; i < 4000; ++i) {
+        text += "  <Property name=\"Entry" + std::to_string(i) + "\" type=\"2\">" +
+                std::to_string(i) + "</Property>\r\n";
+    }
+    text += "  <Property name=\"two\nlines\" type=\"8\">a\r\nb</Property>\n";  // lines 4003-4005
+    const struct {
+        std::string tail;
+        const char* error;
+    } cases[] = {
+        {"  <Property name=\"Flow\" type=\"4\">fast</Property>\n</PropertyBag>\n",
+         "line 4006, property \"Flow\": unreadable value of type \"4\""},
+        {"\n  <Property name=\"Cut\" type=\"2\">1", "line 4007: not well-formed XML"},
+    };
+    const auto path = TempFile("damaged.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::ofstream(path, std::ios::binary) << text << c.tail;
+        std::string error;
+        EXPECT_FALSE(PropertyBag::LoadFromFile(path, &error));
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        error.clear();
+        EXPECT_FALSE(PropertyBag::FromXml(text + c.tail, &error));
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

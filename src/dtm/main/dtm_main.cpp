@@ -175,6 +175,8 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
     return Guarded(procedure, false, [&] {
         Trace(procedure, "");
         m_DTMContext->GUIManager()->ValidateParameters();
+        // Each element writes four entries; the device type and the persist parts a few more.
+        PropBag.Reserve(PropBag.Count() + 4 * m_DTMContext->Parameters()->Count() + 16);
         const bool ok = m_DTMContext->WriteToPropBag(PropBag);
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
