@@ -212,7 +212,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IsRecordHeader() const;
 
     // --- IPrivateDataElement -------------------------------------------------------------
-    std::string IPrivateDataElement_Name() const override { return Name; }
+    const std::string& IPrivateDataElement_Name() const override { return Name; }
     void IPrivateDataElement_SetName(const std::string& value) override { Name = value; }
     int32_t IPrivateDataElement_ValueType() const override { return ValueType; }
     void IPrivateDataElement_SetValueType(int32_t value) override { ValueType = value; }

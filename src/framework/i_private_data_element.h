@@ -24,7 +24,7 @@ enum class DtmVariableImport {
 
 class IPrivateDataElement : public virtual platform::Object {
   public:
-    virtual std::string IPrivateDataElement_Name() const = 0;
+    virtual const std::string& IPrivateDataElement_Name() const = 0;
     virtual void IPrivateDataElement_SetName(const std::string& value) = 0;
     virtual int32_t IPrivateDataElement_ValueType() const = 0;
     virtual void IPrivateDataElement_SetValueType(int32_t value) = 0;

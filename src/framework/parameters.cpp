@@ -38,9 +38,9 @@ class TrackChangesOff {
 // --- Elements -------------------------------------------------------------------------------
 
 namespace {
-std::string CheckedName(const DataElementPtr& e) {
+const std::string& CheckedName(const DataElementPtr& e) {
     if (!e) platform::RaiseError(platform::vbErrObjectNotSet);
-    std::string name = e->IPrivateDataElement_Name();
+    const std::string& name = e->IPrivateDataElement_Name();
     if (name.empty()) platform::RaiseError(platform::vbErrInvalidCall, "Data element without name");
     return name;
 }
@@ -49,6 +49,9 @@ std::string CheckedName(const DataElementPtr& e) {
 namespace {
 bool NameLess(std::string_view a, std::string_view b) {
     return platform::CompareNoCase(a, b) < 0;
+}
+uint32_t NameHash(std::string_view name) {
+    return static_cast<uint32_t>(platform::HashNoCase(name));
 }
 }  // namespace
 
@@ -62,8 +65,10 @@ const Parameters::IndexEntry* Parameters::FindEntry(std::string_view name) const
         m_Index.begin(), sortedEnd, name,
         [](const IndexEntry& entry, std::string_view key) { return NameLess(*entry.Name, key); });
     if (it != sortedEnd && platform::CompareNoCase(*it->Name, name) == 0) return &*it;
+    if (sortedEnd == m_Index.end()) return nullptr;
+    const uint32_t hash = NameHash(name);
     for (auto tail = sortedEnd; tail != m_Index.end(); ++tail) {
-        if (platform::CompareNoCase(*tail->Name, name) == 0) return &*tail;
+        if (tail->Hash == hash && platform::EqualNoCase(*tail->Name, name)) return &*tail;
     }
     return nullptr;
 }
@@ -73,9 +78,27 @@ void Parameters::MergeIndex() const {
     const auto byName = [](const IndexEntry& a, const IndexEntry& b) {
         return NameLess(*a.Name, *b.Name);
     };
-    const auto middle = m_Index.begin() + static_cast<std::ptrdiff_t>(m_Sorted);
-    std::sort(middle, m_Index.end(), byName);
-    std::inplace_merge(m_Index.begin(), middle, m_Index.end(), byName);
+    // The tail, ordered, goes into the ordered part: each of its entries finds its place by a
+    // binary search, and the ordered part moves up block by block from the back. A merge then
+    // compares about tail x log(size) names, not every name of the index.
+    std::vector<IndexEntry> added(m_Index.begin() + static_cast<std::ptrdiff_t>(m_Sorted),
+                                  m_Index.end());
+    std::sort(added.begin(), added.end(), byName);
+    std::vector<size_t> places(added.size());
+    auto from = m_Index.begin();
+    const auto sortedEnd = m_Index.begin() + static_cast<std::ptrdiff_t>(m_Sorted);
+    for (size_t i = 0; i < added.size(); ++i) {
+        from = std::upper_bound(from, sortedEnd, added[i], byName);
+        places[i] = static_cast<size_t>(from - m_Index.begin());
+    }
+    size_t end = m_Sorted;  // the old entries [places[i], end) still to move
+    for (size_t i = added.size(); i-- > 0;) {
+        const auto first = m_Index.begin() + static_cast<std::ptrdiff_t>(places[i]);
+        const auto last = m_Index.begin() + static_cast<std::ptrdiff_t>(end);
+        std::move_backward(first, last, last + static_cast<std::ptrdiff_t>(i + 1));
+        m_Index[places[i] + i] = added[i];
+        end = places[i];
+    }
     m_Sorted = m_Index.size();
 }
 
@@ -94,12 +117,12 @@ void Parameters::AddAfter(DataElementPtr e, std::string_view key) {
 }
 
 void Parameters::Insert(DataElementPtr e, size_t pos) {
-    const std::string name = CheckedName(e);
+    const std::string& name = CheckedName(e);
     if (FindEntry(name)) platform::RaiseError(platform::vbErrKeyExists);
     const std::string& pooled = platform::PooledText(name);
     m_Elements.insert(m_Elements.begin() + static_cast<std::ptrdiff_t>(pos), e);
     try {
-        m_Index.push_back({&pooled, static_cast<uint32_t>(pos)});
+        m_Index.push_back({&pooled, static_cast<uint32_t>(pos), NameHash(name)});
     } catch (...) {
         m_Elements.erase(m_Elements.begin() + static_cast<std::ptrdiff_t>(pos));
         throw;
@@ -170,10 +193,9 @@ std::vector<DataElementPtr> Parameters::GetParameterCollection(std::string_view 
     // not less than the prefix itself.
     MergeIndex();
     std::vector<uint32_t> positions;
-    auto it = std::lower_bound(m_Index.begin(), m_Index.end(), recordPath,
-                               [](const IndexEntry& entry, std::string_view key) {
-                                   return NameLess(*entry.Name, key);
-                               });
+    auto it = std::lower_bound(
+        m_Index.begin(), m_Index.end(), recordPath,
+        [](const IndexEntry& entry, std::string_view key) { return NameLess(*entry.Name, key); });
     for (; it != m_Index.end() && platform::StartsWithNoCase(*it->Name, recordPath); ++it) {
         if (it->Name->size() > recordPath.size()) positions.push_back(it->Pos);
     }

@@ -151,6 +151,7 @@ class Parameters : public virtual platform::Object {
     struct IndexEntry {
         const std::string* Name;
         uint32_t Pos;
+        uint32_t Hash;  // of the lower-case name: the unordered tail is searched by it
     };
     // Entries at or after m_Sorted have been added since the last merge, in that order; a
     // short tail is searched one by one and merged into the ordered part when it grows.

@@ -746,6 +746,13 @@ size_t PropertyBag::Find(std::string_view name, uint32_t hash) const {
     }
 }
 
+size_t PropertyBag::FindNext(std::string_view name) const {
+    if (next_ < entries_.size() && EqualNoCase(entries_[next_].first, name)) return next_++;
+    const size_t pos = Find(name);
+    if (pos != npos) next_ = pos + 1;
+    return pos;
+}
+
 void PropertyBag::Place(size_t pos, uint32_t hash) {
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
@@ -798,17 +805,17 @@ void PropertyBag::WriteProperty(std::string_view name, const Variant& value,
 }
 
 Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
-    const size_t pos = Find(name);
+    const size_t pos = FindNext(name);
     return pos != npos ? entries_[pos].second : defaultValue;
 }
 
 const Variant* PropertyBag::Peek(std::string_view name) const {
-    const size_t pos = Find(name);
+    const size_t pos = FindNext(name);
     return pos != npos ? &entries_[pos].second : nullptr;
 }
 
 bool PropertyBag::Contains(std::string_view name) const {
-    return Find(name) != npos;
+    return FindNext(name) != npos;
 }
 
 bool PropertyBag::Remove(std::string_view name) {

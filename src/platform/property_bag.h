@@ -65,6 +65,10 @@ class PropertyBag {
     size_t Find(std::string_view name) const;
     // The same, with the name's hash already known.
     size_t Find(std::string_view name, uint32_t hash) const;
+    // Find for a reader: readers ask for the entries mostly in the order they were written (a
+    // DTM reads its elements in the order it wrote them), so the entry after the last one
+    // found is tried first, without hashing the name.
+    size_t FindNext(std::string_view name) const;
     void Append(std::string_view name, Variant value, uint32_t hash);
     // Stores a value read from a file: a later entry of a name replaces the earlier one.
     void Store(std::string_view name, Variant value);
@@ -93,6 +97,7 @@ class PropertyBag {
         uint32_t Hash = 0;
     };
     std::vector<Slot> slots_;
+    mutable size_t next_ = 0;  // the entry FindNext tries first
 };
 
 }  // namespace platform

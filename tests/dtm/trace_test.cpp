@@ -28,7 +28,7 @@ class TagElement : public framework::IPrivateDataElement {
     TagElement(std::string name, platform::Variant value)
         : name_(std::move(name)), value_(std::move(value)) {}
 
-    std::string IPrivateDataElement_Name() const override { return name_; }
+    const std::string& IPrivateDataElement_Name() const override { return name_; }
     void IPrivateDataElement_SetName(const std::string& value) override { name_ = value; }
     int32_t IPrivateDataElement_ValueType() const override { return 0; }
     void IPrivateDataElement_SetValueType(int32_t) override {}

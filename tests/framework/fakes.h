@@ -32,7 +32,7 @@ class FakeElement : public IPrivateDataElement {
     FakeElement(std::string name, CallLogPtr log = nullptr, int32_t mode = 0)
         : m_Name(std::move(name)), m_Log(std::move(log)), m_Mode(mode) {}
 
-    std::string IPrivateDataElement_Name() const override { return m_Name; }
+    const std::string& IPrivateDataElement_Name() const override { return m_Name; }
     void IPrivateDataElement_SetName(const std::string& value) override { m_Name = value; }
     int32_t IPrivateDataElement_ValueType() const override { return 0; }
     void IPrivateDataElement_SetValueType(int32_t) override {}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,38 @@ TEST_F(ParametersTest, RecordMembersFollowInsertionsAndRemovals) {
     EXPECT_EQ(params->Find("rec/c"), nullptr);
     EXPECT_EQ(ErrorNumberOf([&] { params->Add(MakeElement("REC/A", log)); }), 457);
     EXPECT_EQ(params->Count(), 5u);
+}
+
+// Many elements added in scrambled order and case: the index merges its unordered tail many
+// times. Every element is still found without regard to case, a name already held (in another
+// case, ordered or in the tail) is refused, and a record lists its members in container order.
+TEST_F(ParametersTest, LargeScrambledModelKeepsItsIndex) {
+    std::vector<std::string> added;
+    for (int i = 0; i < 300; ++i) {
+        const int n = (i * 137) % 300;  // 137 and 300 are coprime: each n once
+        std::string name = (n % 3 == 0 ? "REC" : "rec") + std::string("/m") +
+                           std::to_string(n % 7) + "_" + std::to_string(n);
+        if (n % 50 == 0) name = "other_" + std::to_string(n);
+        Add(name);
+        added.push_back(name);
+    }
+    for (size_t pos = 0; pos < added.size(); ++pos) {
+        std::string upper = added[pos];
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ASSERT_NE(params->Find(upper), nullptr) << upper;
+        EXPECT_EQ(params->Item(upper)->IPrivateDataElement_Name(), added[pos]);
+    }
+    // The last three added are still in the tail.
+    for (const char* held : {"rec/M3_3", "Rec/M3_136", "OTHER_250", "rec/m1_295", "REC/M2_163"}) {
+        SCOPED_TRACE(held);
+        EXPECT_EQ(ErrorNumberOf([&] { params->Add(MakeElement(held, log)); }), 457);
+    }
+    std::vector<std::string> members;
+    for (const std::string& name : added) {
+        if (platform::LCase(name).starts_with("rec/")) members.push_back(name);
+    }
+    EXPECT_EQ(Names(params->GetParameterCollection("Rec/")), members);
+    EXPECT_EQ(params->Count(), 300u);
 }
 
 TEST_F(ParametersTest, DataChangedRunsModelThenEachGuiAndNestsInsideTheModel) {
