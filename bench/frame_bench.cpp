@@ -84,6 +84,21 @@ void BM_CreateAndInitNew(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndInitNew)->Unit(benchmark::kMillisecond);
 
+// A new temporary file name for a bag.
+std::filesystem::path TempBagFile() {
+    return std::filesystem::temp_directory_path() /
+           ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+}
+
+// A temporary file holding a new instance's bag.
+std::filesystem::path NewInstanceBagFile() {
+    const auto file = TempBagFile();
+    platform::PropertyBag bag;
+    NewInstance()->Class_WriteProperties(bag);
+    bag.SaveToFile(file);
+    return file;
+}
+
 void BM_SaveBag(benchmark::State& state) {
     QuietHost host;
     const auto dtm = NewInstance();
@@ -118,8 +133,7 @@ BENCHMARK(BM_LoadBag)->Unit(benchmark::kMillisecond);
 void BM_SaveBagFile(benchmark::State& state) {
     QuietHost host;
     const auto dtm = NewInstance();
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    const auto file = TempBagFile();
     for (auto _ : state) {
         platform::PropertyBag bag;
         if (!dtm->Class_WriteProperties(bag)) state.SkipWithError("save failed");
@@ -134,13 +148,7 @@ BENCHMARK(BM_SaveBagFile)->Unit(benchmark::kMillisecond);
 // text of an error) and a new DTM object loads the bag.
 void BM_LoadBagFile(benchmark::State& state) {
     QuietHost host;
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
-    {
-        platform::PropertyBag bag;
-        NewInstance()->Class_WriteProperties(bag);
-        bag.SaveToFile(file);
-    }
+    const auto file = NewInstanceBagFile();
     for (auto _ : state) {
         std::string damage;
         const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
@@ -161,8 +169,7 @@ void BM_WriteBagFileOnly(benchmark::State& state) {
     QuietHost host;
     platform::PropertyBag bag;
     NewInstance()->Class_WriteProperties(bag);
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    const auto file = TempBagFile();
     for (auto _ : state) {
         if (!bag.SaveToFile(file)) state.SkipWithError("cannot write the file");
     }
@@ -172,13 +179,7 @@ BENCHMARK(BM_WriteBagFileOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBagFileOnly(benchmark::State& state) {
     QuietHost host;
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
-    {
-        platform::PropertyBag bag;
-        NewInstance()->Class_WriteProperties(bag);
-        bag.SaveToFile(file);
-    }
+    const auto file = NewInstanceBagFile();
     for (auto _ : state) {
         std::string damage;
         const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
@@ -193,8 +194,7 @@ BENCHMARK(BM_ReadBagFileOnly)->Unit(benchmark::kMillisecond);
 void BM_SaveAndLoadBagFile(benchmark::State& state) {
     QuietHost host;
     const auto dtm = NewInstance();
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("frame_bench_" + platform::NewGuidString(false) + ".bag.xml");
+    const auto file = TempBagFile();
     for (auto _ : state) {
         platform::PropertyBag bag;
         dtm->Class_WriteProperties(bag);
