@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,15 @@ std::filesystem::path NewInstanceBagFile() {
     return file;
 }
 
+// The bag of a file, read as the frame opens it (asking for the text of an error).
+std::optional<platform::PropertyBag> ReadBagFile(const std::filesystem::path& file,
+                                                 benchmark::State& state) {
+    std::string damage;
+    auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
+    if (!loaded) state.SkipWithError("cannot read the file");
+    return loaded;
+}
+
 void BM_SaveBag(benchmark::State& state) {
     QuietHost host;
     const auto dtm = NewInstance();
@@ -150,9 +160,7 @@ void BM_LoadBagFile(benchmark::State& state) {
     QuietHost host;
     const auto file = NewInstanceBagFile();
     for (auto _ : state) {
-        std::string damage;
-        const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
-        if (!loaded) state.SkipWithError("cannot read the file");
+        const auto loaded = ReadBagFile(file, state);
         auto dtm = dtm::CreateDTMMain();
         if (!dtm->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");
         state.PauseTiming();
@@ -181,9 +189,7 @@ void BM_ReadBagFileOnly(benchmark::State& state) {
     QuietHost host;
     const auto file = NewInstanceBagFile();
     for (auto _ : state) {
-        std::string damage;
-        const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
-        if (!loaded) state.SkipWithError("cannot read the file");
+        const auto loaded = ReadBagFile(file, state);
         benchmark::DoNotOptimize(loaded);
     }
     std::filesystem::remove(file);
@@ -199,9 +205,7 @@ void BM_SaveAndLoadBagFile(benchmark::State& state) {
         platform::PropertyBag bag;
         dtm->Class_WriteProperties(bag);
         if (!bag.SaveToFile(file)) state.SkipWithError("cannot write the file");
-        std::string damage;
-        const auto loaded = platform::PropertyBag::LoadFromFile(file, &damage);
-        if (!loaded) state.SkipWithError("cannot read the file");
+        const auto loaded = ReadBagFile(file, state);
         auto reopened = dtm::CreateDTMMain();
         if (!reopened->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");
         state.PauseTiming();
