@@ -9,6 +9,7 @@
 #include "framework/gui_manager.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
+#include "ui/methods/ignoring_errors.h"
 
 namespace ui::methods {
 
@@ -51,14 +52,6 @@ constexpr DelayedMember kDelayedStatus[] = {
     {"LNG", 2, 5, 0, false},
     {"GDC_STATUS", 5, 6, 0, false},
 };
-
-template <class F>
-void IgnoringErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 std::shared_ptr<datamodel::clsDataElement> CreateMember(framework::DTMContext& context,
                                                         const std::string& name,

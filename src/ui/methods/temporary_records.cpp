@@ -8,6 +8,7 @@
 #include "datamodel/element_creation.h"
 #include "datamodel/text_services.h"
 #include "framework/parameters.h"
+#include "ui/methods/ignoring_errors.h"
 
 namespace ui::methods {
 
@@ -21,14 +22,6 @@ std::string ValueName(const TemporaryRecord& record, const TemporaryValue& value
 
 void MarkTemporary(framework::Parameters& p, const std::string& path) {
     if (const auto element = datamodel::AsDataElement(p.Item(path))) element->Temporary = true;
-}
-
-template <class F>
-void IgnoringErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/controls/ctl_headline.h"
 #include "ui/frame/style_guide_services.h"
 #include "ui/methods/ident_structure.h"
+#include "ui/methods/ignoring_errors.h"
 #include "ui/methods/method_form_rows.h"
 #include "widgets/picture.h"
 #include "widgets/standard_controls.h"
@@ -195,14 +196,6 @@ const widgets::FormRow kForm[] = {
      {{"VmColorStyle", 1}, {"MaxValue", 8}}},
     DTM_METHOD_HELP(10440, 10800),
     DTM_METHOD_SITE};
-
-template <class F>
-void IgnoringErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 std::string RecordName(const IdentStructureRow& row) {
     return std::string(row.Element) + "/";

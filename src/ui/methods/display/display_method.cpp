@@ -9,6 +9,7 @@
 #include "framework/parameters.h"
 #include "framework/user_access.h"
 #include "ui/frame/language_names.h"
+#include "ui/methods/ignoring_errors.h"
 #include "ui/methods/method_form_rows.h"
 #include "ui/methods/record_status.h"
 #include "ui/methods/temporary_records.h"
@@ -74,14 +75,6 @@ const widgets::FormRow kForm[] = {{nullptr, "", -1, "", 0, 0, 6990, 5430, ""},
 
 // The code record is read only (uploaded, never downloaded); its value member is made below.
 const TemporaryRecord kCodeRecord[] = {{kCodesRecord, 14510, 33, true, {}}};
-
-template <class F>
-void IgnoringErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 

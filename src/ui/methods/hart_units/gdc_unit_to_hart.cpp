@@ -12,6 +12,7 @@
 #include "datamodel/text_services.h"
 #include "framework/parameters.h"
 #include "framework/user_access.h"
+#include "ui/methods/ignoring_errors.h"
 #include "ui/methods/method_form_rows.h"
 #include "ui/methods/record_status.h"
 #include "ui/methods/temporary_records.h"
@@ -182,14 +183,6 @@ struct UnitRecords {
 const UnitRecords& Units() {
     static const UnitRecords units;
     return units;
-}
-
-template <class F>
-void IgnoringErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace
