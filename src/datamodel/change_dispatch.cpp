@@ -6,7 +6,6 @@
 #include "datamodel/data_model.h"
 #include "datamodel/opt_par_list.h"
 #include "dtm/dtm_state.h"
-#include "dtm/i_navigation.h"
 #include "dtm/trace.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
@@ -52,12 +51,7 @@ void UpdateNavigationTree(framework::DTMContext& context) {
     dtm::WriteTrace(source, "Begin", &context);
     // The navigation object belongs to the user-interface frame; without one there is no tree
     // to recompute.
-    if (const auto state = dtm::DTMStateOf(context)) {
-        if (const auto navigation =
-                std::dynamic_pointer_cast<dtm::INavigation>(state->Navigation)) {
-            navigation->UpdateCurTreeStructure();
-        }
-    }
+    dtm::UpdateNavigationTree(context);
     dtm::WriteTrace(source, "End", &context);
 }
 

@@ -133,6 +133,12 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
             copy->IPrivateDataElement_SetTransientValue(TransientValue);
             copy->IPrivateDataElement_SetDeviceValue(DeviceValue);
             copy->IPrivateDataElement_SetPersistentValue(PersistentValue);
+            // A copy of a quantity takes the unit its values are given in, so that its own
+            // unit update does not convert them a second time.
+            if (const DataElementRef twin = AsDataElement(copy);
+                twin && nInitUnit != 0 && twin->nInitUnit != 0) {
+                twin->nUnit = nUnit;
+            }
             // The copy keeps its own validity, optionality and use (protected bits).
             copy->IPrivateDataElement_SetStatusFlags(StatusFlags());
             parameters->DataChanged(copy, "");

@@ -1,5 +1,6 @@
 #include "dtm/dtm_state.h"
 
+#include "dtm/i_navigation.h"
 #include "dtm/navigation.h"
 #include "dtm/trace.h"
 #include "framework/dtm_context.h"
@@ -32,6 +33,14 @@ void DTMState::Init(framework::DTMContext& DTMContext) {
 
 std::shared_ptr<DTMState> DTMStateOf(const framework::DTMContext& context) {
     return std::dynamic_pointer_cast<DTMState>(context.DTMState());
+}
+
+void UpdateNavigationTree(const framework::DTMContext& context) {
+    const std::shared_ptr<DTMState> state = DTMStateOf(context);
+    if (!state) return;
+    if (const auto navigation = std::dynamic_pointer_cast<INavigation>(state->Navigation)) {
+        navigation->UpdateCurTreeStructure();
+    }
 }
 
 }  // namespace dtm

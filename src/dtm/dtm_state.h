@@ -48,4 +48,8 @@ class DTMState : public virtual platform::Object {
 // The DTMState of a context; nullptr when the context holds none (or another object).
 std::shared_ptr<DTMState> DTMStateOf(const framework::DTMContext& context);
 
+// Has the instance's navigation object recompute the tree and hand it to the open navigation
+// containers; nothing without a navigation object.
+void UpdateNavigationTree(const framework::DTMContext& context);
+
 }  // namespace dtm

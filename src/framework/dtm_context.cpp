@@ -29,21 +29,6 @@ std::string DefaultTitle() {
     return title.empty() ? "DTM" : title;
 }
 
-// Switches change tracking off for a scope and restores it afterwards.
-class TrackChangesOff {
-  public:
-    explicit TrackChangesOff(framework::Parameters& p) : p_(p), saved_(p.TrackChanges()) {
-        p_.SetTrackChanges(false);
-    }
-    ~TrackChangesOff() { p_.SetTrackChanges(saved_); }
-    TrackChangesOff(const TrackChangesOff&) = delete;
-    TrackChangesOff& operator=(const TrackChangesOff&) = delete;
-
-  private:
-    framework::Parameters& p_;
-    bool saved_;
-};
-
 }  // namespace
 
 DTMContext::DTMContext() = default;

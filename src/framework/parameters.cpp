@@ -18,21 +18,6 @@ namespace {
 // Element-mode bit: a change of this element marks the data set changed.
 constexpr int32_t kModeMarksDataSet = 0x10;
 
-// Restores the change-tracking switch when a scope ends, also by an error.
-class TrackChangesOff {
-  public:
-    explicit TrackChangesOff(Parameters& p) : p_(p), saved_(p.TrackChanges()) {
-        p_.SetTrackChanges(false);
-    }
-    ~TrackChangesOff() { p_.SetTrackChanges(saved_); }
-    TrackChangesOff(const TrackChangesOff&) = delete;
-    TrackChangesOff& operator=(const TrackChangesOff&) = delete;
-
-  private:
-    Parameters& p_;
-    bool saved_;
-};
-
 }  // namespace
 
 // --- Elements -------------------------------------------------------------------------------

@@ -84,6 +84,9 @@ class Parameters : public virtual platform::Object {
     // user's own edits count as changes.
     bool TrackChanges() const { return m_TrackChanges && !m_DeviceUpdate; }
     void SetTrackChanges(bool track) { m_TrackChanges = track; }
+    // The switch alone, without the device update: what a scope that turns tracking off for a
+    // while must give back.
+    bool TrackChangesSwitch() const { return m_TrackChanges; }
     // True while values that come from the device are being stored.
     bool DeviceUpdate() const { return m_DeviceUpdate; }
     void SetDeviceUpdate(bool update) { m_DeviceUpdate = update; }
@@ -185,6 +188,22 @@ class Parameters : public virtual platform::Object {
     bool m_OwnLock = false;
     bool m_ForeignLock = false;
     std::string m_ForeignLockUser;
+};
+
+// Switches change tracking off for a scope and gives the switch back afterwards, also when the
+// scope ends by an error.
+class TrackChangesOff {
+  public:
+    explicit TrackChangesOff(Parameters& p) : p_(p), saved_(p.TrackChangesSwitch()) {
+        p_.SetTrackChanges(false);
+    }
+    ~TrackChangesOff() { p_.SetTrackChanges(saved_); }
+    TrackChangesOff(const TrackChangesOff&) = delete;
+    TrackChangesOff& operator=(const TrackChangesOff&) = delete;
+
+  private:
+    Parameters& p_;
+    bool saved_;
 };
 
 using ParametersPtr = std::shared_ptr<Parameters>;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dtm/dtm_state.h"
-#include "dtm/i_navigation.h"
 #include "platform/vb_error.h"
 
 namespace rules {
@@ -46,12 +45,7 @@ framework::Parameters& ParametersOf(const framework::DTMContext& DTMContext) {
 }
 
 void UpdateNavigationTreeWhenTracked(framework::DTMContext& DTMContext) {
-    if (!ParametersOf(DTMContext).TrackChanges()) return;
-    const std::shared_ptr<dtm::DTMState> state = dtm::DTMStateOf(DTMContext);
-    if (!state) return;
-    if (const auto navigation = std::dynamic_pointer_cast<dtm::INavigation>(state->Navigation)) {
-        navigation->UpdateCurTreeStructure();
-    }
+    if (ParametersOf(DTMContext).TrackChanges()) dtm::UpdateNavigationTree(DTMContext);
 }
 
 }  // namespace rules

@@ -147,40 +147,49 @@ TEST_F(PrintShellTest, AllDocumentsTheTreeAndCurrentTheShownPage) {
     ASSERT_TRUE(Run("node " + units->Key + "\n")) << err_.str();
     const auto page = ShownPage();
     ASSERT_NE(page, nullptr);
-    // The shown rows' parameters by the names the documents give them (their labels), each
-    // once, with their screen-order keys (top + 5 x left, all rows lie in one panel).
+    // The rows' parameters by the names the documents give them (their labels), each once:
+    // those the page shows (visible rows of valid elements) for print all, which documents the
+    // valid parameters of a page; every bound row's, hidden ones included, with its
+    // screen-order key (top + 5 x left, all rows lie in one panel) for print current.
     std::vector<std::string> labels;
+    std::vector<std::string> displayed;
     std::vector<int> keys;
     for (const widgets::ControlPtr& control : page->Controls()) {
         const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
-        if (!row || !row->Visible()) continue;
+        if (!row) continue;
         const auto element = std::dynamic_pointer_cast<datamodel::clsDataElement>(
             Context().Parameters()->Find(row->ParameterTag()));
-        if (!element || !element->Validity()) continue;
+        if (!element) continue;
         const std::string label = element->Label().empty() ? element->Name : element->Label();
+        if (std::find(displayed.begin(), displayed.end(), label) == displayed.end()) {
+            displayed.push_back(label);
+            keys.push_back(row->Top() + 5 * row->Left());
+        }
+        if (!row->Visible() || !element->Validity()) continue;
         if (std::find(labels.begin(), labels.end(), label) != labels.end()) continue;
         labels.push_back(label);
-        keys.push_back(row->Top() + 5 * row->Left());
     }
-    ASSERT_GT(labels.size(), 10u);
+    // The unit selections; a new data set selects no user unit, so their rows are not in use.
+    ASSERT_GT(labels.size(), 8u);
+    EXPECT_GT(displayed.size(), labels.size());
     const std::vector<std::string> section = Section(all, "UNITS");
     for (const std::string& label : labels) {
         EXPECT_NE(std::find(section.begin(), section.end(), label), section.end())
             << label << " in " << ::testing::PrintToString(section);
     }
 
-    // Print current: the shown rows' parameters, each once, in screen order.
+    // Print current: the page's parameters, each once, in screen order.
     ASSERT_TRUE(Run("print current --limit 0\n")) << err_.str();
     ASSERT_EQ(session_->Frame().Printed(session_->Tag()).size(), 2u);
     EXPECT_EQ(session_->Frame().Printed(session_->Tag())[1].FunctionId, 502);
     const std::vector<std::string> current = PrintedNames(1);
     EXPECT_EQ(std::set<std::string>(current.begin(), current.end()),
-              std::set<std::string>(labels.begin(), labels.end()));
-    EXPECT_EQ(current.size(), labels.size());
+              std::set<std::string>(displayed.begin(), displayed.end()));
+    EXPECT_EQ(current.size(), displayed.size());
     std::vector<int> printedKeys;
     for (const std::string& name : current) {
-        const auto at = std::find(labels.begin(), labels.end(), name);
-        if (at != labels.end()) printedKeys.push_back(keys[at - labels.begin()]);
+        const auto at = std::find(displayed.begin(), displayed.end(), name);
+        if (at != displayed.end()) printedKeys.push_back(keys[at - displayed.begin()]);
     }
     EXPECT_TRUE(std::is_sorted(printedKeys.begin(), printedKeys.end()))
         << ::testing::PrintToString(current);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,12 +201,57 @@ TEST_F(ReferenceFrameTest, ProjectAndInstanceErrors) {
     EXPECT_FALSE(frame.IsOpen(kTag));
 }
 
+// Entries of the first version's project that the device rules derive anew when the loaded data
+// set is brought into agreement with itself: the copy command follows the backup function shown,
+// the test and simulation currents are held in the unit "Current_Unit" selects (mA, the file has
+// A), the limit's density unit is the coupled copy of the density unit, and the rules choose the
+// lists of the terminals' modules, the order-code questions and the status-output functions.
+const std::set<std::string>& DerivedOnLoad() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> derived = {
+            "p32767_28_kopiere_parameterblock/p32767_28_kopiere_parameterblock",
+            "s42463_32_grenzwert_a_leitfaehigkeit/p42218_32_einheitxdichte",
+            "cbCNumberDetectPos9.m_CurValueListIndex",
+            "cbCNumberDetectPos10.m_CurValueListIndex",
+            "device_detect_cb_Question7.m_CurValueListIndex",
+        };
+        for (const std::string list :
+             {"p42096_32_hardware_a", "p42097_32_hardware_b", "p42098_32_hardware_c",
+              "p42099_32_hardware_d", "p42497_32_funktion_statusausgang_c",
+              "p42498_32_funktion_statusausgang_d", "p42499_32_funktion_statusausgang_a",
+              "p42500_32_funktion_statusausgang_b"}) {
+            derived.insert(list + "/" + list + ".m_CurValueListIndex");
+        }
+        for (const std::string current :
+             {"simulation_current_a", "simulation_current_b", "simulation_current_c"}) {
+            derived.insert(current);
+            derived.insert(current + ".Unit");
+        }
+        // The test currents hold 0, the same in either unit.
+        for (const std::string current :
+             {"p5140_16_stromausgang_a_test_harware/p5140_16_stromausgang_a_test_harware",
+              "p5396_16_stromausgang_b_test_harware/p5396_16_stromausgang_b_test_harware",
+              "p9236_16_stromausgang_c_test_harware/p9236_16_stromausgang_c_test_harware"}) {
+            derived.insert(current + ".Unit");
+        }
+        return derived;
+    }();
+    return names;
+}
+
+// Equal values; a number also equal to the same number of another type (a rule that writes a
+// Byte's value as an Integer changes nothing).
+bool SameStoredValue(const platform::Variant& a, const platform::Variant& b) {
+    if (platform::StrictEquals(a, b)) return true;
+    return a.IsNumericType() && b.IsNumericType() && platform::CDbl(a) == platform::CDbl(b);
+}
+
 // A project saved by the first version of the project files (a new instance after a full
 // upload): the instance opens with the uploaded values, and saved again its file holds the same
-// entries with the same values, and gains the instance's device type (taken from the DTM
-// information, as the first version stored none). Not compared: the data and communication
-// status (session state) and the request headers of device records, which a project file never
-// sets.
+// entries with the same values, but for those the rules derive, and gains the instance's device
+// type (taken from the DTM information, as the first version stored none). Not compared: the
+// data and communication status (session state) and the request headers of device records,
+// which a project file never sets.
 TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     const std::filesystem::path stored = std::filesystem::path(DTM_TEST_DATA_DIR) / "project-v1";
     std::filesystem::copy(stored, folder_);
@@ -230,20 +276,19 @@ TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     EXPECT_NE(after->ReadProperty("DTMContext.DeviceType.DeviceTypeId").VarType(), 0);
     afterNames.erase(afterNames.begin(), deviceType);
     ASSERT_EQ(afterNames, before->Names());
+    std::set<std::string> differing;
     for (const std::string& name : before->Names()) {
         if (name == "DataStatus" || name == "CommStatus" || name.ends_with("/header")) continue;
-        // The terminals' function lists are chosen by the rules from the detected module; the
-        // dictionary of the first version had no lists to choose from.
-        if (name.find("_hardware_") != std::string::npos &&
-            name.ends_with(".m_CurValueListIndex")) {
-            continue;
+        if (!SameStoredValue(after->ReadProperty(name), before->ReadProperty(name))) {
+            differing.insert(name);
         }
-        SCOPED_TRACE(name);
-        const platform::Variant was = before->ReadProperty(name);
-        const platform::Variant is = after->ReadProperty(name);
-        EXPECT_EQ(is.VarType(), was.VarType());
-        EXPECT_TRUE(platform::StrictEquals(is, was));
     }
+    EXPECT_EQ(differing, DerivedOnLoad());
+    // A current the rules converted is the same current.
+    const std::string current = "simulation_current_a";
+    EXPECT_NEAR(platform::CDbl(after->ReadProperty(current)),
+                1000.0 * platform::CDbl(before->ReadProperty(current)), 1e-3);
+    EXPECT_EQ(platform::CLng(after->ReadProperty(current + ".Unit")), 39);  // mA
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/main/error_report.h"
+#include "dtm/main/whole_data_set.h"
 #include "dtm/trace.h"
 #include "framework/dtm_context.h"
 #include "framework/dtm_info_builder.h"
@@ -127,6 +128,9 @@ bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& para
                         Trace(DTMContext, member, line);
                     }
                 });
+                // The imported values replaced part of the data set: the rules run over the
+                // whole set before the user interfaces are told.
+                GuardedStep(DTMContext, member.c_str(), [&] { ProcessWholeDataSet(DTMContext); });
                 GuardedStep(DTMContext, member.c_str(), [&] { parameters.EndUpdate(); });
                 GuardedStep(DTMContext, member.c_str(), [&] {
                     if (DTMContext.Container()) {

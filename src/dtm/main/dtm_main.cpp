@@ -166,6 +166,7 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
         ReportRefusedStoredValues();
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(0);
+        m_WholeDataSetPending = true;
         return ok;
     });
 }

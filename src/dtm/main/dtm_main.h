@@ -243,6 +243,9 @@ class DTMMain final : public fdt::IDtm,
     std::shared_ptr<platform::XmlDocument> m_ResponseDoc;
     platform::XmlNode m_ResponseNode;
     bool m_AutoConnected = false;
+    // A new or loaded data set waits for its pass over the whole set until the configuration
+    // has selected the hardware value lists (IDtm_Config).
+    bool m_WholeDataSetPending = false;
 };
 
 // The decoded command-128 header of a transaction response's data (hex text): object number

@@ -4,10 +4,11 @@
 #include "datamodel/data_model.h"
 #include "datamodel/device_rules.h"
 #include "datamodel/text_services.h"
-#include "dtm/dtm_state.h"
 #include "dtm/comm_status.h"
+#include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/function_man.h"
+#include "dtm/main/whole_data_set.h"
 #include "framework/communication_manager.h"
 #include "framework/dtm_context.h"
 #include "framework/dtm_device_type.h"
@@ -81,6 +82,7 @@ bool DTMMain::IDtm_InitNew(const std::string& deviceType) {
         m_DTMContext->InitNew(D);
         m_DTMContext->Parameters()->InitNew("");
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
+        m_WholeDataSetPending = true;
         Trace(procedure, "RetValue = TRUE");
         return true;
     });
@@ -116,6 +118,12 @@ bool DTMMain::IDtm_Config(const std::string& userInfo) {
             if (m_DTMContext->Parameters()->ModelCreated()) {
                 datamodel::DeviceRulesOf(*m_DTMContext).SelectHardwareValueLists(*m_DTMContext);
                 RegisterUserUnits();
+                // The language's value lists and the hardware lists are in place now: the rules
+                // can bring the new or loaded data set into agreement with itself.
+                if (m_WholeDataSetPending) {
+                    m_WholeDataSetPending = false;
+                    ProcessWholeDataSet(*m_DTMContext);
+                }
             }
         } catch (const std::exception& error) {
             TraceError(procedure, error);

@@ -10,7 +10,9 @@
 #include "datamodel/device_rules.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/opt_par_list.h"
+#include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
+#include "dtm/main/whole_data_set.h"
 #include "framework/communication_manager.h"
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
@@ -233,15 +235,24 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
     const auto events = m_DTMContext->FrameEvents();
     const bool success = AsBoolean(ExtraData);
     if (m_DTMContext->OnlineProcessManager()->ActiveProcess() & framework::apDownload) {
+        UpdateNavigationTree(*m_DTMContext);
         Trace(std::string(kFinished) + ":OnDownloadFinished = ", AsText(ExtraData));
         if (events) events->IDtmEvents_OnDownloadFinished(InvokeId, success);
     } else {
-        // A list that cannot be rebuilt must not keep the frame from learning the end.
+        // A list or a rule that fails must not keep the frame from learning the end.
         try {
             RebuildOptParList();
         } catch (const std::exception& error) {
             TraceError(kFinished, error);
         }
+        // The device's values replaced the data set: the rules run over the whole set, and the
+        // open navigation shows the tree of the device's hardware.
+        try {
+            ProcessWholeDataSet(*m_DTMContext);
+        } catch (const std::exception& error) {
+            TraceError(kFinished, error);
+        }
+        UpdateNavigationTree(*m_DTMContext);
         Trace(std::string(kFinished) + ":OnUploadFinished = ", AsText(ExtraData));
         if (events) events->IDtmEvents_OnUploadFinished(InvokeId, success);
     }
