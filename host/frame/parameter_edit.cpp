@@ -101,7 +101,7 @@ std::string InputErrorReason(int32_t flags, const clsDataElement& e, const Param
         case datamodel::sfInputNotANumber:
             if (IsDateType(e.ValueType)) return "not a date (yyyy-mm-dd)";
             // A number the type cannot carry does not even become a value of the type.
-            if (platform::IsNumeric(Variant(input))) return TypeLimitText(detail, e.ValueType);
+            if (datamodel::IsPlainNumberText(input)) return TypeLimitText(detail, e.ValueType);
             return fmt::format("not a number: a {} is expected", detail.Type);
         case datamodel::sfInputOutOfRange:
             if (detail.Ranges.empty()) return TypeLimitText(detail, e.ValueType);

@@ -161,6 +161,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // The input-error code of a value: 0, &H2000, &H4000, &H5000 or &H6000.
     StatusFlagValue CalcParamErrorFlags(const framework::DTMContext& context,
                                         const platform::Variant& aValue) const;
+    // Whether the element's type can carry the value: a finite number within the type's
+    // limits, a HART date within its years. Values of other kinds pass.
+    bool FitsValueType(const platform::Variant& aValue) const;
+    // Whether the value is one of the choices of an element shown as a list (control type 3
+    // with a value list); every value passes for other elements.
+    bool IsListChoice(const platform::Variant& aValue) const;
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }
@@ -317,6 +323,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
 };
 
 using DataElementRef = std::shared_ptr<clsDataElement>;
+
+// Whether a text is a number as a number row takes it: one decimal number with "." as its
+// separator and nothing but blanks around it ("&H" and "&O" forms are none).
+bool IsPlainNumberText(std::string_view text);
 
 // The element behind a framework pointer, or nullptr when it is no clsDataElement.
 inline DataElementRef AsDataElement(const framework::DataElementPtr& element) {

@@ -191,24 +191,28 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     return entriesRead;
 }
 
-// A stored value that the element's type cannot hold (no number for a number, a text too long
-// or with characters the element does not allow) would fail at the next download: it is not
-// taken, the element keeps its initial value and the context notes the path for the load's
-// report. A number outside the ranges stays, as the device may hold it, marked &H4000.
+// A stored value that the element's type cannot hold (no number for a number, a number that
+// is not finite or lies beyond the type's limits, a date outside the HART years, a text too
+// long or with characters the element does not allow) would fail at the next download or send
+// something else: it is not taken, the element keeps its initial value and the context notes
+// the path for the load's report. A number outside the ranges stays, as the device may hold
+// it, marked &H4000.
 void clsDataElement::CheckStoredValue(framework::DTMContext& context,
                                       const Variant& persistentBefore) {
     if (TransientValue.IsEmpty()) return;
     StatusFlagValue error = 0;
-    try {
-        error = CalcParamErrorFlags(context, TransientValue);
-    } catch (const platform::VbError&) {
-        return;  // the stored unit does not convert into the ranges' unit: nothing to check
-    }
-    if (error == 0) return;
-    if (error == sfInputOutOfRange) {
-        m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
-                  static_cast<uint32_t>(sfInputOutOfRange);
-        return;
+    if (FitsValueType(TransientValue)) {
+        try {
+            error = CalcParamErrorFlags(context, TransientValue);
+        } catch (const platform::VbError&) {
+            return;  // the stored unit does not convert into the ranges' unit: nothing to check
+        }
+        if (error == 0) return;
+        if (error == sfInputOutOfRange) {
+            m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
+                      static_cast<uint32_t>(sfInputOutOfRange);
+            return;
+        }
     }
     TransientValue = InitialValue;
     PersistentValue = persistentBefore;
@@ -254,7 +258,8 @@ bool clsDataElement::IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode D
 // The variable's value, when it names this element: the descriptor, the value with its unit
 // and the status flag. The DTM's state elements and the record headers are never taken; a
 // locked element (IsImportLocked) takes nothing. Any other value is taken only when it passes
-// the input validation (CalcParamErrorFlags) in the unit it comes with; a value that does not
+// the input validation (CalcParamErrorFlags) in the unit it comes with and, for an element
+// shown as a list, is one of its choices, as on a page; a value that does not
 // pass leaves value and unit as they were, and the descriptor and status flag are taken as for
 // a value that does not convert. A value equal to the element's own counts as unchanged.
 framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariable(
@@ -305,7 +310,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
             nUnit = unit;
             bool valid = false;
             try {
-                valid = CalcParamErrorFlags(context, typed) == 0;
+                valid = CalcParamErrorFlags(context, typed) == 0 && IsListChoice(typed);
             } catch (const platform::VbError&) {
                 // A unit that does not convert into the element's own is no unit of it.
             }
@@ -365,7 +370,8 @@ std::string clsDataElement::DtmDisplayText(const framework::DTMContext& context)
 
 bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                             framework::DTMContext& context) {
-    if (IsNeverExported()) {
+    // A parameter document carries no device password, not even masked.
+    if (IsNeverExported() || dtm::IsSecretElement(Name)) {
         Withdraw(DOMNode);
         return false;
     }

@@ -83,6 +83,20 @@ bool IsNumberType(DataValueType type) {
     return (type >= dvtUInt8 && type <= dvtDouble) || type == dvtDecimal || type == dvtUInt32;
 }
 
+// Whether a number lies inside the limits of its type; a type without limits takes any.
+bool WithinTypeLimits(DataValueType type, const Variant& value) {
+    const auto limits = LimitsOf(type);
+    if (!limits) return true;
+    double raw = 0;
+    if (value.IsEmpty()) {
+        raw = 0;
+    } else if (!TryDouble(value, raw)) {
+        return false;  // numeric text beyond the Double range
+    }
+    if (type == dvtUInt8) raw = std::nearbyint(raw);  // half to even
+    return raw >= limits->Lower && raw <= limits->Upper;
+}
+
 // Does the range [low, high] hold value, compared the way the element's type demands? Raises
 // error 6 when a side or the value does not fit the comparison type.
 bool RangeHolds(DataValueType type, const Variant& low, const Variant& high, const Variant& value) {
@@ -98,6 +112,14 @@ bool RangeHolds(DataValueType type, const Variant& low, const Variant& high, con
 }
 
 }  // namespace
+
+// A number given as text: "250.0 g/s" is no number of kg/s, and "&HFFFF" no way to type -1.
+bool IsPlainNumberText(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first != std::string_view::npos && text[first] == '&') return false;
+    double ignored = 0;
+    return platform::TryParseNumber(text, ignored);
+}
 
 // --- Ranges ----------------------------------------------------------------------------------
 
@@ -261,6 +283,9 @@ std::string clsDataElement::GetDisplayValue(const Variant& Value,
 Variant clsDataElement::GetTypedValue(const Variant& aValue, DataValueType CurValueType) const {
     if (aValue.IsEmpty()) return Variant();
     const DataValueType type = CurValueType != 0 ? CurValueType : ValueType;
+    if (IsNumberType(type) && aValue.IsString() && !IsPlainNumberText(aValue.StringRef())) {
+        return Variant::Null();
+    }
     try {
         switch (type) {
             case dvtNone:
@@ -279,16 +304,9 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue, DataValueType CurVa
             case dvtInt16:
                 return Variant(platform::CInt(aValue));
             case dvtFloat:
-            case dvtDouble: {
-                // Text with a "." is read with "." as the decimal separator, up to the first
-                // character that cannot continue the number ("12.5 kg" gives 12.5).
-                Variant number = aValue;
-                if (aValue.IsString() && aValue.StringRef().find('.') != std::string::npos) {
-                    number = Variant(platform::Val(aValue.StringRef()));
-                }
-                if (type == dvtFloat) return Variant(platform::CSng(number));
-                return Variant(platform::CDbl(number));
-            }
+                return Variant(platform::CSng(aValue));
+            case dvtDouble:
+                return Variant(platform::CDbl(aValue));
             case dvtBoolean:
                 return Variant(platform::CBool(aValue));
             case dvtHartDate:
@@ -333,7 +351,10 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         } catch (const platform::VbError&) {
             return sfInputNotANumber;  // an array or object is no text
         }
-        const std::vector<uint32_t> characters = platform::Utf8CodePoints(text);
+        std::vector<uint32_t> characters = platform::Utf8CodePoints(text);
+        // Characters of code 0 at the end fill the device's field (a download pads a shorter
+        // text with them, a device-specific read keeps them): they are no part of the text.
+        while (!characters.empty() && characters.back() == 0) characters.pop_back();
         if (ValueTypeLength > 0 && characters.size() > static_cast<size_t>(ValueTypeLength)) {
             return sfInputTooLong;
         }
@@ -366,20 +387,37 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         return sfInputOutOfRange;  // beyond what the comparison type can hold
     }
 
-    if (const auto limits = LimitsOf(ValueType)) {
-        double raw = 0;
-        if (aValue.IsEmpty()) {
-            raw = 0;
-        } else if (!TryDouble(aValue, raw)) {
-            return sfInputOutOfRange;  // numeric text beyond the Double range
-        }
-        if (ValueType == dvtUInt8) raw = std::nearbyint(raw);  // half to even
-        if (raw < limits->Lower || raw > limits->Upper) return sfInputOutOfRange;
-    }
+    if (!WithinTypeLimits(ValueType, aValue)) return sfInputOutOfRange;
     // A HART date carries the years its one year byte can hold; another year is refused here,
     // where the user sees it, rather than failing the transfer.
     if (CodingTypeOf(*this) == dvtHartDate && !FitsHartDate(aValue)) return sfInputOutOfRange;
     return 0;
+}
+
+bool clsDataElement::FitsValueType(const Variant& aValue) const {
+    if (platform::IsInvalidFloat(aValue)) return false;
+    if (IsNumberType(ValueType) && !aValue.IsNull() && platform::IsNumeric(aValue) &&
+        !WithinTypeLimits(ValueType, aValue)) {
+        return false;
+    }
+    return CodingTypeOf(*this) != dvtHartDate || FitsHartDate(aValue);
+}
+
+bool clsDataElement::IsListChoice(const Variant& aValue) const {
+    if (ControlType() != pctList || m_ValueList.Empty() || ValueType == dvtByteArray) return true;
+    double key = 0;
+    if (!TryDouble(aValue, key) || key != std::floor(key)) return false;
+    if (ValueType == dvtUInt32 && key > 2147483647.0) key -= 4294967296.0;
+    if (key < -2147483648.0 || key > 2147483647.0) return false;
+    const auto wanted = static_cast<int32_t>(key);
+    for (const std::string& entry : platform::Split(m_ValueList.View(), "|")) {
+        const size_t colon = entry.find(':');
+        if (colon != std::string::npos &&
+            ListEntryKey(std::string_view(entry).substr(0, colon)) == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- Lists -------------------------------------------------------------------------------------

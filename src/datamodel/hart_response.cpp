@@ -10,6 +10,7 @@
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
 #include "platform/code_page.h"
+#include "platform/vb_date.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 
@@ -71,6 +72,24 @@ std::string ReadText(ByteBuffer& buffer, const clsDataElement& element, bool dev
     return text;
 }
 
+// Command 128 codes the date as the HART standard does: day, month, year - 1900. A day or
+// month that no calendar has (31 February, month 13) is a fault of the device, refused rather
+// than rolled over into another date.
+Variant ReadHartDate(ByteBuffer& buffer) {
+    const int32_t start = buffer.Position();
+    const Variant date = buffer.ReadDate(0);
+    if (date.NumericValue() == 0) return date;  // no date
+    buffer.SetPosition(start);
+    const std::vector<uint8_t> bytes = buffer.ReadBytes(3).BytesRef().Items;
+    const platform::DateParts parts = platform::SplitOleDate(date.NumericValue());
+    if (parts.Day != bytes[0] || parts.Month != bytes[1]) {
+        platform::RaiseError(platform::vbErrInvalidCall, "No such date: day " +
+                                                             std::to_string(bytes[0]) + ", month " +
+                                                             std::to_string(bytes[1]));
+    }
+    return date;
+}
+
 // A Single or Double of a device-specific element arrives in the base unit of its unit element
 // and is held in the unit that element selects.
 double FromBaseUnit(const DTMContext& context, clsDataElement& element, double value) {
@@ -122,8 +141,7 @@ Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement&
         case dvtBoolean:
             return Variant(buffer.ReadByte());
         case dvtHartDate:
-            // Command 128 codes the date as the HART standard does: day, month, year - 1900.
-            return buffer.ReadDate(0);
+            return ReadHartDate(buffer);
         case dvtString:
             return Variant(ReadText(buffer, element, device));
         case dvtUInt32:

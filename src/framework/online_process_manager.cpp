@@ -8,6 +8,9 @@
 
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
+#include "framework/fdt_hart_documents.h"
+#include "framework/hart_transaction.h"
+#include "framework/i_private_data_model.h"
 #include "framework/i_private_process.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
@@ -75,6 +78,38 @@ std::vector<DataElementPtr> TransferElements(DTMContext& context, bool bDownload
     return result;
 }
 
+// Builds the request of every element a download writes, without sending it. An element
+// whose request the model cannot build is marked with the communication error ceCodingError
+// and announced as a device update; its path is returned.
+std::vector<std::string> UncodableDownloadValues(DTMContext& context,
+                                                 const std::vector<DataElementPtr>& elements) {
+    std::vector<std::string> uncodable;
+    const auto model = context.DataModel();
+    if (!model) return uncodable;
+    for (const DataElementPtr& element : elements) {
+        HartTransaction scratch;
+        try {
+            model->IPrivateDataModel_BuildTransactionRequest(context, scratch, true, element);
+            continue;
+        } catch (const std::exception&) {
+            uncodable.push_back(element->IPrivateDataElement_Name());
+        }
+        constexpr int32_t kErrorFields = 0xFF0000;
+        element->IPrivateDataElement_SetStatusFlags(
+            (element->IPrivateDataElement_StatusFlags() & ~kErrorFields) | (ceCodingError << 16));
+        Parameters& parameters = *context.Parameters();
+        const bool deviceUpdate = parameters.DeviceUpdate();
+        parameters.SetDeviceUpdate(true);
+        try {
+            parameters.DataChanged(element, "");
+        } catch (const std::exception&) {
+            // The mark stays; the announcement's own failure changes nothing here.
+        }
+        parameters.SetDeviceUpdate(deviceUpdate);
+    }
+    return uncodable;
+}
+
 }  // namespace
 
 OnlineProcessManager::OnlineProcessManager() = default;
@@ -102,10 +137,14 @@ bool OnlineProcessManager::StartTransfer(const std::string& InvokeId,
             if (auto self = weak.lock()) self->TransferFinished(platform::CLng(extra) == 0);
         });
 
-    process.Request->Init(context);
-    for (const DataElementPtr& element : TransferElements(*context, bDownload)) {
-        process.Request->AddRequest(element, bDownload);
+    const std::vector<DataElementPtr> elements = TransferElements(*context, bDownload);
+    m_UncodableValues.clear();
+    if (bDownload) {
+        m_UncodableValues = UncodableDownloadValues(*context, elements);
+        if (!m_UncodableValues.empty()) return false;
     }
+    process.Request->Init(context);
+    for (const DataElementPtr& element : elements) process.Request->AddRequest(element, bDownload);
     m_ActiveProcess |= process.Bit;
     if (process.Request->ExecuteDataExchangeRequests(process.Relay, Flag1, Flag2) != desOk) {
         m_ActiveProcess &= ~process.Bit;

@@ -9,6 +9,10 @@
 //   not transferred on its own. Device values are stored with Parameters.DeviceUpdate True.
 //   The end carries the success as a Boolean. ActiveProcess has bit 1 (upload) or bit 2
 //   (download) set from the start until the caller's OnProcessFinished has returned.
+// - A download first has the data model build the request of every element it will write;
+//   when one cannot be built (a value its coding cannot carry), nothing is sent: each such
+//   element is marked with the communication error ceCodingError and announced, and the
+//   download does not start. So a download never stops half way for a value.
 // - A device command writes one element (IsDeviceCommand); its end carries the exchange's
 //   error (0 on success, as DataExchangeRequest reports it).
 
@@ -51,8 +55,9 @@ class OnlineProcessManager : public virtual platform::Object,
     // callback->OnProcessFinished(InvokeId, success). parameterPath and Option are accepted
     // for the frame's interface; the whole data set is transferred. Flag1: retry transactions
     // that fail in communication; Flag2: forward progress (OnProcessProgress with InvokeId).
-    // False when a transfer runs, the callback or context is missing, or the exchange cannot
-    // start (no channel, refused device).
+    // False when a transfer runs, the callback or context is missing, a download holds a
+    // value that cannot be coded (UncodableValues), or the exchange cannot start (no channel,
+    // refused device).
     bool StartTransfer(const std::string& InvokeId, const std::string& parameterPath,
                        bool bDownload, int32_t Option, bool Flag1, bool Flag2,
                        std::shared_ptr<IPrivateProcess> callback);
@@ -61,6 +66,9 @@ class OnlineProcessManager : public virtual platform::Object,
     bool CancelAction(const std::string& InvokeId);
     // The invoke id of the running transfer; "" when none runs.
     std::string TransferInvokeId() const;
+    // The paths of the elements whose values kept the last download from starting; empty
+    // after every other start.
+    const std::vector<std::string>& UncodableValues() const { return m_UncodableValues; }
 
     // Writes the device-command element elementName; its end arrives as
     // callback->OnProcessFinished(InvokeId, error). False when the element is missing or not a
@@ -88,6 +96,7 @@ class OnlineProcessManager : public virtual platform::Object,
     std::weak_ptr<DTMContext> m_Context;
     int32_t m_ActiveProcess = apNone;
     std::optional<Process> m_Transfer;
+    std::vector<std::string> m_UncodableValues;
     std::vector<Process> m_Commands;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/code_page.h"
 
 #include <array>
+#include <utility>
 
 namespace platform {
 
@@ -31,29 +32,47 @@ void AppendUtf8(std::string& out, uint32_t point) {
     }
 }
 
+// The code point of the character that starts at text[i] and the number of bytes it takes; a
+// byte that starts no valid sequence is a character of one byte, its own value.
+std::pair<uint32_t, size_t> CharacterAt(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x06 ? 2
+                          : (lead >> 4) == 0x0E ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    bool valid = length >= 1 && i + length <= text.size();
+    uint32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (size_t k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        valid = (next & 0xC0) == 0x80;
+        point = point << 6 | (next & 0x3Fu);
+    }
+    return valid ? std::pair{point, length} : std::pair{uint32_t{lead}, size_t{1}};
+}
+
 }  // namespace
 
 std::vector<uint32_t> Utf8CodePoints(std::string_view text) {
     std::vector<uint32_t> points;
     points.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x06 ? 2
-                              : (lead >> 4) == 0x0E ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        bool valid = length >= 1 && i + length <= text.size();
-        uint32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            point = point << 6 | (next & 0x3Fu);
-        }
-        points.push_back(valid ? point : lead);
-        i += valid ? length : 1;
+        const auto [point, length] = CharacterAt(text, i);
+        points.push_back(point);
+        i += length;
     }
     return points;
+}
+
+std::vector<std::string_view> Utf8Characters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    characters.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = CharacterAt(text, i).second;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
 }
 
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint) {

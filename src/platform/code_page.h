@@ -18,6 +18,8 @@ namespace platform {
 // The Unicode code points of a UTF-8 text; a byte that starts no valid sequence counts alone,
 // as the code point of its own value.
 std::vector<uint32_t> Utf8CodePoints(std::string_view text);
+// The characters of a UTF-8 text, each as the bytes it takes, split as Utf8CodePoints splits.
+std::vector<std::string_view> Utf8Characters(std::string_view text);
 
 // The code-page byte of a code point; nullopt when the code page lacks the character.
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint);

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "platform/code_page.h"
 #include "platform/vb_string.h"
 #include "rules/container_access.h"
 #include "rules/io_config_tables.h"
@@ -17,7 +19,7 @@ constexpr std::string_view kQuestion7 = "device_detect_cb_Question7";
 constexpr std::array<std::string_view, 6> kPositions = {
     "cbCNumberDetectPos5", "cbCNumberDetectPos6", "cbCNumberDetectPos7",
     "cbCNumberDetectPos8", "cbCNumberDetectPos9", "cbCNumberDetectPos10"};
-constexpr long kFirstPosition = 5;
+constexpr size_t kFirstPosition = 5;
 constexpr std::string_view kPosition9 = kPositions[4];
 constexpr std::string_view kPosition10 = kPositions[5];
 
@@ -54,11 +56,15 @@ void DetectOrderCode(const RuleCall& call) {
         Announce(call.Params, element);
     }
 
-    long position = kFirstPosition;
+    // Positions count characters, whatever bytes a character takes.
+    const std::vector<std::string_view> characters = platform::Utf8Characters(code);
+    size_t position = kFirstPosition;
     for (const std::string_view path : kPositions) {
         const datamodel::DataElementRef element = ElementAt(call.Params, path);
-        element->TransientValue =
-            platform::Variant(CNumberCharToIndex(platform::Mid(code, position++, 1)));
+        const std::string_view character =
+            position <= characters.size() ? characters[position - 1] : std::string_view();
+        ++position;
+        element->TransientValue = platform::Variant(CNumberCharToIndex(character));
         Announce(call.Params, element);
     }
 }

@@ -2,10 +2,12 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "framework/i_private_data_element.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/host_services.h"
 #include "platform/vb_string.h"
 #include "rules/container_access.h"
@@ -74,14 +76,13 @@ bool CheckCNumbersFit(framework::DTMContext& DTMContext) {
     const std::string device =
         OrderCodeText(ElementAt(params, kDeviceOrderCodePath)->TransientValue);
     const std::string dataSet = OrderCodeText(ElementAt(params, kOrderCodePath)->TransientValue);
-    if (device.size() != kOrderCodeLength || dataSet.size() != kOrderCodeLength) return false;
+    // Positions count characters, whatever bytes a character takes.
+    const std::vector<std::string_view> deviceAt = platform::Utf8Characters(device);
+    const std::vector<std::string_view> dataSetAt = platform::Utf8Characters(dataSet);
+    if (deviceAt.size() != kOrderCodeLength || dataSetAt.size() != kOrderCodeLength) return false;
 
-    const auto at = [](const std::string& code, size_t position) {
-        return std::string_view(code).substr(position - 1, 1);
-    };
-    if (CNumberPos9Fits(at(device, 10), at(dataSet, 10)) &&
-        CNumberPos9Fits(at(device, 9), at(dataSet, 9)) &&
-        CNumberPos8Fits(at(device, 8), at(dataSet, 8))) {
+    if (CNumberPos9Fits(deviceAt[9], dataSetAt[9]) && CNumberPos9Fits(deviceAt[8], dataSetAt[8]) &&
+        CNumberPos8Fits(deviceAt[7], dataSetAt[7])) {
         return true;
     }
 

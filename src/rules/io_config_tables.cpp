@@ -1,9 +1,11 @@
 #include "rules/io_config_tables.h"
 
 #include <span>
+#include <vector>
 
 #include "dtm/trace.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
 
@@ -113,13 +115,15 @@ bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
         return false;
     }
     const std::string code = OrderCodeText(CNumberElement->TransientValue);
-    if (code.size() != kOrderCodeLength) {
+    // Positions count characters, whatever bytes a character takes.
+    const std::vector<std::string_view> characters = platform::Utf8Characters(code);
+    if (characters.size() != kOrderCodeLength) {
         dtm::WriteTrace(source, "C Number length <> 10", &DTMContext);
         return false;
     }
-    const std::string_view pos8 = std::string_view(code).substr(7, 1);
-    const std::string_view pos9 = std::string_view(code).substr(8, 1);
-    const std::string_view pos10 = std::string_view(code).substr(9, 1);
+    const std::string_view pos8 = characters[7];
+    const std::string_view pos9 = characters[8];
+    const std::string_view pos10 = characters[9];
 
     clsIOConfigTables table;
     mapping.Fill(table);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "datamodel/device_records.h"
 #include "datamodel_fixture.h"
 #include "framework/xml_helpers.h"
 #include "platform/property_bag.h"
+#include "platform/vb_date.h"
 #include "platform/xml.h"
 
 namespace datamodel_test {
@@ -219,6 +222,10 @@ TEST_F(DataElementPersistTest, StoredValueTheTypeCannotHoldIsNotTaken) {
     flow->nInitUnit = kKgPerS;
     flow->SetRange(0, Variant(0.1F), Variant(100.0F));
     auto tag = Create("~/Tag", Variant("HART TAG"), 14, 8);
+    auto date = Create("p2_32_date/p2_32_date", Variant::FromDate(0), datamodel::dvtHartDate);
+    const std::string padded("TAG\0\0\0\0\0", 8);  // as a download leaves it in the device
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char* name;
         datamodel::DataElementRef element;
@@ -239,6 +246,14 @@ TEST_F(DataElementPersistTest, StoredValueTheTypeCannotHoldIsNotTaken) {
          Variant(3600.0F), 0},
         {"in range", flow, Variant(50.0F), Variant(kKgPerS), false, Variant(50.0F), 0},
         {"no value", flow, Variant(""), Variant(kKgPerS), false, Variant(), 0},
+        {"not a number", flow, Variant(nan), Variant(kKgPerS), true, Variant(1.0F), 0},
+        {"infinite", flow, Variant(-inf), Variant(kKgPerS), true, Variant(1.0F), 0},
+        {"a Double beyond a Single", flow, Variant(1e308), Variant(kKgPerS), true, Variant(1.0F),
+         0},
+        {"a year a HART date cannot carry", date,
+         Variant::FromDate(platform::DateSerialTime(2201, 1, 1)), Variant(), true,
+         Variant::FromDate(0), 0},
+        {"a text padded with code 0", tag, Variant(padded), Variant(), false, Variant(padded), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,6 +386,16 @@ TEST_F(DtmVariableTest, ImportedValuesPassTheInputValidation) {
     e->SetRange(0, Variant(0.1F), Variant(100.0F));
     auto tag = Downloadable("~/Tag", Variant("HART TAG"), 14);
     tag->ValueTypeLength = 8;
+    // Elements shown as lists take only their choices, as on a page.
+    auto parity = Downloadable("p2/parity", Variant(uint8_t{0}), 2);
+    parity->SetControlType(datamodel::pctList);
+    parity->SetValueList("0:none|1:odd|2:even");
+    auto baud = Downloadable("p3/baud", Variant(19200.0), 16);
+    baud->SetControlType(datamodel::pctList);
+    baud->SetValueList("9600:9600|19200:19200");
+    auto bits = Downloadable("p4/bits", Variant(uint8_t{0}), 2);
+    bits->SetControlType(datamodel::pctBitList);
+    bits->SetValueList("0:A|1:B");
     const struct {
         const char* name;
         datamodel::DataElementRef element;
@@ -390,6 +415,11 @@ TEST_F(DtmVariableTest, ImportedValuesPassTheInputValidation) {
         {"text too long", tag, "ABCDEFGHI", Outcome::Refused, Variant("HART TAG"), 0},
         {"character not allowed", tag, "tag", Outcome::Refused, Variant("HART TAG"), 0},
         {"text", tag, "TAG 7", Outcome::Taken, Variant("TAG 7"), 0},
+        {"not one of the choices", parity, "9", Outcome::Refused, Variant(uint8_t{0}), 0},
+        {"a choice", parity, "2", Outcome::Taken, Variant(uint8_t{2}), 0},
+        {"not a listed baud rate", baud, "12345", Outcome::Refused, Variant(19200.0), 0},
+        {"a listed baud rate", baud, "9600", Outcome::Taken, Variant(9600.0), 0},
+        {"bits of a bit list", bits, "3", Outcome::Taken, Variant(uint8_t{3}), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -167,6 +167,10 @@ TEST_F(DataElementValuesTest, TextLengthAndCharacters) {
     }
     EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(12)), kOk);
     EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant::Null()), kNaN);
+    // Code 0 at the end fills the device's field (as a download pads a text and a
+    // device-specific read keeps it) and is no character of the text; elsewhere it is one.
+    EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(std::string("AB\0\0\0\0\0\0\0\0", 10))), kOk);
+    EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(std::string("A\0B", 3))), kChar);
     // Without a character range only the length counts.
     e->SetRange(0, Variant(), Variant());
     EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant("abc")), kOk);
@@ -234,8 +238,19 @@ TEST_F(DataElementValuesTest, TypedValues) {
         {7, Variant("123"), platform::vbLong, 123},
         {7, Variant(2147483648.0), -1, 0},
         {8, Variant("12.5"), platform::vbSingle, 12.5},
-        {8, Variant("12.5 kg"), platform::vbSingle, 12.5},
-        {8, Variant(" 1 2.5"), platform::vbSingle, 12.5},
+        {8, Variant(" 12.5 "), platform::vbSingle, 12.5},
+        // Nothing but blanks may follow a number, on every number row; "&H" and "&O" are no
+        // form of input.
+        {8, Variant("12.5 kg"), -1, 0},
+        {8, Variant("250.0 g/s"), -1, 0},
+        {8, Variant(" 1 2.5"), -1, 0},
+        {8, Variant("1.2.3"), -1, 0},
+        {9, Variant("2.#INF"), -1, 0},
+        {7, Variant("250 kg/s"), -1, 0},
+        {5, Variant("&HFFFF"), -1, 0},
+        {16, Variant("&HFF"), -1, 0},
+        {8, Variant(" &O17"), -1, 0},
+        {2, Variant("7 "), platform::vbByte, 7},
         {8, Variant(12), platform::vbSingle, 12},
         {8, Variant(""), -1, 0},
         {8, Variant("abc"), -1, 0},

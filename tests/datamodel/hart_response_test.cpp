@@ -378,6 +378,42 @@ TEST_F(HartResponseTest, DeviceSpecificValuesComeLeastSignificantByteFirst) {
     }
 }
 
+// A date that no calendar has is the device's fault: the member keeps its value and fails with
+// class 5, and so does its record, rather than taking a date rolled over into the next month.
+TEST_F(HartResponseTest, ImpossibleDatesAreADeviceError) {
+    const Variant before = Variant::FromDate(platform::DateSerialTime(2001, 1, 1));
+    const struct {
+        const char* what;
+        Bytes bytes;
+        Variant expected;  // Null: refused
+    } cases[] = {
+        {"31 February", {31, 2, 105}, Variant::Null()},
+        {"day 0", {0, 3, 105}, Variant::Null()},
+        {"month 13", {1, 13, 100}, Variant::Null()},
+        {"month 0", {1, 0, 100}, Variant::Null()},
+        {"29 February of a common year", {29, 2, 101}, Variant::Null()},
+        {"29 February of a leap year",
+         {29, 2, 100},
+         Variant::FromDate(platform::DateSerialTime(2000, 2, 29))},
+        {"31 December", {31, 12, 255}, Variant::FromDate(platform::DateSerialTime(2155, 12, 31))},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = "d" + std::to_string(++n) + "/";
+        Record(record);
+        auto member = Member(record + "v", before, datamodel::dvtHartDate, 5, -1);
+        member->DeviceValue = before;
+        const auto recordElement = datamodel::AsDataElement(Params().Item(record));
+        Answer(recordElement, 0, Concat(kHeader, c.bytes));
+        const bool refused = c.expected.IsNull();
+        EXPECT_EQ(ClassOf(member), refused ? 0x500000 : 0);
+        EXPECT_EQ(ClassOf(recordElement), refused ? 0x500000 : 0);
+        EXPECT_TRUE(platform::StrictEquals(member->DeviceValue, refused ? before : c.expected))
+            << platform::CStr(member->DeviceValue);
+    }
+}
+
 TEST_F(HartResponseTest, OtherCommandsDecodeAsTheHartStandard) {
     const struct {
         const char* what;

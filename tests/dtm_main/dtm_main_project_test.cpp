@@ -1,10 +1,12 @@
 // A DTM instance through the frame's project and parameter document: the device type comes
-// back with a stored instance, stored values the elements cannot hold are refused and reported,
-// every save is announced, and an imported document passes the input validation.
+// back with a stored instance, stored values the elements cannot hold are refused and reported
+// while what an upload brought comes back, every save is announced, an imported document
+// passes the input validation and the document carries no password.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
@@ -13,6 +15,7 @@
 #include "framework/dtm_device_type.h"
 #include "framework/fakes.h"
 #include "framework/gui_manager.h"
+#include "framework/online_process_manager.h"
 #include "platform/property_bag.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
@@ -27,6 +30,12 @@ constexpr const char* kTimeConstantA =
 constexpr const char* kTimeConstantC =
     "p38079_32_stromausgang_c_zeitkonstante/p38079_32_stromausgang_c_zeitkonstante";
 constexpr const char* kHartTag = "p14004_32_hart_tag/p14004_32_hart_tag";
+// Device texts shorter than their fields: a download pads them with code 0.
+constexpr const char* kPaddedTexts[] = {
+    "p24736_32_rs485_userapplicationname/p24736_32_rs485_userapplicationname",
+    "p15414_32_ui8_tagdescrx0x/p15414_32_ui8_tagdescrx0x",
+    "p32515_32_seriennummer_sensor/p32515_32_seriennummer_sensor",
+};
 
 class ProjectTest : public DtmMainTest {
   protected:
@@ -140,6 +149,49 @@ TEST_F(ProjectTest, StoredValuesTheParametersCannotHoldAreRefusedAndReportedOnce
     EXPECT_TRUE(Ctx().ErrorMessages().empty());
 }
 
+// What the model holds after an upload, a save stores and a load takes back: texts that a
+// download padded with code 0 and a device-specific read kept so are no refused values.
+TEST_F(ProjectTest, WhatAnUploadBroughtComesBackWithTheProject) {
+    StartDevice();
+    NewInstance();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Upload("UP1"));
+    SetValue(kPaddedTexts[0], Variant("APP 1"));
+    ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest("DOWN", "FDT"));
+    RunUntil([&] {
+        return !frame->Downloads.empty() && Ctx().OnlineProcessManager()->ActiveProcess() == 0;
+    });
+    ASSERT_EQ(frame->Downloads.size(), 1u);
+    ASSERT_TRUE(frame->Downloads[0].Success);
+    ASSERT_TRUE(Upload("UP2"));
+    for (const char* path : kPaddedTexts) {
+        const std::string text = platform::CStr(Value(path));
+        EXPECT_TRUE(!text.empty() && text.back() == '\0') << path << " holds no padding";
+    }
+    EXPECT_EQ(platform::CStr(Value(kPaddedTexts[0])).substr(0, 6), std::string("APP 1\0", 6));
+
+    platform::PropertyBag bag;
+    ASSERT_TRUE(dtm->Class_WriteProperties(bag));
+    std::vector<std::pair<std::string, Variant>> saved;
+    for (const auto& element : Params()) {
+        saved.emplace_back(element->IPrivateDataElement_Name(),
+                           element->IPrivateDataElement_TransientValue());
+    }
+    ReleaseInstance();
+    Reload(bag);
+
+    EXPECT_TRUE(Ctx().ErrorMessages().empty())
+        << (Ctx().ErrorMessages().empty() ? "" : Ctx().ErrorMessages()[0]);
+    for (const auto& [name, value] : saved) {
+        // Not the project's: the catalogue's record headers and the connection state.
+        if (name.ends_with("/header") || name == "CommStatus") continue;
+        const auto element = Params().Find(name);
+        ASSERT_TRUE(element) << name;
+        EXPECT_TRUE(platform::VariantsEqual(element->IPrivateDataElement_TransientValue(), value))
+            << name;
+    }
+}
+
 TEST_F(ProjectTest, EverySaveAnnouncesDataStatusAlsoWhenNothingChanged) {
     NewInstance();
     const auto log = framework::testing::NewLog();
@@ -192,6 +244,62 @@ TEST_F(ProjectTest, TheParameterDocumentGoesBackInAndAValueOutOfRangeIsNotTaken)
     EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", doc->Xml()));
     EXPECT_EQ(platform::CSng(Value(kTimeConstantA)), 50.0F);
     EXPECT_EQ(DataStatus(), 2);
+}
+
+// An imported value of an element shown as a list must be one of its choices, as on a page.
+TEST_F(ProjectTest, ImportedListValuesMustBeChoices) {
+    NewInstance();
+    const std::string xml = dtm->IDtmParameter_GetParameters("FDT");
+    ASSERT_FALSE(xml.empty());
+    const struct {
+        const char* path;
+        const char* offered;
+    } cases[] = {
+        {"~/Address", "200"},
+        {"p24623_32_rs485_parity/p24623_32_rs485_parity", "9"},
+        {"p24617_32_baudrate_rs485/p24617_32_baudrate_rs485", "12345"},
+        {"p42096_32_hardware_a/p42096_32_hardware_a", "99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto element = datamodel::AsDataElement(Params().Item(c.path));
+        const Variant before = element->TransientValue;
+        auto doc = platform::XmlDocument::Create();
+        ASSERT_TRUE(doc->LoadXml(xml));
+        platform::XmlNode display = Display(*doc, c.path);
+        ASSERT_TRUE(display);
+        display.SetAttribute("string", c.offered);
+        EXPECT_FALSE(dtm->IDtmParameter_SetParameters("FDT", doc->Xml()));
+        EXPECT_TRUE(platform::StrictEquals(element->TransientValue, before));
+
+        // Another of its choices is taken.
+        std::string choice;
+        for (const std::string& entry : platform::Split(element->ValueList(), "|")) {
+            const std::string key = entry.substr(0, entry.find(':'));
+            if (!platform::VariantsEqual(Variant(key), before)) {
+                choice = key;
+                break;
+            }
+        }
+        ASSERT_FALSE(choice.empty()) << element->ValueList();
+        display.SetAttribute("string", choice);
+        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", doc->Xml()));
+        EXPECT_EQ(platform::CStr(element->TransientValue), choice);
+    }
+}
+
+// The parameter document carries no device password, not even masked.
+TEST_F(ProjectTest, TheParameterDocumentLeavesThePasswordsOut) {
+    NewInstance();
+    SetValue("p43160_32_passwort_quick_setup/p43160_32_passwort_quick_setup", Variant(4321));
+    const std::string xml = dtm->IDtmParameter_GetParameters("FDT");
+    ASSERT_FALSE(xml.empty());
+    for (const char* secret : {"p43160", "p43161", "p1716", "ServicePassword", "4321"}) {
+        EXPECT_EQ(xml.find(secret), std::string::npos) << secret;
+    }
+    EXPECT_NE(xml.find(kHartTag), std::string::npos);
+    // What is left out is no refusal on the way back.
+    EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", xml));
 }
 
 }  // namespace

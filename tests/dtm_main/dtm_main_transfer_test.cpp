@@ -6,8 +6,10 @@
 #include "datamodel/data_element.h"
 #include "datamodel/opt_par_list.h"
 #include "dtm_main_fixture.h"
+#include "framework/fdt_hart_documents.h"
 #include "framework/online_process_manager.h"
 #include "platform/property_bag.h"
+#include "platform/vb_date.h"
 #include "rules/device_rules.h"
 
 namespace dtm_main_test {
@@ -16,6 +18,9 @@ namespace {
 using platform::Variant;
 
 constexpr const char* kScale = "p14403_32_skalierung_zeit/p14403_32_skalierung_zeit";
+constexpr const char* kTimeConstant =
+    "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
+constexpr const char* kHartDate = "p14008_32_hart_date/p14008_32_hart_date";
 constexpr uint16_t kOrderCodeObject = 32521;
 constexpr uint8_t kOrderCodeSub = 29;
 
@@ -112,6 +117,48 @@ TEST_F(DownloadTest, RefusedDownloadsWriteNothing) {
         device->SetOrderCode("QH52011234");
         device->ClearRequests();
     }
+}
+
+// A value that its coding cannot carry keeps the whole download from starting: nothing is
+// written, the element shows the coding error and the report names it.
+TEST_F(DownloadTest, AValueThatCannotBeCodedStopsTheDownloadBeforeTheFirstWrite) {
+    const struct {
+        const char* name;
+        const char* path;
+        Variant value;
+    } cases[] = {
+        {"a Double beyond a Single", kTimeConstant, Variant(1e308)},
+        {"a year beyond the HART years", kHartDate,
+         Variant::FromDate(platform::DateSerialTime(2201, 1, 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Variant before = Value(c.path);
+        SetValue(c.path, c.value);  // past the input validation, as a rule or method could
+        const size_t downloads = frame->Downloads.size();
+        const size_t messages = Ctx().ErrorMessages().size();
+        ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest(c.name, "FDT"));
+        RunUntilDownloads(downloads + 1);
+        ASSERT_EQ(frame->Downloads.size(), downloads + 1);
+        EXPECT_FALSE(frame->Downloads.back().Success);
+        EXPECT_FALSE(DeviceWasWritten());
+        EXPECT_EQ(Params().Item(c.path)->IPrivateDataElement_StatusFlags() & 0xF0000,
+                  framework::ceCodingError << 16);
+        // The report names the record that travels for the element.
+        const std::string record = std::string(c.path).substr(0, std::string(c.path).find('/') + 1);
+        ASSERT_EQ(Ctx().ErrorMessages().size(), messages + 1);
+        EXPECT_NE(Ctx().ErrorMessages().back().find("\r\n" + record), std::string::npos)
+            << Ctx().ErrorMessages().back();
+        EXPECT_EQ(DataStatus(), 2);
+
+        SetValue(c.path, before);
+        device->ClearRequests();
+    }
+    // With sendable values the download goes through.
+    ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest("D", "FDT"));
+    RunUntilDownloads(frame->Downloads.size() + 1);
+    EXPECT_TRUE(frame->Downloads.back().Success);
+    EXPECT_TRUE(DeviceWasWritten());
 }
 
 TEST_F(DownloadTest, AMisfitTheUserAcceptsIsDownloaded) {

@@ -40,6 +40,13 @@ TEST_F(ReferenceFrameTest, BadInputIsRefusedWithItsReason) {
         {"below the range", kAmplitude, "0.5", "out of range: allowed 1 .. 98"},
         {"not a number", kAmplitude, "abc", "not a number: a Float is expected"},
         {"not a number either", kRangePath, "12,5,6", "not a number"},
+        // Nothing but blanks may follow a number: another unit is no unit of the row.
+        {"a number with a unit", kRangePath, "250.0 g/s", "not a number"},
+        {"a number with a whole unit", kRangePath, "250 kg/s", "not a number"},
+        {"two decimal points", kAmplitude, "1.2.3", "not a number"},
+        {"a number with a tail", kAmplitude, "2.#INF", "not a number"},
+        {"a hexadecimal form", kRecordedPassword, "&HFFFF", "not a number"},
+        {"an octal form", kAmplitude, "&O17", "not a number"},
         {"beyond the type", kRecordedPassword, "70000", "out of range: a UInt16 holds 0 .. 65535"},
         {"negative for an unsigned type", kRecordedPassword, "-1", "a UInt16 holds 0 .. 65535"},
         {"list key not in the list", kHardwareA, "99",

@@ -23,6 +23,7 @@
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
+#include "platform/vb_error.h"
 
 namespace framework::testing {
 
@@ -195,15 +196,17 @@ class TransferElement : public FakeElement {
 };
 
 // Builds command Commands[name] (3 when not listed; no request for names in NoCommand) with
-// the data byte 1 for a write and 0 for a read. Reads the answer as the real model does in
-// outline: busy answers are repeated up to MaxBusyRepeats in a row, a single element gets the
-// command-error class of the code and the answer data as device value, and is announced.
+// the data byte 1 for a write and 0 for a read; a write of a name in Uncodable raises error 6.
+// Reads the answer as the real model does in outline: busy answers are repeated up to
+// MaxBusyRepeats in a row, a single element gets the command-error class of the code and the answer
+// data as device value, and is announced.
 class FakeHartModel : public FakeModel {
   public:
     explicit FakeHartModel(CallLogPtr log) : FakeModel(NewLog()), m_Log(std::move(log)) {}
 
     std::map<std::string, int> Commands;
     std::set<std::string> NoCommand;
+    std::set<std::string> Uncodable;
     int MaxBusyRepeats = 6;
     std::function<void(const DataElementPtr&)> OnRead;  // runs first in each read
 
@@ -212,6 +215,9 @@ class FakeHartModel : public FakeModel {
         const std::string name = e->IPrivateDataElement_Name();
         m_Log->push_back("build:" + name + (write ? ":W" : ":R"));
         if (NoCommand.count(name) != 0) return false;
+        if (write && Uncodable.count(name) != 0) {
+            platform::RaiseError(platform::vbErrOverflow, name + " cannot be coded");
+        }
         const auto it = Commands.find(name);
         t.CommandNumber = it == Commands.end() ? 3 : it->second;
         t.RequestData = platform::Variant::FromBytes({static_cast<uint8_t>(write ? 1 : 0)});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,11 +82,43 @@ TEST_F(OnlineProcessManagerTest, DownloadWritesTheDownloadElementsAndReportsFail
     };
     ASSERT_TRUE(Processes().StartTransfer("DOWN", "FDT", true, 0, true, false, s.Recorder));
     EXPECT_EQ(Processes().ActiveProcess(), apDownload);
-    s.Loop.DoEvents();
+    // Every request is coded once before the first is sent.
     EXPECT_EQ(Transfers(), (Log{"REC/:W", "B:W", "C:W"}));
+    EXPECT_TRUE(s.Channel->Requests.empty());
+    s.Loop.DoEvents();
+    EXPECT_EQ(Transfers(), (Log{"REC/:W", "B:W", "C:W", "REC/:W", "B:W", "C:W"}));
     EXPECT_EQ(s.Log->at(s.Log->size() - 2), "finished:False");
     EXPECT_EQ(s.Log->back(), "active:2");
     EXPECT_EQ(Processes().ActiveProcess(), apNone);
+}
+
+// A value that cannot be coded keeps the download from starting: nothing is sent, and each
+// such element shows the coding error.
+TEST_F(OnlineProcessManagerTest, ADownloadWithAnUncodableValueSendsNothing) {
+    s.Model->Uncodable = {"B", "C"};
+    EXPECT_FALSE(Processes().StartTransfer("DOWN", "FDT", true, 0, true, false, s.Recorder));
+    EXPECT_EQ(Processes().UncodableValues(), (Log{"B", "C"}));
+    EXPECT_EQ(Processes().ActiveProcess(), apNone);
+    EXPECT_EQ(Processes().TransferInvokeId(), "");
+    s.Loop.DoEvents();
+    EXPECT_TRUE(s.Channel->Requests.empty());
+    EXPECT_TRUE(s.Recorder->FinishedIds.empty());
+    for (const char* name : {"B", "C"}) {
+        const DataElementPtr element = s.Context->Parameters()->Item(name);
+        EXPECT_EQ(element->IPrivateDataElement_StatusFlags() & 0xFF0000, ceCodingError << 16);
+        EXPECT_NE(std::find(s.Log->begin(), s.Log->end(), std::string("changed:") + name),
+                  s.Log->end());
+    }
+    EXPECT_FALSE(s.Context->Parameters()->DeviceUpdate());
+
+    // An upload reads them all the same; a download with codable values starts again.
+    ASSERT_TRUE(Processes().StartTransfer("UP", "FDT", false, 0, true, false, s.Recorder));
+    s.Loop.DoEvents();
+    s.Model->Uncodable.clear();
+    ASSERT_TRUE(Processes().StartTransfer("DOWN", "FDT", true, 0, true, false, s.Recorder));
+    EXPECT_TRUE(Processes().UncodableValues().empty());
+    s.Loop.DoEvents();
+    EXPECT_EQ(s.Recorder->FinishedIds, (Log{"UP", "DOWN"}));
 }
 
 TEST_F(OnlineProcessManagerTest, CancelActionEndsTheTransferWithFailure) {

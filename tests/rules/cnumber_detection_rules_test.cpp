@@ -96,6 +96,12 @@ TEST_F(CNumberDetectionTest, FamilyListsAndPositionIndices) {
          Variant("QH52:@ .#!"),
          2,
          {kNone, kNone, kNone, kNone, kNone, kNone}},
+        // "\xC3\x84" is one character of two bytes: the positions after it stay in place.
+        {"a character of two bytes counts once",
+         Variant("QH52\xC3\x84"
+                 "11100"),
+         2,
+         {kNone, 1, 1, 1, 0, 0}},
         {"no code at all", Variant::Null(), 0, {kNone, kNone, kNone, kNone, kNone, kNone}},
     };
     for (const Case& c : cases) {

@@ -103,6 +103,15 @@ TEST_F(CNumberFitCheckTest, FittingCodesPassWithoutAskingAndMisfitsAsk) {
          false},
         {"empty device code", Variant(""), Variant("QH52011100"), false, 0, false},
         {"device code missing", Variant(), Variant("QH52011100"), false, 0, false},
+        // "\xC3\x84" is one character of two bytes: positions count characters.
+        {"a character of two bytes counts once",
+         Variant("QH5\xC3\x84"
+                 "011100"),
+         Variant("QH52011100"), false, 0, true},
+        {"nine characters in ten bytes",
+         Variant("QH5\xC3\x84"
+                 "01110"),
+         Variant("QH52011100"), false, 0, false},
         {"data-set code of eleven characters", Variant("QH52011100"), Variant("QH520111000"), false,
          0, false},
     };

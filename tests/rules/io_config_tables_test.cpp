@@ -306,6 +306,15 @@ TEST_F(MappingTest, CodesSetTheTablesResultsAsTextOrAreRefusedWithATrace) {
         {"eleven characters",
          Variant("QH520111000"),
          {kLength, kLength, kLength, kLength, kLength, kLength, kLength}},
+        // "\xC3\x84" is one character of two bytes: positions count characters.
+        {"a character of two bytes counts once",
+         Variant("QH52\xC3\x84"
+                 "11100"),
+         {"1", "1/1", "3/4", "2/4", "6/3", "2", "1"}},
+        {"nine characters in ten bytes",
+         Variant("QH52\xC3\x84"
+                 "1110"),
+         {kLength, kLength, kLength, kLength, kLength, kLength, kLength}},
         {"a number is read as its text",
          Variant(int32_t{1234567890}),
          {kUnknown, kUnknown, kUnknown, "1/1", "6/3", "1", "1"}},

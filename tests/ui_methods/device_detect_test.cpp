@@ -153,7 +153,13 @@ TEST_F(DeviceDetectTest, TypedCodeIsTakenWithTenCharactersInUpperCaseAndKeptByFi
         const char* Typed;
         bool Taken;
     };
-    const Case cases[] = {{"QH5201", false}, {"qh52011d1", false}, {"qh52011d10", true}};
+    // "\xC3\xA4" is one character of two bytes: nine characters in ten bytes are too few.
+    const Case cases[] = {{"QH5201", false},
+                          {"qh52011d1", false},
+                          {"qh52\xC3\xA4"
+                           "11d1",
+                           false},
+                          {"qh52011d10", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
         Mark();

@@ -191,9 +191,22 @@ void DTMMain::FinishOrderCodeRead(const platform::Variant& ExtraData) {
     }
     Trace(kFinished, "Delayed Download started...");
     // The request object stays bound; the end of the download arrives as a transfer end.
-    if (!m_DTMContext->OnlineProcessManager()->StartTransfer(
-            m_DownloadInvokeId, m_DownloadParameterPath, true, 0, true, true, shared_from_this())) {
-        RefuseDownload("Download NOT started, transfer could not be started");
+    framework::OnlineProcessManager& processes = *m_DTMContext->OnlineProcessManager();
+    if (!processes.StartTransfer(m_DownloadInvokeId, m_DownloadParameterPath, true, 0, true, true,
+                                 shared_from_this())) {
+        if (processes.UncodableValues().empty()) {
+            RefuseDownload("Download NOT started, transfer could not be started");
+            return;
+        }
+        // Values the device cannot be sent: nothing was written.
+        std::string message = "Values that cannot be sent to the device; nothing was downloaded:";
+        std::string line = "Download NOT started, values cannot be coded:";
+        for (const std::string& path : processes.UncodableValues()) {
+            message += "\r\n" + path;
+            line += " " + path;
+        }
+        m_DTMContext->ErrorMessage(message);
+        RefuseDownload(line);
     }
 }
 

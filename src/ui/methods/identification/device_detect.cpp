@@ -13,6 +13,7 @@
 #include "framework/gui_manager.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/component_info.h"
 #include "platform/vb_string.h"
 #include "rules/cnumber_wizard.h"
@@ -519,7 +520,7 @@ void device_detect::cmdNext_Click() {
             // The text box loses the focus to the step bar before Next arrives.
             txtEnteredCNumber_LostFocus();
             const std::string text = Item("txtEnteredCNumber")->Text();
-            if (text.size() != rules::kOrderCodeLength) {
+            if (platform::Utf8Characters(text).size() != rules::kOrderCodeLength) {
                 const auto context = RequireContext();
                 context->MessageBox(platform::CStr(context->Dictionary()->Lookup(
                                         "keys", "cnumber_must_have_10_char", "text")),
