@@ -312,6 +312,30 @@ TEST_F(ServicePagesTest, SpecialFunctionsStackThreePanelsWhateverTheWidth) {
               2);
 }
 
+// The copy command of a new data set carries the backup function the page shows: the converter
+// is asked for the copy the user sees chosen (object &H7FFF, sub &H1D, function 2).
+TEST_F(ServicePagesTest, CopyParameterBlockSendsTheBackupFunctionShown) {
+    StartDevice();
+    ASSERT_TRUE(Connect());
+    const auto page = OpenPage("special_functions");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Row(*page, 7)->DisplayText(), "Parameter block copy 2");
+    device->ClearRequests();
+    Row(*page, 5)->Click();
+    const auto copy = [&]() -> const device::ReceivedRequest* {
+        for (const device::ReceivedRequest& request : device->Requests()) {
+            if (request.Command == 128 && request.Data.size() >= 5 && request.Data[0] == 0x7F &&
+                request.Data[1] == 0xFF && request.Data[2] == 0x1D) {
+                return &request;
+            }
+        }
+        return nullptr;
+    };
+    RunUntil([&] { return copy() != nullptr; });
+    ASSERT_NE(copy(), nullptr);
+    EXPECT_EQ(copy()->Data[4], 2);
+}
+
 // The device passwords never show: not on the page, in its dump or picture, nor in the
 // documentation output.
 TEST_F(ServicePagesTest, DevicePasswordsAreMaskedEverywhere) {
