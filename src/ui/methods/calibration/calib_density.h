@@ -71,6 +71,10 @@ class Calib_Density final : public DelayedFunctionMethod {
     bool RunExchange(Requests request);
     void WriteDensityPoints();
     void WriteWarmstart();
+    // A read-back or warm start that failed: records removed, pages unlocked, default pointer;
+    // step 6 stays with Cancel.
+    void EndRunOnStepSix();
+    void HideFailedLabel();
     // A completion that ended in failure: one message, the state's buttons with Next.
     void ExchangeFailedOnStep();
 
