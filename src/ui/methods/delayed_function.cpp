@@ -237,7 +237,9 @@ bool DelayedFunction::Start(const std::string& functionRecord) {
     if (m_StartFunctionRequest->OpenConnection() == 0) {
         m_Host.DelayedTrace("cmdStartCalibration_Click", "OpenConnection succeeded");
         m_StartFunctionRequest->ClearRequests();
-        if (m_Design.StartWrites) m_StartFunctionRequest->AddRequest(Element(m_Design.StartWrites), true);
+        if (m_Design.StartWrites) {
+            m_StartFunctionRequest->AddRequest(Element(m_Design.StartWrites), true);
+        }
         m_StartFunctionRequest->AddRequest(Element(functionRecord), false);
     }
     if (m_StartFunctionRequest->ExecuteDataExchangeRequests(m_Host.DelayedCallback(), true, true) !=
