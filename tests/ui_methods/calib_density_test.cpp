@@ -56,6 +56,19 @@ class CalibDensityTest : public MethodTest {
         return std::find(codes.begin(), codes.end(), 3) != codes.end();
     }
     int Starts(uint16_t function) const { return ObjectRequests(function, 13, false); }
+    // Position of the first command-128 request of the object among the requests received,
+    // -1 when there is none.
+    int FirstRequest(uint16_t object, uint8_t sub, bool write) const {
+        const auto& requests = device->Requests();
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const auto& d = requests[i].Data;
+            if (requests[i].Command == 128 && d.size() >= 5 && (d[0] << 8 | d[1]) == object &&
+                d[2] == sub && ((d[3] & 1) != 0) == write) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
     bool FunctionRecordsExist() {
         for (const char* name : {density::kTwoPointFunction, density::kSinglePointFunction,
                                  density::kSecondPointFunction, "DEN_CAL_DELAYED/"}) {
@@ -171,7 +184,7 @@ TEST_F(CalibDensityTest, CalibrationsRunTheSelectedFunctionToTheirEnd) {
         SCOPED_TRACE(c.Name);
         density += 1.0f;
         device->SetValue(device::ObjectKey{53317, 33}, 5, platform::Variant(c.DeviceState));
-        device->SetValue(device::ObjectKey{53237, 33}, 5, platform::Variant(2));
+        device->SetValue(device::ObjectKey{53237, 33}, 5, platform::Variant(0));
         device->SetFunctionDurationMs(3000);
         device->ClearRequests();
         Mode(c.Mode);
@@ -202,6 +215,10 @@ TEST_F(CalibDensityTest, CalibrationsRunTheSelectedFunctionToTheirEnd) {
         for (uint16_t function : {1740, 1741, 1742}) {
             EXPECT_EQ(Starts(function), function == c.Function ? 1 : 0) << function;
         }
+        // The point selector went to the converter just before the function was read.
+        EXPECT_EQ(device->Value(53237, 33).NumericValue(), c.Selector == 2 ? 2 : 1);
+        EXPECT_EQ(ObjectRequests(53237, 33, true), 1);
+        EXPECT_EQ(FirstRequest(53237, 33, true) + 1, FirstRequest(c.Function, 13, false));
         // Both reference densities written, the second first.
         EXPECT_EQ(ObjectRequests(53251, 33, true), 1);
         EXPECT_EQ(ObjectRequests(53224, 33, true), 1);
@@ -389,7 +406,60 @@ TEST_F(CalibDensityTest, FunctionThatFailsOrTimesOutEndsTheRunOnStepSix) {
     EXPECT_FALSE(FunctionRecordsExist());
     Press(*method_, "cmdCancel");
     EXPECT_EQ(method_->ShownStep(), 0);
+    EXPECT_FALSE(FailedLabelShown());
+
+    // A later run that succeeds says nothing of the failure.
+    Mode(5);
+    Press(*method_, "cmdNext");
+    ASSERT_TRUE(NextUntilStep(*method_, 6));
+    EXPECT_FALSE(FailedLabelShown());
+    ASSERT_TRUE(NextUntilStep(*method_, 0));
     EXPECT_TRUE(method_->IDtmActiveXControl_PrepareToRelease());
+}
+
+// The read-back of the calibrated points or the warm start after it is refused: the run ends
+// on step 6 with one message and Cancel, the pages unlocked and the retry count back at 3.
+TEST_F(CalibDensityTest, RefusedReadBackOrWarmStartEndsTheRunOnStepSix) {
+    struct Case {
+        const char* Name;
+        device::Target Refused;
+        const char* Message;
+        bool WarmStartSent;
+    };
+    const Case cases[] = {
+        {"read-back", device::Target::Object(53206, 33), "error_during_connection", false},
+        {"warm start", device::Target::Command(129), "calibration_failed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        device->SetFunctionDurationMs(1000);
+        Mode(1);
+        ASSERT_TRUE(NextUntilStep(*method_, 3));
+        device->ClearRequests();
+        device->SetResponseCode(c.Refused, 16);
+        const size_t shown = host->MsgBoxes().size();
+        Press(*method_, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return host->MsgBoxes().size() > shown; }));
+        loop.AdvanceTime(5000);
+        device->ClearResponseCode(c.Refused);
+        ASSERT_EQ(host->MsgBoxes().size(), shown + 1);
+        EXPECT_EQ(Messages().back(), Text(c.Message));
+        EXPECT_EQ(ObjectRequests(53206, 33, false), 1);
+        const auto& requests = device->Requests();
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [](const auto& r) { return r.Command == 129; }),
+                  c.WarmStartSent ? 1 : 0);
+        EXPECT_EQ(method_->IDDMethod_MethodState(), 5);
+        EXPECT_EQ(method_->ShownStep(), 5);
+        EXPECT_EQ(Buttons(*method_), "--C");
+        EXPECT_EQ(method_->MousePointer(), 0);
+        EXPECT_EQ(Comm().RetryCount(), 3);
+        EXPECT_FALSE(PagesLocked());
+        EXPECT_FALSE(FunctionRecordsExist());
+        Press(*method_, "cmdCancel");
+        EXPECT_EQ(method_->ShownStep(), 0);
+        EXPECT_EQ(Buttons(*method_), "-N-");
+    }
 }
 
 // Cancel while the function runs, and while the points are read back: the late completions

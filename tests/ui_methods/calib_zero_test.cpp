@@ -5,6 +5,7 @@
 #include "ui/methods/calibration/calib_zero.h"
 
 #include <set>
+#include <vector>
 
 #include "datamodel/data_element.h"
 #include "framework/gui_manager.h"
@@ -57,6 +58,12 @@ TEST_F(CalibZeroTest, MeasuringRunIsPolledToItsEndAndStoresTheMeasuredOffset) {
     // itself is looked at in the Cancel test.
     ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == 2; }));
     EXPECT_GE(Polls(), 3);
+    // Every poll started from the completion of the one before follows it after 200 ms.
+    std::vector<int64_t> polled;
+    for (const auto& r : device->Requests()) {
+        if (r.Command == 131) polled.push_back(r.TimeMs);
+    }
+    for (size_t i = 1; i < polled.size(); ++i) EXPECT_GE(polled[i] - polled[i - 1], 200) << i;
     const auto bar = method_->Get<widgets::ProgressBar>("ProgressBar1");
     EXPECT_FLOAT_EQ(bar->Max(), 4.0f);
     EXPECT_FLOAT_EQ(bar->Value(), bar->Max());
@@ -132,6 +139,24 @@ TEST_F(CalibZeroTest, ReleaseDuringTheReadGivesTheDataSetItsValidityBack) {
     EXPECT_FALSE(Params().Exists("s53200_32_zero_calib_value_t/"));
     loop.AdvanceTime(3000);  // the read's late completion changes nothing
     EXPECT_EQ(DataSetValid(), validity);
+}
+
+TEST_F(CalibZeroTest, SecondNextWhileTheReadRunsGoesOnWithTheLastRead) {
+    device->SetValue(device::ObjectKey{53200, 33}, 5, platform::Variant(1.25f));
+    Mode(2);
+    Press(*method_, "cmdNext");
+    Press(*method_, "cmdNext");  // the first read is still under way
+    ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == 2; }));
+    loop.AdvanceTime(3000);
+    EXPECT_TRUE(host->MsgBoxes().empty());
+    EXPECT_EQ(method_->ShownStep(), 2);
+    EXPECT_EQ(Buttons(*method_), "-NC");
+    EXPECT_EQ(method_->MousePointer(), 0);
+    EXPECT_EQ(ObjectRequests(53201, 37, false), 2);
+    EXPECT_FLOAT_EQ(platform::CSng(Value(kWorkingOffset)), 1.25f);
+    ASSERT_TRUE(NextUntilStep(*method_, 3));
+    EXPECT_FLOAT_EQ(DataSetOffset(), 1.25f);
+    ASSERT_TRUE(NextUntilStep(*method_, 0));
 }
 
 TEST_F(CalibZeroTest, FailedWriteStaysOnStepThreeAndLeavesTheDataSetAlone) {

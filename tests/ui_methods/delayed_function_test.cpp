@@ -117,13 +117,13 @@ TEST_F(DelayedFunctionTest, EachPollStartsFromThePreviousCompletion) {
     ASSERT_TRUE(host_->Function.Start(kFunction));
     ASSERT_TRUE(RunUntil([&] { return Ended(); }));
     // One poll at a time: each 131 request follows the answer to the one before; the zero
-    // instance pauses 200 ms after each poll but the first.
+    // instance pauses 200 ms after each poll it starts from a poll's completion.
     std::vector<int64_t> times;
     for (const auto& r : device->Requests()) {
         if (r.Command == 131) times.push_back(r.TimeMs);
     }
     ASSERT_GE(times.size(), 3u);
-    for (size_t i = 2; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 200) << i;
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 200) << i;
     EXPECT_LE(times.back() - host_->AcceptedAt, 3000 + 2000);
 }
 

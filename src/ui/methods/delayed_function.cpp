@@ -79,7 +79,8 @@ const DelayedFunctionDesign kZeroCalibrationFunction{
     false,
     true,
     false,
-    200};
+    200,
+    nullptr};
 
 DelayedFunction::DelayedFunction(const DelayedFunctionDesign& design, IDelayedFunctionHost& host)
     : m_Design(design), m_Host(host) {}
@@ -231,12 +232,14 @@ bool DelayedFunction::Start(const std::string& functionRecord) {
         return false;
     }
     m_bCancelled = false;
-    m_bPolledBefore = false;
     m_Function = functionRecord;
     ++m_Run;
     if (m_StartFunctionRequest->OpenConnection() == 0) {
         m_Host.DelayedTrace("cmdStartCalibration_Click", "OpenConnection succeeded");
         m_StartFunctionRequest->ClearRequests();
+        if (m_Design.StartWrites) {
+            m_StartFunctionRequest->AddRequest(Element(m_Design.StartWrites), true);
+        }
         m_StartFunctionRequest->AddRequest(Element(functionRecord), false);
     }
     if (m_StartFunctionRequest->ExecuteDataExchangeRequests(m_Host.DelayedCallback(), true, true) !=
@@ -366,10 +369,8 @@ void DelayedFunction::OnPollFinished(const platform::Variant& ExtraData) {
     if (s == 128 || s == 160) {
         if (SecondsRemaining(m_Deadline) + kGraceSeconds <= 0) return;  // the time-out ends it
         ShowProgress(SecondsRemaining(m_Deadline));
-        const bool pause = m_bPolledBefore && m_Design.PauseAfterPollMs > 0;
-        m_bPolledBefore = true;
         Poll();
-        if (pause) platform::EventLoop::Current().Sleep(m_Design.PauseAfterPollMs);
+        platform::EventLoop::Current().Sleep(m_Design.PauseAfterPollMs);
     } else if (s == 64 || s == 96) {
         m_Timer->SetEnabled(false);
         m_Timer->SetInterval(0);

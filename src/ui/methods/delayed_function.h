@@ -2,7 +2,8 @@
 // DelayedFunction: a device function that runs longer than one exchange (the zero-flow and
 // density calibrations), as one component configured by its instance table.
 //
-// Start reads the function's command-128 record. The control byte of the answer (header byte
+// Start reads the function's command-128 record (after writing the record the instance names
+// in the same request: the density's point selector). The control byte of the answer (header byte
 // 3, c) tells how the converter took it: (c And 193) = 1 accepted, running delayed for
 // "GDC_DelayTime" tenths of a second; 132 busy ("device_busy"); anything else neither. Once
 // accepted, every page of the instance is locked (a lock reason of this function), a one-
@@ -56,7 +57,9 @@ struct DelayedFunctionDesign {
     bool RefuseWhenCancelled;   // start and poll refused (records removed) after Cancel
     bool RemoveRecordsOnCancel;
     bool RemoveRecordsOnFailure;
-    int PauseAfterPollMs;  // after a poll started from a poll's completion
+    int PauseAfterPollMs;     // after each poll started from a poll's completion
+    const char* StartWrites;  // a record written in the start's request before the function
+                              // record is read, or nullptr
 };
 
 // The zero-flow calibration's function "s1691_12_fkt_calib_zero_flow/" and its delayed-
@@ -148,7 +151,6 @@ class DelayedFunction {
     uint64_t m_Run = 0;
     uint64_t m_StartRun = 0;
     uint64_t m_PollRun = 0;
-    bool m_bPolledBefore = false;
 };
 
 }  // namespace ui::methods

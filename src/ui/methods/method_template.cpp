@@ -1,6 +1,7 @@
 #include "ui/methods/method_template.h"
 
 #include <exception>
+#include <utility>
 
 #include "datamodel/data_element.h"
 #include "datamodel/param_link.h"
@@ -91,6 +92,7 @@ void MethodTemplate::InitControls() {
     }
     m_Requests.clear();
     m_RequestRun.assign(static_cast<size_t>(m_Design.RequestCount), 0);
+    m_Waiting.assign(static_cast<size_t>(m_Design.RequestCount), {});
     for (int i = 0; i < m_Design.RequestCount; ++i) {
         auto request = std::make_shared<framework::DataExchangeRequest>();
         request->Init(context);
@@ -143,6 +145,7 @@ bool MethodTemplate::IDtmActiveXControl_PrepareToRelease() {
 bool MethodTemplate::ExitControls() {
     FrameControl::ExitControls();
     for (const auto& request : m_Requests) request->Terminate();
+    m_Waiting.assign(m_Waiting.size(), {});
     // A write that set the retry count to 0 will not complete any more.
     if (m_bRetryCountZero) SetRetryCount(kNormalRetryCount);
     Trace("ExitControls", "MethodeState = 0, ReturnValue = TRUE");
@@ -357,6 +360,14 @@ void MethodTemplate::StopExchange(int index) {
     Request(index).CloseConnection(status);
 }
 
+void MethodTemplate::AfterExchange(int index, std::function<void()> then) {
+    if (!Request(index).IsRunning()) {
+        then();
+        return;
+    }
+    m_Waiting[static_cast<size_t>(index)] = {m_Run, std::move(then)};
+}
+
 bool MethodTemplate::ExchangeFailed(const platform::Variant& ExtraData) {
     try {
         return !ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0;
@@ -381,6 +392,18 @@ void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& Invoke
             OnExchangeFinished(static_cast<int>(i), ExtraData, current);
         } catch (const std::exception& error) {
             Trace("IPrivateProcess_OnProcessFinished", error.what());
+        }
+        // What waited for this exchange, unless a new run began since or the completion
+        // started the request object again.
+        if (i < m_Waiting.size() && i < m_Requests.size() && m_Waiting[i].Then &&
+            !m_Requests[i]->IsRunning()) {
+            const Waiting waiting = std::exchange(m_Waiting[i], {});
+            if (waiting.Run != m_Run) return;
+            try {
+                waiting.Then();
+            } catch (const std::exception& error) {
+                Trace("IPrivateProcess_OnProcessFinished", error.what());
+            }
         }
         return;
     }

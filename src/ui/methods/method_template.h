@@ -25,9 +25,11 @@
 // that answers 0, ExecuteDataExchangeRequests with the method as callback) and shows
 // "error_during_connection" when it cannot start. Each start is stamped with the method's run
 // number; NewRun (a start from state 0, Cancel) makes the completions of earlier exchanges
-// stale, and OnExchangeFinished tells the method so.
+// stale, and OnExchangeFinished tells the method so. A start that must not meet the exchange
+// still under way on its request object (a stale one) waits for it with AfterExchange.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -155,6 +157,10 @@ class MethodTemplate : public FrameControl,
     }
     // Ends a repeated exchange: its list emptied, its connection closed.
     void StopExchange(int index);
+    // Runs `then` at once when request object `index` is idle, else once the completion of the
+    // exchange under way on it has been handled. A later call replaces a waiting one, and a
+    // new run drops it.
+    void AfterExchange(int index, std::function<void()> then);
     // A new run begins: completions of exchanges started before are stale from now on.
     void NewRun() { ++m_Run; }
     // True when an exchange's outcome is a failure (ExtraData not 0).
@@ -197,6 +203,11 @@ class MethodTemplate : public FrameControl,
     uint64_t m_Run = 0;
     std::vector<framework::DataExchangeRequestPtr> m_Requests;
     std::vector<uint64_t> m_RequestRun;
+    struct Waiting {
+        uint64_t Run = 0;
+        std::function<void()> Then;
+    };
+    std::vector<Waiting> m_Waiting;  // by request object
 };
 
 }  // namespace ui::methods

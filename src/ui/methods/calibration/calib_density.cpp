@@ -266,7 +266,7 @@ void Calib_Density::OnStepButton(int16_t Index) {
             break;
         case 6:
             IDDMethod_ChangeState(0);
-            if (const auto label = Find("lblcalibrationfailed")) label->SetVisible(false);
+            HideFailedLabel();
             break;
         default:  // state 5: Next is off
             break;
@@ -276,6 +276,7 @@ void Calib_Density::OnStepButton(int16_t Index) {
 void Calib_Density::StartByMode() {
     m_bCancelled = false;
     NewRun();
+    HideFailedLabel();
     const int32_t mode = ValueOf(kMode);
     SetCalibValuesValidity(static_cast<int16_t>(mode));
     bool started = false;
@@ -313,6 +314,17 @@ void Calib_Density::CancelSequence() {
     // way completes as a stale one.
     m_Function.Cancel();
     IDDMethod_ChangeState(0);
+    SetPointer(kDefaultPointer);
+    HideFailedLabel();
+}
+
+void Calib_Density::HideFailedLabel() {
+    if (const auto label = Find("lblcalibrationfailed")) label->SetVisible(false);
+}
+
+void Calib_Density::EndRunOnStepSix() {
+    m_Function.RemoveCalibCmdParam();
+    m_Function.UnlockPages();
     SetPointer(kDefaultPointer);
 }
 
@@ -355,13 +367,25 @@ void Calib_Density::WriteDensityPoints() {
     const auto state = Element(kCalibState);
     datamodel::AsDataElement(state)->TransientValue = platform::Variant(int16_t{0});
     RequireContext()->Parameters()->DataChanged(state, "");
-    RunExchange(WritePointsRequest);
+    // A write that a Cancel left under way ends first; the user waits for it.
+    if (Request(WritePointsRequest).IsRunning()) {
+        if (const auto bar = ProgBar()) {
+            bar->SetCmdNextEnabled(false);
+            bar->SetCmdBackEnabled(false);
+        }
+        SetPointer(kHourglass);
+    }
+    AfterExchange(WritePointsRequest, [this] {
+        if (!RunExchange(WritePointsRequest)) GiveStateButtonsBack();
+    });
 }
 
 void Calib_Density::WriteWarmstart() {
     SetRetryCount(0);
-    // One that cannot start leaves the retry count at 0 and the method on step 6 with Cancel.
-    StartExchange(WarmstartRequest, {{kWarmstart, true}}, true, true);
+    if (StartExchange(WarmstartRequest, {{kWarmstart, true}}, true, true)) return;
+    // The method stays on step 6 with Cancel.
+    SetRetryCount(3);
+    EndRunOnStepSix();
 }
 
 void Calib_Density::ExchangeFailedOnStep() {
@@ -374,6 +398,8 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
                                        bool current) {
     const bool failed = ExchangeFailed(ExtraData);
     if (index == WarmstartRequest) SetRetryCount(3);
+    // Points the converter took go into the data set, also after a Cancel.
+    if (index == WritePointsRequest && !failed) CopyPoints(PointCopy::Working, PointCopy::ReadBack);
     // Started before a Cancel: nothing more to clean up (Cancel removed the function records,
     // which a later run may have created again).
     if (!current) return;
@@ -394,7 +420,6 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
                 ExchangeFailedOnStep();
                 return;
             }
-            CopyPoints(PointCopy::Working, PointCopy::ReadBack);
             IDDMethod_ChangeState(6);
             SetPointer(kDefaultPointer);
             return;
@@ -449,9 +474,20 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
         }
         case ReadBackPointsRequest:
             m_Function.RemoveCalibCmdParam();
+            if (failed) {
+                // Step 6 with Cancel: the data set did not get the calibrated points.
+                ShowMessage("error_during_connection");
+                EndRunOnStepSix();
+                return;
+            }
             WriteWarmstart();
             return;
         case WarmstartRequest:
+            if (failed) {
+                ShowMessage("calibration_failed");
+                EndRunOnStepSix();
+                return;
+            }
             SetPointer(kDefaultPointer);
             IDDMethod_ChangeState(6);
             m_Function.UnlockPages();
@@ -475,7 +511,7 @@ void Calib_Density::OnFunctionFinished() {
     }
     if (const auto label = Find("lblcalibrationfailed")) label->SetVisible(!calibrated);
     if (const auto bar = Get<widgets::ProgressBar>("ProgressBar1")) bar->SetValue(bar->Max());
-    RunExchange(ReadBackPointsRequest);
+    if (!RunExchange(ReadBackPointsRequest)) EndRunOnStepSix();
 }
 
 void Calib_Density::OnFunctionFailed() {

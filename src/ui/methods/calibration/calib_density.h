@@ -12,9 +12,10 @@
 // copy it into the data set after the write has succeeded.
 //
 // Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
-// the exchanges then still under way only clean up when they complete. The validity of the
-// data set's point rows, which step 2 switches, is put back when the method returns to step 1
-// and when it is released.
+// the exchanges then still under way only clean up when they complete (a write of the points
+// the converter took still reaches the data set). A refused read-back or warm start ends a
+// calibration on step 6 with Cancel. The validity of the data set's point rows, which step 2
+// switches, is put back when the method returns to step 1 and when it is released.
 
 #include <array>
 #include <cstdint>
@@ -71,6 +72,10 @@ class Calib_Density final : public DelayedFunctionMethod {
     bool RunExchange(Requests request);
     void WriteDensityPoints();
     void WriteWarmstart();
+    // A read-back or warm start that failed: records removed, pages unlocked, default pointer;
+    // step 6 stays with Cancel.
+    void EndRunOnStepSix();
+    void HideFailedLabel();
     // A completion that ended in failure: one message, the state's buttons with Next.
     void ExchangeFailedOnStep();
 

@@ -190,6 +190,17 @@ const std::span<const ExchangeItem> kReadCalibState = kReadCalibStateItems;
 // No pause between polls; Cancel removes the records at once, and a failed run removes them
 // too.
 const DelayedFunctionDesign kDensityCalibrationFunction{
-    kFunctions, "DEN_CAL_DELAYED/", kDelayedResults, nullptr, nullptr, false, true, true, 0};
+    kFunctions,
+    "DEN_CAL_DELAYED/",
+    kDelayedResults,
+    nullptr,
+    nullptr,
+    false,
+    true,
+    true,
+    0,
+    // The start writes the point selector before the function record is read.
+    "p53237_32_dens_cal_2/",
+};
 
 }  // namespace ui::methods::density

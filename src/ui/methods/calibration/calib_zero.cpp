@@ -349,15 +349,25 @@ void Calib_Zero::Cancel() {
 
 void Calib_Zero::WriteZeroCalibValue() {
     if (m_bWriting) return;
-    if (!StartExchange(WriteValue, {{kWorkingRecord, true}}, true, true)) return;
     // Step 4 follows the write's successful completion.
     m_bWriting = true;
     if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
     SetPointer(kHourglass);
+    // A write that a Cancel left under way ends first.
+    AfterExchange(WriteValue, [this] {
+        if (StartExchange(WriteValue, {{kWorkingRecord, true}}, true, true)) return;
+        m_bWriting = false;
+        SetPointer(kDefaultPointer);
+        if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
+    });
 }
 
 void Calib_Zero::ReadZeroCalibValues() {
-    StartExchange(ReadValues, {{kWorkingRecord, false}, {kFactoryRecord, false}}, true, false);
+    // A second Next while a read is under way: that read completes as a stale one, then this
+    // run's read follows.
+    AfterExchange(ReadValues, [this] {
+        StartExchange(ReadValues, {{kWorkingRecord, false}, {kFactoryRecord, false}}, true, false);
+    });
 }
 
 void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) {
@@ -378,6 +388,11 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
         return;
     }
     if (index == WriteValue) {
+        // The converter took the value: the data set follows, also after a Cancel.
+        if (!failed) {
+            CopyValue(kWorkingOffset, kDataSetOffset);
+            CopyValue(kWorkingTemperature, kDataSetTemperature);
+        }
         if (!current) return;
         m_bWriting = false;
         SetPointer(kDefaultPointer);
@@ -387,8 +402,6 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
             if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
             return;
         }
-        CopyValue(kWorkingOffset, kDataSetOffset);
-        CopyValue(kWorkingTemperature, kDataSetTemperature);
         IDDMethod_ChangeState(3);
     }
 }

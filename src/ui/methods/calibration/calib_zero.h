@@ -4,7 +4,8 @@
 // 1 its factory offset, 2 its present offset (editable), 3 the data set's offset. Step 2
 // (state 1) waits for the measuring function with the pages locked; step 3 (state 2) shows
 // the new value; Next writes the working record "s53200_32_zero_calib_value_t/" and, once the
-// write has succeeded, copies it into the data set and shows the closing step 4 (state 3).
+// write has succeeded, copies it into the data set and shows the closing step 4 (state 3). A
+// write that succeeds after a Cancel still updates the data set.
 //
 // The running flag is checked before the function is started and claimed when the converter
 // accepts it; only the measuring run holds it. Whatever ends a run without result gives Next

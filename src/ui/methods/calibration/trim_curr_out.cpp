@@ -155,6 +155,15 @@ void TrimCurrOut::CancelSequence() {
     NewRun();
     m_bCancelled = true;
     StopTestCurrent();
+    IDDMethod_ChangeState(0);
+    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+    SetPointer(kHourglass);
+    // A write of the trim points still under way is waited for; the restore follows it, so
+    // the converter ends with the saved points whatever that write carried.
+    AfterExchange(TrimPointsRequest, [this] { RestoreTrimPoints(); });
+}
+
+void TrimCurrOut::RestoreTrimPoints() {
     framework::Parameters& p = *RequireContext()->Parameters();
     const float saved[] = {m_SavedTrimPoint1, m_SavedTrimPoint2};
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
@@ -164,11 +173,6 @@ void TrimCurrOut::CancelSequence() {
         p.DataChanged(element, "");
     }
     WriteTrimPoints();
-    IDDMethod_ChangeState(0);
-    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
-    SetPointer(kHourglass);
-    // A restore that could not start leaves no warm start to wait for.
-    if (!Request(TrimPointsRequest).IsRunning()) GiveControlBack();
 }
 
 // --- The three exchanges -----------------------------------------------------------------------
@@ -193,7 +197,7 @@ void TrimCurrOut::WriteTrimPoints() {
             bar->SetCmdBackEnabled(false);
         }
         SetPointer(kHourglass);
-    } else if (!m_bCancelled) {
+    } else {
         GiveControlBack();
     }
 }
@@ -232,7 +236,8 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
                 GiveControlBack();
                 return;
             }
-            WriteWarmstart();
+            // A warm start still under way (one that Cancel made stale) ends first.
+            AfterExchange(WarmstartRequest, [this] { WriteWarmstart(); });
             return;
         case WarmstartRequest: {
             SetRetryCount(3);

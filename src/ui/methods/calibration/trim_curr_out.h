@@ -8,7 +8,8 @@
 // current measured into trim point 1. Next switches the test current to 20 mA and shows step 3
 // (state 2). Next there writes both entered points and warm-starts again; step 4 (state 3)
 // follows, and Next ends the method. Cancel writes back the values the points held before the
-// start, again followed by a warm start (a chain of its own).
+// start, again followed by a warm start (a chain of its own, which waits for a write of the
+// points still under way).
 //
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
 // converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
@@ -44,6 +45,8 @@ class TrimCurrOut : public MethodTemplate {
 
     void StartTrim();
     void CancelSequence();
+    // The points get the values saved at the start back and are written.
+    void RestoreTrimPoints();
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
     void StopTestCurrent() { StopExchange(TestCurrentRequest); }
