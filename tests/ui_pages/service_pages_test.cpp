@@ -321,6 +321,7 @@ TEST_F(ServicePagesTest, CopyParameterBlockSendsTheBackupFunctionShown) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Row(*page, 7)->DisplayText(), "Parameter block copy 2");
     device->ClearRequests();
+    host->QueueMsgBoxAnswer(platform::vbYes);  // "Execute ... now?"
     Row(*page, 5)->Click();
     const auto copy = [&]() -> const device::ReceivedRequest* {
         for (const device::ReceivedRequest& request : device->Requests()) {
