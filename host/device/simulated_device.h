@@ -130,6 +130,8 @@ class SimulatedDevice {
 
     // --- Inspection ------------------------------------------------------------------------
     bool HasObject(ObjectKey key) const { return objects_.Find(key) != nullptr; }
+    // Every object the device holds, with its record bytes.
+    const std::map<ObjectKey, DeviceObject>& Objects() const { return objects_.Objects(); }
     // The record bytes from position 5 on; nullopt for an unknown object.
     std::optional<std::vector<uint8_t>> ObjectBytes(ObjectKey key) const;
     // The value at a data position (5 is the first), decoded as the device holds it: whole
