@@ -74,7 +74,7 @@ struct ExchangeItem {
 
 class MethodTemplate : public FrameControl,
                        public dtm::IDDMethod,
-                       public dtm::IPrivatePrint,
+                       public dtm::IPrivateGUIStyleGuide,
                        public framework::IPrivateProcess {
   public:
     ~MethodTemplate() override;
@@ -96,10 +96,6 @@ class MethodTemplate : public FrameControl,
     // --- IPrivateGUIStyleGuide -------------------------------------------------------------------
     void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override;
     void IPrivateGUIStyleGuide_ChangeControlsPosition() override;
-
-    // --- IPrivatePrint ---------------------------------------------------------------------------
-    platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(
-        const std::string& CtlName) override;
 
     // --- IPrivateProcess -------------------------------------------------------------------------
     void IPrivateProcess_OnProcessProgress(const std::string&, int32_t,
@@ -197,6 +193,17 @@ class MethodTemplate : public FrameControl,
     uint64_t m_Run = 0;
     std::vector<framework::DataExchangeRequestPtr> m_Requests;
     std::vector<uint64_t> m_RequestRun;
+};
+
+// A method whose parameter rows the documentation lists (IPrivatePrint): every method but the
+// device identification and diagnosis wizards.
+class PrintedMethod : public MethodTemplate, public dtm::IPrivatePrint {
+  public:
+    platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(
+        const std::string& CtlName) override;
+
+  protected:
+    using MethodTemplate::MethodTemplate;
 };
 
 }  // namespace ui::methods
