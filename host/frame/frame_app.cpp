@@ -695,7 +695,11 @@ std::vector<FunctionEntry> ReferenceFrame::Functions(const std::string& systemTa
 
 std::string ReferenceFrame::FunctionsXml(const std::string& systemTag) {
     Instance* instance = Require(systemTag);
-    return instance ? instance->FunctionsXml : "";
+    if (!instance) return "";
+    // Read again: the list follows the DTM's state (an automatic connection that ended since
+    // the channel was handed over, for one).
+    ReadFunctions(*instance);
+    return instance->FunctionsXml;
 }
 
 std::string ReferenceFrame::Documentation(const std::string& systemTag, int32_t functionId) {

@@ -221,7 +221,8 @@ class ReferenceFrame {
     std::string ParameterDocument(const std::string& systemTag);
 
     // --- Functions and documents --------------------------------------------------------------
-    // The function list as the DTM gave it last (at open and after the channel changed).
+    // The function list as the DTM gives it now (read again on every call: it follows the
+    // connection).
     std::vector<FunctionEntry> Functions(const std::string& systemTag);
     std::string FunctionsXml(const std::string& systemTag);
     std::string Documentation(const std::string& systemTag, int32_t functionId);

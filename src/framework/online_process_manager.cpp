@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "framework/communication_manager.h"
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
 #include "framework/i_private_process.h"
@@ -102,10 +103,13 @@ bool OnlineProcessManager::StartTransfer(const std::string& InvokeId,
             if (auto self = weak.lock()) self->TransferFinished(platform::CLng(extra) == 0);
         });
 
+    // Without a channel or a data set there is nothing to transfer: an empty exchange would
+    // end at once with success.
+    if (!context->CommunicationManager()->Communication()) return false;
+    const std::vector<DataElementPtr> elements = TransferElements(*context, bDownload);
+    if (elements.empty()) return false;
     process.Request->Init(context);
-    for (const DataElementPtr& element : TransferElements(*context, bDownload)) {
-        process.Request->AddRequest(element, bDownload);
-    }
+    for (const DataElementPtr& element : elements) process.Request->AddRequest(element, bDownload);
     m_ActiveProcess |= process.Bit;
     if (process.Request->ExecuteDataExchangeRequests(process.Relay, Flag1, Flag2) != desOk) {
         m_ActiveProcess &= ~process.Bit;

@@ -1,6 +1,7 @@
 #include "platform/code_page.h"
 
 #include <array>
+#include <utility>
 
 namespace platform {
 
@@ -33,27 +34,52 @@ void AppendUtf8(std::string& out, uint32_t point) {
 
 }  // namespace
 
+namespace {
+
+// The code point of the character at byte i and its length in bytes; a byte that starts no
+// valid sequence is a character of its own value and one byte.
+std::pair<uint32_t, size_t> Utf8CharacterAt(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x06 ? 2
+                          : (lead >> 4) == 0x0E ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    bool valid = length >= 1 && i + length <= text.size();
+    uint32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (size_t k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        valid = (next & 0xC0) == 0x80;
+        point = point << 6 | (next & 0x3Fu);
+    }
+    return valid ? std::pair{point, length} : std::pair{static_cast<uint32_t>(lead), size_t{1}};
+}
+
+}  // namespace
+
 std::vector<uint32_t> Utf8CodePoints(std::string_view text) {
     std::vector<uint32_t> points;
     points.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x06 ? 2
-                              : (lead >> 4) == 0x0E ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        bool valid = length >= 1 && i + length <= text.size();
-        uint32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            point = point << 6 | (next & 0x3Fu);
-        }
-        points.push_back(valid ? point : lead);
-        i += valid ? length : 1;
+        const auto [point, length] = Utf8CharacterAt(text, i);
+        points.push_back(point);
+        i += length;
     }
     return points;
+}
+
+size_t Utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) i += Utf8CharacterAt(text, i).second;
+    return count;
+}
+
+std::string Utf8Left(std::string_view text, size_t n) {
+    size_t i = 0;
+    for (size_t count = 0; count < n && i < text.size(); ++count) {
+        i += Utf8CharacterAt(text, i).second;
+    }
+    return std::string(text.substr(0, i));
 }
 
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint) {
