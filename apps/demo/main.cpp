@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "framework/ctl_parameter.h"
 #include "platform/variant.h"
 #include "session.h"
 
@@ -86,6 +87,21 @@ bool RecordTrend(demo::Session& s, const fs::path& folder) {
     return ok && shown > 0;
 }
 
+// Sets a parameter after saying what is tried (a password's value masked), so that an error
+// line follows the attempt it belongs to.
+bool TrySet(demo::Session& s, const std::string& path, const std::string& value) {
+    const auto row = s.Frame().Parameter(s.Tag(), path);
+    const std::string name = row && !row->Label.empty() ? row->Label : path;
+    const std::string unit = row && !row->Unit.empty() ? " " + row->Unit : "";
+    const bool secret = row && row->Secret;
+    fmt::print("  try {} = {}\n", name, secret ? framework::kMaskedValue : value + unit);
+    std::cout << std::flush;
+    const bool ok = s.Set(path, value);
+    std::cout << std::flush;
+    std::cerr << std::flush;
+    return ok;
+}
+
 // Runs commands as if typed in the terminal session, each echoed first; false when one failed.
 bool RunTyped(demo::Session& s, const std::vector<std::vector<std::string>>& commands) {
     bool ok = true;
@@ -138,12 +154,10 @@ int RunScript(demo::SessionOptions options) {
     // From here on a failed step is reported and the session goes on.
     bool ok = true;
     Heading(4, "Set a parameter; a value out of range is refused");
-    ok = s.Set(kRangePath, "250") && ok;
-    std::cout << std::flush;
-    if (s.Set("p43160_32_passwort_quick_setup/p43160_32_passwort_quick_setup", "12345")) {
+    ok = TrySet(s, kRangePath, "250") && ok;
+    if (TrySet(s, "p43160_32_passwort_quick_setup/p43160_32_passwort_quick_setup", "12345")) {
         ok = false;
     }
-    std::cerr << std::flush;
 
     Heading(5, "Download, after the converter was exchanged for one with other I/O hardware");
     std::string code = device.OrderCode();

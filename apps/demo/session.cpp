@@ -160,6 +160,13 @@ bool Session::Save() {
 bool Session::Close() {
     if (!m_Frame->IsOpen(Tag())) return true;
     const bool ok = Check(m_Frame->CloseInstance(Tag()));
+    // A refused close keeps the instance and its user interfaces.
+    if (m_Frame->IsOpen(Tag())) return false;
+    // The frame closed the user interfaces with the instance.
+    OpenFunctions.clear();
+    NavigationId.clear();
+    MethodId.clear();
+    FocusId.clear();
     m_Err << fmt::format("  (instance {} released)\n", Tag());
     return ok;
 }

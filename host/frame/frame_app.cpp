@@ -13,6 +13,7 @@
 #include "dtm/main/dtm_main_factory.h"
 #include "dtm/trace.h"
 #include "frame/parameter_edit.h"
+#include "frame/user_interfaces.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/fdt/fdt_namespaces.h"
@@ -230,9 +231,9 @@ bool ReferenceFrame::NewProject(const std::filesystem::path& folder) {
     if (std::filesystem::exists(folder / kProjectFile, ec)) {
         return Fail("a project exists already in " + folder.string());
     }
+    if (!CloseAllInstances()) return false;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Fail("cannot create " + folder.string() + ": " + ec.message());
-    for (const std::string& tag : OpenInstances()) CloseInstance(tag);
     m_Folder = folder;
     m_Tags.clear();
     if (!WriteProject()) return false;
@@ -280,12 +281,20 @@ bool ReferenceFrame::OpenProject(const std::filesystem::path& folder) {
     } catch (const platform::VbError& e) {
         return Fail("project file " + file.string() + ": " + e.what());
     }
-    for (const std::string& tag : OpenInstances()) CloseInstance(tag);
+    if (!CloseAllInstances()) return false;
     m_Folder = folder;
     m_Tags = std::move(tags);
     m_Settings.ProjectName = projectName;
     Log("project " + folder.string() + " opened (" + std::to_string(m_Tags.size()) + " instances)");
     return true;
+}
+
+bool ReferenceFrame::CloseAllInstances() {
+    bool ok = true;
+    for (const std::string& tag : OpenInstances()) {
+        if (!CloseInstance(tag) && IsOpen(tag)) ok = false;
+    }
+    return ok;
 }
 
 bool ReferenceFrame::WriteProject() {
@@ -479,18 +488,25 @@ bool ReferenceFrame::CloseInstance(const std::string& systemTag) {
     const auto it = m_Open.find(systemTag);
     if (it == m_Open.end()) return Fail("instance " + systemTag + " is not open");
     Instance& instance = *it->second;
-    bool ok = true;
-    if (instance.Channel) ok = Disconnect(systemTag);
 
+    // The user interfaces first: their exchanges end while the channel is still there, so none
+    // of them fails on a dropped channel. One that refuses (a method at work) keeps the
+    // instance open with its channel.
+    if (m_UserInterfaces && !m_UserInterfaces->CloseAll(systemTag)) {
+        return Fail("the instance " + systemTag + " stays open: " + m_UserInterfaces->LastError());
+    }
+    // Then the communication, then the DTM; a refusal of either keeps the instance open.
+    if (instance.Channel && !ReleaseChannel(instance, true)) {
+        return Fail("the instance " + systemTag + " stays open: " + m_LastError);
+    }
     Log("  -> IDtm_PrepareToRelease");
     const size_t saves = instance.Container->Count("SaveRequest");
-    if (instance.Dtm->IDtm_PrepareToRelease()) {
-        ok = Wait([&] { return instance.Container->Count("OnPreparedToRelease") > 0; },
-                  "OnPreparedToRelease") &&
-             ok;
-    } else {
-        ok = Fail("the DTM could not prepare its release");
+    const size_t prepared = instance.Container->Count("OnPreparedToRelease");
+    if (!instance.Dtm->IDtm_PrepareToRelease()) {
+        return Fail("the instance " + systemTag + " stays open: the DTM refused its release");
     }
+    bool ok = Wait([&] { return instance.Container->Count("OnPreparedToRelease") > prepared; },
+                   "OnPreparedToRelease");
     // The DTM asks for a save when its data set changed; a refused one loses the changes.
     const auto requests = instance.Container->Calls("SaveRequest");
     for (size_t i = saves; i < requests.size(); ++i) {
@@ -526,23 +542,29 @@ bool ReferenceFrame::Disconnect(const std::string& systemTag) {
     Instance* instance = Require(systemTag);
     if (!instance) return false;
     if (!instance->Channel) return true;
+    // The channel goes even when the DTM still holds it: its connection ends with it.
+    return ReleaseChannel(*instance, false);
+}
+
+bool ReferenceFrame::ReleaseChannel(Instance& instance, bool keepRefused) {
     bool ok = true;
-    const size_t before = instance->Container->Count("OnPreparedToReleaseCommunication");
+    const size_t before = instance.Container->Count("OnPreparedToReleaseCommunication");
     Log("  -> IDtm_PrepareToReleaseCommunication");
-    if (instance->Dtm->IDtm_PrepareToReleaseCommunication()) {
+    if (instance.Dtm->IDtm_PrepareToReleaseCommunication()) {
         ok = Wait(
-            [&] { return instance->Container->Count("OnPreparedToReleaseCommunication") > before; },
+            [&] { return instance.Container->Count("OnPreparedToReleaseCommunication") > before; },
             "OnPreparedToReleaseCommunication");
     } else {
         ok = Fail("the DTM could not prepare the release of its communication");
     }
+    if (!ok && keepRefused) return false;
     Log("  -> IDtm_ReleaseCommunication");
-    if (!instance->Dtm->IDtm_ReleaseCommunication()) {
+    if (!instance.Dtm->IDtm_ReleaseCommunication()) {
         ok = Fail("the DTM could not release its communication");
+        if (keepRefused) return false;
     }
-    // The channel goes even when the DTM still holds it: its connection ends with it.
-    instance->Channel.reset();
-    ReadFunctions(*instance);
+    instance.Channel.reset();
+    ReadFunctions(instance);
     return ok;
 }
 
@@ -673,7 +695,11 @@ std::vector<FunctionEntry> ReferenceFrame::Functions(const std::string& systemTa
 
 std::string ReferenceFrame::FunctionsXml(const std::string& systemTag) {
     Instance* instance = Require(systemTag);
-    return instance ? instance->FunctionsXml : "";
+    if (!instance) return "";
+    // Read again: the list follows the DTM's state (an automatic connection that ended since
+    // the channel was handed over, for one).
+    ReadFunctions(*instance);
+    return instance->FunctionsXml;
 }
 
 std::string ReferenceFrame::Documentation(const std::string& systemTag, int32_t functionId) {

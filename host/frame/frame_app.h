@@ -13,8 +13,13 @@
 //           IDtm_SetLanguage, IDtm_Config(user information), IDtm_GetFunctions
 //   stored: create, load of the property bag, then the same from IDtm_Environment on
 //   connect: IDtm_SetCommunication(channel), IDtm_GetFunctions again (the list follows it)
-//   close:  IDtm_PrepareToReleaseCommunication (waiting for OnPreparedToReleaseCommunication),
-//           IDtm_ReleaseCommunication, IDtm_PrepareToRelease (waiting for OnPreparedToRelease)
+//   close:  the instance's user interfaces (each released), then the communication
+//           (IDtm_PrepareToReleaseCommunication, waiting for OnPreparedToReleaseCommunication,
+//           IDtm_ReleaseCommunication), then the DTM (IDtm_PrepareToRelease, waiting for
+//           OnPreparedToRelease). The user interfaces go first, so their exchanges end while the
+//           channel is still there. A step refused ends the close: the instance stays open
+//           with what the steps before took from it (a user interface that refused leaves the
+//           channel and the DTM in place).
 // The device type given to a new instance is the first one the DTM's own information document
 // lists. Transfers are asynchronous: the frame runs the event loop until the DTM reports their
 // end. A save request of the DTM is answered by saving the instance, a print request by
@@ -58,6 +63,8 @@ class DTMMain;
 }
 
 namespace frame {
+
+class UserInterfaces;
 
 struct FrameSettings {
     std::string ProjectName = "Project";
@@ -168,11 +175,18 @@ class ReferenceFrame {
     std::vector<std::string> OpenInstances() const;
     // Has the DTM write its data set into the instance's property bag and stores the file.
     bool SaveInstance(const std::string& systemTag);
-    // The release sequence; the DTM object is dropped even when a step fails (a failed save
-    // the DTM asked for during the release included).
+    // The release sequence (see above). False when a step fails. A refusal (a user interface
+    // that does not let itself be closed, a DTM that keeps its communication or refuses its
+    // release) leaves the instance open; otherwise the DTM object is dropped, also when the
+    // save the DTM asked for during the release failed.
     bool CloseInstance(const std::string& systemTag);
     // Makes the given step of every following file write fail (tests; nullopt: none).
     void InjectWriteFailure(std::optional<WriteStep> step) { m_WriteFailure = step; }
+
+    // The frame's hosted user interfaces (UserInterfaces registers itself for its life); the
+    // close of an instance closes the instance's user interfaces through it first.
+    void SetUserInterfaces(UserInterfaces* userInterfaces) { m_UserInterfaces = userInterfaces; }
+    UserInterfaces* HostedUserInterfaces() const { return m_UserInterfaces; }
 
     // --- Communication ------------------------------------------------------------------------
     // Hands the instance a HART channel on the master end of a line (the pipe must outlive the
@@ -207,7 +221,8 @@ class ReferenceFrame {
     std::string ParameterDocument(const std::string& systemTag);
 
     // --- Functions and documents --------------------------------------------------------------
-    // The function list as the DTM gave it last (at open and after the channel changed).
+    // The function list as the DTM gives it now (read again on every call: it follows the
+    // connection).
     std::vector<FunctionEntry> Functions(const std::string& systemTag);
     std::string FunctionsXml(const std::string& systemTag);
     std::string Documentation(const std::string& systemTag, int32_t functionId);
@@ -235,6 +250,12 @@ class ReferenceFrame {
     std::unique_ptr<Instance> CreateInstance(const std::string& systemTag);
     bool PassEnvironment(Instance& instance);
     bool ReadFunctions(Instance& instance);
+    // The DTM ends its communication and lets go of the channel. False when it refuses; the
+    // channel is then kept only when keepRefused is set.
+    bool ReleaseChannel(Instance& instance, bool keepRefused);
+    // Closes every open instance before another project is taken; false (LastError says why)
+    // when one stays open.
+    bool CloseAllInstances();
     bool WriteProject();
     bool WriteFile(const std::filesystem::path& path, const std::string& text);
     bool SaveRequested(const std::string& systemTag);
@@ -248,6 +269,7 @@ class ReferenceFrame {
     std::map<std::string, std::unique_ptr<Instance>> m_Open;
     std::string m_LastError;
     std::optional<WriteStep> m_WriteFailure;
+    UserInterfaces* m_UserInterfaces = nullptr;
 };
 
 }  // namespace frame

@@ -52,6 +52,8 @@ std::string StateOf(const ParameterRow& row) {
     if ((row.StatusFlags & datamodel::sfCommErrorMask) != 0) return "comm error";
     if ((row.StatusFlags & datamodel::sfCmdErrorMask) != 0) return "device error";
     if ((row.StatusFlags & datamodel::sfInputErrorMask) != 0) return "input error";
+    // As the row's icon: the data set is not valid and a write withholds the record.
+    if ((row.StatusFlags & datamodel::sfNeeded) != 0) return "needed";
     if (!row.Valid || !row.InUse) return "not used";
     if (row.Changed) return "changed";
     return "ok";

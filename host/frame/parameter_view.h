@@ -7,8 +7,9 @@
 //   control character never reaches the terminal (shown as \xNN); the element keeps its value;
 // - the value of a password element is never shown (a fixed mask instead).
 //
-// The state column, errors first: "comm error", "device error", "input error"; then "not used"
-// (the element is not used in this configuration), "changed" (changed since the last upload or
+// The state column, errors first: "comm error", "device error", "input error"; then "needed" (a
+// value must still be given: the data set is not valid until it is), "not used" (the element
+// is not used in this configuration), "changed" (changed since the last upload or
 // download: the value differs from what was last read from or written to the device; before
 // any transfer, changed since the data set was loaded or created), else "ok".
 

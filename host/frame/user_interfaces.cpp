@@ -15,9 +15,12 @@
 
 namespace frame {
 
-UserInterfaces::UserInterfaces(ReferenceFrame& frame) : m_Frame(frame) {}
+UserInterfaces::UserInterfaces(ReferenceFrame& frame) : m_Frame(frame) {
+    m_Frame.SetUserInterfaces(this);
+}
 
 UserInterfaces::~UserInterfaces() {
+    if (m_Frame.HostedUserInterfaces() == this) m_Frame.SetUserInterfaces(nullptr);
     for (const std::string& id : OpenIds()) Close(id);
     for (const std::string& tag : m_Listening) {
         if (const auto container = m_Frame.Container(tag)) container->OnCloseRequest = nullptr;
@@ -107,6 +110,16 @@ bool UserInterfaces::Close(const std::string& invokeId) {
     }
     m_LastError = "no user interface " + invokeId + " is open";
     return false;
+}
+
+bool UserInterfaces::CloseAll(const std::string& systemTag) {
+    const std::vector<std::string> ids = OpenIds();
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        // One may have gone with the release of another (its DTM's close request).
+        const Hosted* hosted = Find(*id);
+        if (hosted && hosted->SystemTag == systemTag && !Close(*id)) return false;
+    }
+    return true;
 }
 
 const UserInterfaces::Hosted* UserInterfaces::Find(const std::string& invokeId) const {

@@ -12,7 +12,8 @@
 //
 // A hosted control can be seen as the text dump of its control tree and as an SVG picture.
 //
-// Lives inside the life of its ReferenceFrame (it is destroyed first).
+// Lives inside the life of its ReferenceFrame (it is destroyed first) and registers itself
+// with it, so that the frame closes an instance's user interfaces before the instance.
 
 #include <cstdint>
 #include <filesystem>
@@ -48,6 +49,9 @@ class UserInterfaces {
     // Releases the control; false when the id is unknown or the control refuses (it then
     // stays open).
     bool Close(const std::string& invokeId);
+    // Releases every user interface of the instance, the newest first; false (LastError says
+    // why) at the first that refuses, which stays open with those not yet asked.
+    bool CloseAll(const std::string& systemTag);
     bool IsOpen(const std::string& invokeId) const;
     // The open invoke ids, in the order they were opened.
     std::vector<std::string> OpenIds() const;

@@ -13,6 +13,7 @@
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
 #include "framework/user_access.h"
+#include "platform/code_page.h"
 #include "platform/guid.h"
 #include "platform/host_services.h"
 #include "platform/vb_error.h"
@@ -273,8 +274,9 @@ void clsParamLink::IPrivateParamLink_InitLanguageDependent(int32_t /*LanguageId*
     if (!m_DataElement) return;
     framework::DTMContext& context = Context();
     std::string description = m_DataElement->Description();
-    if (platform::Len(description) > kDescriptionToolTipLength) {
-        description = platform::Left(description, kDescriptionToolTipLength - 4) + " ...";
+    // Characters, not bytes: a translated description is cut between characters.
+    if (platform::Utf8Length(description) > static_cast<size_t>(kDescriptionToolTipLength)) {
+        description = platform::Utf8Left(description, kDescriptionToolTipLength - 4) + " ...";
     }
     const std::string shortcut = Translate("paramhelp_shortcut");
     if (DisplayToolTips()) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "framework/communication_manager.h"
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
 #include "framework/fdt_hart_documents.h"
@@ -137,7 +138,11 @@ bool OnlineProcessManager::StartTransfer(const std::string& InvokeId,
             if (auto self = weak.lock()) self->TransferFinished(platform::CLng(extra) == 0);
         });
 
+    // Without a channel or a data set there is nothing to transfer: an empty exchange would
+    // end at once with success.
+    if (!context->CommunicationManager()->Communication()) return false;
     const std::vector<DataElementPtr> elements = TransferElements(*context, bDownload);
+    if (elements.empty()) return false;
     m_UncodableValues.clear();
     if (bDownload) {
         m_UncodableValues = UncodableDownloadValues(*context, elements);

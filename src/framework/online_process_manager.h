@@ -55,9 +55,9 @@ class OnlineProcessManager : public virtual platform::Object,
     // callback->OnProcessFinished(InvokeId, success). parameterPath and Option are accepted
     // for the frame's interface; the whole data set is transferred. Flag1: retry transactions
     // that fail in communication; Flag2: forward progress (OnProcessProgress with InvokeId).
-    // False when a transfer runs, the callback or context is missing, a download holds a
-    // value that cannot be coded (UncodableValues), or the exchange cannot start (no channel,
-    // refused device).
+    // False when a transfer runs, the callback or context is missing, there is no channel or no
+    // element to transfer (no data set built yet), a download holds a value that cannot be coded
+    // (UncodableValues), or the exchange cannot start (refused device).
     bool StartTransfer(const std::string& InvokeId, const std::string& parameterPath,
                        bool bDownload, int32_t Option, bool Flag1, bool Flag2,
                        std::shared_ptr<IPrivateProcess> callback);

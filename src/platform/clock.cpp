@@ -44,6 +44,8 @@ double SystemClock::NowOleDate() const {
     return static_cast<double>(days) + msOfDay / kMsPerDay;
 }
 
+ManualClock::ManualClock() : baseOleDate_(SystemClock().NowOleDate()) {}
+
 ManualClock::ManualClock(double oleDate) : baseOleDate_(oleDate) {}
 
 double ManualClock::NowOleDate() const {

@@ -22,12 +22,13 @@ class SystemClock : public Clock {
     double NowOleDate() const override;
 };
 
-// Starts at 0 ms and the given wall time; only Advance moves it.
+// Starts at 0 ms and at the machine's local time when it is made (a loop's clock is made as the
+// loop starts), or at the wall time given; only Advance and SetOleDate move it. So dates and
+// trace lines are real while the run's time stays under the owner's control.
 class ManualClock : public Clock {
   public:
-    static constexpr double kDefaultOleDate = 46023.0;  // 2026-01-01 00:00:00
-
-    explicit ManualClock(double oleDate = kDefaultOleDate);
+    ManualClock();
+    explicit ManualClock(double oleDate);
 
     int64_t NowMs() const override { return ms_; }
     double NowOleDate() const override;

@@ -75,6 +75,20 @@ std::vector<std::string_view> Utf8Characters(std::string_view text) {
     return characters;
 }
 
+size_t Utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) i += CharacterAt(text, i).second;
+    return count;
+}
+
+std::string Utf8Left(std::string_view text, size_t n) {
+    size_t i = 0;
+    for (size_t count = 0; count < n && i < text.size(); ++count) {
+        i += CharacterAt(text, i).second;
+    }
+    return std::string(text.substr(0, i));
+}
+
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
         return static_cast<uint8_t>(codePoint);

@@ -20,6 +20,11 @@ namespace platform {
 std::vector<uint32_t> Utf8CodePoints(std::string_view text);
 // The characters of a UTF-8 text, each as the bytes it takes, split as Utf8CodePoints splits.
 std::vector<std::string_view> Utf8Characters(std::string_view text);
+// The number of characters of a UTF-8 text, counted as Utf8CodePoints counts them.
+size_t Utf8Length(std::string_view text);
+// The first n characters of a UTF-8 text (all of it when it has no more), never cut inside a
+// character.
+std::string Utf8Left(std::string_view text, size_t n);
 
 // The code-page byte of a code point; nullopt when the code page lacks the character.
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint);

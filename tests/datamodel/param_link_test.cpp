@@ -160,15 +160,30 @@ TEST_F(ParamLinkTest, SiteReportsARowWithoutElementAndBindsTheOthers) {
 
 // --- Presentation ------------------------------------------------------------------------------
 
+// Characters are counted, not bytes: a description in a language with letters of two or three
+// bytes keeps its 70 characters, and a longer one is cut between characters.
 TEST_F(ParamLinkTest, DescriptionToolTipIsCutAt70Characters) {
+    const auto times = [](const std::string& text, size_t n) {
+        std::string result;
+        for (size_t i = 0; i < n; ++i) result += text;
+        return result;
+    };
     struct Case {
-        size_t length;
+        std::string description;
         std::string shown;
     };
-    const Case cases[] = {{70, std::string(70, 'd')}, {71, std::string(66, 'd') + " ..."}, {0, ""}};
+    const Case cases[] = {
+        {std::string(70, 'd'), std::string(70, 'd')},
+        {std::string(71, 'd'), std::string(66, 'd') + " ..."},
+        {"", ""},
+        {times("\xC3\xA4", 70), times("\xC3\xA4", 70)},
+        {times("\xC3\xA4", 71), times("\xC3\xA4", 66) + " ..."},
+        {std::string(65, 'd') + times("\xE2\x82\xAC", 6),
+         std::string(65, 'd') + "\xE2\x82\xAC ..."},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.length);
-        Element("Flow")->SetDescription(std::string(c.length, 'd'));
+        SCOPED_TRACE(c.description);
+        Element("Flow")->SetDescription(c.description);
         auto row = Page->AddRow("Flow");
         BindAlone(row)->IPrivateParamLink_InitLanguageDependent(1033);
         EXPECT_EQ(row->ParameterToolTip(), c.shown + " (-> Shift+F1)");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -192,6 +193,20 @@ TEST_F(TraceTest, MidnightShowsTheDateAlone) {
     clock_->SetOleDate(platform::DateSerialTime(2026, 3, 4));
     WriteTrace("A", "B", nullptr);
     EXPECT_EQ(ReadTrace(), "2026-03-04 TQZ410 HART DTM: TAG N.A.: SYST. N.A.: A: B\r\n");
+}
+
+// A loop's own manual clock starts at the machine's local time: the lines of separate runs
+// carry the day they were written.
+TEST_F(TraceTest, AFreshLoopClockDatesTheLineToday) {
+    const auto today = [] {
+        return platform::FormatGeneralDate(std::floor(platform::SystemClock().NowOleDate()));
+    };
+    const std::string before = today();
+    platform::EventLoop fresh{std::make_shared<platform::ManualClock>()};
+    platform::EventLoop::ScopedCurrent current(fresh);
+    WriteTrace("A", "B", nullptr);
+    const std::string day = ReadTrace().substr(0, 10);
+    EXPECT_TRUE(day == before || day == today()) << ReadTrace();
 }
 
 TEST_F(TraceTest, EachReportAppendsOneLine) {

@@ -228,6 +228,18 @@ TEST_F(DtmMainTest, UploadThatCannotStartShowsTheMessage) {
     EXPECT_TRUE(frame->Downloads.empty());  // a refused request gets no end
 }
 
+// Before IDtm_InitNew the instance has no data set and no channel: the upload does not start
+// (the frame is told by the answer and the message) and no end is reported.
+TEST_F(DtmMainTest, UploadBeforeInitNewFails) {
+    dtm = dtm::CreateDTMMain();
+    ASSERT_TRUE(dtm->IDtm_Environment(kSystemTag, frame));
+    const size_t boxes = host->MsgBoxes().size();
+    EXPECT_FALSE(dtm->IDtmOnlineParameter_UploadRequest("UP", "FDT"));
+    EXPECT_EQ(host->MsgBoxes().size(), boxes + 1);
+    loop.DoEvents();
+    EXPECT_TRUE(frame->Uploads.empty());
+}
+
 TEST_F(DtmMainTest, TheOptionalParameterListIsRebuiltBeforeTheFrameLearnsOfTheUpload) {
     StartDevice();
     NewInstance();

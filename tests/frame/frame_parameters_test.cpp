@@ -5,8 +5,12 @@
 
 #include <string>
 
+#include "datamodel/data_element.h"
+#include "datamodel/value_types.h"
 #include "frame/parameter_view.h"
 #include "frame/reference_frame_fixture.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
 
 namespace frame_test {
 namespace {
@@ -129,6 +133,32 @@ TEST_F(ReferenceFrameTest, StateTellsChangedAndNotUsed) {
     EXPECT_EQ(detail->Row.State, "ok");
     EXPECT_FALSE(detail->DiffersFromDevice);
     EXPECT_EQ(detail->DeviceValue.value_or(""), "250");
+}
+
+// A value that must still be given shows "needed", as its row's icon does; only an error goes
+// before it.
+TEST_F(ReferenceFrameTest, StateTellsNeeded) {
+    ReferenceFrame frame;
+    ASSERT_TRUE(frame.NewProject(folder_)) << frame.LastError();
+    ASSERT_TRUE(frame.NewInstance(kTag)) << frame.LastError();
+    const auto element = std::dynamic_pointer_cast<datamodel::clsDataElement>(
+        frame.Dtm(kTag)->DTMContext()->Parameters()->Find(kRangePath));
+    ASSERT_NE(element, nullptr);
+    struct Case {
+        datamodel::StatusFlagValue flags;
+        const char* state;
+    };
+    const Case cases[] = {
+        {datamodel::sfNeeded, "needed"},
+        {datamodel::sfNeeded | datamodel::sfChanged, "needed"},
+        {datamodel::sfNeeded | datamodel::sfInputOutOfRange, "input error"},
+        {0, "ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        element->SetStatusFlags(c.flags);
+        EXPECT_EQ(frame.Parameter(kTag, kRangePath)->State, c.state);
+    }
 }
 
 TEST_F(ReferenceFrameTest, PasswordsAreMaskedEverywhere) {

@@ -202,6 +202,20 @@ TEST_F(PrintShellTest, AllDocumentsTheTreeAndCurrentTheShownPage) {
     }
 }
 
+// The device identification and diagnosis wizards list no rows for printing: their nodes give
+// their heading and rule only, while a method that lists rows (the display language) documents
+// them.
+TEST_F(PrintShellTest, WizardsWithoutPrintListsGiveOnlyTheirHeading) {
+    ASSERT_TRUE(Run("new\nupload\nprint all\n")) << err_.str();
+    const std::vector<std::string> all = PrintedNames(0);
+    for (const char* heading : {"DIAGNOSIS", "DEVICE IDENTIFICATION"}) {
+        SCOPED_TRACE(heading);
+        EXPECT_EQ(Headings(all, heading), 1u);
+        EXPECT_EQ(Section(all, heading), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(Section(all, "DISPLAY LANGUAGE").empty());
+}
+
 TEST_F(PrintShellTest, AnItemTheMenuLacksIsRefusedWithTheItemsOffered) {
     EXPECT_FALSE(Run("new\nprint 4711\n"));
     EXPECT_NE(err_.str().find("the print menu has no item '4711' (it offers all, current"),

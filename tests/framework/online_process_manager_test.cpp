@@ -144,6 +144,20 @@ TEST_F(OnlineProcessManagerTest, TransferNeedsACallerAndACommunication) {
     EXPECT_EQ(Processes().ActiveProcess(), apNone);
 }
 
+// A data set with nothing to transfer (none built yet) is no transfer that succeeds at once.
+TEST(OnlineProcessManagerEmptyTest, TransferWithoutElementsDoesNotStart) {
+    ExchangeSetup s;
+    s.Connect();
+    for (const bool download : {false, true}) {
+        SCOPED_TRACE(download);
+        EXPECT_FALSE(s.Context->OnlineProcessManager()->StartTransfer("T", "FDT", download, 0, true,
+                                                                      true, s.Recorder));
+        s.Loop.DoEvents();
+        EXPECT_EQ(s.Context->OnlineProcessManager()->ActiveProcess(), apNone);
+        EXPECT_TRUE(s.Recorder->FinishedIds.empty());
+    }
+}
+
 TEST_F(OnlineProcessManagerTest, CommandWritesItsElement) {
     s.Model->Commands = {{"CMD", 38}};
     EXPECT_FALSE(Processes().StartCommand("X1", "A", s.Recorder));  // not a device command

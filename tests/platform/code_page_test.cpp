@@ -44,4 +44,31 @@ TEST(CodePageTest, CharactersTheCodePageLacksAreRefused) {
 }
 
 }  // namespace
+// Length and prefix count characters as the code points do: two- and three-byte letters are
+// one character each, and a byte that starts no valid sequence is one of its own.
+TEST(CodePageTest, LengthAndLeftCountCharacters) {
+    struct Case {
+        std::string text;
+        size_t n;
+        size_t length;
+        std::string left;
+    };
+    const Case cases[] = {
+        {"", 3, 0, ""},
+        {"abc", 2, 3, "ab"},
+        {"a\xC3\xA4\xE2\x82\xAC"
+         "b",
+         3, 4, "a\xC3\xA4\xE2\x82\xAC"},
+        {"\xC3\xA4\xC3\xB6", 1, 2, "\xC3\xA4"},
+        {"\xC3\xA4\xC3\xB6", 5, 2, "\xC3\xA4\xC3\xB6"},
+        {"x\xFFy\xC3", 3, 4, "x\xFFy"},  // stray bytes count alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Utf8Length(c.text), c.length);
+        EXPECT_EQ(Utf8Length(c.text), Utf8CodePoints(c.text).size());
+        EXPECT_EQ(Utf8Left(c.text, c.n), c.left);
+    }
+}
+
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 TEST(ClockTest, ManualClockMovesWallAndMonotonicTimeTogether) {
-    ManualClock clock;
+    ManualClock clock(46023.0);
     EXPECT_EQ(clock.NowMs(), 0);
     EXPECT_DOUBLE_EQ(clock.NowOleDate(), 46023.0);  // 2026-01-01 00:00
 
@@ -33,8 +33,22 @@ TEST(ClockTest, ManualClockMovesWallAndMonotonicTimeTogether) {
     EXPECT_THROW(clock.Advance(-1), std::invalid_argument);
 }
 
-TEST(ClockTest, ManualClockDoesNotDriftOverManySmallSteps) {
+// Without a wall time the clock starts at the machine's local time, then runs only as it is
+// moved.
+TEST(ClockTest, ManualClockStartsAtTheMachinesLocalTime) {
+    const double before = SystemClock().NowOleDate();
     ManualClock clock;
+    const double after = SystemClock().NowOleDate();
+    EXPECT_EQ(clock.NowMs(), 0);
+    EXPECT_GE(clock.NowOleDate(), before);
+    EXPECT_LE(clock.NowOleDate(), after);
+    const double start = clock.NowOleDate();
+    clock.Advance(12 * 3600 * 1000);
+    EXPECT_NEAR(clock.NowOleDate(), start + 0.5, 1e-9);
+}
+
+TEST(ClockTest, ManualClockDoesNotDriftOverManySmallSteps) {
+    ManualClock clock(46023.0);
     for (int i = 0; i < 86400; ++i) clock.Advance(1000);
     EXPECT_DOUBLE_EQ(clock.NowOleDate(), 46024.0);
 }

@@ -7,6 +7,7 @@
 #include "device/standard_objects.h"
 #include "observe_fixture.h"
 #include "platform/component_info.h"
+#include "platform/vb_date.h"
 #include "platform/vb_format.h"
 #include "ui/frame/control_pictures.h"
 #include "ui/observe/page_measured_values.h"
@@ -342,6 +343,7 @@ TEST_F(TrendTest, HelpPictureIsEnglishForEveryEnglishLanguageId) {
 }
 
 TEST_F(TrendTest, PictureShowsTheAxesAndBothCurves) {
+    clock->SetOleDate(platform::DateSerialTime(2026, 1, 1));  // the time axis starts at 00:00
     const auto page = OpenTrend();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(Click(*page, "lblVisibility_M2"));

@@ -27,8 +27,8 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     const int valueWidth = width - labelWidth - unitWidth;
     const widgets::StdFont font = row->Font();
     const int textTop = y + (height - widgets::LineHeightTwips(font)) / 2;
-    const widgets::OleColor textColor =
-        row->Enabled() ? widgets::vbWindowText : widgets::vbGrayText;
+    // The label's own colour: the link greys the label of a row not in use.
+    const widgets::OleColor textColor = row->Enabled() ? row->ForeColor() : widgets::vbGrayText;
     if (labelWidth > 0) out.Text(x + 30, textTop, row->LabelText(), font, textColor);
     const widgets::OleColor field =
         row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;

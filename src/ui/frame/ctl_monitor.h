@@ -29,7 +29,9 @@
 
 namespace ui {
 
-class ctlMonitor final : public FrameControl, public dtm::IMonitorSink {
+class ctlMonitor final : public FrameControl,
+                         public dtm::IPrivateGUIStyleGuide,
+                         public dtm::IMonitorSink {
   public:
     static constexpr int kMaxLogLength = 5000000;
     // Over this length the next line first removes the oldest 20 lines.

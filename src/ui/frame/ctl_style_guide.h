@@ -9,7 +9,7 @@
 
 namespace ui {
 
-class ctlStyleGuide final : public FrameControl {
+class ctlStyleGuide final : public FrameControl, public dtm::IPrivateGUIStyleGuide {
   public:
     ctlStyleGuide();
 

@@ -60,8 +60,7 @@ std::string NestedInvokeId(const std::string& HostInvokeId, int n);
 class FrameControl : public widgets::UserControl,
                      public fdt::IDtmActiveXControl,
                      public framework::IPrivateGUI,
-                     public dtm::IPrivateGUIExtenstions,
-                     public dtm::IPrivateGUIStyleGuide {
+                     public dtm::IPrivateGUIExtenstions {
   public:
     ~FrameControl() override;
 
@@ -85,6 +84,14 @@ class FrameControl : public widgets::UserControl,
     // parameter site or while not open).
     void IPrivateGUIExtenstions_GetDisplayedParameters(
         platform::Collection<framework::DataElementPtr>& collPars) override;
+
+    // --- Look ------------------------------------------------------------------------------------
+    // Colours and positions for the look in force; every control supplies both and calls them
+    // on itself. Only the controls that offer them to shared code derive from
+    // dtm::IPrivateGUIStyleGuide (pages and methods but the start page, the monitor, the
+    // style-guide page).
+    virtual void IPrivateGUIStyleGuide_ChangeStyleGuideColors() = 0;
+    virtual void IPrivateGUIStyleGuide_ChangeControlsPosition() = 0;
 
     // --- State --------------------------------------------------------------------------------
     const std::string& InvokeId() const { return m_InvokeId; }

@@ -11,7 +11,7 @@
 
 namespace ui::methods {
 
-class DelayedFunctionMethod : public MethodTemplate, public IDelayedFunctionHost {
+class DelayedFunctionMethod : public PrintedMethod, public IDelayedFunctionHost {
   public:
     const DelayedFunction& Function() const { return m_Function; }
 
@@ -29,7 +29,7 @@ class DelayedFunctionMethod : public MethodTemplate, public IDelayedFunctionHost
 
   protected:
     DelayedFunctionMethod(const MethodDesign& design, const DelayedFunctionDesign& function)
-        : MethodTemplate(design), m_Function(function, *this) {}
+        : PrintedMethod(design), m_Function(function, *this) {}
 
     DelayedFunction m_Function;
 };

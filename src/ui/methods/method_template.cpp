@@ -320,7 +320,7 @@ void MethodTemplate::IPrivateGUIStyleGuide_ChangeControlsPosition() {
     }
 }
 
-platform::Collection<platform::ObjectPtr> MethodTemplate::IPrivatePrint_GetParameters(
+platform::Collection<platform::ObjectPtr> PrintedMethod::IPrivatePrint_GetParameters(
     const std::string& /*CtlName*/) {
     return datamodel::CollectPageParameterControls(Controls());
 }

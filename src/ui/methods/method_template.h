@@ -76,7 +76,7 @@ struct ExchangeItem {
 
 class MethodTemplate : public FrameControl,
                        public dtm::IDDMethod,
-                       public dtm::IPrivatePrint,
+                       public dtm::IPrivateGUIStyleGuide,
                        public framework::IPrivateProcess {
   public:
     ~MethodTemplate() override;
@@ -98,10 +98,6 @@ class MethodTemplate : public FrameControl,
     // --- IPrivateGUIStyleGuide -------------------------------------------------------------------
     void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override;
     void IPrivateGUIStyleGuide_ChangeControlsPosition() override;
-
-    // --- IPrivatePrint ---------------------------------------------------------------------------
-    platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(
-        const std::string& CtlName) override;
 
     // --- IPrivateProcess -------------------------------------------------------------------------
     void IPrivateProcess_OnProcessProgress(const std::string&, int32_t,
@@ -208,6 +204,17 @@ class MethodTemplate : public FrameControl,
         std::function<void()> Then;
     };
     std::vector<Waiting> m_Waiting;  // by request object
+};
+
+// A method whose parameter rows the documentation lists (IPrivatePrint): every method but the
+// device identification and diagnosis wizards.
+class PrintedMethod : public MethodTemplate, public dtm::IPrivatePrint {
+  public:
+    platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(
+        const std::string& CtlName) override;
+
+  protected:
+    using MethodTemplate::MethodTemplate;
 };
 
 }  // namespace ui::methods

@@ -34,10 +34,16 @@ bool HasExchangeError(int32_t statusFlags);
 widgets::ControlPtr PlaceHeadlineAndPanel(widgets::UserControl& page, std::string_view panelName);
 
 class ObservePage : public FrameControl,
+                    public dtm::IPrivateGUIStyleGuide,
                     public dtm::IPrivatePrint,
                     public framework::IPrivateProcess {
   public:
     ~ObservePage() override;
+
+    // --- IPrivateGUIStyleGuide ----------------------------------------------------------------
+    // Each page supplies its own.
+    void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override = 0;
+    void IPrivateGUIStyleGuide_ChangeControlsPosition() override = 0;
 
     // --- IPrivatePrint ----------------------------------------------------------------------
     platform::Collection<platform::ObjectPtr> IPrivatePrint_GetParameters(

@@ -11,8 +11,8 @@
 #include "framework/user_access.h"
 #include "platform/vb_string.h"
 #include "ui/controls/ctl_headline.h"
-#include "ui/observe/observe_page.h"
 #include "ui/frame/style_guide_services.h"
+#include "ui/observe/observe_page.h"
 #include "widgets/standard_controls.h"
 
 namespace ui::observe {
@@ -150,8 +150,7 @@ const widgets::FormRow kForm[] = {
 }  // namespace
 
 simulation::simulation()
-    : PageTemplate(
-          pages::PageDesign{"simulation", kForm, pages::PageVariant::WithoutBar, 1, true}) {
+    : StyledPage(pages::PageDesign{"simulation", kForm, pages::PageVariant::WithoutBar, 1, true}) {
     for (int i = 0; i < kRows; ++i) {
         Item("CmdStartSimulation", i)->Subscribe("Click", [this, i] {
             if (!InvokeId().empty()) CmdStartSimulation_Click(i);

@@ -23,7 +23,7 @@
 
 namespace ui::observe {
 
-class simulation final : public pages::PageTemplate, public framework::IPrivateProcess {
+class simulation final : public pages::StyledPage, public framework::IPrivateProcess {
   public:
     simulation();
     ~simulation() override;

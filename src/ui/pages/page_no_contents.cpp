@@ -41,7 +41,7 @@ const widgets::FormRow kForm[] = {
 }  // namespace
 
 no_contents::no_contents()
-    : PageTemplate(PageDesign{"no_contents", kForm, PageVariant::WithoutBar, 1, true}) {}
+    : StyledPage(PageDesign{"no_contents", kForm, PageVariant::WithoutBar, 1, true}) {}
 
 void no_contents::InitControls() {
     InitParamSite(true);

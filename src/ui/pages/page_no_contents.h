@@ -7,7 +7,7 @@
 
 namespace ui::pages {
 
-class no_contents final : public PageTemplate {
+class no_contents final : public StyledPage {
   public:
     no_contents();
 

@@ -53,6 +53,6 @@ const widgets::FormRow kForm[] = {
 }  // namespace
 
 // The template's single-panel order without a bar is this page's order.
-Password::Password() : PageTemplate(PageDesign{"Password", kForm, PageVariant::WithoutBar}) {}
+Password::Password() : StyledPage(PageDesign{"Password", kForm, PageVariant::WithoutBar}) {}
 
 }  // namespace ui::pages

@@ -7,7 +7,7 @@
 
 namespace ui::pages {
 
-class Password final : public PageTemplate {
+class Password final : public StyledPage {
   public:
     Password();
 };

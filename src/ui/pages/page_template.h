@@ -130,15 +130,30 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     std::vector<std::pair<widgets::ControlPtr, widgets::SubscriptionId>> m_RowClicks;
 };
 
+// A page that offers its look to shared code (IPrivateGUIStyleGuide): every page but the start
+// page.
+class StyledPage : public PageTemplate, public dtm::IPrivateGUIStyleGuide {
+  public:
+    void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override {
+        PageTemplate::IPrivateGUIStyleGuide_ChangeStyleGuideColors();
+    }
+    void IPrivateGUIStyleGuide_ChangeControlsPosition() override {
+        PageTemplate::IPrivateGUIStyleGuide_ChangeControlsPosition();
+    }
+
+  protected:
+    using PageTemplate::PageTemplate;
+};
+
 // A page with the read/write bar: the navigation browser's read and write reach the bar.
-class BarPage : public PageTemplate, public framework::IPrivateGUIReadWriteSaveLoad {
+class BarPage : public StyledPage, public framework::IPrivateGUIReadWriteSaveLoad {
   public:
     int32_t IPrivateGUIReadWriteSaveLoad_ReadWriteSaveLoadOption() const override { return 3; }
     bool IPrivateGUIReadWriteSaveLoad_ReadParameter() override;
     bool IPrivateGUIReadWriteSaveLoad_WriteParameter() override;
 
   protected:
-    using PageTemplate::PageTemplate;
+    using StyledPage::StyledPage;
 };
 
 }  // namespace ui::pages

@@ -129,7 +129,7 @@ const CalibOutput kOutputC{"p24069_28_calibration_point_1_current/",
 }  // namespace
 
 CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output)
-    : MethodTemplate(design), m_Output(output) {}
+    : PrintedMethod(design), m_Output(output) {}
 
 Calib_Curr_out_A::Calib_Curr_out_A()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true}, kOutputA) {}

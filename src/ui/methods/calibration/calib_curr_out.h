@@ -31,7 +31,7 @@ struct CalibOutput {
     std::span<const TemporaryRecord> Records;
 };
 
-class CalibCurrOut : public MethodTemplate {
+class CalibCurrOut : public PrintedMethod {
   public:
     const CalibOutput& Output() const { return m_Output; }
     // The calibration-function loop has an exchange under way.

@@ -78,7 +78,7 @@ platform::Variant InCurrentUnit(framework::DTMContext& context,
 }  // namespace
 
 TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
-    : MethodTemplate(design), m_Output(output) {}
+    : PrintedMethod(design), m_Output(output) {}
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 3, false}, kOutputA) {}

@@ -27,7 +27,7 @@ struct TrimOutput {
     const char* TestCurrent;
 };
 
-class TrimCurrOut : public MethodTemplate {
+class TrimCurrOut : public PrintedMethod {
   public:
     const TrimOutput& Output() const { return m_Output; }
     float SavedTrimPoint1() const { return m_SavedTrimPoint1; }

@@ -79,7 +79,7 @@ const TemporaryRecord kCodeRecord[] = {{kCodesRecord, 14510, 33, true, {}}};
 }  // namespace
 
 Display_Method::Display_Method()
-    : MethodTemplate(MethodDesign{"Display_Method", kForm, 3, kStates, 2, true}) {}
+    : PrintedMethod(MethodDesign{"Display_Method", kForm, 3, kStates, 2, true}) {}
 
 // --- Set-up and temporary elements -------------------------------------------------------------
 

@@ -17,7 +17,7 @@
 
 namespace ui::methods {
 
-class Display_Method final : public MethodTemplate {
+class Display_Method final : public PrintedMethod {
   public:
     Display_Method();
 

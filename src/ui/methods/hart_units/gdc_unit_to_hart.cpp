@@ -192,7 +192,7 @@ std::span<const HartUnitRow> HartUnitRows() {
 }
 
 GDC_Unit_to_HART::GDC_Unit_to_HART()
-    : MethodTemplate(MethodDesign{"GDC_Unit_to_HART", kForm, 2, kStates, 2, true}) {}
+    : PrintedMethod(MethodDesign{"GDC_Unit_to_HART", kForm, 2, kStates, 2, true}) {}
 
 // --- Temporary elements --------------------------------------------------------------------------
 

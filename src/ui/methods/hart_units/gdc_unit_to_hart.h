@@ -32,7 +32,7 @@ struct HartUnitRow {
 // The seventeen rows in the order of every loop.
 std::span<const HartUnitRow> HartUnitRows();
 
-class GDC_Unit_to_HART final : public MethodTemplate {
+class GDC_Unit_to_HART final : public PrintedMethod {
   public:
     GDC_Unit_to_HART();
 
