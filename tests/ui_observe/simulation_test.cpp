@@ -54,31 +54,33 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
         int Row;
         int Hardware;  // the terminal's hardware code in the data set (rows 0 to 3)
         const char* Element;
-        double Value;
+        double Value;  // typed, in the unit the row shows
         uint16_t Record;
         bool Once;
-        bool CompareValue;  // the value travels without a unit conversion
+        double Held;  // what the converter holds, in its own unit
     };
+    // Currents show in mA ("Current_Unit"), the converter holds A; a new data set shows
+    // density in kg/L (the converter: kg/m3) and temperature in degC (the converter: K).
     const Case cases[] = {
-        {"current A", 0, 1, "simulation_current_a", 0.012, 5140, false, false},
-        {"frequency A", 0, 2, "simulation_frequency_a", 1234, 5653, false, true},
-        {"pulse A", 0, 3, "simulation_pulse_a", 250, 5653, true, true},
-        {"status A", 0, 4, "simulation_status_a", 1, 6676, false, true},
-        {"limit switch A", 0, 5, "simulation_limit_a", 1, 6676, false, true},
-        {"control input A", 0, 6, "simulation_control_a", 1, 7700, false, true},
-        {"current B", 1, 1, "simulation_current_b", 0.008, 5396, false, false},
-        {"frequency B", 1, 2, "simulation_frequency_b", 900, 5909, false, true},
-        {"pulse B", 1, 3, "simulation_pulse_b", 40, 5909, true, true},
-        {"status B", 1, 4, "simulation_status_b", 1, 6932, false, true},
-        {"control input B", 1, 6, "simulation_control_b", 1, 7956, false, true},
-        {"current C", 2, 1, "simulation_current_c", 0.02, 9236, false, false},
-        {"limit switch C", 2, 5, "simulation_limit_c", 1, 10772, false, true},
-        {"frequency D", 3, 2, "simulation_frequency_d", 5000, 10005, false, true},
-        {"pulse D", 3, 3, "simulation_pulse_d", 10, 10005, true, true},
-        {"status D", 3, 4, "simulation_status_d", 1, 11028, false, true},
-        {"mass flow", 4, 0, "simulation_mass_flow", 1.7, 1659, false, false},
-        {"density", 5, 0, "simulation_density", 850, 1660, false, false},
-        {"temperature", 6, 0, "simulation_temperature", 300, 1661, false, false},
+        {"current A", 0, 1, "simulation_current_a", 12, 5140, false, 0.012},
+        {"frequency A", 0, 2, "simulation_frequency_a", 1234, 5653, false, 1234},
+        {"pulse A", 0, 3, "simulation_pulse_a", 250, 5653, true, 250},
+        {"status A", 0, 4, "simulation_status_a", 1, 6676, false, 1},
+        {"limit switch A", 0, 5, "simulation_limit_a", 1, 6676, false, 1},
+        {"control input A", 0, 6, "simulation_control_a", 1, 7700, false, 1},
+        {"current B", 1, 1, "simulation_current_b", 8, 5396, false, 0.008},
+        {"frequency B", 1, 2, "simulation_frequency_b", 900, 5909, false, 900},
+        {"pulse B", 1, 3, "simulation_pulse_b", 40, 5909, true, 40},
+        {"status B", 1, 4, "simulation_status_b", 1, 6932, false, 1},
+        {"control input B", 1, 6, "simulation_control_b", 1, 7956, false, 1},
+        {"current C", 2, 1, "simulation_current_c", 20, 9236, false, 0.02},
+        {"limit switch C", 2, 5, "simulation_limit_c", 1, 10772, false, 1},
+        {"frequency D", 3, 2, "simulation_frequency_d", 5000, 10005, false, 5000},
+        {"pulse D", 3, 3, "simulation_pulse_d", 10, 10005, true, 10},
+        {"status D", 3, 4, "simulation_status_d", 1, 11028, false, 1},
+        {"mass flow", 4, 0, "simulation_mass_flow", 1.7, 1659, false, 1.7},
+        {"density", 5, 0, "simulation_density", 0.85, 1660, false, 850},
+        {"temperature", 6, 0, "simulation_temperature", 26.85, 1661, false, 300},
     };
     const char* hardware[] = {
         "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
@@ -127,9 +129,7 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
             }));
             const auto state = Simulated(c.Record);
             EXPECT_TRUE(state->Active);
-            if (c.CompareValue) {
-                EXPECT_NEAR(state->Value, c.Value, 1e-3);
-            }
+            EXPECT_NEAR(state->Value, c.Held, std::abs(c.Held) * 1e-5);
             ASSERT_TRUE(Click(*page, "CmdStopSimulation", c.Row));
             EXPECT_EQ(page->RunningRow(), -1);
             const int writes = Simulated(c.Record)->Writes;
@@ -146,18 +146,21 @@ TEST_F(SimulationTest, LiveValuesReportTheHeldSimulationAndTheRealValueAfterward
         const char* Name;
         int Row;
         const char* Element;
-        double Value;
+        double Value;  // typed and read back in the unit the rows show
         const char* Record;
         const char* Live;
+        uint16_t TestRecord;
+        double Held;  // what the converter holds, in its own unit
     };
     const Case cases[] = {
-        {"current output A", 0, "simulation_current_a", 0.0123, "TC_current_output_A/",
-         "TC_current_output_A/observe_current_output"},
+        {"current output A", 0, "simulation_current_a", 12.3, "TC_current_output_A/",
+         "TC_current_output_A/observe_current_output", 5140, 0.0123},
         {"mass flow", 4, "simulation_mass_flow", 1.75, "TC_mass_flow/",
-         "TC_mass_flow/observe_mass_flow"},
-        {"density", 5, "simulation_density", 850, "TC_density/", "TC_density/TC_density"},
-        {"temperature", 6, "simulation_temperature", 330, "TC_temperature/",
-         "TC_temperature/observe_temperature"},
+         "TC_mass_flow/observe_mass_flow", 1659, 1.75},
+        {"density", 5, "simulation_density", 0.85, "TC_density/", "TC_density/TC_density", 1660,
+         850},
+        {"temperature", 6, "simulation_temperature", 56.85, "TC_temperature/",
+         "TC_temperature/observe_temperature", 1661, 330},
     };
     const auto page = OpenSimulation();
     ASSERT_NE(page, nullptr);
@@ -167,6 +170,8 @@ TEST_F(SimulationTest, LiveValuesReportTheHeldSimulationAndTheRealValueAfterward
         ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
         Pass(2000);
         Read(c.Record);
+        ASSERT_TRUE(Simulated(c.TestRecord));
+        EXPECT_NEAR(Simulated(c.TestRecord)->Value, c.Held, std::abs(c.Held) * 1e-5);
         const double simulated = platform::CDbl(Value(c.Live));
         EXPECT_NEAR(simulated, c.Value, std::abs(c.Value) * 1e-5);
         ASSERT_TRUE(Click(*page, "CmdStopSimulation", c.Row));
