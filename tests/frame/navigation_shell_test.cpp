@@ -129,3 +129,45 @@ TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The open navigation follows what a transfer changed: an upload from a converter whose terminal
+// B is a pulse output shows that output's node, not the status output the new data set had; with
+// the automatic connection, which the upload's own connection starts, the online functions'
+// nodes appear too.
+class NavigationAfterTransferTest : public demo::testing::DemoKeptSessionTest {};
+
+TEST_F(NavigationAfterTransferTest, TheOpenTreeIsTheUploadedHardwares) {
+    struct Case {
+        const char* Name;
+        bool AutoConnect;
+        const char* Node;
+    };
+    const Case cases[] = {
+        {"hardware of the converter", false, "Pulse output B"},
+        {"automatic connection", true, "Trend"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        options_.OrderCode = "QH520114CC";
+        options_.Tag = "FT-" + std::to_string(++n);
+        session_.reset();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run("new\n")) << err_.str();
+        dtm::DTMStateOf(*session_->Frame().Dtm(session_->Tag())->DTMContext())
+            ->DTMOptions->SetAutoConnect(c.AutoConnect);
+        ASSERT_TRUE(Run("nav\n")) << err_.str();
+        EXPECT_FALSE(Run(std::string("node \"") + c.Node + "\"\n"));
+        ASSERT_TRUE(Run(c.AutoConnect ? "connect\nupload\n" : "upload\n")) << err_.str();
+        out_.str("");
+        EXPECT_TRUE(Run(std::string("node \"") + c.Node + "\"\n")) << err_.str();
+        EXPECT_NE(out_.str().find(std::string("node ") + c.Node), std::string::npos) << out_.str();
+        if (!c.AutoConnect) {
+            EXPECT_FALSE(Run("node \"Status output B\"\n"));
+        }
+    }
+}
+
+}  // namespace
