@@ -173,3 +173,25 @@ TEST_F(WholeDataSetTest, ThePassLosesNothingTheConverterOrTheUserHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+class TwinUnitTest : public WholeDataSetTest {};
+
+// Choosing another current unit converts each of two twins once: the twin copy that a converted
+// twin starts carries its unit, so the other twin is not converted again.
+TEST_F(TwinUnitTest, UnitChangesConvertTwinsOnce) {
+    const char* twins[] = {"s42400_32_0x100x_strom_a_hart/p38031_32_stromausgang_a_100x_strom",
+                           "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom"};
+    ASSERT_TRUE(Run("new\nset Current_Unit A\n")) << err_.str();
+    for (const char* twin : twins) {
+        EXPECT_NEAR(platform::CDbl(Element(twin)->TransientValue), 0.02, 1e-6) << twin;
+    }
+    ASSERT_TRUE(Run("set Current_Unit mA\n")) << err_.str();
+    for (const char* twin : twins) {
+        EXPECT_NEAR(platform::CDbl(Element(twin)->TransientValue), 20, 1e-4) << twin;
+        EXPECT_EQ(Element(twin)->nUnit, 39) << twin;
+    }
+}
+
+}  // namespace
