@@ -49,11 +49,13 @@ struct OpenInstance {
     std::shared_ptr<frame::FrameContainer> Container;
 };
 
-OpenInstance NewOpenInstance(int index) {
+// What the frame does after InitNew or a load: environment, language, user role (the rules'
+// pass over the new or loaded data set runs then) and the function list.
+OpenInstance OpenAsTheFrameDoes(std::shared_ptr<dtm::DTMMain> dtm, int index) {
     static const std::string user = frame::UserInformationDocument(frame::FrameSettings{});
     static const std::string phase = frame::OperationPhaseDocument("engineering");
     OpenInstance open;
-    open.Dtm = NewInstance();
+    open.Dtm = std::move(dtm);
     if (!open.Dtm) return {};
     open.Container = std::make_shared<frame::FrameContainer>("FT-" + std::to_string(index));
     open.Container->OnSaveRequest = [](const std::string&) { return true; };
@@ -65,21 +67,26 @@ OpenInstance NewOpenInstance(int index) {
     return open;
 }
 
+OpenInstance NewOpenInstance(int index) {
+    return OpenAsTheFrameDoes(NewInstance(), index);
+}
+
 // Bytes in use on the heap.
 size_t HeapInUse() {
     malloc_trim(0);
     return mallinfo2().uordblks;
 }
 
+// A new instance as the frame opens it (InitNew, environment, language, user role).
 void BM_CreateAndInitNew(benchmark::State& state) {
     QuietHost host;
     DeviceType();
     for (auto _ : state) {
-        auto dtm = NewInstance();
-        if (!dtm) state.SkipWithError("InitNew failed");
-        benchmark::DoNotOptimize(dtm.get());
+        auto open = NewOpenInstance(1);
+        if (!open.Dtm) state.SkipWithError("InitNew failed");
+        benchmark::DoNotOptimize(open.Dtm.get());
         state.PauseTiming();
-        dtm.reset();  // the release is not part of the figure
+        open = {};  // the release is not part of the figure
         state.ResumeTiming();
     }
 }
@@ -155,7 +162,7 @@ void BM_SaveBagFile(benchmark::State& state) {
 BENCHMARK(BM_SaveBagFile)->Unit(benchmark::kMillisecond);
 
 // Load of one instance from its file, as the frame opens it: the file is read (asking for the
-// text of an error) and a new DTM object loads the bag.
+// text of an error), a new DTM object loads the bag and gets environment, language and user role.
 void BM_LoadBagFile(benchmark::State& state) {
     QuietHost host;
     const auto file = NewInstanceBagFile();
@@ -163,8 +170,10 @@ void BM_LoadBagFile(benchmark::State& state) {
         const auto loaded = ReadBagFile(file, state);
         auto dtm = dtm::CreateDTMMain();
         if (!dtm->Class_ReadProperties(*loaded)) state.SkipWithError("load failed");
+        auto open = OpenAsTheFrameDoes(std::move(dtm), 1);
+        if (!open.Dtm) state.SkipWithError("opening failed");
         state.PauseTiming();
-        dtm.reset();
+        open = {};
         state.ResumeTiming();
     }
     std::filesystem::remove(file);

@@ -273,7 +273,9 @@ void clsDataModel::IPrivateDataModel_DataSetChanged(framework::DTMContext& conte
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     // The new values against the old ones, before the rules below announce what they change.
-    const bool valueChanged = m_AnnouncedValues.RememberAll(*parameters, emMarksDataSetChanged);
+    // Untracked, nothing is marked; the caller takes the reference once the set is settled.
+    const bool valueChanged = parameters->TrackChanges() &&
+                              m_AnnouncedValues.RememberAll(*parameters, emMarksDataSetChanged);
 
     for (const framework::DataElementPtr& item : parameters->Snapshot()) {
         if ((item->IPrivateDataElement_ElementMode() & emDeviceCommand) != 0) continue;

@@ -157,6 +157,19 @@ void clsNavigation::UpdateCurTreeStructure() {
     }
     const std::vector<std::string> invokeIds = context->GUIManager()->InvokeIds();
     WriteTrace(kUpdateSource, "Set coll", context.get());
+    // Pages, methods and nested controls take no tree; without an open container there is
+    // nothing to compute it for.
+    std::vector<std::pair<std::string, std::shared_ptr<INavigTreeReceiver>>> receivers;
+    for (const std::string& invokeId : invokeIds) {
+        if (auto receiver = std::dynamic_pointer_cast<INavigTreeReceiver>(
+                context->GUIManager()->GetGUI(invokeId))) {
+            receivers.emplace_back(invokeId, std::move(receiver));
+        }
+    }
+    if (receivers.empty()) {
+        WriteTrace(kUpdateSource, "End", context.get());
+        return;
+    }
 
     std::string tree;
     try {
@@ -168,12 +181,9 @@ void clsNavigation::UpdateCurTreeStructure() {
         return;
     }
 
-    for (const std::string& invokeId : invokeIds) {
+    for (const auto& [invokeId, receiver] : receivers) {
         WriteTrace(kUpdateSource, "Set NavigContainer = Nothing", context.get());
-        const auto receiver =
-            std::dynamic_pointer_cast<INavigTreeReceiver>(context->GUIManager()->GetGUI(invokeId));
         WriteTrace(kUpdateSource, "Set NavigContainer", context.get());
-        if (!receiver) continue;  // pages, methods and nested controls take no tree
         try {
             receiver->INavigTreeReceiver_SetGuiTreeStructure(tree);
         } catch (const std::exception& error) {
