@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "hart/wire_time.h"
 #include "platform/timer.h"
 
 namespace hart {
@@ -52,6 +53,8 @@ struct Master::Impl : std::enable_shared_from_this<Impl> {
         std::vector<uint8_t> Data;
         Callback Done;
         bool LearnAddress = false;  // a command 0 from Identify
+        int64_t SentMs = 0;         // when the request was handed to the line
+        int64_t LastByteMs = 0;     // when its last byte left
     };
 
     Impl(BytePipe::End& end, MasterOptions options)
@@ -95,7 +98,9 @@ struct Master::Impl : std::enable_shared_from_this<Impl> {
         Pending = std::move(Queue.front());
         Queue.pop_front();
         auto wire = EncodeRequest(Pending->To, Pending->Command, Pending->Data, Options.Preambles);
+        Pending->SentMs = NowMs();
         const int64_t lastByteMs = End.Send(std::move(wire));
+        Pending->LastByteMs = lastByteMs;
         ArmTimeout(lastByteMs + Options.TimeoutMs - NowMs());
     }
 
@@ -117,7 +122,9 @@ struct Master::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void OnBlock(const std::vector<uint8_t>& block) {
-        if (!Pending) {
+        // A block whose first byte was on the line before the request had left answers no
+        // request of ours: the late answer to a request of a master that used the line before.
+        if (!Pending || !StartedAfterRequest(block.size())) {
             ++Ignored;
             return;
         }
@@ -133,6 +140,14 @@ struct Master::Impl : std::enable_shared_from_this<Impl> {
             result.Response = std::move(decoded.Response);
         }
         Finish(std::move(result));
+    }
+
+    // Where the line delays by wire time, a block arrives with its last byte.
+    bool StartedAfterRequest(size_t blockBytes) const {
+        const bool delayed = Pending->LastByteMs > Pending->SentMs;
+        const double firstByteMs =
+            static_cast<double>(NowMs()) - (delayed ? WireTimeMs(blockBytes) : 0.0);
+        return firstByteMs + 1.0 >= static_cast<double>(Pending->LastByteMs);
     }
 
     void OnTimeout() {

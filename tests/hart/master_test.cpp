@@ -277,6 +277,28 @@ TEST_F(HartMasterTest, DestroyingTheMasterDropsItsPendingCallbacks) {
     EXPECT_TRUE(results_.empty());
 }
 
+// A master that takes over a line on which the device still answers the request of the master
+// before it (its channel closed meanwhile) ignores that late answer: its first byte was on the
+// line before the new request had left. The answer to its own request follows.
+TEST_F(HartMasterTest, ALateAnswerToTheMasterBeforeIsIgnored) {
+    pipe_.SetDelayByWireTime(true);
+    master_->SetDeviceAddress(kDevice);
+    master_->Transact(3, {}, Record());
+    loop_.AdvanceTime(129);
+    master_.reset();                                  // its answer is on its way
+    Answer(3, 0, 0, std::vector<uint8_t>(24, 0x00));  // 40 bytes, complete at 496 ms
+    master_ = std::make_unique<Master>(pipe_.MasterEnd());
+    master_->SetDeviceAddress(kDevice);
+    loop_.AdvanceTime(250);
+    master_->Transact(1, {}, Record());  // its last byte leaves at 508 ms
+    loop_.AdvanceTime(250);
+    EXPECT_TRUE(results_.empty());
+    Answer(1, 0, 0, {0x20, 0x41, 0x20, 0x00, 0x00});
+    loop_.AdvanceTime(200);
+    ASSERT_EQ(Statuses(), std::vector<std::string>{"Ok"});
+    EXPECT_EQ(results_[0].Command, 1);
+}
+
 TEST(HartMasterOptionsTest, NonsenseOptionsAreRefused) {
     auto clock = std::make_shared<platform::ManualClock>();
     platform::EventLoop loop(clock);
