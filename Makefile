@@ -3,9 +3,8 @@
 #   make test  - builds with ASan/UBSan and runs every test
 # and for checks beside them:
 #   make clang-syntax - clang's -fsyntax-only over src/ and fuzz/ (skipped without clang)
-#   make fuzz         - the libFuzzer fuzzers of the decoders (clang, ASan, UBSan), in
-#                       build/fuzz/fuzz/fuzz_<name>; run one as
-#                       build/fuzz/fuzz/fuzz_ini -max_total_time=60 fuzz/corpus/ini
+#   make fuzz         - builds the libFuzzer fuzzers of the decoders (clang, ASan, UBSan) in
+#                       build/fuzz/fuzz/fuzz_<name>; scripts/fuzz.sh runs them
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 REL_DIR := build/release
@@ -25,8 +24,8 @@ deps-fuzz: deps
 	@bash scripts/install-deps.sh --fuzz
 
 $(FUZZ_DIR)/CMakeCache.txt: | deps-fuzz
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-		-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=OFF -DDTM_BUILD_FUZZ=ON
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=OFF -DDTM_BUILD_FUZZ=ON
 
 $(REL_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=OFF -DDTM_BUILD_BENCH=ON

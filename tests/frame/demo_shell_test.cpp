@@ -2,6 +2,7 @@
 // it: results on the output stream, errors on the error stream, a refused command reported and
 // the session going on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +30,7 @@ constexpr const char* kZeroPath =
     "s42410_32_messbereich_a_massedurchfluss/p42209_32_0xxwert_massendurchfluss_a";
 
 class DemoShellTest : public demo::testing::DemoSessionTest {};
+class DemoKeptShellTest : public demo::testing::DemoKeptSessionTest {};
 
 // Two values set, shown before and after, downloaded and saved; a refused set in between is
 // reported on the error stream and the session goes on.
@@ -153,6 +155,33 @@ TEST_F(DemoShellTest, ControlSamplesWrittenAsPictures) {
     }
     EXPECT_NE(err_.str().find("no sample 'ctlNothing'"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(folder_ / "x.svg"));
+}
+
+// No command writes a picture over a file that is not a regular file: each one refuses a FIFO
+// (made in the test's own folder) with an error, and the FIFO stays as it was.
+TEST_F(DemoKeptShellTest, PicturesAreNotWrittenOverAFifo) {
+    ASSERT_TRUE(Run("new\nopen-ui 40\nnav\nnode \"Current output A\"\n")) << err_.str();
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string target = pipe.string();
+    const std::string refused = "cannot write " + target + ": it exists and is not a regular file";
+    for (const std::string& command :
+         {"svg " + target, "sample ctlVmScale --svg " + target, "trend svg " + target,
+          "ui 100 --svg " + target, "node \"Pulse output D\" --svg " + target,
+          "nav --svg " + target}) {
+        SCOPED_TRACE(command);
+        err_.str("");
+        EXPECT_FALSE(Run(command + "\n"));
+        EXPECT_NE(err_.str().find(refused), std::string::npos) << err_.str();
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+    std::vector<std::string> scratch;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        if (entry.path().filename().string().find("pipe") != std::string::npos) {
+            scratch.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(scratch, std::vector<std::string>{"pipe"}) << "no temporary file is left behind";
 }
 
 TEST(DemoCommandsTest, LinesSplitIntoWords) {

@@ -30,10 +30,10 @@ TEST_F(ReferenceFrameTest, SaveFailuresAreReportedAndLoseNothing) {
     const std::string project = ReadFile(folder_ / ReferenceFrame::kProjectFile);
     ASSERT_TRUE(frame.SetParameter(kTag, kRangePath, "456")) << frame.LastError();
 
-    for (const frame::WriteStep step :
-         {frame::WriteStep::Create, frame::WriteStep::Write, frame::WriteStep::Flush,
-          frame::WriteStep::Close, frame::WriteStep::Rename}) {
-        SCOPED_TRACE(frame::WriteStepName(step));
+    for (const platform::WriteStep step :
+         {platform::WriteStep::Create, platform::WriteStep::Write, platform::WriteStep::Flush,
+          platform::WriteStep::Close, platform::WriteStep::Rename}) {
+        SCOPED_TRACE(platform::WriteStepName(step));
         frame.InjectWriteFailure(step);
         EXPECT_FALSE(frame.SaveInstance(kTag));
         EXPECT_NE(frame.LastError().find("FT-101.bag.xml"), std::string::npos) << frame.LastError();
