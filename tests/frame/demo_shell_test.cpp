@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,40 @@ TEST_F(DemoKeptShellTest, PicturesAreNotWrittenOverAFifo) {
         }
     }
     EXPECT_EQ(scratch, std::vector<std::string>{"pipe"}) << "no temporary file is left behind";
+}
+
+// A command line runs every command given, in order: a command given again (with or without
+// words) is a command of its own, and takes only its own words, its options back at their
+// defaults.
+TEST(DemoCommandsTest, ChainHoldsEveryCommandGivenAlsoRepeatedOnes) {
+    const auto parse = [](const std::vector<std::string>& words) {
+        CLI::App app;
+        std::vector<demo::ChainedCommand> chain;
+        demo::DeclareChain(app, chain);
+        app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
+        return chain;
+    };
+    const auto names = [](const std::vector<demo::ChainedCommand>& chain) {
+        std::vector<std::string> list;
+        for (const auto& c : chain) list.push_back(c.Row->Name);
+        return list;
+    };
+    EXPECT_EQ(names(parse({"upload", "download", "upload"})),
+              (std::vector<std::string>{"upload", "download", "upload"}));
+    EXPECT_EQ(names(parse({"save", "save", "save"})),
+              (std::vector<std::string>{"save", "save", "save"}));
+
+    // "set" after show is the command again, not show's optional path.
+    const auto chain = parse({"set", "a/b", "1", "show", "--filter", "flow", "set", "c/d", "2",
+                              "show", "nav", "--svg", "n.svg", "nav"});
+    ASSERT_EQ(names(chain), (std::vector<std::string>{"set", "show", "set", "show", "nav", "nav"}));
+    EXPECT_EQ(chain[0].Args.Path + "=" + chain[0].Args.Value, "a/b=1");
+    EXPECT_EQ(chain[2].Args.Path + "=" + chain[2].Args.Value, "c/d=2");
+    EXPECT_EQ(chain[1].Args.Filter, "flow");
+    EXPECT_EQ(chain[3].Args.Filter, "");
+    EXPECT_EQ(chain[4].Args.SvgFile, "n.svg");
+    EXPECT_EQ(chain[5].Args.SvgFile, "");
+    EXPECT_EQ(chain[5].Args.Value, "open");
 }
 
 TEST(DemoCommandsTest, LinesSplitIntoWords) {
