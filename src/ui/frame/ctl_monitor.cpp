@@ -8,7 +8,6 @@
 #include "framework/ctl_param_site.h"
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
-#include "platform/guid.h"
 #include "platform/host_services.h"
 #include "ui/controls/ctl_headline.h"
 #include "ui/frame/style_guide_services.h"
