@@ -1,11 +1,16 @@
 # Two entry points, each doing all set-up on a fresh Debian machine:
 #   make demo  - runs the main job (optimised build)
 #   make test  - builds with ASan/UBSan and runs every test
+# and for checks beside them:
+#   make clang-syntax - clang's -fsyntax-only over src/ and fuzz/ (skipped without clang)
+#   make fuzz         - builds the libFuzzer fuzzers of the decoders (clang, ASan, UBSan) in
+#                       build/fuzz/fuzz/fuzz_<name>; scripts/fuzz.sh runs them
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 REL_DIR := build/release
+FUZZ_DIR := build/fuzz
 
-.PHONY: all deps demo test bench clean
+.PHONY: all deps deps-fuzz demo test bench clang-syntax fuzz clean
 
 all: test
 
@@ -14,6 +19,13 @@ deps:
 
 $(TEST_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON
+
+deps-fuzz: deps
+	@bash scripts/install-deps.sh --fuzz
+
+$(FUZZ_DIR)/CMakeCache.txt: | deps-fuzz
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=OFF -DDTM_BUILD_FUZZ=ON
 
 $(REL_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=OFF -DDTM_BUILD_BENCH=ON
@@ -30,6 +42,12 @@ demo: deps $(REL_DIR)/CMakeCache.txt
 bench: deps $(REL_DIR)/CMakeCache.txt
 	cmake --build $(REL_DIR) -j $(JOBS) --target dtm_bench
 	$(REL_DIR)/bench/dtm_bench
+
+clang-syntax:
+	@bash scripts/clang-syntax.sh $(JOBS)
+
+fuzz: deps-fuzz $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 
 clean:
 	rm -rf build

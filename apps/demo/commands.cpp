@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "commands_doc.h"
 #include "commands_ident.h"
@@ -261,6 +262,37 @@ std::optional<std::vector<std::string>> SplitCommandLine(const std::string& line
     }
     if (inWord) words.push_back(word);
     return words;
+}
+
+void DeclareChain(CLI::App& app, std::vector<ChainedCommand>& chain) {
+    for (const Command& command : Commands()) {
+        CLI::App* sub = app.add_subcommand(command.Name, command.Help);
+        // The options write here; each time the command's words are parsed they are taken
+        // into the chain and the defaults put back for the command's next appearance.
+        auto args = std::make_shared<CommandArgs>();
+        command.Declare(*sub, *args);
+        const CommandArgs defaults = *args;
+        // A command given again is parsed afresh (CLI11 would otherwise take it as the first
+        // one's continuation, or drop it).
+        sub->immediate_callback();
+        // A command's name is never the word of an optional argument: "show set a 1" is show
+        // and set whether set was given before or not (the name of a command given before
+        // would otherwise be taken as show's path).
+        sub->validate_positionals();
+        for (CLI::Option* option : sub->get_options()) {
+            if (option->get_positional() && !option->get_required()) {
+                option->check(CLI::Validator(
+                    [](std::string& word) {
+                        return FindCommand(word) ? "a command" : std::string();
+                    },
+                    "", "not a command"));
+            }
+        }
+        sub->parse_complete_callback([&chain, &command, args, defaults] {
+            chain.push_back({&command, *args});
+            *args = defaults;
+        });
+    }
 }
 
 bool RunCommandWords(Session& session, const std::vector<std::string>& words) {

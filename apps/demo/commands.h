@@ -49,6 +49,17 @@ const Command* FindCommand(std::string_view name);
 std::optional<std::vector<std::string>> SplitCommandLine(const std::string& line,
                                                          std::string& error);
 
+// One command of a command line and the arguments given to it there.
+struct ChainedCommand {
+    const Command* Row;  // the command's row of the table
+    CommandArgs Args;
+};
+
+// Declares every command of the table as a subcommand of app, for a command line that chains
+// commands. Each time app's parse meets a command, also one given before, the arguments given
+// to it there are added to chain: chain holds every command given, in the order given.
+void DeclareChain(CLI::App& app, std::vector<ChainedCommand>& chain);
+
 // Runs one command given as words (its name first): parses them with the command's
 // declarations and runs it. Parse errors and refusals go to the session's error stream.
 bool RunCommandWords(Session& session, const std::vector<std::string>& words);

@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "dtm/navigation.h"
 #include "frame/page_view.h"
 #include "frame/parameter_view.h"
+#include "platform/atomic_file.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
 #include "session.h"
@@ -72,10 +72,8 @@ std::shared_ptr<ui::ctlNavigContainer> OpenContainer(Session& s) {
 }
 
 bool WriteFile(Session& s, const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) return s.Error("cannot write the picture to " + file);
+    std::string error;
+    if (!platform::WriteFileAtomically(file, text, error)) return s.Error(error);
     s.Out() << fmt::format("  picture written to {}\n", file);
     return true;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "commands_ui.h"
-#include "frame/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "framework/ctl_parameter.h"
 #include "platform/vb_string.h"
 #include "session.h"
@@ -88,7 +88,7 @@ bool RunTrend(Session& s, const CommandArgs& a) {
         return true;
     } else if (action == "svg") {
         std::string error;
-        if (!frame::WriteFileAtomically(a.Value, ui::ControlPicture(*page), error)) {
+        if (!platform::WriteFileAtomically(a.Value, ui::ControlPicture(*page), error)) {
             return s.Error(error);
         }
         s.Out() << fmt::format("  picture written to {}\n", a.Value);

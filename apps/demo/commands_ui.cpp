@@ -11,7 +11,7 @@
 #include "commands_method.h"
 #include "commands_nav.h"
 #include "dtm/main/dtm_main.h"
-#include "frame/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "frame/page_view.h"
 #include "frame/parameter_edit.h"
 #include "frame/parameter_view.h"
@@ -319,7 +319,7 @@ bool RunSvg(Session& s, const CommandArgs& a) {
     const auto control = CurrentControl(s);
     if (!control) return NoneOpen(s);
     std::string error;
-    if (!frame::WriteFileAtomically(a.SvgFile, ui::ControlPicture(*control), error)) {
+    if (!platform::WriteFileAtomically(a.SvgFile, ui::ControlPicture(*control), error)) {
         return s.Error(error);
     }
     s.Out() << fmt::format("  picture of {} written to {}\n", control->TypeName(), a.SvgFile);

@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -258,13 +257,8 @@ int main(int argc, char** argv) {
     app.add_flag("-v,--verbose", options.Verbose, "show the FDT calls and notifications");
     app.require_subcommand(0);
 
-    std::map<const CLI::App*, std::pair<const demo::Command*, demo::CommandArgs>> chain;
-    for (const demo::Command& command : demo::Commands()) {
-        CLI::App* sub = app.add_subcommand(command.Name, command.Help);
-        auto& entry = chain[sub];
-        entry.first = &command;
-        command.Declare(*sub, entry.second);
-    }
+    std::vector<demo::ChainedCommand> chain;
+    demo::DeclareChain(app, chain);
     std::string shellFile;
     CLI::App* shell = app.add_subcommand(
         "shell",
@@ -273,10 +267,9 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    const auto commands = app.get_subcommands();
-    if (script || commands.empty()) return RunScript(options);
+    if (script || (chain.empty() && !shell->parsed())) return RunScript(options);
     if (options.Project.empty()) options.Project = "tqz410-project";
-    if (shell->parsed() && commands.size() > 1) {
+    if (shell->parsed() && !chain.empty()) {
         std::cerr << "error: shell runs alone; give the other commands to the session\n";
         return 2;
     }
@@ -297,9 +290,8 @@ int main(int argc, char** argv) {
             ok = demo::RunShell(s, file, false);
         }
     } else {
-        for (const CLI::App* c : commands) {
-            const auto& [command, args] = chain.at(c);
-            if (!command->Run(s, args)) {
+        for (const demo::ChainedCommand& c : chain) {
+            if (!c.Row->Run(s, c.Args)) {
                 ok = false;
                 break;
             }

@@ -370,7 +370,7 @@ bool Session::ShowUserInterface(int32_t functionId, const std::string& svgFile) 
         if (m_UserInterfaces->WriteSvg(id, svgFile)) {
             m_Out << fmt::format("  picture written to {}\n", svgFile);
         } else {
-            ok = Error("cannot write the picture to " + svgFile);
+            ok = Error(m_UserInterfaces->LastError());
         }
     }
     if (!m_UserInterfaces->Close(id)) ok = Error(m_UserInterfaces->LastError());

@@ -312,7 +312,7 @@ bool ReferenceFrame::WriteProject() {
 
 bool ReferenceFrame::WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::string error;
-    if (!WriteFileAtomically(path, text, error, m_WriteFailure)) return Fail(error);
+    if (!platform::WriteFileAtomically(path, text, error, m_WriteFailure)) return Fail(error);
     return true;
 }
 

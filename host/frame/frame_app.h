@@ -26,7 +26,7 @@
 // printing the documentation of its function call (Printed).
 //
 // Files: every file is written to a temporary file in the same folder, flushed and renamed over
-// the old one (atomic_file.h), so a failed save leaves the old file whole; a failure is
+// the old one (platform/atomic_file.h), so a failed save leaves the old file whole; a failure is
 // reported, also that of the save the DTM asks for when the instance is released. A new
 // instance never replaces an existing file. The project file is outside input: its system
 // tags are checked as new ones are, and it lists no more instances than it holds entries for.
@@ -49,7 +49,7 @@
 #include <vector>
 
 #include "device/simulated_device.h"
-#include "frame/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "frame/frame_container.h"
 #include "frame/hart_channel.h"
 #include "frame/parameter_view.h"
@@ -181,7 +181,7 @@ class ReferenceFrame {
     // save the DTM asked for during the release failed.
     bool CloseInstance(const std::string& systemTag);
     // Makes the given step of every following file write fail (tests; nullopt: none).
-    void InjectWriteFailure(std::optional<WriteStep> step) { m_WriteFailure = step; }
+    void InjectWriteFailure(std::optional<platform::WriteStep> step) { m_WriteFailure = step; }
 
     // The frame's hosted user interfaces (UserInterfaces registers itself for its life); the
     // close of an instance closes the instance's user interfaces through it first.
@@ -268,7 +268,7 @@ class ReferenceFrame {
     std::vector<std::string> m_Tags;  // the project's instances
     std::map<std::string, std::unique_ptr<Instance>> m_Open;
     std::string m_LastError;
-    std::optional<WriteStep> m_WriteFailure;
+    std::optional<platform::WriteStep> m_WriteFailure;
     UserInterfaces* m_UserInterfaces = nullptr;
 };
 

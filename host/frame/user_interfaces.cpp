@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 
 #include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "framework/fdt/i_dtm_activex_control.h"
+#include "platform/atomic_file.h"
 #include "platform/guid.h"
 #include "platform/vb_string.h"
 #include "ui/frame/control_pictures.h"
@@ -160,14 +160,7 @@ bool UserInterfaces::WriteSvg(const std::string& invokeId, const std::filesystem
         m_LastError = "no user interface " + invokeId + " is open";
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << svg;
-    out.close();
-    if (!out) {
-        m_LastError = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomically(file, svg, m_LastError);
 }
 
 }  // namespace frame

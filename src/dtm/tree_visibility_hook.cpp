@@ -6,9 +6,11 @@ namespace dtm {
 
 namespace {
 
+// Never destroyed: a DTM released during the process's exit (from a static object) may still
+// build its tree.
 TreeVisibilityHook& Hook() {
-    static TreeVisibilityHook hook;
-    return hook;
+    static TreeVisibilityHook* const hook = new TreeVisibilityHook();
+    return *hook;
 }
 
 }  // namespace

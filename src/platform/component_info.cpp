@@ -15,9 +15,12 @@ std::filesystem::path DefaultFolder() {
 #endif
 }
 
+// Never destroyed: a DTM released during the process's exit (from a static object) still
+// finds its files.
 ComponentInfo& Info() {
-    static ComponentInfo info = [] {
-        ComponentInfo i;
+    static ComponentInfo* const info = [] {
+        auto* made = new ComponentInfo();
+        ComponentInfo& i = *made;
         i.Path = DefaultFolder();
         i.Title = "kv83mt06_1_00";
         i.EXEName = "kv83mt06_1_00";
@@ -27,9 +30,9 @@ ComponentInfo& Info() {
         i.Revision = 0;
         i.FileDescription = "TQZ410 HART DTM";
         i.ReleaseDate = "2026-12-12";
-        return i;
+        return made;
     }();
-    return info;
+    return *info;
 }
 
 }  // namespace

@@ -615,13 +615,23 @@ bool PropertyBag::SaveToFile(const std::filesystem::path& path) const {
 
 std::optional<PropertyBag> PropertyBag::LoadFromFile(const std::filesystem::path& path,
                                                      std::string* error) {
+    // Checked before the file is opened: opening a FIFO waits for a writer.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (error) *error = "is not a regular file";
+        return std::nullopt;
+    }
+    const uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileSize) {
+        if (error) *error = "is larger than " + std::to_string(kMaxFileSize) + " bytes";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot be opened";
         return std::nullopt;
     }
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
     if (auto bag = ReadLayout({}, &in, ec ? 0 : static_cast<size_t>(size / kBytesPerEntry))) {
         return bag;
     }

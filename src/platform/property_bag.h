@@ -56,6 +56,12 @@ class PropertyBag {
     static std::optional<PropertyBag> FromXml(std::string_view xml, std::string* error = nullptr);
 
     bool SaveToFile(const std::filesystem::path& path) const;
+    // The largest file LoadFromFile reads: 16 MiB, twenty times an instance with every
+    // element.
+    static constexpr uintmax_t kMaxFileSize = uintmax_t{16} << 20;
+    // nullopt for a file that cannot be read or is not a well-formed bag. Only a regular file
+    // of at most kMaxFileSize bytes is read (a device or FIFO would be read without end);
+    // error then says "is not a regular file" or "is larger than 16777216 bytes".
     static std::optional<PropertyBag> LoadFromFile(const std::filesystem::path& path,
                                                    std::string* error = nullptr);
 

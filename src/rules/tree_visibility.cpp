@@ -1,6 +1,8 @@
 #include "rules/tree_visibility.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "dtm/nav_helpers.h"
@@ -32,78 +34,72 @@ constexpr std::string_view kDensityAvailable =
 
 constexpr int32_t kOtherInterface = 6;  // communication select: no HART interface page
 
-// The configurable groups, hidden first, one call per row.
-const std::vector<std::vector<std::string>>& HiddenGroups() {
-    static const std::vector<std::vector<std::string>> groups{
-        {"Node720", "Node199", "Node805", "Node871", "Node965", "Node1014", "Node1071"},
-        {"Node1078", "Node314", "Node1147", "Node1233", "Node1347", "Node1399", "Node1459"},
-        {"Node1469", "Node433", "Node1554", "Node1606"},
-        {"Node1665", "Node1753", "Node1869", "Node1923"},
-        {"Node1985", "Node2259"},
-        {"Node3107"},
-        {"Node784"},
-        {"Node4649"},
-        {"Node4650"},
-        {"Node4757", "Node1432", "Node1433", "Node1434", "Node4800", "Node4818"},
-        {"Node649"},
-    };
-    return groups;
-}
+// The tables below are constant data that is never destroyed: a DTM released late in the
+// process's exit (from a static object) still reads them.
 
-// A value of an element and the node keys it shows, in order.
+// The configurable nodes, hidden first, in order.
+constexpr std::string_view kHiddenNodes[] = {
+    "Node720",  "Node199",  "Node805",  "Node871",  "Node965",  "Node1014", "Node1071",
+    "Node1078", "Node314",  "Node1147", "Node1233", "Node1347", "Node1399", "Node1459",
+    "Node1469", "Node433",  "Node1554", "Node1606", "Node1665", "Node1753", "Node1869",
+    "Node1923", "Node1985", "Node2259", "Node3107", "Node784",  "Node4649", "Node4650",
+    "Node4757", "Node1432", "Node1433", "Node1434", "Node4800", "Node4818", "Node649",
+};
+
+// A value of an element and the node keys it shows, in order (nullptr ends a shorter list).
 struct ShowRow {
     int32_t Code;
-    std::vector<const char*> Keys;
+    std::array<const char*, 2> Keys;
 };
 
 // Slot hardware: the nodes each hardware code shows; codes without a row show nothing.
 struct SlotRows {
     std::string_view Path;
-    std::vector<ShowRow> Rows;
+    std::span<const ShowRow> Rows;
 };
 
-const std::vector<SlotRows>& SlotTable() {
-    static const std::vector<SlotRows> slots{
-        {kSlotA,
-         {{1, {"Node720", "Node199"}},
-          {2, {"Node805"}},
-          {3, {"Node871"}},
-          {4, {"Node965"}},
-          {5, {"Node1014"}},
-          {6, {"Node1071"}}}},
-        {kSlotB,
-         {{1, {"Node1078", "Node314"}},
-          {2, {"Node1147"}},
-          {3, {"Node1233"}},
-          {4, {"Node1347"}},
-          {5, {"Node1399"}},
-          {6, {"Node1459"}}}},
-        {kSlotC, {{1, {"Node1469", "Node433"}}, {4, {"Node1554"}}, {5, {"Node1606"}}}},
-        {kSlotD, {{2, {"Node1665"}}, {3, {"Node1753"}}, {4, {"Node1869"}}, {5, {"Node1923"}}}},
-        {kCounter1Selection, {{1, {"Node1985", "Node3107"}}, {2, {"Node2259"}}, {3, {"Node2259"}}}},
-    };
-    return slots;
-}
+constexpr ShowRow kSlotARows[] = {
+    {1, {"Node720", "Node199"}}, {2, {"Node805"}}, {3, {"Node871"}}, {4, {"Node965"}},
+    {5, {"Node1014"}},           {6, {"Node1071"}}};
+constexpr ShowRow kSlotBRows[] = {{1, {"Node1078", "Node314"}},
+                                  {2, {"Node1147"}},
+                                  {3, {"Node1233"}},
+                                  {4, {"Node1347"}},
+                                  {5, {"Node1399"}},
+                                  {6, {"Node1459"}}};
+constexpr ShowRow kSlotCRows[] = {
+    {1, {"Node1469", "Node433"}}, {4, {"Node1554"}}, {5, {"Node1606"}}};
+constexpr ShowRow kSlotDRows[] = {
+    {2, {"Node1665"}}, {3, {"Node1753"}}, {4, {"Node1869"}}, {5, {"Node1923"}}};
+constexpr ShowRow kCounter1Rows[] = {
+    {1, {"Node1985", "Node3107"}}, {2, {"Node2259"}}, {3, {"Node2259"}}};
+
+constexpr SlotRows kSlotTable[] = {
+    {kSlotA, kSlotARows},
+    {kSlotB, kSlotBRows},
+    {kSlotC, kSlotCRows},
+    {kSlotD, kSlotDRows},
+    {kCounter1Selection, kCounter1Rows},
+};
 
 // Service nodes hidden without the service access code, in order.
-const std::vector<std::string>& ServiceNodes() {
-    static const std::vector<std::string> nodes{"Node4685", "Node4686", "Node4729", "Node4740"};
-    return nodes;
-}
-const std::vector<std::string>& ServicePageNodes() {
-    static const std::vector<std::string> nodes{"Node4756", "Node4757", "Node1432", "Node1433",
-                                                "Node1434", "Node4800", "Node4818"};
-    return nodes;
-}
-const std::vector<std::string>& UserLevel2Nodes() {
-    static const std::vector<std::string> nodes{"Node490", "Node495", "Node199",
-                                                "Node314", "Node433", "Node4684"};
-    return nodes;
+constexpr std::string_view kServiceNodes[] = {"Node4685", "Node4686", "Node4729", "Node4740"};
+constexpr std::string_view kServicePageNodes[] = {"Node4756", "Node4757", "Node1432", "Node1433",
+                                                  "Node1434", "Node4800", "Node4818"};
+constexpr std::string_view kUserLevel2Nodes[] = {"Node490", "Node495", "Node199",
+                                                 "Node314", "Node433", "Node4684"};
+
+void SetHidden(std::string_view key, bool hidden, platform::XmlDocument& tree) {
+    platform::XmlNode node = dtm::SelectNodeByAttribute(tree, "key", std::string(key));
+    if (node) dtm::SetTreeNodeHidden(node, hidden);
 }
 
-void ShowNode(const std::string& key, platform::XmlDocument& tree) {
-    platform::XmlNode node = dtm::SelectNodeByAttribute(tree, "key", key);
-    if (node) dtm::SetTreeNodeHidden(node, false);
+void HideNodes(std::span<const std::string_view> keys, platform::XmlDocument& tree) {
+    for (const std::string_view key : keys) SetHidden(key, true, tree);
+}
+
+void ShowNode(std::string_view key, platform::XmlDocument& tree) {
+    SetHidden(key, false, tree);
 }
 
 bool RulesSwitchedOn() {
@@ -115,23 +111,22 @@ bool RulesSwitchedOn() {
 }  // namespace
 
 void HideTreeNodes(const std::vector<std::string>& NodeKeys, platform::XmlDocument& TreeDoc) {
-    for (const std::string& key : NodeKeys) {
-        platform::XmlNode node = dtm::SelectNodeByAttribute(TreeDoc, "key", key);
-        if (node) dtm::SetTreeNodeHidden(node, true);
-    }
+    for (const std::string& key : NodeKeys) SetHidden(key, true, TreeDoc);
 }
 
 void ApplyDeviceTreeVisibility(framework::DTMContext& DTMContext, platform::XmlDocument& TreeDoc) {
     if (!RulesSwitchedOn()) return;
     const framework::Parameters& params = ParametersOf(DTMContext);
 
-    for (const std::vector<std::string>& group : HiddenGroups()) HideTreeNodes(group, TreeDoc);
+    HideNodes(kHiddenNodes, TreeDoc);
 
-    for (const SlotRows& slot : SlotTable()) {
+    for (const SlotRows& slot : kSlotTable) {
         const platform::Variant& value = ElementAt(params, slot.Path)->TransientValue;
         for (const ShowRow& row : slot.Rows) {
             if (!ValueIs(value, row.Code)) continue;
-            for (const char* key : row.Keys) ShowNode(key, TreeDoc);
+            for (const char* key : row.Keys) {
+                if (key) ShowNode(key, TreeDoc);
+            }
             break;
         }
     }
@@ -154,21 +149,21 @@ void ApplyDeviceTreeVisibility(framework::DTMContext& DTMContext, platform::XmlD
         ShowNode("Node4800", TreeDoc);
         ShowNode("Node4818", TreeDoc);
     } else {
-        HideTreeNodes(ServiceNodes(), TreeDoc);
-        HideTreeNodes(ServicePageNodes(), TreeDoc);
+        HideNodes(kServiceNodes, TreeDoc);
+        HideNodes(kServicePageNodes, TreeDoc);
     }
 
     if (ElementValueIs(params, kConcentrationEnable, 1)) ShowNode("Node649", TreeDoc);
 
     if (ElementValueIs(params, kDensityAvailable, 0)) {
-        HideTreeNodes({"Node495"}, TreeDoc);
+        SetHidden("Node495", true, TreeDoc);
     } else {
         ShowNode("Node495", TreeDoc);
     }
 
     const auto& userAccess = DTMContext.UserAccess();
     const int32_t userLevel = userAccess ? userAccess->UserLevel() : framework::kUserLevelObserver;
-    if (userLevel < framework::kUserLevelMaintenance) HideTreeNodes(UserLevel2Nodes(), TreeDoc);
+    if (userLevel < framework::kUserLevelMaintenance) HideNodes(kUserLevel2Nodes, TreeDoc);
 }
 
 }  // namespace rules

@@ -16,8 +16,10 @@ struct TwinFamily {
     std::array<std::string_view, 2> Members;
 };
 
+// The tables are never destroyed: a DTM released during the process's exit (from a static
+// object) still holds rules that read them.
 const std::vector<TwinFamily>& TwinFamilies() {
-    static const std::vector<TwinFamily> families{
+    static const std::vector<TwinFamily>* const families = new const std::vector<TwinFamily>{
         // Concentrations 1 and 2.
         {{"s4430_32_range_a_conc_1/", "s4431_32_range_a_conc_2/"},
          {"p4423_32_0xxwert_conc_a", "p4422_32_100xxwert_conc_a"}},
@@ -63,13 +65,15 @@ const std::vector<TwinFamily>& TwinFamilies() {
           "s4684_32_range_disp2_line1__diag_3/"},
          {"p42974_32_0xxwert_diagnose_disp2", "p42975_32_100xxwert_diagnose_disp2"}},
     };
-    return families;
+    return *families;
 }
 
 // Every twin member's path with the paths of its twins, in copy order.
-const std::map<std::string, std::vector<std::string>, std::less<>>& TwinGroups() {
-    static const auto groups = [] {
-        std::map<std::string, std::vector<std::string>, std::less<>> map;
+using TwinMap = std::map<std::string, std::vector<std::string>, std::less<>>;
+const TwinMap& TwinGroups() {
+    static const TwinMap* const groups = [] {
+        auto* made = new TwinMap();
+        TwinMap& map = *made;
         for (const TwinFamily& family : TwinFamilies()) {
             for (const std::string_view member : family.Members) {
                 for (const std::string_view record : family.Records) {
@@ -82,9 +86,9 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& TwinGroups()
                 }
             }
         }
-        return map;
+        return made;
     }();
-    return groups;
+    return *groups;
 }
 
 // Copies the changed member into each twin that differs and announces the copy. The value is

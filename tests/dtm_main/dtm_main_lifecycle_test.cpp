@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dtm/dtm_state.h"
 #include "dtm/comm_status.h"
+#include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/navigation.h"
 #include "dtm_main_fixture.h"
@@ -407,6 +407,39 @@ TEST_F(DtmMainTest, ForeignLockSurvivesReleaseAndUnlockEventUnlocksThePages) {
     EXPECT_FALSE(Ctx().GUIManager()->LockState());
     // An event for another instance is the container's to refuse.
     EXPECT_FALSE(dtm->IFdtEvents_OnUnlockDataSet("OTHER-TAG", "someone else"));
+}
+
+}  // namespace
+}  // namespace dtm_main_test
+
+namespace dtm_main_test {
+namespace {
+
+// A DTM held by a static object is released during the process's exit, after the statics made
+// since it was held (by its own work) were destroyed: whatever its release reads is still
+// there. Run in a child process, which must end normally (the sanitizers abort it otherwise).
+TEST(DtmReleasedAtExit, ItsReleaseReadsNothingDestroyed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Held {
+                platform::EventLoop Loop{std::make_shared<platform::ManualClock>()};
+                platform::EventLoop::ScopedCurrent Current{Loop};
+                std::shared_ptr<dtm::DTMMain> Dtm = dtm::CreateDTMMain();
+                ~Held() {
+                    Dtm->IDtm_PrepareToRelease();
+                    Loop.DoEvents();
+                }
+            };
+            static Held held;
+            held.Dtm->IDtm_InitNew(kDeviceTypeXml);
+            held.Dtm->IDtm_Config(kMaintenanceUser);
+            const auto navigation = std::dynamic_pointer_cast<dtm::clsNavigation>(
+                dtm::DTMStateOf(*held.Dtm->DTMContext())->Navigation);
+            navigation->UpdateCurTreeStructure();
+            std::exit(navigation->CurTreeStructure().empty() ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

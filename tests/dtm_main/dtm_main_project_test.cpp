@@ -73,13 +73,17 @@ class ProjectTest : public DtmMainTest {
 TEST_F(ProjectTest, AReloadedInstanceAsksBeforeConnectingToAnotherDeviceType) {
     const struct {
         const char* name;
-        bool olderProject;  // saved before the device type was stored
+        bool olderProject;   // saved before the device type was stored
+        int32_t storedType;  // 0: as saved
         uint8_t deviceType;
         bool asks;
     } cases[] = {
-        {"the same type", false, 65, false},
-        {"another type", false, 66, true},
-        {"another type, older project", true, 66, true},
+        {"the same type", false, 0, 65, false},
+        {"another type", false, 0, 66, true},
+        {"another type, older project", true, 0, 66, true},
+        // A stored type the DTM does not support is reported and replaced by its own type:
+        // a device of the stored type is then foreign too.
+        {"unsupported stored type, device of that type", false, 99, 99, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,12 +93,22 @@ TEST_F(ProjectTest, AReloadedInstanceAsksBeforeConnectingToAnotherDeviceType) {
                 if (key.starts_with("DTMContext.DeviceType.")) bag.Remove(key);
             }
         }
+        if (c.storedType != 0) {
+            bag.WriteProperty("DTMContext.DeviceType.DeviceTypeId", Variant(c.storedType));
+        }
         channel.reset();
         device.reset();
         device::DeviceOptions options;
         options.DeviceType = c.deviceType;
         StartDevice(options);
         Reload(bag);
+        if (c.storedType != 0) {
+            ASSERT_EQ(Ctx().ErrorMessages().size(), 1u);
+            EXPECT_NE(Ctx().ErrorMessages()[0].find("device type 99"), std::string::npos)
+                << Ctx().ErrorMessages()[0];
+        } else {
+            EXPECT_TRUE(Ctx().ErrorMessages().empty());
+        }
 
         // The device type's languages are back: a language it does not list falls back.
         EXPECT_EQ(Ctx().GUIManager()->LanguageId(), 9);
@@ -108,7 +122,9 @@ TEST_F(ProjectTest, AReloadedInstanceAsksBeforeConnectingToAnotherDeviceType) {
         if (c.asks) {
             ASSERT_EQ(host->MsgBoxes().size(), boxes + 1);
             EXPECT_EQ(host->MsgBoxes().back().buttons, platform::vbYesNo | platform::vbCritical);
-            EXPECT_NE(host->MsgBoxes().back().prompt.find("device type 66"), std::string::npos);
+            EXPECT_NE(
+                host->MsgBoxes().back().prompt.find("device type " + std::to_string(c.deviceType)),
+                std::string::npos);
             EXPECT_EQ(Comm().ConnectionState(), framework::csInvalidConnected);
             EXPECT_EQ(CommStatus(), dtm::kCommStatusValidationCancelled);
         } else {

@@ -2,7 +2,9 @@
 // it: results on the output stream, errors on the error stream, a refused command reported and
 // the session going on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,7 @@ constexpr const char* kZeroPath =
     "s42410_32_messbereich_a_massedurchfluss/p42209_32_0xxwert_massendurchfluss_a";
 
 class DemoShellTest : public demo::testing::DemoSessionTest {};
+class DemoKeptShellTest : public demo::testing::DemoKeptSessionTest {};
 
 // Two values set, shown before and after, downloaded and saved; a refused set in between is
 // reported on the error stream and the session goes on.
@@ -153,6 +156,67 @@ TEST_F(DemoShellTest, ControlSamplesWrittenAsPictures) {
     }
     EXPECT_NE(err_.str().find("no sample 'ctlNothing'"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(folder_ / "x.svg"));
+}
+
+// No command writes a picture over a file that is not a regular file: each one refuses a FIFO
+// (made in the test's own folder) with an error, and the FIFO stays as it was.
+TEST_F(DemoKeptShellTest, PicturesAreNotWrittenOverAFifo) {
+    ASSERT_TRUE(Run("new\nopen-ui 40\nnav\nnode \"Current output A\"\n")) << err_.str();
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string target = pipe.string();
+    const std::string refused = "cannot write " + target + ": it exists and is not a regular file";
+    for (const std::string& command :
+         {"svg " + target, "sample ctlVmScale --svg " + target, "trend svg " + target,
+          "ui 100 --svg " + target, "node \"Pulse output D\" --svg " + target,
+          "nav --svg " + target}) {
+        SCOPED_TRACE(command);
+        err_.str("");
+        EXPECT_FALSE(Run(command + "\n"));
+        EXPECT_NE(err_.str().find(refused), std::string::npos) << err_.str();
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+    std::vector<std::string> scratch;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        if (entry.path().filename().string().find("pipe") != std::string::npos) {
+            scratch.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(scratch, std::vector<std::string>{"pipe"}) << "no temporary file is left behind";
+}
+
+// A command line runs every command given, in order: a command given again (with or without
+// words) is a command of its own, and takes only its own words, its options back at their
+// defaults.
+TEST(DemoCommandsTest, ChainHoldsEveryCommandGivenAlsoRepeatedOnes) {
+    const auto parse = [](const std::vector<std::string>& words) {
+        CLI::App app;
+        std::vector<demo::ChainedCommand> chain;
+        demo::DeclareChain(app, chain);
+        app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
+        return chain;
+    };
+    const auto names = [](const std::vector<demo::ChainedCommand>& chain) {
+        std::vector<std::string> list;
+        for (const auto& c : chain) list.push_back(c.Row->Name);
+        return list;
+    };
+    EXPECT_EQ(names(parse({"upload", "download", "upload"})),
+              (std::vector<std::string>{"upload", "download", "upload"}));
+    EXPECT_EQ(names(parse({"save", "save", "save"})),
+              (std::vector<std::string>{"save", "save", "save"}));
+
+    // "set" after show is the command again, not show's optional path.
+    const auto chain = parse({"set", "a/b", "1", "show", "--filter", "flow", "set", "c/d", "2",
+                              "show", "nav", "--svg", "n.svg", "nav"});
+    ASSERT_EQ(names(chain), (std::vector<std::string>{"set", "show", "set", "show", "nav", "nav"}));
+    EXPECT_EQ(chain[0].Args.Path + "=" + chain[0].Args.Value, "a/b=1");
+    EXPECT_EQ(chain[2].Args.Path + "=" + chain[2].Args.Value, "c/d=2");
+    EXPECT_EQ(chain[1].Args.Filter, "flow");
+    EXPECT_EQ(chain[3].Args.Filter, "");
+    EXPECT_EQ(chain[4].Args.SvgFile, "n.svg");
+    EXPECT_EQ(chain[5].Args.SvgFile, "");
+    EXPECT_EQ(chain[5].Args.Value, "open");
 }
 
 TEST(DemoCommandsTest, LinesSplitIntoWords) {

@@ -2,6 +2,7 @@
 // one, a damaged file is refused with where it is damaged, and the project file is checked as
 // outside input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,10 +31,10 @@ TEST_F(ReferenceFrameTest, SaveFailuresAreReportedAndLoseNothing) {
     const std::string project = ReadFile(folder_ / ReferenceFrame::kProjectFile);
     ASSERT_TRUE(frame.SetParameter(kTag, kRangePath, "456")) << frame.LastError();
 
-    for (const frame::WriteStep step :
-         {frame::WriteStep::Create, frame::WriteStep::Write, frame::WriteStep::Flush,
-          frame::WriteStep::Close, frame::WriteStep::Rename}) {
-        SCOPED_TRACE(frame::WriteStepName(step));
+    for (const platform::WriteStep step :
+         {platform::WriteStep::Create, platform::WriteStep::Write, platform::WriteStep::Flush,
+          platform::WriteStep::Close, platform::WriteStep::Rename}) {
+        SCOPED_TRACE(platform::WriteStepName(step));
         frame.InjectWriteFailure(step);
         EXPECT_FALSE(frame.SaveInstance(kTag));
         EXPECT_NE(frame.LastError().find("FT-101.bag.xml"), std::string::npos) << frame.LastError();
@@ -97,6 +98,31 @@ TEST_F(ReferenceFrameTest, DamagedInstanceFileIsRefusedWithItsLine) {
         EXPECT_FALSE(frame.IsOpen(kTag));
         EXPECT_EQ(ReadFile(frame.InstanceFile(kTag)), c.text);
     }
+}
+
+// A project or instance file that is a link to a FIFO (made in the test's folder) is refused
+// at once, with the file's name: it would be read without end.
+TEST_F(ReferenceFrameTest, FilesThatAreNoRegularFilesAreNotRead) {
+    ReferenceFrame frame;
+    ASSERT_TRUE(frame.NewProject(folder_)) << frame.LastError();
+    ASSERT_TRUE(frame.NewInstance(kTag)) << frame.LastError();
+    ASSERT_TRUE(frame.CloseInstance(kTag)) << frame.LastError();
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::remove(frame.InstanceFile(kTag));
+    fs::create_symlink(pipe, frame.InstanceFile(kTag));
+    EXPECT_FALSE(frame.OpenInstance(kTag));
+    EXPECT_EQ(frame.LastError(), frame.InstanceFile(kTag).string() + " is not a regular file");
+
+    const fs::path projectFile = folder_ / ReferenceFrame::kProjectFile;
+    fs::remove(projectFile);
+    fs::create_symlink(pipe, projectFile);
+    ReferenceFrame other;
+    EXPECT_FALSE(other.OpenProject(folder_));
+    EXPECT_NE(other.LastError().find(projectFile.string() + " is not a regular file"),
+              std::string::npos)
+        << other.LastError();
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // The project file is outside input: a system tag from it is checked as a new one is, and its

@@ -95,7 +95,7 @@ TEST_F(ReferenceFrameTest, SaveTheDtmAsksForOnReleaseIsStoredOrReported) {
     ASSERT_TRUE(frame.OpenProject(folder_)) << frame.LastError();
     ASSERT_TRUE(frame.OpenInstance(kTag)) << frame.LastError();
     ASSERT_TRUE(frame.SetParameter(kTag, kRangePath, "432")) << frame.LastError();
-    frame.InjectWriteFailure(frame::WriteStep::Flush);
+    frame.InjectWriteFailure(platform::WriteStep::Flush);
     EXPECT_FALSE(frame.CloseInstance(kTag));
     EXPECT_NE(frame.LastError().find("not saved on release"), std::string::npos)
         << frame.LastError();

@@ -1,6 +1,7 @@
 #include "platform/property_bag.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -321,6 +322,40 @@ TEST(PropertyBagTest, RefusalNamesTheLineAndProperty) {
     std::string error;
     EXPECT_FALSE(PropertyBag::LoadFromFile(TempFile("missing.xml"), &error).has_value());
     EXPECT_EQ(error, "cannot be opened");
+}
+
+// Only a regular file of at most the stated size is read: a FIFO or device (also behind a
+// link) would be read without end, a huge file would take the memory. Both are refused before
+// anything is read; a file of exactly the limit is read (here it is damaged: zero bytes).
+TEST(PropertyBagTest, LoadReadsOnlyARegularFileUpToTheLimit) {
+    const auto folder = TempFile("bag_targets");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "pipe", folder / "link_to_pipe");
+    std::filesystem::create_directory(folder / "folder");
+    for (const char* name : {"big", "limit"}) std::ofstream(folder / name) << "";
+    std::filesystem::resize_file(folder / "big", PropertyBag::kMaxFileSize + 1);
+    std::filesystem::resize_file(folder / "limit", PropertyBag::kMaxFileSize);
+
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"pipe", "is not a regular file"},
+        {"link_to_pipe", "is not a regular file"},
+        {"folder", "is not a regular file"},
+        {"big", "is larger than 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(PropertyBag::LoadFromFile(folder / c.name, &error).has_value());
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    EXPECT_FALSE(PropertyBag::LoadFromFile(folder / "limit", &error).has_value());
+    EXPECT_TRUE(error.starts_with("line 1")) << error;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PropertyBagTest, HandWrittenFileIsAccepted) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,27 @@ TEST_F(Monitor, SaveWritesTheLogAndOneMoreLineBreak) {
     ASSERT_EQ(Host->MsgBoxes().size(), 3u);
     EXPECT_NE(Host->MsgBoxes()[2].prompt.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// A chosen file that is a FIFO (made in the test's folder) is not replaced: the save is
+// reported as failed and the FIFO stays.
+TEST_F(Monitor, SaveRefusesAFileThatIsNoRegularFile) {
+    auto monitor = Open();
+    monitor->MessageLine("IDtm_Config()", dtm::kMonitorInterfaceColor, true);
+    const std::filesystem::path pipe = Folder() / "log.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Host->QueueSaveFileName(pipe.string());
+    Host->QueueMsgBoxAnswer(platform::vbYes);  // replace it
+    monitor->Item("btnSave")->Click();
+    ASSERT_EQ(Host->MsgBoxes().size(), 2u);
+    EXPECT_NE(Host->MsgBoxes()[1].prompt.find("could not be saved"), std::string::npos);
+    EXPECT_NE(Host->MsgBoxes()[1].prompt.find("not a regular file"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    int named = 0;  // the FIFO, and no temporary file beside it
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        named += entry.path().filename().string().find("log.pipe") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1);
 }
 
 TEST_F(Monitor, SaveButtonFollowsThePrivateDialogPermissionAtInit) {

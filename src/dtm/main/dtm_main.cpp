@@ -161,6 +161,7 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
         m_DataModel->IPrivateDataModel_CreateModel(*m_DTMContext);
         const bool ok = m_DTMContext->ReadFromPropBag(PropBag);
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
+        TakeOwnTypeForUnsupportedStoredType();
         // The stored project does not describe this session (method running, connection).
         m_DataModel->ResetSessionState(*m_DTMContext);
         ReportRefusedStoredValues();

@@ -213,6 +213,7 @@ class DTMMain final : public fdt::IDtm,
 
     // IDtm helpers.
     void CheckDeviceType(framework::DtmDeviceType& D);
+    void TakeOwnTypeForUnsupportedStoredType();
     void RegisterUserUnits();
     bool AutoConnectOption() const;
 

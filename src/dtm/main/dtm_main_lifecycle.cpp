@@ -50,6 +50,21 @@ void DTMMain::CheckDeviceType(framework::DtmDeviceType& D) {
     D.SetEntryDataB(E->EntryDataB());
 }
 
+// A stored device type that the DTM does not support (a crafted or foreign project) is
+// reported and not trusted: the instance takes the DTM's own device type instead, so that
+// connecting to a device of the stored type asks first, as for any other foreign device.
+void DTMMain::TakeOwnTypeForUnsupportedStoredType() {
+    framework::DtmDeviceType& D = *m_DTMContext->DeviceType();
+    if (D.ManufacturerId().IsEmpty() && D.DeviceTypeId().IsEmpty()) return;
+    if (D.FindSupportedEntry(*m_DTMContext)) return;
+    const auto own = framework::DtmDeviceType::FirstSupportedEntry(*m_DTMContext);
+    if (!own) return;  // nothing better to take: the check at IDtm_Environment reports it
+    m_DTMContext->ErrorMessage(datamodel::GetKeyText(*m_DTMContext, "devtype_not_supported",
+                                                     D.ManufacturerId(), D.DeviceTypeId(),
+                                                     D.DeviceRevision()));
+    D = *own;
+}
+
 bool DTMMain::IDtm_Environment(const std::string& SystemTag,
                                std::shared_ptr<fdt::IFdtContainer> Container) {
     const std::string procedure = "IDtm_Environment";

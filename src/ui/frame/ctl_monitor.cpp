@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
+#include "platform/atomic_file.h"
 #include "platform/code_page.h"
-#include "platform/guid.h"
 #include "platform/host_services.h"
 #include "ui/controls/ctl_headline.h"
 #include "ui/frame/style_guide_services.h"
@@ -268,29 +267,7 @@ void ctlMonitor::Save() {
 
 bool ctlMonitor::WriteLog(const std::filesystem::path& file, std::string& error) const {
     const std::string bytes = CodePageBytes(LogText()) + kCrLf;
-    std::filesystem::path temporary = file;
-    temporary += std::string(".").append(platform::NewGuidString(false)).append(".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out) out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = file.string() + ": the file cannot be written.";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        error = file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomically(file, bytes, error);
 }
 
 // --- Life cycle ------------------------------------------------------------------------------

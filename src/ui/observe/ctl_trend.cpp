@@ -179,7 +179,10 @@ void PaintTrend(const widgets::Control& control, int x, int y, widgets::SvgWrite
     const int top = y + 200;
     const int bottom = y + trend->Height() - 450;
     if (right <= left || bottom <= top) return;
-    const auto [start, end] = trend->ShownWindow();
+    // Plain copies of the window's ends: the lambdas below capture them.
+    const auto window = trend->ShownWindow();
+    const double start = window.first;
+    const double end = window.second;
     const double span = end > start ? end - start : 1.0;
     const auto xOf = [&](double t) {
         return left + static_cast<int>(std::lround((t - start) / span * (right - left)));

@@ -93,8 +93,10 @@ void AddCurrentOutputRequests(const framework::Parameters& p, std::vector<std::s
 
 }  // namespace
 
+// Never destroyed: a DTM released during the process's exit (from a static object) may still
+// read it.
 const std::vector<std::string>& LiveListFixedRecords() {
-    static const std::vector<std::string> records = {
+    static const std::vector<std::string>* const records = new const std::vector<std::string>{
         "TC_operating_hour/",
         "TC_mass_flow/",
         "TC_volume_flow/",
@@ -112,7 +114,7 @@ const std::vector<std::string>& LiveListFixedRecords() {
         "TC_BE_electronic_temperature/",
         "TC_act_system_state/",
     };
-    return records;
+    return *records;
 }
 
 std::vector<std::string> LiveListRecords(const framework::Parameters& parameters, bool firstPass) {

@@ -17,7 +17,7 @@ class graphic_page final : public BarPage {
     void UpdateAllControls() override;
 
   private:
-    void UpdateSelectorLabels();
+    void UpdateSelectorLabels() override;
 };
 
 }  // namespace ui::pages

@@ -2,7 +2,12 @@
 // Writing a file so that a failure never leaves it half written: the text goes into a new
 // temporary file in the same folder, which is flushed to the disk, closed and then renamed over
 // the old file. Until the rename the old file stays whole; a failed write removes the
-// temporary file again.
+// temporary file again. Every file the frame and its pages write goes through here.
+//
+// Only a regular file is ever replaced: a target that exists as anything else (a device node,
+// a FIFO, a folder, a link to one of them) is refused, since the rename would put a regular
+// file in its place. Temporary files that an interrupted save left behind
+// (".NAME.tmp-XXXXXX" beside the file) are removed by the next save of the same file.
 //
 // Tests run as any user (root writes everywhere), so a failure cannot always be provoked
 // through access rights: a fault can be injected at each step instead.
@@ -12,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace platform {
 
 enum class WriteStep { Create, Write, Flush, Close, Rename };
 
@@ -20,8 +25,9 @@ enum class WriteStep { Create, Write, Flush, Close, Rename };
 const char* WriteStepName(WriteStep step);
 
 // Writes text to path as described above. On failure error holds the file, the step and the
-// system's reason, and the file at path is as it was. failAt makes that step fail (EIO).
+// system's reason (or that the target is not a regular file), and the file at path is as it
+// was. failAt makes that step fail (EIO).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string& error, std::optional<WriteStep> failAt = std::nullopt);
 
-}  // namespace frame
+}  // namespace platform

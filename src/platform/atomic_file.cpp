@@ -1,4 +1,4 @@
-#include "frame/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace platform {
 
 namespace {
 
@@ -36,6 +37,23 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// The temporary files of earlier saves of the file: ".NAME.tmp-" and the six characters that
+// mkstemp puts in. Only regular files are removed.
+void RemoveLeftovers(const std::filesystem::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::error_code kind;
+        if (it->symlink_status(kind).type() == std::filesystem::file_type::regular) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
 }  // namespace
 
 const char* WriteStepName(WriteStep step) {
@@ -58,10 +76,19 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
                          std::string& error, std::optional<WriteStep> failAt) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern =
-        (folder / std::string(".").append(path.filename().string()).append(".tmp-XXXXXX")).string();
+    const std::string prefix = std::string(".").append(path.filename().string()).append(".tmp-");
+    std::string pattern = (folder / (prefix + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+
+    // The rename would replace a device node or FIFO by a regular file (and report success).
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = "cannot write " + path.string() + ": it exists and is not a regular file";
+        return false;
+    }
+    RemoveLeftovers(folder, prefix);
 
     const auto fail = [&](WriteStep step) {
         error = "cannot write " + path.string() + " (" + WriteStepName(step) +
@@ -74,8 +101,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
         return fail(WriteStep::Create);
     }
     // The file keeps the access rights of the one it replaces; a new one gets the usual ones.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
+    if (exists) {
         ::fchmod(fd, old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -112,4 +138,4 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
     return true;
 }
 
-}  // namespace frame
+}  // namespace platform
