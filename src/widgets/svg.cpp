@@ -7,7 +7,6 @@
 
 #include "platform/variant.h"
 #include "platform/xml.h"
-#include "platform/xml.h"
 #include "widgets/canvas.h"
 #include "widgets/common_controls.h"
 #include "widgets/standard_controls.h"
@@ -329,12 +328,18 @@ class Renderer {
         }
     }
 
-    // The controls of owner that sit directly in container, back to front.
+    // The controls of owner that sit directly in container, back to front: the graphical
+    // controls (shapes, lines, labels, images) are drawn on the container's own surface, so
+    // they all lie behind its windowed controls; each layer in z-order.
     void PaintChildren(const UserControl& owner, const Control& container, int x, int y) {
         std::vector<ControlPtr> children = owner.ChildrenOf(container);
-        std::stable_sort(
-            children.begin(), children.end(),
-            [](const ControlPtr& a, const ControlPtr& b) { return a->ZIndex() < b->ZIndex(); });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ControlPtr& a, const ControlPtr& b) {
+                             const bool aWindowed = a->Has(kWindow);
+                             const bool bWindowed = b->Has(kWindow);
+                             if (aWindowed != bWindowed) return bWindowed;
+                             return a->ZIndex() < b->ZIndex();
+                         });
         for (const ControlPtr& child : children) PaintControl(owner, *child, x, y);
     }
 

@@ -112,4 +112,36 @@ TEST(Svg, PaintsVisibleControlsBackToFront) {
     EXPECT_EQ(SvgColor(RGB(57, 115, 188)), "#3973bc");
 }
 
+TEST(Svg, GraphicalControlsLieBehindWindowedOnes) {
+    // A panel created after the rows and labels it stands behind, as some forms list it.
+    static const FormRow kForm[] = {
+        {nullptr, "", -1, "", 0, 0, 3000, 1500, ""},
+        {New<TextBox>, "txtValue", -1, "", 300, 300, 1500, 315, ""},
+        {New<Shape>,
+         "shpPanel",
+         -1,
+         "",
+         0,
+         0,
+         3000,
+         1500,
+         "",
+         {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", 0x00FF00u}}},
+        {New<Label>, "lblAfter", -1, "", 300, 900, 1500, 255, "After"},
+    };
+    UserControl host("page");
+    BuildForm(host, kForm);
+    host.Item("txtValue")->SetText("Row");
+    const std::string svg = RenderSvg(host);
+    const size_t panel = svg.find("fill=\"#00ff00\"");
+    ASSERT_NE(panel, std::string::npos);
+    EXPECT_LT(panel, svg.find(">Row</text>"));    // windowed: always in front
+    EXPECT_LT(panel, svg.find(">After</text>"));  // graphical: in z-order
+    // Within the graphical layer z-order holds: the panel brought to the front covers the label.
+    host.Item("shpPanel")->ZOrder(0);
+    const std::string front = RenderSvg(host);
+    EXPECT_GT(front.find("fill=\"#00ff00\""), front.find(">After</text>"));
+    EXPECT_LT(front.find("fill=\"#00ff00\""), front.find(">Row</text>"));
+}
+
 }  // namespace
