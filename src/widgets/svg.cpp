@@ -173,7 +173,8 @@ void PaintListBox(const Control& c, int x, int y, SvgWriter& out) {
 
 void PaintFrame(const Control& c, int x, int y, SvgWriter& out) {
     const StdFont font = FontOf(c);
-    const int half = LineHeightTwips(font) / 2;
+    // The border runs through the middle of the caption; without one it is the frame's edge.
+    const int half = c.Caption().empty() ? 0 : std::min(LineHeightTwips(font) / 2, c.Height());
     out.Rect(x, y, c.Width(), c.Height(), c.BackColor());
     if (Number(c, "BorderStyle", 1) == 1) {
         out.Rect(x, y + half, c.Width(), std::max(0, c.Height() - half), std::nullopt,
