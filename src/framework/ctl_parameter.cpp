@@ -158,6 +158,8 @@ bool ctlParameter::Type(const Variant& value) {
     m_Value = std::move(typed);
     m_IsChanged = true;
     RaiseEvent("Change");
+    // A value picked from a list is a click on it, as a combo box raises one.
+    if (m_ControlType == pctlSelectionList) RaiseEvent("Click");
     return true;
 }
 

@@ -10,7 +10,8 @@
 //
 // Events, in the generic form (name and writable parameters by position):
 //   Change            the user changed the shown value (Type, a check box's Click)
-//   Click             a click on the row (a check box toggles first)
+//   Click             a click on the row (a check box toggles first); a selection list
+//                     also raises it after the Change of a value picked from it
 //   StartEdit         an edit begins
 //   EndEdit (commit)  an edit ends; commit True when the user confirmed it
 //   MenuClick (item)  a context-menu item was chosen (1-based)
@@ -112,8 +113,8 @@ class ctlParameter : public widgets::Control {
     // --- What the user does; each returns whether the row took the action --------------------
     bool StartEdit();
     // Types a value (a text, or the key of a list entry): upper-cased when ValueUpperCase,
-    // cut to ValueMaxLength; marks the value changed and raises Change. Refused while locked
-    // and on a command button.
+    // cut to ValueMaxLength; marks the value changed and raises Change, on a selection list
+    // then Click (the pick). Refused while locked and on a command button.
     bool Type(const platform::Variant& value);
     bool EndEdit(bool commit);
     // A check box toggles its value (raising Change) unless locked; then Click.
