@@ -1,8 +1,7 @@
 // Every node of the tree opens in the navigation of the terminal session, for three order codes
-// with different I/O hardware and with the service password entered: a node whose control the
-// registry has shows its page or method and starts it (its Init succeeds), a folder shows no
-// contents, and only the methods not built yet show "no page". Opening and releasing every page
-// leaves nothing behind.
+// with different I/O hardware and with the service password entered: every node shows its page
+// or method and starts it (its Init succeeds), a folder the placeholder page, and every text a
+// page shows is visible in its picture. Opening and releasing every page leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,14 +263,12 @@ TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
             walk.Out.str("");
             EXPECT_TRUE(walk.Run("node " + node.Key + "\n")) << walk.Err.str();
             const std::string shown = walk.Out.str();
-            const bool folderNode = node.Ctl.find("no_contents") != std::string::npos;
-            if (folderNode) {
-                EXPECT_NE(shown.find("no contents"), std::string::npos) << shown;
-            } else {
-                EXPECT_TRUE(ui::FindControlClass(node.Ctl)) << "no control class";
-                EXPECT_EQ(shown.find("no contents"), std::string::npos) << shown;
-                EXPECT_EQ(shown.find("no page"), std::string::npos) << shown;
-                EXPECT_TRUE(HostedPageStarted(walk.Session())) << "Init failed\n" << shown;
+            EXPECT_TRUE(ui::FindControlClass(node.Ctl)) << "no control class";
+            EXPECT_EQ(shown.find("no contents"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("no page"), std::string::npos) << shown;
+            EXPECT_TRUE(HostedPageStarted(walk.Session())) << "Init failed\n" << shown;
+            if (node.Ctl.find("no_contents") != std::string::npos) {  // a folder
+                EXPECT_NE(shown.find("page no_contents"), std::string::npos) << shown;
             }
             // Every text a page shows is visible in its picture. (A method's step numbers may
             // run on under its Next button when they do not fit between the buttons.)
@@ -313,8 +310,8 @@ Leftovers Count(demo::Session& session) {
 }
 
 // Every node opened and released in turn: while the container is open, each folder node
-// (which hosts no page) finds what the first one found; once the container is closed and
-// the page manager's deferred releases have run, what was there before it opened.
+// (which hosts the placeholder page) finds what the first one found; once the container is closed
+// and the page manager's deferred releases have run, what was there before it opened.
 TEST(TreeWalkTest, OpeningAndReleasingEveryPageLeavesNothingBehind) {
     for (const char* orderCode : kOrderCodes) {
         SCOPED_TRACE(orderCode);

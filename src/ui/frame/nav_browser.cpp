@@ -207,7 +207,7 @@ bool NavBrowser::ReleaseGUIControls() {
 }
 
 bool NavBrowser::OnSelect(const std::string& key, const std::string& ctl) {
-    if (m_Container && !ctl.empty() && ctl.find("no_contents") == std::string::npos) {
+    if (m_Container && !ctl.empty()) {
         std::shared_ptr<widgets::UserControl> page = CreateControl(ctl);
         if (!page) {
             dtm::WriteTrace("ctlNavBrowser-NodeSelected", "unknown control " + ctl, nullptr);

@@ -17,8 +17,9 @@
 // Pages: selecting a tree node asks QueryReleaseGUIControls when pages are hosted (False keeps
 // them and the old selection), drops them, and creates the control the node's "ctl" names
 // through the control registry; it is hosted under a unique name ("NavPage" and a running
-// number) and announced with GUIControlCreated before NodeSelected. A "ctl" that contains
-// "no_contents" opens nothing; one the registry lacks opens nothing and is traced.
+// number) and announced with GUIControlCreated before NodeSelected. A folder node opens the
+// placeholder page it names like any other page; a "ctl" the registry lacks opens nothing and
+// is traced.
 
 #include <memory>
 #include <string>
