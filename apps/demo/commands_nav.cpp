@@ -192,7 +192,10 @@ bool RunNode(Session& s, const CommandArgs& a) {
         const std::optional<TreeNode> node = FindShownNode(container->GuiTreeStructure(), a.Path);
         if (!node) return s.Error("no node '" + a.Path + "' in the tree (tree lists them)");
         const auto tree = container->Browser()->GetNavTreeView();
-        if (!tree->SelectNode("key", node->Key)) {
+        if (!tree->Enabled) {
+            return s.Error("the tree takes no selection now: another user has locked the data set");
+        }
+        if (!container->Browser()->ClickTreeNode(node->Key)) {
             return s.Error("the page of the selected node cannot be closed now");
         }
         if (const auto page = HostedPage(*container)) SettlePage(s, *page);

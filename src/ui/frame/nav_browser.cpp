@@ -186,6 +186,11 @@ bool NavBrowser::ClickToolbarButton(int32_t number) {
     return true;
 }
 
+bool NavBrowser::ClickTreeNode(const std::string& key) {
+    if (!m_TreeView || !m_TreeView->Enabled) return false;
+    return m_TreeView->SelectNode("key", key);
+}
+
 bool NavBrowser::ClickPrintItem(const std::string& key) {
     if (!m_Toolbar || m_Toolbar->Locked) return false;
     for (const auto& item : m_Toolbar->PrintItems()) {

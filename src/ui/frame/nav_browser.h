@@ -64,6 +64,10 @@ class NavBrowser : public framework::ctlNavBrowser,
     // What the user does: a tool bar button (raises ToolbarButtonClick while the part exists
     // and the button is visible and enabled), a print item by key, the tree's refresh.
     bool ClickToolbarButton(int32_t number);
+    // A user's choice of the shown tree node with that key: refused (False, the selection
+    // kept) while the tree is disabled (a foreign lock). The container's own selections go
+    // to the tree part directly and are not refused.
+    bool ClickTreeNode(const std::string& key);
     bool ClickPrintItem(const std::string& key);
     void RequestTreeUpdate() { TreeUpdateRequest.Raise(); }
     // Drops the hosted pages after QueryReleaseGUIControls; False when they are kept.
