@@ -11,7 +11,8 @@
 // control is left out together with everything inside it. Each kind has its painter: shapes
 // (rectangle, square, oval, circle, rounded) with back style, fill and border; lines; labels
 // with back style, alignment and word wrap; buttons, check boxes, option buttons, text and
-// list boxes, frames with their captions; images and picture boxes with their picture file.
+// list boxes, frames with their captions; rich-text boxes with their last lines, each in its
+// colour; images and picture boxes with their picture file.
 // Colours follow the control's colours; system colours are given fixed values. Fonts are named
 // as the control names them; text is placed by the measurement of text_metrics.h.
 //
