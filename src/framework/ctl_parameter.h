@@ -81,7 +81,8 @@ class ctlParameter : public widgets::Control {
     // The choice texts of a list or bit list: "key:text" entries separated by "|".
     const std::string& ValueList() const { return m_ValueList; }
     void SetValueList(std::string value) { m_ValueList = std::move(value); }
-    // The text the row shows for its value (its label for a command button).
+    // The text the row shows for its value (its label for a command button; for a bit list
+    // the texts of its chosen entries, an entry without a text left out).
     std::string DisplayText() const;
 
     // --- Label, unit, tool tips, status icon ---------------------------------------------------
