@@ -218,8 +218,9 @@ void ApplyOrderCode(demo::Session& session, const std::string& orderCode) {
     }
 }
 
-// A session with a new instance uploaded from a converter of the order code, its I/O hardware
-// applied and the service password entered, in a project folder of its own.
+// A session with a new instance uploaded from a converter of the order code that measures
+// concentration, its I/O hardware applied and the service password entered, in a project
+// folder of its own.
 class WalkSession {
   public:
     explicit WalkSession(const std::string& orderCode)
@@ -227,6 +228,7 @@ class WalkSession {
         demo::SessionOptions options;
         options.Project = m_Folder.string();
         options.OrderCode = orderCode;
+        options.Concentration = true;  // the concentration pages too
         m_Session = std::make_unique<demo::Session>(options, Out, Err, m_In);
         m_Ok =
             Run("new\nconnect\nupload\nset ServicePassword " + rules::ServiceAccessCode() + "\n");
