@@ -163,16 +163,18 @@ constexpr std::array kCommands = {
     Command{"sample", "write the picture of an own control on its own", DeclareSample, RunSample},
     // Navigation.
     Command{"tree", "show the navigation tree (captions and keys)", DeclareTree, RunTree},
-    Command{"nav", "open (and keep open) or close the navigation (function 10)", DeclareNav,
-            RunNav},
+    Command{"nav", "open (and keep open) or close the navigation (function 10); shows its status",
+            DeclareNav, RunNav},
     Command{"node", "select a tree node by key or caption and show its page", DeclareNode, RunNode},
     // The current user interface.
-    Command{"form", "show the current page as a form (rows, buttons) or the method's step",
+    Command{"form", "show the current page as a form (rows, buttons, log) or the method's step",
             NoArguments, RunForm},
     Command{"enter", "type a value into a row of the current page or method (label or tag)",
             DeclareEnter, RunEnter},
-    Command{"click", "click a button or command row of the current page or method", DeclareClick,
-            RunClick},
+    Command{"click",
+            "click a button or command row of the current page or method (FILE: the file a "
+            "save dialog gets)",
+            DeclareClick, RunClick},
     Command{"read", "read the current page from the converter", NoArguments, RunRead},
     Command{"write", "write the current page to the converter", NoArguments, RunWrite},
     Command{"svg", "write the picture of the current page or control", DeclareSvg, RunSvg},

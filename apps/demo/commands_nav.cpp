@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "commands_method.h"
@@ -22,6 +23,7 @@
 #include "session.h"
 #include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
+#include "ui/frame/ctl_nav_status_window.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/frame_control.h"
 #include "ui/frame/nav_ctrl_helpers.h"
@@ -133,6 +135,31 @@ bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
     return true;
 }
 
+// The status bar's texts (the connection's and the data set's, as their pictures' tool tips
+// tell them), and where the look's layout has their frames the status window and info line.
+void PrintStatus(Session& s, const ui::ctlNavigContainer& container) {
+    const auto browser = container.Browser();
+    if (const auto bar = browser->GetNavStatusBar()) {
+        std::vector<std::string> texts;
+        for (const int32_t panel : {1, 2}) {
+            const std::string text = frame::CleanDisplayText(bar->PanelToolTipText(panel));
+            if (!text.empty()) texts.push_back(text);
+        }
+        if (bar->CyclicRefresh->Enabled) texts.push_back(bar->CyclicRefresh->Label);
+        s.Out() << fmt::format("  status bar: {}\n", platform::Join(texts, " | "));
+    }
+    if (const auto window = std::dynamic_pointer_cast<ui::ctlNavStatusWindow>(
+            browser->FrameControl(ui::ctlNavStatusWindow::kFrameName))) {
+        s.Out() << fmt::format("  status window: {} | {}\n",
+                               frame::CleanDisplayText(window->ConnectStateLabel()),
+                               frame::CleanDisplayText(window->DataStateLabel()));
+    }
+    if (const auto info = std::dynamic_pointer_cast<ui::ctlNavInfo>(
+            browser->FrameControl(ui::ctlNavInfo::kFrameName))) {
+        s.Out() << fmt::format("  info line: {}\n", frame::CleanDisplayText(info->InfoLabel()));
+    }
+}
+
 void DeclareTree(CLI::App&, CommandArgs&) {}
 
 bool RunTree(Session& s, const CommandArgs&) {
@@ -172,6 +199,7 @@ bool RunNav(Session& s, const CommandArgs& a) {
     const auto container = OpenNavigation(s);
     if (!container) return false;
     bool ok = PrintSelection(s, *container);
+    PrintStatus(s, *container);
     if (!a.SvgFile.empty()) ok = WriteFile(s, a.SvgFile, ui::ControlPicture(*container)) && ok;
     return ok;
 }
@@ -190,7 +218,10 @@ bool RunNode(Session& s, const CommandArgs& a) {
         const std::optional<TreeNode> node = FindShownNode(container->GuiTreeStructure(), a.Path);
         if (!node) return s.Error("no node '" + a.Path + "' in the tree (tree lists them)");
         const auto tree = container->Browser()->GetNavTreeView();
-        if (!tree->SelectNode("key", node->Key)) {
+        if (!tree->Enabled) {
+            return s.Error("the tree takes no selection now: another user has locked the data set");
+        }
+        if (!container->Browser()->ClickTreeNode(node->Key)) {
             return s.Error("the page of the selected node cannot be closed now");
         }
         if (const auto page = HostedPage(*container)) SettlePage(s, *page);

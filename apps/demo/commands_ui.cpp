@@ -24,6 +24,7 @@
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
+#include "widgets/common_controls.h"
 #include "widgets/standard_controls.h"
 
 namespace demo {
@@ -46,6 +47,26 @@ bool Shown(const widgets::Control& control) {
         if (!c->Has(widgets::kVisible) || !c->Visible()) return false;
     }
     return true;
+}
+
+constexpr size_t kLogLinesShown = 200;
+
+// A log (the monitor's) as its lines, the newest kLogLinesShown of them.
+void PrintLog(Session& s, const widgets::RichTextBox& log) {
+    std::vector<std::string> lines;
+    const std::string& text = log.Text();
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(frame::CleanDisplayText(platform::Replace(line, "\t", "    ")));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    s.Out() << fmt::format("  log: {} line{}\n", lines.size(), lines.size() == 1 ? "" : "s");
+    const size_t first = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0;
+    if (first > 0) s.Out() << fmt::format("    | ({} earlier lines)\n", first);
+    for (size_t i = first; i < lines.size(); ++i) s.Out() << "    | " << lines[i] << "\n";
 }
 
 bool NoneOpen(Session& s) {
@@ -162,6 +183,10 @@ void PrintForm(Session& s, const widgets::UserControl& page) {
         if (const auto text = ButtonText(*control)) buttons.push_back(*text);
     }
     if (!buttons.empty()) s.Out() << "  buttons: " << platform::Join(buttons, " ") << "\n";
+    for (const widgets::ControlPtr& control : page.Controls()) {
+        const auto log = std::dynamic_pointer_cast<widgets::RichTextBox>(control);
+        if (log && Shown(*log)) PrintLog(s, *log);
+    }
 }
 
 void SettlePage(Session& s, const widgets::UserControl& page) {
@@ -276,6 +301,7 @@ void DeclareClick(CLI::App& app, CommandArgs& args) {
                    "a button's caption, a row's label or tag, or a control's NAME or "
                    "NAME(INDEX)")
         ->required();
+    app.add_option("file", args.Value, "the file name that answers the save dialog of the click");
 }
 
 bool RunClick(Session& s, const CommandArgs& a) {
@@ -297,9 +323,19 @@ bool RunClick(Session& s, const CommandArgs& a) {
         return s.Error(fmt::format("{} names {} controls: {}", a.Path, found.size(),
                                    platform::Join(names, ", ")));
     }
-    if (!found.front()->Click()) return s.Error(a.Path + " cannot be clicked now");
+    auto& saveFiles = s.Host().SaveFileNames;
+    saveFiles.clear();
+    if (!a.Value.empty()) saveFiles.push_back(a.Value);
+    if (!found.front()->Click()) {
+        saveFiles.clear();
+        return s.Error(a.Path + " cannot be clicked now");
+    }
     s.Out() << fmt::format("  clicked {}\n", NameOf(*found.front()));
     Settle(s, *control);
+    if (!saveFiles.empty()) {
+        saveFiles.clear();
+        return s.Error("the click asked for no file name; " + a.Value + " is not used");
+    }
     return true;
 }
 

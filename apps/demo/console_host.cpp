@@ -83,4 +83,18 @@ std::optional<std::string> ConsoleHost::GetOpenFileName(const std::string& /*tit
     return file;
 }
 
+std::optional<std::string> ConsoleHost::GetSaveFileName(const std::string& /*title*/,
+                                                        const std::string& /*filter*/,
+                                                        const std::string& /*initialFile*/) {
+    if (SaveFileNames.empty()) {
+        m_Out << "  (save dialog: no file name given, so nothing is saved; "
+                 "\"click BUTTON FILE\" gives one)\n";
+        return std::nullopt;
+    }
+    std::string file = std::move(SaveFileNames.front());
+    SaveFileNames.pop_front();
+    m_Out << "  (save dialog: " << file << ")\n";
+    return file;
+}
+
 }  // namespace demo

@@ -22,12 +22,15 @@ class ConsoleHost : public platform::ConsoleHost {
 
     std::deque<int> Answers;
     bool Interactive = false;
-    // Answers of the next open-file dialogs (given on the command line); without one the
-    // dialog is cancelled.
+    // Answers of the next open-file and save-file dialogs (given on the command line);
+    // without one the dialog is cancelled, a save dialog saying so.
     std::deque<std::string> OpenFileNames;
+    std::deque<std::string> SaveFileNames;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::optional<std::string> GetOpenFileName(const std::string& title, const std::string& filter,
+                                               const std::string& initialFile) override;
+    std::optional<std::string> GetSaveFileName(const std::string& title, const std::string& filter,
                                                const std::string& initialFile) override;
 
   private:

@@ -249,6 +249,8 @@ int main(int argc, char** argv) {
     app.add_option("--tag", options.Tag, "system tag of the instance")->capture_default_str();
     app.add_flag("--script", script, "run the scripted demo session");
     app.add_option("--order-code", options.OrderCode, "order code of the simulated converter");
+    app.add_flag("--concentration", options.Concentration,
+                 "the simulated converter measures concentration (its pages are offered)");
     app.add_option("--device-type", options.DeviceType, "device type id of the simulated converter")
         ->check(CLI::Range(0, 255))
         ->capture_default_str();

@@ -187,6 +187,7 @@ frame::SimulatedConverter& Session::EnsureConverter() {
         device::DeviceOptions device;
         device.DeviceType = static_cast<uint8_t>(m_Options.DeviceType);
         device.OrderCode = m_Options.OrderCode;
+        device.Concentration = m_Options.Concentration;
         m_Converter = std::make_unique<frame::SimulatedConverter>(device, true, m_Loop);
     }
     return *m_Converter;

@@ -25,6 +25,7 @@ struct SessionOptions {
     std::string Project;
     std::string Tag = "FT-101";
     std::string OrderCode;
+    bool Concentration = false;  // the simulated converter measures concentration
     int DeviceType = 65;
     std::vector<std::string> Answers;  // "yes" or "no"
     bool Verbose = false;

@@ -30,6 +30,9 @@ struct DeviceOptions {
     // Empty: the order code of the catalogue's order-code record. A code the converter knows
     // also sets its I/O hardware records (order_code_hardware.h).
     std::string OrderCode;
+    // A converter with the concentration measurement: it reports concentration enabled
+    // ("p4354_32_concentration_enable" 1), so the concentration pages are offered.
+    bool Concentration = false;
 };
 
 // What a knob applies to: every request with a command number, or the command-128

@@ -60,6 +60,10 @@ SimulatedDevice::SimulatedDevice(hart::BytePipe::End& slaveEnd, DeviceOptions op
         SetOrderCode(options_.OrderCode);
         FitIoHardwareToOrderCode();
     }
+    if (options_.Concentration) {
+        objects_.SetValue(objects::kConcentrationEnable, kFirstValuePosition,
+                          platform::Variant(int32_t{1}));
+    }
     end_.SetReceiver([this](const std::vector<uint8_t>& block) { OnBlock(block); });
 }
 

@@ -392,7 +392,8 @@ bool CommunicationManager::IsSecretAnswer(const std::string& InvokeId) const {
     const auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const auto& p) {
         return platform::SameText(p.InvokeId, InvokeId);
     });
-    return it != m_Pending.end() && it->Transaction->SecretData;
+    // An answer nobody waits for is not known to be harmless either.
+    return it == m_Pending.end() || it->Transaction->SecretData;
 }
 
 std::string CommunicationManager::TransactionResponseForTrace(const std::string& InvokeId,

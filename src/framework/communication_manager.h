@@ -138,7 +138,8 @@ class CommunicationManager : public virtual platform::Object,
     // (MaskHartDocumentData), so that a password read or written never reaches a trace.
     std::string TransactionResponseForTrace(const std::string& InvokeId,
                                             const std::string& Response) const;
-    // True when the transaction waiting for this answer carries secret data (a password).
+    // True when the transaction waiting for this answer carries secret data (a password), and
+    // for an answer that no transaction waits for.
     bool IsSecretAnswer(const std::string& InvokeId) const;
 
     // --- The channel's events (forwarded by the DTM object) ----------------------------------

@@ -93,8 +93,11 @@ std::string ctlParameter::DisplayText() const {
             std::vector<std::string> chosen;
             for (size_t k = 0; k < entries.size(); ++k) {
                 if (!IsSetEntry(entries[k])) continue;
-                auto text = ListEntryText(m_ValueList, static_cast<int32_t>(k));
-                chosen.push_back(text ? *text : std::to_string(k));
+                // A chosen entry the list has no text for (the no-bit entry of a value without
+                // a set bit) names nothing to show.
+                if (auto text = ListEntryText(m_ValueList, static_cast<int32_t>(k))) {
+                    chosen.push_back(*text);
+                }
             }
             return platform::Join(chosen, ", ");
         }
@@ -158,6 +161,8 @@ bool ctlParameter::Type(const Variant& value) {
     m_Value = std::move(typed);
     m_IsChanged = true;
     RaiseEvent("Change");
+    // A value picked from a list is a click on it, as a combo box raises one.
+    if (m_ControlType == pctlSelectionList) RaiseEvent("Click");
     return true;
 }
 

@@ -10,7 +10,8 @@
 //
 // Events, in the generic form (name and writable parameters by position):
 //   Change            the user changed the shown value (Type, a check box's Click)
-//   Click             a click on the row (a check box toggles first)
+//   Click             a click on the row (a check box toggles first); a selection list
+//                     also raises it after the Change of a value picked from it
 //   StartEdit         an edit begins
 //   EndEdit (commit)  an edit ends; commit True when the user confirmed it
 //   MenuClick (item)  a context-menu item was chosen (1-based)
@@ -80,7 +81,8 @@ class ctlParameter : public widgets::Control {
     // The choice texts of a list or bit list: "key:text" entries separated by "|".
     const std::string& ValueList() const { return m_ValueList; }
     void SetValueList(std::string value) { m_ValueList = std::move(value); }
-    // The text the row shows for its value (its label for a command button).
+    // The text the row shows for its value (its label for a command button; for a bit list
+    // the texts of its chosen entries, an entry without a text left out).
     std::string DisplayText() const;
 
     // --- Label, unit, tool tips, status icon ---------------------------------------------------
@@ -112,8 +114,8 @@ class ctlParameter : public widgets::Control {
     // --- What the user does; each returns whether the row took the action --------------------
     bool StartEdit();
     // Types a value (a text, or the key of a list entry): upper-cased when ValueUpperCase,
-    // cut to ValueMaxLength; marks the value changed and raises Change. Refused while locked
-    // and on a command button.
+    // cut to ValueMaxLength; marks the value changed and raises Change, on a selection list
+    // then Click (the pick). Refused while locked and on a command button.
     bool Type(const platform::Variant& value);
     bool EndEdit(bool commit);
     // A check box toggles its value (raising Change) unless locked; then Click.

@@ -51,6 +51,9 @@ bool Label::TrySetProperty(std::string_view n, const Variant& v) {
 
 void Label::OnCaptionChanged() {
     FitToCaption();
+    if (Caption() == shownCaption_) return;  // the font changed
+    shownCaption_ = Caption();
+    RaiseEvent("Change");
 }
 
 void Label::FitToCaption() {

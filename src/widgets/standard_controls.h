@@ -23,7 +23,7 @@ inline constexpr int vbChecked = 1;
 inline constexpr int vbGrayed = 2;
 
 // With AutoSize True the label takes the size of its caption (text_metrics.h) whenever the
-// caption, the font or AutoSize itself changes.
+// caption, the font or AutoSize itself changes. A new caption text raises Change.
 class Label : public Control {
   public:
     Label();
@@ -34,6 +34,8 @@ class Label : public Control {
 
   private:
     void FitToCaption();
+
+    std::string shownCaption_;  // the caption at the last change
 };
 
 // Raises Change when its Text changes.

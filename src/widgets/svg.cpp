@@ -7,7 +7,6 @@
 
 #include "platform/variant.h"
 #include "platform/xml.h"
-#include "platform/xml.h"
 #include "widgets/canvas.h"
 #include "widgets/common_controls.h"
 #include "widgets/standard_controls.h"
@@ -172,9 +171,46 @@ void PaintListBox(const Control& c, int x, int y, SvgWriter& out) {
     }
 }
 
+// The lines of the text that fit, the last ones (the insertion point at the end keeps them in
+// view), each in the colour of its first character; tabs as four blanks.
+void PaintRichTextBox(const Control& c, int x, int y, SvgWriter& out) {
+    out.Rect(x, y, c.Width(), c.Height(), c.BackColor(), kFieldBorder);
+    const auto* box = dynamic_cast<const RichTextBox*>(&c);
+    if (box == nullptr) return;
+    const std::string& text = box->Text();
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        starts.push_back(at);
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    const StdFont font = FontOf(c);
+    const int lineHeight = LineHeightTwips(font);
+    const int pad = 2 * kScreenTwipsPerPixelX;
+    const int fit = std::max(0, (c.Height() - 2 * pad) / std::max(1, lineHeight));
+    const size_t first = starts.size() > static_cast<size_t>(fit) ? starts.size() - fit : 0;
+    out.BeginClip(x, y, c.Width(), c.Height());
+    int top = y + pad;
+    for (size_t i = first; i < starts.size(); ++i) {
+        const size_t end = text.find('\n', starts[i]);
+        std::string line =
+            text.substr(starts[i], end == std::string::npos ? std::string::npos : end - starts[i]);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (size_t tab; (tab = line.find('\t')) != std::string::npos;) {
+            line.replace(tab, 1, "    ");
+        }
+        const OleColor color = box->ColorAt(static_cast<int>(starts[i]));
+        out.Text(x + pad, top, line, font, color == -1 ? vbBlack : color);
+        top += lineHeight;
+    }
+    out.EndClip();
+}
+
 void PaintFrame(const Control& c, int x, int y, SvgWriter& out) {
     const StdFont font = FontOf(c);
-    const int half = LineHeightTwips(font) / 2;
+    // The border runs through the middle of the caption; without one it is the frame's edge.
+    const int half = c.Caption().empty() ? 0 : std::min(LineHeightTwips(font) / 2, c.Height());
     out.Rect(x, y, c.Width(), c.Height(), c.BackColor());
     if (Number(c, "BorderStyle", 1) == 1) {
         out.Rect(x, y + half, c.Width(), std::max(0, c.Height() - half), std::nullopt,
@@ -280,6 +316,7 @@ const SvgPainters& BuiltInPainters() {
         {"Shape", PaintShape},
         {"Line", PaintLine},
         {"ProgressBar", PaintProgressBar},
+        {"RichTextBox", PaintRichTextBox},
         {"Timer", PaintNothing},
         {"ImageList", PaintNothing},
         {"CommonDialog", PaintNothing},
@@ -329,12 +366,18 @@ class Renderer {
         }
     }
 
-    // The controls of owner that sit directly in container, back to front.
+    // The controls of owner that sit directly in container, back to front: the graphical
+    // controls (shapes, lines, labels, images) are drawn on the container's own surface, so
+    // they all lie behind its windowed controls; each layer in z-order.
     void PaintChildren(const UserControl& owner, const Control& container, int x, int y) {
         std::vector<ControlPtr> children = owner.ChildrenOf(container);
-        std::stable_sort(
-            children.begin(), children.end(),
-            [](const ControlPtr& a, const ControlPtr& b) { return a->ZIndex() < b->ZIndex(); });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ControlPtr& a, const ControlPtr& b) {
+                             const bool aWindowed = a->Has(kWindow);
+                             const bool bWindowed = b->Has(kWindow);
+                             if (aWindowed != bWindowed) return bWindowed;
+                             return a->ZIndex() < b->ZIndex();
+                         });
         for (const ControlPtr& child : children) PaintControl(owner, *child, x, y);
     }
 

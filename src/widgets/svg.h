@@ -4,12 +4,15 @@
 // is the host's size in twips and its width and height are that size in screen pixels.
 //
 // What is painted, back to front: the host's back colour and what its Paint drew on its
-// canvas; then every visible control inside the host in z-order (a frame, picture box or
-// nested user control with its own controls on top of it, clipped to its bounds). A hidden
+// canvas; then every visible control inside the host: first the graphical controls (shapes,
+// lines, labels, images) in z-order, then the windowed ones in z-order, as a window always
+// covers what is drawn on its container's surface (a frame, picture box or nested user
+// control with its own controls on top of it, clipped to its bounds). A hidden
 // control is left out together with everything inside it. Each kind has its painter: shapes
 // (rectangle, square, oval, circle, rounded) with back style, fill and border; lines; labels
 // with back style, alignment and word wrap; buttons, check boxes, option buttons, text and
-// list boxes, frames with their captions; images and picture boxes with their picture file.
+// list boxes, frames with their captions; rich-text boxes with their last lines, each in its
+// colour; images and picture boxes with their picture file.
 // Colours follow the control's colours; system colours are given fixed values. Fonts are named
 // as the control names them; text is placed by the measurement of text_metrics.h.
 //

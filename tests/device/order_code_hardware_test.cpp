@@ -55,4 +55,18 @@ TEST(OrderCodeHardwareTest, ConverterBuiltWithAnOrderCodeHoldsItsHardware) {
     EXPECT_EQ(converter.GetIoHardware().Platform, 13);
 }
 
+TEST(OrderCodeHardwareTest, ConverterWithConcentrationReportsItEnabled) {
+    const auto clock = std::make_shared<platform::ManualClock>();
+    platform::EventLoop loop{clock};
+    platform::EventLoop::ScopedCurrent current{loop};
+    hart::BytePipe pipe;
+    for (const bool concentration : {false, true}) {
+        SCOPED_TRACE(concentration);
+        device::DeviceOptions options;
+        options.Concentration = concentration;
+        device::SimulatedDevice converter(pipe.SlaveEnd(), options);
+        EXPECT_EQ(converter.Value(4354, 33).NumericValue(), concentration ? 1 : 0);
+    }
+}
+
 }  // namespace

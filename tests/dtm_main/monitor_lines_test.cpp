@@ -24,6 +24,35 @@ std::string ResponseDoc(const std::string& command, const std::string& bytes) {
 
 using Line = RecordingMonitor::Line;
 
+// The frame's channel to the converter, noting the invoke id of each transaction it passes on.
+class RecordingChannel : public fdt::IFdtCommunication {
+  public:
+    explicit RecordingChannel(std::shared_ptr<frame::HartChannel> channel)
+        : m_Channel(std::move(channel)) {}
+    std::string ClassName() const override { return "RecordingChannel"; }
+    bool IFdtCommunication_ConnectRequest(std::shared_ptr<fdt::IFdtCommunicationEvents> callback,
+                                          const std::string& InvokeId,
+                                          const std::string& document) override {
+        return m_Channel->IFdtCommunication_ConnectRequest(std::move(callback), InvokeId, document);
+    }
+    bool IFdtCommunication_DisconnectRequest(const std::string& InvokeId,
+                                             const std::string& document) override {
+        return m_Channel->IFdtCommunication_DisconnectRequest(InvokeId, document);
+    }
+    bool IFdtCommunication_TransactionRequest(const std::string& InvokeId,
+                                              const std::string& document) override {
+        TransactionIds.push_back(InvokeId);
+        return m_Channel->IFdtCommunication_TransactionRequest(InvokeId, document);
+    }
+    bool IFdtCommunication_AbortRequest(const std::string& reference) override {
+        return m_Channel->IFdtCommunication_AbortRequest(reference);
+    }
+    std::vector<std::string> TransactionIds;
+
+  private:
+    std::shared_ptr<frame::HartChannel> m_Channel;
+};
+
 class MonitorLinesTest : public DtmMainTest {
   protected:
     void SetUp() override {
@@ -33,7 +62,38 @@ class MonitorLinesTest : public DtmMainTest {
     }
 };
 
-TEST_F(MonitorLinesTest, TransactionResponsesAreDecoded) {
+// Connected to the converter through a recording channel, which then falls silent: each answer
+// the test hands to the DTM object belongs to a transaction that waits for it.
+class MonitorAnswersTest : public DtmMainTest {
+  protected:
+    void SetUp() override {
+        StartDevice();
+        NewInstance();
+        recorder = std::make_shared<RecordingChannel>(channel);
+        ASSERT_TRUE(dtm->IDtm_SetCommunication(recorder));
+        ASSERT_TRUE(Comm().Connect());
+        RunUntil([&] { return Comm().ConnectionState() >= framework::csValidConnected; });
+        ASSERT_EQ(Comm().ConnectionState(), framework::csValidConnected);
+        device->SetSilent(true);  // the answers come from the test alone
+        dtm->SetCtlMonitorPointer(monitor);
+    }
+    // The lines an answer writes when the transaction of this command (with secret data or
+    // not) waits for it.
+    std::vector<Line> LinesOfAnswer(int32_t command, bool secret, const std::string& response) {
+        framework::HartTransaction transaction;
+        transaction.CommandNumber = command;
+        transaction.SecretData = secret;
+        EXPECT_TRUE(Comm().SendTransaction(
+            transaction, [](framework::HartTransaction&) {}, false));
+        monitor->Lines.clear();
+        dtm->IFdtCommunicationEvents_OnTransactionResponse(recorder->TransactionIds.back(),
+                                                           response);
+        return monitor->Lines;
+    }
+    std::shared_ptr<RecordingChannel> recorder;
+};
+
+TEST_F(MonitorAnswersTest, TransactionResponsesAreDecoded) {
     const Line call{"IFdtCommunication_OnTransactionResponse()", kBlue, false};
     struct Case {
         const char* name;
@@ -73,10 +133,26 @@ TEST_F(MonitorLinesTest, TransactionResponsesAreDecoded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        monitor->Lines.clear();
-        dtm->IFdtCommunicationEvents_OnTransactionResponse("T1", c.response);
-        EXPECT_EQ(monitor->Lines, c.lines);
+        EXPECT_EQ(LinesOfAnswer(c.response.find("\"3\"") != std::string::npos ? 3 : 128, false,
+                                c.response),
+                  c.lines);
     }
+}
+
+// The data of an answer to a password transaction, and of an answer that no transaction awaits
+// (nothing tells that it is harmless), are masked, as in the trace.
+TEST_F(MonitorAnswersTest, SecretAndUnawaitedAnswersShowTheirDataMasked) {
+    const std::vector<Line> masked = {{"IFdtCommunication_OnTransactionResponse()", kBlue, false},
+                                      {" CmdNr = 128", kBlack, false},
+                                      {" Data  = **********--**", kBlack, false}};
+    const std::string answer = ResponseDoc("128", "3F0A00210512");
+    EXPECT_EQ(LinesOfAnswer(128, true, answer), masked);
+    monitor->Lines.clear();
+    dtm->IFdtCommunicationEvents_OnTransactionResponse("NOT-AWAITED", answer);
+    EXPECT_EQ(monitor->Lines, masked);
+    // Awaited and not secret: the data as they came.
+    EXPECT_EQ(LinesOfAnswer(128, false, answer).at(2),
+              (Line{" Data  = 3F0A002105--12", kBlack, false}));
 }
 
 TEST(Cmd128HeaderTest, ObjectNumberIsSigned) {

@@ -2,12 +2,16 @@
 // with the method commands from the read to the identification list and closed again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "demo_session_fixture.h"
+#include "device/simulated_device.h"
 #include "platform/guid.h"
 #include "session.h"
 
@@ -47,6 +51,25 @@ TEST_F(DemoDiagnosisTest, TerminalOpensFunction50AndReadsTheConverter) {
         identReads += request.Command == 171 ? 1 : 0;
     }
     EXPECT_EQ(identReads, 10);
+}
+
+class DemoDiagnosisKeptTest : public demo::testing::DemoKeptSessionTest {};
+
+// The status rows show the texts of their set bits, and nothing for a byte without one.
+TEST_F(DemoDiagnosisKeptTest, StatusRowsShowTheTextsOfTheirSetBits) {
+    ASSERT_TRUE(Run("new\nconnect\n")) << err_.str();
+    std::vector<uint8_t> status(25, 0);
+    status[8] = 0x82;  // two bits (the rules store the byte in the other bit order)
+    session_->Converter()->Device.SetAdditionalStatus(status);
+    out_.str("");
+    EXPECT_TRUE(Run("open-ui 50\npress next\nform\npress cancel\nclose-ui 50\n")) << err_.str();
+    const std::string out = out_.str();
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex(
+                 "\n    Additional device status byte 8 +Byte 8, bit [0-7], Byte 8, bit [0-7]\n")));
+    EXPECT_TRUE(std::regex_search(out, std::regex("\n    Additional device status byte 11\n")));
+    EXPECT_FALSE(std::regex_search(out, std::regex(" 8\n")));
 }
 
 }  // namespace

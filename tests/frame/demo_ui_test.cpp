@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -116,6 +117,34 @@ TEST_F(DemoUiTest, UserInterfacesOpenedByFunctionAreWorkedAsForms) {
     EXPECT_NE(out.rfind("  page measured_values: "), std::string::npos) << "40 is current again";
     EXPECT_NE(out.find("user interface of function 40 closed"), std::string::npos) << out;
     EXPECT_TRUE(session_->Interfaces().OpenIds().empty());
+}
+
+// The communication monitor after an upload: its log in the form and the picture, saved only
+// when the click names the file that answers the save dialog.
+TEST_F(DemoUiTest, MonitorShowsItsLogAndSavesItToTheFileTheClickNames) {
+    const fs::path file = folder_ / "monitor.log";
+    const fs::path picture = folder_ / "monitor.svg";
+    ASSERT_TRUE(Run("new\nconnect\nopen-ui 102\nupload\nform\nclick Save\n")) << err_.str();
+    std::string out = out_.str();
+    EXPECT_TRUE(std::regex_search(out, std::regex("\n  log: [0-9]+ lines\n"))) << out;
+    EXPECT_NE(out.find("\n    |  CmdNr = 128\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("(save dialog: no file name given"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(file));
+
+    ASSERT_TRUE(Run("click Save " + file.string() + "\nsvg " + picture.string() + "\n"))
+        << err_.str();
+    std::ifstream saved(file, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(log.find("IFdtCommunication_OnTransactionResponse()\r\n CmdNr = 128\r\n"),
+              std::string::npos);
+    std::ifstream svg(picture);
+    const std::string drawn((std::istreambuf_iterator<char>(svg)), {});
+    EXPECT_NE(drawn.find("> CmdNr = 128</text>"), std::string::npos);
+
+    // A file for a click that opens no save dialog is refused, not kept for a later one.
+    EXPECT_FALSE(Run("click Clear " + (folder_ / "other.log").string() + "\nclick Save\n"));
+    EXPECT_NE(err_.str().find("the click asked for no file name"), std::string::npos);
+    EXPECT_NE(out_.str().find("(save dialog: no file name given"), std::string::npos);
 }
 
 // The zero-point calibration from its node in the tree, on the manual clock: mode 0, the

@@ -122,6 +122,31 @@ TEST_F(NavigationShellTest, NodesShowTheirPagesAsFormsAndPictures) {
     EXPECT_NE(nav.find("<title>placeholder</title>"), std::string::npos) << "the hosted page";
 }
 
+TEST_F(NavigationShellTest, NavShowsTheStatusBarAndThePrivateLooksStatusFrames) {
+    ASSERT_TRUE(Run("new\n")) << err_.str();
+    const struct {
+        const char* look;
+        bool frames;  // status window and info line
+    } looks[] = {{"0", false}, {"1", true}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.look);
+        const fs::path navSvg = folder_ / ("nav" + std::string(look.look) + ".svg");
+        out_.str("");
+        ASSERT_TRUE(Run("set UsedStyleGuide " + std::string(look.look) +
+                        "\nnav\nnode Device\nnav --svg " + navSvg.string() + "\nnav close\n"))
+            << err_.str();
+        const std::string out = out_.str();
+        SCOPED_TRACE(out);
+        EXPECT_NE(out.find("  status bar: Not connected to the device | The data set "),
+                  std::string::npos);
+        EXPECT_EQ(out.find("  status window: Disconnected | ") != std::string::npos, look.frames);
+        EXPECT_EQ(out.find("  info line: Device\n") != std::string::npos, look.frames);
+        const std::string svg = ReadText(navSvg);
+        EXPECT_NE(svg.find(">Not connected to the device</text>"), std::string::npos);
+        EXPECT_EQ(svg.find(">Disconnected</text>") != std::string::npos, look.frames);
+    }
+}
+
 TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
     EXPECT_FALSE(Run("new\nnode \"No such node\"\n"));
     EXPECT_NE(err_.str().find("no node 'No such node' in the tree"), std::string::npos)

@@ -1,14 +1,16 @@
 // Every node of the tree opens in the navigation of the terminal session, for three order codes
-// with different I/O hardware and with the service password entered: a node whose control the
-// registry has shows its page or method and starts it (its Init succeeds), a folder shows no
-// contents, and only the methods not built yet show "no page". Opening and releasing every page
-// leaves nothing behind.
+// with different I/O hardware and with the service password entered: every node shows its page
+// or method and starts it (its Init succeeds), a folder the placeholder page, and every text a
+// page shows is visible in its picture. Opening and releasing every page leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,17 +22,21 @@
 #include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
 #include "dtm/navigation.h"
+#include "framework/ctl_parameter.h"
 #include "framework/gui_manager.h"
 #include "framework/parameters.h"
 #include "platform/guid.h"
 #include "platform/live_timers.h"
+#include "platform/vb_string.h"
 #include "platform/xml.h"
 #include "rules/io_config_tables.h"
 #include "rules/service_access.h"
 #include "session.h"
+#include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/page_manager.h"
+#include "ui/methods/method_template.h"
 #include "widgets/live_controls.h"
 
 namespace {
@@ -65,6 +71,14 @@ std::vector<ShownNode> ShownNodes(demo::Session& session) {
 
 // Whether the page hosted for the selected node started: the container's page manager records
 // a hosted page only when its Init succeeded, and drops a page whose Init failed silently.
+std::shared_ptr<widgets::UserControl> HostedPage(demo::Session& session) {
+    const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(
+        session.Interfaces().Control(session.NavigationId));
+    const auto area = container ? container->Browser()->GetNavContainer() : nullptr;
+    if (!area || area->GUIControls().empty()) return nullptr;
+    return std::dynamic_pointer_cast<widgets::UserControl>(area->GUIControls().back().object);
+}
+
 bool HostedPageStarted(demo::Session& session) {
     const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(
         session.Interfaces().Control(session.NavigationId));
@@ -76,6 +90,110 @@ bool HostedPageStarted(demo::Session& session) {
         if (item.aName == hosted) return true;
     }
     return false;
+}
+
+struct Box {
+    int X = 0, Y = 0, W = 0, H = 0;
+    bool Contains(int x, int y) const { return x >= X && x < X + W && y >= Y && y < Y + H; }
+    bool Contains(const Box& b) const {
+        return b.X >= X && b.Y >= Y && b.X + b.W <= X + W && b.Y + b.H <= Y + H;
+    }
+    Box Cut(const Box& b) const {
+        const int left = std::max(X, b.X);
+        const int top = std::max(Y, b.Y);
+        return {left, top, std::max(0, std::min(X + W, b.X + b.W) - left),
+                std::max(0, std::min(Y + H, b.Y + b.H) - top)};
+    }
+};
+
+// The places of the rows a page shows one over the other: two visible rows of one place are
+// alternatives whose elements are both valid, which the page overlays as it is told.
+std::vector<Box> OverlaidRows(const widgets::UserControl& page) {
+    std::map<std::pair<int, int>, std::vector<Box>> byPlace;
+    for (const widgets::ControlPtr& control : page.Controls()) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row || !row->Visible() || row->Container() != &page) continue;
+        byPlace[{row->Left(), row->Top()}].push_back(
+            {row->Left(), row->Top(), row->Width(), row->Height()});
+    }
+    std::vector<Box> overlaid;
+    for (const auto& [place, boxes] : byPlace) {
+        if (boxes.size() > 1) overlaid.insert(overlaid.end(), boxes.begin(), boxes.end());
+    }
+    return overlaid;
+}
+
+// The texts of a picture that a later opaque rectangle paints over (at the text's anchor
+// point, within the clip regions in force), as "text under rect x,y wxh". A text drawn again
+// on top of the rectangle that covers it (a button face over its disabled look) is seen, and
+// rectangles within the allowed boxes are passed over.
+std::vector<std::string> CoveredTexts(const std::string& svg, const std::vector<Box>& allowed) {
+    struct Item {
+        bool IsText;
+        Box Area;             // a rectangle
+        std::string Content;  // a text at the point X, Y of Area
+    };
+    const auto number = [](const std::string& element, const std::string& name) {
+        const std::regex attribute(" " + name + "=\"(-?[0-9]+)\"");
+        std::smatch m;
+        return std::regex_search(element, m, attribute) ? std::stoi(m[1]) : 0;
+    };
+    const auto boxOf = [&](const std::string& element) {
+        return Box{number(element, "x"), number(element, "y"), number(element, "width"),
+                   number(element, "height")};
+    };
+    static const std::regex token(
+        R"re(<clipPath id="([^"]+)"><rect ([^>]*)/></clipPath>|<g clip-path="url\(#([^)]+)\)">|</g>|<rect [^>]*/>|<text [^>]*>[^<]*</text>)re");
+    std::map<std::string, Box> clips;
+    std::vector<Box> clipStack{{-1000000, -1000000, 2000000, 2000000}};
+    std::vector<Item> items;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), token), end; it != end; ++it) {
+        const std::string element = (*it)[0];
+        if ((*it)[1].matched) {
+            clips[(*it)[1]] = boxOf(" " + std::string((*it)[2]));
+        } else if ((*it)[3].matched) {
+            clipStack.push_back(clipStack.back().Cut(clips[(*it)[3]]));
+        } else if (element == "</g>") {
+            if (clipStack.size() > 1) clipStack.pop_back();
+        } else if (element.starts_with("<rect")) {
+            if (element.find("fill=\"none\"") != std::string::npos) continue;
+            items.push_back({false, clipStack.back().Cut(boxOf(element)), ""});
+        } else {
+            const size_t open = element.find('>');
+            const std::string content =
+                element.substr(open + 1, element.size() - open - 1 - std::string("</text>").size());
+            if (platform::Trim(content).empty()) continue;
+            int x = number(element, "x");
+            if (element.find("text-anchor=\"end\"") != std::string::npos) {
+                x -= 15;
+            } else if (element.find("text-anchor=\"start\"") != std::string::npos) {
+                x += 15;
+            }
+            const int y = number(element, "y") - 30;  // inside the line, above the baseline
+            if (clipStack.back().Contains(x, y)) items.push_back({true, {x, y, 0, 0}, content});
+        }
+    }
+    std::vector<std::string> covered;
+    for (size_t t = 0; t < items.size(); ++t) {
+        if (!items[t].IsText) continue;
+        for (size_t r = t + 1; r < items.size(); ++r) {
+            const Box& box = items[r].Area;
+            if (items[r].IsText || !box.Contains(items[t].Area.X, items[t].Area.Y)) continue;
+            if (std::any_of(allowed.begin(), allowed.end(),
+                            [&](const Box& a) { return a.Contains(box); })) {
+                continue;
+            }
+            const bool drawnAgain = std::any_of(items.begin() + r + 1, items.end(), [&](auto& i) {
+                return i.IsText && i.Content == items[t].Content &&
+                       box.Contains(i.Area.X, i.Area.Y);
+            });
+            if (drawnAgain) continue;
+            covered.push_back("\"" + items[t].Content + "\" under rect " + std::to_string(box.X) +
+                              "," + std::to_string(box.Y) + " " + std::to_string(box.W) + "x" +
+                              std::to_string(box.H));
+        }
+    }
+    return covered;
 }
 
 bool RunLines(demo::Session& session, const std::string& script) {
@@ -100,8 +218,9 @@ void ApplyOrderCode(demo::Session& session, const std::string& orderCode) {
     }
 }
 
-// A session with a new instance uploaded from a converter of the order code, its I/O hardware
-// applied and the service password entered, in a project folder of its own.
+// A session with a new instance uploaded from a converter of the order code that measures
+// concentration, its I/O hardware applied and the service password entered, in a project
+// folder of its own.
 class WalkSession {
   public:
     explicit WalkSession(const std::string& orderCode)
@@ -109,6 +228,7 @@ class WalkSession {
         demo::SessionOptions options;
         options.Project = m_Folder.string();
         options.OrderCode = orderCode;
+        options.Concentration = true;  // the concentration pages too
         m_Session = std::make_unique<demo::Session>(options, Out, Err, m_In);
         m_Ok =
             Run("new\nconnect\nupload\nset ServicePassword " + rules::ServiceAccessCode() + "\n");
@@ -145,14 +265,19 @@ TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
             walk.Out.str("");
             EXPECT_TRUE(walk.Run("node " + node.Key + "\n")) << walk.Err.str();
             const std::string shown = walk.Out.str();
-            const bool folderNode = node.Ctl.find("no_contents") != std::string::npos;
-            if (folderNode) {
-                EXPECT_NE(shown.find("no contents"), std::string::npos) << shown;
-            } else {
-                EXPECT_TRUE(ui::FindControlClass(node.Ctl)) << "no control class";
-                EXPECT_EQ(shown.find("no contents"), std::string::npos) << shown;
-                EXPECT_EQ(shown.find("no page"), std::string::npos) << shown;
-                EXPECT_TRUE(HostedPageStarted(walk.Session())) << "Init failed\n" << shown;
+            EXPECT_TRUE(ui::FindControlClass(node.Ctl)) << "no control class";
+            EXPECT_EQ(shown.find("no contents"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("no page"), std::string::npos) << shown;
+            EXPECT_TRUE(HostedPageStarted(walk.Session())) << "Init failed\n" << shown;
+            if (node.Ctl.find("no_contents") != std::string::npos) {  // a folder
+                EXPECT_NE(shown.find("page no_contents"), std::string::npos) << shown;
+            }
+            // Every text a page shows is visible in its picture. (A method's step numbers may
+            // run on under its Next button when they do not fit between the buttons.)
+            const auto page = HostedPage(walk.Session());
+            if (page && !std::dynamic_pointer_cast<ui::methods::MethodTemplate>(page)) {
+                EXPECT_EQ(CoveredTexts(ui::ControlPicture(*page), OverlaidRows(*page)),
+                          std::vector<std::string>{});
             }
         }
         EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();
@@ -187,8 +312,8 @@ Leftovers Count(demo::Session& session) {
 }
 
 // Every node opened and released in turn: while the container is open, each folder node
-// (which hosts no page) finds what the first one found; once the container is closed and
-// the page manager's deferred releases have run, what was there before it opened.
+// (which hosts the placeholder page) finds what the first one found; once the container is closed
+// and the page manager's deferred releases have run, what was there before it opened.
 TEST(TreeWalkTest, OpeningAndReleasingEveryPageLeavesNothingBehind) {
     for (const char* orderCode : kOrderCodes) {
         SCOPED_TRACE(orderCode);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
 #include "framework/ctl_parameter.h"
 #include "platform/guid.h"
@@ -23,6 +24,7 @@
 #include "platform/xml.h"
 #include "rules/service_access.h"
 #include "session.h"
+#include "ui/controls/ctl_orientation_area.h"
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_nav_status_window.h"
 #include "ui/frame/ctl_navig_container.h"
@@ -47,7 +49,9 @@ bool LooksLikeKey(const std::string& text) {
 }
 
 // What a user reads on a control tree: captions and texts of the visible controls, labels and
-// units of the visible parameter rows, nested user controls included.
+// units of the visible parameter rows, nested user controls included. A caption that is still
+// its control's name (a design caption no text replaced) is shown as a reference, so that it
+// counts as a raw key.
 void CollectTexts(const widgets::UserControl& host, const widgets::Control& container,
                   const std::string& where, std::vector<std::string>& texts) {
     for (const widgets::ControlPtr& child : host.ChildrenOf(container)) {
@@ -59,7 +63,9 @@ void CollectTexts(const widgets::UserControl& host, const widgets::Control& cont
             continue;
         }
         if (child->Has(widgets::kCaption)) {
-            texts.push_back(at + ": " + child->Caption());
+            const std::string& caption = child->Caption();
+            texts.push_back(at + ": " +
+                            (caption == child->Name() ? "$(" + caption + ")" : caption));
         } else if (child->Has(widgets::kText)) {
             texts.push_back(at + ": " + platform::CStr(child->GetProperty("Text")));
         }
@@ -239,6 +245,60 @@ TEST(UiTextsTest, EveryTextKeyTheCodeNamesIsInTheDictionary) {
         }
     }
     EXPECT_GT(checked, 30u);
+}
+
+// The orientation diagram of the shipped dictionary: its three captions, a tool tip for every
+// block picture and a caption for every label text.
+TEST(UiTextsTest, TheOrientationDiagramHasATextForEveryBlockAndLabel) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("ui_texts_" + platform::NewGuidString(false));
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    {
+        demo::SessionOptions options;
+        options.Project = folder.string();
+        demo::Session session(options, out, err, in);
+        ASSERT_TRUE(session.New()) << err.str();
+        const auto dtm = session.Frame().Dtm(session.Tag());
+        const auto diagram = std::make_shared<ui::ctlOrientationArea>();
+        diagram->Initialize();
+        ASSERT_TRUE(diagram->IDtmActiveXControl_Init("texts.1$", "", dtm));
+        for (const char* label : {"lblProcInput", "lblIO", "lblDevice"}) {
+            const std::string caption = diagram->Item(label)->Caption();
+            EXPECT_FALSE(caption.empty() || caption == label) << label;
+        }
+        // Blocks 1 to 38, fourteen positions at a time.
+        for (int32_t first = 1; first <= ui::kOrientationBlockPictureCount;
+             first += ui::kOrientationBlockCount) {
+            ui::ctlOrientationArea::BlockImages blocks{};
+            for (int position = 0; position < ui::kOrientationBlockCount; ++position) {
+                const int32_t value = first + position;
+                blocks[static_cast<size_t>(position)] =
+                    value <= ui::kOrientationBlockPictureCount ? value : 0;
+            }
+            diagram->Configure(2, 1, 0, 0, 0, blocks);
+            for (int position = 0; position < ui::kOrientationBlockCount; ++position) {
+                if (blocks[static_cast<size_t>(position)] == 0) continue;
+                EXPECT_FALSE(diagram->Item("ImgBlock", position)->ToolTipText().empty())
+                    << "block " << blocks[static_cast<size_t>(position)];
+            }
+        }
+        // Label texts 1 to 8, three labels at a time.
+        for (int32_t first = 1; first <= 8; first += 3) {
+            const int32_t second = first + 1;
+            const int32_t third = first + 2 <= 8 ? first + 2 : 0;
+            diagram->Configure(2, 1, first, second, third);
+            EXPECT_FALSE(diagram->Item("lblProcInput")->Caption().empty()) << first;
+            EXPECT_FALSE(diagram->Item("lblIO")->Caption().empty()) << second;
+            if (third != 0) {
+                EXPECT_FALSE(diagram->Item("lblDevice")->Caption().empty()) << third;
+            }
+        }
+        EXPECT_TRUE(diagram->IDtmActiveXControl_PrepareToRelease());
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 // --- The walk -------------------------------------------------------------------------------

@@ -144,6 +144,8 @@ TEST(CtlParameterTest, DisplayTextFollowsTheControlType) {
         {"list entry", pctlSelectionList, Variant(int16_t{1}), false, "On"},
         {"list without entry", pctlSelectionList, Variant(int16_t{7}), false, "7"},
         {"bit list", pctlBitList, Variant("1|0|1"), false, "Off, Bit 2"},
+        {"bit list, entry without text", pctlBitList, Variant("0|1|0|1"), false, "On"},
+        {"bit list, no bit set", pctlBitList, Variant("0|0|0|1"), false, ""},
         {"check box", pctlCheckBox, Variant(true), false, "[x]"},
         {"command button", pctlCommandButton, Variant(), false, "Reset"},
         {"masked", pctlValueField, Variant("5190"), true, kMaskedValue},

@@ -8,6 +8,7 @@
 #include "ui/controls/ctl_separator.h"
 #include "ui_frame/ui_frame_fixture.h"
 #include "widgets/dump.h"
+#include "widgets/svg.h"
 #include "widgets/text_metrics.h"
 
 namespace ui_frame_test {
@@ -100,6 +101,41 @@ TEST_F(Separator, PropertiesAnnounceOnlyChanges) {
     separator->SetLineHeight(-45);
     EXPECT_EQ(separator->LineHeight(), 0.0f);
     EXPECT_EQ(separator->Item("shpLine")->Height(), 0);
+}
+
+TEST_F(Separator, EveryCaptionIsMeasuredFromANewSeparatorOn) {
+    const auto measured = [](const ctlSeparator& s) {
+        return static_cast<float>(widgets::TextWidthTwips(s.Caption(), s.CaptionFont()) + 60);
+    };
+    auto separator = Place(3000);
+    EXPECT_EQ(separator->Caption(), "Caption");
+    EXPECT_EQ(separator->CaptionWidth(), measured(*separator));
+    EXPECT_LT(separator->CaptionWidth(), 1000.0f);  // not the design width of the label
+    EXPECT_EQ(separator->Item("frmHlp")->Width(), static_cast<int>(measured(*separator)));
+
+    // A caption set through the label, and the one the dictionary gives it.
+    separator->Item("lblTitle")->SetCaption("Inputs");
+    EXPECT_EQ(separator->Caption(), "Inputs");
+    EXPECT_EQ(separator->CaptionWidth(), measured(*separator));
+    EXPECT_EQ(Announced, (std::vector<std::string>{"CaptionWidth"}));
+    ASSERT_TRUE(separator->IDtmActiveXControl_Init("page-1.1$", "", Dtm));
+    EXPECT_EQ(separator->Caption(), "Outputs and inputs");
+    EXPECT_EQ(separator->CaptionWidth(), measured(*separator));
+    EXPECT_EQ(separator->Item("lblTitle")->Width(), static_cast<int>(measured(*separator)));
+    EXPECT_TRUE(separator->IDtmActiveXControl_PrepareToRelease());
+}
+
+TEST_F(Separator, TheEtchedLineIsDrawnWithinItsThirtyTwips) {
+    auto separator = Place(3000);
+    separator->SetLineTop(300);
+    const std::string svg = widgets::RenderSvg(*separator);
+    // The frame's border: the only rectangle in the line's colour.
+    const size_t at = svg.find("stroke=\"#dcdcdc\"");
+    ASSERT_NE(at, std::string::npos) << svg;
+    const size_t start = svg.rfind("<rect", at);
+    const std::string rect = svg.substr(start, at - start);
+    EXPECT_NE(rect.find(" y=\"300\" "), std::string::npos) << rect;
+    EXPECT_NE(rect.find(" height=\"30\" "), std::string::npos) << rect;
 }
 
 TEST_F(Separator, LineVisibleSurvivesSaveAndLoad) {

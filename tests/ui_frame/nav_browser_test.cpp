@@ -58,17 +58,18 @@ TEST_F(NavBrowserTest, SelectingANodeHostsItsPageUnderAUniqueName) {
         canRelease = !keep;
     });
 
-    ASSERT_TRUE(tree->SelectNode("key", "Node0"));  // no_contents: nothing hosted
-    EXPECT_TRUE(Browser->GetNavContainer()->GUIControls().empty());
+    ASSERT_TRUE(tree->SelectNode("key", "Node0"));  // a folder: the placeholder page
+    ASSERT_EQ(Browser->GetNavContainer()->GUIControls().size(), 1u);
+    EXPECT_EQ(Browser->GetNavContainer()->GUIControls()[0].object->TypeName(), "no_contents");
     ASSERT_TRUE(tree->SelectNode("functionId", "40"));
     ASSERT_EQ(Browser->GetNavContainer()->GUIControls().size(), 1u);
     const std::string first = Browser->GetNavContainer()->GUIControls()[0].Name;
     ASSERT_TRUE(tree->SelectNode("key", "Node1"));
     const std::string second = Browser->GetNavContainer()->GUIControls()[0].Name;
     EXPECT_NE(first, second);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"selected", "created ctlStyleGuide Node1", "selected",
-                                        "query", "created ctlStyleGuide Node1", "selected"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"created no_contents Node0", "selected", "query",
+                                                "created ctlStyleGuide Node1", "selected", "query",
+                                                "created ctlStyleGuide Node1", "selected"}));
 
     // A page that refuses its release keeps the page and the selection.
     keep = true;

@@ -366,12 +366,19 @@ TEST_F(NavigContainerTest, LockStateReachesToolBarTreeAndParameterSite) {
     const auto site =
         std::dynamic_pointer_cast<framework::ctlParamSite>(container->Find("ctlParamSite1"));
     ASSERT_NE(site, nullptr);
+    const auto browser = container->Browser();
+    const auto tree = browser->GetNavTreeView();
     for (const bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "locked" : "unlocked");
         Gui().SetLockState(locked);
-        EXPECT_EQ(container->Browser()->GetNavToolbar()->Locked, locked);
-        EXPECT_EQ(container->Browser()->GetNavTreeView()->Enabled, !locked);
+        EXPECT_EQ(browser->GetNavToolbar()->Locked, locked);
+        EXPECT_EQ(tree->Enabled, !locked);
         EXPECT_EQ(site->Enabled(), !locked);
+        // A user's choice of a node is refused on the locked tree; the container's own
+        // selection still selects.
+        ASSERT_TRUE(tree->SelectNode("key", "Node0"));
+        EXPECT_EQ(browser->ClickTreeNode("Node1"), !locked);
+        EXPECT_EQ(tree->SelectedNode()->Key, locked ? "Node0" : "Node1");
     }
 }
 

@@ -48,6 +48,7 @@ inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
       <Entry key="hart_txtValue" text="never used"/>
       <Entry key="hart_ctlParameter_1" text="never used"/>
       <Entry key="hart_Tabs.2" text="Second tab"/>
+      <Entry key="ctlSeparator_lblTitle" text="Outputs and inputs"/>
     </Section>
     <Section name="parameters">
       <Entry key="UsedStyleGuide" label="Look" description="Look of the user interfaces"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datamodel/data_element.h"
+#include "frame/parameter_edit.h"
 #include "framework/gui_manager.h"
 #include "framework/i_private_gui.h"
 #include "framework/i_private_gui_read_write_save_load.h"
@@ -676,6 +677,14 @@ TEST_F(InputPagesTest, Rs485BaudRateClickWarnsOnlyInHartOperationModeOne) {
     const size_t before = host->MsgBoxes().size();
     Row(*page, 1)->RaiseEvent("Change");
     EXPECT_EQ(host->MsgBoxes().size(), before);
+    // A new baud rate chosen as the terminal chooses it warns once, after it was stored.
+    const auto baudRate = Row(*page, 1);
+    const std::string key = platform::CStr(baudRate->Value()) == "9600" ? "38400" : "9600";
+    EXPECT_EQ(frame::EditRow(dtm->DTMContext(), *baudRate, key), "");
+    EXPECT_EQ(platform::CStr(
+                  Params().Item(baudRate->ParameterTag())->IPrivateDataElement_TransientValue()),
+              key);
+    EXPECT_EQ(host->MsgBoxes().size(), before + 1);
 }
 
 // --- Every node of these pages in the tree ------------------------------------------------------

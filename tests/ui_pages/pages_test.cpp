@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dtm/dtm_state.h"
+#include "frame/parameter_edit.h"
 #include "framework/function_call.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "page_fixture.h"
@@ -67,26 +68,29 @@ TEST_F(PagesTest, HartPageWarnsOnceWhenTheOperationModeBecomesOne) {
     const auto page = OpenPage("hart");
     ASSERT_NE(page, nullptr);
     SetValue(kOpMode, Variant(0));
-    const auto mode = Row(*page, 1);
+    // Choices typed as the terminal types them (StartEdit, the pick, EndEdit); "" a click.
     struct Case {
         const char* name;
         int row;
-        Variant value;
+        const char* choice;
         size_t messages;
     };
     const Case cases[] = {
-        {"mode 1 warns", 1, Variant(1), 1},
-        {"another row while mode 1", 0, Variant(), 0},
-        {"mode 0 is quiet", 1, Variant(0), 0},
+        {"choosing 0 is quiet", 1, "0", 0},
+        {"choosing 1 warns once", 1, "1", 1},
+        {"a click on another row while mode 1", 0, "", 0},
+        {"a click on the mode row while 1", 1, "", 1},
+        {"choosing 0 again", 1, "0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = Messages();
         const auto row = Row(*page, c.row);
-        if (!c.value.IsEmpty()) {
-            ASSERT_TRUE(row->Type(c.value));
+        if (*c.choice != '\0') {
+            EXPECT_EQ(frame::EditRow(dtm->DTMContext(), *row, c.choice), "");
+        } else {
+            row->Click();
         }
-        row->Click();
         EXPECT_EQ(Messages() - before, c.messages);
         if (c.messages == 1) {
             // The value stays as chosen; the warning only tells what follows.

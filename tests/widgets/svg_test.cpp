@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "widgets/canvas.h"
+#include "widgets/common_controls.h"
 #include "widgets/form.h"
 #include "widgets/standard_controls.h"
 #include "widgets/text_metrics.h"
@@ -110,6 +113,67 @@ TEST(Svg, PaintsVisibleControlsBackToFront) {
     EXPECT_LT(svg.find("fill=\"#ffffff\""), svg.find(">Box</text>"));
     EXPECT_EQ(SvgColor(static_cast<OleColor>(0x8000000Fu)), "#f0f0f0");
     EXPECT_EQ(SvgColor(RGB(57, 115, 188)), "#3973bc");
+}
+
+TEST(Svg, RichTextBoxShowsItsLastLinesInTheirColours) {
+    UserControl host("monitor");
+    host.Move(0, 0, 4000, 2000);
+    auto box = host.Add<RichTextBox>("rtbLog");
+    const int lineHeight = LineHeightTwips(box->Font());
+    box->Move(0, 0, 4000, 3 * lineHeight + 60);  // room for three lines and the padding
+    for (const auto& [text, color] :
+         std::vector<std::pair<std::string, OleColor>>{{"first", vbBlack},
+                                                       {"second", vbBlack},
+                                                       {"third\tcall", RGB(0, 150, 0)},
+                                                       {"fourth", 0xFF0000},
+                                                       {"fifth", 255}}) {
+        box->SetSelStart(static_cast<int>(box->Text().size()));
+        box->SetSelColor(color);
+        box->SetSelText(text + "\r\n");
+    }
+    const std::string svg = RenderSvg(host);
+    EXPECT_EQ(svg.find(">first<"), std::string::npos);
+    EXPECT_EQ(svg.find(">second<"), std::string::npos);
+    EXPECT_NE(
+        svg.find("fill=\"#009600\" text-anchor=\"start\" xml:space=\"preserve\">third    call<"),
+        std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("fill=\"#0000ff\" text-anchor=\"start\" xml:space=\"preserve\">fourth<"),
+              std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#ff0000\" text-anchor=\"start\" xml:space=\"preserve\">fifth<"),
+              std::string::npos);
+}
+
+TEST(Svg, GraphicalControlsLieBehindWindowedOnes) {
+    // A panel created after the rows and labels it stands behind, as some forms list it.
+    static const FormRow kForm[] = {
+        {nullptr, "", -1, "", 0, 0, 3000, 1500, ""},
+        {New<TextBox>, "txtValue", -1, "", 300, 300, 1500, 315, ""},
+        {New<Shape>,
+         "shpPanel",
+         -1,
+         "",
+         0,
+         0,
+         3000,
+         1500,
+         "",
+         {{"BackStyle", 1}, {"BorderStyle", 0}, {"BackColor", 0x00FF00u}}},
+        {New<Label>, "lblAfter", -1, "", 300, 900, 1500, 255, "After"},
+    };
+    UserControl host("page");
+    BuildForm(host, kForm);
+    host.Item("txtValue")->SetText("Row");
+    const std::string svg = RenderSvg(host);
+    const size_t panel = svg.find("fill=\"#00ff00\"");
+    ASSERT_NE(panel, std::string::npos);
+    EXPECT_LT(panel, svg.find(">Row</text>"));    // windowed: always in front
+    EXPECT_LT(panel, svg.find(">After</text>"));  // graphical: in z-order
+    // Within the graphical layer z-order holds: the panel brought to the front covers the label.
+    host.Item("shpPanel")->ZOrder(0);
+    const std::string front = RenderSvg(host);
+    EXPECT_GT(front.find("fill=\"#00ff00\""), front.find(">After</text>"));
+    EXPECT_LT(front.find("fill=\"#00ff00\""), front.find(">Row</text>"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "datamodel/text_services.h"
-#include "dtm/common_services.h"
 #include "dtm/comm_status.h"
+#include "dtm/common_services.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/monitor_sink.h"
 #include "framework/comm_object.h"
@@ -98,9 +98,9 @@ void DTMMain::IFdtCommunicationEvents_OnDisconnectResponse(const std::string& In
 void DTMMain::IFdtCommunicationEvents_OnTransactionResponse(const std::string& InvokeId,
                                                             const std::string& Response) {
     const std::string procedure = "IFdtCommunicationEvents_OnTransactionResponse";
-    // The monitor masks the data of an answer to a password transaction; only the transaction
-    // still waiting for the answer tells whether it is one. (The trace also masks answers that
-    // nobody waits for.)
+    // The monitor masks the data of an answer to a password transaction and of an answer that
+    // no transaction waits for, as the trace does; only the transaction still waiting for the
+    // answer tells whether it is one.
     bool secret = true;
     Guarded(procedure, false, [&] {
         const framework::CommunicationManager& comm = *m_DTMContext->CommunicationManager();

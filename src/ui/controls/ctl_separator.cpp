@@ -105,6 +105,8 @@ ctlSeparator::ctlSeparator() : FrameControl("ctlSeparator", LifeCycleKind::Neste
     flat->SetVisible(false);
     const auto title = Title();
     m_CaptionWidth = static_cast<float>(title->Width());
+    // However the caption is set (the property, the dictionary), it is measured again.
+    title->Subscribe("Change", [this] { UpdateCaptionWidth(); });
     Subscribe("Resize", [this] { OnResize(); });
     Subscribe("ReadProperties", [this] { OnReadProperties(); });
 }
@@ -122,8 +124,7 @@ std::string ctlSeparator::Caption() const {
 
 void ctlSeparator::SetCaption(const std::string& Val) {
     if (Val == Caption()) return;
-    Title()->SetCaption(Val);
-    UpdateCaptionWidth();
+    Title()->SetCaption(Val);  // its Change measures the caption
     Announce("Caption");
 }
 

@@ -14,7 +14,9 @@
 // with the name) and lays out what it affects. The geometric properties (CaptionOffsetLeft,
 // CaptionOffsetBottom, LineTop, LineHeight) are in the container's units; the containers of
 // this system are measured in twips, so the twips copies equal them. A negative LineHeight
-// becomes 0. The caption width is the caption text's width in the caption font plus 60 twips.
+// becomes 0. The caption width is the caption text's width in the caption font plus 60 twips,
+// measured again whenever the label's caption changes (the property, the dictionary) and
+// from a new separator's "Caption" on.
 //
 // InitProperties sets up a newly placed separator; ReadProperties (the event) and
 // WriteProperties keep its look in the host's property bag, LineVisible included; the caption

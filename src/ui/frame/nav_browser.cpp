@@ -186,6 +186,11 @@ bool NavBrowser::ClickToolbarButton(int32_t number) {
     return true;
 }
 
+bool NavBrowser::ClickTreeNode(const std::string& key) {
+    if (!m_TreeView || !m_TreeView->Enabled) return false;
+    return m_TreeView->SelectNode("key", key);
+}
+
 bool NavBrowser::ClickPrintItem(const std::string& key) {
     if (!m_Toolbar || m_Toolbar->Locked) return false;
     for (const auto& item : m_Toolbar->PrintItems()) {
@@ -207,7 +212,7 @@ bool NavBrowser::ReleaseGUIControls() {
 }
 
 bool NavBrowser::OnSelect(const std::string& key, const std::string& ctl) {
-    if (m_Container && !ctl.empty() && ctl.find("no_contents") == std::string::npos) {
+    if (m_Container && !ctl.empty()) {
         std::shared_ptr<widgets::UserControl> page = CreateControl(ctl);
         if (!page) {
             dtm::WriteTrace("ctlNavBrowser-NodeSelected", "unknown control " + ctl, nullptr);

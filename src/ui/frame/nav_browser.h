@@ -17,8 +17,9 @@
 // Pages: selecting a tree node asks QueryReleaseGUIControls when pages are hosted (False keeps
 // them and the old selection), drops them, and creates the control the node's "ctl" names
 // through the control registry; it is hosted under a unique name ("NavPage" and a running
-// number) and announced with GUIControlCreated before NodeSelected. A "ctl" that contains
-// "no_contents" opens nothing; one the registry lacks opens nothing and is traced.
+// number) and announced with GUIControlCreated before NodeSelected. A folder node opens the
+// placeholder page it names like any other page; a "ctl" the registry lacks opens nothing and
+// is traced.
 
 #include <memory>
 #include <string>
@@ -63,6 +64,10 @@ class NavBrowser : public framework::ctlNavBrowser,
     // What the user does: a tool bar button (raises ToolbarButtonClick while the part exists
     // and the button is visible and enabled), a print item by key, the tree's refresh.
     bool ClickToolbarButton(int32_t number);
+    // A user's choice of the shown tree node with that key: refused (False, the selection
+    // kept) while the tree is disabled (a foreign lock). The container's own selections go
+    // to the tree part directly and are not refused.
+    bool ClickTreeNode(const std::string& key);
     bool ClickPrintItem(const std::string& key);
     void RequestTreeUpdate() { TreeUpdateRequest.Raise(); }
     // Drops the hosted pages after QueryReleaseGUIControls; False when they are kept.

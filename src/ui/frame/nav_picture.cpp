@@ -1,11 +1,13 @@
 #include "ui/frame/nav_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
 #include "dtm/nav_helpers.h"
 #include "platform/xml.h"
 #include "ui/frame/control_pictures.h"
+#include "ui/frame/ctl_nav_status_window.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/style_guide_services.h"
 #include "widgets/svg.h"
@@ -20,7 +22,9 @@ constexpr int kToolbarHeight = 420;
 constexpr int kTreeWidth = 3300;
 constexpr int kLineHeight = 300;
 constexpr int kIndent = 240;
-constexpr int kInfoHeight = 360;
+constexpr int kStatusBarHeight = 330;
+constexpr int kStatusFramesHeight = 660;  // the status window's and info line's frames
+constexpr int kStatusWindowWidth = 3150;
 const widgets::StdFont kFont{"Arial", 9, false, false};
 const widgets::StdFont kBold{"Arial", 9, true, false};
 
@@ -39,18 +43,84 @@ void PaintNodes(const platform::XmlNode& parent, int level, int width, int& y,
     }
 }
 
-// The page's own picture as a nested picture at x, y (its size in twips).
-std::string NestedPicture(const widgets::UserControl& page, int x, int y) {
+// The page's own picture as a nested picture at x, y, cut to width and height (twips); its
+// clip regions get names of their own.
+std::string NestedPicture(const widgets::UserControl& page, int x, int y, int width, int height) {
     std::string svg = ControlPicture(page);
     const size_t start = svg.find("<svg");
     if (start == std::string::npos) return {};
     svg.erase(0, start);
-    static const std::regex size(R"(width="[^"]*" height="[^"]*")");
-    return std::regex_replace(svg, size,
-                              "x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                                  "\" width=\"" + std::to_string(page.Width()) + "\" height=\"" +
-                                  std::to_string(page.Height()) + "\"",
-                              std::regex_constants::format_first_only);
+    width = std::max(0, std::min(width, page.Width()));
+    height = std::max(0, std::min(height, page.Height()));
+    static const std::regex size(R"(width="[^"]*" height="[^"]*" viewBox="[^"]*")");
+    svg = std::regex_replace(svg, size,
+                             "x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                                 "\" width=\"" + std::to_string(width) + "\" height=\"" +
+                                 std::to_string(height) + "\" viewBox=\"0 0 " +
+                                 std::to_string(width) + " " + std::to_string(height) + "\"",
+                             std::regex_constants::format_first_only);
+    static const std::regex clipName(R"((id="|url\(#)clip)");
+    return std::regex_replace(svg, clipName, "$1pageclip");
+}
+
+// A lamp for a connection: green connected, amber on the way, grey not connected.
+widgets::OleColor LampColor(int32_t connectState) {
+    switch (connectState) {
+        case 3:
+            return widgets::RGB(6, 176, 37);
+        case 1:
+        case 5:
+            return widgets::RGB(240, 170, 0);
+        default:
+            return widgets::RGB(160, 160, 160);
+    }
+}
+
+// The status bar along the bottom: the connection picture with its tool tip, the data-state
+// tool tip and, when the cycle may run, the cyclic refresh.
+void PaintStatusBar(const framework::NavStatusBar& bar, int top, int width,
+                    widgets::SvgWriter& out) {
+    out.Rect(0, top, width, kStatusBarHeight, widgets::vbButtonFace, widgets::RGB(122, 122, 122));
+    const int middle = top + kStatusBarHeight / 2;
+    out.Ellipse(180, middle, 75, 75, LampColor(bar.ConnectState), widgets::RGB(105, 105, 105));
+    const int textTop = top + (kStatusBarHeight - widgets::LineHeightTwips(kFont)) / 2;
+    int x = 360;
+    for (const std::string& text :
+         {bar.PanelToolTipText(1), bar.PanelToolTipText(2),
+          bar.CyclicRefresh->Enabled ? bar.CyclicRefresh->Label : std::string()}) {
+        if (text.empty()) continue;
+        out.Text(x, textTop, text, kFont, widgets::vbWindowText);
+        x += widgets::TextWidthTwips(text, kFont) + 240;
+        out.Line(x - 120, top + 45, x - 120, top + kStatusBarHeight - 45,
+                 widgets::RGB(160, 160, 160));
+    }
+}
+
+// The frames of the private look's layout: the status window (connection picture and text,
+// data-state text) and the info line (the selected node's text) side by side.
+void PaintStatusFrames(const framework::ctlNavBrowser& browser, int top, int width,
+                       widgets::SvgWriter& out) {
+    out.Rect(0, top, width, kStatusFramesHeight, widgets::vbButtonFace);
+    const int y = top + 45;
+    if (const auto window = std::dynamic_pointer_cast<ctlNavStatusWindow>(
+            browser.FrameControl(ctlNavStatusWindow::kFrameName))) {
+        out.Rect(60, y, kStatusWindowWidth, 570, window->BackColor());
+        const auto& picture = window->ConnectStatePicture();
+        const bool online = picture && window->IconListImages().count("cscConnected") != 0 &&
+                            window->IconListImages().at("cscConnected") == picture;
+        if (picture) {
+            out.Ellipse(60 + 45 + 240, y + 45 + 232, 180, 180, online ? LampColor(3) : LampColor(6),
+                        widgets::RGB(105, 105, 105));
+        }
+        out.Text(60 + 1080, y + 45, window->ConnectStateLabel(), kFont, widgets::vbWindowText);
+        out.Text(60 + 1080, y + 315, window->DataStateLabel(), kFont, widgets::vbWindowText);
+    }
+    if (const auto info =
+            std::dynamic_pointer_cast<ctlNavInfo>(browser.FrameControl(ctlNavInfo::kFrameName))) {
+        const int left = 60 + kStatusWindowWidth + 60;
+        out.Rect(left, y, std::max(0, width - left - 60), 300, widgets::vbWhite);
+        out.Text(left + 60, y + 45, info->InfoLabel(), kFont, widgets::vbWindowText);
+    }
 }
 
 }  // namespace
@@ -84,16 +154,15 @@ std::string NavigationPicture(const ctlNavigContainer& container) {
         top += kToolbarHeight;
     }
 
-    const int bottom = height - kInfoHeight;
+    const bool statusFrames = browser->FrameControl(ctlNavStatusWindow::kFrameName) ||
+                              browser->FrameControl(ctlNavInfo::kFrameName);
+    const int statusBarTop = height - (browser->GetNavStatusBar() ? kStatusBarHeight : 0);
+    const int bottom = statusBarTop - (statusFrames ? kStatusFramesHeight : 0);
     out.Rect(0, top, kTreeWidth, bottom - top, widgets::vbWindowBackground,
              widgets::RGB(122, 122, 122));
     std::string selectedKey;
-    std::string selectedCaption;
     if (const auto tree = browser->GetNavTreeView()) {
-        if (const auto selected = tree->SelectedNode()) {
-            selectedKey = selected->Key;
-            selectedCaption = selected->Text;
-        }
+        if (const auto selected = tree->SelectedNode()) selectedKey = selected->Key;
         const auto doc = platform::XmlDocument::Create();
         if (doc->LoadXml(tree->TreeXML())) {
             int y = top + 60;
@@ -103,14 +172,17 @@ std::string NavigationPicture(const ctlNavigContainer& container) {
         }
     }
     out.Rect(kTreeWidth, top, width - kTreeWidth, bottom - top, PageBackColor);
-    out.Rect(0, bottom, width, kInfoHeight, widgets::vbButtonFace, widgets::RGB(122, 122, 122));
-    out.Text(120, bottom + 60, selectedCaption, kFont, widgets::vbWindowText);
+    if (statusFrames) PaintStatusFrames(*browser, bottom, width, out);
+    if (const auto bar = browser->GetNavStatusBar()) {
+        PaintStatusBar(*bar, statusBarTop, width, out);
+    }
 
     std::string page;
     if (const auto area = browser->GetNavContainer(); area && !area->GUIControls().empty()) {
         if (const auto hosted = std::dynamic_pointer_cast<widgets::UserControl>(
                 area->GUIControls().back().object)) {
-            page = NestedPicture(*hosted, kTreeWidth + 60, top + 60);
+            page = NestedPicture(*hosted, kTreeWidth + 60, top + 60, width - kTreeWidth - 60,
+                                 bottom - top - 60);
         }
     }
     char size[96];

@@ -1,5 +1,8 @@
 #include "ui/pages/page_template.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "datamodel/param_link.h"
 #include "datamodel/transfer_gathering.h"
 #include "dtm/dtm_options.h"
@@ -41,6 +44,9 @@ widgets::ControlPtr PageTemplate::OrientationArea() const {
 // --- Set-up ------------------------------------------------------------------------------------
 
 void PageTemplate::InitParamSite(bool bOnlineMode) {
+    // The first step of every page's set-up: whatever order the form lists them in, the
+    // panels lie behind the rows and labels.
+    SendPanelsToBack();
     m_ControlsUp = true;
     if (const auto site = ParamSite()) {
         auto link = std::make_shared<datamodel::clsParamLink>();
@@ -65,6 +71,17 @@ void PageTemplate::ApplyLockState() {
 
 void PageTemplate::BringHelpToFront() {
     if (const auto help = ParamHelp()) help->ZOrder(0);
+}
+
+void PageTemplate::SendPanelsToBack() {
+    // Shape(0) ends up at the very back, the later panels in front of it.
+    std::vector<widgets::ControlPtr> panels;
+    for (const widgets::ControlPtr& control : Controls()) {
+        if (control->Name() == "Shape" && control->IsArrayMember()) panels.push_back(control);
+    }
+    std::sort(panels.begin(), panels.end(),
+              [](const auto& a, const auto& b) { return a->Index() > b->Index(); });
+    for (const widgets::ControlPtr& panel : panels) panel->ZOrder(1);
 }
 
 void PageTemplate::InitControls() {

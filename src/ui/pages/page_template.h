@@ -121,6 +121,8 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     virtual void FillTransferRequest(framework::DataExchangeRequest& Request, bool bWrite);
 
   private:
+    // The panels (control array Shape) behind every other control, Shape(0) at the back.
+    void SendPanelsToBack();
     void SubscribeRowClicks();
     void UnsubscribeRowClicks();
     void OnBarRequest(widgets::EventParams& params, bool bWrite);
