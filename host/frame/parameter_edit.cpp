@@ -104,6 +104,12 @@ std::string InputErrorReason(int32_t flags, const clsDataElement& e, const Param
             if (datamodel::IsPlainNumberText(input)) return TypeLimitText(detail, e.ValueType);
             return fmt::format("not a number: a {} is expected", detail.Type);
         case datamodel::sfInputOutOfRange:
+            if (e.bAboveZero && detail.Ranges.empty()) {
+                const auto limits = TypeLimits(e.ValueType);
+                return limits ? fmt::format("out of range: a {} above 0 and at most {}",
+                                            detail.Type, limits->second)
+                              : "out of range: a number above 0 is expected";
+            }
             if (detail.Ranges.empty()) return TypeLimitText(detail, e.ValueType);
             return "out of range: allowed " + RangeText(detail);
         case datamodel::sfInputTooLong:

@@ -67,6 +67,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     uint8_t nParamIndex = 0;
     bool bPackedCoding = false;
     bool bBitEncoding = false;
+    // A factor: the input validation refuses (out of range) a number that is not finite and
+    // above 0, taken as a Single for a Single element.
+    bool bAboveZero = false;
     // A device method's working element: never stored in the project, exported or taken
     // into a full upload or download (a function record read by an upload would start the
     // function on the device).
