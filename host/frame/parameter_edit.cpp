@@ -86,6 +86,9 @@ std::string TypeLimitText(const ParameterDetail& detail, int32_t type) {
 std::string LockReason(const clsDataElement& e, const framework::DTMContext& context) {
     if ((e.StatusFlags() & datamodel::sfReadOnly) != 0) return "read-only";
     if (platform::SameText(e.Name, kAccessProtection)) return "read-only: the DTM keeps it";
+    if (context.Parameters() && e.IsDeviceReadOnly(*context.Parameters())) {
+        return "read-only: read from the converter and never written to it";
+    }
     const int32_t level = context.UserAccess() ? context.UserAccess()->UserLevel() : 0;
     if (e.RequiredUserLevel > level) {
         return fmt::format("locked: it needs user level {}, the frame's user has {}",

@@ -219,6 +219,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // --- Element roles ---------------------------------------------------------------------
     // The 5-byte request header member of a device record (the record name and "header").
     bool IsRecordHeader() const;
+    // A value of the device that no transfer writes: the element or its record is uploaded and
+    // neither is downloaded. Such a value is the device's to change, not the user's.
+    bool IsDeviceReadOnly(const framework::Parameters& Parameters) const;
 
     // --- IPrivateDataElement -------------------------------------------------------------
     const std::string& IPrivateDataElement_Name() const override { return Name; }

@@ -346,7 +346,8 @@ void clsParamLink::UpdateLockState() {
     if (!m_bLockedByForm) {
         ctl.SetLocked(!m_CmdInvokeId.empty() ||
                       m_DataElement->RequiredUserLevel > Context().UserAccess()->UserLevel() ||
-                      (m_DataElement->StatusFlags() & sfReadOnly) != 0 || IsReadOnlyForPages());
+                      (m_DataElement->StatusFlags() & sfReadOnly) != 0 || IsReadOnlyForPages() ||
+                      m_DataElement->IsDeviceReadOnly(*Context().Parameters()));
     }
     const bool enabled = !ctl.Locked();
     for (int32_t item = 2; item <= ctl.MenuItemsCount(); ++item) {
