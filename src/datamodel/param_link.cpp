@@ -331,6 +331,11 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     StatusFlagValue flags = m_DataElement->StatusFlags() & kKeepOnRecompute;
     if (m_DataElement->ValueType == dvtNone) return flags;
     flags |= m_DataElement->CalcParamErrorFlags(Context(), Value);
+    // A value that is none of the list's choices (one a project brought) stays marked.
+    if ((flags & sfInputErrorMask) == 0 && !Value.IsEmpty() &&
+        !m_DataElement->IsListChoice(Value)) {
+        flags |= sfInputOutOfRange;
+    }
     if (m_ParamCtl->ControlType() == pctButton) return flags;
     const Variant& reference =
         !m_DataElement->PersistentValue.IsEmpty()
