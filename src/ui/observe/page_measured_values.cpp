@@ -10,6 +10,7 @@
 #include "framework/ctl_parameter.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/component_info.h"
 #include "platform/event_loop.h"
 #include "platform/vb_date.h"
@@ -687,6 +688,18 @@ void measured_values::cmdSelectFile_Click() {
         dialog->SetProperty("Filter", platform::Variant(".csv Files (*.csv)|*.csv|"));
         dialog->ShowOpen();
         const std::string chosen = platform::CStr(dialog->GetProperty("FileName"));
+        // A name the element cannot hold would be kept with an input error and refused by the
+        // next load: it is refused here, as a cancelled dialog leaves the path.
+        const auto element = datamodel::AsDataElement(path);
+        if (element && element->CalcParamErrorFlags(*context, platform::Variant(chosen)) != 0) {
+            Trace("cmdSelectFile_Click",
+                  "file name refused, " + std::to_string(platform::Utf8Characters(chosen).size()) +
+                      " characters");
+            ShowKeyMessage("measured_values_path_too_long",
+                           "The file name is longer than %1 characters. Choose a shorter one.",
+                           std::to_string(element->ValueTypeLength));
+            return;
+        }
         path->IPrivateDataElement_SetTransientValue(platform::Variant(chosen));
         m_ChosenCsvFile = chosen;
         context->Parameters()->DataChanged(path, "");
