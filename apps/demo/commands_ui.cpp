@@ -137,6 +137,10 @@ bool Transfer(Session& s, bool write) {
     if (started) s.Loop().RunUntil([&] { return result.has_value(); }, kBusyLimitMs);
     bar->Unsubscribe(subscription);
     const char* what = write ? "write" : "read";
+    if (!started && bar->FoundNothing()) {
+        return s.Error(fmt::format("nothing was {}: the page holds no value the converter {}",
+                                   write ? "written" : "read", write ? "takes" : "gives"));
+    }
     if (!started) return s.Error(fmt::format("the page starts no {} now", what));
     if (!result) return s.Error(fmt::format("the page's {} did not end", what));
     int32_t error = 0;

@@ -86,6 +86,9 @@ std::string TypeLimitText(const ParameterDetail& detail, int32_t type) {
 std::string LockReason(const clsDataElement& e, const framework::DTMContext& context) {
     if ((e.StatusFlags() & datamodel::sfReadOnly) != 0) return "read-only";
     if (platform::SameText(e.Name, kAccessProtection)) return "read-only: the DTM keeps it";
+    if (context.Parameters() && e.IsDeviceReadOnly(*context.Parameters())) {
+        return "read-only: read from the converter and never written to it";
+    }
     const int32_t level = context.UserAccess() ? context.UserAccess()->UserLevel() : 0;
     if (e.RequiredUserLevel > level) {
         return fmt::format("locked: it needs user level {}, the frame's user has {}",
@@ -104,6 +107,12 @@ std::string InputErrorReason(int32_t flags, const clsDataElement& e, const Param
             if (datamodel::IsPlainNumberText(input)) return TypeLimitText(detail, e.ValueType);
             return fmt::format("not a number: a {} is expected", detail.Type);
         case datamodel::sfInputOutOfRange:
+            if (e.bAboveZero && detail.Ranges.empty()) {
+                const auto limits = TypeLimits(e.ValueType);
+                return limits ? fmt::format("out of range: a {} above 0 and at most {}",
+                                            detail.Type, limits->second)
+                              : "out of range: a number above 0 is expected";
+            }
             if (detail.Ranges.empty()) return TypeLimitText(detail, e.ValueType);
             return "out of range: allowed " + RangeText(detail);
         case datamodel::sfInputTooLong:

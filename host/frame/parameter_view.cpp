@@ -33,14 +33,6 @@ std::string DisplayOf(const clsDataElement& e, const Variant& value,
     return CleanDisplayText(text);
 }
 
-// Does the element (or the record it belongs to) have that transfer mode?
-bool HasMode(const clsDataElement& e, const framework::DTMContext& context, int32_t mode) {
-    if ((e.ElementMode & mode) != 0) return true;
-    if (!context.Parameters()) return false;
-    const auto record = e.GetParentParameter(*context.Parameters());
-    return record && (record->ElementMode & mode) != 0;
-}
-
 // Changed since the last upload or download: against the device's value once one is known,
 // else the element's own change mark (set when the value was edited).
 bool ChangedSinceTransfer(const clsDataElement& e) {
@@ -125,9 +117,8 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     row.InUse = e.InUse();
     // A value read from the device and never written back is the device's to change; a DTM
     // setting (neither read nor written) is the user's.
-    row.ReadOnly =
-        (row.StatusFlags & datamodel::sfReadOnly) != 0 ||
-        (HasMode(e, context, datamodel::emUpload) && !HasMode(e, context, datamodel::emDownload));
+    row.ReadOnly = (row.StatusFlags & datamodel::sfReadOnly) != 0 ||
+                   (context.Parameters() && e.IsDeviceReadOnly(*context.Parameters()));
     row.Changed = ChangedSinceTransfer(e);
     row.State = StateOf(row);
     return row;

@@ -35,7 +35,7 @@ constexpr CatalogueRow UnitText(const char* path, const char* text) {
 }
 
 constexpr CatalogueRow UnitFactor(const char* path, ConstValue factor) {
-    return Member(path, dvtFloat, factor).At(5).Ctl(1).Level(2);
+    return Member(path, dvtFloat, factor).At(5).Ctl(1).Level(2).AboveZero();
 }
 
 // A mirror of a terminal's measured-value selection: no record and no command, so no transfer

@@ -96,6 +96,7 @@ struct CatalogueRow {
     int32_t packed = kUnset;    // bPackedCoding: 0 False, 1 True
     int32_t baseUnit = kUnset;  // makes a unit element: IsUnit True, nBaseUnit
     int32_t bitEncoding = kUnset;
+    bool aboveZero = false;  // bAboveZero
     int32_t valueTypeInDevice = kUnset;
     double scalingFactor = 0;  // 0: not set
     int32_t accessMask = kUnset;
@@ -161,6 +162,9 @@ struct CatalogueRow {
     }
     constexpr CatalogueRow BitEncoding(bool v) const {
         return With([&](auto& r) { r.bitEncoding = v ? 1 : 0; });
+    }
+    constexpr CatalogueRow AboveZero() const {
+        return With([](auto& r) { r.aboveZero = true; });
     }
     constexpr CatalogueRow DeviceType(int32_t v) const {
         return With([&](auto& r) { r.valueTypeInDevice = v; });

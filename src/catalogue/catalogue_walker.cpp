@@ -81,6 +81,7 @@ void ApplySettings(clsDataElement& e, const CatalogueRow& row) {
     if (row.statusFlags != kUnset) e.SetStatusFlags(static_cast<int32_t>(row.statusFlags));
     if (row.packed != kUnset) e.bPackedCoding = row.packed != 0;
     if (row.bitEncoding != kUnset) e.bBitEncoding = row.bitEncoding != 0;
+    if (row.aboveZero) e.bAboveZero = true;
     if (row.valueTypeInDevice != kUnset) e.ValueTypeInDevice = row.valueTypeInDevice;
     if (row.scalingFactor != 0) e.ScalingFactor = static_cast<float>(row.scalingFactor);
     if (row.accessMask != kUnset) e.AccessMask = static_cast<uint8_t>(row.accessMask);

@@ -67,6 +67,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     uint8_t nParamIndex = 0;
     bool bPackedCoding = false;
     bool bBitEncoding = false;
+    // A factor: the input validation refuses (out of range) a number that is not finite and
+    // above 0, taken as a Single for a Single element.
+    bool bAboveZero = false;
     // A device method's working element: never stored in the project, exported or taken
     // into a full upload or download (a function record read by an upload would start the
     // function on the device).
@@ -216,6 +219,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // --- Element roles ---------------------------------------------------------------------
     // The 5-byte request header member of a device record (the record name and "header").
     bool IsRecordHeader() const;
+    // A value of the device that no transfer writes: the element or its record is uploaded and
+    // neither is downloaded. Such a value is the device's to change, not the user's.
+    bool IsDeviceReadOnly(const framework::Parameters& Parameters) const;
 
     // --- IPrivateDataElement -------------------------------------------------------------
     const std::string& IPrivateDataElement_Name() const override { return Name; }

@@ -189,6 +189,12 @@ std::shared_ptr<clsDataElement> clsDataElement::GetParentParameter(
     return AsDataElement(Parameters.Find(std::string_view(Name).substr(0, slash + 1)));
 }
 
+bool clsDataElement::IsDeviceReadOnly(const framework::Parameters& Parameters) const {
+    ElementModeFlags mode = ElementMode;
+    if (const auto record = GetParentParameter(Parameters)) mode |= record->ElementMode;
+    return (mode & emUpload) != 0 && (mode & emDownload) == 0;
+}
+
 std::optional<std::vector<framework::DataElementPtr>> clsDataElement::GetParentParameterCollection(
     const framework::Parameters& Parameters, const clsDataElement& da) const {
     if (da.Name.ends_with("/")) return Parameters.GetParameterCollection(da.Name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -371,6 +372,16 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
     if (ValueType == dvtByteArray) return 0;
     if (IsNumberType(ValueType) && !platform::IsNumeric(aValue)) return sfInputNotANumber;
 
+    if (bAboveZero) {
+        double number = 0;
+        if (!TryDouble(aValue, number)) return sfInputNotANumber;
+        if (!std::isfinite(number) || number <= 0) return sfInputOutOfRange;
+        // A Single holds neither more than its largest nor a positive value below its least.
+        if (ValueType == dvtFloat &&
+            (number > std::numeric_limits<float>::max() || static_cast<float>(number) <= 0)) {
+            return sfInputOutOfRange;
+        }
+    }
     if (platform::IsInvalidFloat(aValue)) return 0;
     Variant value = aValue;
     double number = 0;

@@ -197,6 +197,20 @@ void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
     }
 }
 
+void clsDataModel::MarkValuesOutsideTheirLists(framework::Parameters& Parameters) {
+    bool marked = false;
+    for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
+        const DataElementRef element = AsDataElement(item);
+        if (!element || element->TransientValue.IsEmpty() ||
+            element->IsListChoice(element->TransientValue)) {
+            continue;
+        }
+        element->SetStatusFlags((element->StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange);
+        marked = true;
+    }
+    if (marked) EvaluateDataSetState(Parameters);
+}
+
 void clsDataModel::MarkDataSetChanged(framework::Parameters& parameters) {
     const framework::DataElementPtr status = parameters.Item(kDataStatus);
     if (platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{2}))) {

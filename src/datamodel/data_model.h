@@ -75,6 +75,11 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // (DTMContext::ReadFromPropBag), before it announces "DataStatus" 0. Missing elements are
     // passed over.
     void ResetSessionState(framework::DTMContext& context);
+    // Marks with the input error &H4000 (out of range) every list element whose value, not
+    // Empty, is no choice of its present value list; the value stays. The DTM object calls it
+    // on a loaded data set once the pass over the whole set has chosen the lists, and
+    // evaluates the data-set state when it marked one.
+    void MarkValuesOutsideTheirLists(framework::Parameters& Parameters);
     // True once SetLanguage has selected a language (a primary language other than 0).
     bool LanguageIsSet() const { return m_LanguageId != 0; }
     // The unit table; null until CreateModel has made it (clsDataModel.HartUnits).

@@ -333,6 +333,11 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     StatusFlagValue flags = m_DataElement->StatusFlags() & kKeepOnRecompute;
     if (m_DataElement->ValueType == dvtNone) return flags;
     flags |= m_DataElement->CalcParamErrorFlags(Context(), Value);
+    // A value that is none of the list's choices (one a project brought) stays marked.
+    if ((flags & sfInputErrorMask) == 0 && !Value.IsEmpty() &&
+        !m_DataElement->IsListChoice(Value)) {
+        flags |= sfInputOutOfRange;
+    }
     if (m_ParamCtl->ControlType() == pctButton) return flags;
     const Variant& reference =
         !m_DataElement->PersistentValue.IsEmpty()
@@ -348,7 +353,8 @@ void clsParamLink::UpdateLockState() {
     if (!m_bLockedByForm) {
         ctl.SetLocked(!m_CmdInvokeId.empty() ||
                       m_DataElement->RequiredUserLevel > Context().UserAccess()->UserLevel() ||
-                      (m_DataElement->StatusFlags() & sfReadOnly) != 0 || IsReadOnlyForPages());
+                      (m_DataElement->StatusFlags() & sfReadOnly) != 0 || IsReadOnlyForPages() ||
+                      m_DataElement->IsDeviceReadOnly(*Context().Parameters()));
     }
     const bool enabled = !ctl.Locked();
     for (int32_t item = 2; item <= ctl.MenuItemsCount(); ++item) {

@@ -80,6 +80,7 @@ bool ctlReadWrite::ClickWrite() {
 }
 
 bool ctlReadWrite::StartTransfer(bool bWrite) {
+    m_FoundNothing = false;
     const auto context = m_Context.lock();
     if (!context || !m_Enabled || m_Request) return false;
 
@@ -98,6 +99,11 @@ bool ctlReadWrite::StartTransfer(bool bWrite) {
     // The handler may have released the bar or started another transfer through it.
     if (m_Context.expired() || m_Request) {
         request->Terminate();
+        return false;
+    }
+    if (request->RequestCount() == 0) {
+        request->Terminate();
+        m_FoundNothing = true;
         return false;
     }
 

@@ -12,8 +12,9 @@
 //
 // The bar works while it is hidden (pages keep it invisible and start their transfers from the
 // navigation browser). It refuses to start (False) before Init and after Release, while it is
-// disabled and while a transfer of its own is still running. An error raised by the page's
-// handler is reported through the context's error report and nothing is transferred.
+// disabled and while a transfer of its own is still running, and when the page's handler adds
+// nothing to the request (no TransferDone follows: nothing was sent). An error raised by the
+// page's handler is reported through the context's error report and nothing is transferred.
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,8 @@ class ctlReadWrite : public widgets::Control {
     // Start a read or a write as described above; True when the transfer was started.
     bool ReadParameter() { return StartTransfer(false); }
     bool WriteParameter() { return StartTransfer(true); }
+    // True when the last read or write was refused because the page gave nothing to transfer.
+    bool FoundNothing() const { return m_FoundNothing; }
     // The bar's buttons: as ReadParameter and WriteParameter while the bar is visible.
     bool ClickRead();
     bool ClickWrite();
@@ -74,6 +77,7 @@ class ctlReadWrite : public widgets::Control {
     std::weak_ptr<DTMContext> m_Context;
     bool m_AutoConnect = false;
     bool m_Enabled = true;
+    bool m_FoundNothing = false;
     std::string m_ReadCaption = "Read";
     std::string m_WriteCaption = "Write";
     std::shared_ptr<DataExchangeRequest> m_Request;  // the running transfer

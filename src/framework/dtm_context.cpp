@@ -143,6 +143,13 @@ void PersistStep(const std::string& what, std::string& firstError, bool& ok, F&&
 void DTMContext::ReadDeviceType(const platform::PropertyBag& PropBag) {
     auto stored = std::make_shared<DtmDeviceType>();
     if (stored->ReadFromPropBag(PropBag)) {
+        // A project saved without the names: those of the DTM's entry for the stored ids.
+        if (stored->Name().empty() && stored->Vendor().empty()) {
+            if (const auto entry = stored->FindSupportedEntry(*this)) {
+                stored->SetName(entry->Name());
+                stored->SetVendor(entry->Vendor());
+            }
+        }
         m_DeviceType = std::move(stored);
         return;
     }

@@ -39,6 +39,8 @@ constexpr const char* kKeySupportedLanguages = "DTMContext.DeviceType.SupportedL
 constexpr const char* kKeyEntryDataA = "DTMContext.DeviceType.EntryDataA";
 constexpr const char* kKeyEntryDataB = "DTMContext.DeviceType.EntryDataB";
 constexpr const char* kKeyEntryDataC = "DTMContext.DeviceType.EntryDataC";
+constexpr const char* kKeyName = "DTMContext.DeviceType.Name";
+constexpr const char* kKeyVendor = "DTMContext.DeviceType.Vendor";
 
 // A stored id or entry value: a number, a text or Empty; any other kind counts as Empty.
 platform::Variant ReadScalar(const platform::PropertyBag& bag, const char* key) {
@@ -47,6 +49,12 @@ platform::Variant ReadScalar(const platform::PropertyBag& bag, const char* key) 
         return value;
     }
     return {};
+}
+
+// A stored name: the text, or empty for anything else.
+std::string ReadName(const platform::PropertyBag& bag, const char* key) {
+    const platform::Variant value = bag.ReadProperty(key);
+    return value.IsString() ? platform::CStr(value) : std::string();
 }
 
 }  // namespace
@@ -151,6 +159,8 @@ void DtmDeviceType::WriteToPropBag(platform::PropertyBag& PropBag) const {
     PropBag.WriteProperty(kKeyEntryDataA, m_EntryDataA);
     PropBag.WriteProperty(kKeyEntryDataB, m_EntryDataB);
     PropBag.WriteProperty(kKeyEntryDataC, m_EntryDataC);
+    PropBag.WriteProperty(kKeyName, platform::Variant(m_Name));
+    PropBag.WriteProperty(kKeyVendor, platform::Variant(m_Vendor));
 }
 
 bool DtmDeviceType::ReadFromPropBag(const platform::PropertyBag& PropBag) {
@@ -173,6 +183,8 @@ bool DtmDeviceType::ReadFromPropBag(const platform::PropertyBag& PropBag) {
     m_EntryDataA = ReadScalar(PropBag, kKeyEntryDataA);
     m_EntryDataB = ReadScalar(PropBag, kKeyEntryDataB);
     m_EntryDataC = ReadScalar(PropBag, kKeyEntryDataC);
+    m_Name = ReadName(PropBag, kKeyName);
+    m_Vendor = ReadName(PropBag, kKeyVendor);
     return true;
 }
 

@@ -55,6 +55,8 @@ class DtmDeviceType : public virtual platform::Object {
 
     const std::string& Name() const { return m_Name; }
     const std::string& Vendor() const { return m_Vendor; }
+    void SetName(std::string v) { m_Name = std::move(v); }
+    void SetVendor(std::string v) { m_Vendor = std::move(v); }
 
     // The DTM's supported device type that matches this one: same manufacturer id and device
     // type id (compared as Variants), and the same revision when both give one. nullptr when
@@ -70,10 +72,11 @@ class DtmDeviceType : public virtual platform::Object {
     // The first device type of the DTM information file, nullptr when there is none.
     static std::shared_ptr<DtmDeviceType> FirstSupportedEntry(DTMContext& context);
 
-    // The instance's device type in the project: ids, languages and entry data under the keys
-    // "DTMContext.DeviceType." followed by the member name (the languages as an array of
-    // Longs). The read is False, and nothing changed, when the bag holds no device type (a
-    // project saved before the device type was stored).
+    // The instance's device type in the project: ids, languages, entry data, name and vendor
+    // under the keys "DTMContext.DeviceType." followed by the member name (the languages as an
+    // array of Longs). The read is False, and nothing changed, when the bag holds no device
+    // type (a project saved before the device type was stored); a name or vendor the bag does
+    // not hold is read as empty.
     void WriteToPropBag(platform::PropertyBag& PropBag) const;
     bool ReadFromPropBag(const platform::PropertyBag& PropBag);
 

@@ -114,6 +114,16 @@ void DefineUnitInUse(const RuleCall& call, framework::HartUnits& units, const Us
     datamodel::FillUnitValueLists(call.Context);
 }
 
+// A refused factor keeps the unit's factor, but not its text: a new text is shown at once.
+// True when the text changed.
+bool RenameUnit(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit) {
+    const std::string text = UnitText(call.Params, unit);
+    if (units.UnitText(unit.Code) == text) return false;
+    units.SetUnitText(unit.Code, text);
+    datamodel::FillUnitValueLists(call.Context);
+    return true;
+}
+
 // What a new definition of the unit would change in the table.
 enum class DefinitionChange { kNone, kTextOnly, kConversion };
 
@@ -145,7 +155,10 @@ void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     SetValidity(call.Params, unit.TextElement, true);
     SetValidity(call.Params, unit.FactorElement, true);
     const std::optional<double> factor = UsableFactor(call.Params, unit);
-    if (!factor) return;
+    if (!factor) {
+        RenameUnit(call, UnitTableOf(call), unit);
+        return;
+    }
     DefineUnitInUse(call, UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
 }
 
@@ -155,10 +168,13 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (call.Depth != kDefinitionDepth) return;
     const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
     if (!ValueIs(unitElement->TransientValue, unit.Code)) return;
-    const std::optional<double> factor = UsableFactor(call.Params, unit);
-    if (!factor) return;
-    const std::string text = UnitText(call.Params, unit);
     framework::HartUnits& units = UnitTableOf(call);
+    const std::optional<double> factor = UsableFactor(call.Params, unit);
+    if (!factor) {
+        if (RenameUnit(call, units, unit)) Announce(call.Params, unitElement);
+        return;
+    }
+    const std::string text = UnitText(call.Params, unit);
     switch (ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text)) {
         case DefinitionChange::kNone:
             // Nothing to carry over: converting out and back would only wear the values down.

@@ -432,7 +432,10 @@ TEST_F(Catalogue2Part2Test, RangesDecideWhichInputsAreAccepted) {
          Variant(std::string("gal/min")), 0},
         {"p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss",
          Variant(std::string("barrel/h")), 0x5000},
-        {"p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass", Variant(-1.0e30), 0},
+        // Unit factors: no range, but only numbers above 0.
+        {"p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass", Variant(1.0e30), 0},
+        {"p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass", Variant(-1.0e30),
+         0x4000},
         {"p23813_32_customer_calibration_point_1/p23813_32_customer_calibration_point_1",
          Variant(0.0036), 0},
         {"p23813_32_customer_calibration_point_1/p23813_32_customer_calibration_point_1",

@@ -71,6 +71,32 @@ TEST_F(DataElementValuesTest, HalfOpenRange) {
     EXPECT_EQ(e->CalcParamErrorFlags(Ctx(), Variant(4.0)), kRange);
 }
 
+// A factor takes only finite numbers above 0; in a Single, those that stay above 0 as one.
+TEST_F(DataElementValuesTest, AFactorTakesOnlyNumbersAboveZero) {
+    auto single = Create("factor", Variant(10.0F), 8);
+    single->bAboveZero = true;
+    const struct {
+        Variant value;
+        int32_t flags;
+    } cases[] = {
+        {Variant(2.5), kOk},
+        {Variant("0.001"), kOk},
+        {Variant(0.0), kRange},
+        {Variant(-1), kRange},
+        {Variant(1e-50), kRange},  // 0 as a Single
+        {Variant(1e39), kRange},   // beyond a Single
+        {Variant(std::numeric_limits<double>::infinity()), kRange},
+        {Variant(std::nan("")), kRange},
+        {Variant("ten"), kNaN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::CStr(c.value));
+        EXPECT_EQ(single->CalcParamErrorFlags(Ctx(), c.value), c.flags);
+    }
+    single->bAboveZero = false;
+    EXPECT_EQ(single->CalcParamErrorFlags(Ctx(), Variant(0.0)), kOk);
+}
+
 TEST_F(DataElementValuesTest, RangesAreStatedInTheInitialUnit) {
     auto e = Create("flow", Variant(0.0F), 8);
     e->nInitUnit = kKgPerH;

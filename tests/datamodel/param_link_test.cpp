@@ -315,6 +315,10 @@ TEST_F(ParamLinkTest, LockStateFollowsUserLevelReadOnlyFlagAndProtectedElements)
         {"editable", [](auto&) {}, false},
         {"user level too low", [](auto& e) { e.RequiredUserLevel = 3; }, true},
         {"read-only flag", [](auto& e) { e.SetStatusFlag(datamodel::sfReadOnly); }, true},
+        {"read from the device, never written",
+         [](auto& e) { e.ElementMode = datamodel::emUpload; }, true},
+        {"read from the device and written to it",
+         [](auto& e) { e.ElementMode = datamodel::emUpload | datamodel::emDownload; }, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -590,6 +594,23 @@ TEST_F(ParamLinkTest, OutOfRangeInputIsShownAndNeverTaken) {
     row->Type(Variant("5"));  // valid again
     EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);
     EXPECT_EQ(Params().DataSetState(), 1);
+}
+
+// A value its list does not hold (one a project brought) shows as out of range whenever the
+// row refreshes, until the value is one of the choices.
+TEST_F(ParamLinkTest, AListValueOutsideItsListShowsAsOutOfRange) {
+    auto element = NewElement("Choice", Variant(1), datamodel::dvtInt32);
+    element->SetControlType(datamodel::pctList);
+    element->SetValueList("1:one|2:two");
+    element->TransientValue = Variant(9);
+    auto row = Page->AddRow("Choice");
+    auto link = BindAlone(row);
+    link->IPrivateParamLink_UpdateParameter();
+    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
+    EXPECT_EQ(row->StatusIcon(), Icon("RangeErr"));
+    element->TransientValue = Variant(2);
+    link->IPrivateParamLink_UpdateParameter();
+    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);
 }
 
 TEST_F(ParamLinkTest, ConfirmedValueIsTakenDispatchedAndAnnouncedOnce) {

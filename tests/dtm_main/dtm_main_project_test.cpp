@@ -165,6 +165,30 @@ TEST_F(ProjectTest, StoredValuesTheParametersCannotHoldAreRefusedAndReportedOnce
     EXPECT_TRUE(Ctx().ErrorMessages().empty());
 }
 
+// A stored list value that the list the load's pass chose does not hold stays, as the device
+// may hold it, and is marked &H4000; a device value so marked blocks the data set.
+TEST_F(ProjectTest, StoredListValuesOutsideTheirListsAreKeptAndMarked) {
+    constexpr const char* kOperationMode = "p14021_32_hart_op_mode/p14021_32_hart_op_mode";
+    platform::PropertyBag bag = SavedProject();
+    bag.WriteProperty("GRAF_SELECTION_1", Variant(9));
+    bag.WriteProperty("GRAF_SELECTION_2", Variant(3));
+    Reload(bag);
+    EXPECT_EQ(platform::CLng(Value("GRAF_SELECTION_1")), 9);
+    EXPECT_EQ(Params().Item("GRAF_SELECTION_1")->IPrivateDataElement_StatusFlags() & 0xF000,
+              0x4000);
+    EXPECT_EQ(Params().Item("GRAF_SELECTION_2")->IPrivateDataElement_StatusFlags() & 0xF000, 0);
+    EXPECT_EQ(Params().DataSetState(), 1);  // a DTM setting: nothing to download
+    EXPECT_TRUE(Ctx().ErrorMessages().empty());
+    EXPECT_EQ(DataStatus(), 0);
+
+    ReleaseInstance();
+    bag.WriteProperty(kOperationMode, Variant(77));
+    Reload(bag);
+    EXPECT_EQ(platform::CLng(Value(kOperationMode)), 77);
+    EXPECT_EQ(Params().Item(kOperationMode)->IPrivateDataElement_StatusFlags() & 0xF000, 0x4000);
+    EXPECT_EQ(Params().DataSetState(), 2);
+}
+
 // What the model holds after an upload, a save stores and a load takes back: texts that a
 // download padded with code 0 and a device-specific read kept so are no refused values.
 TEST_F(ProjectTest, WhatAnUploadBroughtComesBackWithTheProject) {

@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
+#include "framework/exchange_fakes.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/vb_error.h"
@@ -19,13 +20,14 @@ namespace {
 using platform::Variant;
 using testing::CallLog;
 
+// A bar on a connected context whose page has one row, "A", which the page's handler adds to
+// every request unless a test gives another handler.
 class CtlReadWriteTest : public ::testing::Test {
   protected:
     CtlReadWriteTest() {
         Context->SetPrivateDialogEnabled(false);
-        Context->Init(nullptr, std::make_shared<testing::FakeModel>(testing::NewLog()), nullptr,
-                      nullptr);
-        Context->Parameters()->Add(testing::MakeElement("A"));
+        Setup.Add("A");
+        Setup.Connect();
         Bar->SetVisible(false);  // pages keep the bar hidden
         Bar->Init(Context);
         // Logs "<event>:<running while raised>" and "done:<extra>"; keeps the requests.
@@ -37,17 +39,21 @@ class CtlReadWriteTest : public ::testing::Test {
                 return;
             }
             Log.push_back(name + (request->IsRunning() ? ":running" : ":idle"));
-            if (OnRequest) OnRequest(*request);
+            if (OnRequest) OnRequest(*request, name == "WriteRequest");
         });
     }
+    void AddRow(DataExchangeRequest& request, bool write) const {
+        request.AddRequest(Context->Parameters()->Item("A"), write);
+    }
 
-    platform::EventLoop Loop{std::make_shared<platform::ManualClock>()};
-    platform::EventLoop::ScopedCurrent Current{Loop};
-    std::shared_ptr<DTMContext> Context = DTMContext::Create();
+    testing::ExchangeSetup Setup;
+    platform::EventLoop& Loop = Setup.Loop;
+    std::shared_ptr<DTMContext> Context = Setup.Context;
     std::shared_ptr<ctlReadWrite> Bar = std::make_shared<ctlReadWrite>();
     CallLog Log;
     std::vector<std::shared_ptr<DataExchangeRequest>> Requests;
-    std::function<void(DataExchangeRequest&)> OnRequest;
+    std::function<void(DataExchangeRequest&, bool)> OnRequest =
+        [this](DataExchangeRequest& r, bool write) { AddRow(r, write); };
 };
 
 TEST_F(CtlReadWriteTest, RequestIsFilledByThePageThenExecutedThenReported) {
@@ -88,12 +94,27 @@ TEST_F(CtlReadWriteTest, RefusesWhenItCannotStart) {
     }
     {
         SCOPED_TRACE("request that cannot run (no channel)");
-        OnRequest = [this](DataExchangeRequest& r) {
-            r.AddRequest(Context->Parameters()->Item("A"), false);
-        };
+        Setup.Manager().SetCommunication(nullptr);
         EXPECT_FALSE(Bar->ReadParameter());
         EXPECT_FALSE(Bar->IsBusy());
+        EXPECT_FALSE(Bar->FoundNothing());
+        Setup.Manager().SetCommunication(Setup.Channel);
+    }
+    {
+        SCOPED_TRACE("a page that gives nothing to transfer");
         OnRequest = nullptr;
+        const size_t sent = Setup.Channel->Requests.size();
+        EXPECT_FALSE(Bar->WriteParameter());
+        EXPECT_TRUE(Bar->FoundNothing());
+        EXPECT_FALSE(Bar->IsBusy());
+        EXPECT_FALSE(Bar->ReadParameter());
+        EXPECT_TRUE(Bar->FoundNothing());
+        Loop.DoEvents();
+        EXPECT_EQ(Setup.Channel->Requests.size(), sent);  // and no TransferDone
+        OnRequest = [this](DataExchangeRequest& r, bool write) { AddRow(r, write); };
+        EXPECT_TRUE(Bar->ReadParameter());
+        EXPECT_FALSE(Bar->FoundNothing());
+        Loop.DoEvents();
     }
     {
         SCOPED_TRACE("without context");
@@ -102,11 +123,12 @@ TEST_F(CtlReadWriteTest, RefusesWhenItCannotStart) {
     }
     Loop.DoEvents();
     EXPECT_EQ(Log, (CallLog{"ReadRequest:idle", "done:0", "WriteRequest:idle", "done:0",
-                            "ReadRequest:idle"}));
+                            "ReadRequest:idle", "WriteRequest:idle", "ReadRequest:idle",
+                            "ReadRequest:idle", "done:0"}));
 }
 
 TEST_F(CtlReadWriteTest, HandlerErrorIsReportedAndNothingTransferred) {
-    OnRequest = [](DataExchangeRequest&) { platform::RaiseError(5, "no rows"); };
+    OnRequest = [](DataExchangeRequest&, bool) { platform::RaiseError(5, "no rows"); };
     EXPECT_FALSE(Bar->WriteParameter());
     ASSERT_EQ(Context->ErrorMessages().size(), 1u);
     EXPECT_EQ(Context->ErrorMessages()[0], "Error at WriteRequest\r\n#5: no rows");
@@ -126,8 +148,9 @@ TEST_F(CtlReadWriteTest, ReleaseStopsATransferWithoutReport) {
     auto other = std::make_shared<ctlReadWrite>();
     other->Init(Context);
     std::shared_ptr<DataExchangeRequest> orphan;
-    other->SubscribeAll([&orphan](const std::string&, widgets::EventParams& p) {
+    other->SubscribeAll([&orphan, this](const std::string&, widgets::EventParams& p) {
         orphan = p.at(0).As<DataExchangeRequest>();
+        AddRow(*orphan, true);
     });
     ASSERT_TRUE(other->WriteParameter());
     ASSERT_TRUE(orphan && orphan->IsRunning());

@@ -179,6 +179,8 @@ TEST_F(DeviceTypeProjectTest, TheDeviceTypeTravelsWithTheProject) {
     EXPECT_EQ(platform::CStr(t.EntryDataA()), "converter");
     EXPECT_EQ(platform::CStr(t.EntryDataB()), "1.0.0");
     EXPECT_EQ(platform::CStr(t.EntryDataC()), "2026-12-12");
+    EXPECT_EQ(t.Name(), "TQZ410");  // the stored names, not those of the information file
+    EXPECT_EQ(t.Vendor(), "TQZ");
 
     // A type without ids or languages comes back as such.
     context->InitNew(nullptr);
@@ -187,6 +189,31 @@ TEST_F(DeviceTypeProjectTest, TheDeviceTypeTravelsWithTheProject) {
     ASSERT_TRUE(loaded->ReadFromPropBag(empty));
     EXPECT_TRUE(loaded->DeviceType()->ManufacturerId().IsEmpty());
     EXPECT_TRUE(loaded->DeviceType()->SupportedLanguages().empty());
+    EXPECT_EQ(loaded->DeviceType()->Name(), "");
+}
+
+TEST_F(DeviceTypeProjectTest, StoredIdsWithoutNamesTakeTheNamesOfTheirEntry) {
+    // Saved when the project held the ids but not the names.
+    platform::PropertyBag bag;
+    bag.WriteProperty("DTMContext.DeviceType.ManufacturerId", platform::Variant(106));
+    bag.WriteProperty("DTMContext.DeviceType.DeviceTypeId", platform::Variant(66));
+    bag.WriteProperty("DTMContext.DeviceType.DeviceRevision", platform::Variant(3));
+    ASSERT_TRUE(context->ReadFromPropBag(bag));
+    EXPECT_EQ(context->DeviceType()->Name(), "");  // no information file: no names
+
+    WriteInformation();
+    ASSERT_TRUE(context->ReadFromPropBag(bag));
+    const DtmDeviceType& t = *context->DeviceType();
+    EXPECT_EQ(platform::CLng(t.DeviceTypeId()), 66);  // the stored ids stay
+    EXPECT_EQ(platform::CLng(t.DeviceRevision()), 3);
+    EXPECT_EQ(t.Name(), "AnyRev");
+    EXPECT_EQ(t.Vendor(), "TQZ");
+
+    // Ids the information file does not list leave the names empty.
+    bag.WriteProperty("DTMContext.DeviceType.DeviceTypeId", platform::Variant(67));
+    ASSERT_TRUE(context->ReadFromPropBag(bag));
+    EXPECT_EQ(context->DeviceType()->Name(), "");
+    EXPECT_EQ(context->DeviceType()->Vendor(), "");
 }
 
 TEST_F(DeviceTypeProjectTest, AnOlderProjectTakesTheDtmsOwnDeviceType) {
@@ -202,6 +229,8 @@ TEST_F(DeviceTypeProjectTest, AnOlderProjectTakesTheDtmsOwnDeviceType) {
     EXPECT_EQ(t.SupportedLanguages(), std::vector<int32_t>{9});
     EXPECT_EQ(platform::CStr(t.EntryDataB()), "1.0");
     EXPECT_EQ(platform::CStr(t.EntryDataC()), "2026-01-01");
+    EXPECT_EQ(t.Name(), "Rev1");
+    EXPECT_EQ(t.Vendor(), "TQZ");
 }
 
 }  // namespace

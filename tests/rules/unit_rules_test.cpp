@@ -199,6 +199,11 @@ TEST_F(UnitRulesTest, UnusableFactorKeepsTheDefinitionAndMarksTheFactor) {
         EXPECT_EQ(M().Count(row.Unit), 0);
         // The data set is not valid while the factor is unusable.
         EXPECT_EQ(M().Params().DataSetState(), 2);
+        // A new text still names the unit, which keeps its factor.
+        Change(row.Text, Variant("zz/s"));
+        EXPECT_EQ(Units().UnitText(row.Code), "zz/s");
+        EXPECT_DOUBLE_EQ(FactorOf(row), 10.0);
+        EXPECT_FLOAT_EQ(platform::CSng(dependent->TransientValue), 100.0f);
 
         // A usable factor clears the mark and defines the unit.
         Change(row.Factor, Variant(20.0f));
@@ -210,9 +215,11 @@ TEST_F(UnitRulesTest, UnusableFactorKeepsTheDefinitionAndMarksTheFactor) {
         // factor is then hidden and not downloaded, drops the mark.
         M().Set(row.Factor, c.Factor);
         Change(row.Unit, Variant(int16_t{19}));
+        M().Set(row.Text, Variant("yy/s"));
         Change(row.Unit, Variant(int16_t{245}));
         EXPECT_EQ(InputError(row.Factor), c.Error);
         EXPECT_DOUBLE_EQ(FactorOf(row), 20.0);
+        EXPECT_EQ(Units().UnitText(row.Code), "yy/s");
         Change(row.Unit, Variant(int16_t{19}));
         EXPECT_EQ(InputError(row.Factor), 0);
     }

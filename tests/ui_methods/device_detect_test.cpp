@@ -151,24 +151,33 @@ TEST_F(DeviceDetectTest, StartsWithTheIntroductionClaimsTheFlagAndRefusesToClose
 TEST_F(DeviceDetectTest, TypedCodeIsTakenWithTenCharactersInUpperCaseAndKeptByFinish) {
     struct Case {
         const char* Typed;
-        bool Taken;
+        const char* Refusal;  // the message key; nullptr: taken
     };
+    constexpr const char* kLength = "cnumber_must_have_10_char";
+    constexpr const char* kCharacters = "cnumber_allowed_characters";
     // "\xC3\xA4" is one character of two bytes: nine characters in ten bytes are too few.
-    const Case cases[] = {{"QH5201", false},
-                          {"qh52011d1", false},
+    const Case cases[] = {{"QH5201", kLength},
+                          {"qh52011d1", kLength},
                           {"qh52\xC3\xA4"
                            "11d1",
-                           false},
-                          {"qh52011d10", true}};
+                           kLength},
+                          {"qh5001~400", kCharacters},
+                          {"QH52 11D10", kCharacters},
+                          {"qh52\xC3\xA4"
+                           "11d10",
+                           kCharacters},
+                          {"qh52011d10", nullptr}};
+    const std::vector<int32_t> hardware = Hardware();
+    ASSERT_NE(KeysText(kCharacters), "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
         Mark();
         Typed(c.Typed);
-        if (!c.Taken) {
-            EXPECT_EQ(NewMessages(),
-                      std::vector<std::string>{KeysText("cnumber_must_have_10_char")});
+        if (c.Refusal) {
+            EXPECT_EQ(NewMessages(), std::vector<std::string>{KeysText(c.Refusal)});
             EXPECT_EQ(State(), 1);
             EXPECT_EQ(Code(), kInitialCode);
+            EXPECT_EQ(Hardware(), hardware);
             Press(*method_, "cmdCancel");
             continue;
         }

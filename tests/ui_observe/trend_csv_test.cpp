@@ -93,6 +93,34 @@ TEST_F(TrendCsvTest, WithoutTheBoxNothingIsWritten) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// The path element holds 200 characters: a longer name from the dialog is refused with a
+// message and the path stays, as after a cancelled dialog.
+TEST_F(TrendCsvTest, AFileNameLongerThanThePathHoldsIsRefusedByTheDialog) {
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    const std::string folder = Scratch().string() + "/";
+    ASSERT_LT(folder.size(), 190u);
+    const auto named = [&](size_t length) {
+        return fs::path(folder + std::string(length - folder.size() - 4, 'a') + ".csv");
+    };
+    const fs::path longest = named(200);
+    ChooseFile(*page, longest);
+    EXPECT_EQ(PathValue(), longest.string());
+    EXPECT_EQ(Params().Item("PathToMeasuredValueFile")->IPrivateDataElement_StatusFlags() & 0xF000,
+              0);
+
+    const size_t messages = host->MsgBoxes().size();
+    ChooseFile(*page, named(201));
+    ASSERT_EQ(host->MsgBoxes().size(), messages + 1);
+    EXPECT_EQ(host->MsgBoxes().back().prompt,
+              "The file name is longer than 200 characters. Choose a shorter one.");
+    EXPECT_EQ(PathValue(), longest.string());
+    // The log goes on into the file chosen before.
+    Run(*page, 2);
+    EXPECT_EQ(host->MsgBoxes().size(), messages + 1);
+    EXPECT_TRUE(fs::is_regular_file(longest));
+}
+
 TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWhenItCannot) {
     const fs::path target = Scratch() / "target.txt";
     std::ofstream(target) << "keep";

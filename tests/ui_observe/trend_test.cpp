@@ -204,6 +204,35 @@ TEST_F(TrendTest, SelectionsChooseTheRecordsReadAndTheValuesPlotted) {
     }
 }
 
+// Neither selection names a record (a project edited to 9): nothing is read, the run is
+// refused with a message instead of an exchange of nothing that restarts without end.
+TEST_F(TrendTest, AStartWithoutARecordToReadIsRefused) {
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    for (const auto& [curve0, curve1] : {std::pair{9, 9}, std::pair{0, 200}}) {
+        SCOPED_TRACE(curve0);
+        Select(curve0, curve1);
+        const size_t requests = device->Requests().size();
+        const size_t messages = MessageTexts().size();
+        ASSERT_TRUE(Click(*page, "cmdStartStop"));
+        EXPECT_FALSE(page->Running());
+        EXPECT_EQ(Caption(*page, "cmdStartStop"), "Start");
+        EXPECT_TRUE(page->Item("chkAddValuesToFile")->Enabled());
+        ASSERT_EQ(MessageTexts().size(), messages + 1);
+        EXPECT_EQ(MessageTexts().back(),
+                  "No measured value is selected. Choose one for curve 1 or curve 2.");
+        Pass(20000);
+        EXPECT_EQ(device->Requests().size(), requests);
+        EXPECT_TRUE(page->Trend()->Points(0).empty());
+        EXPECT_TRUE(page->Trend()->Points(1).empty());
+    }
+    // One usable selection is enough.
+    Select(9, 2);
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    EXPECT_TRUE(page->Running());
+    EXPECT_TRUE(Samples(*page, 2));
+}
+
 TEST_F(TrendTest, AutoscaleFollowsTheExtremesSinceOpeningOrClearing) {
     // The converter's flow velocity: 5, 7, 3, then -2, -5, then -5 on.
     const std::vector<double> values = {5, 7, 3, -2, -5};

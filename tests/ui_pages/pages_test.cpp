@@ -7,6 +7,7 @@
 
 #include "dtm/dtm_state.h"
 #include "frame/parameter_edit.h"
+#include "framework/ctl_read_write.h"
 #include "framework/function_call.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "page_fixture.h"
@@ -342,6 +343,40 @@ TEST_F(PagesTest, InformationShowsTheZeroPointWithTheSensorHighlighted) {
     std::vector<int32_t> blocks;
     for (int i = 0; i < 14; ++i) blocks.push_back(area->BlockImage(i));
     EXPECT_EQ(blocks, expected);
+}
+
+// The zero point is the converter's own: its rows take no input, a write has nothing to send
+// and says so by not starting, while a read still brings the values.
+TEST_F(PagesTest, InformationRowsTakeNoInputAndAWriteSendsNothing) {
+    StartDevice();
+    ASSERT_TRUE(Connect());
+    const auto page = OpenPage("information");
+    ASSERT_NE(page, nullptr);
+    const std::string offset = "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+    for (const int index : {5, 10}) {
+        SCOPED_TRACE(index);
+        const auto row = Row(*page, index);
+        EXPECT_TRUE(row->Locked());
+        ASSERT_TRUE(row->StartEdit());
+        EXPECT_FALSE(row->Type(Variant("3")));
+        row->EndEdit(true);
+    }
+    EXPECT_DOUBLE_EQ(platform::CDbl(Value(offset)), 0.0);
+
+    auto& rw = dynamic_cast<framework::IPrivateGUIReadWriteSaveLoad&>(*page);
+    const auto bar = page->ReadWriteBar();
+    int done = 0;
+    bar->Subscribe("TransferDone", [&] { ++done; });
+    device->ClearRequests();
+    EXPECT_FALSE(rw.IPrivateGUIReadWriteSaveLoad_WriteParameter());
+    EXPECT_TRUE(bar->FoundNothing());
+    loop.DoEvents();
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(device->Requests().empty());
+
+    ASSERT_TRUE(rw.IPrivateGUIReadWriteSaveLoad_ReadParameter());
+    RunUntil([&] { return done > 0; });
+    EXPECT_EQ(ReceivedCommands(), std::vector<int>{128});
 }
 
 // Each page as the frame shows it: a readable form and a picture.

@@ -134,6 +134,77 @@ TEST_F(GeneralPagesTest, UnitsPageShowsAFreeUnitOnlyWhileItsSelectionHoldsTheUse
     for (const ExpectedRow& e : kUnitsRows) EXPECT_EQ(Row(*page, e.Index)->Top(), e.Top) << e.Tag;
 }
 
+TEST_F(GeneralPagesTest, UnitsPageRefusesAnUnusableFactorAndStillTakesANewText) {
+    StartDevice();
+    ASSERT_TRUE(Connect());
+    const auto page = OpenPage("units");
+    ASSERT_NE(page, nullptr);
+    auto& units = dtm->DataModel()->HartUnits();
+    SetValue(kVolumeFlowUnit, Variant(245));
+    const auto factor = Row(*page, 11);
+    const auto element = datamodel::AsDataElement(Params().Item(kVolumeFlowFactor));
+    const double hectolitres = units.Convert(1.0, 28, 245);  // per m3/s
+
+    const struct {
+        const char* typed;
+        datamodel::StatusFlagValue error;
+    } refused[] = {
+        {"0", datamodel::sfInputOutOfRange},
+        {"-2", datamodel::sfInputOutOfRange},
+        {"1e-50", datamodel::sfInputOutOfRange},  // 0 as a Single
+        {"1e39", datamodel::sfInputNotANumber},   // no Single at all
+    };
+    for (const auto& [typed, error] : refused) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(factor->StartEdit());
+        ASSERT_TRUE(factor->Type(Variant(typed)));
+        factor->EndEdit(true);
+        EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, error);
+        EXPECT_DOUBLE_EQ(platform::CDbl(element->TransientValue), 10.0);
+        EXPECT_DOUBLE_EQ(units.Convert(1.0, 28, 245), hectolitres);
+    }
+
+    // The write leaves the factor out, and the data set does not take it.
+    device->ClearRequests();
+    int done = 0;
+    const auto id = page->ReadWriteBar()->Subscribe("TransferDone", [&] { ++done; });
+    ASSERT_TRUE(dynamic_cast<framework::IPrivateGUIReadWriteSaveLoad&>(*page)
+                    .IPrivateGUIReadWriteSaveLoad_WriteParameter());
+    RunUntil([&] { return done > 0; });
+    page->ReadWriteBar()->Unsubscribe(id);
+    for (const auto& request : device->Requests()) {
+        const auto& data = request.Data;
+        if (request.Command != 128 || data.size() < 3 || (data[3] & 1) == 0) continue;
+        EXPECT_NE(data[0] << 8 | data[1], 32389) << "the factor was written";
+    }
+
+    // A factor of 0 that arrives otherwise (an import) is kept and marked; a new text typed
+    // afterwards names the unit at once, with its old factor, and so after reopening.
+    SetValue(kVolumeFlowFactor, Variant(0.0f));
+    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
+    const auto text = Row(*page, 10);
+    ASSERT_TRUE(text->StartEdit());
+    ASSERT_TRUE(text->Type(Variant("zz/s")));
+    text->EndEdit(true);
+    EXPECT_EQ(units.UnitText(245), "zz/s");
+    EXPECT_DOUBLE_EQ(units.Convert(1.0, 28, 245), hectolitres);
+    EXPECT_NE(Row(*page, 0)->ValueList().find("zz/s"), std::string::npos);
+
+    platform::PropertyBag bag;
+    ASSERT_TRUE(dtm->Class_WriteProperties(bag));
+    const auto reopened = dtm::CreateDTMMain();
+    ASSERT_TRUE(reopened->Class_ReadProperties(bag));
+    ASSERT_TRUE(reopened->IDtm_Environment(dtm_main_test::kSystemTag, frame));
+    ASSERT_TRUE(reopened->IDtm_Config(dtm_main_test::kMaintenanceUser));
+    const auto& reopenedUnits = reopened->DataModel()->HartUnits();
+    EXPECT_EQ(reopenedUnits.UnitText(245), "zz/s");
+    EXPECT_DOUBLE_EQ(reopenedUnits.Convert(1.0, 28, 245), hectolitres);
+    const auto reopenedFactor = reopened->DTMContext()->Parameters()->Item(kVolumeFlowFactor);
+    EXPECT_EQ(reopenedFactor->IPrivateDataElement_StatusFlags() & datamodel::sfInputErrorMask,
+              datamodel::sfInputOutOfRange);
+    reopened->IDtm_PrepareToRelease();
+}
+
 TEST_F(GeneralPagesTest, DisplayPageLaysOutItsRowAndResizeMovesOnlyThePanel) {
     const auto page = OpenPage("display");
     ASSERT_NE(page, nullptr);

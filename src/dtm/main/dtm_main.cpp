@@ -168,6 +168,7 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(0);
         m_WholeDataSetPending = true;
+        m_StoredListValuesPending = true;
         return ok;
     });
 }

@@ -247,6 +247,8 @@ class DTMMain final : public fdt::IDtm,
     // A new or loaded data set waits for its pass over the whole set until the configuration
     // has selected the hardware value lists (IDtm_Config).
     bool m_WholeDataSetPending = false;
+    // A loaded data set: after that pass its list values outside their lists are marked.
+    bool m_StoredListValuesPending = false;
 };
 
 // The decoded command-128 header of a transaction response's data (hex text): object number

@@ -98,6 +98,7 @@ bool DTMMain::IDtm_InitNew(const std::string& deviceType) {
         m_DTMContext->Parameters()->InitNew("");
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         m_WholeDataSetPending = true;
+        m_StoredListValuesPending = false;
         Trace(procedure, "RetValue = TRUE");
         return true;
     });
@@ -138,6 +139,10 @@ bool DTMMain::IDtm_Config(const std::string& userInfo) {
                 if (m_WholeDataSetPending) {
                     m_WholeDataSetPending = false;
                     ProcessWholeDataSet(*m_DTMContext);
+                }
+                if (m_StoredListValuesPending) {
+                    m_StoredListValuesPending = false;
+                    m_DataModel->MarkValuesOutsideTheirLists(*m_DTMContext->Parameters());
                 }
             }
         } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 #include "framework/ctl_parameter.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/component_info.h"
 #include "platform/event_loop.h"
 #include "platform/vb_date.h"
@@ -493,6 +494,16 @@ void measured_values::Start() {
             m_ReadRecords.push_back(record);
         }
     }
+    if (m_ReadRecords.empty()) {
+        // Neither selection names a record: an exchange of nothing would complete at once and
+        // start again without end.
+        int32_t status = 0;
+        m_DataExchangeRequest->CloseConnection(status);
+        Trace(kStartStop, "No measured value selected: nothing to read");
+        ShowKeyMessage("measured_values_no_selection",
+                       "No measured value is selected. Choose one for curve 1 or curve 2.");
+        return;
+    }
     if (m_DataExchangeRequest->ExecuteDataExchangeRequests(Callback(), false, true) != 0) {
         ShowCommonMessage("error_during_connection");
         Trace(kStartStop, "ExecuteDataExchangeRequests failed");
@@ -677,6 +688,18 @@ void measured_values::cmdSelectFile_Click() {
         dialog->SetProperty("Filter", platform::Variant(".csv Files (*.csv)|*.csv|"));
         dialog->ShowOpen();
         const std::string chosen = platform::CStr(dialog->GetProperty("FileName"));
+        // A name the element cannot hold would be kept with an input error and refused by the
+        // next load: it is refused here, as a cancelled dialog leaves the path.
+        const auto element = datamodel::AsDataElement(path);
+        if (element && element->CalcParamErrorFlags(*context, platform::Variant(chosen)) != 0) {
+            Trace("cmdSelectFile_Click",
+                  "file name refused, " + std::to_string(platform::Utf8Characters(chosen).size()) +
+                      " characters");
+            ShowKeyMessage("measured_values_path_too_long",
+                           "The file name is longer than %1 characters. Choose a shorter one.",
+                           std::to_string(element->ValueTypeLength));
+            return;
+        }
         path->IPrivateDataElement_SetTransientValue(platform::Variant(chosen));
         m_ChosenCsvFile = chosen;
         context->Parameters()->DataChanged(path, "");
@@ -701,13 +724,18 @@ void measured_values::CsvFailed(const std::string& path, const std::string& reas
     Trace("CsvLog", path + ": " + reason);
     if (m_CsvFailureShown) return;
     m_CsvFailureShown = true;
+    ShowKeyMessage("measured_values_csv_not_written",
+                   "The measured values cannot be written to the file %1.", path);
+}
+
+void measured_values::ShowKeyMessage(const std::string& key, const std::string& fallback,
+                                     const std::string& argument) {
     const auto context = GetDTMContext();
     if (!context) return;
-    std::string text = platform::CStr(
-        context->Dictionary()->Lookup("keys", "measured_values_csv_not_written", "text"));
-    if (text.empty()) text = "The measured values cannot be written to the file %1.";
+    std::string text = platform::CStr(context->Dictionary()->Lookup("keys", key, "text"));
+    if (text.empty()) text = fallback;
     const size_t at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, path);
+    if (at != std::string::npos) text.replace(at, 2, argument);
     context->MessageBox(text, 0);
 }
 

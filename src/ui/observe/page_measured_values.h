@@ -11,7 +11,8 @@
 // release. A completion is judged by its ExtraData and by the error bits of the records that
 // exchange read. A run that ends by a failure shows that it has stopped (caption Start, the
 // log controls enabled again), as Stop does. A selection outside 1 to 8 shows nothing for its
-// curve.
+// curve; when neither selection names a code from 1 to 8, Start reads nothing: it shows the
+// message "measured_values_no_selection" and the page stays stopped.
 //
 // The log is written only to the file the user chose with "..." in this page's life (a path
 // that came with the data set must be confirmed through the dialog first) and only to a
@@ -72,6 +73,10 @@ class measured_values final : public ObservePage {
     // Whether the log may be written now; reports a refusal once per run.
     bool CsvLogWanted(std::string& path);
     void CsvFailed(const std::string& path, const std::string& reason);
+    // A message box with the text of the key in section "keys" (fallback without entry), its
+    // "%1" replaced by argument.
+    void ShowKeyMessage(const std::string& key, const std::string& fallback,
+                        const std::string& argument = "");
     double Now() const;
 
     bool m_Running = false;

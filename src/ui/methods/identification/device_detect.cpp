@@ -520,11 +520,22 @@ void device_detect::cmdNext_Click() {
             // The text box loses the focus to the step bar before Next arrives.
             txtEnteredCNumber_LostFocus();
             const std::string text = Item("txtEnteredCNumber")->Text();
+            const auto context = RequireContext();
+            const auto refuse = [&context](const char* key) {
+                context->MessageBox(
+                    platform::CStr(context->Dictionary()->Lookup("keys", key, "text")), 0);
+            };
             if (platform::Utf8Characters(text).size() != rules::kOrderCodeLength) {
-                const auto context = RequireContext();
-                context->MessageBox(platform::CStr(context->Dictionary()->Lookup(
-                                        "keys", "cnumber_must_have_10_char", "text")),
-                                    0);
+                refuse("cnumber_must_have_10_char");
+                return;
+            }
+            // An order code is letters and digits; another character would be taken with an
+            // input error, mapped, and refused by the next load.
+            const bool lettersAndDigits = std::all_of(text.begin(), text.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            });
+            if (!lettersAndDigits) {
+                refuse("cnumber_allowed_characters");
                 return;
             }
             SetOrderCode(text);

@@ -12,8 +12,10 @@
 //
 // A code is taken over only with exactly 10 characters: a typed code of another length, and
 // a question route that leaves a position open (no module answer for terminal A), show
-// "cnumber_must_have_10_char" (the question route then ends as Cancel does). A read that
-// fails (ExtraData not 0, or an error mark on the order-code record) shows
+// "cnumber_must_have_10_char" (the question route then ends as Cancel does). A typed code
+// with a character other than A to Z and 0 to 9 (after upper-casing) shows
+// "cnumber_allowed_characters"; both refusals stay in state 1 with the data set unchanged. A read
+// that fails (ExtraData not 0, or an error mark on the order-code record) shows
 // "error_during_communication" and ends as Cancel does. Each run of option 1 has its own run
 // number: a completion of an earlier run changes nothing, and Cancel stops the read so that
 // no value arrives after the old code was restored. The progress bar never passes its
