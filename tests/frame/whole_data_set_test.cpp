@@ -154,7 +154,6 @@ TEST_F(WholeDataSetTest, ThePassLosesNothingTheConverterOrTheUserHeld) {
         "set p53636_32_uc_transducer_type/p53636_32_uc_transducer_type 2\n"
         "set p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union 3\n"
         "set p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss g/s\n"
-        "set p43333_32_communication_select/p43333_32_communication_select 3\n"
         "set backup_function 1\n"
         "set Current_Unit A\n"
         "set s42407_32_uexbereich_strom_a/p38032_32_stromausgang_a_maximalstrom 0.0201\n"
