@@ -128,10 +128,6 @@ const std::array<OrientationPicture, 2> kBusPictures = {{
 constexpr OrientationPicture kArrowPicture = {"oaar_RightArrow", 9, 17};
 constexpr OrientationPicture kLinePicture = {"oabrs_TopToRight_90_Deg", 57, 30};
 
-// Left edges of the input row (0..3) and of both output rows (4..8, 9..13), in pixels.
-constexpr int kBlockLeft[kOrientationBlockCount] = {27,  81,  135, 189, 272, 326, 380,
-                                                    434, 488, 272, 326, 380, 434, 488};
-
 // Vertical layout of a style, in pixels.
 struct RowLayout {
     int Height;
