@@ -148,6 +148,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // "#" and a code 0-255, or a unit text; a malformed "#" text raises error 5 and changes
     // nothing. Values are not converted (ChangeElementUnit does that).
     void SetUnitString(const framework::DTMContext& context, const std::string& text);
+    // Takes the unit of a value copied from `source`, where both elements have units: copies
+    // of one quantity hold the same value only in the same unit, and the copy's own unit
+    // update then finds nothing left to convert.
+    void TakeUnitOfCopiedValue(const clsDataElement& source) {
+        if (source.nInitUnit != 0 && nInitUnit != 0) nUnit = source.nUnit;
+    }
     // A value given in nInitUnit, in nUnit (as a Double); other values unchanged, and so is
     // every value while either unit is 0 (no unit) or 252 (not specified).
     platform::Variant GetUnitConvertedValue(const platform::Variant& Value,

@@ -133,12 +133,7 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
             copy->IPrivateDataElement_SetTransientValue(TransientValue);
             copy->IPrivateDataElement_SetDeviceValue(DeviceValue);
             copy->IPrivateDataElement_SetPersistentValue(PersistentValue);
-            // A copy of a quantity takes the unit its values are given in, so that its own
-            // unit update does not convert them a second time.
-            if (const DataElementRef twin = AsDataElement(copy);
-                twin && nInitUnit != 0 && twin->nInitUnit != 0) {
-                twin->nUnit = nUnit;
-            }
+            if (const DataElementRef twin = AsDataElement(copy)) twin->TakeUnitOfCopiedValue(*this);
             // The copy keeps its own validity, optionality and use (protected bits).
             copy->IPrivateDataElement_SetStatusFlags(StatusFlags());
             parameters->DataChanged(copy, "");

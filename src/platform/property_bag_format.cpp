@@ -24,6 +24,19 @@ bool ReadLowerBound(const std::optional<std::string_view>& attribute, int32_t& l
     return !attribute || ParseNumber(*attribute, lowerBound);
 }
 
+namespace {
+
+// A number of type T read from the whole text.
+template <class T>
+bool DecodeNumber(std::string_view text, Variant& value) {
+    T n;
+    if (!ParseNumber(text, n)) return false;
+    value = Variant(n);
+    return true;
+}
+
+}  // namespace
+
 bool DecodeScalar(int32_t type, ValueParts& parts, Variant& value) {
     std::string& text = parts.Text;
     switch (type) {
@@ -33,30 +46,14 @@ bool DecodeScalar(int32_t type, ValueParts& parts, Variant& value) {
         case vbNull:
             value = Variant::Null();
             return text.empty();
-        case vbInteger: {
-            int16_t n;
-            if (!ParseNumber(text, n)) return false;
-            value = Variant(n);
-            return true;
-        }
-        case vbLong: {
-            int32_t n;
-            if (!ParseNumber(text, n)) return false;
-            value = Variant(n);
-            return true;
-        }
-        case vbByte: {
-            uint8_t n;
-            if (!ParseNumber(text, n)) return false;
-            value = Variant(n);
-            return true;
-        }
-        case vbSingle: {
-            float f;
-            if (!ParseNumber(text, f)) return false;
-            value = Variant(f);
-            return true;
-        }
+        case vbInteger:
+            return DecodeNumber<int16_t>(text, value);
+        case vbLong:
+            return DecodeNumber<int32_t>(text, value);
+        case vbByte:
+            return DecodeNumber<uint8_t>(text, value);
+        case vbSingle:
+            return DecodeNumber<float>(text, value);
         case vbDouble:
         case vbDate:
         case vbDecimal: {

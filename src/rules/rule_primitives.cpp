@@ -159,10 +159,9 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
     const DataElementRef target = ElementAt(Params, targetPath);
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
     target->TransientValue = source->TransientValue;
-    // Twins hold one quantity: the value goes with the unit it is given in. While a unit
-    // change converts the twins one after the other, the twin not yet converted then takes
-    // the converted value in the new unit, and its own conversion finds nothing to do.
-    if (source->nInitUnit != 0 && target->nInitUnit != 0) target->nUnit = source->nUnit;
+    // While a unit change converts the twins one after the other, the twin not yet converted
+    // takes the converted value in the new unit.
+    target->TakeUnitOfCopiedValue(*source);
     Announce(Params, target);
     return true;
 }

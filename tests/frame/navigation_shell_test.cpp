@@ -153,10 +153,6 @@ TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
         << err_.str();
 }
 
-}  // namespace
-
-namespace {
-
 // The open navigation follows what a transfer changed: an upload from a converter whose terminal
 // B is a pulse output shows that output's node, not the status output the new data set had; with
 // the automatic connection, which the upload's own connection starts, the online functions'

@@ -171,10 +171,6 @@ TEST_F(WholeDataSetTest, ThePassLosesNothingTheConverterOrTheUserHeld) {
     EXPECT_EQ(platform::CLng(Element(kCopyCommand)->TransientValue), 1);
 }
 
-}  // namespace
-
-namespace {
-
 class TwinUnitTest : public WholeDataSetTest {};
 
 // Choosing another current unit converts each of two twins once: the twin copy that a converted

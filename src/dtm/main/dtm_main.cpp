@@ -167,8 +167,7 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
         ReportRefusedStoredValues();
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(0);
-        m_WholeDataSetPending = true;
-        m_StoredListValuesPending = true;
+        m_PendingDataSet = PendingDataSet::Loaded;
         return ok;
     });
 }

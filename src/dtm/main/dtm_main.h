@@ -245,10 +245,10 @@ class DTMMain final : public fdt::IDtm,
     platform::XmlNode m_ResponseNode;
     bool m_AutoConnected = false;
     // A new or loaded data set waits for its pass over the whole set until the configuration
-    // has selected the hardware value lists (IDtm_Config).
-    bool m_WholeDataSetPending = false;
-    // A loaded data set: after that pass its list values outside their lists are marked.
-    bool m_StoredListValuesPending = false;
+    // has selected the hardware value lists (IDtm_Config); after the pass, a loaded one has its
+    // list values outside their lists marked.
+    enum class PendingDataSet { None, New, Loaded };
+    PendingDataSet m_PendingDataSet = PendingDataSet::None;
 };
 
 // The decoded command-128 header of a transaction response's data (hex text): object number

@@ -1,5 +1,6 @@
 // DTMMain: the FDT life cycle (IDtm).
 #include <algorithm>
+#include <utility>
 
 #include "datamodel/data_model.h"
 #include "datamodel/device_rules.h"
@@ -97,8 +98,7 @@ bool DTMMain::IDtm_InitNew(const std::string& deviceType) {
         m_DTMContext->InitNew(D);
         m_DTMContext->Parameters()->InitNew("");
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
-        m_WholeDataSetPending = true;
-        m_StoredListValuesPending = false;
+        m_PendingDataSet = PendingDataSet::New;
         Trace(procedure, "RetValue = TRUE");
         return true;
     });
@@ -136,12 +136,10 @@ bool DTMMain::IDtm_Config(const std::string& userInfo) {
                 RegisterUserUnits();
                 // The language's value lists and the hardware lists are in place now: the rules
                 // can bring the new or loaded data set into agreement with itself.
-                if (m_WholeDataSetPending) {
-                    m_WholeDataSetPending = false;
-                    ProcessWholeDataSet(*m_DTMContext);
-                }
-                if (m_StoredListValuesPending) {
-                    m_StoredListValuesPending = false;
+                const PendingDataSet pending =
+                    std::exchange(m_PendingDataSet, PendingDataSet::None);
+                if (pending != PendingDataSet::None) ProcessWholeDataSet(*m_DTMContext);
+                if (pending == PendingDataSet::Loaded) {
                     m_DataModel->MarkValuesOutsideTheirLists(*m_DTMContext->Parameters());
                 }
             }

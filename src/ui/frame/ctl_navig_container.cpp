@@ -9,7 +9,6 @@
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/dtm_state.h"
-#include "dtm/i_navigation.h"
 #include "dtm/nav_helpers.h"
 #include "dtm/trace.h"
 #include "framework/ctl_param_help.h"
@@ -96,10 +95,6 @@ std::optional<int32_t> PrintItemFunctionId(const std::string& item) {
     return id;
 }
 
-std::shared_ptr<dtm::DTMState> StateOf(framework::DTMContext& context) {
-    return dtm::DTMStateOf(context);
-}
-
 }  // namespace
 
 ctlNavigContainer::ctlNavigContainer() : FrameControl(kClass, LifeCycleKind::TopLevel) {
@@ -113,12 +108,7 @@ ctlNavigContainer::ctlNavigContainer() : FrameControl(kClass, LifeCycleKind::Top
     m_Browser->QueryReleaseGUIControls.Subscribe(
         [this](bool& bCanRelease) { bCanRelease = QueryGUIControlsRelease(); });
     m_Browser->TreeUpdateRequest.Subscribe([this] {
-        const auto context = GetDTMContext();
-        const auto state = context ? StateOf(*context) : nullptr;
-        if (auto navigation =
-                state ? std::dynamic_pointer_cast<dtm::INavigation>(state->Navigation) : nullptr) {
-            navigation->UpdateCurTreeStructure();
-        }
+        if (const auto context = GetDTMContext()) dtm::UpdateNavigationTree(*context);
     });
     m_Browser->NodeSelected.Subscribe([this] {
         const auto context = GetDTMContext();
@@ -158,7 +148,7 @@ void ctlNavigContainer::InitControls() {
     if (const auto site = ParamSite()) {
         site->Init(context, InvokeId(), std::make_shared<datamodel::clsParamLink>());
     }
-    const auto state = StateOf(*context);
+    const auto state = dtm::DTMStateOf(*context);
     m_Browser->SetAutoConnect(state && state->DTMOptions && state->DTMOptions->AutoConnect());
     if (context->GUIManager()->LockState()) SetControlsEnabled(false);
     InitLanguageDependedControls(context->GUIManager()->LanguageId());
@@ -402,7 +392,7 @@ void ctlNavigContainer::FillPrintMenu() {
     }
     const auto& functionMan = context->FunctionMan();
     if (!functionMan) return;
-    const auto state = StateOf(*context);
+    const auto state = dtm::DTMStateOf(*context);
     framework::OpPhase phase;
     framework::OpPhase& lastOpPhase = state && state->LastOpPhase ? *state->LastOpPhase : phase;
     const std::string list = functionMan->IPrivateFunctions_GetFunctions(*context, lastOpPhase);
@@ -439,7 +429,7 @@ void ctlNavigContainer::FillPrintMenu() {
 void ctlNavigContainer::RequestPrint(const std::string& Item) {
     const auto context = GetDTMContext();
     if (!context) return;
-    const auto state = StateOf(*context);
+    const auto state = dtm::DTMStateOf(*context);
     framework::FunctionCall call;
     if (state && state->LastOpPhase) call.SetOperationPhase(state->LastOpPhase->OperationPhase());
     if (Item == "All") {

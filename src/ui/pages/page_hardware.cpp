@@ -2,7 +2,6 @@
 
 #include "datamodel/data_model.h"
 #include "dtm/dtm_state.h"
-#include "dtm/i_navigation.h"
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_read_write.h"
@@ -74,12 +73,7 @@ void hardware::FillTransferRequest(framework::DataExchangeRequest& Request, bool
 
 void hardware::OnTransferDone(const platform::Variant& /*Extra*/) {
     const auto context = RequireContext();
-    if (const auto state = dtm::DTMStateOf(*context)) {
-        if (const auto navigation =
-                std::dynamic_pointer_cast<dtm::INavigation>(state->Navigation)) {
-            navigation->UpdateCurTreeStructure();
-        }
-    }
+    dtm::UpdateNavigationTree(*context);
     // A newly detected module shows its own choice texts at once, not at the next language
     // change.
     datamodel::DeviceRulesOf(*context).SelectHardwareValueLists(*context);
