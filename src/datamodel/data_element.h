@@ -171,8 +171,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
     StatusFlagValue CalcParamErrorFlags(const framework::DTMContext& context,
                                         const platform::Variant& aValue) const;
     // Whether the element's type can carry the value: a finite number within the type's
-    // limits, a HART date within its years. Values of other kinds pass.
+    // limits (as text only a plain decimal number), a date that converts, a HART date within
+    // its years. Values of other kinds pass.
     bool FitsValueType(const platform::Variant& aValue) const;
+    // Whether a stored unit is one of the element's quantity, and whether a stored value of a
+    // unit element the device does not hold is a unit code its dependents convert into.
+    bool StoredUnitFits(const framework::DTMContext& context) const;
+    bool StoredUnitCodeFits(const framework::DTMContext& context,
+                            const platform::Variant& value) const;
     // Whether the value is one of the choices of an element shown as a list (control type 3
     // with a value list); every value passes for other elements.
     bool IsListChoice(const platform::Variant& aValue) const;

@@ -11,11 +11,13 @@
 #include <string_view>
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
+#include "framework/hart_units.h"
 #include "framework/user_access.h"
 #include "framework/xml_helpers.h"
 #include "platform/hex.h"
@@ -186,9 +188,53 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     } catch (const platform::VbError&) {
         entriesRead = false;
     }
+    if (entriesRead && !StoredUnitFits(context)) {
+        // A value in a unit of another quantity means nothing here: value and unit are the
+        // element's initial ones.
+        nUnit = nInitUnit;
+        TransientValue = InitialValue;
+        if (valueRead) PersistentValue = persistentBefore;
+        context.ReportRefusedStoredValue(Name);
+        return entriesRead;
+    }
     // In the unit just read: the ranges are checked in the unit of the value.
     if (valueRead) CheckStoredValue(context, persistentBefore);
     return entriesRead;
+}
+
+// A value that follows a unit element is stored in a unit of that element's quantity; a unit
+// of another quantity (a mass flow in mA) is none of its units. A code without a quantity in
+// the table yet (a user unit defined later) is left to the unit's own definition.
+bool clsDataElement::StoredUnitFits(const framework::DTMContext& context) const {
+    if (nUnit == nInitUnit || nUnit == 0 || nInitUnit == 0) return true;
+    const framework::HartUnits* units = HartUnitsOf(context);
+    if (units == nullptr) return true;
+    const std::string own = units->Quantity(nInitUnit);
+    const std::string stored = units->Quantity(nUnit);
+    if (own.empty() || stored.empty() || own == stored) return true;
+    return !UnitElementOf(context, Name);
+}
+
+// A unit element the device does not hold (time, length, current) keeps the unit code its
+// dependents are converted with: a code that does not convert into its initial unit would fail
+// every later upload and download.
+bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
+                                        const Variant& value) const {
+    if (!IsUnit() || HasHartCommand(*this)) return true;
+    const framework::HartUnits* units = HartUnitsOf(context);
+    const auto number = [](const Variant& v, double& out) {
+        if (v.IsString()) return platform::TryParseNumber(v.StringRef(), out);
+        if (!v.IsNumericType()) return false;
+        out = v.NumericValue();
+        return true;
+    };
+    double code = 0;
+    double initial = 0;
+    if (units == nullptr || !number(InitialValue, initial)) return true;
+    if (!number(value, code) || code != std::floor(code) || code < 1 || code > 255) {
+        return false;
+    }
+    return units->CanConvert(static_cast<int32_t>(code), static_cast<int32_t>(initial));
 }
 
 // A stored value that the element's type cannot hold (no number for a number, a number that
@@ -201,7 +247,7 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
                                       const Variant& persistentBefore) {
     if (TransientValue.IsEmpty()) return;
     StatusFlagValue error = 0;
-    if (FitsValueType(TransientValue)) {
+    if (FitsValueType(TransientValue) && StoredUnitCodeFits(context, TransientValue)) {
         try {
             error = CalcParamErrorFlags(context, TransientValue);
         } catch (const platform::VbError&) {

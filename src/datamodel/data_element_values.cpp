@@ -16,6 +16,7 @@
 #include "datamodel/list_text.h"
 #include "platform/code_page.h"
 #include "platform/hex.h"
+#include "platform/vb_date.h"
 #include "platform/vb_error.h"
 #include "platform/vb_format.h"
 #include "platform/vb_string.h"
@@ -407,11 +408,25 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
 
 bool clsDataElement::FitsValueType(const Variant& aValue) const {
     if (platform::IsInvalidFloat(aValue)) return false;
+    // A number given as text is a plain decimal number, as when typed: "&H10" is none.
+    if (IsNumberType(ValueType) && aValue.IsString() && !IsPlainNumberText(aValue.StringRef())) {
+        return false;
+    }
     if (IsNumberType(ValueType) && !aValue.IsNull() && platform::IsNumeric(aValue) &&
         !WithinTypeLimits(ValueType, aValue)) {
         return false;
     }
-    return CodingTypeOf(*this) != dvtHartDate || FitsHartDate(aValue);
+    const bool hartDate = CodingTypeOf(*this) == dvtHartDate;
+    if (hartDate || ValueType == dvtHartDate || ValueType == dvtDate12 || ValueType == dvtDate13) {
+        // A date that does not convert ("abc", "31.02.2005", 1E308) does not fit.
+        try {
+            const double date = platform::CDate(aValue).NumericValue();
+            if (!(date >= platform::kMinOleDate && date <= platform::kMaxOleDate)) return false;
+        } catch (const platform::VbError&) {
+            return false;
+        }
+    }
+    return !hartDate || FitsHartDate(aValue);
 }
 
 bool clsDataElement::IsListChoice(const Variant& aValue) const {

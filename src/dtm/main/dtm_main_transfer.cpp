@@ -5,6 +5,10 @@
 // that read succeeded, the connection is validated and the device rules confirm that the data
 // set fits the device; otherwise the frame gets OnDownloadFinished(False). Every download
 // request that was accepted gets exactly one OnDownloadFinished.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
 #include "datamodel/device_rules.h"
@@ -56,6 +60,53 @@ std::string AsText(const platform::Variant& value) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// The elements of a full download (records and elements outside them) that would send a
+// value marked with an input error: a record is named when a member it writes is marked.
+std::vector<std::string> MarkedDownloadValues(framework::DTMContext& context) {
+    framework::Parameters& parameters = *context.Parameters();
+    std::vector<datamodel::DataElementRef> chosen;
+    std::vector<std::string> records;
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        const datamodel::DataElementRef element = datamodel::AsDataElement(item);
+        if (!element) continue;
+        bool download = false;
+        try {
+            download = element->IPrivateDataElement_IsDownloadParam(context);
+        } catch (const std::exception&) {
+            download = false;
+        }
+        if (!download) continue;
+        chosen.push_back(element);
+        if (element->Name.ends_with("/")) records.push_back(platform::LCase(element->Name));
+    }
+    const auto marked = [](const datamodel::clsDataElement& element) {
+        return (element.StatusFlags() & datamodel::sfInputErrorMask) != 0;
+    };
+    std::vector<std::string> result;
+    for (const datamodel::DataElementRef& element : chosen) {
+        const std::string name = platform::LCase(element->Name);
+        const bool isRecord = name.ends_with("/");
+        const bool covered = std::any_of(records.begin(), records.end(), [&](const auto& record) {
+            return record != name && name.starts_with(record);
+        });
+        if (covered) continue;
+        bool holdsMark = !isRecord && marked(*element);
+        if (isRecord) {
+            for (const framework::DataElementPtr& item :
+                 parameters.GetParameterCollection(element->Name)) {
+                const datamodel::DataElementRef member = datamodel::AsDataElement(item);
+                if (member && member != element && member->WriteRequestPosition >= 0 &&
+                    marked(*member)) {
+                    holdsMark = true;
+                    break;
+                }
+            }
+        }
+        if (holdsMark) result.push_back(element->Name);
+    }
+    return result;
 }
 
 }  // namespace
@@ -177,6 +228,21 @@ void DTMMain::FinishOrderCodeRead(const platform::Variant& ExtraData) {
     // A failed read leaves the previous code in the element: it is never compared.
     if (!OrderCodeReadSucceeded(ExtraData)) {
         RefuseDownload("Download NOT started, CNumber could not be read");
+        return;
+    }
+    // A value marked with an input error (out of range, outside its list, an unusable factor)
+    // is never sent: nothing is written.
+    const std::vector<std::string> marked = MarkedDownloadValues(*m_DTMContext);
+    if (!marked.empty()) {
+        std::string message =
+            "Values with an input error cannot be sent to the device; nothing was downloaded:";
+        std::string line = "Download NOT started, values with an input error:";
+        for (const std::string& path : marked) {
+            message += "\r\n" + path;
+            line += " " + path;
+        }
+        m_DTMContext->ErrorMessage(message);
+        RefuseDownload(line);
         return;
     }
     bool fits = false;
