@@ -1,0 +1,188 @@
+// Values a project file holds that its parameters cannot take, opened in the terminal session:
+// refused at the load and named in its one report, or kept with an input error that no full
+// download sends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_session_fixture.h"
+
+namespace {
+
+constexpr const char* kBagFile = "FT-101.bag.xml";
+constexpr const char* kRangePath =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr const char* kDatePath = "p14008_32_hart_date/p14008_32_hart_date";
+constexpr const char* kLoadReport =
+    "Values of the project that their parameters cannot hold were not loaded";
+
+// One stored entry: its key, the bag's type number and the value's text as the file holds it.
+struct Entry {
+    std::string key;
+    int type;
+    std::string text;
+};
+
+class StoredValuesShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    // A new instance saved once; every case starts from that file.
+    void SetUp() override {
+        DemoSessionTest::SetUp();
+        ASSERT_TRUE(Run("new\nsave\n")) << err_.str();
+        session_.reset();
+        saved_ = ReadFile(folder_ / kBagFile);
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The saved project with the entries replaced, written over the instance's file.
+    void StoreAltered(const std::vector<Entry>& entries) {
+        std::string xml = saved_;
+        for (const Entry& entry : entries) {
+            const std::regex property(
+                "<Property name=\"" +
+                std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
+                "\" type=\"[0-9]+\">[^<]*</Property>");
+            const std::string replacement = "<Property name=\"" + entry.key + "\" type=\"" +
+                                            std::to_string(entry.type) + "\">" + entry.text +
+                                            "</Property>";
+            ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
+            xml = std::regex_replace(xml, property, replacement);
+        }
+        std::ofstream(folder_ / kBagFile, std::ios::binary | std::ios::trunc) << xml;
+    }
+
+    // A fresh session on the altered project running the script.
+    bool RunOn(const std::vector<Entry>& entries, const std::string& script) {
+        StoreAltered(entries);
+        out_.str("");
+        err_.str("");
+        return Run(script);
+    }
+
+    std::string saved_;
+};
+
+// A value the project keeps with an input error (a list value outside its list, a number out
+// of range, an unusable user-unit factor) keeps a full download from writing anything; the
+// refusal names the record. Once the value is mended, the download goes through.
+TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        const char* path;    // the value marked
+        const char* record;  // the record the refusal names
+        const char* mended;  // a value the element takes
+    } cases[] = {
+        {"list value outside its list",
+         {{"p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen", 2,
+           "9"}},
+         "p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen",
+         "p38016_32_stromausgang_a_ctrl_vorzeichen/",
+         "3"},
+        {"parity outside its list",
+         {{"p24623_32_rs485_parity/p24623_32_rs485_parity", 2, "9"}},
+         "p24623_32_rs485_parity/p24623_32_rs485_parity",
+         "p24623_32_rs485_parity/",
+         "1"},
+        {"number out of range",
+         {{"p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante", 4,
+           "5000"}},
+         "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante",
+         "p38004_32_stromausgang_a_zeitkonstante/",
+         "3"},
+        {"user-unit factor 0 of the unit in use",
+         {{"p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", 2,
+           "0"},
+          {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss", 17, "245"}},
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
+         "p32389_32_user_unit_factor_volumenfluss/",
+         "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RunOn(c.entries, std::string("open\nshow ") + c.path + "\ndownload\n"));
+        std::string out = out_.str();
+        std::string err = err_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err);
+        EXPECT_NE(out.find("input error"), std::string::npos);
+        EXPECT_EQ(out.find("download finished"), std::string::npos);
+        EXPECT_NE(out.find("nothing was downloaded"), std::string::npos);
+        EXPECT_NE(out.find(std::string("| ") + c.record + "\n"), std::string::npos);
+        EXPECT_NE(err.find("error: the download was not carried out"), std::string::npos);
+
+        out_.str("");
+        err_.str("");
+        std::istringstream mend(std::string("set ") + c.path + " " + c.mended +
+                                "\ndownload\nshow " + c.path + "\n");
+        EXPECT_TRUE(demo::RunShell(*session_, mend, false)) << err_.str();
+        out = out_.str();
+        EXPECT_NE(out.find("download finished"), std::string::npos) << out;
+        EXPECT_NE(out.find("differs from device    no"), std::string::npos) << out;
+        session_.reset();
+    }
+}
+
+// Stored values the load check let through, each refused at the load: the element takes its
+// initial value (and unit), the one report names it, and the rest of the project opens.
+TEST_F(StoredValuesShellTest, StoredValuesOfAnotherFormOrUnitAreRefused) {
+    const std::string range = kRangePath;
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        const char* path;   // the element named in the report
+        const char* shown;  // its value line after the load
+    } cases[] = {
+        {"number as &H text", {{range, 8, "&amp;H10"}}, kRangePath, "200 kg/s"},
+        {"number as &O text", {{range, 8, "&amp;O20"}}, kRangePath, "200 kg/s"},
+        {"unit of another quantity", {{range + ".Unit", 17, "39"}}, kRangePath, "200 kg/s"},
+        {"date as text that is no date", {{kDatePath, 8, "abc"}}, kDatePath, nullptr},
+        {"date as text of no calendar day", {{kDatePath, 8, "31.02.2005"}}, kDatePath, nullptr},
+        {"date as a Double beyond every date", {{kDatePath, 5, "1E+308"}}, kDatePath, nullptr},
+        {"date that is not a number", {{kDatePath, 7, "NaN"}}, kDatePath, nullptr},
+        {"date beyond every date", {{kDatePath, 7, "1E+308"}}, kDatePath, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(RunOn(c.entries, std::string("open\nshow ") + c.path + "\n"));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        const size_t report = out.find(kLoadReport);
+        ASSERT_NE(report, std::string::npos);
+        EXPECT_EQ(out.find(kLoadReport, report + 1), std::string::npos) << "one report";
+        EXPECT_NE(out.find(std::string("| ") + c.path + "\n"), std::string::npos);
+        EXPECT_NE(out.find("state                  ok"), std::string::npos);
+        if (c.shown != nullptr) {
+            EXPECT_NE(out.find(std::string("value                  ") + c.shown + "\n"),
+                      std::string::npos);
+        }
+        session_.reset();
+    }
+}
+
+// A stored unit of the DTM's own that does not convert into its initial unit is replaced at the
+// load: uploads and downloads convert the values that follow it.
+TEST_F(StoredValuesShellTest, AStoredOwnUnitThatDoesNotConvertIsReplaced) {
+    EXPECT_TRUE(RunOn({{"Time_Unit", 17, "99"}, {"Length_Unit", 17, "200"}},
+                      "open\nshow Time_Unit\nshow Length_Unit\nupload\nupload\ndownload\n"));
+    const std::string out = out_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+    ASSERT_NE(out.find(kLoadReport), std::string::npos);
+    EXPECT_NE(out.find("| Time_Unit\n"), std::string::npos);
+    EXPECT_NE(out.find("| Length_Unit\n"), std::string::npos);
+    EXPECT_NE(out.find("value                  s\n"), std::string::npos);
+    EXPECT_NE(out.find("value                  mm\n"), std::string::npos);
+    EXPECT_NE(out.find("upload finished"), out.rfind("upload finished")) << "two uploads";
+    EXPECT_NE(out.find("download finished"), std::string::npos);
+}
+
+}  // namespace
