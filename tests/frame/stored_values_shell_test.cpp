@@ -157,7 +157,11 @@ TEST_F(StoredValuesShellTest, StoredValuesOfAnotherFormOrUnitAreRefused) {
         const std::string out = out_.str();
         SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
         const size_t report = out.find(kLoadReport);
-        ASSERT_NE(report, std::string::npos);
+        if (report == std::string::npos) {
+            ADD_FAILURE() << "no load report";
+            session_.reset();
+            continue;
+        }
         EXPECT_EQ(out.find(kLoadReport, report + 1), std::string::npos) << "one report";
         EXPECT_NE(out.find(std::string("| ") + c.path + "\n"), std::string::npos);
         EXPECT_NE(out.find("state                  ok"), std::string::npos);
