@@ -21,10 +21,10 @@ class CommandOutcomeTest : public demo::testing::DemoSessionTest {};
 
 struct OutcomeCase {
     const char* Name;
-    int DeviceType;    // of the simulated converter
-    bool AutoConnect;  // [DTMOptions] AutoConnect=YES
-    std::string Script;  // after "new"; {folder} stands for the project folder
-    bool Ok;             // the run's result
+    int DeviceType;                   // of the simulated converter
+    bool AutoConnect;                 // [DTMOptions] AutoConnect=YES
+    std::string Script;               // after "new"; {folder} stands for the project folder
+    bool Ok;                          // the run's result
     std::vector<std::string> Out;     // patterns the result stream holds
     std::vector<std::string> NotOut;  // patterns it must not hold
     std::vector<std::string> Err;     // patterns the error stream holds
@@ -101,7 +101,8 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
          "press cancel\n",
          true,
          {"option 2: Enter the order code", "order code typed: QH520114CC",
-          "txtEnteredCNumber = qh520114aa\n", "step 9 of 10  \\(state 8\\)\n +Order code +QH520114AA"},
+          "txtEnteredCNumber = qh520114aa\n",
+          "step 9 of 10  \\(state 8\\)\n +Order code +QH520114AA"},
          {},
          {}},
         {"show prints the default in the row's unit",
