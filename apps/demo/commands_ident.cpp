@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands_method.h"
+#include "commands_ui.h"
 #include "session.h"
 #include "ui/methods/identification/device_detect.h"
 #include "widgets/standard_controls.h"
@@ -16,8 +17,13 @@ namespace {
 
 constexpr int32_t kIdentificationFunction = 101;
 
+// The current user interface when it is the wizard (also the one the navigation hosts for its
+// node), else the one identify open opened.
 std::shared_ptr<ui::methods::device_detect> OpenWizard(Session& s) {
-    if (s.MethodId.empty()) return nullptr;
+    if (auto current = std::dynamic_pointer_cast<ui::methods::device_detect>(CurrentControl(s))) {
+        return current;
+    }
+    if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return nullptr;
     return std::dynamic_pointer_cast<ui::methods::device_detect>(
         s.Interfaces().Control(s.MethodId));
 }
@@ -47,8 +53,7 @@ bool TypeCode(Session& s, ui::methods::device_detect& wizard, const std::string&
     const auto box = wizard.Get<widgets::TextBox>("txtEnteredCNumber");
     if (!box->Visible() || !box->Enabled()) return s.Error("the order code cannot be typed now");
     // The text box takes at most its MaxLength characters; leaving it turns them upper case.
-    const auto limit = static_cast<size_t>(platform::CLng(box->GetProperty("MaxLength")));
-    box->SetText(limit > 0 && code.size() > limit ? code.substr(0, limit) : code);
+    TypeText(*box, code);
     wizard.txtEnteredCNumber_LostFocus();
     s.Out() << fmt::format("  order code typed: {}\n", box->Text());
     return true;

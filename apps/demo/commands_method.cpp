@@ -19,6 +19,9 @@ namespace demo {
 
 namespace {
 
+// The longest a method may work between two step buttons (time on the converter's clock).
+constexpr int64_t kMethodBusyLimitMs = 120000;
+
 // The current user interface when it is a method (also a method the navigation hosts), else
 // the method opened by the command method.
 std::shared_ptr<ui::methods::MethodTemplate> OpenMethod(Session& s) {
@@ -40,12 +43,26 @@ std::string ButtonText(const ui::methods::MethodTemplate& method, const char* na
     return enabled ? "[" + caption + "]" : "(" + caption + ")";
 }
 
+bool MethodIdle(const ui::methods::MethodTemplate& method) {
+    if (method.MousePointer() == ui::methods::kHourglass) return false;
+    // A method at work (a read under way) offers no step button until it is done.
+    const auto bar = method.ProgBar();
+    return !bar || bar->CmdBackEnabled() || bar->CmdNextEnabled() || bar->CmdCancelEnabled();
+}
+
+void SettleMethod(Session& s, const ui::methods::MethodTemplate& method) {
+    Settle(s, method);
+    s.Loop().RunUntil([&method] { return MethodIdle(method); }, kMethodBusyLimitMs);
+}
+
 }  // namespace
 
 void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
     const auto bar = method.ProgBar();
     const int step = method.ShownStep();
-    s.Out() << fmt::format("  {}  step {} of {}  (state {})\n", method.TypeName(), step + 1,
+    // The step the bar marks (its value; the start, value 0, counted as step 1), not the panel
+    // shown: a wizard may show one panel in several states.
+    s.Out() << fmt::format("  {}  step {} of {}  (state {})\n", method.TypeName(), bar->Value() + 1,
                            bar->MaxValue() + 1, method.IDDMethod_MethodState());
     if (step >= 0) {
         const auto panel = method.Find("picStep" + std::to_string(step + 1));
@@ -127,7 +144,7 @@ bool RunPress(Session& s, const CommandArgs& a) {
     if (!enabled || !bar->Button(name)->Click()) {
         return s.Error("the button " + button + " is not enabled");
     }
-    Settle(s, *method);
+    SettleMethod(s, *method);
     PrintStep(s, *method);
     return true;
 }

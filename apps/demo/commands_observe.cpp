@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "commands_ui.h"
-#include "platform/atomic_file.h"
 #include "framework/ctl_parameter.h"
+#include "platform/atomic_file.h"
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/frame/control_pictures.h"
@@ -74,6 +74,10 @@ bool RunTrend(Session& s, const CommandArgs& a) {
             return s.Error(fmt::format("the trend is {}", page->Running() ? "running" : "stopped"));
         }
         if (!Press(s, *page, "cmdStartStop")) return false;
+        if (page->Running() != (action == "start")) {
+            ShowTrend(s, *page);
+            return s.Error(fmt::format("the trend did not {}", action));
+        }
     } else if (action == "clear") {
         if (!Press(s, *page, "cmdDeleteTrend")) return false;
     } else if (action == "csv") {
@@ -155,6 +159,10 @@ bool RunSimulate(Session& s, const CommandArgs& a) {
         }
     }
     if (!Press(s, *page, "CmdStartSimulation", row)) return false;
+    // A start that could not reach the converter said so in a box and runs nothing.
+    if (page->RunningRow() != row) {
+        return s.Error(fmt::format("the simulation of {} did not start", field->LabelText()));
+    }
     s.Out() << fmt::format("  simulating {}: {} {}\n", field->LabelText(), field->DisplayText(),
                            field->UnitText());
     return true;

@@ -11,13 +11,14 @@
 #include "commands_method.h"
 #include "commands_nav.h"
 #include "dtm/main/dtm_main.h"
-#include "platform/atomic_file.h"
 #include "frame/page_view.h"
 #include "frame/parameter_edit.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
 #include "framework/ctl_read_write.h"
 #include "framework/i_private_gui_read_write_save_load.h"
+#include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/frame/control_pictures.h"
@@ -201,6 +202,12 @@ void SettlePage(Session& s, const widgets::UserControl& page) {
                       kBusyLimitMs);
 }
 
+void TypeText(widgets::TextBox& box, const std::string& text) {
+    const platform::Variant limit = box.GetProperty("MaxLength");
+    const int32_t characters = limit.IsEmpty() ? 0 : platform::CLng(limit);
+    box.SetText(characters > 0 ? platform::Utf8Left(text, static_cast<size_t>(characters)) : text);
+}
+
 void Settle(Session& s, const widgets::UserControl& control) {
     s.Loop().AdvanceTime(kSettleMs);
     s.Loop().RunUntil([&] { return control.MousePointer() != kHourglass; }, kBusyLimitMs);
@@ -297,6 +304,16 @@ bool RunEnter(Session& s, const CommandArgs& a) {
                                unit.empty() ? "" : " " + unit);
         return true;
     }
+    // A text box of a method (the order code of the identification) is typed into by its name.
+    for (const widgets::ControlPtr& child : control->Controls()) {
+        const auto box = std::dynamic_pointer_cast<widgets::TextBox>(child);
+        if (!box || !Shown(*box) || !platform::SameText(box->Name(), a.Path)) continue;
+        const bool locked = box->Has(widgets::kLocked) && box->Locked();
+        if (!box->Enabled() || locked) return s.Error(a.Path + " cannot be typed into now");
+        TypeText(*box, a.Value);
+        s.Out() << fmt::format("  {} = {}\n", box->Name(), frame::CleanDisplayText(box->Text()));
+        return true;
+    }
     return s.Error(fmt::format("{} shows no row {}", control->TypeName(), a.Path));
 }
 
@@ -330,6 +347,7 @@ bool RunClick(Session& s, const CommandArgs& a) {
     auto& saveFiles = s.Host().SaveFileNames;
     saveFiles.clear();
     if (!a.Value.empty()) saveFiles.push_back(a.Value);
+    const int failuresBefore = s.Host().FailureBoxes;
     if (!found.front()->Click()) {
         saveFiles.clear();
         return s.Error(a.Path + " cannot be clicked now");
@@ -339,6 +357,10 @@ bool RunClick(Session& s, const CommandArgs& a) {
     if (!saveFiles.empty()) {
         saveFiles.clear();
         return s.Error("the click asked for no file name; " + a.Value + " is not used");
+    }
+    // The file was taken; a box that told of a failure after it means nothing was saved.
+    if (!a.Value.empty() && s.Host().FailureBoxes != failuresBefore) {
+        return s.Error(a.Value + " was not saved");
     }
     return true;
 }

@@ -10,13 +10,15 @@
 // none.
 
 #include <memory>
+#include <string>
 
 namespace CLI {
 class App;
 }
 namespace widgets {
+class TextBox;
 class UserControl;
-}
+}  // namespace widgets
 
 namespace demo {
 
@@ -33,6 +35,8 @@ void SettlePage(Session& s, const widgets::UserControl& page);
 // Lets the work a user's action started run on the converter's clock: a second, then until the
 // control is idle again (the default pointer), at most two minutes.
 void Settle(Session& s, const widgets::UserControl& control);
+// Types text into a text box as a keyboard does: at most its MaxLength characters (not bytes).
+void TypeText(widgets::TextBox& box, const std::string& text);
 
 void DeclareOpenUi(CLI::App& app, CommandArgs& args);
 bool RunOpenUi(Session& s, const CommandArgs& args);

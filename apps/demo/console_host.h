@@ -26,6 +26,9 @@ class ConsoleHost : public platform::ConsoleHost {
     // without one the dialog is cancelled, a save dialog saying so.
     std::deque<std::string> OpenFileNames;
     std::deque<std::string> SaveFileNames;
+    // Boxes shown so far that only tell of a failure (an OK button with a critical or a
+    // warning icon).
+    int FailureBoxes = 0;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::optional<std::string> GetOpenFileName(const std::string& title, const std::string& filter,

@@ -251,6 +251,11 @@ int main(int argc, char** argv) {
     app.add_option("--order-code", options.OrderCode, "order code of the simulated converter");
     app.add_flag("--concentration", options.Concentration,
                  "the simulated converter measures concentration (its pages are offered)");
+    app.add_option("--interface", options.Interface,
+                   "communication interface of the simulated converter, as its communication "
+                   "selection reports it (2: HART on terminal C, 6: RS485 Modbus)")
+        ->check(CLI::Range(1, 6))
+        ->capture_default_str();
     app.add_option("--device-type", options.DeviceType, "device type id of the simulated converter")
         ->check(CLI::Range(0, 255))
         ->capture_default_str();

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "dtm/main/dtm_main.h"
+#include "framework/communication_manager.h"
+#include "framework/dtm_context.h"
 #include "platform/clock.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
@@ -24,6 +27,16 @@ double WallSeconds() {
 
 std::string Cut(const std::string& text, size_t width) {
     return text.size() <= width ? text : text.substr(0, width - 3) + "...";
+}
+
+// The longest a connection may take to be made and validated (time on the converter's clock).
+constexpr int64_t kConnectLimitMs = 60000;
+
+std::shared_ptr<framework::CommunicationManager> CommunicationOf(frame::ReferenceFrame& frame,
+                                                                 const std::string& tag) {
+    const auto dtm = frame.Dtm(tag);
+    const auto context = dtm ? dtm->DTMContext() : nullptr;
+    return context ? context->CommunicationManager() : nullptr;
 }
 
 // How many of count rows are shown for a limit (0: all).
@@ -188,6 +201,7 @@ frame::SimulatedConverter& Session::EnsureConverter() {
         device.DeviceType = static_cast<uint8_t>(m_Options.DeviceType);
         device.OrderCode = m_Options.OrderCode;
         device.Concentration = m_Options.Concentration;
+        device.CommunicationSelect = static_cast<uint8_t>(m_Options.Interface);
         m_Converter = std::make_unique<frame::SimulatedConverter>(device, true, m_Loop);
     }
     return *m_Converter;
@@ -207,7 +221,23 @@ bool Session::Connect() {
         "code {}, polling address {})\n",
         frame::CleanDisplayText(converter.Device.Tag()), o.ManufacturerId, o.DeviceType,
         converter.Device.OrderCode(), o.PollingAddress);
+    const auto cm = CommunicationOf(*m_Frame, Tag());
+    if (!cm || cm->ConnectionState() == framework::csDisconnected) return true;
+    // The DTM connects on its own (AutoConnect): the command ends with that connection.
+    if (!AwaitConnection()) return Error("the automatic connection to the converter failed");
+    m_Out << "  connected to the converter (automatic connection)\n";
     return true;
+}
+
+bool Session::AwaitConnection() {
+    const auto cm = CommunicationOf(*m_Frame, Tag());
+    if (!cm) return false;
+    const auto settled = [&cm] {
+        const int32_t state = cm->ConnectionState();
+        return state != framework::csConnecting && state != framework::csConnected;
+    };
+    m_Loop.RunUntil(settled, kConnectLimitMs);
+    return cm->IsConnected();
 }
 
 bool Session::EnsureConnected() {
@@ -215,6 +245,8 @@ bool Session::EnsureConnected() {
     if (m_Frame->Channel(Tag())) return true;
     frame::SimulatedConverter& converter = EnsureConverter();
     if (!Check(m_Frame->Connect(Tag(), converter.Line.MasterEnd()))) return false;
+    // An automatic connection under way settles before the command goes on.
+    AwaitConnection();
     m_Err << "  (connected to the simulated converter)\n";
     return true;
 }
@@ -316,7 +348,9 @@ bool Session::ShowDetail(const std::string& path) {
         }
         line("choices", platform::Join(choices, ", "));
     }
-    line("default", detail->Default.empty() ? "(none)" : detail->Default);
+    line("default", detail->Default.empty()
+                        ? "(none)"
+                        : detail->Default + (r.Unit.empty() ? "" : " " + r.Unit));
     if (detail->DeviceValue) {
         line("device value", *detail->DeviceValue + (r.Unit.empty() ? "" : " " + r.Unit));
         line("differs from device", detail->DiffersFromDevice ? "yes" : "no");

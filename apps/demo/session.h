@@ -26,6 +26,7 @@ struct SessionOptions {
     std::string Tag = "FT-101";
     std::string OrderCode;
     bool Concentration = false;  // the simulated converter measures concentration
+    int Interface = 1;           // its communication interface (communication selection 1..6)
     int DeviceType = 65;
     std::vector<std::string> Answers;  // "yes" or "no"
     bool Verbose = false;
@@ -105,6 +106,9 @@ class Session {
     void PrintRow(const frame::ParameterRow& row);
     std::string Measure(uint64_t blocksBefore, int64_t msBefore, double wallBefore) const;
     uint64_t Blocks() const;
+    // Runs the loop while the DTM's connection is being made or validated (the automatic
+    // connection starts as the DTM gets the channel); false when it did not end connected.
+    bool AwaitConnection();
 
     SessionOptions m_Options;
     std::ostream& m_Out;

@@ -33,6 +33,9 @@ struct DeviceOptions {
     // A converter with the concentration measurement: it reports concentration enabled
     // ("p4354_32_concentration_enable" 1), so the concentration pages are offered.
     bool Concentration = false;
+    // The communication interface fitted, as the converter reports it in
+    // "p43333_32_communication_select" (1..6; 2 HART on terminal C, 6 RS485 Modbus).
+    uint8_t CommunicationSelect = 1;
 };
 
 // What a knob applies to: every request with a command number, or the command-128

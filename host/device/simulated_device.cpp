@@ -64,6 +64,8 @@ SimulatedDevice::SimulatedDevice(hart::BytePipe::End& slaveEnd, DeviceOptions op
         objects_.SetValue(objects::kConcentrationEnable, kFirstValuePosition,
                           platform::Variant(int32_t{1}));
     }
+    objects_.SetValue(objects::kCommunicationSelect, kFirstValuePosition,
+                      platform::Variant(static_cast<int32_t>(options_.CommunicationSelect)));
     end_.SetReceiver([this](const std::vector<uint8_t>& block) { OnBlock(block); });
 }
 

@@ -20,6 +20,7 @@ inline constexpr ObjectKey kOrderCode{32521, 29};
 inline constexpr ObjectKey kProductionOrderCode{32518, 29};
 inline constexpr ObjectKey kZeroCalibrationValue{53200, 33};
 inline constexpr ObjectKey kConcentrationEnable{4354, 33};
+inline constexpr ObjectKey kCommunicationSelect{43333, 33};
 inline constexpr ObjectKey kHardwarePlatform{39100, 33};
 inline constexpr ObjectKey kDetectedHardware[4] = {
     {42070, 33}, {42060, 33}, {42080, 33}, {42050, 33}};

@@ -150,7 +150,17 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
         }
     }
     if (e.ValueType != datamodel::dvtByteArray) detail.Choices = ListChoices(e.ValueList());
-    if (!e.InitialValue.IsEmpty()) detail.Default = show(e.InitialValue);
+    // The initial value is kept in the element's initial unit, as the ranges are.
+    if (!e.InitialValue.IsEmpty()) {
+        const bool converted = !detail.Row.Secret && e.ValueType != datamodel::dvtString &&
+                               e.ValueType != datamodel::dvtByteArray;
+        try {
+            detail.Default =
+                show(converted ? e.GetUnitConvertedValue(e.InitialValue, context) : e.InitialValue);
+        } catch (const platform::VbError&) {
+            detail.Default = show(e.InitialValue);
+        }
+    }
     if (!e.DeviceValue.IsEmpty()) {
         detail.DeviceValue = show(e.DeviceValue);
         detail.DiffersFromDevice = !platform::VariantsEqual(e.TransientValue, e.DeviceValue);

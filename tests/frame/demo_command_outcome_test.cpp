@@ -1,0 +1,151 @@
+// The terminal session reports what happened, not what was asked for: a command returns once
+// the work it started has settled, a refused or failed action ends in an error line and a
+// failed run, and what it prints is what the user interface shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "demo_session_fixture.h"
+#include "dtm/dtm_state.h"
+#include "dtm/main/dtm_main.h"
+#include "session.h"
+
+namespace {
+
+class CommandOutcomeTest : public demo::testing::DemoSessionTest {};
+
+struct OutcomeCase {
+    const char* Name;
+    int DeviceType;                   // of the simulated converter
+    bool AutoConnect;                 // [DTMOptions] AutoConnect=YES
+    std::string Script;               // after "new"; {folder} stands for the project folder
+    bool Ok;                          // the run's result
+    std::vector<std::string> Out;     // patterns the result stream holds
+    std::vector<std::string> NotOut;  // patterns it must not hold
+    std::vector<std::string> Err;     // patterns the error stream holds
+};
+
+std::string Replace(std::string text, const std::string& what, const std::string& by) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
+        text.replace(at, what.size(), by);
+        at += by.size();
+    }
+    return text;
+}
+
+TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
+    const OutcomeCase cases[] = {
+        {"connect waits for the automatic connection",
+         65,
+         true,
+         "nav\nconnect\nfunctions\nnode Trend\n",
+         true,
+         {"connected to the converter \\(automatic connection\\)", "Observe +enabled",
+          "node Trend \\(Node4001\\)"},
+         {},
+         {}},
+        {"a simulation the converter refuses does not start",
+         66,
+         false,
+         "open-ui 60\nanswer yes\nsimulate mass 1.5\nwait 3s\nanswer yes\nsimulate density 0.9\n",
+         false,
+         {"An error occurred while connecting to the device\\."},
+         {"simulating Simulated density"},
+         {"error: the simulation of Simulated density did not start"}},
+        {"a trend the converter refuses does not start",
+         66,
+         false,
+         "open-ui 40\nanswer yes\ntrend start\nwait 3s\nanswer yes\ntrend start\n",
+         false,
+         {"trend stopped: 0 and 0 points"},
+         {},
+         {"error: the trend did not start"}},
+        {"a log the monitor could not save",
+         65,
+         false,
+         "open-ui 102\nclick Save {folder}\n",
+         false,
+         {"The log could not be saved\\."},
+         {},
+         {"error: .* was not saved"}},
+        {"press waits until the identification has read the converter",
+         65,
+         false,
+         "identify open\npress next\nidentify option 1\npress next\npress next\npress next\n",
+         true,
+         {"device_detect  step 9 of 10  \\(state 8\\)\n +Order code +QH50011100",
+          "device_detect  step 10 of 10  \\(state 9\\)", "\\[Finish\\]"},
+         {"step 2 of 10  \\(state 8\\)"},
+         {}},
+        {"the order code is cut by characters",
+         65,
+         false,
+         "identify open\npress next\nidentify option 2\nidentify code QH5001Ä400\npress next\n"
+         "identify code QH500ÄÄ€40XY\npress cancel\n",
+         true,
+         {"order code typed: QH5001Ä400\n",
+          "may hold only the letters A to Z and the digits 0 to 9",
+          "order code typed: QH500ÄÄ€40\n"},
+         {"must have exactly 10 characters"},
+         {}},
+        {"identify and enter work on the wizard the navigation hosts",
+         65,
+         false,
+         "node \"Device identification\"\npress next\nidentify option 2\n"
+         "identify code qh520114cc\nenter txtEnteredCNumber qh520114aaxx\npress next\n"
+         "press cancel\n",
+         true,
+         {"option 2: Enter the order code", "order code typed: QH520114CC",
+          "txtEnteredCNumber = qh520114aa\n",
+          "step 9 of 10  \\(state 8\\)\n +Order code +QH520114AA"},
+         {},
+         {}},
+        {"show prints the default in the row's unit",
+         65,
+         false,
+         "show p1660_16_test_density/p1660_16_test_density\n"
+         "show s42407_32_uexbereich_strom_a/p38032_32_stromausgang_a_maximalstrom\n",
+         true,
+         {"default +1 kg/L\n", "default +20\\.5 mA\n"},
+         {"default +1000", "default +0\\.0205"},
+         {}},
+    };
+    int n = 0;
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        options_.Tag = "FT-" + std::to_string(++n);
+        options_.DeviceType = c.DeviceType;
+        session_.reset();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        std::istringstream start("new\n");
+        ASSERT_TRUE(demo::RunShell(*session_, start, false)) << err_.str();
+        dtm::DTMStateOf(*session_->Frame().Dtm(session_->Tag())->DTMContext())
+            ->DTMOptions->SetAutoConnect(c.AutoConnect);
+        out_.str("");
+        err_.str("");
+        std::istringstream lines(Replace(c.Script, "{folder}", folder_.string()));
+        EXPECT_EQ(demo::RunShell(*session_, lines, false), c.Ok);
+        const std::string out = out_.str();
+        const std::string err = err_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err);
+        for (const std::string& pattern : c.Out) {
+            EXPECT_TRUE(std::regex_search(out, std::regex(pattern))) << pattern;
+        }
+        for (const std::string& pattern : c.NotOut) {
+            EXPECT_FALSE(std::regex_search(out, std::regex(pattern))) << pattern;
+        }
+        for (const std::string& pattern : c.Err) {
+            EXPECT_TRUE(std::regex_search(err, std::regex(pattern))) << pattern;
+        }
+        if (c.Ok) {
+            EXPECT_EQ(err.find("error:"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
