@@ -344,7 +344,8 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
             ? m_DataElement->PersistentValue
             : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue
                                                      : m_DataElement->InitialValue);
-    if (!platform::VariantsEqual(Value, reference)) flags |= sfChanged;
+    // An element that has no value yet (a method's element before its first read) is unchanged.
+    if (!Value.IsEmpty() && !platform::VariantsEqual(Value, reference)) flags |= sfChanged;
     return flags;
 }
 

@@ -123,8 +123,9 @@ TEST_F(CancelDuringWriteTest, MethodEndsOnStepOneWithNextAndTheConverterAgreesWi
     EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
-// The zero point with the source "data set" and the density's restore reach their write again
-// at once: that write waits for the one Cancel left on the line.
+// The zero point with the source "data set" and the density's restore, started again right
+// after Cancel: the new run waits for the write Cancel left on the line before it refills the
+// working copy, then writes again.
 TEST_F(CancelDuringWriteTest, WriteRightAfterCancelWaitsForTheWriteStillOnTheLine) {
     struct Case {
         const char* Method;
@@ -150,7 +151,9 @@ TEST_F(CancelDuringWriteTest, WriteRightAfterCancelWaitsForTheWriteStillOnTheLin
         ASSERT_TRUE(RunUntil([&] { return ObjectRequests(c.Object, 33, true) > received; }));
         Press(*method, "cmdCancel");
         Press(*method, "cmdNext");
-        ASSERT_EQ(method->ShownStep(), c.WritingStep);
+        EXPECT_EQ(method->ShownStep(), 0);
+        EXPECT_EQ(Buttons(*method), "---");
+        ASSERT_TRUE(RunUntil([&] { return method->ShownStep() == c.WritingStep; }));
         Press(*method, "cmdNext");
         EXPECT_EQ(method->MousePointer(), ui::methods::kHourglass);
         EXPECT_FALSE(method->ProgBar()->CmdNextEnabled());

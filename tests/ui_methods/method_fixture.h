@@ -23,8 +23,11 @@ class MethodTest : public dtm_main_test::DtmMainTest {
     ~MethodTest() override {
         for (const auto& method : m_Opened) {
             if (method->IDDMethod_MethodState() != 0) method->StepButtonClick(2);
-            method->IDtmActiveXControl_PrepareToRelease();
         }
+        // What Cancel still owes (a restore, a warm start, a late write) completes before a
+        // page may go.
+        loop.AdvanceTime(10000);
+        for (const auto& method : m_Opened) method->IDtmActiveXControl_PrepareToRelease();
     }
 
     // A real instance (the DTM's own device rules) connected to a fresh converter.

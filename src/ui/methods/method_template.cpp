@@ -61,6 +61,14 @@ framework::DataElementPtr MethodTemplate::Element(const std::string& path) const
     return RequireContext()->Parameters()->Item(path);
 }
 
+void MethodTemplate::CopyWrittenValue(const std::string& from, const std::string& to) {
+    const auto target = Element(to);
+    const auto element = datamodel::AsDataElement(target);
+    element->TransientValue = datamodel::AsDataElement(Element(from))->TransientValue;
+    element->DeviceValue = element->TransientValue;
+    RequireContext()->Parameters()->DataChanged(target, "");
+}
+
 std::string MethodTemplate::RecordValue(const std::string& record) {
     return record + record.substr(0, record.empty() ? 0 : record.size() - 1);
 }
@@ -133,13 +141,23 @@ std::string MethodTemplate::LockReason() const {
 }
 
 bool MethodTemplate::IDtmActiveXControl_PrepareToRelease() {
-    if (!InvokeId().empty() && Initialised() && m_MethodState != 0) {
+    if (!InvokeId().empty() && Initialised() && (m_MethodState != 0 || ExchangeOwed())) {
         ShowMessage("err_cant_terminate_method_in_process");
-        Trace("ExitControls", "MethodeState > 0, ReturnValue = FALSE, Method in process");
+        Trace("ExitControls", m_MethodState != 0
+                                  ? "MethodeState > 0, ReturnValue = FALSE, Method in process"
+                                  : "MethodeState = 0, exchange under way, ReturnValue = FALSE, "
+                                    "Method in process");
         Trace("IDtmActiveXControl_PrepareToRelease", "ReturnValue = FALSE");
         return false;
     }
     return FrameControl::IDtmActiveXControl_PrepareToRelease();
+}
+
+bool MethodTemplate::ExchangeOwed() const {
+    for (size_t i = 0; i < m_Requests.size() && i < 32; ++i) {
+        if ((m_Design.OwedRequests & (1u << i)) != 0 && m_Requests[i]->IsRunning()) return true;
+    }
+    return false;
 }
 
 bool MethodTemplate::ExitControls() {
@@ -366,6 +384,18 @@ void MethodTemplate::AfterExchange(int index, std::function<void()> then) {
         return;
     }
     m_Waiting[static_cast<size_t>(index)] = {m_Run, std::move(then)};
+}
+
+void MethodTemplate::AfterExchanges(std::vector<int> indices, std::function<void()> then) {
+    for (const int index : indices) {
+        if (!Request(index).IsRunning()) continue;
+        AfterExchange(index,
+                      [this, indices = std::move(indices), then = std::move(then)]() mutable {
+                          AfterExchanges(std::move(indices), std::move(then));
+                      });
+        return;
+    }
+    then();
 }
 
 bool MethodTemplate::ExchangeFailed(const platform::Variant& ExtraData) {

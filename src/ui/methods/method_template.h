@@ -11,9 +11,10 @@
 // locks every page of the instance (the lock reason of this method, cleared by its release).
 // Released as the instance's last user interface it gives the data set back (unless the pages
 // are locked or the data set is foreign-locked) and sets the lock state back to False. A
-// release is refused while the method runs (state above 0) with
-// "err_cant_terminate_method_in_process". Asked to close, a method asks the frame to close it
-// (CloseActiveXControlRequest).
+// release is refused with "err_cant_terminate_method_in_process" while the method runs (state
+// above 0) and, in state 0, while an exchange it still owes after a Cancel is under way (a
+// restore, a warm start, a late write: releasing would drop it). Asked to close, a method asks the
+// frame to close it (CloseActiveXControlRequest).
 //
 // States: IDDMethod_ChangeState walks the state table: state 0 releases the DTM-wide running
 // flag "IsMethodRunning", state 1 claims it (unless coming back from a later state; a refused
@@ -26,7 +27,9 @@
 // "error_during_connection" when it cannot start. Each start is stamped with the method's run
 // number; NewRun (a start from state 0, Cancel) makes the completions of earlier exchanges
 // stale, and OnExchangeFinished tells the method so. A start that must not meet the exchange
-// still under way on its request object (a stale one) waits for it with AfterExchange.
+// still under way on its request object (a stale one) waits for it with AfterExchange; a new
+// run that must not meet an earlier run's exchanges filling or sending its working copy waits
+// for them with AfterExchanges.
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +69,10 @@ struct MethodDesign {
     std::span<const StateButtons> States;  // by state number, from 0
     int RequestCount;                      // request objects, created in this order
     bool HasTemporaryElements = false;
+    // Request objects (bit i: object i) whose exchange the converter or the data set still
+    // depends on after a Cancel (restores, warm starts, writes of values): the page is not
+    // released while one of them is under way.
+    uint32_t OwedRequests = 0;
 };
 
 // One element of a request list: the element's path and whether it is written.
@@ -157,6 +164,11 @@ class MethodTemplate : public FrameControl,
     // exchange under way on it has been handled. A later call replaces a waiting one, and a
     // new run drops it.
     void AfterExchange(int index, std::function<void()> then);
+    // Runs `then` once none of the request objects `indices` has an exchange under way (at once
+    // when all are idle). The same rules as AfterExchange.
+    void AfterExchanges(std::vector<int> indices, std::function<void()> then);
+    // An exchange of the design's OwedRequests is under way.
+    bool ExchangeOwed() const;
     // A new run begins: completions of exchanges started before are stale from now on.
     void NewRun() { ++m_Run; }
     // True when an exchange's outcome is a failure (ExtraData not 0).
@@ -167,6 +179,10 @@ class MethodTemplate : public FrameControl,
     void SetRetryCount(int32_t count);
 
     framework::DataElementPtr Element(const std::string& path) const;
+    // Copies the value of a working element the converter has just taken into the data set's
+    // element `to` and announces it: the converter holds it now, so it is that element's
+    // device value too (the data set keeps it as an unsaved change).
+    void CopyWrittenValue(const std::string& from, const std::string& to);
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);
 

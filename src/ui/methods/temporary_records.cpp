@@ -20,8 +20,15 @@ std::string ValueName(const TemporaryRecord& record, const TemporaryValue& value
     return std::string(record.Name) + value.Member;
 }
 
+// A temporary element is no part of the data set: announcing it (its unit following the unit
+// element, a value entered) never marks the data set changed.
+void MarkTemporary(datamodel::clsDataElement& element) {
+    element.Temporary = true;
+    element.ElementMode &= ~datamodel::emMarksDataSetChanged;
+}
+
 void MarkTemporary(framework::Parameters& p, const std::string& path) {
-    if (const auto element = datamodel::AsDataElement(p.Item(path))) element->Temporary = true;
+    if (const auto element = datamodel::AsDataElement(p.Item(path))) MarkTemporary(*element);
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ void AddTemporaryRecords(framework::DTMContext& context, std::span<const Tempora
                                            : platform::Variant(static_cast<int16_t>(value.Initial));
             const auto element = datamodel::CreateDataElement(p, ValueName(record, value), initial,
                                                               value.ValueType, -1);
-            element->Temporary = true;
+            MarkTemporary(*element);
             datamodel::SetCmd128Access(*element, value.Position);
             element->SetControlType(value.ControlType);
             element->RequiredUserLevel = value.UserLevel;

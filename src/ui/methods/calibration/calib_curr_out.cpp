@@ -15,6 +15,9 @@ constexpr StateButtons kStates[] = {
 
 constexpr int kFirstWhite = 0xFFFFFF;
 
+// A current write still under way after a Cancel keeps the page (the write request object).
+constexpr uint32_t kOwed = 1u << 1;
+
 // clang-format off
 #define DTM_CALIB_FORM(width, height, barWidth, helpTop, bgTop, bgHeight, tag1, tag2)          \
     {nullptr, "", -1, "", 0, 0, width, height, ""},                                           \
@@ -132,11 +135,14 @@ CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output
     : PrintedMethod(design), m_Output(output) {}
 
 Calib_Curr_out_A::Calib_Curr_out_A()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true}, kOutputA) {}
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed}, kOutputA) {
+}
 Calib_Curr_out_B::Calib_Curr_out_B()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true}, kOutputB) {}
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed}, kOutputB) {
+}
 Calib_Curr_out_C::Calib_Curr_out_C()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true}, kOutputC) {}
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed}, kOutputC) {
+}
 
 void CalibCurrOut::AddTemporaryParameters() {
     AddTemporaryRecords(*RequireContext(), m_Output.Records);
@@ -158,7 +164,12 @@ void CalibCurrOut::OnStepButton(int16_t Index) {
             if (state == 0) {
                 NewRun();
                 m_bStopCalLoop = false;
+                m_bPoint2Read = false;
                 ReadCalibrationCurrent();
+            } else if (state == 2 && !m_bPoint2Read) {
+                // Point 2 is written only from what a read has filled: while its read is under
+                // way Next does nothing (it is off), after a failed read it reads again.
+                if (!Request(ReadCurrent).IsRunning()) ReadCalibrationCurrent();
             } else if (state == 1 || state == 2) {
                 m_bStopCalLoop = true;
                 WriteCalibrationCurrent();
@@ -183,6 +194,8 @@ void CalibCurrOut::OnStepButton(int16_t Index) {
 void CalibCurrOut::ReadCalibrationCurrent() {
     const int16_t state = IDDMethod_MethodState();
     const char* record = state == 0 ? m_Output.Point1Current : m_Output.Point2Current;
+    if (state != 0) m_bPoint2Read = false;
+    m_bReadingPoint2 = state != 0;
     if (StartExchange(ReadCurrent, {{record, false}}, true, true)) {
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
         SetPointer(kHourglass);
@@ -238,6 +251,7 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
                 GiveStateButtonsBack();
                 return;
             }
+            if (m_bReadingPoint2) m_bPoint2Read = true;
             if (IDDMethod_MethodState() == 0) IDDMethod_ChangeState(1);
             if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
             const int16_t state = IDDMethod_MethodState();
@@ -257,6 +271,10 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
             const int16_t state = IDDMethod_MethodState();
             if (state == 1) ReadCalibrationCurrent();
             IDDMethod_ChangeState(static_cast<int16_t>(state + 1));
+            // Step 3 shows at once, but Next writes point 2 only once the read has filled it.
+            if (Request(ReadCurrent).IsRunning()) {
+                if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+            }
             return;
         }
         case ReadBinary: {

@@ -8,7 +8,9 @@
 // the completion of the other. Next writes the entered point-1 current (retry count 0), then
 // reads the point-2 current and shows step 3 (state 2), where the loop runs with point 2. Next
 // there writes the point-2 current and shows the closing step 4 (state 3); Next ends the
-// method. Cancel on steps 2 and 3 ends it without writing.
+// method. Cancel on steps 2 and 3 ends it without writing. Next on step 3 stays off until the
+// point-2 read has completed (after a failed read it reads again), so point 2 is never
+// written from an element no read has filled.
 //
 // The five records the method works on are temporary elements of its own (one table column
 // per output). A failed exchange shows its message and leaves the method where it was, with
@@ -60,6 +62,9 @@ class CalibCurrOut : public PrintedMethod {
     bool m_bStopCalLoop = false;
     bool m_bLoopRunning = false;
     uint64_t m_LoopRun = 0;
+    // The current read under way is that of point 2; point 2 has been read in this run.
+    bool m_bReadingPoint2 = false;
+    bool m_bPoint2Read = false;
 };
 
 class Calib_Curr_out_A final : public CalibCurrOut {

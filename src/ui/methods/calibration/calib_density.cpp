@@ -1,5 +1,6 @@
 #include "ui/methods/calibration/calib_density.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -125,8 +126,13 @@ const char* NameOf(const PointValue& point, int copy) {
 }  // namespace
 
 Calib_Density::Calib_Density()
-    : DelayedFunctionMethod(MethodDesign{"Calib_Density", kForm, 7, kStates, RequestCount, true},
-                            kDensityCalibrationFunction) {}
+    : DelayedFunctionMethod(
+          MethodDesign{
+              "Calib_Density", kForm, 7, kStates, RequestCount, true,
+              // The writes of the points and of the reference densities and the warm
+              // start keep the page while they are under way after a Cancel.
+              1u << WritePointsRequest | 1u << WriteReferenceRequest | 1u << WarmstartRequest},
+          kDensityCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------
 
@@ -278,6 +284,26 @@ void Calib_Density::StartByMode() {
     NewRun();
     HideFailedLabel();
     const int32_t mode = ValueOf(kMode);
+    const std::vector<int> filling = {WritePointsRequest, ReadPointsRequest, ReadBackPointsRequest};
+    if (std::none_of(filling.begin(), filling.end(),
+                     [this](int request) { return Request(request).IsRunning(); })) {
+        StartByMode(mode);
+        return;
+    }
+    // An earlier run's write of the working copy (or a read into a copy of the points) is still
+    // on the line: its records not yet sent would go out with what this run puts into the
+    // working copy, and its completion would copy that into the data set. This run begins
+    // once they have completed.
+    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+    SetPointer(kHourglass);
+    AfterExchanges(filling, [this, mode] {
+        SetPointer(kDefaultPointer);
+        if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
+        StartByMode(mode);
+    });
+}
+
+void Calib_Density::StartByMode(int32_t mode) {
     SetCalibValuesValidity(static_cast<int16_t>(mode));
     bool started = false;
     switch (mode) {
@@ -399,7 +425,11 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
     const bool failed = ExchangeFailed(ExtraData);
     if (index == WarmstartRequest) SetRetryCount(3);
     // Points the converter took go into the data set, also after a Cancel.
-    if (index == WritePointsRequest && !failed) CopyPoints(PointCopy::Working, PointCopy::ReadBack);
+    if (index == WritePointsRequest && !failed) {
+        for (const PointValue& point : kPoints) {
+            CopyWrittenValue(RecordValue(point.Working), RecordValue(point.ReadBack));
+        }
+    }
     // Started before a Cancel: nothing more to clean up (Cancel removed the function records,
     // which a later run may have created again).
     if (!current) return;

@@ -13,14 +13,17 @@
 //
 // Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
 // the exchanges then still under way only clean up when they complete (a write of the points
-// the converter took still reaches the data set). A refused read-back or warm start ends a
-// calibration on step 6 with Cancel. The validity of the data set's point rows, which step 2
+// the converter took still reaches the data set, as the points' device values too). A new run
+// begins only once a write or read of the points left under way has completed, and the page
+// is not released while a write or the warm start is under way. A refused read-back or warm start
+// ends a calibration on step 6 with Cancel. The validity of the data set's point rows, which step 2
 // switches, is put back when the method returns to step 1 and when it is released.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/methods/delayed_function_method.h"
 
@@ -65,7 +68,10 @@ class Calib_Density final : public DelayedFunctionMethod {
         RequestCount
     };
 
+    // Next on step 1: the run of the mode chosen, once no earlier exchange on the copies of the
+    // points is under way.
     void StartByMode();
+    void StartByMode(int32_t mode);
     void CancelSequence();
     // Starts one of the six exchanges: Next off (and Back for the write) and the hourglass
     // once it runs.

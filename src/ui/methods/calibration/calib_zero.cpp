@@ -41,6 +41,9 @@ constexpr StateButtons kStates[] = {
 
 constexpr int kWhite = 0xFFFFFF;
 
+// A write of the working record still under way after a Cancel keeps the page.
+constexpr uint32_t kOwed = 1u << 0;
+
 // clang-format off
 #define ZERO_LABEL(name, top, width, height)                                                  \
     {New<widgets::Label>, name, -1, "picStep1", 120, top, width, height, "",                   \
@@ -197,7 +200,7 @@ const TemporaryRecord kRecords[] = {
 }  // namespace
 
 Calib_Zero::Calib_Zero()
-    : DelayedFunctionMethod(MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true},
+    : DelayedFunctionMethod(MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true, kOwed},
                             kZeroCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------
@@ -295,6 +298,23 @@ void Calib_Zero::BeginRun() {
     m_bCancelled = false;
     NewRun();
     const int32_t mode = platform::CLng(datamodel::AsDataElement(Element(kMode))->TransientValue);
+    if (!Request(ReadValues).IsRunning() && !Request(WriteValue).IsRunning()) {
+        BeginRun(mode);
+        return;
+    }
+    // An earlier run's read or write is still on the line: its answer lands in the working
+    // record, and its completion copies that record into the data set. This run fills the
+    // record only once they have completed.
+    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+    SetPointer(kHourglass);
+    AfterExchanges({WriteValue, ReadValues}, [this, mode] {
+        SetPointer(kDefaultPointer);
+        if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
+        BeginRun(mode);
+    });
+}
+
+void Calib_Zero::BeginRun(int32_t mode) {
     if (mode == 0) {
         // The flag is checked before the start is sent; it is claimed when the converter
         // accepts the function.
@@ -363,11 +383,7 @@ void Calib_Zero::WriteZeroCalibValue() {
 }
 
 void Calib_Zero::ReadZeroCalibValues() {
-    // A second Next while a read is under way: that read completes as a stale one, then this
-    // run's read follows.
-    AfterExchange(ReadValues, [this] {
-        StartExchange(ReadValues, {{kWorkingRecord, false}, {kFactoryRecord, false}}, true, false);
-    });
+    StartExchange(ReadValues, {{kWorkingRecord, false}, {kFactoryRecord, false}}, true, false);
 }
 
 void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) {
@@ -390,8 +406,8 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
     if (index == WriteValue) {
         // The converter took the value: the data set follows, also after a Cancel.
         if (!failed) {
-            CopyValue(kWorkingOffset, kDataSetOffset);
-            CopyValue(kWorkingTemperature, kDataSetTemperature);
+            CopyWrittenValue(kWorkingOffset, kDataSetOffset);
+            CopyWrittenValue(kWorkingTemperature, kDataSetTemperature);
         }
         if (!current) return;
         m_bWriting = false;

@@ -4,8 +4,10 @@
 // 1 its factory offset, 2 its present offset (editable), 3 the data set's offset. Step 2
 // (state 1) waits for the measuring function with the pages locked; step 3 (state 2) shows
 // the new value; Next writes the working record "s53200_32_zero_calib_value_t/" and, once the
-// write has succeeded, copies it into the data set and shows the closing step 4 (state 3). A
-// write that succeeds after a Cancel still updates the data set.
+// write has succeeded, copies it into the data set (value and device value) and shows the
+// closing step 4 (state 3). A write that succeeds after a Cancel still updates the data set;
+// a new run begins only once a read or write of an earlier run has completed (their answers
+// land in the working record), and the page is not released while such a write is under way.
 //
 // The running flag is checked before the function is started and claimed when the converter
 // accepts it; only the measuring run holds it. Whatever ends a run without result gives Next
@@ -44,7 +46,10 @@ class Calib_Zero final : public DelayedFunctionMethod {
   private:
     enum Requests { WriteValue = 0, ReadValues };
 
+    // Next on step 1: the run with the source chosen, once no earlier exchange on the working
+    // record is under way.
     void BeginRun();
+    void BeginRun(int32_t mode);
     void WriteZeroCalibValue();
     void ReadZeroCalibValues();
     void Cancel();

@@ -19,6 +19,10 @@ constexpr double kAmperesPerMilliampere = 0.001;
 
 constexpr const char* kWarmstart = "WARMSTART/";
 
+// The write of the trim points and the warm start (the restore and its warm start after a
+// Cancel) keep the page until they have completed.
+constexpr uint32_t kOwed = 1u << 1 | 1u << 2;
+
 // clang-format off
 #define DTM_TRIM_FORM(width, height, index1, index2, tag1, tag2)                              \
     {nullptr, "", -1, "", 0, 0, width, height, "", {{"BackColor", widgets::RGB(57, 115, 188)}}}, \
@@ -81,11 +85,11 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
     : PrintedMethod(design), m_Output(output) {}
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 3, false}, kOutputA) {}
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 3, false, kOwed}, kOutputA) {}
 Trim_Curr_Out_B::Trim_Curr_Out_B()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 3, false}, kOutputB) {}
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 3, false, kOwed}, kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 3, false}, kOutputC) {}
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 3, false, kOwed}, kOutputC) {}
 
 void TrimCurrOut::InitControls() {
     // The trim points and the test current follow "Current_Unit" from the first read on; before

@@ -9,7 +9,7 @@
 // (state 2). Next there writes both entered points and warm-starts again; step 4 (state 3)
 // follows, and Next ends the method. Cancel writes back the values the points held before the
 // start, again followed by a warm start (a chain of its own, which waits for a write of the
-// points still under way).
+// points still under way). The page is not released while that chain is under way.
 //
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
 // converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
