@@ -8,9 +8,11 @@
 #include "datamodel/hart_response.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
+#include "dtm/dtm_state.h"
 #include "dtm/trace.h"
 #include "framework/communication_manager.h"
 #include "framework/language_dictionary.h"
+#include "framework/online_process_manager.h"
 #include "platform/component_info.h"
 #include "platform/vb_date.h"
 #include "platform/vb_error.h"
@@ -332,6 +334,12 @@ bool clsDataModel::IPrivateDataModel_ReadTransactionResponse(framework::DTMConte
                                                              bool bDownload,
                                                              const framework::DataElementPtr& pda) {
     return ReadTransactionResponse(context, CommObj, bDownload, pda, m_BusyCount);
+}
+
+void clsDataModel::IPrivateDataModel_DeviceUpdateEnded(framework::DTMContext& context) {
+    const auto& processes = context.OnlineProcessManager();
+    if (processes && processes->ActiveProcess() != framework::apNone) return;
+    dtm::UpdatePendingNavigationTree(context);
 }
 
 }  // namespace datamodel

@@ -138,6 +138,10 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
                                                    framework::HartTransaction& CommObj,
                                                    bool bDownload,
                                                    const framework::DataElementPtr& pda) override;
+    // The navigation tree follows what the exchange's device values changed (the rules that
+    // recompute it wait while the tracking is masked). An upload or a download recomputes it
+    // at its own end, after the whole data set is processed.
+    void IPrivateDataModel_DeviceUpdateEnded(framework::DTMContext& context) override;
 
   private:
     // The texts of the unit codes 1 to 255 from the dictionary section "units"; a code without

@@ -38,9 +38,21 @@ std::shared_ptr<DTMState> DTMStateOf(const framework::DTMContext& context) {
 void UpdateNavigationTree(const framework::DTMContext& context) {
     const std::shared_ptr<DTMState> state = DTMStateOf(context);
     if (!state) return;
+    state->NavigationTreePending = false;
     if (const auto navigation = std::dynamic_pointer_cast<INavigation>(state->Navigation)) {
         navigation->UpdateCurTreeStructure();
     }
+}
+
+void NoteNavigationTreeChange(const framework::DTMContext& context) {
+    if (const std::shared_ptr<DTMState> state = DTMStateOf(context)) {
+        state->NavigationTreePending = true;
+    }
+}
+
+void UpdatePendingNavigationTree(const framework::DTMContext& context) {
+    const std::shared_ptr<DTMState> state = DTMStateOf(context);
+    if (state && state->NavigationTreePending) UpdateNavigationTree(context);
 }
 
 }  // namespace dtm

@@ -38,6 +38,9 @@ class DTMState : public virtual platform::Object {
     // Every unit element of the parameter container (IsUnit True), in container order, without
     // keys. Filled by the model building; request coding walks it in this order.
     platform::Collection<framework::DataElementPtr> UnitCollection;
+    // Device values changed what the tree shows while the change tracking was masked; the end
+    // of the transfer recomputes the tree (UpdatePendingNavigationTree).
+    bool NavigationTreePending = false;
 
     // Creates the members in the order operation phase, archive, options, navigation,
     // persistence manager, unit collection (empty) and registers the two persistable parts,
@@ -49,7 +52,13 @@ class DTMState : public virtual platform::Object {
 std::shared_ptr<DTMState> DTMStateOf(const framework::DTMContext& context);
 
 // Has the instance's navigation object recompute the tree and hand it to the open navigation
-// containers; nothing without a navigation object.
+// containers; nothing without a navigation object. A pending recomputation is done with it.
 void UpdateNavigationTree(const framework::DTMContext& context);
+
+// Device values (stored with the change tracking masked) changed what the tree shows: the tree
+// is recomputed once the transfer that brought them has ended, not for every value.
+void NoteNavigationTreeChange(const framework::DTMContext& context);
+// The end of a transfer: recomputes the tree when device values changed it.
+void UpdatePendingNavigationTree(const framework::DTMContext& context);
 
 }  // namespace dtm

@@ -79,6 +79,8 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         bool Progress = true;
         int32_t ExtraData = 0;
         bool Finishing = false;
+        // A value or mark of this run was stored as a device update.
+        bool Stored = false;
         std::shared_ptr<HartTransaction> Transaction;
         std::shared_ptr<CommunicationManager> Comm;
     };
@@ -105,12 +107,27 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     }
 
     // Stops a running exchange: its transaction is forgotten and nothing more is delivered.
+    // What it stored is settled from the event loop (the caller may be releasing itself).
     void Stop() {
         ++Generation;
         if (Current && Current->Transaction && Current->Comm) {
             Current->Comm->CancelTransaction(*Current->Transaction);
         }
+        if (Current && Current->Stored) {
+            platform::EventLoop::Current().Post(
+                [context = Context] { DeviceUpdateEnded(context.lock()); });
+        }
         Current.reset();
+    }
+
+    static void DeviceUpdateEnded(const std::shared_ptr<DTMContext>& context) {
+        const auto model = context ? context->DataModel() : nullptr;
+        if (!model) return;
+        try {
+            model->IPrivateDataModel_DeviceUpdateEnded(*context);
+        } catch (const std::exception&) {
+            // The values are stored; what they change beyond themselves failed on its own.
+        }
     }
 
     void Post(std::function<void(Impl&)> work) {
@@ -195,6 +212,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         const bool record = IsRecord(item.Element);
         bool failed = false;
         try {
+            Current->Stored = true;
             DeviceUpdateScope deviceUpdate(params);
             int32_t flags = item.Element->IPrivateDataElement_StatusFlags() & ~kCommErrorMask;
             if (record) {
@@ -238,6 +256,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
                               (CommErrorField(code) << 16);
         element->IPrivateDataElement_SetStatusFlags(flags);
         NoteFailure(flags);
+        if (Current) Current->Stored = true;
         try {
             DeviceUpdateScope deviceUpdate(*context.Parameters());
             context.Parameters()->DataChanged(element, "");
@@ -263,8 +282,12 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             if (!self || !self->Current || self->Generation != generation) return;
             Run run = std::move(*self->Current);
             self->Current.reset();
+            // The caller may terminate (unbind) this object when it learns the end.
+            const std::weak_ptr<DTMContext> context = self->Context;
             run.Callback->IPrivateProcess_OnProcessFinished(run.InvokeId,
                                                             platform::Variant(run.ExtraData));
+            // The caller has learnt the end first: its own handling may settle the same.
+            if (run.Stored) DeviceUpdateEnded(context.lock());
         });
     }
 

@@ -37,6 +37,9 @@
 //   class), which that element also carries. A warning (class 7) is no failure. A channel's
 //   error code outside 1 to 9 (any non-zero number) goes into the field as &HF.
 // - CloseConnection ends a running exchange without completion; the binding and the list stay.
+// - An exchange that stored a device value or mark ends with the data model's
+//   IPrivateDataModel_DeviceUpdateEnded: after its completion was delivered, or posted when it
+//   was stopped.
 // - OwnsInvokeId(id): the id is one of this object's recent exchanges (compared without regard
 //   to case). Invoke ids are GUID texts without braces.
 

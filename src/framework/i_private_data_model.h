@@ -29,6 +29,10 @@ class IPrivateDataModel : public virtual platform::Object {
     virtual bool IPrivateDataModel_ReadTransactionResponse(DTMContext& context,
                                                            HartTransaction& CommObj, bool bDownload,
                                                            const DataElementPtr& pda) = 0;
+    // A data exchange that stored device values (Parameters.DeviceUpdate True) has ended: its
+    // completion was delivered, or it was stopped. The model settles what those values change
+    // beyond the elements themselves once per exchange, not for every value.
+    virtual void IPrivateDataModel_DeviceUpdateEnded(DTMContext& /*context*/) {}
 };
 
 }  // namespace framework

@@ -74,8 +74,10 @@ class NavTreeView : public virtual platform::Object {
     };
     std::string ClassName() const override { return "NavTreeView"; }
     virtual std::string TreeXML() const = 0;
-    // Loads the tree; the selection stays on a node the new tree shows under the same key and
-    // is cleared otherwise. A text that does not parse gives an empty tree.
+    // Loads the tree; the selection stays on a node the new tree shows under the same key.
+    // Otherwise the hosted page is asked to close (QueryReleaseGUIControls): kept, it stays
+    // selected; dropped, the nearest shown ancestor or the tree's first node is selected. A
+    // text that does not parse gives an empty tree.
     virtual void SetTreeXML(const std::string& xml) = 0;
     // Selects the first shown node whose attribute equals value exactly and raises NodeSelected;
     // False (selection unchanged) when there is none or the browser kept its hosted page.

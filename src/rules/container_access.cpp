@@ -45,7 +45,12 @@ framework::Parameters& ParametersOf(const framework::DTMContext& DTMContext) {
 }
 
 void UpdateNavigationTreeWhenTracked(framework::DTMContext& DTMContext) {
-    if (ParametersOf(DTMContext).TrackChanges()) dtm::UpdateNavigationTree(DTMContext);
+    const framework::Parameters& params = ParametersOf(DTMContext);
+    if (params.TrackChanges()) {
+        dtm::UpdateNavigationTree(DTMContext);
+    } else if (params.DeviceUpdate()) {
+        dtm::NoteNavigationTreeChange(DTMContext);
+    }
 }
 
 }  // namespace rules

@@ -33,8 +33,9 @@ bool ElementValueIs(const framework::Parameters& Params, std::string_view path, 
 framework::Parameters& ParametersOf(const framework::DTMContext& DTMContext);
 
 // Recomputes the navigation tree (DTMState.Navigation.UpdateCurTreeStructure) while the
-// container tracks changes. Without a DTMState or navigation object there is no tree and
-// nothing happens.
+// container tracks changes. Values just come from the device (a device update masks the
+// tracking) leave the recomputation to the end of their transfer. Without a DTMState or
+// navigation object there is no tree and nothing happens.
 void UpdateNavigationTreeWhenTracked(framework::DTMContext& DTMContext);
 
 }  // namespace rules

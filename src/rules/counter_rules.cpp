@@ -134,6 +134,8 @@ constexpr std::array<std::string_view, 4> kStatusFunctions{
 };
 
 void Counter1Selection(const RuleCall& call) {
+    // The selection chooses the counter pages the tree shows.
+    UpdateNavigationTreeWhenTracked(call.Context);
     const int32_t index = ValueIsAnyOf(call.Value(), {1, 3}) ? 1 : 2;
     for (const std::string_view path : kStatusFunctions) {
         const DataElementRef element = ElementAt(call.Params, path);

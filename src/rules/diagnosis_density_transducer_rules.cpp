@@ -241,6 +241,8 @@ void SelectCommunicationTag(const RuleCall& call) {
         chosen = 3;
     }
     if (chosen) SetValidity(call.Params, kTags[*chosen], true);
+    // The selection chooses the interface pages the tree shows.
+    UpdateNavigationTreeWhenTracked(call.Context);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "demo_session_fixture.h"
@@ -21,6 +22,7 @@
 #include "platform/xml.h"
 #include "session.h"
 #include "ui/frame/control_registry.h"
+#include "ui/frame/ctl_navig_container.h"
 #include "ui_frame/placeholder_page.h"
 
 namespace {
@@ -54,6 +56,17 @@ std::optional<Node> FindNode(demo::Session& session, bool hidden, F&& fits) {
         if (fits(n)) return n;
     }
     return std::nullopt;
+}
+
+// The keys of the shown nodes of a tree text, in document order.
+std::vector<std::string> ShownKeys(const std::string& tree) {
+    std::vector<std::string> keys;
+    const auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(tree)) return keys;
+    for (const platform::XmlNode& node : dtm::ShownTreeNodes(*doc)) {
+        keys.push_back(node.GetAttribute("key").value_or(""));
+    }
+    return keys;
 }
 
 std::string ReadText(const fs::path& file) {
@@ -157,7 +170,32 @@ TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
 // B is a pulse output shows that output's node, not the status output the new data set had; with
 // the automatic connection, which the upload's own connection starts, the online functions'
 // nodes appear too.
-class NavigationAfterTransferTest : public demo::testing::DemoKeptSessionTest {};
+class NavigationAfterTransferTest : public demo::testing::DemoKeptSessionTest {
+  protected:
+    // A new session on a converter of that order code ("" the simulator's own), its instance
+    // created and the navigation open.
+    void Restart(const std::string& orderCode) {
+        options_.OrderCode = orderCode;
+        options_.Tag = "FT-" + std::to_string(++m_Sessions);
+        session_.reset();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run("new\nnav\n")) << err_.str();
+    }
+    std::shared_ptr<ui::ctlNavigContainer> Container() {
+        return std::dynamic_pointer_cast<ui::ctlNavigContainer>(
+            session_->Interfaces().Control(session_->NavigationId));
+    }
+    // The shown nodes of the instance's tree, as `tree` lists them.
+    std::vector<std::string> InstanceTree() {
+        const auto context = session_->Frame().Dtm(session_->Tag())->DTMContext();
+        const auto navigation =
+            std::dynamic_pointer_cast<dtm::clsNavigation>(dtm::DTMStateOf(*context)->Navigation);
+        return ShownKeys(navigation->CurTreeStructure());
+    }
+
+  private:
+    int m_Sessions = 0;
+};
 
 TEST_F(NavigationAfterTransferTest, TheOpenTreeIsTheUploadedHardwares) {
     struct Case {
@@ -189,6 +227,109 @@ TEST_F(NavigationAfterTransferTest, TheOpenTreeIsTheUploadedHardwares) {
             EXPECT_FALSE(Run("node \"Status output B\"\n"));
         }
     }
+}
+
+// Values that a page's read brings, or the identification wizard's read of the order code,
+// change the tree as an upload does: the open tree is the instance's once the transfer ended.
+TEST_F(NavigationAfterTransferTest, TheOpenTreeFollowsEveryTransfer) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        const char* Script;
+        const char* Shown;    // a node the transfer showed
+        const char* Dropped;  // a node the transfer hid
+    };
+    const Case cases[] = {
+        {"a page read brings HART off", "",
+         "node HART\nenter \"HART operating mode\" 0\nwrite\nenter \"HART operating mode\" 1\n"
+         "node HART\nread\n",
+         nullptr, "HART variables"},
+        {"a page read brings HART on", "", "node HART\nenter \"HART operating mode\" 0\nread\n",
+         "HART variables", nullptr},
+        {"the wizard reads the order code", "QH520114CC",
+         "identify open\npress next\nidentify option 1\npress next\nwait 5s\npress next\n"
+         "press next\n",
+         "Pulse output B", "Status output B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart(c.OrderCode);
+        ASSERT_TRUE(Run(c.Script)) << err_.str();
+        EXPECT_EQ(ShownKeys(Container()->GuiTreeStructure()), InstanceTree());
+        err_.str("");
+        if (c.Shown) {
+            EXPECT_TRUE(Run("node \"" + std::string(c.Shown) + "\"\n")) << err_.str();
+        }
+        if (c.Dropped) {
+            EXPECT_FALSE(Run("node \"" + std::string(c.Dropped) + "\"\n"));
+            EXPECT_NE(err_.str().find("no node '" + std::string(c.Dropped) + "'"),
+                      std::string::npos)
+                << err_.str();
+        }
+    }
+}
+
+// A reloaded tree without the selected node closes that node's page and selects the nearest
+// node it still shows: after an upload of other hardware, a typed order code, the service
+// password withdrawn.
+TEST_F(NavigationAfterTransferTest, TheDroppedNodesPageCloses) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        const char* Script;
+        const char* Page;      // the page of the dropped node
+        const char* Selected;  // the node selected after the reload
+    };
+    const Case cases[] = {
+        {"an upload of other hardware", "QH520114CC", "node \"Status output B\"\nupload\n",
+         "status_output_b", "Terminal B (Node1077)"},
+        {"a typed order code", "",
+         "node \"Status output B\"\nidentify open\npress next\nidentify option 2\n"
+         "identify code QH520114CC\npress next\npress next\npress next\nclose-method\n",
+         "status_output_b", "Terminal B (Node1077)"},
+        {"the service password withdrawn", "",
+         "set ServicePassword 5190\nnode \"Service parameters\"\nset ServicePassword 0000\n",
+         "service_parameters", "Start page (Node0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart(c.OrderCode);
+        ASSERT_TRUE(Run(c.Script)) << err_.str();
+        out_.str("");
+        EXPECT_TRUE(Run("nav\n")) << err_.str();
+        const std::string out = out_.str();
+        EXPECT_NE(out.find("  node " + std::string(c.Selected) + "\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find(std::string("page ") + c.Page), std::string::npos) << out;
+        EXPECT_EQ(ShownKeys(Container()->GuiTreeStructure()), InstanceTree());
+    }
+}
+
+// A method at work refuses to close: it stays open and selected although the tree dropped its
+// node, asked once for the user's action; once it has ended, the next reload closes it and,
+// with no ancestor left in the tree, selects the start page.
+TEST_F(NavigationAfterTransferTest, AMethodAtWorkKeepsItsDroppedNode) {
+    Restart("");
+    ASSERT_TRUE(
+        Run("connect\nset ServicePassword 5190\nnode \"Current output A trim\"\n"
+            "press next\n"))
+        << err_.str();
+    out_.str("");
+    ASSERT_TRUE(Run("set ServicePassword 0000\nnav\n")) << err_.str();
+    std::string out = out_.str();
+    const std::string busy = "GUI cannot be closed or changed because it is busy!";
+    const size_t first = out.find(busy);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(busy, first + 1), std::string::npos) << "asked once\n" << out;
+    EXPECT_NE(out.find("  node Current output A trim (Node1432)\n  Trim_Curr_Out_A  step 2 of 4"),
+              std::string::npos)
+        << out;
+
+    out_.str("");
+    ASSERT_TRUE(Run("press cancel\nset ServicePassword 0001\nnav\n")) << err_.str();
+    out = out_.str();
+    EXPECT_EQ(out.find(busy), std::string::npos) << out;
+    EXPECT_NE(out.find("  node Start page (Node0)\n"), std::string::npos) << out;
+    EXPECT_EQ(ShownKeys(Container()->GuiTreeStructure()), InstanceTree());
 }
 
 }  // namespace

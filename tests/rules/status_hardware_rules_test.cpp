@@ -341,6 +341,19 @@ TEST_F(StatusHardwareRulesTest, TreeRefreshOnlyWhileChangesAreTracked) {
     EXPECT_TRUE(M().Valid("simulation_status_d"));
 }
 
+// Hardware that comes from the device recomputes the tree once, when its transfer ends.
+TEST_F(StatusHardwareRulesTest, DeviceValuesLeaveTheTreeToTheEndOfTheirTransfer) {
+    M().Params().SetDeviceUpdate(true);
+    Change(Slot('D').Hardware, Int(2));
+    Change(Slot('C').Hardware, Int(2));
+    M().Params().SetDeviceUpdate(false);
+    EXPECT_EQ(Navigation->Updates, 0);
+    dtm::UpdatePendingNavigationTree(M().Ctx());
+    EXPECT_EQ(Navigation->Updates, 1);
+    dtm::UpdatePendingNavigationTree(M().Ctx());
+    EXPECT_EQ(Navigation->Updates, 1) << "once per transfer";
+}
+
 TEST_F(StatusHardwareRulesTest, CurveListsFollowTheCurrentOutputs) {
     M().Set(Slot('A').Hardware, Int(1));
     M().Set(Slot('B').Hardware, Int(1));

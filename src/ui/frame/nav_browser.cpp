@@ -2,6 +2,7 @@
 
 #include "dtm/nav_helpers.h"
 #include "dtm/trace.h"
+#include "platform/event_loop.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
 #include "ui/frame/control_registry.h"
@@ -23,6 +24,30 @@ platform::XmlNode FindShownNode(const platform::XmlNode& parent, const std::stri
     return {};
 }
 
+// The first shown node of the tree, the start of a tree that has lost the selected node
+// without a shown ancestor.
+platform::XmlNode FirstShownNode(const platform::XmlNode& root) {
+    for (const platform::XmlNode& child : root.ChildNodes()) {
+        if (child.NodeName() == "node" && !dtm::IsTreeNodeHidden(child)) return child;
+    }
+    return {};
+}
+
+// The keys of the ancestors of the node with that key, nearest first.
+std::vector<std::string> AncestorKeys(const platform::XmlNode& root, const std::string& key) {
+    std::vector<std::string> keys;
+    for (const platform::XmlNode& child : root.ChildNodes()) {
+        if (child.NodeName() != "node") continue;
+        if (child.GetAttribute("key") == key) return {child.GetAttribute("key").value_or("")};
+        keys = AncestorKeys(child, key);
+        if (!keys.empty()) {
+            keys.push_back(child.GetAttribute("key").value_or(""));
+            return keys;
+        }
+    }
+    return keys;
+}
+
 }  // namespace
 
 class NavBrowser::PageArea : public framework::NavContainer {
@@ -30,25 +55,32 @@ class NavBrowser::PageArea : public framework::NavContainer {
     std::vector<framework::NavGUIControl>& Controls() { return m_GUIControls; }
 };
 
-class NavBrowser::TreeView : public framework::NavTreeView {
+class NavBrowser::TreeView : public framework::NavTreeView,
+                             public std::enable_shared_from_this<NavBrowser::TreeView> {
   public:
     explicit TreeView(NavBrowser& browser) : m_Browser(browser) {}
 
     std::string TreeXML() const override { return m_Xml; }
     void SetTreeXML(const std::string& xml) override {
+        const std::shared_ptr<platform::XmlDocument> old = m_Doc;
         m_Xml = xml;
         m_Doc = platform::XmlDocument::Create();
         if (!m_Doc->LoadXml(xml)) m_Doc.reset();
         // The selection stays on a node the new tree still shows (with its new caption).
-        platform::XmlNode root = m_Doc ? m_Doc->DocumentElement() : platform::XmlNode();
-        platform::XmlNode kept = m_Selected && root && root.NodeName() == "treeview"
-                                     ? FindShownNode(root, "key", m_Selected->Key)
-                                     : platform::XmlNode();
-        if (kept) {
+        if (!m_Selected) return;
+        if (platform::XmlNode kept = FindShownNode(Root(), "key", m_Selected->Key)) {
             m_Selected->Text = kept.GetAttribute("caption").value_or("");
-        } else {
-            m_Selected.reset();
+            return;
         }
+        // A tree loaded while the page is being released is taken as it is; the release
+        // selects in the newest tree.
+        if (m_FollowingDroppedNode) return;
+        m_FollowingDroppedNode = true;
+        struct Following {
+            bool& Flag;
+            ~Following() { Flag = false; }
+        } following{m_FollowingDroppedNode};
+        FollowDroppedNode(old);
     }
     bool SelectNode(const std::string& attribute, const std::string& value) override {
         if (!m_Doc) return false;
@@ -66,10 +98,49 @@ class NavBrowser::TreeView : public framework::NavTreeView {
     std::optional<Node> SelectedNode() const override { return m_Selected; }
 
   private:
+    platform::XmlNode Root() const {
+        platform::XmlNode root = m_Doc ? m_Doc->DocumentElement() : platform::XmlNode();
+        return root && root.NodeName() == "treeview" ? root : platform::XmlNode();
+    }
+
+    // The new tree lacks the selected node: its page is asked to close, and when it agrees (or
+    // there is none) the nearest ancestor the tree still shows is selected, else the tree's
+    // first node. A page that refuses (a method at work) stays open and selected.
+    void FollowDroppedNode(const std::shared_ptr<platform::XmlDocument>& old) {
+        const std::string key = m_Selected->Key;
+        // One user action may load several trees: a page that refused is asked again only
+        // after the event loop has turned, not once for every tree.
+        if (m_Refused) return;
+        if (!m_Browser.ReleaseGUIControls()) {
+            m_Refused = true;
+            platform::EventLoop::Current().Post([weak = weak_from_this()] {
+                if (const auto self = weak.lock()) self->m_Refused = false;
+            });
+            return;
+        }
+        m_Selected.reset();
+        const platform::XmlNode root = Root();
+        if (!root) return;
+        platform::XmlNode next;
+        if (const platform::XmlNode oldRoot = old ? old->DocumentElement() : platform::XmlNode()) {
+            const std::vector<std::string> keys = AncestorKeys(oldRoot, key);
+            for (size_t n = 1; n < keys.size() && !next; ++n) {
+                next = FindShownNode(root, "key", keys[n]);
+            }
+        }
+        if (!next) next = FirstShownNode(root);
+        if (!next) return;
+        m_Selected =
+            Node{next.GetAttribute("key").value_or(""), next.GetAttribute("caption").value_or("")};
+        m_Browser.OnSelect(m_Selected->Key, next.GetAttribute("ctl").value_or(""));
+    }
+
     NavBrowser& m_Browser;
     std::string m_Xml;
     std::shared_ptr<platform::XmlDocument> m_Doc;
     std::optional<Node> m_Selected;
+    bool m_FollowingDroppedNode = false;
+    bool m_Refused = false;
 };
 
 std::shared_ptr<NavBrowser> NavBrowser::Create() {

@@ -20,6 +20,11 @@
 // number) and announced with GUIControlCreated before NodeSelected. A folder node opens the
 // placeholder page it names like any other page; a "ctl" the registry lacks opens nothing and
 // is traced.
+//
+// Tree: a new tree keeps the selection on a node it shows under the same key. A tree without
+// the selected node asks QueryReleaseGUIControls for its page: a page that refuses (a method at
+// work) stays open and selected; otherwise the page is dropped and the nearest ancestor the
+// tree shows is selected as by the user, else the tree's first node (the start page).
 
 #include <memory>
 #include <string>
