@@ -92,11 +92,14 @@ TEST_F(DeviceTextUnitsTest, AFactorNoSingleCarriesIsRefusedWhereItIsTyped) {
     for (const char* typed : {"1e-44", "1e-41", "1e-38", "1.1754942E-38"}) {
         SCOPED_TRACE(typed);
         out_.str("");
-        ASSERT_TRUE(Run(std::string("enter \"User unit factor, volume flow\" ") + typed + "\n" +
-                        "show " + kVolumeFlowFactor + "\n"))
-            << err_.str();
+        err_.str("");
+        EXPECT_FALSE(Run(std::string("enter \"User unit factor, volume flow\" ") + typed + "\n"));
+        ASSERT_TRUE(Run(std::string("show ") + kVolumeFlowFactor + "\n")) << err_.str();
         EXPECT_NE(out_.str().find("state                  input error"), std::string::npos)
             << out_.str();
+        EXPECT_NE(err_.str().find("out of range: a Float from 1.175494E-38 to 3.402823E+38"),
+                  std::string::npos)
+            << err_.str();
         EXPECT_TRUE(platform::StrictEquals(factor->TransientValue, before));
     }
     ASSERT_TRUE(
