@@ -108,6 +108,10 @@ std::string InputErrorReason(int32_t flags, const clsDataElement& e, const Param
             return fmt::format("not a number: a {} is expected", detail.Type);
         case datamodel::sfInputOutOfRange:
             if (e.bAboveZero && detail.Ranges.empty()) {
+                // A Single factor starts at the least normal Single.
+                if (e.ValueType == datamodel::dvtFloat) {
+                    return "out of range: a Float from 1.175494E-38 to 3.402823E+38";
+                }
                 const auto limits = TypeLimits(e.ValueType);
                 return limits ? fmt::format("out of range: a {} above 0 and at most {}",
                                             detail.Type, limits->second)

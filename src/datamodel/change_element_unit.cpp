@@ -34,4 +34,11 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
     Element.nUnit = static_cast<uint8_t>(NewUnit);
 }
 
+void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,
+                      const clsDataElement& source) {
+    if (source.nInitUnit == 0 || copy.nInitUnit == 0 || source.nUnit == copy.nUnit) return;
+    if (!units) platform::RaiseError(platform::vbErrObjectNotSet, "No unit table");
+    ChangeElementUnit(*units, copy, source.nUnit);
+}
+
 }  // namespace datamodel

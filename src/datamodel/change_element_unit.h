@@ -1,7 +1,9 @@
 #pragma once
 // Moving a unit-dependent element to a new unit.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "framework/hart_units.h"
 
@@ -9,11 +11,26 @@ namespace datamodel {
 
 class clsDataElement;
 
+// Whether a user unit's factor, held as a Single, can define the unit: a finite number not below
+// the least normal Single. Below it a Single keeps too few digits (1e-44 is held as
+// 9.809089E-45), and every value converted through the unit loses its own.
+inline bool IsUsableUnitFactor(float factor) {
+    return std::isfinite(factor) && factor >= std::numeric_limits<float>::min();
+}
+
 // Converts the element's DeviceValue, TransientValue and PersistentValue from its unit (nUnit)
 // to NewUnit with the model's unit table and sets nUnit. Only numbers and numeric text that are
 // finite are converted; each comes back as a Single. From or to unit 252 only nUnit changes.
 // The change is all or nothing: a code outside 0-255 raises error 6, a conversion the table
 // refuses raises its error, and in both cases the element stays unchanged.
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit);
+
+// Brings `copy` into the unit of `source` before it takes a value copied from there, where both
+// elements have units: ChangeElementUnit converts the copy's own values (its device and saved
+// values stay its own, now in the new unit), so the copy's own unit update later finds nothing
+// left to convert. Raises 91 when a conversion is due and there is no unit table, otherwise as
+// ChangeElementUnit does; an element without units stays as it is.
+void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,
+                      const clsDataElement& source);
 
 }  // namespace datamodel

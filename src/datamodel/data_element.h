@@ -68,7 +68,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool bPackedCoding = false;
     bool bBitEncoding = false;
     // A factor: the input validation refuses (out of range) a number that is not finite and
-    // above 0, taken as a Single for a Single element.
+    // above 0, or for a Single element one that is no usable Single factor
+    // (IsUsableUnitFactor).
     bool bAboveZero = false;
     // A device method's working element: never stored in the project, exported or taken
     // into a full upload or download (a function record read by an upload would start the
@@ -148,9 +149,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // "#" and a code 0-255, or a unit text; a malformed "#" text raises error 5 and changes
     // nothing. Values are not converted (ChangeElementUnit does that).
     void SetUnitString(const framework::DTMContext& context, const std::string& text);
-    // Takes the unit of a value copied from `source`, where both elements have units: copies
-    // of one quantity hold the same value only in the same unit, and the copy's own unit
-    // update then finds nothing left to convert.
+    // Takes the unit of the values copied from `source`, where both elements have units: a
+    // coupled copy takes all three values, which hold the same quantity only in the same unit,
+    // and the copy's own unit update then finds nothing left to convert. A copy of the
+    // transient value alone converts its own values first (TakeUnitOfSource).
     void TakeUnitOfCopiedValue(const clsDataElement& source) {
         if (source.nInitUnit != 0 && nInitUnit != 0) nUnit = source.nUnit;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
@@ -262,6 +263,7 @@ std::string clsDataElement::GetDisplayValue(const Variant& Value,
     } catch (const platform::VbError&) {
         // A value the picture cannot take keeps its plain text.
     }
+    text.resize(platform::TextBeforePadding(text).size());
 
     if (!ValueList().empty() && ValueType != dvtByteArray) {
         text.clear();
@@ -377,9 +379,9 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         double number = 0;
         if (!TryDouble(aValue, number)) return sfInputNotANumber;
         if (!std::isfinite(number) || number <= 0) return sfInputOutOfRange;
-        // A Single holds neither more than its largest nor a positive value below its least.
-        if (ValueType == dvtFloat &&
-            (number > std::numeric_limits<float>::max() || static_cast<float>(number) <= 0)) {
+        // A Single factor is held only from its least normal value to its largest.
+        if (ValueType == dvtFloat && (number > std::numeric_limits<float>::max() ||
+                                      !IsUsableUnitFactor(static_cast<float>(number)))) {
             return sfInputOutOfRange;
         }
     }

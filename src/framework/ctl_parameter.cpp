@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/vb_error.h"
 #include "platform/vb_format.h"
 #include "platform/vb_string.h"
@@ -31,11 +32,12 @@ bool IsSetEntry(const std::string& entry) {
     return platform::TryParseNumber(entry, number) && number != 0;
 }
 
-// The value as plain text; "" for what has no text (arrays, objects, Null).
+// The value as plain text, a device text without its filling; "" for what has no text (arrays,
+// objects, Null).
 std::string PlainText(const Variant& value, const std::string& format) {
     try {
         if (!format.empty() && value.IsNumericType()) return platform::Format(value, format);
-        return platform::CStr(value);
+        return std::string(platform::TextBeforePadding(platform::CStr(value)));
     } catch (const platform::VbError&) {
         return {};
     }

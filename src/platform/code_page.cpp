@@ -89,6 +89,10 @@ std::string Utf8Left(std::string_view text, size_t n) {
     return std::string(text.substr(0, i));
 }
 
+std::string_view TextBeforePadding(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
         return static_cast<uint8_t>(codePoint);

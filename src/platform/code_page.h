@@ -26,6 +26,11 @@ size_t Utf8Length(std::string_view text);
 // character.
 std::string Utf8Left(std::string_view text, size_t n);
 
+// A text as it is shown: up to its first character of code 0. A device fills the rest of a
+// text field with that character; the value keeps the filling (it goes back to the device as
+// it came), what is shown, printed or drawn ends before it.
+std::string_view TextBeforePadding(std::string_view text);
+
 // The code-page byte of a code point; nullopt when the code page lacks the character.
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint);
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "datamodel/change_element_unit.h"
+#include "datamodel/hart_units_source.h"
+#include "framework/parameters.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
@@ -158,10 +161,13 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
                             std::string_view targetPath) {
     const DataElementRef target = ElementAt(Params, targetPath);
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
-    target->TransientValue = source->TransientValue;
     // While a unit change converts the twins one after the other, the twin not yet converted
-    // takes the converted value in the new unit.
-    target->TakeUnitOfCopiedValue(*source);
+    // takes the converted value in the new unit; the values it holds of its own (what the
+    // converter sent for its own record, what the project saved) move to that unit with it.
+    const std::shared_ptr<framework::DTMContext> context = Params.Context();
+    datamodel::TakeUnitOfSource(context ? datamodel::HartUnitsOf(*context) : nullptr, *target,
+                                *source);
+    target->TransientValue = source->TransientValue;
     Announce(Params, target);
     return true;
 }

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/text_services.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
+#include "platform/code_page.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
@@ -72,8 +74,8 @@ void SetFactorError(framework::Parameters& Params, const DataElementRef& factor,
 }
 
 // The factor as the unit table takes it: the element's value as a Single, widened. A value that
-// is no number, or no finite number above 0, marks the factor element and gives none; a usable
-// one clears an input error the element carries.
+// is no number, or no usable factor (IsUsableUnitFactor), marks the factor element and gives
+// none; a usable one clears an input error the element carries.
 std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit& unit) {
     const DataElementRef factor = ElementAt(Params, unit.FactorElement);
     const Variant& value = factor->TransientValue;
@@ -89,7 +91,7 @@ std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit
         SetFactorError(Params, factor, datamodel::sfInputOutOfRange);
         return std::nullopt;
     }
-    if (!std::isfinite(single) || single <= 0) {
+    if (!datamodel::IsUsableUnitFactor(single)) {
         SetFactorError(Params, factor, datamodel::sfInputOutOfRange);
         return std::nullopt;
     }
@@ -97,8 +99,10 @@ std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit
     return static_cast<double>(single);
 }
 
+// The unit's text: its text element's value as shown.
 std::string UnitText(const framework::Parameters& Params, const UserUnit& unit) {
-    return platform::CStr(ElementAt(Params, unit.TextElement)->TransientValue);
+    return std::string(platform::TextBeforePadding(
+        platform::CStr(ElementAt(Params, unit.TextElement)->TransientValue)));
 }
 
 void DefineUnit(framework::HartUnits& units, const UserUnit& unit, double factor,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
 #include "widgets/canvas.h"
@@ -26,8 +27,29 @@ constexpr std::array<uint32_t, 25> kSystemColors = {
 constexpr OleColor kOutline = RGB(105, 105, 105);
 constexpr OleColor kFieldBorder = RGB(122, 122, 122);
 
+// U+FFFD, the replacement character.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Whether a character of a UTF-8 text is one that XML 1.0 allows, written in its shortest form.
+bool IsXmlCharacter(std::string_view bytes, uint32_t point) {
+    const size_t shortest = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    if (bytes.size() != shortest) return false;  // a stray byte, or a longer form
+    return point == 0x9 || point == 0xA || point == 0xD || (point >= 0x20 && point <= 0xD7FF) ||
+           (point >= 0xE000 && point <= 0xFFFD) || (point >= 0x10000 && point <= 0x10FFFF);
+}
+
+// A text for the picture's markup: every character XML 1.0 does not allow (a control character
+// other than tab, line feed and return, a stray byte) is shown as U+FFFD, for which no character
+// reference could stand; the rest is escaped.
 std::string Escape(std::string_view text) {
-    return platform::EscapeXmlAttribute(text);
+    const std::vector<std::string_view> characters = platform::Utf8Characters(text);
+    const std::vector<uint32_t> points = platform::Utf8CodePoints(text);
+    std::string allowed;
+    allowed.reserve(text.size());
+    for (size_t i = 0; i < characters.size(); ++i) {
+        allowed += IsXmlCharacter(characters[i], points[i]) ? characters[i] : kReplacement;
+    }
+    return platform::EscapeXmlAttribute(allowed);
 }
 
 std::string Paint(std::optional<OleColor> color) {

@@ -84,7 +84,11 @@ TEST_F(DataElementValuesTest, AFactorTakesOnlyNumbersAboveZero) {
         {Variant(0.0), kRange},
         {Variant(-1), kRange},
         {Variant(1e-50), kRange},  // 0 as a Single
-        {Variant(1e39), kRange},   // beyond a Single
+        // Below the least normal Single a Single keeps too few digits.
+        {Variant(1e-44), kRange},
+        {Variant(1e-38), kRange},
+        {Variant(1.17549435e-38), kOk},
+        {Variant(1e39), kRange},  // beyond a Single
         {Variant(std::numeric_limits<double>::infinity()), kRange},
         {Variant(std::nan("")), kRange},
         {Variant("ten"), kNaN},

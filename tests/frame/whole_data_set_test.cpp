@@ -189,4 +189,80 @@ TEST_F(TwinUnitTest, UnitChangesConvertTwinsOnce) {
     }
 }
 
+// A unit change moves each twin's own device value into the new unit: the twin that takes the
+// converted value from the other also converts what its own record sent, so against the
+// converter nothing shows as changed, and a round trip through the converter in the new unit
+// and back again keeps it so. The twins are different records: neither takes the other's device
+// value.
+TEST_F(TwinUnitTest, UnitChangesConvertEachTwinsDeviceValue) {
+    struct Twin {
+        const char* Path;
+        double MilliAmperes;  // what the converter holds for it
+    };
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        const char* Script;  // up to the first upload
+        std::vector<Twin> Twins;
+    };
+    const std::vector<Case> cases{
+        {"current output C with HART on A",
+         "QH520114AA",
+         "new\nupload\n",
+         {{"s42468_32_uexbereich_strom_c_non_hart/p38132_32_stromausgang_c_maximalstrom", 20.5},
+          {"s42451_32_uexbereich_strom_c/p38132_32_stromausgang_c_maximalstrom", 20.5}}},
+        {"HART off",
+         "",
+         "new\nset p14021_32_hart_op_mode/p14021_32_hart_op_mode \"HART off\"\ndownload\n"
+         "upload\n",
+         {{"s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom", 20},
+          {"s42467_32_uexbereich_strom_a_non_hart/p38032_32_stromausgang_a_maximalstrom", 20.5},
+          {"s42450_32_0x100x_strom_c_hart/p38131_32_stromausgang_c_100x_strom", 20}}},
+    };
+    // Elements whose value is not the one the converter sent.
+    const auto differing = [this] {
+        std::vector<std::string> names;
+        for (const framework::DataElementPtr& item : Params()) {
+            const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+            if (e && !e->DeviceValue.IsEmpty() &&
+                !platform::VariantsEqual(e->TransientValue, e->DeviceValue)) {
+                names.push_back(e->Name);
+            }
+        }
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        session_.reset();
+        options_.OrderCode = c.OrderCode;
+        options_.Project = (folder_ / (c.OrderCode[0] != 0 ? c.OrderCode : "default")).string();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run(c.Script)) << err_.str();
+        const std::vector<std::string> uploaded = differing();
+        const struct {
+            const char* Script;
+            double Scale;  // of the unit chosen, per mA
+        } steps[] = {{"set Current_Unit A\n", 0.001},
+                     {"download\nupload\nset Current_Unit mA\n", 1}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.Script);
+            ASSERT_TRUE(Run(step.Script)) << err_.str();
+            EXPECT_EQ(differing(), uploaded);
+            for (const Twin& twin : c.Twins) {
+                const datamodel::DataElementRef e = Element(twin.Path);
+                EXPECT_NEAR(platform::CDbl(e->DeviceValue), twin.MilliAmperes * step.Scale,
+                            1e-6 * twin.MilliAmperes * step.Scale)
+                    << twin.Path;
+                EXPECT_TRUE(platform::VariantsEqual(e->TransientValue, e->DeviceValue))
+                    << twin.Path;
+            }
+        }
+        out_.str("");
+        ASSERT_TRUE(Run(std::string("node \"Current output ") + (c.OrderCode[0] != 0 ? "C" : "A") +
+                        "\"\nform\n"))
+            << err_.str();
+        EXPECT_EQ(out_.str().find(" changed\n"), std::string::npos) << out_.str();
+    }
+}
+
 }  // namespace

@@ -180,6 +180,7 @@ TEST_F(UnitRulesTest, UnusableFactorKeepsTheDefinitionAndMarksTheFactor) {
          datamodel::sfInputOutOfRange},
         {"NaN", Variant(std::nan("")), datamodel::sfInputOutOfRange},
         {"beyond a Single", Variant(1e300), datamodel::sfInputOutOfRange},
+        {"below the least normal Single", Variant(1e-44), datamodel::sfInputOutOfRange},
         {"empty", Variant(), datamodel::sfInputOutOfRange},
         {"text", Variant("ten"), datamodel::sfInputNotANumber},
         {"null", Variant::Null(), datamodel::sfInputNotANumber},
@@ -257,6 +258,13 @@ TEST_F(UnitRulesTest, NewTextAloneRenamesWithoutConverting) {
     EXPECT_EQ(platform::CSng(dependent->TransientValue), start);
     // One notice of the unit element shows the new text with the values.
     EXPECT_EQ(M().Count(row.Unit), 1);
+
+    // The same text as the converter sends it back, filled up with code-0 characters, names the
+    // unit alike: there is nothing to rename.
+    M().ClearNotices();
+    Change(row.Text, Variant(std::string("bbl/s\0\0", 7)));
+    EXPECT_EQ(Units().UnitText(245), "bbl/s");
+    EXPECT_EQ(M().Count(row.Unit), 0);
 }
 
 }  // namespace

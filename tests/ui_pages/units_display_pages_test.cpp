@@ -149,9 +149,9 @@ TEST_F(GeneralPagesTest, UnitsPageRefusesAnUnusableFactorAndStillTakesANewText) 
         const char* typed;
         datamodel::StatusFlagValue error;
     } refused[] = {
-        {"0", datamodel::sfInputOutOfRange},
-        {"-2", datamodel::sfInputOutOfRange},
+        {"0", datamodel::sfInputOutOfRange},     {"-2", datamodel::sfInputOutOfRange},
         {"1e-50", datamodel::sfInputOutOfRange},  // 0 as a Single
+        {"1e-44", datamodel::sfInputOutOfRange},  // below the least normal Single
         {"1e39", datamodel::sfInputNotANumber},   // no Single at all
     };
     for (const auto& [typed, error] : refused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,40 @@ TEST(Svg, PaintsVisibleControlsBackToFront) {
     EXPECT_LT(svg.find("fill=\"#ffffff\""), svg.find(">Box</text>"));
     EXPECT_EQ(SvgColor(static_cast<OleColor>(0x8000000Fu)), "#f0f0f0");
     EXPECT_EQ(SvgColor(RGB(57, 115, 188)), "#3973bc");
+}
+
+// A text with characters XML 1.0 does not allow still makes a picture that parses: each such
+// character shows as U+FFFD, and none is written as a character reference.
+TEST(Svg, CharactersXmlDoesNotAllowShowAsReplacements) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        const char* Name;
+        std::string Caption;
+        std::string Drawn;
+    } cases[] = {
+        {"code 0", std::string("A\0B", 3), "A" + replacement + "B"},
+        {"control characters", "A\x01\x1F\x7F", "A" + replacement + replacement + "\x7F"},
+        {"stray bytes", "A\xFF\x80", "A" + replacement + replacement},
+        {"longer form of a slash", "A\xC0\xAF", "A" + replacement},
+        {"surrogate", "A\xED\xA0\x80", "A" + replacement},
+        {"not a character", "A\xEF\xBF\xBE", "A" + replacement},
+        {"allowed", "\xC3\xA9 & \xF0\x9F\x98\x80 \xEF\xBF\xBD",
+         "\xC3\xA9 & \xF0\x9F\x98\x80 \xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UserControl host("page");
+        host.Move(0, 0, 3000, 600);
+        auto label = host.Add<Label>("lbl");
+        label->Move(0, 0, 3000, 255);
+        label->SetCaption(c.Caption);
+        const std::string svg = RenderSvg(host);
+        EXPECT_EQ(svg.find("&#"), std::string::npos) << svg;
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_string(svg.c_str());
+        ASSERT_TRUE(parsed) << parsed.description();
+        EXPECT_EQ(std::string(document.select_node("//text").node().child_value()), c.Drawn);
+    }
 }
 
 TEST(Svg, RichTextBoxShowsItsLastLinesInTheirColours) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/data_model.h"
 #include "datamodel/device_rules.h"
 #include "datamodel/text_services.h"
@@ -21,6 +22,7 @@
 #include "framework/op_phase.h"
 #include "framework/parameters.h"
 #include "framework/user_access.h"
+#include "platform/code_page.h"
 #include "platform/guid.h"
 
 namespace dtm {
@@ -111,8 +113,10 @@ void DTMMain::RegisterUserUnits() {
     for (const UserUnitDefinition& unit : kUserUnits) {
         const float factor = platform::CSng(
             parameters.Item(unit.FactorElement)->IPrivateDataElement_TransientValue());
-        const std::string text =
-            platform::CStr(parameters.Item(unit.TextElement)->IPrivateDataElement_TransientValue());
+        // An unusable factor keeps the unit as it is, as the unit rules do.
+        if (!datamodel::IsUsableUnitFactor(factor)) continue;
+        const std::string text(platform::TextBeforePadding(platform::CStr(
+            parameters.Item(unit.TextElement)->IPrivateDataElement_TransientValue())));
         units->AddUnit(unit.UnitCode, static_cast<double>(factor), 0, 0, text, unit.HelpKey);
     }
     // The unit lists show the user units under the texts of the data set.
