@@ -304,5 +304,12 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return s.Close() && ok ? 0 : 1;
+    const bool closed = s.Close();
+    if (!closed && s.Frame().IsOpen(s.Tag())) {
+        // The program ends all the same: the instance goes with what it was not let keep.
+        std::cerr << "error: the program ends with " << s.Tag()
+                  << " open; what it holds beyond its last save is lost\n";
+        return 1;
+    }
+    return closed && ok ? 0 : 1;
 }

@@ -173,8 +173,16 @@ bool Session::Save() {
 bool Session::Close() {
     if (!m_Frame->IsOpen(Tag())) return true;
     const bool ok = Check(m_Frame->CloseInstance(Tag()));
-    // A refused close keeps the instance and its user interfaces.
-    if (m_Frame->IsOpen(Tag())) return false;
+    if (m_Frame->IsOpen(Tag())) {
+        // A refused close keeps the instance and its user interfaces; one whose save failed
+        // keeps the instance, but its user interfaces were closed before the save.
+        std::erase_if(OpenFunctions,
+                      [&](const auto& open) { return !m_UserInterfaces->IsOpen(open.first); });
+        for (std::string* id : {&NavigationId, &MethodId, &FocusId}) {
+            if (!id->empty() && !m_UserInterfaces->IsOpen(*id)) id->clear();
+        }
+        return false;
+    }
     // The frame closed the user interfaces with the instance.
     OpenFunctions.clear();
     NavigationId.clear();

@@ -178,6 +178,9 @@ struct ReferenceFrame::Instance {
     std::vector<PrintedDocument> Printed;
     // A new instance that could not be stored: its data set is not saved on release.
     bool Discarded = false;
+    // A save on close failed and no save succeeded since: the next close saves first. The DTM
+    // asks only once (its data set counts as released after the first close).
+    bool SaveOwed = false;
 };
 
 ReferenceFrame::ReferenceFrame(FrameSettings settings, platform::EventLoop& loop)
@@ -480,6 +483,7 @@ bool ReferenceFrame::SaveInstance(const std::string& systemTag) {
         return Fail("the DTM could not save " + systemTag);
     }
     if (!WriteFile(InstanceFile(systemTag), bag.ToXml())) return false;
+    instance->SaveOwed = false;
     Log(fmt::format("     {} values written to {}", bag.Count(), InstanceFile(systemTag).string()));
     return true;
 }
@@ -505,13 +509,22 @@ bool ReferenceFrame::CloseInstance(const std::string& systemTag) {
     if (!instance.Dtm->IDtm_PrepareToRelease()) {
         return Fail("the instance " + systemTag + " stays open: the DTM refused its release");
     }
-    bool ok = Wait([&] { return instance.Container->Count("OnPreparedToRelease") > prepared; },
-                   "OnPreparedToRelease");
-    // The DTM asks for a save when its data set changed; a refused one loses the changes.
-    const auto requests = instance.Container->Calls("SaveRequest");
-    for (size_t i = saves; i < requests.size(); ++i) {
-        if (!requests[i].Success && !instance.Discarded) {
-            ok = Fail("the data set of " + systemTag + " was not saved on release: " + m_LastError);
+    const bool ok =
+        Wait([&] { return instance.Container->Count("OnPreparedToRelease") > prepared; },
+             "OnPreparedToRelease");
+    // The DTM asks for a save when its data set changed. When that save fails the instance
+    // stays open with its values, as after a refusal; the DTM does not ask again, so the
+    // frame saves at the next close itself, and keeps the instance again if that fails too.
+    if (!instance.Discarded) {
+        const auto requests = instance.Container->Calls("SaveRequest");
+        const bool asked = requests.size() > saves;
+        for (size_t i = saves; i < requests.size(); ++i) {
+            if (!requests[i].Success) instance.SaveOwed = true;
+        }
+        if (instance.SaveOwed && !asked) SaveInstance(systemTag);
+        if (instance.SaveOwed) {
+            return Fail("the instance " + systemTag +
+                        " stays open: its data set was not saved: " + m_LastError);
         }
     }
     // The frame lets go of the DTM only now: the container stops answering first, so a late

@@ -19,7 +19,9 @@
 //           OnPreparedToRelease). The user interfaces go first, so their exchanges end while the
 //           channel is still there. A step refused ends the close: the instance stays open
 //           with what the steps before took from it (a user interface that refused leaves the
-//           channel and the DTM in place).
+//           channel and the DTM in place). A save the DTM asks for during its release that
+//           fails keeps the instance open in the same way, with its values; the DTM does not
+//           ask again, so the next close saves it first and keeps it open again if that fails.
 // The device type given to a new instance is the first one the DTM's own information document
 // lists. Transfers are asynchronous: the frame runs the event loop until the DTM reports their
 // end. A save request of the DTM is answered by saving the instance, a print request by
@@ -49,12 +51,12 @@
 #include <vector>
 
 #include "device/simulated_device.h"
-#include "platform/atomic_file.h"
 #include "frame/frame_container.h"
 #include "frame/hart_channel.h"
 #include "frame/parameter_view.h"
 #include "hart/byte_pipe.h"
 #include "hart/master.h"
+#include "platform/atomic_file.h"
 #include "platform/event_loop.h"
 #include "platform/property_bag.h"
 
@@ -177,8 +179,9 @@ class ReferenceFrame {
     bool SaveInstance(const std::string& systemTag);
     // The release sequence (see above). False when a step fails. A refusal (a user interface
     // that does not let itself be closed, a DTM that keeps its communication or refuses its
-    // release) leaves the instance open; otherwise the DTM object is dropped, also when the
-    // save the DTM asked for during the release failed.
+    // release) or a failed save of the data set (the one the DTM asked for during the release,
+    // or at a later close the frame's own for it) leaves the instance open; otherwise the DTM
+    // object is dropped.
     bool CloseInstance(const std::string& systemTag);
     // Makes the given step of every following file write fail (tests; nullopt: none).
     void InjectWriteFailure(std::optional<platform::WriteStep> step) { m_WriteFailure = step; }

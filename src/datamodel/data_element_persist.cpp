@@ -340,8 +340,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         }
         if (unitKnown) typed = GetTypedValue(Variant(text));
     }
-    const bool sameValue =
-        !typed.IsNull() && unit == nUnit && platform::VariantsEqual(typed, TransientValue);
+    const bool sameValue = !typed.IsNull() && IsOwnValueIn(context, typed, unit);
 
     if (IsImportLocked(context)) {
         return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Unchanged;
@@ -373,6 +372,22 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     if (status == "ok") SetValidity(true);
     if (status == "invalid") SetValidity(false);
     return result;
+}
+
+// Whether value, given in unit, is the element's own value: equal to it in the element's unit,
+// or, in another unit, equal to the element's value converted into that unit and held in the
+// element's type (as a unit change converts it).
+bool clsDataElement::IsOwnValueIn(const framework::DTMContext& context, const Variant& value,
+                                  uint8_t unit) const {
+    if (unit == nUnit) return platform::VariantsEqual(value, TransientValue);
+    const framework::HartUnits* units = HartUnitsOf(context);
+    if (!units || !TransientValue.IsNumericType() || platform::IsInvalidFloat(TransientValue) ||
+        !units->CanConvert(nUnit, unit)) {
+        return false;
+    }
+    const Variant converted =
+        GetTypedValue(Variant(units->Convert(platform::CDbl(TransientValue), nUnit, unit)));
+    return !converted.IsNull() && platform::VariantsEqual(value, converted);
 }
 
 // The unit code of a unit text as SetUnitString reads it ("" for none), without changing the

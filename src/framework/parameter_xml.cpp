@@ -1,5 +1,6 @@
 #include "framework/parameter_xml.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,27 @@ std::string DeviceTag(const Parameters& parameters) {
     } catch (const platform::VbError&) {
         return "";
     }
+}
+
+// The fdt:Value/fdt:Display child of a variable; Nothing when it has none.
+platform::XmlNode DisplayNode(const platform::XmlNode& variable) {
+    const platform::XmlNode value = XMLHelpers::FindChild(variable, "Value");
+    return value ? XMLHelpers::FindChild(value, "Display") : platform::XmlNode();
+}
+
+// The display text the element writes into a parameter variable now; nullopt when it writes
+// none (an element that never goes into a document).
+std::optional<std::string> DisplayText(IPrivateDataElement& element, platform::XmlNode scratch,
+                                       DTMContext& context) {
+    platform::XmlNode variable = XMLHelpers::appendElement(scratch, "fdt:DtmVariable");
+    std::optional<std::string> text;
+    if (element.IPrivateDataElement_WriteToDtmVariable(variable, context)) {
+        if (const platform::XmlNode display = DisplayNode(variable)) {
+            text = display.GetAttribute("string");
+        }
+    }
+    if (variable.ParentNode()) scratch.RemoveChild(variable);
+    return text;
 }
 
 }  // namespace
@@ -111,28 +133,59 @@ bool ParameterXml::SetParameters(const std::string& FdtXmlDocument, DTMContext& 
         }
     }
 
-    bool allTaken = true;
+    // Every variable with the elements it names, in document order.
+    struct Offer {
+        platform::XmlNode Variable;
+        DataElementPtr Element;
+        std::optional<std::string> Before;  // the element's display text before the import
+    };
+    std::vector<Offer> offers;
     for (const auto& variable : XMLHelpers::FindElements(root, "DtmVariable")) {
         auto name = variable.GetAttribute("name");
         if (!name || name->empty()) continue;
         auto found = byTail.find(Tail(*name));
         if (found == byTail.end()) continue;
         for (const DataElementPtr& element : found->second) {
-            const std::string elementName = element->IPrivateDataElement_Name();
+            const std::string& elementName = element->IPrivateDataElement_Name();
             if (elementName != *name && !EndsWith(elementName, "/" + *name)) continue;
-            switch (element->IPrivateDataElement_ImportDtmVariable(variable, context)) {
-                case DtmVariableImport::Taken:
-                    // Announced like any change, so the model's change handling and the rules
-                    // run; inside BeginUpdate/EndUpdate the pages are told once, at the end.
-                    context.Parameters()->DataChanged(element, "");
-                    break;
-                case DtmVariableImport::Refused:
-                    allTaken = false;
-                    if (refused) refused->push_back(elementName);
-                    break;
-                default:
-                    break;
-            }
+            offers.push_back({variable, element, std::nullopt});
+        }
+    }
+    // What each element shows before any value is taken. A variable that offers just that
+    // does not change the element: the value the element holds by then (a twin's copy, a
+    // conversion into a unit the document changed) stands.
+    auto scratch = platform::XmlDocument::Create();
+    platform::XmlNode scratchRoot = XMLHelpers::appendElement(scratch->AsNode(), "FDT");
+    scratchRoot.SetAttribute("xmlns:fdt", fdt::kFdtDataTypesNamespace);
+    for (Offer& offer : offers) offer.Before = DisplayText(*offer.Element, scratchRoot, context);
+
+    bool allTaken = true;
+    for (const Offer& offer : offers) {
+        platform::XmlNode display = DisplayNode(offer.Variable);
+        const std::optional<std::string> offered =
+            display ? display.GetAttribute("string") : std::nullopt;
+        const bool asBefore = offered && offer.Before && *offered == *offer.Before;
+        if (asBefore) display.RemoveAttribute("string");
+        DtmVariableImport outcome = DtmVariableImport::Skipped;
+        try {
+            outcome = offer.Element->IPrivateDataElement_ImportDtmVariable(offer.Variable, context);
+        } catch (...) {
+            if (asBefore) display.SetAttribute("string", *offered);
+            throw;
+        }
+        if (asBefore) display.SetAttribute("string", *offered);
+        switch (outcome) {
+            case DtmVariableImport::Taken:
+                // Announced like any change, so the model's change handling and the rules
+                // run; inside BeginUpdate/EndUpdate the pages are told once, at the end.
+                context.Parameters()->DataChanged(offer.Element, "");
+                break;
+            case DtmVariableImport::Refused:
+                allTaken = false;
+                if (refused) refused->push_back(offer.Element->IPrivateDataElement_Name());
+                break;
+            default:
+                break;
         }
     }
     return allTaken;

@@ -17,6 +17,9 @@
 // (IPrivateDataElement_WriteToDtmVariable). On import every fdt:DtmVariable (any prefix,
 // anywhere in the document) is offered to the selected elements whose name ends in "/" and the
 // variable's name, or equals it; the element decides (IPrivateDataElement_ImportDtmVariable).
+// A variable whose display text is the one its element showed before the import began is
+// offered without it: it changes nothing, so what the import did to the element by then (a
+// twin's copy, a unit conversion) stands.
 // Callers wrap the import in Parameters::BeginUpdate / EndUpdate, so the pages hear of it once.
 //
 // parameterPath is the FDT path of the whole document: "FDT" (also "/FDT" or "", any case);

@@ -53,6 +53,7 @@ class DocumentMembers : public ::testing::Test {
         f.AttachFrame();
         f.Context->GUIManager()->AddGUI("page", Page, true);
         auto& params = *f.Context->Parameters();
+        params.SetModelCreated(true);  // the element below stands for a built data set
         Damping = datamodel::CreateDataElement(
             params, "p_damping/p_damping", platform::Variant(int32_t{3}), datamodel::dvtInt32, -1);
         Damping->ElementMode |= datamodel::emDownload;

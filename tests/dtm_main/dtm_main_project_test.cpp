@@ -19,6 +19,7 @@
 #include "platform/property_bag.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
+#include "rules/device_rules.h"
 
 namespace dtm_main_test {
 namespace {
@@ -340,6 +341,124 @@ TEST_F(ProjectTest, TheParameterDocumentLeavesThePasswordsOut) {
     EXPECT_NE(xml.find(kHartTag), std::string::npos);
     // What is left out is no refusal on the way back.
     EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", xml));
+}
+
+// --- Import answers ------------------------------------------------------------------------
+
+constexpr const char* kFullCurrentA =
+    "s42400_32_0x100x_strom_a_hart/p38031_32_stromausgang_a_100x_strom";
+constexpr const char* kFullCurrentANonHart =
+    "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom";
+constexpr const char* kHartOperationMode = "p14021_32_hart_op_mode/p14021_32_hart_op_mode";
+
+class ImportTest : public ProjectTest {
+  protected:
+    // A new instance under the device rules themselves (the twins copy each other).
+    void NewInstanceUnderDeviceRules() {
+        dtm = dtm::CreateDTMMain();
+        ASSERT_NE(dtm, nullptr);
+        dtm->DataModel()->SetDeviceRules(std::make_shared<rules::DeviceRules>());
+        ASSERT_TRUE(dtm->IDtm_InitNew(kDeviceTypeXml));
+        ASSERT_TRUE(dtm->IDtm_Environment(kSystemTag, frame));
+        ASSERT_TRUE(dtm->IDtm_SetLanguage(1033));
+        ASSERT_TRUE(dtm->IDtm_Config(kMaintenanceUser));
+    }
+    // The instance's parameter document (or the one given) with the given display texts
+    // changed.
+    std::string DocumentWith(const std::vector<std::pair<std::string, std::string>>& changes,
+                             std::string xml = {}) {
+        if (xml.empty()) xml = dtm->IDtmParameter_GetParameters("FDT");
+        auto doc = platform::XmlDocument::Create();
+        EXPECT_TRUE(doc->LoadXml(xml));
+        for (const auto& [path, text] : changes) {
+            platform::XmlNode display = Display(*doc, path);
+            EXPECT_TRUE(display) << path;
+            if (display) display.SetAttribute("string", text);
+        }
+        return doc->Xml();
+    }
+    std::string DisplayText(const std::string& path) {
+        auto doc = platform::XmlDocument::Create();
+        EXPECT_TRUE(doc->LoadXml(dtm->IDtmParameter_GetParameters("FDT")));
+        const platform::XmlNode display = Display(*doc, path);
+        return display ? display.GetAttribute("string").value_or("") : "";
+    }
+};
+
+// A document that changes one twin of a range: the other twin, which the document still offers
+// with the value both held before, does not undo it, whichever of the two the document names
+// first and whichever the converter uses.
+TEST_F(ImportTest, ATwinTheDocumentLeavesAsItWasDoesNotUndoTheOther) {
+    const struct {
+        const char* name;
+        int32_t hartMode;
+        const char* changed;
+        const char* twin;
+    } cases[] = {
+        {"HART on, the twin in use first", 1, kFullCurrentA, kFullCurrentANonHart},
+        {"HART off, the twin in use last", 0, kFullCurrentANonHart, kFullCurrentA},
+        {"HART on, maximum current", 1,
+         "s42407_32_uexbereich_strom_a/p38032_32_stromausgang_a_maximalstrom",
+         "s42467_32_uexbereich_strom_a_non_hart/p38032_32_stromausgang_a_maximalstrom"},
+        {"HART on, terminal C's twin in use", 1,
+         "s42465_32_0x100x_strom_c_non_hart/p38131_32_stromausgang_c_100x_strom",
+         "s42450_32_0x100x_strom_c_hart/p38131_32_stromausgang_c_100x_strom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewInstanceUnderDeviceRules();
+        SetValue(kHartOperationMode, Variant(c.hartMode));
+        ASSERT_TRUE(datamodel::AsDataElement(Params().Item(c.changed))->Validity()) << "in use";
+        const std::string before = DisplayText(c.changed);
+        ASSERT_EQ(before, DisplayText(c.twin));
+        const std::string offered = "15" + before.substr(before.find('['));
+
+        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", DocumentWith({{c.changed, offered}})));
+        EXPECT_EQ(DisplayText(c.changed), offered);
+        EXPECT_EQ(DisplayText(c.twin), offered);
+        ReleaseInstance();
+    }
+}
+
+// A document that changes only the unit of the currents is taken over: the currents, which it
+// offers in the old unit with the values they held, are converted into the new unit, read-only
+// ones included, and count as unchanged.
+TEST_F(ImportTest, AUnitChangeAloneIsTakenOver) {
+    NewInstanceUnderDeviceRules();
+    ASSERT_EQ(DisplayText("Current_Unit"), "39");
+    ASSERT_EQ(DisplayText(kFullCurrentA), "20[mA]");
+    const std::string inMilliampere = DocumentWith({});
+
+    EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", DocumentWith({{"Current_Unit", "180"}})));
+    EXPECT_EQ(DisplayText("Current_Unit"), "180");
+    EXPECT_EQ(DisplayText(kFullCurrentA), "0.02[A]");
+    EXPECT_EQ(DisplayText(kFullCurrentANonHart), "0.02[A]");
+
+    // Offered in mA while the unit stays A, the values the elements hold count as unchanged,
+    // and keep their unit.
+    EXPECT_TRUE(dtm->IDtmParameter_SetParameters(
+        "FDT", DocumentWith({{"Current_Unit", "180"}}, inMilliampere)));
+    EXPECT_EQ(DisplayText(kFullCurrentA), "0.02[A]");
+    // The document of the start goes back in whole.
+    EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", inMilliampere));
+    EXPECT_EQ(DisplayText("Current_Unit"), "39");
+    EXPECT_EQ(DisplayText(kFullCurrentA), "20[mA]");
+}
+
+// Before any data set exists nothing can be taken: the answer is False, and the frame is still
+// asked to save and the lock given up, as after any import that failed.
+TEST_F(DtmMainTest, AnImportBeforeAnyDataSetTakesNothing) {
+    NewInstance();
+    const std::string document = dtm->IDtmParameter_GetParameters("FDT");
+    ReleaseInstance();
+
+    dtm = dtm::CreateDTMMain();
+    ASSERT_TRUE(dtm->IDtm_Environment(kSystemTag, frame));
+    dtm->IDtm_Config(kMaintenanceUser);
+    const int saves = frame->SaveRequests;
+    EXPECT_FALSE(dtm->IDtmParameter_SetParameters("FDT", document));
+    EXPECT_EQ(frame->SaveRequests, saves + 1);
+    EXPECT_FALSE(Params().IsLocked());
 }
 
 }  // namespace

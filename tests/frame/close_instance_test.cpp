@@ -1,7 +1,8 @@
 // Closing an instance in the terminal session: its user interfaces close first, then the
 // channel, then the DTM. User interfaces at work end their exchanges quietly; one that refuses
 // (a running method) keeps the instance open with its channel and user interfaces, and after a
-// close that succeeded the next navigation is a new one.
+// close that succeeded the next navigation is a new one. A close whose save fails keeps the
+// instance with its values, and the next close saves before it lets the instance go.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +85,72 @@ TEST_F(CloseInstanceKeptShellTest, RefusedCloseKeepsTheInstanceAndALaterOneStart
     EXPECT_NE(s.Frame().Dtm(s.Tag()), dtm);
     EXPECT_NE(out_.str().find("Pulse output D maximum pulse rate = 50 Hz"), std::string::npos)
         << out_.str();
+}
+
+// The save a close needs fails (a folder stands where the file goes): the instance stays open
+// with the value it holds beyond the file. The DTM asks for that save only once; the frame
+// saves at every later close itself until a save succeeds, and only then lets the instance go.
+TEST_F(CloseInstanceKeptShellTest, AFailedSaveOnCloseKeepsTheInstanceUntilASaveSucceeds) {
+    constexpr const char* kPath =
+        "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+    demo::Session& s = *session_;
+    ASSERT_TRUE(Run(std::string("new\nnav\nset ") + kPath + " 250\n")) << err_.str();
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    const std::filesystem::path file = s.Frame().InstanceFile(s.Tag());
+    const auto value = [&] { return s.Frame().Parameter(s.Tag(), kPath)->Value; };
+    const auto blockTheFile = [&] {
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+    };
+    blockTheFile();
+
+    // Twice: first the DTM's save request fails, then the frame's own save.
+    for (const int attempt : {1, 2}) {
+        SCOPED_TRACE(attempt);
+        err_.str("");
+        EXPECT_FALSE(Run("close\n"));
+        EXPECT_NE(err_.str().find("error: the instance FT-101 stays open: its data set was not "
+                                  "saved: "),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(err_.str().find("released"), std::string::npos) << err_.str();
+        ASSERT_TRUE(s.Frame().IsOpen(s.Tag()));
+        EXPECT_EQ(s.Frame().Dtm(s.Tag()), dtm);
+        EXPECT_EQ(value(), "250");
+        // The navigation closed with the close; the session does not hold it any more.
+        EXPECT_TRUE(s.NavigationId.empty());
+        EXPECT_TRUE(s.Interfaces().OpenIds().empty());
+    }
+    EXPECT_EQ(s.Frame().Container(s.Tag())->Count("SaveRequest"), 1u);
+
+    // The instance goes on as it was: it takes another value, shows its pages again.
+    ASSERT_TRUE(Run(std::string("nav\nset ") + kPath + " 260\n")) << err_.str();
+
+    // With the folder gone, the close saves and lets the instance go; open brings the value.
+    std::filesystem::remove(file);
+    err_.str("");
+    ASSERT_TRUE(Run("close\n")) << err_.str();
+    EXPECT_NE(err_.str().find("(instance FT-101 released)"), std::string::npos) << err_.str();
+    ASSERT_TRUE(Run("open\n")) << err_.str();
+    EXPECT_NE(s.Frame().Dtm(s.Tag()), dtm);
+    EXPECT_EQ(value(), "260");
+
+    // A save of its own in between settles what a failed close left: the next close, which the
+    // DTM asks no save of, lets the instance go without trying one (the file's place is
+    // blocked again, and the close succeeds).
+    ASSERT_TRUE(Run(std::string("set ") + kPath + " 270\n")) << err_.str();
+    blockTheFile();
+    EXPECT_FALSE(Run("close\n"));
+    std::filesystem::remove(file);
+    ASSERT_TRUE(Run("save\n")) << err_.str();
+    const std::filesystem::path kept = folder_ / "kept.xml";
+    std::filesystem::copy_file(file, kept);
+    blockTheFile();
+    ASSERT_TRUE(Run("close\n")) << err_.str();
+    std::filesystem::remove(file);
+    std::filesystem::rename(kept, file);
+    ASSERT_TRUE(Run("open\n")) << err_.str();
+    EXPECT_EQ(value(), "270");
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(ReferenceFrameTest, WholeLifeWithTheSimulatedConverter) {
 }
 
 // A changed data set that was not saved: the DTM asks the frame to save it when the instance is
-// released, and the frame stores it; a save that fails then is reported and the old file stays.
+// released, and the frame stores it; a save that fails then is reported, the old file stays and
+// so does the instance, until a later close saves it.
 TEST_F(ReferenceFrameTest, SaveTheDtmAsksForOnReleaseIsStoredOrReported) {
     {
         ReferenceFrame frame;
@@ -97,10 +98,17 @@ TEST_F(ReferenceFrameTest, SaveTheDtmAsksForOnReleaseIsStoredOrReported) {
     ASSERT_TRUE(frame.SetParameter(kTag, kRangePath, "432")) << frame.LastError();
     frame.InjectWriteFailure(platform::WriteStep::Flush);
     EXPECT_FALSE(frame.CloseInstance(kTag));
-    EXPECT_NE(frame.LastError().find("not saved on release"), std::string::npos)
+    EXPECT_NE(frame.LastError().find("stays open: its data set was not saved"), std::string::npos)
         << frame.LastError();
-    EXPECT_FALSE(frame.IsOpen(kTag));
+    EXPECT_TRUE(frame.IsOpen(kTag));
     EXPECT_EQ(ReadFile(folder_ / "FT-101.bag.xml"), before);
+    // Once files can be written again, the next close stores the value and lets it go.
+    frame.InjectWriteFailure(std::nullopt);
+    ASSERT_TRUE(frame.CloseInstance(kTag)) << frame.LastError();
+    EXPECT_FALSE(frame.IsOpen(kTag));
+    const auto stored = platform::PropertyBag::LoadFromFile(folder_ / "FT-101.bag.xml");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_DOUBLE_EQ(platform::CDbl(stored->ReadProperty(kRangePath)), 432.0);
 }
 
 // The order codes of data set and device differ in the I/O part: the DTM asks, and only Yes

@@ -118,6 +118,11 @@ bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& para
             if (parameters.LockDataSet()) {
                 parameters.BeginUpdate();
                 GuardedStep(DTMContext, member.c_str(), [&] {
+                    // Before a data set exists (no InitNew, no load) nothing can be taken.
+                    if (!parameters.ModelCreated()) {
+                        Trace(DTMContext, member, "No data set");
+                        return;
+                    }
                     std::vector<std::string> refused;
                     result = framework::ParameterXml().SetParameters(
                         FdtXmlDocument, DTMContext, parameterPath,

@@ -31,7 +31,7 @@ std::string GetDtmParameters(framework::DTMContext& DTMContext, const std::strin
 // only then). The import runs as one bulk change; afterwards the frame is asked to store the
 // data set and the lock is given up, also when the import failed. True when the document
 // was taken over; False also when an element refused an offered value (the rest is taken and
-// the refusing elements are traced by path).
+// the refusing elements are traced by path), and before any data set exists (nothing taken).
 bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& parameterPath,
                       const std::string& FdtXmlDocument, IMonitorSink* monitor = nullptr);
 
