@@ -120,8 +120,8 @@ void PaintChoice(const Control& c, int x, int y, SvgWriter& out, bool round, boo
         if (checked) {
             out.Line(left + box / 5, top + box / 2, left + box / 2 - 15, top + box - box / 4,
                      vbBlack, 30);
-            out.Line(left + box / 2 - 15, top + box - box / 4, left + box - box / 5,
-                     top + box / 4, vbBlack, 30);
+            out.Line(left + box / 2 - 15, top + box - box / 4, left + box - box / 5, top + box / 4,
+                     vbBlack, 30);
         }
     }
     const int gap = box + 4 * kScreenTwipsPerPixelX;

@@ -276,7 +276,10 @@ TEST_F(Monitor, TestFormsShowTheControlsForPeople) {
     EXPECT_NE(ui::TestFormPicture("ctlSeparator").find(">Separator</text>"), std::string::npos);
     // The monitor keeps its designed size on the form and is laid out all the same, as the
     // frame shows it: the panels below the headline, the check boxes at 315.
-    const std::string dump = widgets::DumpControlTree(*ui::TestForm("ctlMonitor"));
+    const auto form = ui::TestForm("ctlMonitor");
+    const auto sample = std::dynamic_pointer_cast<widgets::UserControl>(form->Item("ctlMonitor"));
+    ASSERT_NE(sample, nullptr);
+    const std::string dump = widgets::DumpControlTree(*sample);
     EXPECT_EQ(Line(dump, "PictureBox ParameterFreeArea"),
               "PictureBox ParameterFreeArea 120,435 8670x4545")
         << dump;

@@ -81,8 +81,8 @@ TEST(RichTextBoxTest, LeadingCutsAndAppendsMatchAPlainString) {
     const auto apply = [&](int start, int length, const std::string& inserted, OleColor color) {
         box.SetSelStart(start);
         box.SetSelLength(length);
-        EXPECT_EQ(box.SelText(), text.substr(static_cast<size_t>(start),
-                                             static_cast<size_t>(length)));
+        EXPECT_EQ(box.SelText(),
+                  text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
         box.SetSelColor(color);
         box.SetSelText(inserted);
         text.replace(static_cast<size_t>(start), static_cast<size_t>(length), inserted);

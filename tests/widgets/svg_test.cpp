@@ -153,10 +153,8 @@ TEST(Svg, ChoiceBoxSideFollowsAlignment) {
         const char* box;
         const char* caption;
     } cases[] = {
-        {false, 0, "<rect x=\"300\" y=\"330\" width=\"195\" height=\"195\"",
-         "<text x=\"555\""},
-        {false, 1, "<rect x=\"2640\" y=\"330\" width=\"195\" height=\"195\"",
-         "<text x=\"300\""},
+        {false, 0, "<rect x=\"300\" y=\"330\" width=\"195\" height=\"195\"", "<text x=\"555\""},
+        {false, 1, "<rect x=\"2640\" y=\"330\" width=\"195\" height=\"195\"", "<text x=\"300\""},
         {true, 0, "<ellipse cx=\"397\"", "<text x=\"555\""},
         {true, 1, "<ellipse cx=\"2737\"", "<text x=\"300\""},
     };
