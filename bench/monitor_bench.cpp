@@ -23,6 +23,13 @@ std::shared_ptr<ui::ctlMonitor> MonitorWithLog(size_t length) {
     text.reserve(length + kLine.size() + 2);
     while (text.size() < length) text += kLine + "\r\n";
     monitor->Log()->SetText(text);
+    // A log that has been full for a while: every line of it has been cut once, so the box's
+    // buffers have reached their working size (one-time growth is not timed).
+    if (length > 0) {
+        for (size_t added = 0; added < length + length / 10; added += kLine.size() + 2) {
+            monitor->MessageLine(kLine, 0, false);
+        }
+    }
     return monitor;
 }
 
