@@ -121,60 +121,89 @@ void RichTextBox::SetMaxLength(int value) {
     maxLength_ = value;
 }
 
+// Once the removed part is at least as long as the text, copying the text to the front costs
+// no more than the removals that made it, so each character is moved at most once on average.
+constexpr size_t kCompactAfter = 4096;
+
+const std::string& RichTextBox::Text() const {
+    Compact();
+    return buffer_;
+}
+
+std::string_view RichTextBox::TextView() const {
+    return std::string_view(buffer_).substr(head_);
+}
+
+void RichTextBox::SetText(std::string value) {
+    if (TextView() == value) return;
+    buffer_ = std::move(value);
+    head_ = 0;
+    colors_.assign(buffer_.size(), vbBlack);
+    selStart_ = 0;
+    selLength_ = 0;
+    RaiseEvent("Change");
+}
+
+void RichTextBox::Compact() const {
+    if (head_ == 0) return;
+    buffer_.erase(0, head_);
+    colors_.erase(colors_.begin(), colors_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+}
+
 void RichTextBox::SetSelStart(int value) {
     if (value < 0) RaiseInvalidPropertyValue();
-    selStart_ = std::min(value, static_cast<int>(Text().size()));
+    selStart_ = std::min(value, TextLength());
     selLength_ = 0;
 }
 
 void RichTextBox::SetSelLength(int value) {
     if (value < 0) RaiseInvalidPropertyValue();
-    selLength_ = std::min(value, static_cast<int>(Text().size()) - selStart_);
+    selLength_ = std::min(value, TextLength() - selStart_);
 }
 
 std::string RichTextBox::SelText() const {
-    return Text().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
+    return std::string(
+        TextView().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)));
 }
 
 void RichTextBox::SetSelText(const std::string& text) {
     const auto start = static_cast<size_t>(selStart_);
     const auto length = static_cast<size_t>(selLength_);
-    std::string inserted = text;
+    size_t inserted = text.size();
     if (maxLength_ > 0) {
-        const size_t kept = Text().size() - length;
+        const size_t kept = static_cast<size_t>(TextLength()) - length;
         const size_t limit = static_cast<size_t>(maxLength_);
-        inserted.resize(std::min(inserted.size(), kept < limit ? limit - kept : 0));
+        inserted = std::min(inserted, kept < limit ? limit - kept : 0);
     }
-    std::string next = Text();
-    next.replace(start, length, inserted);
-    colors_.erase(colors_.begin() + static_cast<std::ptrdiff_t>(start),
-                  colors_.begin() + static_cast<std::ptrdiff_t>(start + length));
-    colors_.insert(colors_.begin() + static_cast<std::ptrdiff_t>(start), inserted.size(),
-                   selColor_);
-    replacing_ = true;
-    try {
-        SetText(std::move(next));
-    } catch (...) {
-        replacing_ = false;
-        throw;
+    if (length == 0 && inserted == 0) {
+        selLength_ = 0;
+        return;
     }
-    replacing_ = false;
-    selStart_ = static_cast<int>(start + inserted.size());
+    if (start == 0 && inserted == 0) {
+        head_ += length;  // a leading range goes: only the start moves
+        const size_t remaining = buffer_.size() - head_;
+        if (head_ >= kCompactAfter && head_ >= remaining) Compact();
+    } else {
+        const size_t at = head_ + start;
+        buffer_.replace(at, length, text, 0, inserted);
+        const auto from = colors_.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto kept = static_cast<std::ptrdiff_t>(std::min(length, inserted));
+        std::fill(from, from + kept, selColor_);
+        if (inserted > length) {
+            colors_.insert(from + kept, inserted - length, selColor_);
+        } else {
+            colors_.erase(from + kept, from + static_cast<std::ptrdiff_t>(length));
+        }
+    }
+    selStart_ = static_cast<int>(start + inserted);
     selLength_ = 0;
+    RaiseEvent("Change");
 }
 
 OleColor RichTextBox::ColorAt(int position) const {
-    if (position < 0 || static_cast<size_t>(position) >= colors_.size()) return -1;
-    return colors_[static_cast<size_t>(position)];
-}
-
-void RichTextBox::OnTextChanged() {
-    if (!replacing_) {
-        colors_.assign(Text().size(), vbBlack);
-        selStart_ = 0;
-        selLength_ = 0;
-    }
-    RaiseEvent("Change");
+    if (position < 0 || position >= TextLength()) return -1;
+    return colors_[head_ + static_cast<size_t>(position)];
 }
 
 bool RichTextBox::TryGetProperty(std::string_view n, Variant& v) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/collection.h"
@@ -70,9 +71,19 @@ class ImageList : public Control {
 // select a range; SelText replaces it in SelColor and leaves the insertion point behind the
 // new text. MaxLength (0: none) limits what SelText inserts. Text replaces everything in
 // black and raises Change, as SelText does.
+//
+// The text and its colours sit at the end of buffers whose leading part may hold text already
+// removed: appending at the end costs the length of the new text (amortised), and removing a
+// leading range (a log dropping its oldest lines) only moves the start. The buffers are
+// compacted once the removed part outgrows the text, or when Text() has to hand out one string;
+// TextView() never compacts. A view or reference into the text holds until the next change.
 class RichTextBox : public Control {
   public:
     RichTextBox();
+    const std::string& Text() const override;
+    void SetText(std::string value) override;
+    std::string_view TextView() const;
+    int TextLength() const { return static_cast<int>(buffer_.size() - head_); }
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int value);
     int SelStart() const { return selStart_; }
@@ -85,19 +96,24 @@ class RichTextBox : public Control {
     void SetSelText(const std::string& text);
     // Colour of the character at a 0-based position; -1 outside the text.
     OleColor ColorAt(int position) const;
+    // Characters of the buffer ahead of the text (removed, not yet compacted away).
+    size_t RemovedAhead() const { return head_; }
 
   protected:
     bool TryGetProperty(std::string_view lname, platform::Variant& value) const override;
     bool TrySetProperty(std::string_view lname, const platform::Variant& value) override;
-    void OnTextChanged() override;
 
   private:
+    void Compact() const;
+
     int maxLength_ = 0;
     int selStart_ = 0;
     int selLength_ = 0;
     OleColor selColor_ = vbBlack;
-    std::vector<OleColor> colors_;  // one per character of Text
-    bool replacing_ = false;        // SetSelText is storing text and colours_ itself
+    // Removed text [0, head_) followed by the text; colours_ runs parallel, one per character.
+    mutable std::string buffer_;
+    mutable std::vector<OleColor> colors_;
+    mutable size_t head_ = 0;
 };
 
 struct Tab {

@@ -114,8 +114,9 @@ class Control : public virtual platform::Object, public std::enable_shared_from_
     void SetEnabled(bool value);
     const std::string& Caption() const;
     void SetCaption(std::string value);
-    const std::string& Text() const;
-    void SetText(std::string value);
+    // Kinds that keep their text themselves (the rich-text box) override both.
+    virtual const std::string& Text() const;
+    virtual void SetText(std::string value);
     OleColor BackColor() const;
     void SetBackColor(OleColor value);
     OleColor ForeColor() const;

@@ -113,8 +113,12 @@ void PaintLabel(const Control& c, int x, int y, SvgWriter& out) {
                  opaque ? std::optional<OleColor>(c.BackColor()) : std::nullopt,
                  border ? std::optional<OleColor>(vbBlack) : std::nullopt);
     }
+    // The caption is cut at the label's edges: a line that does not fit is not drawn below it.
+    if (c.Caption().empty()) return;
     const bool autoSize = Number(c, "AutoSize", 0) != 0;
+    out.BeginClip(x, y, c.Width(), c.Height());
     BoxText(out, c, c.Caption(), x, y, c.Width(), c.Height(), AlignmentAnchor(c), false, !autoSize);
+    out.EndClip();
 }
 
 void PaintCommandButton(const Control& c, int x, int y, SvgWriter& out) {
@@ -127,21 +131,24 @@ void PaintChoice(const Control& c, int x, int y, SvgWriter& out, bool round, boo
     out.Rect(x, y, c.Width(), c.Height(), c.BackColor());
     const int box = 13 * kScreenTwipsPerPixelX;
     const int top = y + (c.Height() - box) / 2;
+    // Alignment 1 puts the box at the right edge, the caption left of it.
+    const bool boxRight = Number(c, "Alignment", 0) == 1;
+    const int left = boxRight ? x + std::max(0, c.Width() - box) : x;
     if (round) {
-        out.Ellipse(x + box / 2, top + box / 2, box / 2, box / 2, vbWhite, kFieldBorder);
-        if (checked) out.Ellipse(x + box / 2, top + box / 2, box / 5, box / 5, vbBlack);
+        out.Ellipse(left + box / 2, top + box / 2, box / 2, box / 2, vbWhite, kFieldBorder);
+        if (checked) out.Ellipse(left + box / 2, top + box / 2, box / 5, box / 5, vbBlack);
     } else {
-        out.Rect(x, top, box, box, vbWhite, kFieldBorder);
+        out.Rect(left, top, box, box, vbWhite, kFieldBorder);
         if (checked) {
-            out.Line(x + box / 5, top + box / 2, x + box / 2 - 15, top + box - box / 4, vbBlack,
-                     30);
-            out.Line(x + box / 2 - 15, top + box - box / 4, x + box - box / 5, top + box / 4,
+            out.Line(left + box / 5, top + box / 2, left + box / 2 - 15, top + box - box / 4,
+                     vbBlack, 30);
+            out.Line(left + box / 2 - 15, top + box - box / 4, left + box - box / 5, top + box / 4,
                      vbBlack, 30);
         }
     }
     const int gap = box + 4 * kScreenTwipsPerPixelX;
-    BoxText(out, c, c.Caption(), x + gap, y, std::max(0, c.Width() - gap), c.Height(),
-            SvgWriter::Anchor::Start, true, false);
+    BoxText(out, c, c.Caption(), boxRight ? x : x + gap, y, std::max(0, c.Width() - gap),
+            c.Height(), SvgWriter::Anchor::Start, true, false);
 }
 
 void PaintCheckBox(const Control& c, int x, int y, SvgWriter& out) {

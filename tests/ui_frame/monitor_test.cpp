@@ -274,6 +274,17 @@ TEST_F(Monitor, TestFormsShowTheControlsForPeople) {
         EXPECT_NE(svg.find("<svg"), std::string::npos) << name;
     }
     EXPECT_NE(ui::TestFormPicture("ctlSeparator").find(">Separator</text>"), std::string::npos);
+    // The monitor keeps its designed size on the form and is laid out all the same, as the
+    // frame shows it: the panels below the headline, the check boxes at 315.
+    const auto form = ui::TestForm("ctlMonitor");
+    const auto sample = std::dynamic_pointer_cast<widgets::UserControl>(form->Item("ctlMonitor"));
+    ASSERT_NE(sample, nullptr);
+    const std::string dump = widgets::DumpControlTree(*sample);
+    EXPECT_EQ(Line(dump, "PictureBox ParameterFreeArea"),
+              "PictureBox ParameterFreeArea 120,435 8670x4545")
+        << dump;
+    EXPECT_EQ(Line(dump, "CheckBox chkFDTInterface").substr(0, 42),
+              "CheckBox chkFDTInterface 315,315 2535x255 ");
     EXPECT_EQ(ui::TestForm("ctlNoSuch"), nullptr);
     EXPECT_EQ(ui::TestFormPicture("ctlNoSuch"), "");
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/scripted_host.h"
 #include "widgets/standard_controls.h"
@@ -67,6 +69,79 @@ TEST(RichTextBoxTest, ColouredInsertionAtTheEndAndTheLengthLimit) {
     box.SetText("");
     EXPECT_EQ(box.ColorAt(0), -1);
     EXPECT_EQ(changes, 5);
+}
+
+// The box drops a leading range by moving its start and compacts later: whatever it keeps
+// ahead of the text, Text, SelText, SelStart, SelLength and the colours are those of a plain
+// string edited in place.
+TEST(RichTextBoxTest, LeadingCutsAndAppendsMatchAPlainString) {
+    RichTextBox box;
+    std::string text;  // the model
+    std::vector<OleColor> colors;
+    const auto apply = [&](int start, int length, const std::string& inserted, OleColor color) {
+        box.SetSelStart(start);
+        box.SetSelLength(length);
+        EXPECT_EQ(box.SelText(),
+                  text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+        box.SetSelColor(color);
+        box.SetSelText(inserted);
+        text.replace(static_cast<size_t>(start), static_cast<size_t>(length), inserted);
+        colors.erase(colors.begin() + start, colors.begin() + start + length);
+        colors.insert(colors.begin() + start, inserted.size(), color);
+        EXPECT_EQ(box.SelStart(), start + static_cast<int>(inserted.size()));
+        EXPECT_EQ(box.SelLength(), 0);
+    };
+    const auto same = [&](const char* step) {
+        ASSERT_EQ(box.TextView(), text) << step;
+        ASSERT_EQ(box.TextLength(), static_cast<int>(text.size())) << step;
+        for (size_t i = 0; i < colors.size(); ++i) ASSERT_EQ(box.ColorAt(int(i)), colors[i]) << i;
+        EXPECT_EQ(box.ColorAt(static_cast<int>(text.size())), -1) << step;
+    };
+    const auto line = [](int n) { return "line " + std::to_string(1000 + n) + "\r\n"; };
+    const int lineLength = static_cast<int>(line(0).size());
+    for (int n = 0; n < 1000; ++n) {
+        apply(static_cast<int>(text.size()), 0, line(n), n % 2 == 0 ? vbBlack : vbWhite);
+    }
+    same("appended");
+
+    // The oldest 20 lines go: the start moves, nothing is copied yet.
+    apply(0, 20 * lineLength, "", vbBlack);
+    same("first cut");
+    EXPECT_EQ(box.RemovedAhead(), static_cast<size_t>(20 * lineLength));
+    EXPECT_EQ(box.TextView().substr(0, lineLength), line(20));
+    // Selection and the insertion point count from the new start.
+    box.SetSelStart(lineLength);
+    box.SetSelLength(lineLength);
+    EXPECT_EQ(box.SelText(), line(21));
+    box.SetSelStart(1 << 30);
+    EXPECT_EQ(box.SelStart(), static_cast<int>(text.size()));
+    apply(static_cast<int>(text.size()), 0, line(1000), 255);
+    apply(3, 4, "XY", RGB(0, 150, 0));  // an edit inside the text after a cut
+    same("edited after a cut");
+
+    // Cuts until the removed part outgrows the text: the buffer is compacted.
+    int cuts = 1;
+    for (; cuts < 40 && box.RemovedAhead() > 0; ++cuts) apply(0, 20 * lineLength, "", vbBlack);
+    same("many cuts");
+    EXPECT_EQ(box.RemovedAhead(), 0u);
+    EXPECT_EQ(cuts, 26);  // once the removed 26 * 220 characters outweigh the 5,289 left
+    apply(0, 20 * lineLength, "", vbBlack);
+    EXPECT_GT(box.RemovedAhead(), 0u);
+    // Text hands out one string: it compacts.
+    EXPECT_EQ(box.Text(), text);
+    EXPECT_EQ(box.RemovedAhead(), 0u);
+    same("after Text");
+
+    // The whole text cut, then new text; Text replaces everything in black.
+    apply(0, static_cast<int>(text.size()), "", vbBlack);
+    same("all cut");
+    apply(0, 0, line(7), 255);
+    same("after all cut");
+    box.SetProperty("Text", Variant("a\r\nb"));
+    EXPECT_EQ(box.TextView(), "a\r\nb");
+    EXPECT_EQ(box.ColorAt(3), vbBlack);
+    EXPECT_EQ(box.RemovedAhead(), 0u);
+    EXPECT_EQ(box.SelStart(), 0);
 }
 
 class DialogTest : public ::testing::Test {

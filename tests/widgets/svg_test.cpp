@@ -179,6 +179,67 @@ TEST(Svg, RichTextBoxShowsItsLastLinesInTheirColours) {
               std::string::npos);
 }
 
+// Alignment 1 puts the box of a check box or option button right of its caption (box 13 px =
+// 195 twips, the caption 4 px = 60 twips from it).
+TEST(Svg, ChoiceBoxSideFollowsAlignment) {
+    const struct {
+        bool option;
+        int alignment;
+        const char* box;
+        const char* caption;
+    } cases[] = {
+        {false, 0, "<rect x=\"300\" y=\"330\" width=\"195\" height=\"195\"", "<text x=\"555\""},
+        {false, 1, "<rect x=\"2640\" y=\"330\" width=\"195\" height=\"195\"", "<text x=\"300\""},
+        {true, 0, "<ellipse cx=\"397\"", "<text x=\"555\""},
+        {true, 1, "<ellipse cx=\"2737\"", "<text x=\"300\""},
+    };
+    for (const auto& c : cases) {
+        UserControl host("page");
+        host.Move(0, 0, 3000, 1000);
+        ControlPtr choice;
+        if (c.option) {
+            choice = host.Add<OptionButton>("optPick");
+        } else {
+            choice = host.Add<CheckBox>("chkPick");
+        }
+        choice->Move(300, 300, 2535, 255);
+        choice->SetCaption("FDT Interface");
+        choice->SetProperty("Alignment", c.alignment);
+        const std::string svg = RenderSvg(host);
+        EXPECT_NE(svg.find(c.box), std::string::npos) << c.option << c.alignment << svg;
+        const size_t caption = svg.find(">FDT Interface</text>");
+        ASSERT_NE(caption, std::string::npos);
+        EXPECT_EQ(svg.rfind("<text x=", caption), svg.find(c.caption)) << c.option << c.alignment;
+    }
+}
+
+// A caption that wraps to more lines than the label holds is cut at the label's edges.
+TEST(Svg, LabelClipsItsCaption) {
+    UserControl host("page");
+    host.Move(0, 0, 3000, 1000);
+    auto label = host.Add<Label>("lblIO");
+    label->Move(300, 120, 1575, 255);
+    label->SetProperty("FontName", "Arial");
+    label->SetProperty("FontSize", 9.0);
+    label->SetProperty("FontBold", true);
+    label->SetCaption("Inputs and outputs");
+    const std::string svg = RenderSvg(host);
+    const size_t clip = svg.find(
+        "<clipPath id=\"clip1\"><rect x=\"300\" y=\"120\" width=\"1575\" height=\"255\"/>");
+    ASSERT_NE(clip, std::string::npos) << svg;
+    const size_t group = svg.find("<g clip-path=\"url(#clip1)\">", clip);
+    ASSERT_NE(group, std::string::npos);
+    const size_t end = svg.find("</g>", group);
+    // Both lines of the wrapped caption lie inside the clipped group.
+    size_t texts = 0;
+    for (size_t at = svg.find("<text", group); at < end; at = svg.find("<text", at + 1)) ++texts;
+    EXPECT_EQ(texts, 2u) << svg;
+    EXPECT_EQ(svg.find("<text", end), std::string::npos);
+    // An empty caption needs no clip.
+    label->SetCaption("");
+    EXPECT_EQ(RenderSvg(host).find("clipPath"), std::string::npos);
+}
+
 TEST(Svg, GraphicalControlsLieBehindWindowedOnes) {
     // A panel created after the rows and labels it stands behind, as some forms list it.
     static const FormRow kForm[] = {

@@ -72,7 +72,13 @@ std::shared_ptr<widgets::UserControl> TestForm(std::string_view controlName) {
         form->SetBackColor(widgets::vbWhite);
         auto control = row.Create();
         form->Add(control, row.Name);
-        control->Move(120, 120, row.Width - 240, row.Height - 240);
+        // Laid out once, as the frame's window does: a move that keeps the size raises no
+        // Resize, so the first sizing raises it itself.
+        const int width = row.Width - 240;
+        const int height = row.Height - 240;
+        const bool sized = control->Width() == width && control->Height() == height;
+        control->Move(120, 120, width, height);
+        if (sized) control->RaiseEvent("Resize");
         return form;
     }
     return nullptr;

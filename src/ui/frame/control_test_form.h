@@ -14,8 +14,9 @@ namespace ui {
 
 // The names TestForm knows, in order.
 std::vector<std::string> TestFormControls();
-// The form with the named control (class name, ignoring case) at 120, 120; null for a name it
-// does not know.
+// The form with the named control (class name, ignoring case) at 120, 120, sized to the form
+// less 240 twips and laid out once (Resize raised once, as the frame's window does); null for
+// a name it does not know.
 std::shared_ptr<widgets::UserControl> TestForm(std::string_view controlName);
 // The SVG picture of that form; "" for a name it does not know.
 std::string TestFormPicture(std::string_view controlName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 
 #include "framework/ctl_param_help.h"
@@ -170,7 +171,6 @@ ctlMonitor::ctlMonitor() : FrameControl("ctlMonitor", LifeCycleKind::TopLevel) {
         }
     });
     save->Subscribe("KeyUp", [this] { Item("btnSave")->SetBackColor(kSaveReleased); });
-    Subscribe("Resize", [this] { IPrivateGUIStyleGuide_ChangeControlsPosition(); });
 }
 
 std::shared_ptr<widgets::RichTextBox> ctlMonitor::Log() const {
@@ -188,9 +188,10 @@ void ctlMonitor::MessageLine(const std::string& Textline, int32_t Color, bool Is
         IsInterfaceMsg ? Ticked(*this, "chkFDTInterface") : Ticked(*this, "chkGDCProtocols");
     if (!shown) return;
     const auto log = Log();
-    const std::string& text = log->Text();
-    if (static_cast<int>(text.size()) > kCutLength) {
-        // The oldest 20 lines go; with fewer line breaks, every whole line there is.
+    if (log->TextLength() > kCutLength) {
+        // The oldest 20 lines go; with fewer line breaks, every whole line there is. The box
+        // drops a leading range without copying the rest.
+        const std::string_view text = log->TextView();
         size_t end = std::string::npos;
         size_t from = 0;
         for (int n = 0; n < 20; ++n) {
@@ -206,10 +207,11 @@ void ctlMonitor::MessageLine(const std::string& Textline, int32_t Color, bool Is
     const int maxLength = log->MaxLength() > 0 ? log->MaxLength() : kMaxLogLength;
     if (static_cast<int>(line.size()) + 2 > maxLength) line.resize(maxLength - 2);
     MakeRoomFor(static_cast<int>(line.size()) + 2);
-    log->SetSelStart(static_cast<int>(log->Text().size()));
+    line += kCrLf;
+    log->SetSelStart(log->TextLength());
     log->SetSelColor(Color);
-    log->SetSelText(line + kCrLf);
-    log->SetSelStart(static_cast<int>(log->Text().size()));
+    log->SetSelText(line);
+    log->SetSelStart(log->TextLength());
 }
 
 void ctlMonitor::RemoveLeadingText(int count) {
@@ -223,7 +225,7 @@ void ctlMonitor::RemoveLeadingText(int count) {
 void ctlMonitor::MakeRoomFor(int length) {
     const auto log = Log();
     const int maxLength = log->MaxLength() > 0 ? log->MaxLength() : kMaxLogLength;
-    const std::string& text = log->Text();
+    const std::string_view text = log->TextView();
     const int excess = static_cast<int>(text.size()) + length - maxLength;
     if (excess <= 0) return;
     // Whole leading lines, as many as the line needs.
