@@ -350,6 +350,10 @@ using DataElementRef = std::shared_ptr<clsDataElement>;
 // separator and nothing but blanks around it ("&H" and "&O" forms are none).
 bool IsPlainNumberText(std::string_view text);
 
+// A number of any numeric subtype or numeric text as a Double; false when there is none
+// (Null, Empty, objects, arrays, other text) or it lies beyond the Double range.
+bool TryDouble(const platform::Variant& value, double& out);
+
 // The element behind a framework pointer, or nullptr when it is no clsDataElement.
 inline DataElementRef AsDataElement(const framework::DataElementPtr& element) {
     return std::dynamic_pointer_cast<clsDataElement>(element);

@@ -222,16 +222,10 @@ bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
                                         const Variant& value) const {
     if (!IsUnit() || HasHartCommand(*this)) return true;
     const framework::HartUnits* units = HartUnitsOf(context);
-    const auto number = [](const Variant& v, double& out) {
-        if (v.IsString()) return platform::TryParseNumber(v.StringRef(), out);
-        if (!v.IsNumericType()) return false;
-        out = v.NumericValue();
-        return true;
-    };
     double code = 0;
     double initial = 0;
-    if (units == nullptr || !number(InitialValue, initial)) return true;
-    if (!number(value, code) || code != std::floor(code) || code < 1 || code > 255) {
+    if (units == nullptr || !TryDouble(InitialValue, initial)) return true;
+    if (!TryDouble(value, code) || code != std::floor(code) || code < 1 || code > 255) {
         return false;
     }
     return units->CanConvert(static_cast<int32_t>(code), static_cast<int32_t>(initial));

@@ -28,18 +28,6 @@ using platform::Variant;
 
 namespace {
 
-// A number of any numeric subtype or numeric text as a Double; false when there is none
-// (Null, Empty, objects, arrays, other text) or it lies beyond the Double range.
-bool TryDouble(const Variant& value, double& out) {
-    if (value.IsNull() || value.IsEmpty() || value.IsArray() || value.IsObject()) return false;
-    if (value.IsString()) {
-        return platform::TryParseNumber(value.StringRef(), out) && std::isfinite(out);
-    }
-    if (!value.IsNumericType()) return false;
-    out = value.NumericValue();
-    return true;
-}
-
 // Whether the values of an element are converted between its unit and its initial unit (the
 // unit of its ranges): only between two different units that both are real units. 252 (not
 // specified) suppresses every conversion, and 0 (no unit) is a bare number: the rules show an
@@ -115,6 +103,16 @@ bool RangeHolds(DataValueType type, const Variant& low, const Variant& high, con
 }
 
 }  // namespace
+
+bool TryDouble(const Variant& value, double& out) {
+    if (value.IsNull() || value.IsEmpty() || value.IsArray() || value.IsObject()) return false;
+    if (value.IsString()) {
+        return platform::TryParseNumber(value.StringRef(), out) && std::isfinite(out);
+    }
+    if (!value.IsNumericType()) return false;
+    out = value.NumericValue();
+    return true;
+}
 
 // A number given as text: "250.0 g/s" is no number of kg/s, and "&HFFFF" no way to type -1.
 bool IsPlainNumberText(std::string_view text) {
