@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/value_types.h"
 #include "device/output_simulation.h"
 #include "framework/i_private_process.h"
 #include "framework/user_access.h"
@@ -135,6 +136,102 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
             const int writes = Simulated(c.Record)->Writes;
             Pass(5000);
             EXPECT_LE(Simulated(c.Record)->Writes, writes + 1);
+        }
+        ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
+    }
+}
+
+// A row whose typed value was refused (the element keeps its earlier value) or whose value is
+// none of its list's choices (a project brought it) carries an input error: a start from it
+// writes nothing and leaves the row ready, where it sent a value the row did not show. Once the
+// row holds a value it takes, the start writes.
+TEST_F(SimulationTest, AStartFromARowWithAnInputErrorWritesNothing) {
+    struct Case {
+        const char* Name;
+        int Row;
+        int Hardware;  // the terminal's hardware code (rows 0 to 3)
+        const char* Element;
+        const char* Typed;  // refused as typed; nullptr: a list row holding 99
+        const char* Good;   // a value the row takes
+        uint16_t Record;
+    };
+    const Case cases[] = {
+        {"current A", 0, 1, "simulation_current_a", "25", "12", 5140},
+        {"frequency A", 0, 2, "simulation_frequency_a", "20000", "1000", 5653},
+        {"pulse A", 0, 3, "simulation_pulse_a", "0", "100", 5653},
+        {"status A", 0, 4, "simulation_status_a", nullptr, "1", 6676},
+        {"limit switch A", 0, 5, "simulation_limit_a", nullptr, "1", 6676},
+        {"control input A", 0, 6, "simulation_control_a", nullptr, "1", 7700},
+        {"current B", 1, 1, "simulation_current_b", "abc", "8", 5396},
+        {"frequency B", 1, 2, "simulation_frequency_b", "-5", "900", 5909},
+        {"pulse B", 1, 3, "simulation_pulse_b", "10001", "40", 5909},
+        {"status B", 1, 4, "simulation_status_b", nullptr, "1", 6932},
+        {"limit switch B", 1, 5, "simulation_limit_b", nullptr, "1", 6932},
+        {"control input B", 1, 6, "simulation_control_b", nullptr, "1", 7956},
+        {"current C", 2, 1, "simulation_current_c", "23", "20", 9236},
+        {"status C", 2, 4, "simulation_status_c", nullptr, "1", 10772},
+        {"limit switch C", 2, 5, "simulation_limit_c", nullptr, "1", 10772},
+        {"frequency D", 3, 2, "simulation_frequency_d", "0", "5000", 10005},
+        {"pulse D", 3, 3, "simulation_pulse_d", "x", "10", 10005},
+        {"status D", 3, 4, "simulation_status_d", nullptr, "1", 11028},
+        {"limit switch D", 3, 5, "simulation_limit_d", nullptr, "1", 11028},
+        {"mass flow", 4, 0, "simulation_mass_flow", "abc", "1.5", 1659},
+        {"density", 5, 0, "simulation_density", "6", "0.9", 1660},
+        {"temperature", 6, 0, "simulation_temperature", "warm", "20", 1661},
+    };
+    const char* hardware[] = {
+        "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
+        "p42098_32_hardware_c/p42098_32_hardware_c", "p42099_32_hardware_d/p42099_32_hardware_d"};
+    SetValue("p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung", Variant(0));
+    for (const char* function :
+         {"p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
+          "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
+          "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
+          "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d"}) {
+        SetValue(function, Variant(0));
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Row < 4) {
+            device::IoHardware io = device->GetIoHardware();
+            SetValue(hardware[c.Row], Variant(c.Hardware));
+            io.Functions[static_cast<size_t>(c.Row)] = static_cast<uint8_t>(c.Hardware);
+            device->SetIoHardware(io);
+        }
+        const auto page = OpenSimulation("frame-" + std::to_string(++n));
+        ASSERT_NE(page, nullptr);
+        std::shared_ptr<framework::ctlParameter> row;
+        for (const auto& control : page->ArrayMembers("ctlParameter1")) {
+            const auto candidate = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+            if (candidate && candidate->ParameterTag() == c.Element) row = candidate;
+        }
+        ASSERT_TRUE(row && row->Visible());
+        const auto type = [&row](const Variant& value) {
+            return row->StartEdit() && row->Type(value) && row->EndEdit(true);
+        };
+        if (c.Typed) {
+            ASSERT_TRUE(type(Variant(std::string(c.Typed))));
+        } else {
+            SetValue(c.Element, Variant(99));
+        }
+        ASSERT_NE(Params().Item(c.Element)->IPrivateDataElement_StatusFlags() &
+                      datamodel::sfInputErrorMask,
+                  0);
+        const size_t writes = RequestsFor(c.Record);
+        ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
+        EXPECT_EQ(page->RunningRow(), -1);
+        EXPECT_TRUE(StartShown(*page, c.Row));
+        EXPECT_TRUE(page->Item("CmdStartSimulation", c.Row)->Enabled());
+        EXPECT_FALSE(StopShown(*page, c.Row));
+        Pass(3000);
+        EXPECT_EQ(RequestsFor(c.Record), writes);
+
+        ASSERT_TRUE(type(c.Typed ? Variant(std::string(c.Good)) : Variant(std::stoi(c.Good))));
+        ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
+        EXPECT_TRUE(RunUntil([&] { return RequestsFor(c.Record) > writes; }));
+        if (page->RunningRow() == c.Row) {
+            ASSERT_TRUE(Click(*page, "CmdStopSimulation", c.Row));
         }
         ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
     }

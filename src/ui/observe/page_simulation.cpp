@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "datamodel/value_types.h"
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_parameter.h"
@@ -185,6 +186,7 @@ bool simulation::ExitControls() {
     if (m_DataExchangeRequest) m_DataExchangeRequest->Terminate();
     m_DataExchangeRequest.reset();
     m_RunningRow = -1;
+    m_RunningRecord.clear();
     return PageTemplate::ExitControls();
 }
 
@@ -334,6 +336,14 @@ void simulation::CmdStartSimulation_Click(int Index) {
         }
     }
     framework::Parameters& parameters = *context->Parameters();
+    // A value refused as it was typed stays in the row with its input error, while the element
+    // keeps its earlier value: a start from that row would send a value the user does not see.
+    if (target && (parameters.Item(target->Simulation)->IPrivateDataElement_StatusFlags() &
+                   datamodel::sfInputErrorMask) != 0) {
+        Trace(kStartTrace,
+              std::string(target->Simulation) + " has an input error: nothing written");
+        target = nullptr;
+    }
     if (target) {
         if (target->Once) m_bRepeatWrite = false;
         std::string record(target->Record);
@@ -352,6 +362,7 @@ void simulation::CmdStartSimulation_Click(int Index) {
     m_DataExchangeRequest->ClearRequests(status);
     m_DataExchangeRequest->AddRequest(parameters.Item(target->Record), true, status);
     m_RunningRow = Index;
+    m_RunningRecord = target->Record;
     UpdateSimulationVisibility();
     SetStartButtonsEnabled(false);
     ShowStartButton(Index, false);
@@ -407,6 +418,7 @@ void simulation::ExecuteWrite(int Row) {
 
 void simulation::CmdStopSimulation_Click(int /*Index*/) {
     m_RunningRow = -1;
+    m_RunningRecord.clear();
     UpdateSimulationVisibility();
     SetStartButtonsEnabled(true);
     if (!m_DataExchangeRequest) return;

@@ -8,7 +8,8 @@
 // device.
 //
 // Start buttons are offered from user level 2 and by the terminal's hardware, status
-// function and pulse-B phase shift. Beyond the plain rules: a start needs user level 2; each
+// function and pulse-B phase shift. Beyond the plain rules: a start needs user level 2 and a
+// simulation value without an input error (else it writes nothing and the row stays ready); each
 // start empties the request list first, so that every write carries only its own row's
 // record; the running row's stop button stays shown and working whatever changes meanwhile;
 // a completion that reports an error or a refused restart stops the row (message, then the
@@ -43,6 +44,8 @@ class simulation final : public pages::StyledPage, public framework::IPrivatePro
 
     // The row whose writes run (0 to 6), -1 while none does.
     int RunningRow() const { return m_RunningRow; }
+    // The test record the running row writes ("" while none runs).
+    const std::string& RunningRecord() const { return m_RunningRecord; }
     bool RepeatWrite() const { return m_bRepeatWrite; }
     const framework::DataExchangeRequestPtr& Request() const { return m_DataExchangeRequest; }
 
@@ -71,6 +74,7 @@ class simulation final : public pages::StyledPage, public framework::IPrivatePro
     framework::DataExchangeRequestPtr m_DataExchangeRequest;
     bool m_bRepeatWrite = false;
     int m_RunningRow = -1;
+    std::string m_RunningRecord;
 };
 
 }  // namespace ui::observe
