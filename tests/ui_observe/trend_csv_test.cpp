@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "device/standard_objects.h"
 #include "observe_fixture.h"
@@ -80,6 +81,43 @@ TEST_F(TrendCsvTest, ARunWritesTheHeaderAndOneLinePerSampleByteForByte) {
     host->QueueOpenFileName(std::nullopt);
     ASSERT_TRUE(Click(*page, "cmdSelectFile"));
     EXPECT_EQ(PathValue(), file.string());
+}
+
+// A selection changed during a run: until an exchange of the run has read the new code's
+// record, its curve gets no point and its log fields stay empty (the data set's density is the
+// default 1 kg/L, never read); the restart after that sample reads the record, and the lines
+// after it carry the density the converter gave.
+TEST_F(TrendCsvTest, ASelectionChangedDuringARunLogsOnlyWhatTheRunRead) {
+    device->SetMeasuredValue(device::objects::kFlowVelocity, 1.5);
+    device->SetMeasuredValue(device::objects::kVolumeFlow, 0.00125);  // m3/s: 4.5 m3/h
+    device->SetMeasuredValue(device::objects::kDensity, 850.0);       // kg/m3: 0.85 kg/L
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    const fs::path file = Scratch() / "trend.csv";
+    ChooseFile(*page, file);
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    const auto trend = page->Trend();
+    ASSERT_TRUE(RunUntil([&] { return trend->Points(0).size() >= 2; }));
+    SetValue("GRAF_SELECTION_2", Variant(8));  // while the next exchange is on the line
+    ASSERT_TRUE(RunUntil([&] { return trend->Points(0).size() >= 3; }));
+    EXPECT_EQ(trend->Points(1).size(), 2u);
+    EXPECT_EQ(Caption(*page, "Value", 1), "");
+    EXPECT_EQ(Caption(*page, "lblUnit2"), "");
+    EXPECT_EQ(page->ReadRecords(), (std::vector<std::string>{"TC_flow_velocity/", "TC_density/"}));
+    ASSERT_TRUE(RunUntil([&] { return trend->Points(0).size() >= 5; }));
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    EXPECT_NEAR(trend->Points(1).back().Value, 0.85, 1e-6);
+
+    const auto& points = trend->Points(0);
+    std::string expected = "Time\tMeasured_Value_1\t\tMeasured_Value_2\r\n\r\n";
+    for (size_t i = 0; i < points.size(); ++i) {
+        expected += TimeOf(points[i].Time) + "\t1.5000\tm/s\t" +
+                    (i < 2    ? "4.5000\tm3/h"
+                     : i == 2 ? "\t"
+                              : "0.8500\tkg/L") +
+                    "\r\n";
+    }
+    EXPECT_EQ(ReadFile(file), expected);
 }
 
 TEST_F(TrendCsvTest, WithoutTheBoxNothingIsWritten) {

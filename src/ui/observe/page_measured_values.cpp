@@ -484,15 +484,7 @@ void measured_values::Start() {
         const auto trend = Trend();
         trend->SetCurveReset(0, -1);
         trend->SetCurveReset(1, -1);
-        const int code0 = SelectionCode(*context, kSelection1);
-        const int code1 = SelectionCode(*context, kSelection2);
-        for (int code = 1; code <= kCodes; ++code) {
-            if (code != code0 && code != code1) continue;
-            const auto record = context->Parameters()->Item(kMeasured[code - 1].Record);
-            int32_t status = 0;
-            m_DataExchangeRequest->AddRequest(record, false, status);
-            m_ReadRecords.push_back(record);
-        }
+        AddSelectedRecords();
     }
     if (m_ReadRecords.empty()) {
         // Neither selection names a record: an exchange of nothing would complete at once and
@@ -517,6 +509,53 @@ void measured_values::Start() {
     WriteCsvHeader();
     Item("chkAddValuesToFile")->SetEnabled(false);
     Item("cmdSelectFile")->SetEnabled(false);
+}
+
+namespace {
+
+// The codes the selections name, each once, in ascending order (the order of the reads).
+std::vector<int> SelectedCodes(framework::DTMContext& context) {
+    const int code0 = SelectionCode(context, kSelection1);
+    const int code1 = SelectionCode(context, kSelection2);
+    std::vector<int> codes;
+    for (int code = 1; code <= kCodes; ++code) {
+        if (code == code0 || code == code1) codes.push_back(code);
+    }
+    return codes;
+}
+
+}  // namespace
+
+void measured_values::AddSelectedRecords() {
+    const auto context = RequireContext();
+    for (const int code : SelectedCodes(*context)) {
+        const auto record = context->Parameters()->Item(kMeasured[code - 1].Record);
+        int32_t status = 0;
+        m_DataExchangeRequest->AddRequest(record, false, status);
+        m_ReadRecords.push_back(record);
+    }
+}
+
+bool measured_values::WasRead(int code) const {
+    for (const auto& record : m_ReadRecords) {
+        if (platform::SameText(record->IPrivateDataElement_Name(), kMeasured[code - 1].Record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void measured_values::FollowSelections() {
+    const std::vector<int> codes = SelectedCodes(*RequireContext());
+    // No code left to read: the list stays, as a run never reads nothing.
+    if (codes.empty()) return;
+    bool same = codes.size() == m_ReadRecords.size();
+    for (const int code : codes) same = same && WasRead(code);
+    if (same) return;
+    int32_t status = 0;
+    m_DataExchangeRequest->ClearRequests(status);
+    m_ReadRecords.clear();
+    AddSelectedRecords();
 }
 
 void measured_values::Stop() {
@@ -575,6 +614,7 @@ void measured_values::IPrivateProcess_OnProcessFinished(const std::string& Invok
         return;
     }
     UpdateTrend();
+    FollowSelections();
     if (m_DataExchangeRequest->ExecuteDataExchangeRequests(Callback(), false, true) != 0) {
         ShowCommonMessage("error_during_connection");
         Trace(kCompletion, "ExecuteDataExchangeRequests failed");
@@ -609,7 +649,9 @@ void measured_values::ShowCurveValue(const char* selection, int curve) {
     const auto value = Item("Value", curve);
     const auto unit = Item("Unit", curve);
     const int code = SelectionCode(*context, selection);
-    if (code == 0) {  // no measured value: nothing to plot or show
+    // No measured value, or one this exchange did not read (the selection changed during the
+    // run): nothing to plot or show.
+    if (code == 0 || !WasRead(code)) {
         axisUnit->SetCaption("");
         value->SetCaption("");
         unit->SetCaption("");
@@ -636,7 +678,7 @@ void measured_values::ShowCurveValue(const char* selection, int curve) {
 void measured_values::AutoScaleCurve(const char* selection, int curve) {
     const auto context = RequireContext();
     const int code = SelectionCode(*context, selection);
-    if (code == 0) return;
+    if (code == 0 || !WasRead(code)) return;
     const platform::Variant v = context->Parameters()
                                     ->Item(kMeasured[code - 1].Value)
                                     ->IPrivateDataElement_TransientValue();

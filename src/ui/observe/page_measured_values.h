@@ -12,7 +12,10 @@
 // exchange read. A run that ends by a failure shows that it has stopped (caption Start, the
 // log controls enabled again), as Stop does. A selection outside 1 to 8 shows nothing for its
 // curve; when neither selection names a code from 1 to 8, Start reads nothing: it shows the
-// message "measured_values_no_selection" and the page stays stopped.
+// message "measured_values_no_selection" and the page stays stopped. A selection changed
+// during a run shows nothing for its curve (no point, empty value and log fields) until an
+// exchange of the run has read the new code's record: the restart after each sample reads the
+// records the selections name then.
 //
 // The log is written only to the file the user chose with "..." in this page's life (a path
 // that came with the data set must be confirmed through the dialog first) and only to a
@@ -62,6 +65,13 @@ class measured_values final : public ObservePage {
     void cmdDeleteTrend_Click();
     void UpdateCurveVisibility();
     void ArrangeTrend();
+    // Adds one read per record of the selected codes to the list, in ascending code order.
+    void AddSelectedRecords();
+    // Whether the exchange that last completed (or runs now) reads the record of the code.
+    bool WasRead(int code) const;
+    // Before a restart: a selection changed during the run gets its record read from the next
+    // exchange on, and a record no selection names any more is no longer read.
+    void FollowSelections();
     void UpdateTrend();
     void ShowCurveValue(const char* selection, int curve);
     void AutoScaleCurve(const char* selection, int curve);
