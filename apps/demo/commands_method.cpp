@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "commands_nav.h"
 #include "commands_ui.h"
 #include "framework/ctl_parameter.h"
 #include "platform/host_services.h"
@@ -133,8 +134,15 @@ void DeclarePress(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunPress(Session& s, const CommandArgs& a) {
-    const auto method = OpenMethod(s);
+    auto method = OpenMethod(s);
     if (!method) return NoMethod(s);
+    // A method the navigation hosts works on the converter as one that method opens: the
+    // session connects first.
+    if (method == NavigationPage(s)) {
+        if (!s.EnsureConnected()) return false;
+        method = OpenMethod(s);
+        if (!method) return NoMethod(s);
+    }
     const std::string button = platform::LCase(a.Value);
     const auto bar = method->ProgBar();
     const char* name = button == "back" ? "cmdBack" : button == "next" ? "cmdNext" : "cmdCancel";

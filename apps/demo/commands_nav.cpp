@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,7 @@ struct TreeNode {
     std::string Key;
     std::string Caption;
     std::string Ctl;
+    int32_t Function = 0;  // the FDT function whose user interface the node's page is, or 0
 };
 
 // Calls visit(node, level) for every shown node, depth first in document order.
@@ -50,8 +53,10 @@ void WalkShownNodes(const platform::XmlNode& parent, int level, F&& visit) {
 }
 
 TreeNode NodeOf(const platform::XmlNode& node) {
+    const std::string function = node.GetAttribute("functionId").value_or("");
     return {node.GetAttribute("key").value_or(""), node.GetAttribute("caption").value_or(""),
-            node.GetAttribute("ctl").value_or("")};
+            node.GetAttribute("ctl").value_or(""),
+            static_cast<int32_t>(std::strtol(function.c_str(), nullptr, 10))};
 }
 
 // The shown node whose key is text, else the first whose caption is text (any case).
@@ -220,6 +225,11 @@ bool RunNode(Session& s, const CommandArgs& a) {
         const auto tree = container->Browser()->GetNavTreeView();
         if (!tree->Enabled) {
             return s.Error("the tree takes no selection now: another user has locked the data set");
+        }
+        // The page of a function's node works as the function's user interface does.
+        if (ObservesValues(node->Function)) {
+            if (!s.EnsureConnected()) return false;
+            s.EnsureConverter().Device.EnableLiveObservedValues();
         }
         if (!container->Browser()->ClickTreeNode(node->Key)) {
             return s.Error("the page of the selected node cannot be closed now");

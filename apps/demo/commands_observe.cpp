@@ -7,7 +7,14 @@
 #include <memory>
 
 #include "commands_ui.h"
+#include "datamodel/data_element.h"
+#include "datamodel/value_types.h"
+#include "dtm/main/dtm_main.h"
+#include "frame/parameter_edit.h"
+#include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
 #include "platform/atomic_file.h"
 #include "platform/vb_string.h"
 #include "session.h"
@@ -50,6 +57,24 @@ void ShowTrend(Session& s, const ui::observe::measured_values& page) {
         if (value.empty()) continue;
         s.Out() << fmt::format("  curve {}: {} {}\n", i, value, page.Item("Unit", i)->Caption());
     }
+}
+
+// The value the running simulation writes, as its test record holds it, in the row's unit; a
+// list row also names the entry.
+std::string SentValue(const framework::DTMContext& context, const ui::observe::simulation& page,
+                      const framework::ctlParameter& row) {
+    const std::string record = page.RunningRecord();
+    const auto member = std::dynamic_pointer_cast<datamodel::clsDataElement>(
+        context.Parameters()->Find(record + record.substr(0, record.size() - 1)));
+    if (!member) return "(unknown)";
+    const frame::ParameterRow sent = frame::ParameterRowOf(*member, context);
+    std::string text = sent.Value + (sent.Unit.empty() ? "" : " " + sent.Unit);
+    if (row.ControlType() == datamodel::pctList) {
+        for (const auto& [key, choice] : frame::ListChoices(row.ValueList())) {
+            if (std::to_string(key) == sent.Value) text = frame::CleanDisplayText(choice);
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -152,19 +177,25 @@ bool RunSimulate(Session& s, const CommandArgs& a) {
         if (candidate && candidate->Visible() && candidate->Top() == top) field = candidate;
     }
     if (!field) return s.Error("the row offers no simulation for this hardware");
+    const std::string label = frame::CleanDisplayText(field->LabelText());
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    const auto context = dtm ? dtm->DTMContext() : nullptr;
     if (!a.Value.empty()) {
-        if (!field->StartEdit() || !field->Type(platform::Variant(a.Value)) ||
-            !field->EndEdit(true)) {
-            return s.Error("the value cannot be entered");
+        // Typed as enter types it: a list takes one of its entries by key or text, and a
+        // refused value starts nothing (the row keeps the value it had).
+        const std::string refused = frame::EditRow(context, *field, a.Value);
+        if (!refused.empty()) {
+            s.Err() << fmt::format("  ({} refused: {})\n", a.Value, refused);
+            return s.Error(fmt::format("the simulation of {} did not start", label));
         }
     }
     if (!Press(s, *page, "CmdStartSimulation", row)) return false;
-    // A start that could not reach the converter said so in a box and runs nothing.
-    if (page->RunningRow() != row) {
-        return s.Error(fmt::format("the simulation of {} did not start", field->LabelText()));
+    // A start that could not reach the converter said so in a box and runs nothing; a row
+    // with an input error writes nothing.
+    if (page->RunningRow() != row || !context) {
+        return s.Error(fmt::format("the simulation of {} did not start", label));
     }
-    s.Out() << fmt::format("  simulating {}: {} {}\n", field->LabelText(), field->DisplayText(),
-                           field->UnitText());
+    s.Out() << fmt::format("  simulating {}: {}\n", label, SentValue(*context, *page, *field));
     return true;
 }
 

@@ -36,11 +36,6 @@ constexpr int kHourglass = 11;
 constexpr int64_t kSettleMs = 1000;
 constexpr int64_t kBusyLimitMs = 120000;
 
-// The functions whose user interfaces read measured values that the converter then moves.
-bool ObservesValues(int32_t function) {
-    return function == 40 || function == 41 || function == 60;
-}
-
 // Shown: neither the control nor a frame or picture box it sits in is hidden (a kind without
 // a Visible property, such as a timer, is never shown).
 bool Shown(const widgets::Control& control) {
@@ -157,6 +152,10 @@ bool Transfer(Session& s, bool write) {
 }
 
 }  // namespace
+
+bool ObservesValues(int32_t function) {
+    return function == 40 || function == 41 || function == 60;
+}
 
 // --- The current user interface -----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 // for the navigation it is the page of the selected node, the container itself while it hosts
 // none.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ namespace demo {
 class Session;
 struct CommandArgs;
 
+// The functions whose user interfaces read measured values that the converter then moves
+// (open-ui and a navigation node of the function switch them on).
+bool ObservesValues(int32_t function);
 // The current user interface; null while none is open.
 std::shared_ptr<widgets::UserControl> CurrentControl(Session& s);
 // Prints a page as a form: its shown rows, then its shown buttons.
