@@ -104,8 +104,9 @@ TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
 
     // Characters of two and three bytes, cut at every room from narrow to nearly whole.
     const std::string accented =
-        "Temp\xC3\xA9rature \xC2\xB1 mesur\xC3\xA9e \xC3\xA0 l'entr\xC3\xA9e "
-        "\xE2\x82\xAC\xE2\x82\xAC";
+        "Temp\xC3\xA9rature \xC2\xB1 mesur\xC3\xA9"
+        "e \xC3\xA0 l'entr\xC3\xA9"
+        "e \xE2\x82\xAC\xE2\x82\xAC";
     for (int narrow = 200; narrow < widgets::TextWidthTwips(accented, font); narrow += 20) {
         SCOPED_TRACE(narrow);
         ExpectCutOf(ui::CutLabel(accented, font, narrow), accented, narrow, font);
