@@ -88,11 +88,11 @@ TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
         std::string text;
         std::set<std::string> taken;
     };
-    const std::string even4 = ui::CutLabel(trim4, font, room);
+    const std::string first4 = ui::CutLabel(trim4, font, room);
     const Case cases[] = {
-        {"even cut", trim4, {}},
-        {"the 20 mA row after the 4 mA row", trim20, {even4}},
-        {"the even cut taken by another row", trim4, {even4}},
+        {"first cut", trim4, {}},
+        {"the 20 mA row after the 4 mA row", trim20, {first4}},
+        {"the first cut taken by another row", trim4, {first4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +100,7 @@ TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
         ExpectCutOf(cut, c.text, room, font);
         EXPECT_EQ(c.taken.count(cut), 0u) << cut;
     }
-    EXPECT_EQ(even4, ui::CutLabel(trim4, font, room));  // the same label, the same cut
+    EXPECT_EQ(first4, ui::CutLabel(trim4, font, room));  // the same label, the same cut
 
     // Characters of two and three bytes, cut at every room from narrow to nearly whole.
     const std::string accented =

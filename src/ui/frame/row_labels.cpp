@@ -57,7 +57,7 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
     };
     struct Cut {
         std::string Text;
-        int Uneven;  // how far the widths of beginning and end lie apart
+        int Off;  // how far the beginning's width lies from a quarter of the shown text
         int Tail;
     };
     // For each length of the beginning the longest end that still fits; a longer beginning
@@ -70,11 +70,11 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
         if (tail < 0) break;
         const int headWidth = widgets::TextWidthTwips(text.substr(0, starts[head]), font);
         const int tailWidth = widgets::TextWidthTwips(text.substr(starts[count - tail]), font);
-        cuts.push_back({cut(head, tail), std::abs(headWidth - tailWidth), tail});
+        cuts.push_back({cut(head, tail), std::abs(3 * headWidth - tailWidth), tail});
     }
     if (cuts.empty()) return {};  // not even the ellipsis fits
     std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-        return a.Uneven != b.Uneven ? a.Uneven < b.Uneven : a.Tail > b.Tail;
+        return a.Off != b.Off ? a.Off < b.Off : a.Tail > b.Tail;
     });
     for (const Cut& c : cuts) {
         if (taken.count(c.Text) == 0) return c.Text;

@@ -1,8 +1,10 @@
 #pragma once
 // The part of each parameter row's label that a picture shows. The label column is as wide as
-// the row's label width; a label wider than its column is cut in the middle, its beginning and
-// end joined by "…", so that nothing of it lies under the value box. The shown labels of a page
-// differ from each other: where the even cut of one row reads as another row's label, the row
+// the row's label width; a label wider than its column is cut inside, its beginning and end
+// joined by "…", so that nothing of it lies under the value box. The cut keeps about a quarter
+// of the room for the beginning and the rest for the end: the labels of a page mostly begin
+// alike ("Current output A …") and tell their rows apart at the end. The shown labels of a
+// page differ from each other: where the cut of one row reads as another row's label, the row
 // takes the next cut that keeps another share of beginning and end.
 
 #include <map>
@@ -29,8 +31,9 @@ inline constexpr int LabelRoom(int labelWidth) {
 }
 
 // text in room twips of font: the whole text when it fits; else the first cut not in taken,
-// the cuts ordered from the most even share of beginning and end on (more end first where two
-// are as even); the most even cut when all are taken. Never cuts inside a character.
+// the cuts ordered by how near the beginning comes to a quarter of the shown text (more end
+// first where two are as near); the first cut when all are taken. Never cuts inside a
+// character.
 std::string CutLabel(const std::string& text, const widgets::StdFont& font, int room,
                      const std::set<std::string>& taken = {});
 
