@@ -38,7 +38,9 @@ std::shared_ptr<ui::ctlNavigContainer> Navigation(Session& s) {
         return nullptr;
     }
     s.NavigationId = id;
-    s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
+    s.OpenFunctions[id] = 10;
+    // A step of the print: noted on err, so that a printed document stands alone on out.
+    s.Err() << fmt::format("  (navigation of {} open, invoke id {})\n", s.Tag(), id);
     return open();
 }
 

@@ -61,10 +61,10 @@ void SettleMethod(Session& s, const ui::methods::MethodTemplate& method) {
 void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
     const auto bar = method.ProgBar();
     const int step = method.ShownStep();
-    // The step the bar marks (its value; the start, value 0, counted as step 1), not the panel
-    // shown: a wizard may show one panel in several states.
-    s.Out() << fmt::format("  {}  step {} of {}  (state {})\n", method.TypeName(), bar->Value() + 1,
-                           bar->MaxValue() + 1, method.IDDMethod_MethodState());
+    // The step the bar marks of the numbers it shows (1 to its maximum; 0 at the start, when
+    // it marks none), not the panel shown: a wizard may show one panel in several states.
+    s.Out() << fmt::format("  {}  step {} of {}  (state {})\n", method.TypeName(), bar->Value(),
+                           bar->MaxValue(), method.IDDMethod_MethodState());
     if (step >= 0) {
         const auto panel = method.Find("picStep" + std::to_string(step + 1));
         for (const widgets::ControlPtr& control : method.ChildrenOf(*panel)) {

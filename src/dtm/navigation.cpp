@@ -157,8 +157,7 @@ void clsNavigation::UpdateCurTreeStructure() {
     }
     const std::vector<std::string> invokeIds = context->GUIManager()->InvokeIds();
     WriteTrace(kUpdateSource, "Set coll", context.get());
-    // Pages, methods and nested controls take no tree; without an open container there is
-    // nothing to compute it for.
+    // Pages, methods and nested controls take no tree.
     std::vector<std::pair<std::string, std::shared_ptr<INavigTreeReceiver>>> receivers;
     for (const std::string& invokeId : invokeIds) {
         if (auto receiver = std::dynamic_pointer_cast<INavigTreeReceiver>(
@@ -166,11 +165,9 @@ void clsNavigation::UpdateCurTreeStructure() {
             receivers.emplace_back(invokeId, std::move(receiver));
         }
     }
-    if (receivers.empty()) {
-        WriteTrace(kUpdateSource, "End", context.get());
-        return;
-    }
 
+    // Computed with no container open too, so that a tree file that does not parse is
+    // reported when the configuration changes, not only once a navigation opens.
     std::string tree;
     try {
         tree = ComputeCurrentTree(*context);

@@ -48,8 +48,9 @@ class clsNavigation : public INavigation {
     // is traced and gives "". Without an attached context the stored tree as it is.
     std::string CurTreeStructure() const;
 
-    // Hands the current tree to every registered user interface that receives trees
-    // (INavigTreeReceiver), in registration order. Nothing reaches the caller: a failing
+    // Computes the current tree (also while no user interface receives it) and hands it to
+    // every registered user interface that receives trees (INavigTreeReceiver), in
+    // registration order. Nothing reaches the caller: a failing
     // computation or receiver is traced, and the other receivers still get the tree.
     void UpdateCurTreeStructure() override;
 

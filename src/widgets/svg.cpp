@@ -511,6 +511,14 @@ void SvgWriter::Image(int x, int y, int width, int height, const std::string& fi
              Escape(file) + "\" preserveAspectRatio=\"none\"/>\n";
 }
 
+void SvgWriter::BeginGroup(std::string_view title) {
+    body_ += "<g><title>" + Escape(title) + "</title>\n";
+}
+
+void SvgWriter::EndGroup() {
+    body_ += "</g>\n";
+}
+
 void SvgWriter::BeginClip(int x, int y, int width, int height) {
     const std::string id = "clip" + std::to_string(++clipCount_);
     body_ += "<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(x) + "\" y=\"" +

@@ -50,6 +50,10 @@ class SvgWriter {
     void Text(int x, int y, std::string_view text, const StdFont& font, OleColor color,
               Anchor anchor = Anchor::Start);
     void Image(int x, int y, int width, int height, const std::string& file);
+    // Everything written between BeginGroup and EndGroup is one thing with this title (a
+    // viewer shows it as the thing's tool tip).
+    void BeginGroup(std::string_view title);
+    void EndGroup();
     // Everything written between BeginClip and EndClip is cut to the rectangle.
     void BeginClip(int x, int y, int width, int height);
     void EndClip();

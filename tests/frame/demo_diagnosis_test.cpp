@@ -36,9 +36,9 @@ TEST_F(DemoDiagnosisTest, TerminalOpensFunction50AndReadsTheConverter) {
     const std::string err = err_.str();
     SCOPED_TRACE(out + "\n--- errors:\n" + err);
     EXPECT_NE(out.find("user interface of function 50 open"), std::string::npos);
-    EXPECT_NE(out.find("diagnosis  step 1 of 9  (state 0)"), std::string::npos);
-    EXPECT_NE(out.find("diagnosis  step 2 of 9  (state 1)"), std::string::npos);
-    EXPECT_NE(out.find("diagnosis  step 9 of 9  (state 8)"), std::string::npos);
+    EXPECT_NE(out.find("diagnosis  step 0 of 8  (state 0)"), std::string::npos);
+    EXPECT_NE(out.find("diagnosis  step 1 of 8  (state 1)"), std::string::npos);
+    EXPECT_NE(out.find("diagnosis  step 8 of 8  (state 8)"), std::string::npos);
     EXPECT_NE(out.find("Front End:"), std::string::npos);
     EXPECT_NE(out.find("Modular Carrier/IO2:"), std::string::npos);
     EXPECT_NE(out.find("[Finish]"), std::string::npos);

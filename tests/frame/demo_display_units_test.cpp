@@ -50,11 +50,11 @@ TEST(DemoDisplayUnitsTest, BothWizardsRunFromTheirNodes) {
         SCOPED_TRACE(shown + "\n--- errors:\n" + err.str());
         EXPECT_FALSE(ok) << "the first step is refused";
         EXPECT_NE(err.str().find("no device method is open"), std::string::npos);
-        EXPECT_NE(shown.find("Display_Method  step 2 of 3  (state 1)"), std::string::npos);
+        EXPECT_NE(shown.find("Display_Method  step 1 of 2  (state 1)"), std::string::npos);
         EXPECT_NE(shown.find("French"), std::string::npos);
-        EXPECT_NE(shown.find("Display_Method  step 3 of 3  (state 2)"), std::string::npos);
-        EXPECT_NE(shown.find("GDC_Unit_to_HART  step 2 of 2  (state 1)"), std::string::npos);
-        EXPECT_NE(shown.find("GDC_Unit_to_HART  step 1 of 2  (state 0)"), std::string::npos);
+        EXPECT_NE(shown.find("Display_Method  step 2 of 2  (state 2)"), std::string::npos);
+        EXPECT_NE(shown.find("GDC_Unit_to_HART  step 1 of 1  (state 1)"), std::string::npos);
+        EXPECT_NE(shown.find("GDC_Unit_to_HART  step 0 of 1  (state 0)"), std::string::npos);
         EXPECT_EQ(device.Value(14336, 33).NumericValue(), 2);
         EXPECT_EQ(device.Value(14176, 33).NumericValue(), 20);
         EXPECT_EQ(device.Value(14178, 33).NumericValue(), 75);

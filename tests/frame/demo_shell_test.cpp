@@ -259,9 +259,9 @@ TEST_F(DemoShellTest, TerminalRunsTheTrimOfOutputAStepByStep) {
     const std::string out = out_.str();
     const std::string err = err_.str();
     SCOPED_TRACE(out + "\n--- errors:\n" + err);
-    EXPECT_NE(out.find("Trim_Curr_Out_A  step 1 of 4  (state 0)"), std::string::npos);
-    EXPECT_NE(out.find("Trim_Curr_Out_A  step 2 of 4  (state 1)"), std::string::npos);
-    EXPECT_NE(out.find("Trim_Curr_Out_A  step 4 of 4  (state 3)"), std::string::npos);
+    EXPECT_NE(out.find("Trim_Curr_Out_A  step 0 of 3  (state 0)"), std::string::npos);
+    EXPECT_NE(out.find("Trim_Curr_Out_A  step 1 of 3  (state 1)"), std::string::npos);
+    EXPECT_NE(out.find("Trim_Curr_Out_A  step 3 of 3  (state 3)"), std::string::npos);
     EXPECT_NE(out.find("The output drives 4 mA."), std::string::npos);
     EXPECT_NE(out.find("[Next >]"), std::string::npos);
     EXPECT_NE(out.find("[Finish]"), std::string::npos);
@@ -298,10 +298,10 @@ TEST_F(DemoShellTest, TerminalRunsTheDensityCalibration) {
     EXPECT_FALSE(Run(script)) << "one command was refused";
     const std::string out = out_.str();
     SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
-    EXPECT_NE(out.find("Calib_Density  step 1 of 7  (state 0)"), std::string::npos);
-    EXPECT_NE(out.find("Calib_Density  step 4 of 7  (state 3)"), std::string::npos);
-    EXPECT_NE(out.find("Calib_Density  step 7 of 7  (state 6)"), std::string::npos);
-    EXPECT_NE(out.find("Calib_Density  step 2 of 7  (state 1)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 0 of 6  (state 0)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 3 of 6  (state 3)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 6 of 6  (state 6)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Density  step 1 of 6  (state 1)"), std::string::npos);
     EXPECT_NE(out.find("The density calibration has ended."), std::string::npos);
     EXPECT_EQ(out.find("The density calibration failed."), std::string::npos);
     EXPECT_NE(out.find("[Finish]"), std::string::npos);

@@ -163,10 +163,10 @@ TEST_F(DemoUiTest, ZeroPointCalibrationRunsFromTheTreeToItsEnd) {
     const std::string out = out_.str();
     SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
     EXPECT_TRUE(ok);
-    EXPECT_NE(out.find("Calib_Zero  step 1 of 4  (state 0)"), std::string::npos);
-    EXPECT_NE(out.find("Calib_Zero  step 3 of 4"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Zero  step 0 of 3  (state 0)"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Zero  step 2 of 3"), std::string::npos);
     EXPECT_TRUE(std::regex_search(out, std::regex("0\\.125 +%")));
-    EXPECT_NE(out.find("Calib_Zero  step 4 of 4"), std::string::npos);
+    EXPECT_NE(out.find("Calib_Zero  step 3 of 3"), std::string::npos);
     EXPECT_NE(out.find("navigation closed"), std::string::npos);
     EXPECT_NEAR(Device().Value(53200, 33).NumericValue(), 0.125, 1e-6);
     EXPECT_EQ(err_.str().find("error:"), std::string::npos);

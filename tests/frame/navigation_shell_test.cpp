@@ -320,7 +320,7 @@ TEST_F(NavigationAfterTransferTest, AMethodAtWorkKeepsItsDroppedNode) {
     const size_t first = out.find(busy);
     EXPECT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.find(busy, first + 1), std::string::npos) << "asked once\n" << out;
-    EXPECT_NE(out.find("  node Current output A trim (Node1432)\n  Trim_Curr_Out_A  step 2 of 4"),
+    EXPECT_NE(out.find("  node Current output A trim (Node1432)\n  Trim_Curr_Out_A  step 1 of 3"),
               std::string::npos)
         << out;
 

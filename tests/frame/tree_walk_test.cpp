@@ -143,7 +143,7 @@ std::vector<std::string> CoveredTexts(const std::string& svg, const std::vector<
                    number(element, "height")};
     };
     static const std::regex token(
-        R"re(<clipPath id="([^"]+)"><rect ([^>]*)/></clipPath>|<g clip-path="url\(#([^)]+)\)">|</g>|<rect [^>]*/>|<text [^>]*>[^<]*</text>)re");
+        R"re(<clipPath id="([^"]+)"><rect ([^>]*)/></clipPath>|<g clip-path="url\(#([^)]+)\)">|<g>|</g>|<rect [^>]*/>|<text [^>]*>[^<]*</text>)re");
     std::map<std::string, Box> clips;
     std::vector<Box> clipStack{{-1000000, -1000000, 2000000, 2000000}};
     std::vector<Item> items;
@@ -153,6 +153,8 @@ std::vector<std::string> CoveredTexts(const std::string& svg, const std::vector<
             clips[(*it)[1]] = boxOf(" " + std::string((*it)[2]));
         } else if ((*it)[3].matched) {
             clipStack.push_back(clipStack.back().Cut(clips[(*it)[3]]));
+        } else if (element == "<g>") {
+            clipStack.push_back(clipStack.back());  // a group that only gives a title
         } else if (element == "</g>") {
             if (clipStack.size() > 1) clipStack.pop_back();
         } else if (element.starts_with("<rect")) {

@@ -1,14 +1,18 @@
 // The picture of a parameter row draws its label (and unit) in the row's own colour, so that the
-// grey label of a row not in use shows as grey; a disabled row is grey throughout.
+// grey label of a row not in use shows as grey; a disabled row is grey throughout. A label wider
+// than its column is cut in the middle, whole characters only, unlike the labels shown before.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "framework/ctl_parameter.h"
 #include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_style_guide.h"
+#include "ui/frame/row_labels.h"
 #include "ui_frame_fixture.h"
 #include "widgets/svg.h"
+#include "widgets/text_metrics.h"
 
 namespace ui_frame_test {
 namespace {
@@ -51,6 +55,61 @@ TEST_F(ParameterRowPicture, LabelIsDrawnInTheRowsColour) {
         row->SetEnabled(c.enabled);
         EXPECT_EQ(FillOfText(ui::ControlPicture(*page), "Look of the pages"),
                   widgets::SvgColor(c.shown));
+    }
+}
+
+// Beginning and end of a cut label, which must be those of the whole text.
+void ExpectCutOf(const std::string& cut, const std::string& text, int room,
+                 const widgets::StdFont& font) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const size_t at = cut.find(ellipsis);
+    ASSERT_NE(at, std::string::npos) << cut;
+    const std::string head = cut.substr(0, at);
+    const std::string tail = cut.substr(at + ellipsis.size());
+    EXPECT_TRUE(text.starts_with(head) && text.ends_with(tail)) << cut;
+    EXPECT_LE(widgets::TextWidthTwips(cut, font), room) << cut;
+    // Whole characters: neither piece starts or ends inside a character of the text.
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    EXPECT_FALSE(head.size() < text.size() && continuation(text[head.size()])) << cut;
+    EXPECT_FALSE(!tail.empty() && continuation(tail.front())) << cut;
+}
+
+TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
+    const widgets::StdFont font{"Arial", 9, false, false};
+    const std::string trim4 = "Current output A customer calibration point 4 mA";
+    const std::string trim20 = "Current output A customer calibration point 20 mA";
+    const int room = 1600;
+
+    EXPECT_EQ(ui::CutLabel("Time constant", font, room), "Time constant");
+    EXPECT_EQ(ui::CutLabel(trim4, font, 10), "");  // not even the ellipsis fits
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::set<std::string> taken;
+    };
+    const std::string first4 = ui::CutLabel(trim4, font, room);
+    const Case cases[] = {
+        {"first cut", trim4, {}},
+        {"the 20 mA row after the 4 mA row", trim20, {first4}},
+        {"the first cut taken by another row", trim4, {first4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = ui::CutLabel(c.text, font, room, c.taken);
+        ExpectCutOf(cut, c.text, room, font);
+        EXPECT_EQ(c.taken.count(cut), 0u) << cut;
+    }
+    EXPECT_EQ(first4, ui::CutLabel(trim4, font, room));  // the same label, the same cut
+
+    // Characters of two and three bytes, cut at every room from narrow to nearly whole.
+    const std::string accented =
+        "Temp\xC3\xA9rature \xC2\xB1 mesur\xC3\xA9"
+        "e \xC3\xA0 l'entr\xC3\xA9"
+        "e \xE2\x82\xAC\xE2\x82\xAC";
+    for (int narrow = 200; narrow < widgets::TextWidthTwips(accented, font); narrow += 20) {
+        SCOPED_TRACE(narrow);
+        ExpectCutOf(ui::CutLabel(accented, font, narrow), accented, narrow, font);
     }
 }
 

@@ -1,10 +1,11 @@
 #include "ui/frame/control_pictures.h"
 
-#include <algorithm>
+#include <string>
 
 #include "framework/ctl_parameter.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/nav_picture.h"
+#include "ui/frame/row_labels.h"
 #include "ui/observe/ctl_trend.h"
 #include "widgets/text_metrics.h"
 
@@ -12,24 +13,34 @@ namespace ui {
 
 namespace {
 
-// Label, value box and unit side by side. A negative label width is a share of the row's
-// width in per cent.
+// Label, value box and unit side by side, under the row's whole label as its title. A negative
+// label or unit width is a share of the row's width in per cent; a label wider than its column
+// shows the part ShownRowLabels gives it.
 void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::SvgWriter& out) {
     const auto* row = dynamic_cast<const framework::ctlParameter*>(&control);
     if (row == nullptr) return;
     const int width = row->Width();
     const int height = row->Height();
+    out.BeginGroup(row->LabelText());
     out.Rect(x, y, width, height, row->BackColor());
-    int labelWidth = row->LabelWidth();
-    if (labelWidth < 0) labelWidth = width * -labelWidth / 100;
-    labelWidth = std::clamp(labelWidth, 0, width);
-    const int unitWidth = std::clamp(row->UnitWidth(), 0, width - labelWidth);
+    const int labelWidth = RowLabelWidth(*row);
+    const int unitWidth = RowUnitWidth(*row, labelWidth);
     const int valueWidth = width - labelWidth - unitWidth;
     const widgets::StdFont font = row->Font();
     const int textTop = y + (height - widgets::LineHeightTwips(font)) / 2;
     // The label's own colour: the link greys the label of a row not in use.
     const widgets::OleColor textColor = row->Enabled() ? row->ForeColor() : widgets::vbGrayText;
-    if (labelWidth > 0) out.Text(x + 30, textTop, row->LabelText(), font, textColor);
+    if (labelWidth > 0) {
+        std::string label;
+        if (const widgets::UserControl* page = row->Parent()) {
+            const auto shown = ShownRowLabels(*page);
+            const auto found = shown.find(row);
+            if (found != shown.end()) label = found->second;
+        } else {
+            label = CutLabel(row->LabelText(), font, LabelRoom(labelWidth));
+        }
+        out.Text(x + kLabelIndent, textTop, label, font, textColor);
+    }
     const widgets::OleColor field =
         row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;
     out.Rect(x + labelWidth, y, valueWidth, height, field, widgets::RGB(122, 122, 122));
@@ -38,6 +49,7 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     if (unitWidth > 0) {
         out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);
     }
+    out.EndGroup();
 }
 
 void PaintNothing(const widgets::Control&, int, int, widgets::SvgWriter&) {}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "dtm/nav_helpers.h"
 #include "platform/xml.h"
@@ -28,19 +30,79 @@ constexpr int kStatusWindowWidth = 3150;
 const widgets::StdFont kFont{"Arial", 9, false, false};
 const widgets::StdFont kBold{"Arial", 9, true, false};
 
-void PaintNodes(const platform::XmlNode& parent, int level, int width, int& y,
-                const std::string& selected, widgets::SvgWriter& out) {
+constexpr int kScrollBarWidth = 255;  // 17 pixels, as the system draws it
+
+struct ShownNode {
+    std::string Caption;
+    std::string Key;
+    int Level = 0;
+};
+
+// The shown nodes depth first in document order, as the tree lists them.
+void CollectNodes(const platform::XmlNode& parent, int level, std::vector<ShownNode>& nodes) {
     for (const platform::XmlNode& node : parent.ChildNodes()) {
         if (node.NodeName() != "node" || dtm::IsTreeNodeHidden(node)) continue;
-        const std::string key = node.GetAttribute("key").value_or("");
-        const bool isSelected = !selected.empty() && key == selected;
+        nodes.push_back({node.GetAttribute("caption").value_or(""),
+                         node.GetAttribute("key").value_or(""), level});
+        CollectNodes(node, level + 1, nodes);
+    }
+}
+
+// The vertical scroll bar of a tree taller than its control at the control's right edge: the
+// arrow buttons at both ends and the thumb, whose length and place tell which share of the
+// lines is seen.
+void PaintScrollBar(int x, int top, int height, int first, int seen, int total,
+                    widgets::SvgWriter& out) {
+    const widgets::OleColor arrow = widgets::vbButtonText;
+    out.Rect(x, top, kScrollBarWidth, height, widgets::RGB(240, 240, 240));
+    for (const bool up : {true, false}) {
+        const int y = up ? top : top + height - kScrollBarWidth;
+        out.Rect(x, y, kScrollBarWidth, kScrollBarWidth, widgets::vbButtonFace,
+                 widgets::RGB(160, 160, 160));
+        const int cx = x + kScrollBarWidth / 2;
+        const int tip = y + (up ? 90 : kScrollBarWidth - 90);
+        const int base = y + (up ? kScrollBarWidth - 105 : 105);
+        out.Line(cx - 60, base, cx, tip, arrow);
+        out.Line(cx, tip, cx + 60, base, arrow);
+    }
+    const int track = std::max(0, height - 2 * kScrollBarWidth);
+    const int thumb = std::max(std::min(track, 120), track * seen / std::max(1, total));
+    const int thumbTop =
+        top + kScrollBarWidth + (track - thumb) * first / std::max(1, total - seen);
+    out.Rect(x + 15, thumbTop, kScrollBarWidth - 30, thumb, widgets::RGB(205, 205, 205),
+             widgets::RGB(160, 160, 160));
+}
+
+// The shown nodes in the tree control between top and bottom, indented by level, the selected
+// one marked. A tree taller than the control gets a scroll bar, scrolled so that the selected
+// node is seen.
+void PaintTree(const platform::XmlNode& root, const std::string& selected, int top, int bottom,
+               widgets::SvgWriter& out) {
+    std::vector<ShownNode> nodes;
+    CollectNodes(root, 0, nodes);
+    const int total = static_cast<int>(nodes.size());
+    const int seen = std::max(1, (bottom - top - 60) / kLineHeight);
+    const bool scrolls = total > seen;
+    int first = 0;
+    if (scrolls) {
+        const auto at = std::find_if(nodes.begin(), nodes.end(), [&](const ShownNode& n) {
+            return !selected.empty() && n.Key == selected;
+        });
+        const int index = at == nodes.end() ? 0 : static_cast<int>(at - nodes.begin());
+        first = std::clamp(index - seen + 1, 0, total - seen);
+    }
+    const int width = kTreeWidth - (scrolls ? kScrollBarWidth : 0);
+    out.BeginClip(0, top, width, bottom - top);
+    int y = top + 60 - first * kLineHeight;
+    for (const ShownNode& node : nodes) {
+        const bool isSelected = !selected.empty() && node.Key == selected;
         if (isSelected) out.Rect(0, y, width, kLineHeight, widgets::vbHighlight);
-        out.Text(90 + level * kIndent, y + 45, node.GetAttribute("caption").value_or(""),
-                 isSelected ? kBold : kFont,
+        out.Text(90 + node.Level * kIndent, y + 45, node.Caption, isSelected ? kBold : kFont,
                  isSelected ? widgets::vbHighlightText : widgets::vbWindowText);
         y += kLineHeight;
-        PaintNodes(node, level + 1, width, y, selected, out);
     }
+    out.EndClip();
+    if (scrolls) PaintScrollBar(width, top, bottom - top, first, seen, total, out);
 }
 
 // The page's own picture as a nested picture at x, y, cut to width and height (twips); its
@@ -165,10 +227,7 @@ std::string NavigationPicture(const ctlNavigContainer& container) {
         if (const auto selected = tree->SelectedNode()) selectedKey = selected->Key;
         const auto doc = platform::XmlDocument::Create();
         if (doc->LoadXml(tree->TreeXML())) {
-            int y = top + 60;
-            out.BeginClip(0, top, kTreeWidth, bottom - top);
-            PaintNodes(doc->DocumentElement(), 0, kTreeWidth, y, selectedKey, out);
-            out.EndClip();
+            PaintTree(doc->DocumentElement(), selectedKey, top, bottom, out);
         }
     }
     out.Rect(kTreeWidth, top, width - kTreeWidth, bottom - top, PageBackColor);

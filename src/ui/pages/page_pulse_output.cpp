@@ -326,8 +326,9 @@ void AddRow(widgets::UserControl& page, const PulseRow& row, int column) {
     }
 }
 
+// A code matches a value equal to it as a number; an empty value (never set) matches none.
 bool IsCode(const platform::Variant& value, int code) {
-    return platform::VbEquals(value, platform::Variant(code));
+    return !value.IsEmpty() && platform::VbEquals(value, platform::Variant(code));
 }
 
 }  // namespace
@@ -439,7 +440,8 @@ void pulse_output_b::UpdateSelectorLabels() {
     const platform::Variant selector =
         RequireContext()->Parameters()->Item(SelectorTag())->IPrivateDataElement_TransientValue();
     const auto label = Item("DblValBinder", 0);
-    if (IsCode(selector, 0)) {
+    // The label compares as a VB test does: an empty selector counts as 0 here.
+    if (platform::VbEquals(selector, platform::Variant(0))) {
         label->SetVisible(true);
     } else if (IsCode(selector, 1)) {
         label->SetVisible(false);

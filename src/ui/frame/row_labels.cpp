@@ -1,0 +1,110 @@
+#include "ui/frame/row_labels.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "framework/ctl_parameter.h"
+#include "widgets/text_metrics.h"
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";  // "…"
+
+int ColumnWidth(int designWidth, int rowWidth) {
+    return designWidth < 0 ? rowWidth * -designWidth / 100 : designWidth;
+}
+
+// The byte offsets where the characters of text start, and its length at the end.
+std::vector<size_t> CharacterStarts(const std::string& text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 || c >= 0xC0) starts.push_back(i);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// Shown: neither the row nor a frame or picture box it sits in on the page is hidden.
+bool Shown(const widgets::Control& row, const widgets::UserControl& page) {
+    for (const widgets::Control* c = &row; c != nullptr && c != &page; c = c->Container()) {
+        if (c->Has(widgets::kVisible) && !c->Visible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RowLabelWidth(const framework::ctlParameter& row) {
+    return std::clamp(ColumnWidth(row.LabelWidth(), row.Width()), 0, std::max(0, row.Width()));
+}
+
+int RowUnitWidth(const framework::ctlParameter& row, int labelWidth) {
+    return std::clamp(ColumnWidth(row.UnitWidth(), row.Width()), 0,
+                      std::max(0, row.Width() - labelWidth));
+}
+
+std::string CutLabel(const std::string& text, const widgets::StdFont& font, int room,
+                     const std::set<std::string>& taken) {
+    if (widgets::TextWidthTwips(text, font) <= room) return text;
+    const std::vector<size_t> starts = CharacterStarts(text);
+    const int count = static_cast<int>(starts.size()) - 1;
+    const auto cut = [&](int head, int tail) {
+        return text.substr(0, starts[head]) + kEllipsis + text.substr(starts[count - tail]);
+    };
+    struct Cut {
+        std::string Text;
+        int Off;  // how far the beginning's width lies from a quarter of the shown text
+        int Tail;
+    };
+    // For each length of the beginning the longest end that still fits; a longer beginning
+    // leaves no more room for the end.
+    std::vector<Cut> cuts;
+    int tail = count - 1;
+    for (int head = 0; head < count && tail >= 0; ++head) {
+        tail = std::min(tail, count - 1 - head);
+        while (tail >= 0 && widgets::TextWidthTwips(cut(head, tail), font) > room) --tail;
+        if (tail < 0) break;
+        const int headWidth = widgets::TextWidthTwips(text.substr(0, starts[head]), font);
+        const int tailWidth = widgets::TextWidthTwips(text.substr(starts[count - tail]), font);
+        cuts.push_back({cut(head, tail), std::abs(3 * headWidth - tailWidth), tail});
+    }
+    if (cuts.empty()) return {};  // not even the ellipsis fits
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        return a.Off != b.Off ? a.Off < b.Off : a.Tail > b.Tail;
+    });
+    for (const Cut& c : cuts) {
+        if (taken.count(c.Text) == 0) return c.Text;
+    }
+    return cuts.front().Text;
+}
+
+std::map<const framework::ctlParameter*, std::string> ShownRowLabels(
+    const widgets::UserControl& page) {
+    std::vector<const framework::ctlParameter*> rows;
+    for (const widgets::ControlPtr& control : page.Controls()) {
+        const auto* row = dynamic_cast<const framework::ctlParameter*>(control.get());
+        if (row && RowLabelWidth(*row) > 0 && Shown(*row, page)) rows.push_back(row);
+    }
+    std::map<const framework::ctlParameter*, std::string> shown;
+    std::set<std::string> taken;
+    for (const auto* row : rows) {
+        const int room = LabelRoom(RowLabelWidth(*row));
+        if (widgets::TextWidthTwips(row->LabelText(), row->Font()) > room) continue;
+        shown[row] = row->LabelText();
+        taken.insert(row->LabelText());
+    }
+    for (const auto* row : rows) {
+        if (shown.count(row) != 0) continue;
+        const std::string text =
+            CutLabel(row->LabelText(), row->Font(), LabelRoom(RowLabelWidth(*row)), taken);
+        shown[row] = text;
+        taken.insert(text);
+    }
+    return shown;
+}
+
+}  // namespace ui

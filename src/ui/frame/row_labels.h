@@ -1,0 +1,45 @@
+#pragma once
+// The part of each parameter row's label that a picture shows. The label column is as wide as
+// the row's label width; a label wider than its column is cut inside, its beginning and end
+// joined by "…", so that nothing of it lies under the value box. The cut keeps about a quarter
+// of the room for the beginning and the rest for the end: the labels of a page mostly begin
+// alike ("Current output A …") and tell their rows apart at the end. The shown labels of a
+// page differ from each other: where the cut of one row reads as another row's label, the row
+// takes the next cut that keeps another share of beginning and end.
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "widgets/user_control.h"
+
+namespace framework {
+class ctlParameter;
+}
+
+namespace ui {
+
+// The label and unit columns of a row (twips): a negative width is a share of the row's width
+// in per cent; the unit column takes at most what the label column leaves.
+int RowLabelWidth(const framework::ctlParameter& row);
+int RowUnitWidth(const framework::ctlParameter& row, int labelWidth);
+// Where a label starts inside its column, and the room it has there: it keeps the same
+// distance from the value box.
+inline constexpr int kLabelIndent = 30;
+inline constexpr int LabelRoom(int labelWidth) {
+    return labelWidth - 2 * kLabelIndent;
+}
+
+// text in room twips of font: the whole text when it fits; else the first cut not in taken,
+// the cuts ordered by how near the beginning comes to a quarter of the shown text (more end
+// first where two are as near); the first cut when all are taken. Never cuts inside a
+// character.
+std::string CutLabel(const std::string& text, const widgets::StdFont& font, int room,
+                     const std::set<std::string>& taken = {});
+
+// The shown label of every shown row of page that has a label column, by row: the whole labels
+// first, then the cut ones in the page's control order, each unlike those before.
+std::map<const framework::ctlParameter*, std::string> ShownRowLabels(
+    const widgets::UserControl& page);
+
+}  // namespace ui

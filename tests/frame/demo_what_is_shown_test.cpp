@@ -1,0 +1,467 @@
+// What a new user meets in the terminal session: a command acts on the user interface opened
+// last; the pictures show the units and labels the form shows, every label telling its row
+// apart, and whole captions; the step header counts the step the bar marks; a document printed
+// with --xml stands alone on standard output; the navigation's picture tells that its tree goes
+// on. Each case is one session (after an optional earlier run); pictures are read as XML.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <pugixml.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "demo_session_fixture.h"
+#include "platform/component_info.h"
+#include "session.h"
+#include "widgets/text_metrics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+// One parameter row of a picture: the group titled with the row's whole label.
+struct DrawnRow {
+    std::string Title;
+    std::string Label;   // the label's shown part; "" when the row draws none
+    int LabelRight = 0;  // where the label's text ends (twips)
+    int ValueLeft = 0;   // where the value box starts
+    std::string Unit;    // "" when the row draws none
+};
+
+int Number(const pugi::xml_node& node, const char* name) {
+    return node.attribute(name).as_int();
+}
+
+widgets::StdFont FontOf(const pugi::xml_node& text) {
+    return {"Arial", text.attribute("font-size").as_double() / 20.0,
+            std::string(text.attribute("font-weight").value()) == "bold", false};
+}
+
+// The rows of a picture: background, label, value box, value and unit in this order.
+std::vector<DrawnRow> RowsOf(const pugi::xml_document& picture) {
+    std::vector<DrawnRow> rows;
+    for (const pugi::xpath_node& found : picture.select_nodes("//g[title]")) {
+        const pugi::xml_node group = found.node();
+        DrawnRow row;
+        row.Title = group.child_value("title");
+        int rects = 0;
+        int textsAfterBox = 0;
+        for (const pugi::xml_node& child : group.children()) {
+            const std::string name = child.name();
+            if (name == "rect" && ++rects == 2) row.ValueLeft = Number(child, "x");
+            if (name != "text") continue;
+            if (rects < 2) {
+                row.Label = child.child_value();
+                row.LabelRight =
+                    Number(child, "x") + widgets::TextWidthTwips(row.Label, FontOf(child));
+            } else if (++textsAfterBox == 2) {
+                row.Unit = child.child_value();
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Every label lies inside its column, shows its whole label or a middle cut of it, and differs
+// from every other label of the picture.
+void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
+    std::set<std::string> seen;
+    for (const DrawnRow& row : rows) {
+        if (row.Label.empty()) continue;
+        SCOPED_TRACE(row.Title);
+        EXPECT_LE(row.LabelRight, row.ValueLeft) << row.Label;
+        EXPECT_TRUE(seen.insert(row.Label).second) << "drawn twice: " << row.Label;
+        if (row.Label == row.Title) continue;
+        const size_t cut = row.Label.find(kEllipsis);
+        ASSERT_NE(cut, std::string::npos) << row.Label;
+        const std::string head = row.Label.substr(0, cut);
+        const std::string tail = row.Label.substr(cut + std::string(kEllipsis).size());
+        EXPECT_TRUE(row.Title.starts_with(head) && row.Title.ends_with(tail) &&
+                    head.size() + tail.size() < row.Title.size())
+            << row.Label;
+    }
+}
+
+std::vector<std::string> TextsOf(const pugi::xml_document& picture) {
+    std::vector<std::string> texts;
+    for (const pugi::xpath_node& text : picture.select_nodes("//text")) {
+        texts.emplace_back(text.node().child_value());
+    }
+    return texts;
+}
+
+// A picture the case writes, and what it must (not) show besides labels that tell rows apart.
+struct Picture {
+    std::string File;
+    std::vector<std::string> Texts;    // drawn as whole texts
+    std::vector<std::string> NoTexts;  // drawn nowhere
+    int Units = -1;                    // rows that draw a unit; -1 not counted
+    std::function<void(const pugi::xml_document&)> Check;
+};
+
+struct ShownCase {
+    const char* Name;
+    std::vector<std::string> Options;  // --order-code CODE, --interface N
+    std::string Before;                // an earlier run of the program in the same project
+    std::function<void(const fs::path& project)> Prepare;  // between the runs
+    std::string Script;  // {project} stands for the project folder
+    bool Ok;
+    std::vector<std::string> Out;     // patterns the result stream holds
+    std::vector<std::string> NotOut;  // patterns it must not hold
+    std::vector<std::string> Err;     // patterns the error stream holds
+    std::vector<Picture> Pictures;
+};
+
+std::string Replace(std::string text, const std::string& what, const std::string& by) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
+        text.replace(at, what.size(), by);
+        at += by.size();
+    }
+    return text;
+}
+
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    const std::string before = text.str();
+    const std::string after = std::regex_replace(before, std::regex(from), to);
+    ASSERT_NE(after, before) << file << ": " << from;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
+}
+
+class WhatIsShownTest : public demo::testing::DemoSessionTest {
+  protected:
+    void TearDown() override {
+        platform::SetComponentFolder({});
+        DemoSessionTest::TearDown();
+    }
+    // The lines of script, each a command as on the program's command line (no echo).
+    bool RunLines(const std::string& script) {
+        bool ok = true;
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) {
+            std::string error;
+            const auto words = demo::SplitCommandLine(line, error);
+            if (!words || words->empty()) continue;
+            ok = demo::RunCommandWords(*session_, *words) && ok;
+        }
+        return ok;
+    }
+};
+
+// The step bar's numbers (Arial 9.75 bold): the marked ones and those still to come are told
+// apart by their colour.
+void ExpectStepBarMarks(const pugi::xml_document& picture, int marked, int shown) {
+    std::vector<std::string> numbers;
+    for (const pugi::xpath_node& found :
+         picture.select_nodes("//text[@font-size='195'][@font-weight='bold']")) {
+        const pugi::xml_node text = found.node();
+        const std::string number = text.child_value();
+        numbers.push_back(number);
+        const bool toCome = std::string(text.attribute("fill").value()) == "#b9b9b9";
+        EXPECT_EQ(toCome, std::stoi(number) > marked) << number;
+    }
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(shown));
+}
+
+TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
+    const std::string kUnitCode =
+        "set p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss 78\n";
+    const ShownCase cases[] = {
+        // --- the current user interface -------------------------------------------------
+        {"identify open after the HART units node acts on the identification",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\n" + kUnitCode +
+             "nav\nnode \"HART units\"\nidentify open\npress next\npress next\nform\n"
+             "press cancel\n",
+         true,
+         {"device identification open \\(function 101, invoke id [^)]+\\)\n"
+          "  device_detect  step 0 of 9  \\(state 0\\)\n",
+          "device_detect  step 1 of 9  \\(state 1\\)\n"},
+         {"GDC_Unit_to_HART  step [0-9]+ of 1  \\(state [1-9]", "have been written"},
+         {},
+         {}},
+        {"identify open after the display language node: press goes to the identification",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nnav\nnode \"Display language\"\nidentify open\npress next\n"
+         "press cancel\n",
+         true,
+         {"device_detect  step 1 of 9  \\(state 1\\)"},
+         {"Display_Method  step 1 of 2"},
+         {},
+         {}},
+        {"open-ui makes its user interface current",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nidentify open\nopen-ui 102\nform\n",
+         true,
+         {"user interface of function 102 open[^\n]*\n  page ctlMonitor: 0 parameters\n"},
+         {},
+         {},
+         {}},
+        {"method makes its method current",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nopen-ui 102\nmethod Calib_Zero\nform\n",
+         true,
+         {"Calib_Zero  step 0 of 3  \\(state 0\\)\n[\\s\\S]*Calib_Zero  step 0 of 3  \\(state "
+          "0\\)"},
+         {},
+         {},
+         {}},
+        {"identify open makes the identification current for form and svg",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nopen-ui 102\nidentify open\nform\nsvg {project}/ident.svg\n",
+         true,
+         {"device_detect  step 0 of 9  \\(state 0\\)\n[\\s\\S]*device_detect  step 0 of 9  "
+          "\\(state 0\\)\n",
+          "picture of device_detect written"},
+         {"page ctlMonitor"},
+         {},
+         {}},
+        {"nav makes the navigation current",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nopen-ui 102\nnav\nform\n",
+         true,
+         {"navigation of FT-101 open[^\n]*\n  node Start page \\(Node0\\)\n[\\s\\S]*"
+          "status bar: [^\n]*\n  page tqz410: 0 parameters\n"},
+         {"page ctlMonitor"},
+         {},
+         {}},
+        {"node makes the navigation's page current",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nopen-ui 102\nnode \"Current output A\"\nform\n",
+         true,
+         {"page current_out_a: [0-9]+ parameters\n[\\s\\S]*page current_out_a: "},
+         {"page ctlMonitor"},
+         {},
+         {}},
+
+        // --- pictures: units, labels, captions ----------------------------------------
+        {"a page's picture draws its units and tells its rows apart",
+         {},
+         "",
+         nullptr,
+         "new\nupload\nnode \"Current output A\" --svg {project}/a.svg\n",
+         true,
+         {},
+         {},
+         {},
+         {
+             {"a.svg", {"Inputs/outputs", "mA", "kg/s", "%", "s"}, {"Inputs and"}, 9, nullptr},
+         }},
+        {"current output C's picture too",
+         {"--order-code", "QH520114CC"},
+         "",
+         nullptr,
+         "new\nupload\nnode \"Current output C\" --svg {project}/c.svg\n",
+         true,
+         {},
+         {},
+         {},
+         {{"c.svg", {"Inputs/outputs", "mA", "%"}, {"Inputs and"}, -1, nullptr}}},
+        {"the pictures of functions 41 and 60 draw their units",
+         {},
+         "",
+         nullptr,
+         "new\nupload\nopen-ui 41\nsvg {project}/live.svg\nopen-ui 60\nsvg {project}/sim.svg\n",
+         true,
+         {},
+         {},
+         {},
+         {{"live.svg", {"kg/s", "mA"}, {}, 18, nullptr},
+          {"sim.svg", {"kg/s", "mA"}, {}, 4, nullptr}}},
+
+        // --- the step header -------------------------------------------------------------
+        {"the step header counts the step the bar marks",
+         {},
+         "",
+         nullptr,
+         "new\nidentify open\npress next\nsvg {project}/s1.svg\nidentify option 2\n"
+         "identify code QH520114CC\npress next\nsvg {project}/s8.svg\npress cancel\n",
+         true,
+         {"device_detect  step 0 of 9  \\(state 0\\)", "device_detect  step 1 of 9  \\(state 1\\)",
+          "device_detect  step 8 of 9  \\(state 8\\)"},
+         {"of 10"},
+         {},
+         {{"s1.svg",
+           {},
+           {"10"},
+           -1,
+           [](const pugi::xml_document& p) { ExpectStepBarMarks(p, 1, 9); }},
+          {"s8.svg",
+           {},
+           {"10"},
+           -1,
+           [](const pugi::xml_document& p) { ExpectStepBarMarks(p, 8, 9); }}}},
+
+        // --- small departures ------------------------------------------------------------
+        {"pulse output B with an empty selector shows no unit row",
+         {"--order-code", "QH52011D10"},
+         "new\nupload\nsave\n",
+         [](const fs::path& project) {
+             // The selector stored with no value.
+             Edit(project / "FT-101.bag.xml",
+                  "(p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung\") "
+                  "type=\"[0-9]+\">0</Property>",
+                  "$1 type=\"0\" />");
+         },
+         "open\nnode \"Pulse output B\"\n",
+         true,
+         {"page pulse_output_b: "},
+         {"per pulse unit"},
+         {},
+         {}},
+        {"a broken tree file is reported with no navigation open",
+         {},
+         "",
+         [](const fs::path& project) {
+             const fs::path component = project.parent_path() / "component";
+             fs::create_directories(project.parent_path());
+             fs::copy(platform::ComponentPath(""), component, fs::copy_options::recursive);
+             std::ofstream(component / "XMLData" / "NavTree.xml", std::ios::trunc)
+                 << "<treeview><node key=\"Node0\"></treeview>";
+             platform::SetComponentFolder(component);
+         },
+         "new\nupload\nset ServicePassword 5190\n",
+         true,
+         {"message box[\\s\\S]*Your XML Document failed to load"},
+         {},
+         {},
+         {}},
+
+        // --- output a user redirects or reads ------------------------------------------
+        {"a document printed with --xml stands alone on standard output",
+         {},
+         "new\nsave\n",
+         nullptr,
+         "print all --xml\n",
+         true,
+         {},
+         {},
+         {"\\(instance FT-101 opened from ", "\\(navigation of FT-101 open"},
+         {}},
+        {"the navigation's picture shows that its tree goes on",
+         {},
+         "",
+         nullptr,
+         "new\nnav --svg {project}/nav.svg\nnode \"Pulse output D\"\nnav --svg {project}/d.svg\n",
+         true,
+         {},
+         {},
+         {},
+         {{"nav.svg",
+           {"Current output A"},
+           {},
+           -1,
+           [](const pugi::xml_document& p) {
+               // The scroll bar along the tree's right edge.
+               EXPECT_TRUE(p.select_node("//rect[@x='3045'][@width='255']")) << "no scroll bar";
+           }},
+          {"d.svg",
+           {},
+           {},
+           -1,
+           [](const pugi::xml_document& p) {
+               // Scrolled so that the selected node is seen inside the tree's clip.
+               const pugi::xml_node clip = p.select_node("//clipPath[1]/rect").node();
+               const pugi::xml_node node =
+                   p.select_node("//text[@font-weight='bold'][.='Pulse output D']").node();
+               ASSERT_TRUE(node);
+               const int y = Number(node, "y");
+               EXPECT_GT(y, Number(clip, "y"));
+               EXPECT_LT(y, Number(clip, "y") + Number(clip, "height"));
+           }}}},
+    };
+    int n = 0;
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path project = folder_ / ("case" + std::to_string(++n)) / "project";
+        options_.Project = project.string();
+        options_.OrderCode.clear();
+        options_.Interface = 1;
+        for (size_t i = 0; i + 1 < c.Options.size(); i += 2) {
+            if (c.Options[i] == "--order-code") options_.OrderCode = c.Options[i + 1];
+            if (c.Options[i] == "--interface") options_.Interface = std::stoi(c.Options[i + 1]);
+        }
+        if (!c.Before.empty()) {
+            session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+            ASSERT_TRUE(RunLines(c.Before)) << err_.str();
+            session_.reset();  // the run ends: the instance is released
+        }
+        if (c.Prepare) c.Prepare(project);
+        out_.str("");
+        err_.str("");
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        EXPECT_EQ(RunLines(Replace(c.Script, "{project}", project.string())), c.Ok);
+        const std::string out = out_.str();
+        const std::string err = err_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err);
+        for (const std::string& pattern : c.Out) {
+            EXPECT_TRUE(std::regex_search(out, std::regex(pattern))) << pattern;
+        }
+        for (const std::string& pattern : c.NotOut) {
+            EXPECT_FALSE(std::regex_search(out, std::regex(pattern))) << pattern;
+        }
+        for (const std::string& pattern : c.Err) {
+            EXPECT_TRUE(std::regex_search(err, std::regex(pattern))) << pattern;
+        }
+        if (c.Ok) {
+            EXPECT_EQ(err.find("error:"), std::string::npos);
+        }
+        if (c.Script.find("--xml") != std::string::npos) {
+            pugi::xml_document document;
+            const pugi::xml_parse_result parsed = document.load_string(out.c_str());
+            EXPECT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
+        }
+        session_.reset();
+        for (const Picture& p : c.Pictures) {
+            SCOPED_TRACE(p.File);
+            pugi::xml_document picture;
+            const pugi::xml_parse_result parsed = picture.load_file((project / p.File).c_str());
+            ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
+            const std::vector<DrawnRow> rows = RowsOf(picture);
+            ExpectLabelsTellRowsApart(rows);
+            const std::vector<std::string> texts = TextsOf(picture);
+            for (const std::string& text : p.Texts) {
+                EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+            }
+            for (const std::string& text : p.NoTexts) {
+                EXPECT_EQ(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+            }
+            if (p.Units >= 0) {
+                EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                        [](const DrawnRow& r) { return !r.Unit.empty(); }),
+                          p.Units);
+            }
+            if (p.Check) p.Check(picture);
+        }
+        platform::SetComponentFolder({});
+    }
+}
+
+}  // namespace
