@@ -108,7 +108,8 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
         {"press connects for the identification the navigation hosts",
          65,
          false,
-         "nav\nnode \"Device identification\"\npress next\nidentify option 1\npress next\n",
+         "nav\nnode \"Device identification\"\npress next\nidentify option 1\npress next\npress "
+         "cancel\n",
          true,
          {"device_detect  step 8 of 9  \\(state 8\\)\n +Order code +QH50011100"},
          {"An error occurred while connecting to the device\\."},
@@ -116,7 +117,7 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
         {"press connects for a calibration the navigation hosts",
          65,
          false,
-         "nav\nnode \"Current output A calibration\"\npress next\n",
+         "nav\nnode \"Current output A calibration\"\npress next\npress cancel\n",
          true,
          {"Calib_Curr_out_A  step 1 of 3  \\(state 1\\)"},
          {"An error occurred while connecting to the device\\."},
