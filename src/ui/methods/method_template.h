@@ -13,8 +13,11 @@
 // are locked or the data set is foreign-locked) and sets the lock state back to False. A
 // release is refused with "err_cant_terminate_method_in_process" while the method runs (state
 // above 0) and, in state 0, while an exchange it still owes after a Cancel is under way (a
-// restore, a warm start, a late write: releasing would drop it). Asked to close, a method asks the
-// frame to close it (CloseActiveXControlRequest).
+// restore, a warm start, a late write: releasing would drop it); meanwhile Next is off and the
+// hourglass shows (WaitForOwedExchanges). Whenever it is at state 0 the method raises
+// dtm::kMethodAtStartEvent: a host that releases the page (its navigation node is gone) keeps
+// it from starting a run. Asked to close, a method asks the frame to close it
+// (CloseActiveXControlRequest).
 //
 // States: IDDMethod_ChangeState walks the state table: state 0 releases the DTM-wide running
 // flag "IsMethodRunning", state 1 claims it (unless coming back from a later state; a refused
@@ -29,7 +32,10 @@
 // stale, and OnExchangeFinished tells the method so. A start that must not meet the exchange
 // still under way on its request object (a stale one) waits for it with AfterExchange; a new
 // run that must not meet an earlier run's exchanges filling or sending its working copy waits
-// for them with AfterExchanges.
+// for them with AfterExchanges. While an exchange other than a repeated one (a loop, a test
+// current: the design's RepeatedRequests) is under way, the parameter rows take no input, so a
+// write sends and its completion copies what the rows showed, and a read overwrites nothing
+// typed.
 
 #include <cstdint>
 #include <functional>
