@@ -46,6 +46,8 @@ std::string ButtonText(const ui::methods::MethodTemplate& method, const char* na
 
 bool MethodIdle(const ui::methods::MethodTemplate& method) {
     if (method.MousePointer() == ui::methods::kHourglass) return false;
+    // A read or write of the method still on the line (a loop or test current aside).
+    if (method.ExchangeUnderWay()) return false;
     // A method at work (a read under way) offers no step button until it is done.
     const auto bar = method.ProgBar();
     return !bar || bar->CmdBackEnabled() || bar->CmdNextEnabled() || bar->CmdCancelEnabled();

@@ -159,6 +159,7 @@ std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlPara
     if (!row.Visible()) return "not used in this configuration";
     if (row.ControlType() == datamodel::pctButton) return "a device command, not a value";
     if (row.Locked()) return LockReason(element, context);
+    if (!row.Enabled()) return "not now: the page is locked or at work with the converter";
 
     // What the row offers.
     Variant typed;

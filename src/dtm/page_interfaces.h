@@ -12,6 +12,12 @@
 
 namespace dtm {
 
+// The event a method's control raises whenever it is at its initial state: after a step button
+// and a completion were handled, and before Next starts a run. Parameter 0 is True when nothing
+// the method owes the converter is on the line (its page may go without refusing); a host that
+// releases the page (its node is gone) sets parameter 1 True, and the method starts no run.
+inline constexpr const char* kMethodAtStartEvent = "MethodAtStart";
+
 // A device method (wizard).
 class IDDMethod : public virtual platform::Object {
   public:

@@ -82,6 +82,17 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
           "device_detect  step 9 of 9  \\(state 9\\)", "\\[Finish\\]"},
          {"step 1 of 9  \\(state 8\\)"},
          {}},
+        {"press waits until the current calibration has read point 2",
+         65,
+         false,
+         "upload\nnav\nnode \"Current output A calibration\"\npress next\n"
+         "enter \"Measured current, point 1 (4 mA)\" 4.1\npress next\n"
+         "enter \"Measured current, point 2 (20 mA)\" 20.1\nwait 5s\nstep\npress cancel\n",
+         true,
+         {"Measured current, point 2 \\(20 mA\\) = 20\\.1 mA",
+          "point 2 \\(20 mA\\) +20\\.1 mA\n +\\[< Back\\] \\[Next >\\] \\[Cancel\\]"},
+         {"\\(Next >\\) \\[Cancel\\]"},
+         {}},
         {"the order code is cut by characters",
          65,
          false,

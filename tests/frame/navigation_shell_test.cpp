@@ -332,4 +332,49 @@ TEST_F(NavigationAfterTransferTest, AMethodAtWorkKeepsItsDroppedNode) {
     EXPECT_EQ(ShownKeys(Container()->GuiTreeStructure()), InstanceTree());
 }
 
+// A method kept open although the tree dropped its node goes as soon as it is back at its start
+// with nothing it owes on the line (after Cancel, after its last step): no refusal boxes again,
+// the nearest node the tree shows is selected, and no run starts from the dropped node.
+TEST_F(NavigationAfterTransferTest, AMethodWhoseNodeIsGoneClosesOnceItIsIdle) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        const char* ToWork;    // opens the method and drops its node while it works
+        const char* ToIdle;    // brings the method back to its start
+        const char* Selected;  // the node selected then
+    };
+    const Case cases[] = {
+        {"trim, service password withdrawn, Cancel", "",
+         "connect\nset ServicePassword 5190\nnode \"Current output A trim\"\npress next\n"
+         "set ServicePassword 0000\n",
+         "press cancel\n", "Start page (Node0)"},
+        {"current calibration, terminal A a pulse output after an upload, Cancel", "QH520114CC",
+         "connect\nnode \"Current output A calibration\"\npress next\nupload\n", "press cancel\n",
+         "Terminal A (Node700)"},
+    };
+    const std::string busy = "GUI cannot be closed or changed because it is busy!";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart(c.OrderCode);
+        ASSERT_TRUE(Run(c.ToWork)) << err_.str();
+        ASSERT_NE(out_.str().find(busy), std::string::npos) << out_.str();
+        out_.str("");
+        ASSERT_TRUE(Run(c.ToIdle)) << err_.str();
+        EXPECT_EQ(out_.str().find(busy), std::string::npos) << out_.str();
+        out_.str("");
+        ASSERT_TRUE(Run("nav\n")) << err_.str();
+        const std::string out = out_.str();
+        EXPECT_EQ(out.find(busy), std::string::npos) << out;
+        if (c.Selected) {
+            EXPECT_NE(out.find("  node " + std::string(c.Selected) + "\n"), std::string::npos)
+                << out;
+        }
+        EXPECT_EQ(out.find(" step "), std::string::npos) << "no method hosted\n" << out;
+        EXPECT_EQ(ShownKeys(Container()->GuiTreeStructure()), InstanceTree());
+        err_.str("");
+        EXPECT_FALSE(Run("press next\n"));
+        EXPECT_NE(err_.str().find("no device method is open"), std::string::npos) << err_.str();
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "datamodel/data_element.h"
 #include "frame/parameter_view.h"
+#include "framework/ctl_parameter.h"
 #include "method_fixture.h"
 #include "platform/vb_string.h"
 #include "ui/methods/calibration/calib_curr_out.h"
@@ -30,10 +31,15 @@ constexpr const char* kDensityPoint1 =
     "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
 constexpr const char* kDensityPoint2 =
     "p53216_32_f_density_pt2_value_r/p53216_32_f_density_pt2_value_r";
+constexpr const char* kTrimPoint2 =
+    "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+constexpr const char* kCalibrationPoint2 =
+    "p23558_28_calibration_point_2_current/p23558_28_calibration_point_2_current";
 // Rows of the zero point's working offset and of the density's working point values.
 constexpr int kZeroWorkingRow = 3;
 constexpr int kDensityPoint1Row = 10;
 constexpr int kDensityPoint2Row = 14;
+constexpr int kTrimPoint2Row = 17;
 constexpr uint8_t kWarmStart = 3;
 
 class FastClickTest : public MethodTest {
@@ -119,6 +125,40 @@ TEST_F(FastClickTest, CurrentCalibrationWritesPointTwoOnlyAfterItsRead) {
         EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
         EXPECT_EQ(host->MsgBoxes().size(), shown + (c.ReadFails ? 1 : 0));
     }
+}
+
+// Cancel on step 3 of the current-output calibration while the point-2 read is on the line, then
+// Next at once: the new run waits for that read (hourglass, Next off), then reads point 1 and
+// shows step 2, with no connection error.
+TEST_F(FastClickTest, NextRightAfterCancelWaitsForThePointTwoRead) {
+    struct Case {
+        const char* Method;
+        uint16_t First;  // object of the point-1 current
+    };
+    for (const Case& c : {Case{"Calib_Curr_out_A", 23557}, Case{"Calib_Curr_out_C", 24069}}) {
+        SCOPED_TRACE(c.Method);
+        const auto method = OpenMethod(c.Method, "nav.fast$");
+        ASSERT_NE(method, nullptr);
+        ASSERT_TRUE(NextUntilStep(*method, 1));
+        Enter(*method, 0, "4.1");
+        Press(*method, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return method->ShownStep() == 2; }));
+        ASSERT_TRUE(method->ExchangeUnderWay());  // the point-2 read
+        const int point1Reads = ObjectRequests(c.First, 29, false);
+        Press(*method, "cmdCancel");
+        EXPECT_EQ(Buttons(*method), "-N-");
+        Press(*method, "cmdNext");
+        EXPECT_EQ(method->MousePointer(), ui::methods::kHourglass);
+        EXPECT_EQ(Buttons(*method), "---");
+        ASSERT_TRUE(
+            RunUntil([&] { return method->ShownStep() == 1 && method->MousePointer() == 0; }));
+        EXPECT_EQ(ObjectRequests(c.First, 29, false), point1Reads + 1);
+        EXPECT_EQ(Buttons(*method), "-NC");
+        Press(*method, "cmdCancel");
+        ASSERT_TRUE(Settled(*method));
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
 // The zero point's source "data set" chosen while the read of "the converter's offset" is on
@@ -214,7 +254,8 @@ TEST_F(FastClickTest, NewRunDoesNotRefillTheWorkingCopyOfAWriteStillOnTheLine) {
 
 // The page is released right after Cancel while what Cancel still owes is on the line (the
 // restore and warm start of the trim, a late write): the release is refused until it has
-// completed, so the converter ends as Cancel promised.
+// completed, so the converter ends as Cancel promised. Meanwhile the page does not look idle:
+// the hourglass shows and Next is off.
 TEST_F(FastClickTest, ReleaseRightAfterCancelWaitsForWhatCancelOwes) {
     struct Case {
         const char* Name;
@@ -290,6 +331,8 @@ TEST_F(FastClickTest, ReleaseRightAfterCancelWaitsForWhatCancelOwes) {
         c.ToCancel(*method);
         Press(*method, "cmdCancel");
         EXPECT_EQ(method->IDDMethod_MethodState(), 0);
+        EXPECT_EQ(method->MousePointer(), ui::methods::kHourglass);
+        EXPECT_EQ(Buttons(*method), "---");
         EXPECT_FALSE(method->IDtmActiveXControl_PrepareToRelease());
         EXPECT_EQ(MessagesSince(shown),
                   (std::vector<std::string>{Text("err_cant_terminate_method_in_process")}));
@@ -347,6 +390,106 @@ TEST_F(FastClickTest, WrittenRowTakesTheWrittenValueAsItsDeviceValue) {
         EXPECT_FALSE(detail.Row.Changed);
         EXPECT_EQ(DataStatus(), 2);  // the project file still holds the old value
         ASSERT_TRUE(NextUntilStep(*method, 0));
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty());
+}
+
+// A value typed while a method's read or write is on the line: the rows take no input until it
+// has completed. So a write's completion puts into the data set, as value and device value,
+// what the converter received, and a read never overwrites a typed value unseen.
+TEST_F(FastClickTest, RowsTakeNoInputWhileAnExchangeIsOnTheLine) {
+    struct Case {
+        const char* Name;
+        const char* Method;
+        std::function<void(MethodTemplate&)> ToExchange;  // until the exchange is on the line
+        int Row;                                          // the row typed into meanwhile
+        std::function<void(MethodTemplate&)> Check;       // once it has completed
+    };
+    const auto writtenRow = [&](const char* path, double value) {
+        const datamodel::clsDataElement& row = Data(path);
+        EXPECT_NEAR(platform::CDbl(row.TransientValue), value, 1e-4);
+        EXPECT_NEAR(platform::CDbl(row.DeviceValue), value, 1e-4);
+    };
+    const Case cases[] = {
+        {"zero point, its write", "Calib_Zero",
+         [&](MethodTemplate& method) {
+             Choose(kZeroMode, 2);
+             ASSERT_TRUE(NextUntilStep(method, 2));
+             Enter(method, kZeroWorkingRow, "1.5");
+             const int received = ObjectRequests(53200, 33, true);
+             Press(method, "cmdNext");
+             ASSERT_TRUE(UntilWritten(53200, 33, received));
+         },
+         kZeroWorkingRow,
+         [&](MethodTemplate&) {
+             EXPECT_NEAR(DeviceNumber(53200, 33), 1.5, 1e-6);
+             writtenRow(kZeroDataSetOffset, 1.5);
+         }},
+        {"density, the write of its points", "Calib_Density",
+         [&](MethodTemplate& method) {
+             Choose(density::kMode, 3);
+             ASSERT_TRUE(NextUntilStep(method, 1));
+             Enter(method, kDensityPoint1Row, "1002");
+             const int received = ObjectRequests(53208, 33, true);
+             Press(method, "cmdNext");
+             ASSERT_TRUE(UntilWritten(53208, 33, received));
+         },
+         kDensityPoint1Row,
+         [&](MethodTemplate&) {
+             EXPECT_NEAR(DeviceNumber(53208, 33), 1002.0, 1e-3);
+             writtenRow(kDensityPoint1, 1002.0);
+         }},
+        {"trim, the write of its points", "Trim_Curr_Out_A",
+         [&](MethodTemplate& method) {
+             ASSERT_TRUE(NextUntilStep(method, 1));
+             Enter(method, kTrimPoint2Row - 1, "4.05");
+             ASSERT_TRUE(NextUntilStep(method, 2));
+             Enter(method, kTrimPoint2Row, "19.9");
+             const int received = ObjectRequests(23558, 33, true);
+             Press(method, "cmdNext");
+             ASSERT_TRUE(UntilWritten(23558, 33, received));
+         },
+         kTrimPoint2Row,
+         [&](MethodTemplate&) {
+             EXPECT_NEAR(DeviceNumber(23558, 33), 0.0199, 1e-7);
+             writtenRow(kTrimPoint2, 19.9);
+         }},
+        {"current calibration, the read of point 2", "Calib_Curr_out_A",
+         [&](MethodTemplate& method) {
+             device->SetValue({23558, 29}, 5, platform::Variant(0.0201f));
+             ASSERT_TRUE(NextUntilStep(method, 1));
+             Enter(method, 0, "4.1");
+             const int read = ObjectRequests(23558, 29, false);
+             Press(method, "cmdNext");
+             ASSERT_TRUE(RunUntil([&] {
+                 return method.ShownStep() == 2 && ObjectRequests(23558, 29, false) > read;
+             }));
+         },
+         1,
+         [&](MethodTemplate& method) {
+             EXPECT_NEAR(Number(kCalibrationPoint2), 20.1, 1e-3);
+             // Typed now, the value stays.
+             Enter(method, 1, "19.5");
+             loop.AdvanceTime(3000);
+             EXPECT_NEAR(Number(kCalibrationPoint2), 19.5, 1e-3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto method = OpenMethod(c.Method, "nav.fast$");
+        ASSERT_NE(method, nullptr);
+        c.ToExchange(*method);
+        ASSERT_TRUE(method->ExchangeUnderWay());
+        const auto row = method->Get<framework::ctlParameter>("ctlParameter", c.Row);
+        EXPECT_FALSE(row->Enabled());
+        EXPECT_FALSE(row->StartEdit() && row->Type(platform::Variant(std::string("7"))));
+        ASSERT_TRUE(RunUntil([&] { return !method->ExchangeUnderWay(); }));
+        EXPECT_TRUE(row->Enabled());
+        c.Check(*method);
+        Press(*method, method->ProgBar()->CmdCancelEnabled() ? "cmdCancel" : "cmdNext");
+        ASSERT_TRUE(Settled(*method));
+        EXPECT_EQ(method->ShownStep(), 0);
         EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
     }
     EXPECT_TRUE(host->MsgBoxes().empty());

@@ -4,7 +4,10 @@
 #include "ui/methods/calibration/trim_curr_out.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "datamodel/data_element.h"
+#include "frame/parameter_view.h"
 #include "method_fixture.h"
 
 namespace ui_methods_test {
@@ -114,6 +117,86 @@ TEST_F(TrimCurrOutTest, CancelWritesBackTheSavedPointsAndWarmStarts) {
     const int written = ObjectRequests(5140, 17, true);
     loop.AdvanceTime(5000);
     EXPECT_EQ(ObjectRequests(5140, 17, true), written);
+}
+
+// Cancel writes back what the converter held before the start, also when the data set's points
+// say otherwise (typed after an upload, or never uploaded); the data set's points keep their
+// values with the converter's as device values. A failed read before the reset resets nothing.
+TEST_F(TrimCurrOutTest, CancelRestoresWhatTheConverterHeldBeforeTheStart) {
+    constexpr const char* kPoint1 =
+        "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
+    constexpr const char* kPoint2 =
+        "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+    struct Point {
+        double Value;
+        double DeviceValue;
+        bool Differs;
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Before;
+        Point Point1;
+        Point Point2;
+    };
+    const Case cases[] = {
+        {"never uploaded", [] {}, {4.0, 4.2, true}, {20.0, 20.1, true}},
+        {"a point typed after an upload",
+         [&] {
+             ASSERT_TRUE(Upload("up"));
+             SetValue(kPoint1, platform::Variant(4.1f));
+         },
+         {4.1, 4.2, true},
+         {20.1, 20.1, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        device->SetValue({23557, 33}, 5, platform::Variant(0.0042f));
+        device->SetValue({23558, 33}, 5, platform::Variant(0.0201f));
+        c.Before();
+        const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A", "nav.cancel$");
+        ASSERT_NE(method, nullptr);
+        ASSERT_TRUE(NextUntilStep(*method, 1));
+        EXPECT_FLOAT_EQ(static_cast<float>(DeviceNumber(23557, 33)), 0.004f);
+        Press(*method, "cmdCancel");
+        ASSERT_TRUE(RunUntil([&] { return method->MousePointer() == 0; }));
+        EXPECT_EQ(Buttons(*method), "-N-");
+        EXPECT_NEAR(DeviceNumber(23557, 33), 0.0042, 1e-7);
+        EXPECT_NEAR(DeviceNumber(23558, 33), 0.0201, 1e-7);
+        for (const auto& [path, point] :
+             {std::pair{kPoint1, c.Point1}, std::pair{kPoint2, c.Point2}}) {
+            SCOPED_TRACE(path);
+            const auto& element = *datamodel::AsDataElement(Params().Item(path));
+            EXPECT_NEAR(platform::CDbl(element.TransientValue), point.Value, 1e-4);
+            EXPECT_NEAR(platform::CDbl(element.DeviceValue), point.DeviceValue, 1e-4);
+            EXPECT_EQ(frame::ParameterDetailOf(element, Ctx()).DiffersFromDevice, point.Differs);
+        }
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty());
+}
+
+TEST_F(TrimCurrOutTest, FailedReadBeforeTheResetResetsNothing) {
+    device->SetValue({23557, 33}, 5, platform::Variant(0.0042f));
+    device->SetResponseCode(device::Target::Object(23558, 33), 5);
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
+    const platform::Variant point1 =
+        Value("p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1");
+    const int written = ObjectRequests(23557, 33, true);
+    const size_t warmStarts = WarmStarts();
+    Press(*method, "cmdNext");
+    ASSERT_TRUE(RunUntil([&] { return !host->MsgBoxes().empty(); }));
+    loop.AdvanceTime(5000);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("error_during_connection")}));
+    EXPECT_EQ(ObjectRequests(23557, 33, true), written);
+    EXPECT_EQ(WarmStarts(), warmStarts);
+    EXPECT_NEAR(DeviceNumber(23557, 33), 0.0042, 1e-7);
+    EXPECT_EQ(method->ShownStep(), 0);
+    EXPECT_EQ(Buttons(*method), "-N-");
+    EXPECT_EQ(method->MousePointer(), 0);
+    EXPECT_FALSE(RunningFlag());
+    EXPECT_TRUE(platform::VbEquals(
+        Value("p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1"),
+        point1));
 }
 
 TEST_F(TrimCurrOutTest, RefusedRunningFlagSendsNothing) {

@@ -1,6 +1,9 @@
 #include "ui/frame/nav_browser.h"
 
+#include <algorithm>
+
 #include "dtm/nav_helpers.h"
+#include "dtm/page_interfaces.h"
 #include "dtm/trace.h"
 #include "platform/event_loop.h"
 #include "platform/vb_string.h"
@@ -62,7 +65,6 @@ class NavBrowser::TreeView : public framework::NavTreeView,
 
     std::string TreeXML() const override { return m_Xml; }
     void SetTreeXML(const std::string& xml) override {
-        const std::shared_ptr<platform::XmlDocument> old = m_Doc;
         m_Xml = xml;
         m_Doc = platform::XmlDocument::Create();
         if (!m_Doc->LoadXml(xml)) m_Doc.reset();
@@ -70,17 +72,28 @@ class NavBrowser::TreeView : public framework::NavTreeView,
         if (!m_Selected) return;
         if (platform::XmlNode kept = FindShownNode(Root(), "key", m_Selected->Key)) {
             m_Selected->Text = kept.GetAttribute("caption").value_or("");
+            m_Ancestors = AncestorKeys(Root(), m_Selected->Key);
             return;
         }
+        FollowDroppedNode();
+    }
+    // The selected node is one the tree does not show (its page refused to close).
+    bool SelectionDropped() const {
+        return m_Selected && !FindShownNode(Root(), "key", m_Selected->Key);
+    }
+    // The new tree lacks the selected node: its page is asked to close, and when it agrees (or
+    // there is none) the nearest ancestor the tree still shows is selected, else the tree's
+    // first node. A page that refuses (a method at work) stays open and selected.
+    void FollowDroppedNode() {
         // A tree loaded while the page is being released is taken as it is; the release
         // selects in the newest tree.
-        if (m_FollowingDroppedNode) return;
+        if (m_FollowingDroppedNode || !SelectionDropped()) return;
         m_FollowingDroppedNode = true;
         struct Following {
             bool& Flag;
             ~Following() { Flag = false; }
         } following{m_FollowingDroppedNode};
-        FollowDroppedNode(old);
+        ReleaseDroppedPage();
     }
     bool SelectNode(const std::string& attribute, const std::string& value) override {
         if (!m_Doc) return false;
@@ -92,6 +105,7 @@ class NavBrowser::TreeView : public framework::NavTreeView,
                       node.GetAttribute("caption").value_or("")};
         if (!m_Browser.ReleaseGUIControls()) return false;
         m_Selected = selected;
+        m_Ancestors = AncestorKeys(root, selected.Key);
         m_Browser.OnSelect(selected.Key, node.GetAttribute("ctl").value_or(""));
         return true;
     }
@@ -103,11 +117,7 @@ class NavBrowser::TreeView : public framework::NavTreeView,
         return root && root.NodeName() == "treeview" ? root : platform::XmlNode();
     }
 
-    // The new tree lacks the selected node: its page is asked to close, and when it agrees (or
-    // there is none) the nearest ancestor the tree still shows is selected, else the tree's
-    // first node. A page that refuses (a method at work) stays open and selected.
-    void FollowDroppedNode(const std::shared_ptr<platform::XmlDocument>& old) {
-        const std::string key = m_Selected->Key;
+    void ReleaseDroppedPage() {
         // One user action may load several trees: a page that refused is asked again only
         // after the event loop has turned, not once for every tree.
         if (m_Refused) return;
@@ -122,16 +132,15 @@ class NavBrowser::TreeView : public framework::NavTreeView,
         const platform::XmlNode root = Root();
         if (!root) return;
         platform::XmlNode next;
-        if (const platform::XmlNode oldRoot = old ? old->DocumentElement() : platform::XmlNode()) {
-            const std::vector<std::string> keys = AncestorKeys(oldRoot, key);
-            for (size_t n = 1; n < keys.size() && !next; ++n) {
-                next = FindShownNode(root, "key", keys[n]);
-            }
+        // m_Ancestors holds the keys of the dropped node and of its ancestors, nearest first.
+        for (size_t n = 1; n < m_Ancestors.size() && !next; ++n) {
+            next = FindShownNode(root, "key", m_Ancestors[n]);
         }
         if (!next) next = FirstShownNode(root);
         if (!next) return;
         m_Selected =
             Node{next.GetAttribute("key").value_or(""), next.GetAttribute("caption").value_or("")};
+        m_Ancestors = AncestorKeys(root, m_Selected->Key);
         m_Browser.OnSelect(m_Selected->Key, next.GetAttribute("ctl").value_or(""));
     }
 
@@ -139,6 +148,9 @@ class NavBrowser::TreeView : public framework::NavTreeView,
     std::string m_Xml;
     std::shared_ptr<platform::XmlDocument> m_Doc;
     std::optional<Node> m_Selected;
+    // The selected node's key and its ancestors' keys, nearest first, as the last tree that
+    // showed it had them.
+    std::vector<std::string> m_Ancestors;
     bool m_FollowingDroppedNode = false;
     bool m_Refused = false;
 };
@@ -282,6 +294,17 @@ bool NavBrowser::ReleaseGUIControls() {
     return true;
 }
 
+bool NavBrowser::HostsDroppedPage(const widgets::Control& page) const {
+    if (!m_Container || !m_TreeView || !m_TreeView->SelectionDropped()) return false;
+    const auto& hosted = m_Container->Controls();
+    return std::any_of(hosted.begin(), hosted.end(),
+                       [&](const framework::NavGUIControl& c) { return c.object.get() == &page; });
+}
+
+void NavBrowser::FollowDroppedSelection() {
+    if (m_TreeView) m_TreeView->FollowDroppedNode();
+}
+
 bool NavBrowser::OnSelect(const std::string& key, const std::string& ctl) {
     if (m_Container && !ctl.empty()) {
         std::shared_ptr<widgets::UserControl> page = CreateControl(ctl);
@@ -289,6 +312,20 @@ bool NavBrowser::OnSelect(const std::string& key, const std::string& ctl) {
             dtm::WriteTrace("ctlNavBrowser-NodeSelected", "unknown control " + ctl, nullptr);
         } else {
             m_Container->Controls().push_back({"NavPage" + std::to_string(++m_PageCount), page});
+            // A method whose node the tree dropped while it was at work goes once it is back
+            // at its start with nothing owed on the line, and runs nothing meanwhile.
+            page->Subscribe(dtm::kMethodAtStartEvent,
+                            [weak = weak_from_this(), raw = page.get()](widgets::EventParams& p) {
+                                const auto self = weak.lock();
+                                if (!self || !self->HostsDroppedPage(*raw)) return;
+                                if (p.size() > 1) p[1] = platform::Variant(true);
+                                if (p.empty() || !platform::CBool(p[0])) return;
+                                platform::EventLoop::Current().Post([weak] {
+                                    if (const auto browser = weak.lock()) {
+                                        browser->FollowDroppedSelection();
+                                    }
+                                });
+                            });
             GUIControlCreated.Raise(page, key);
         }
     }

@@ -24,7 +24,10 @@
 // Tree: a new tree keeps the selection on a node it shows under the same key. A tree without
 // the selected node asks QueryReleaseGUIControls for its page: a page that refuses (a method at
 // work) stays open and selected; otherwise the page is dropped and the nearest ancestor the
-// tree shows is selected as by the user, else the tree's first node (the start page).
+// tree shows is selected as by the user, else the tree's first node (the start page). A method
+// kept so tells (dtm::kMethodAtStartEvent) when it is back at its start: it is told to start no
+// run, and once nothing it owes is on the line its page is asked again after the event loop
+// has turned (it agrees then, without messages) and the selection follows as above.
 
 #include <memory>
 #include <string>
@@ -77,6 +80,11 @@ class NavBrowser : public framework::ctlNavBrowser,
     void RequestTreeUpdate() { TreeUpdateRequest.Raise(); }
     // Drops the hosted pages after QueryReleaseGUIControls; False when they are kept.
     bool ReleaseGUIControls();
+    // The page is hosted and its node is one the tree no longer shows (the page refused to go).
+    bool HostsDroppedPage(const widgets::Control& page) const;
+    // Asks the page of a selected node the tree no longer shows again to close, and selects as
+    // a tree without that node does; nothing when the tree shows the selected node.
+    void FollowDroppedSelection();
 
   private:
     class TreeView;

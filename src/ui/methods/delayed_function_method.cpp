@@ -11,7 +11,10 @@ std::shared_ptr<framework::IPrivateProcess> DelayedFunctionMethod::DelayedCallba
 void DelayedFunctionMethod::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
                                                               const platform::Variant& ExtraData) {
     try {
-        if (m_Function.OnProcessFinished(InvokeId, ExtraData)) return;
+        if (m_Function.OnProcessFinished(InvokeId, ExtraData)) {
+            HostReleasesPage();
+            return;
+        }
     } catch (const std::exception& error) {
         Trace("IPrivateProcess_OnProcessFinished", error.what());
         return;

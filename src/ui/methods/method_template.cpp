@@ -160,6 +160,41 @@ bool MethodTemplate::ExchangeOwed() const {
     return false;
 }
 
+bool MethodTemplate::ExchangeUnderWay() const {
+    for (size_t i = 0; i < m_Requests.size(); ++i) {
+        const bool repeated = i < 32 && (m_Design.RepeatedRequests & (1u << i)) != 0;
+        if (!repeated && m_Requests[i]->IsRunning()) return true;
+    }
+    return false;
+}
+
+void MethodTemplate::SetControlsEnabled(bool bEnabled) {
+    m_bRowsEnabled = bEnabled;
+    UpdateRowLock();
+}
+
+void MethodTemplate::UpdateRowLock() {
+    FrameControl::SetControlsEnabled(m_bRowsEnabled && !ExchangeUnderWay());
+}
+
+void MethodTemplate::WaitForOwedExchanges() {
+    if (!ExchangeOwed()) return;
+    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+    SetPointer(kHourglass);
+    std::vector<int> owed;
+    for (int i = 0; i < static_cast<int>(m_Requests.size()) && i < 32; ++i) {
+        if ((m_Design.OwedRequests & (1u << i)) != 0) owed.push_back(i);
+    }
+    AfterExchanges(std::move(owed), [this] { GiveStateButtonsBack(); });
+}
+
+bool MethodTemplate::HostReleasesPage() {
+    if (InvokeId().empty() || !m_bControlsUp || m_MethodState != 0) return false;
+    widgets::EventParams params{platform::Variant(!ExchangeOwed()), platform::Variant(false)};
+    RaiseEvent(dtm::kMethodAtStartEvent, params);
+    return params.size() > 1 && platform::CBool(params[1]);
+}
+
 bool MethodTemplate::ExitControls() {
     FrameControl::ExitControls();
     for (const auto& request : m_Requests) request->Terminate();
@@ -308,7 +343,10 @@ int MethodTemplate::ShownStep() const {
 void MethodTemplate::StepButtonClick(int16_t Index) {
     if (Index < sbBack || Index > sbCancel) return;
     try {
+        // A page whose node the tree no longer shows starts no run: its host releases it.
+        if (Index == sbNext && HostReleasesPage()) return;
         OnStepButton(Index);
+        HostReleasesPage();
     } catch (const std::exception& error) {
         Trace("ctlVmProgBar_StepButtonClick", error.what());
     }
@@ -369,6 +407,7 @@ bool MethodTemplate::StartExchange(int index, std::span<const ExchangeItem> item
     }
     m_RequestRun[static_cast<size_t>(index)] = m_Run;
     Trace(traceMember, "ExecuteDataExchangeRequests succeeded");
+    UpdateRowLock();
     return true;
 }
 
@@ -376,6 +415,7 @@ void MethodTemplate::StopExchange(int index) {
     int32_t status = 0;
     Request(index).ClearRequests(status);
     Request(index).CloseConnection(status);
+    UpdateRowLock();
 }
 
 void MethodTemplate::AfterExchange(int index, std::function<void()> then) {
@@ -428,13 +468,17 @@ void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& Invoke
         if (i < m_Waiting.size() && i < m_Requests.size() && m_Waiting[i].Then &&
             !m_Requests[i]->IsRunning()) {
             const Waiting waiting = std::exchange(m_Waiting[i], {});
-            if (waiting.Run != m_Run) return;
-            try {
-                waiting.Then();
-            } catch (const std::exception& error) {
-                Trace("IPrivateProcess_OnProcessFinished", error.what());
+            if (waiting.Run == m_Run) {
+                try {
+                    waiting.Then();
+                } catch (const std::exception& error) {
+                    Trace("IPrivateProcess_OnProcessFinished", error.what());
+                }
             }
         }
+        if (!m_bControlsUp) return;
+        UpdateRowLock();
+        HostReleasesPage();
         return;
     }
 }

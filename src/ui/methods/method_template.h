@@ -13,8 +13,11 @@
 // are locked or the data set is foreign-locked) and sets the lock state back to False. A
 // release is refused with "err_cant_terminate_method_in_process" while the method runs (state
 // above 0) and, in state 0, while an exchange it still owes after a Cancel is under way (a
-// restore, a warm start, a late write: releasing would drop it). Asked to close, a method asks the
-// frame to close it (CloseActiveXControlRequest).
+// restore, a warm start, a late write: releasing would drop it); meanwhile Next is off and the
+// hourglass shows (WaitForOwedExchanges). Whenever it is at state 0 the method raises
+// dtm::kMethodAtStartEvent: a host that releases the page (its navigation node is gone) keeps
+// it from starting a run. Asked to close, a method asks the frame to close it
+// (CloseActiveXControlRequest).
 //
 // States: IDDMethod_ChangeState walks the state table: state 0 releases the DTM-wide running
 // flag "IsMethodRunning", state 1 claims it (unless coming back from a later state; a refused
@@ -29,7 +32,10 @@
 // stale, and OnExchangeFinished tells the method so. A start that must not meet the exchange
 // still under way on its request object (a stale one) waits for it with AfterExchange; a new
 // run that must not meet an earlier run's exchanges filling or sending its working copy waits
-// for them with AfterExchanges.
+// for them with AfterExchanges. While an exchange other than a repeated one (a loop, a test
+// current: the design's RepeatedRequests) is under way, the parameter rows take no input, so a
+// write sends and its completion copies what the rows showed, and a read overwrites nothing
+// typed.
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +79,9 @@ struct MethodDesign {
     // depends on after a Cancel (restores, warm starts, writes of values): the page is not
     // released while one of them is under way.
     uint32_t OwedRequests = 0;
+    // Request objects whose exchange repeats while a step shows (the calibration-function loop,
+    // the test current): the rows stay open to input while they run.
+    uint32_t RepeatedRequests = 0;
 };
 
 // One element of a request list: the element's path and whether it is written.
@@ -125,6 +134,12 @@ class MethodTemplate : public FrameControl,
     bool HoldsRunningFlag() const { return m_bHoldsRunningFlag; }
     // The run number (raised by every new run and every Cancel).
     uint64_t Run() const { return m_Run; }
+    // An exchange of the method other than a repeated one is under way; the parameter rows
+    // take no input meanwhile.
+    bool ExchangeUnderWay() const;
+    // The method is at its start state and nothing it owes is on the line: its page may go
+    // without refusing.
+    bool Idle() const { return m_MethodState == 0 && !ExchangeOwed(); }
 
   protected:
     explicit MethodTemplate(const MethodDesign& design);
@@ -133,6 +148,8 @@ class MethodTemplate : public FrameControl,
     bool ExitControls() override;
     void AfterDataSetLock() override;
     void AfterUnregistered() override;
+    // The page lock's setting; the rows also stay closed while an exchange is under way.
+    void SetControlsEnabled(bool bEnabled) override;
 
     // --- Template members ------------------------------------------------------------------------
     void SetWizardButtons(bool BackEnabled, bool NextEnabled, bool CancelEnabled);
@@ -169,6 +186,12 @@ class MethodTemplate : public FrameControl,
     void AfterExchanges(std::vector<int> indices, std::function<void()> then);
     // An exchange of the design's OwedRequests is under way.
     bool ExchangeOwed() const;
+    // After a Cancel: while what Cancel owes is on the line, Next is off and the hourglass
+    // shows (the page cannot be released meanwhile); then step 1's buttons come back.
+    void WaitForOwedExchanges();
+    // At the start state: raises kMethodAtStartEvent and returns whether the host releases the
+    // page (its node is gone); false in any other state.
+    bool HostReleasesPage();
     // A new run begins: completions of exchanges started before are stale from now on.
     void NewRun() { ++m_Run; }
     // True when an exchange's outcome is a failure (ExtraData not 0).
@@ -204,6 +227,9 @@ class MethodTemplate : public FrameControl,
   private:
     // Another open method of this class on the same instance holds the temporary elements.
     bool TemporaryElementsTaken() const;
+    // Opens or closes the rows to input: open while the page lock allows it and no exchange is
+    // under way.
+    void UpdateRowLock();
     std::string LockReason() const;
 
     MethodDesign m_Design;
@@ -212,6 +238,7 @@ class MethodTemplate : public FrameControl,
     bool m_bDataSetLockAsked = false;
     bool m_bControlsUp = false;
     bool m_bRetryCountZero = false;
+    bool m_bRowsEnabled = true;  // as the page lock sets them
     uint64_t m_Run = 0;
     std::vector<framework::DataExchangeRequestPtr> m_Requests;
     std::vector<uint64_t> m_RequestRun;

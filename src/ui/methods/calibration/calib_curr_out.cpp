@@ -17,6 +17,8 @@ constexpr int kFirstWhite = 0xFFFFFF;
 
 // A current write still under way after a Cancel keeps the page (the write request object).
 constexpr uint32_t kOwed = 1u << 1;
+// The calibration-function loop (its read and its write) runs while steps 2 and 3 show.
+constexpr uint32_t kRepeated = 1u << 2 | 1u << 3;
 
 // clang-format off
 #define DTM_CALIB_FORM(width, height, barWidth, helpTop, bgTop, bgHeight, tag1, tag2)          \
@@ -135,14 +137,14 @@ CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output
     : PrintedMethod(design), m_Output(output) {}
 
 Calib_Curr_out_A::Calib_Curr_out_A()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed}, kOutputA) {
-}
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated},
+                   kOutputA) {}
 Calib_Curr_out_B::Calib_Curr_out_B()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed}, kOutputB) {
-}
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated},
+                   kOutputB) {}
 Calib_Curr_out_C::Calib_Curr_out_C()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed}, kOutputC) {
-}
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated},
+                   kOutputC) {}
 
 void CalibCurrOut::AddTemporaryParameters() {
     AddTemporaryRecords(*RequireContext(), m_Output.Records);
@@ -165,7 +167,13 @@ void CalibCurrOut::OnStepButton(int16_t Index) {
                 NewRun();
                 m_bStopCalLoop = false;
                 m_bPoint2Read = false;
-                ReadCalibrationCurrent();
+                // A point-2 read that a Cancel left on the line ends first (its answer lands in
+                // its element, and the request object takes one exchange at a time).
+                if (Request(ReadCurrent).IsRunning()) {
+                    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+                    SetPointer(kHourglass);
+                }
+                AfterExchange(ReadCurrent, [this] { ReadCalibrationCurrent(); });
             } else if (state == 2 && !m_bPoint2Read) {
                 // Point 2 is written only from what a read has filled: while its read is under
                 // way Next does nothing (it is off), after a failed read it reads again.
@@ -183,6 +191,7 @@ void CalibCurrOut::OnStepButton(int16_t Index) {
             IDDMethod_ChangeState(0);
             m_bStopCalLoop = true;
             SetPointer(kDefaultPointer);
+            WaitForOwedExchanges();
             break;
         default:
             break;
@@ -199,6 +208,8 @@ void CalibCurrOut::ReadCalibrationCurrent() {
     if (StartExchange(ReadCurrent, {{record, false}}, true, true)) {
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
         SetPointer(kHourglass);
+    } else {
+        GiveStateButtonsBack();
     }
 }
 

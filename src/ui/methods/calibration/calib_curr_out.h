@@ -10,7 +10,8 @@
 // there writes the point-2 current and shows the closing step 4 (state 3); Next ends the
 // method. Cancel on steps 2 and 3 ends it without writing. Next on step 3 stays off until the
 // point-2 read has completed (after a failed read it reads again), so point 2 is never
-// written from an element no read has filled.
+// written from an element no read has filled. A new run waits for a point-2 read a Cancel left
+// on the line; after a Cancel during a current write, Next stays off until that write ends.
 //
 // The five records the method works on are temporary elements of its own (one table column
 // per output). A failed exchange shows its message and leaves the method where it was, with

@@ -342,6 +342,7 @@ void Calib_Density::CancelSequence() {
     IDDMethod_ChangeState(0);
     SetPointer(kDefaultPointer);
     HideFailedLabel();
+    WaitForOwedExchanges();
 }
 
 void Calib_Density::HideFailedLabel() {

@@ -15,7 +15,8 @@
 // the exchanges then still under way only clean up when they complete (a write of the points
 // the converter took still reaches the data set, as the points' device values too). A new run
 // begins only once a write or read of the points left under way has completed, and the page
-// is not released while a write or the warm start is under way. A refused read-back or warm start
+// is not released while a write or the warm start is under way (after a Cancel, Next is off and
+// the hourglass shows until it has ended). A refused read-back or warm start
 // ends a calibration on step 6 with Cancel. The validity of the data set's point rows, which step 2
 // switches, is put back when the method returns to step 1 and when it is released.
 

@@ -363,6 +363,7 @@ void Calib_Zero::Cancel() {
     m_Function.RemoveCalibCmdParam();
     IDDMethod_ChangeState(0);
     SetPointer(kDefaultPointer);
+    WaitForOwedExchanges();
 }
 
 // --- Exchanges -----------------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 // write has succeeded, copies it into the data set (value and device value) and shows the
 // closing step 4 (state 3). A write that succeeds after a Cancel still updates the data set;
 // a new run begins only once a read or write of an earlier run has completed (their answers
-// land in the working record), and the page is not released while such a write is under way.
+// land in the working record), and the page is not released while such a write is under way
+// (after a Cancel, Next is off and the hourglass shows until it has ended).
 //
 // The running flag is checked before the function is started and claimed when the converter
 // accepts it; only the measuring run holds it. Whatever ends a run without result gives Next

@@ -22,6 +22,8 @@ constexpr const char* kWarmstart = "WARMSTART/";
 // The write of the trim points and the warm start (the restore and its warm start after a
 // Cancel) keep the page until they have completed.
 constexpr uint32_t kOwed = 1u << 1 | 1u << 2;
+// The test current is written again and again while steps 2 and 3 show.
+constexpr uint32_t kRepeated = 1u << 0;
 
 // clang-format off
 #define DTM_TRIM_FORM(width, height, index1, index2, tag1, tag2)                              \
@@ -85,11 +87,14 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
     : PrintedMethod(design), m_Output(output) {}
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 3, false, kOwed}, kOutputA) {}
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated},
+                  kOutputA) {}
 Trim_Curr_Out_B::Trim_Curr_Out_B()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 3, false, kOwed}, kOutputB) {}
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated},
+                  kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 3, false, kOwed}, kOutputC) {}
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated},
+                  kOutputC) {}
 
 void TrimCurrOut::InitControls() {
     // The trim points and the test current follow "Current_Unit" from the first read on; before
@@ -136,22 +141,52 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
     }
 }
 
+float TrimCurrOut::SavedDevicePoint(int i) const {
+    const platform::Variant& value = m_SavedDevice[i];
+    return value.IsNumericType() ? platform::CSng(value) : 0.0f;
+}
+
 void TrimCurrOut::StartTrim() {
     NewRun();
     m_bCancelled = false;
     // The flag before the first change to the device: a refused claim sends nothing.
     if (!IDDMethod_SetRunningFlag()) return;
+    // Cancel writes back what the converter holds now, which the data set knows only after an
+    // upload: the points are read first. The data set's own values come back at Cancel.
+    const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
+    for (int i = 0; i < 2; ++i) {
+        m_SavedValue[i] = datamodel::AsDataElement(Element(RecordValue(points[i])))->TransientValue;
+        m_SavedDevice[i] = platform::Variant();
+    }
+    if (!StartExchange(ReadPointsRequest, {{points[0], false}, {points[1], false}}, true, true)) {
+        GiveControlBack();
+        return;
+    }
+    if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
+    SetPointer(kHourglass);
+}
+
+void TrimCurrOut::ResetTrimPoints() {
     const auto context = RequireContext();
     framework::Parameters& p = *context->Parameters();
-    float* saved[] = {&m_SavedTrimPoint1, &m_SavedTrimPoint2};
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        *saved[i] = platform::CSng(element->TransientValue);
+        m_SavedDevice[i] = element->DeviceValue;
         element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
         p.DataChanged(element, "");
     }
     WriteTrimPoints();
+}
+
+void TrimCurrOut::RestoreDataSetValues() {
+    framework::Parameters& p = *RequireContext()->Parameters();
+    const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
+    for (int i = 0; i < 2; ++i) {
+        const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
+        element->TransientValue = m_SavedValue[i];
+        p.DataChanged(element, "");
+    }
 }
 
 void TrimCurrOut::CancelSequence() {
@@ -169,17 +204,18 @@ void TrimCurrOut::CancelSequence() {
 
 void TrimCurrOut::RestoreTrimPoints() {
     framework::Parameters& p = *RequireContext()->Parameters();
-    const float saved[] = {m_SavedTrimPoint1, m_SavedTrimPoint2};
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        element->TransientValue = platform::Variant(saved[i]);
+        // The converter's points before the start go out; the data set's values follow once
+        // the write has completed.
+        element->TransientValue = m_SavedDevice[i].IsEmpty() ? m_SavedValue[i] : m_SavedDevice[i];
         p.DataChanged(element, "");
     }
     WriteTrimPoints();
 }
 
-// --- The three exchanges -----------------------------------------------------------------------
+// --- The exchanges -------------------------------------------------------------------------------
 
 void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     const auto context = RequireContext();
@@ -233,8 +269,22 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
             if (state == 2) WriteTestCurrent(kHighMilliamperes);
             return;
         }
+        case ReadPointsRequest:
+            if (!current) return;
+            if (failed) {
+                // Nothing was reset: step 1 again, the data set as before.
+                RestoreDataSetValues();
+                ShowMessage("error_during_connection");
+                GiveControlBack();
+                return;
+            }
+            ResetTrimPoints();
+            return;
         case TrimPointsRequest:
             if (!current) return;
+            // The restore has gone out (or failed): the data set's points show their values of
+            // before the start again, their device values what the converter answered.
+            if (m_bCancelled) RestoreDataSetValues();
             if (failed) {
                 ShowMessage("calibration_failed");
                 GiveControlBack();

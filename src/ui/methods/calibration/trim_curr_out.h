@@ -1,15 +1,18 @@
 #pragma once
 // Trim_Curr_Out_A, _B, _C: the customer trim of current output A, B or C at 4 mA and 20 mA.
 //
-// Next on step 1 claims the running flag, sets both trim points back to their initial values
-// (4 mA and 20 mA in the unit selected for currents), writes them and warm-starts the
-// converter (retry count 0 while the warm start runs). Step 2 (state 1) follows: the output
-// drives the test current 4 mA, written again from each completion; the user enters the
-// current measured into trim point 1. Next switches the test current to 20 mA and shows step 3
-// (state 2). Next there writes both entered points and warm-starts again; step 4 (state 3)
-// follows, and Next ends the method. Cancel writes back the values the points held before the
-// start, again followed by a warm start (a chain of its own, which waits for a write of the
-// points still under way). The page is not released while that chain is under way.
+// Next on step 1 claims the running flag and reads both trim points from the converter (what
+// Cancel writes back); a failed read resets nothing and leaves step 1 with the message. Then it
+// sets both points back to their initial values (4 mA and 20 mA in the unit selected for
+// currents), writes them and warm-starts the converter (retry count 0 while the warm start
+// runs). Step 2 (state 1) follows: the output drives the test current 4 mA, written again from
+// each completion; the user enters the current measured into trim point 1. Next switches the
+// test current to 20 mA and shows step 3 (state 2). Next there writes both entered points and
+// warm-starts again; step 4 (state 3) follows, and Next ends the method. Cancel writes back
+// the points the converter held before the start, again followed by a warm start (a chain of
+// its own, which waits for a write of the points still under way); the data set's points then
+// get back the values they had before the start, their device values being the converter's.
+// The page is not released while that chain is under way.
 //
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
 // converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 
+#include "platform/variant.h"
 #include "ui/methods/method_template.h"
 
 namespace ui::methods {
@@ -30,8 +34,9 @@ struct TrimOutput {
 class TrimCurrOut : public PrintedMethod {
   public:
     const TrimOutput& Output() const { return m_Output; }
-    float SavedTrimPoint1() const { return m_SavedTrimPoint1; }
-    float SavedTrimPoint2() const { return m_SavedTrimPoint2; }
+    // The points the converter held before the start (what Cancel writes back).
+    float SavedTrimPoint1() const { return SavedDevicePoint(0); }
+    float SavedTrimPoint2() const { return SavedDevicePoint(1); }
 
   protected:
     TrimCurrOut(const MethodDesign& design, const TrimOutput& output);
@@ -41,9 +46,19 @@ class TrimCurrOut : public PrintedMethod {
     void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
 
   private:
-    enum Requests { TestCurrentRequest = 0, TrimPointsRequest, WarmstartRequest };
+    enum Requests {
+        TestCurrentRequest = 0,
+        TrimPointsRequest,
+        WarmstartRequest,
+        ReadPointsRequest
+    };
 
+    float SavedDevicePoint(int i) const;
     void StartTrim();
+    // After the read of the converter's points: saves them, resets and writes the points.
+    void ResetTrimPoints();
+    // The data set's points get back the values they had before the start.
+    void RestoreDataSetValues();
     void CancelSequence();
     // The points get the values saved at the start back and are written.
     void RestoreTrimPoints();
@@ -58,8 +73,9 @@ class TrimCurrOut : public PrintedMethod {
 
     const TrimOutput& m_Output;
     bool m_bCancelled = false;
-    float m_SavedTrimPoint1 = 0;
-    float m_SavedTrimPoint2 = 0;
+    // Per trim point: the data set's value and the converter's value before the start.
+    platform::Variant m_SavedValue[2];
+    platform::Variant m_SavedDevice[2];
 };
 
 class Trim_Curr_Out_A final : public TrimCurrOut {
