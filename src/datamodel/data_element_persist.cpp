@@ -337,7 +337,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const bool sameValue = !typed.IsNull() && IsOwnValueIn(context, typed, unit);
 
     if (IsImportLocked(context)) {
-        return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Unchanged;
+        return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Locked;
     }
 
     if (const auto descriptor = DOMNode.GetAttribute("descriptor")) SetDescription(*descriptor);
