@@ -32,8 +32,14 @@ namespace {
 constexpr std::string_view kServicePassword = "ServicePassword";
 constexpr std::string_view kAccessProtection = "AccessProtection";
 
-// The DTM's own state and setting elements: the DTM, not the frame, sets them.
+// The transducer rule's memory of the type it last saw: a document's older type there would
+// make the next pass over the data set reset the size and material the document set.
+constexpr std::string_view kOldTransducerType = "Old_p53636_32_transducer_type";
+
+// The DTM's own state and setting elements, and the rules' memory: the DTM, not the frame,
+// sets them.
 bool IsDtmStateElementName(std::string_view name) {
+    if (name == kOldTransducerType) return true;
     static constexpr std::string_view kNames[] = {
         "DataStatus",     "CommStatus", "DevState",          "IsMethodRunning", "OptParList",
         "UsedStyleGuide", "VersionNr",  "DeviceBusyRetries", kAccessProtection, kServicePassword};
@@ -337,7 +343,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const bool sameValue = !typed.IsNull() && IsOwnValueIn(context, typed, unit);
 
     if (IsImportLocked(context)) {
-        return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Unchanged;
+        return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Locked;
     }
 
     if (const auto descriptor = DOMNode.GetAttribute("descriptor")) SetDescription(*descriptor);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datamodel/hart_request.h"
+#include "framework/change_notice_error.h"
 #include "framework/communication_manager.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
@@ -294,6 +297,8 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
     // warning: the element did not take it. Every write answer ends the on-line edit, so that
     // the next read shows the device's value again.
     StatusFlagValue firstFailure = 0;
+    // The first error of a change notice: the other members are still stored and announced.
+    std::optional<platform::VbError> noticeError;
     const auto readOne = [&](const DataElementRef& one) {
         StatusFlagValue failure = 0;
         if (bDownload) one->ClearStatusFlag(sfOnlineEditPending);
@@ -305,7 +310,13 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
         if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);
         one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) |
                             (failure != 0 ? failure : errorClass));
-        parameters.DataChanged(one, "");
+        try {
+            parameters.DataChanged(one, "");
+        } catch (const platform::VbError& error) {
+            if (!noticeError) noticeError = error;
+        } catch (const std::exception& error) {
+            if (!noticeError) noticeError.emplace(platform::vbErrInvalidCall, error.what());
+        }
     };
 
     if (!EndsWith(element->Name, "/")) {
@@ -330,6 +341,10 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
     if (!CommObj.DeviceStatus.IsEmpty() && answered) {
         UpdateDevState(DTMContext, CommObj.DeviceStatus, element->StatusFlags());
     }
+    if (noticeError) {
+        throw framework::ChangeNoticeError(noticeError->Number(), noticeError->Description(),
+                                           noticeError->Source());
+    }
     return busy;
 }
 
@@ -338,10 +353,19 @@ bool ReadTransactionResponse(DTMContext& DTMContext, HartTransaction& CommObj, b
     if (CommObj.ResponseCode.IsEmpty()) return false;
     const DataElementRef element = AsDataElement(pda);
     if (!element) RaiseError(platform::vbErrTypeMismatch, "No data element");
-    if (ReadElementResponse(DTMContext, CommObj, bDownload, element, BusyCount)) {
+    // A change notice that failed does not keep a busy answer from being repeated.
+    std::optional<framework::ChangeNoticeError> noticeError;
+    bool busy = false;
+    try {
+        busy = ReadElementResponse(DTMContext, CommObj, bDownload, element, BusyCount);
+    } catch (const framework::ChangeNoticeError& error) {
+        noticeError = error;
+    }
+    if (busy) {
         // A repeat that cannot be sent ends the run of busy answers.
         if (!DTMContext.CommunicationManager()->RepeatTransaction()) BusyCount = 0;
     }
+    if (noticeError) throw *noticeError;
     return true;
 }
 

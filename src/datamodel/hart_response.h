@@ -58,7 +58,9 @@ StatusFlagValue CommandErrorClass(int32_t ResponseCode);
 // the class and the command-error text, clears the needed bit and announces the element (each
 // member of a record); every write answer clears the on-line-edit bit. A value that cannot be
 // decoded gives class 5 (also under a warning), and a record with such a member takes class 5
-// itself, so that its transaction counts as failed.
+// itself, so that its transaction counts as failed. An error raised by an announcement (a
+// device rule's) does not stop the other members: once all are stored it is raised again as
+// framework::ChangeNoticeError.
 bool ReadTransactionResponse(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda,
                              int32_t& BusyCount);

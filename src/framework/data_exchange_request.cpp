@@ -4,10 +4,12 @@
 #include <deque>
 #include <exception>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "framework/change_notice_error.h"
 #include "framework/communication_manager.h"
 #include "framework/dtm_context.h"
 #include "framework/fdt_hart_documents.h"
@@ -81,6 +83,9 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         bool Finishing = false;
         // A value or mark of this run was stored as a device update.
         bool Stored = false;
+        // Answers stored whose change handling raised an error, and the first of them.
+        int RuleErrors = 0;
+        std::string FirstRuleError;
         std::shared_ptr<HartTransaction> Transaction;
         std::shared_ptr<CommunicationManager> Comm;
     };
@@ -220,13 +225,23 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
                         HartCommandErrorClass(platform::CLng(t.ResponseCode));
             }
             item.Element->IPrivateDataElement_SetStatusFlags(flags);
-            const bool read = model && model->IPrivateDataModel_ReadTransactionResponse(
-                                           *context, t, item.Write, item.Element);
+            bool read = false;
+            try {
+                read = model && model->IPrivateDataModel_ReadTransactionResponse(
+                                    *context, t, item.Write, item.Element);
+            } catch (const ChangeNoticeError& error) {
+                read = true;
+                NoteRuleError(item.Element, error);
+            }
             if (!Valid(generation) || comm->IsTransactionPending(t)) return;  // repeated
             if (!read) {
                 failed = true;
             } else if (record) {
-                params.DataChanged(item.Element, "");
+                try {
+                    params.DataChanged(item.Element, "");
+                } catch (const platform::VbError& error) {
+                    NoteRuleError(item.Element, error);
+                }
             }
         } catch (const std::exception&) {
             failed = true;
@@ -265,6 +280,16 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
+    // The answer was stored, but what the change handling did with it failed: no failure of
+    // the transfer, told once at its end.
+    void NoteRuleError(const DataElementPtr& element, const platform::VbError& error) {
+        if (!Current) return;
+        if (Current->RuleErrors++ == 0) {
+            Current->FirstRuleError =
+                element->IPrivateDataElement_Name() + ": " + error.Description();
+        }
+    }
+
     void NoteFailure(int32_t flags) {
         if (Current && Current->ExtraData == 0 && IsFailure(flags)) {
             Current->ExtraData = flags & kErrorMask;
@@ -284,6 +309,14 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             self->Current.reset();
             // The caller may terminate (unbind) this object when it learns the end.
             const std::weak_ptr<DTMContext> context = self->Context;
+            if (run.RuleErrors > 0) {
+                if (const auto owner = context.lock()) {
+                    owner->ErrorMessage(
+                        "The device's answers were stored, but the change handling failed for " +
+                        std::to_string(run.RuleErrors) +
+                        " of them; the first: " + run.FirstRuleError);
+                }
+            }
             run.Callback->IPrivateProcess_OnProcessFinished(run.InvokeId,
                                                             platform::Variant(run.ExtraData));
             // The caller has learnt the end first: its own handling may settle the same.

@@ -29,6 +29,10 @@
 //   channel fails. A record also gets the command-error class (&HF00000) of the answer (the
 //   model sets it on its members, and on the record when a member failed) and is announced
 //   with Parameters.DataChanged, so that its members take over its communication-error field.
+// - An answer the model stored whose change handling failed (the model raises
+//   ChangeNoticeError, or the record's announcement raises) is no failure of the transfer:
+//   the element is not marked, and at the end, before the completion, the context's
+//   ErrorMessage names how many answers that concerned and the first of them.
 // - A communication failure (after the retries) ends the exchange: later elements are not
 //   transferred. Command errors do not: the exchange goes on, and so it does past an element
 //   whose request or answer the model fails to code (marked ceCodingError).

@@ -20,6 +20,8 @@ enum class DtmVariableImport {
     Taken,      // the element took the variable's value over
     Unchanged,  // nothing taken: the variable offers no value, or the element's own
     Refused,    // the variable offers another value, which the element refused
+    Locked,     // nothing taken: the element takes no value from a document (read-only, above
+                // the user's level), and the variable offers its own value or none
 };
 
 class IPrivateDataElement : public virtual platform::Object {

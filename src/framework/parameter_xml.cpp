@@ -1,7 +1,10 @@
 #include "framework/parameter_xml.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/dtm_context.h"
@@ -73,6 +76,135 @@ std::optional<std::string> DisplayText(IPrivateDataElement& element, platform::X
     return text;
 }
 
+// One variable offered to one element it names.
+struct Offer {
+    platform::XmlNode Variable;
+    DataElementPtr Element;
+    // The variable offers a value to an element that may take one: only such offers are
+    // settled after the first pass.
+    bool Settles = false;
+    // The variable offers the display text the element showed before the import.
+    bool AsBefore = false;
+    // What the element showed once it took the document's value (for AsBefore: that text).
+    std::optional<std::string> Held;
+    bool Refused = false;
+    // An unchanged value that gives way to a value the document changed (a twin of it).
+    bool Yielded = false;
+};
+
+// Takes a document's variables over so that the data set ends as the document says, whatever
+// the order of its variables. First every variable that changes its element is offered, in
+// document order; one that offers what its element showed before is offered without its value,
+// so that a twin the document leaves as it was does not undo the other's new value. Then, while
+// anything moves: a changed value that a later one's rules altered is offered again, and an
+// unchanged value that a rule altered during the import (a type resetting its size) is offered
+// again, unless taking it alters a value the document changed: it then gives way. A value its
+// element does not hold at the end counts as refused.
+class Import {
+  public:
+    explicit Import(DTMContext& context) : m_Context(context) {
+        m_Scratch = platform::XmlDocument::Create();
+        m_ScratchRoot = XMLHelpers::appendElement(m_Scratch->AsNode(), "FDT");
+        m_ScratchRoot.SetAttribute("xmlns:fdt", fdt::kFdtDataTypesNamespace);
+    }
+
+    void Run(std::vector<Offer>& offers) {
+        // What each element shows before any value is taken.
+        std::vector<std::optional<std::string>> before;
+        before.reserve(offers.size());
+        for (const Offer& offer : offers) before.push_back(Shown(offer));
+        for (size_t i = 0; i < offers.size(); ++i) {
+            Offer& offer = offers[i];
+            const std::optional<std::string> offered = OfferedText(offer);
+            offer.AsBefore = offered && before[i] && *offered == *before[i];
+            const DtmVariableImport outcome = Take(offer, !offer.AsBefore);
+            offer.Settles = offered && outcome != DtmVariableImport::Skipped &&
+                            outcome != DtmVariableImport::Locked;
+            offer.Held = offer.AsBefore ? before[i] : Shown(offer);
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            bool moved = RestoreChanged(offers);
+            for (Offer& offer : offers) {
+                if (!offer.Settles || !offer.AsBefore || offer.Refused || offer.Yielded ||
+                    !Moved(offer)) {
+                    continue;
+                }
+                moved = true;
+                Take(offer, true);
+                if (offer.Refused) continue;
+                offer.Held = Shown(offer);
+                if (RestoreChanged(offers)) offer.Yielded = true;
+            }
+            if (!moved) break;
+        }
+        for (Offer& offer : offers) {
+            if (offer.Settles && !offer.Refused && !offer.Yielded && Moved(offer)) {
+                offer.Refused = true;
+            }
+        }
+    }
+
+  private:
+    // Changes that undo each other (two twins given different values) stop after this many.
+    static constexpr int kRounds = 4;
+
+    static platform::XmlNode Display(const Offer& offer) { return DisplayNode(offer.Variable); }
+
+    static std::optional<std::string> OfferedText(const Offer& offer) {
+        const platform::XmlNode display = Display(offer);
+        return display ? display.GetAttribute("string") : std::nullopt;
+    }
+
+    std::optional<std::string> Shown(const Offer& offer) {
+        return DisplayText(*offer.Element, m_ScratchRoot, m_Context);
+    }
+
+    bool Moved(const Offer& offer) { return Shown(offer) != offer.Held; }
+
+    // Offers the variable to its element, without its value unless withValue; an element that
+    // takes the value over is announced, so the model's change handling and the rules run
+    // (inside BeginUpdate/EndUpdate the pages are told once, at the end).
+    DtmVariableImport Take(Offer& offer, bool withValue) {
+        platform::XmlNode display = Display(offer);
+        const std::optional<std::string> offered =
+            display ? display.GetAttribute("string") : std::nullopt;
+        const bool hide = offered && !withValue;
+        if (hide) display.RemoveAttribute("string");
+        DtmVariableImport outcome = DtmVariableImport::Skipped;
+        try {
+            outcome =
+                offer.Element->IPrivateDataElement_ImportDtmVariable(offer.Variable, m_Context);
+        } catch (...) {
+            if (hide) display.SetAttribute("string", *offered);
+            throw;
+        }
+        if (hide) display.SetAttribute("string", *offered);
+        if (outcome == DtmVariableImport::Taken) {
+            m_Context.Parameters()->DataChanged(offer.Element, "");
+        } else if (outcome == DtmVariableImport::Refused) {
+            offer.Refused = true;
+        }
+        return outcome;
+    }
+
+    // Offers again every value the document changed that its element no longer shows; True
+    // when there was one.
+    bool RestoreChanged(std::vector<Offer>& offers) {
+        bool restored = false;
+        for (Offer& offer : offers) {
+            if (!offer.Settles || offer.AsBefore || offer.Refused || !Moved(offer)) continue;
+            restored = true;
+            Take(offer, true);
+            offer.Held = Shown(offer);
+        }
+        return restored;
+    }
+
+    DTMContext& m_Context;
+    std::shared_ptr<platform::XmlDocument> m_Scratch;
+    platform::XmlNode m_ScratchRoot;
+};
+
 }  // namespace
 
 bool ParameterXml::IsPathAccepted(const std::string& parameterPath) {
@@ -134,11 +266,6 @@ bool ParameterXml::SetParameters(const std::string& FdtXmlDocument, DTMContext& 
     }
 
     // Every variable with the elements it names, in document order.
-    struct Offer {
-        platform::XmlNode Variable;
-        DataElementPtr Element;
-        std::optional<std::string> Before;  // the element's display text before the import
-    };
     std::vector<Offer> offers;
     for (const auto& variable : XMLHelpers::FindElements(root, "DtmVariable")) {
         auto name = variable.GetAttribute("name");
@@ -148,47 +275,22 @@ bool ParameterXml::SetParameters(const std::string& FdtXmlDocument, DTMContext& 
         for (const DataElementPtr& element : found->second) {
             const std::string& elementName = element->IPrivateDataElement_Name();
             if (elementName != *name && !EndsWith(elementName, "/" + *name)) continue;
-            offers.push_back({variable, element, std::nullopt});
+            Offer offer;
+            offer.Variable = variable;
+            offer.Element = element;
+            offers.push_back(std::move(offer));
         }
     }
-    // What each element shows before any value is taken. A variable that offers just that
-    // does not change the element: the value the element holds by then (a twin's copy, a
-    // conversion into a unit the document changed) stands.
-    auto scratch = platform::XmlDocument::Create();
-    platform::XmlNode scratchRoot = XMLHelpers::appendElement(scratch->AsNode(), "FDT");
-    scratchRoot.SetAttribute("xmlns:fdt", fdt::kFdtDataTypesNamespace);
-    for (Offer& offer : offers) offer.Before = DisplayText(*offer.Element, scratchRoot, context);
+    // A document that names no element takes nothing over.
+    if (offers.empty()) return false;
 
-    bool allTaken = true;
+    Import import(context);
+    import.Run(offers);
     for (const Offer& offer : offers) {
-        platform::XmlNode display = DisplayNode(offer.Variable);
-        const std::optional<std::string> offered =
-            display ? display.GetAttribute("string") : std::nullopt;
-        const bool asBefore = offered && offer.Before && *offered == *offer.Before;
-        if (asBefore) display.RemoveAttribute("string");
-        DtmVariableImport outcome = DtmVariableImport::Skipped;
-        try {
-            outcome = offer.Element->IPrivateDataElement_ImportDtmVariable(offer.Variable, context);
-        } catch (...) {
-            if (asBefore) display.SetAttribute("string", *offered);
-            throw;
-        }
-        if (asBefore) display.SetAttribute("string", *offered);
-        switch (outcome) {
-            case DtmVariableImport::Taken:
-                // Announced like any change, so the model's change handling and the rules
-                // run; inside BeginUpdate/EndUpdate the pages are told once, at the end.
-                context.Parameters()->DataChanged(offer.Element, "");
-                break;
-            case DtmVariableImport::Refused:
-                allTaken = false;
-                if (refused) refused->push_back(offer.Element->IPrivateDataElement_Name());
-                break;
-            default:
-                break;
-        }
+        if (offer.Refused && refused) refused->push_back(offer.Element->IPrivateDataElement_Name());
     }
-    return allTaken;
+    return std::none_of(offers.begin(), offers.end(),
+                        [](const Offer& offer) { return offer.Refused; });
 }
 
 }  // namespace framework

@@ -18,8 +18,11 @@
 // anywhere in the document) is offered to the selected elements whose name ends in "/" and the
 // variable's name, or equals it; the element decides (IPrivateDataElement_ImportDtmVariable).
 // A variable whose display text is the one its element showed before the import began is
-// offered without it: it changes nothing, so what the import did to the element by then (a
-// twin's copy, a unit conversion) stands.
+// offered without it at first: it changes nothing, so what the import did to the element by
+// then (a twin's copy, a unit conversion) stands. When a rule changed such an element during
+// the import (a type resetting its size), its value is offered again, unless taking it alters
+// a value the document changed (a twin of it); a changed value that a later one's rules
+// altered is offered again too. The document's values win whatever their order.
 // Callers wrap the import in Parameters::BeginUpdate / EndUpdate, so the pages hear of it once.
 //
 // parameterPath is the FDT path of the whole document: "FDT" (also "/FDT" or "", any case);
@@ -44,11 +47,11 @@ class ParameterXml {
     // "" when the path is refused or the context has no parameter container.
     std::string GetParameters(DTMContext& context, const std::string& parameterPath,
                               int32_t flags) const;
-    // False when the path is refused, the text does not parse or its root is not FDT, or an
-    // element refused the value a variable offered it (the others are still taken; refused
-    // receives the paths of the refusing elements in document order). True otherwise, also
-    // when no variable matched an element. Every element that takes a value over is announced
-    // with Parameters.DataChanged. Errors raised by the elements reach the caller.
+    // False when the path is refused, the text does not parse or its root is not FDT, no
+    // variable names a selected element, or an element refused the value a variable offered it
+    // or does not hold it at the end (the others are still taken; refused receives the paths of
+    // those elements in document order). True otherwise. Every element that takes a value over
+    // is announced with Parameters.DataChanged. Errors raised by the elements reach the caller.
     bool SetParameters(const std::string& FdtXmlDocument, DTMContext& context,
                        const std::string& parameterPath, int32_t flags,
                        std::vector<std::string>* refused = nullptr) const;

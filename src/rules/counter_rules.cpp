@@ -189,7 +189,7 @@ void RegisterCounterRules(RuleTables& Tables) {
     }
     for (const SetValueCopy& set : kSetValues) {
         Tables.RegisterDependencyRule(set.SetValue, [&set](const RuleCall& call) {
-            CopyValueWhenDifferent(call.Params, call.Element, set.CommandValue);
+            CopyValueInItsUnitWhenDifferent(call.Params, call.Element, set.CommandValue);
         });
     }
 }

@@ -310,10 +310,10 @@ void CurrentOutputControl(const RuleCall& call, const CurrentControl& output) {
 void RegisterOutputVariantRules(RuleTables& Tables) {
     for (const TwinPair& pair : kRangeTwins) {
         Tables.RegisterDependencyRule(pair.Hart, [pair](const RuleCall& call) {
-            CopyValueWhenDifferent(call.Params, call.Element, pair.NonHart);
+            CopyValueInItsUnitWhenDifferent(call.Params, call.Element, pair.NonHart);
         });
         Tables.RegisterDependencyRule(pair.NonHart, [pair](const RuleCall& call) {
-            CopyValueWhenDifferent(call.Params, call.Element, pair.Hart);
+            CopyValueInItsUnitWhenDifferent(call.Params, call.Element, pair.Hart);
         });
     }
 

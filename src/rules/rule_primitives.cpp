@@ -161,7 +161,16 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
                             std::string_view targetPath) {
     const DataElementRef target = ElementAt(Params, targetPath);
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
-    // While a unit change converts the twins one after the other, the twin not yet converted
+    target->TransientValue = source->TransientValue;
+    Announce(Params, target);
+    return true;
+}
+
+bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
+                                     std::string_view targetPath) {
+    const DataElementRef target = ElementAt(Params, targetPath);
+    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
+    // While a unit change converts the copies one after the other, the one not yet converted
     // takes the converted value in the new unit; the values it holds of its own (what the
     // converter sent for its own record, what the project saved) move to that unit with it.
     const std::shared_ptr<framework::DTMContext> context = Params.Context();

@@ -77,10 +77,19 @@ void SetUnitFamily(int16_t UnitFamily, std::span<const datamodel::DataElementRef
 bool TwinValuesEqual(const platform::Variant& a, const platform::Variant& b);
 
 // Copies `source`'s TransientValue, with its stored type, into the element at `targetPath` and
-// announces it, unless that element holds the same value already (TwinValuesEqual). True when
-// it copied.
+// announces it, unless that element holds the same value already (TwinValuesEqual). The copy
+// keeps its own unit: the twins of a concentration or diagnosis range or limit are records of
+// different quantities, each in the unit of its own record. True when it copied.
 bool CopyValueWhenDifferent(framework::Parameters& Params, const datamodel::DataElementRef& source,
                             std::string_view targetPath);
+
+// The same for copies of one quantity that follow one unit (the HART and non-HART records of a
+// current output, a counter's set value and its command): the copy first takes the unit of
+// `source`, its own values converted into it, so that a unit change converting the copies one
+// after the other converts each once.
+bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params,
+                                     const datamodel::DataElementRef& source,
+                                     std::string_view targetPath);
 
 // A unit-code member and the value member whose unit follows it.
 struct UnitPair {

@@ -348,7 +348,7 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
         {"p2/p2", 1, 0, 1, "7", Outcome::Taken},  // upload only: still part of the data set
         {"~/Address", 0x90, 0, 2, "7", Outcome::Taken},
         {"p3/p3", 3, datamodel::sfReadOnly, 1, "7", Outcome::Refused},
-        {"p3b/p3b", 3, datamodel::sfReadOnly, 1, "1", Outcome::Unchanged},
+        {"p3b/p3b", 3, datamodel::sfReadOnly, 1, "1", Outcome::Locked},
         {"p4/p4", 3, 0, 3, "7", Outcome::Refused},  // above the user level (2)
         {"p43161_32_passwort_setup/p43161_32_passwort_setup", 3, 0, 1, "7", Outcome::Refused},
         {"p5/header", 3, 0, 1, "7", Outcome::Skipped},
@@ -356,6 +356,7 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
         {"DataStatus", 3, 0, 1, "7", Outcome::Skipped},
         {"CommStatus", 3, 0, 1, "7", Outcome::Skipped},
         {"ServicePassword", 3, 0, 1, "7", Outcome::Skipped},
+        {"Old_p53636_32_transducer_type", 16, 0, 1, "7", Outcome::Skipped},  // a rule's memory
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "datamodel/device_records.h"
 #include "datamodel_fixture.h"
 #include "dtm/dtm_state.h"
+#include "framework/change_notice_error.h"
 #include "framework/hart_transaction.h"
 #include "framework/online_process_manager.h"
 #include "platform/vb_date.h"
@@ -250,6 +251,36 @@ TEST_F(HartResponseTest, RecordTakesTheFailureOfAMember) {
         EXPECT_EQ(ClassOf(record), c.recordClass);
         EXPECT_EQ(ClassOf(DevState), c.recordClass);
     }
+}
+
+// A rule that raises on the announcement of one member keeps no other member from its value:
+// every member is stored and announced, then the first error comes back as a change-notice
+// error, which tells the exchange that the answer was stored.
+TEST_F(HartResponseTest, AMemberWhoseRulesFailStopsNoOtherMember) {
+    Record("r/");
+    auto first = Member("r/first", Variant(1.0f), datamodel::dvtFloat);
+    auto second = Member("r/second", Variant(1.0f), datamodel::dvtFloat, 9);
+    auto record = datamodel::AsDataElement(Params().Item("r/"));
+    Model->OnChanged = [](const framework::DataElementPtr& e) {
+        if (e->IPrivateDataElement_Name() == "r/first") {
+            platform::RaiseError(platform::vbErrInvalidCall, "Cannot convert");
+        }
+    };
+    HartTransaction transaction;
+    transaction.CommandNumber = record->HARTParamReadCommand;
+    transaction.ResponseCode = Variant(uint8_t{0});
+    transaction.ResponseData =
+        Variant::FromBytes(Concat(kHeader, {0, 0, 0xC0, 0x3F, 0, 0, 0, 0x40}));
+    try {
+        datamodel::ReadTransactionResponse(Ctx(), transaction, false, record, Busy);
+        ADD_FAILURE() << "no error";
+    } catch (const framework::ChangeNoticeError& error) {
+        EXPECT_EQ(error.Description(), "Cannot convert");
+    }
+    EXPECT_EQ(first->DeviceValue.NumericValue(), 1.5);
+    EXPECT_EQ(second->DeviceValue.NumericValue(), 2.0);
+    EXPECT_EQ(Announced("r/second"), 1u);
+    EXPECT_EQ(ClassOf(record), 0);
 }
 
 TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {

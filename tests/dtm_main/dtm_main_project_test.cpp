@@ -420,6 +420,70 @@ TEST_F(ImportTest, ATwinTheDocumentLeavesAsItWasDoesNotUndoTheOther) {
     }
 }
 
+// A document that changes the transducer type offers the size and material the data set held
+// before; the type's rule resets both during the import. They are taken all the same, whether
+// the document names the type before or after them.
+TEST_F(ImportTest, ValuesARuleResetDuringTheImportAreTakenWhateverTheOrder) {
+    const char* type = "p53636_32_uc_transducer_type/p53636_32_uc_transducer_type";
+    const char* size = "p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union";
+    const char* material =
+        "p53844_32_uc_transducer_material_union/p53844_32_uc_transducer_material_union";
+    for (const bool typeLast : {false, true}) {
+        SCOPED_TRACE(typeLast ? "type last" : "type first");
+        NewInstanceUnderDeviceRules();
+        SetValue(type, Variant(int16_t{1}));
+        SetValue(size, Variant(int16_t{3}));
+        ASSERT_EQ(DisplayText(size), "3");
+        ASSERT_EQ(DisplayText(material), "1");
+        auto doc = platform::XmlDocument::Create();
+        ASSERT_TRUE(doc->LoadXml(DocumentWith({{type, "2"}})));
+        // The type's variable, or those of size and material, move to the end of the list.
+        for (const char* moved :
+             typeLast ? std::vector<const char*>{type} : std::vector<const char*>{size, material}) {
+            platform::XmlNode variable = Display(*doc, moved).ParentNode().ParentNode();
+            platform::XmlNode list = variable.ParentNode();
+            list.RemoveChild(variable);
+            list.AppendChild(variable);
+        }
+
+        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", doc->Xml()));
+        EXPECT_EQ(DisplayText(type), "2");
+        EXPECT_EQ(DisplayText(size), "3");
+        EXPECT_EQ(DisplayText(material), "1");
+        // What the rules run over the whole set after the import leaves them so.
+        EXPECT_EQ(platform::CLng(Value(size)), 3);
+        ReleaseInstance();
+    }
+}
+
+// A document that names none of the data set's elements takes nothing over.
+TEST_F(ImportTest, ADocumentNamingNoElementIsNotTakenOver) {
+    NewInstanceUnderDeviceRules();
+    const auto document = [](const std::string& variables) {
+        return "<FDT xmlns=\"x-schema:DTMParameterSchema.xml\" "
+               "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><DtmDevice><ExportedVariables>"
+               "<fdt:DtmVariables name=\"Parameters\">" +
+               variables + "</fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>";
+    };
+    const struct {
+        const char* name;
+        std::string document;
+    } cases[] = {
+        {"no variable", document("")},
+        {"no element of that name",
+         document("<fdt:DtmVariable name=\"p99999_32_nothing/p99999_32_nothing\"><fdt:Value>"
+                  "<fdt:Display string=\"1\"/></fdt:Value></fdt:DtmVariable>")},
+        {"only a record", document("<fdt:DtmVariable name=\"s4430_32_range_a_conc_1/\"/>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int saves = frame->SaveRequests;
+        EXPECT_FALSE(dtm->IDtmParameter_SetParameters("FDT", c.document));
+        EXPECT_EQ(frame->SaveRequests, saves + 1);
+        EXPECT_FALSE(Params().IsLocked());
+    }
+}
+
 // A document that changes only the unit of the currents is taken over: the currents, which it
 // offers in the old unit with the values they held, are converted into the new unit, read-only
 // ones included, and count as unchanged.

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/change_notice_error.h"
 #include "framework/exchange_fakes.h"
+#include "platform/vb_error.h"
 
 namespace framework {
 namespace {
@@ -192,6 +194,39 @@ TEST_F(DataExchangeRequestTest, ExtraDataIsTheFirstFailure) {
     EXPECT_EQ(refused->IPrivateDataElement_StatusFlags() & 0xFF0000, 0);
     EXPECT_EQ(rec->IPrivateDataElement_StatusFlags(), 0x300001);
     EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(0x300000));
+}
+
+// An answer the model stored whose change handling failed (a rule's error) is no failed
+// transfer: the element keeps no mark, the exchange goes on and succeeds, and one message at
+// the end names the element and the error. Any other error of the model is a coding error.
+TEST_F(DataExchangeRequestTest, AStoredAnswerWhoseRulesFailIsNoFailedTransfer) {
+    s.Connect();
+    auto ruled = s.Add("RULED");
+    auto after = s.Add("AFTER");
+    s.Model->OnRead = [](const DataElementPtr& e) {
+        if (e->IPrivateDataElement_Name() != "RULED") return;
+        e->IPrivateDataElement_SetDeviceValue(platform::Variant(int32_t{7}));
+        throw ChangeNoticeError(platform::vbErrInvalidCall, "Cannot convert", "rules");
+    };
+    request->AddRequest(ruled, true);
+    request->AddRequest(after, true);
+    ASSERT_EQ(Execute(), desOk);
+    s.Loop.DoEvents();
+    EXPECT_EQ(s.Log->back(), "finished:0");
+    EXPECT_EQ(ruled->IPrivateDataElement_StatusFlags() & 0xFF0000, 0);
+    EXPECT_NE(std::find(s.Log->begin(), s.Log->end(), "read:AFTER:0:update"), s.Log->end());
+    ASSERT_EQ(s.Context->ErrorMessages().size(), 1u);
+    EXPECT_NE(s.Context->ErrorMessages()[0].find("RULED: Cannot convert"), std::string::npos)
+        << s.Context->ErrorMessages()[0];
+
+    s.Model->OnRead = [](const DataElementPtr& e) {
+        if (e->IPrivateDataElement_Name() == "RULED") platform::RaiseError(platform::vbErrOverflow);
+    };
+    ASSERT_EQ(Execute(), desOk);
+    s.Loop.DoEvents();
+    EXPECT_EQ(ruled->IPrivateDataElement_StatusFlags() & 0xF0000, ceCodingError << 16);
+    EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(ceCodingError << 16));
+    EXPECT_EQ(s.Context->ErrorMessages().size(), 1u);
 }
 
 // Any code the channel reports is a failure, also one whose low four bits are 0: the element
