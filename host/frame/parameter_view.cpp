@@ -7,6 +7,7 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/list_text.h"
+#include "datamodel/value_on_the_wire.h"
 #include "datamodel/value_types.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
@@ -41,7 +42,9 @@ std::string DisplayOf(const clsDataElement& e, const Variant& value,
 // Changed since the last upload or download: against the device's value once one is known,
 // else the element's own change mark (set when the value was edited).
 bool ChangedSinceTransfer(const clsDataElement& e) {
-    if (!e.DeviceValue.IsEmpty()) return !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+    if (!e.DeviceValue.IsEmpty()) {
+        return !datamodel::SameValueOnTheWire(e, e.TransientValue, e.DeviceValue);
+    }
     return (e.StatusFlags() & datamodel::sfChanged) != 0;
 }
 
@@ -198,7 +201,8 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
     }
     if (!e.DeviceValue.IsEmpty()) {
         detail.DeviceValue = show(e.DeviceValue);
-        detail.DiffersFromDevice = !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+        detail.DiffersFromDevice =
+            !datamodel::SameValueOnTheWire(e, e.TransientValue, e.DeviceValue);
     }
     return detail;
 }
