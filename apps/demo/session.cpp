@@ -200,9 +200,10 @@ void Session::EndWithInstanceOpen() {
     MethodId.clear();
     FocusId.clear();
     if (m_Frame->IsOpen(Tag()) && !m_Frame->CloseInstance(Tag()) && m_Frame->IsOpen(Tag())) {
-        Error(fmt::format("the program ends with {} open ({}); what it holds beyond its last "
-                          "save is lost",
-                          Tag(), m_Frame->LastError()));
+        Error(
+            fmt::format("the program ends with {} open ({}); what it holds beyond its last "
+                        "save is lost",
+                        Tag(), m_Frame->LastError()));
         return;
     }
     Error(fmt::format(

@@ -1,9 +1,9 @@
 #include "frame/parameter_view.h"
 
+#include <fmt/core.h>
+
 #include <memory>
 #include <string_view>
-
-#include <fmt/core.h>
 
 #include "datamodel/data_element.h"
 #include "datamodel/list_text.h"
