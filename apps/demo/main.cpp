@@ -306,9 +306,8 @@ int main(int argc, char** argv) {
     }
     const bool closed = s.Close();
     if (!closed && s.Frame().IsOpen(s.Tag())) {
-        // The program ends all the same: the instance goes with what it was not let keep.
-        std::cerr << "error: the program ends with " << s.Tag()
-                  << " open; what it holds beyond its last save is lost\n";
+        // The program ends all the same; the line tells what became of the instance.
+        s.EndWithInstanceOpen();
         return 1;
     }
     return closed && ok ? 0 : 1;

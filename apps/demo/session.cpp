@@ -192,6 +192,27 @@ bool Session::Close() {
     return ok;
 }
 
+void Session::EndWithInstanceOpen() {
+    const uint64_t saves = m_Frame->StoredSaves();
+    m_UserInterfaces.reset();
+    OpenFunctions.clear();
+    NavigationId.clear();
+    MethodId.clear();
+    FocusId.clear();
+    if (m_Frame->IsOpen(Tag()) && !m_Frame->CloseInstance(Tag()) && m_Frame->IsOpen(Tag())) {
+        Error(
+            fmt::format("the program ends with {} open ({}); what it holds beyond its last "
+                        "save is lost",
+                        Tag(), m_Frame->LastError()));
+        return;
+    }
+    Error(fmt::format(
+        "the program ends: {} was released all the same, its user interfaces dropped; {}", Tag(),
+        m_Frame->StoredSaves() > saves
+            ? "its data set is saved to " + m_Frame->InstanceFile(Tag()).string()
+            : std::string("its data set needed no save")));
+}
+
 bool Session::CloseUserInterface(const std::string& invokeId) {
     if (!m_UserInterfaces->Close(invokeId)) return Error(m_UserInterfaces->LastError());
     OpenFunctions.erase(invokeId);
@@ -365,7 +386,7 @@ bool Session::ShowDetail(const std::string& path) {
     } else {
         line("device value", "not read or written in this session");
     }
-    line("not yet downloaded", r.Changed ? "yes, changed" : "no");
+    line("not yet downloaded", frame::DownloadStateText(r));
     if (detail->RequiredUserLevel > 0) {
         line("user level", fmt::format("{} or higher", detail->RequiredUserLevel));
     }

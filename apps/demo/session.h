@@ -81,6 +81,12 @@ class Session {
     // when svgFile is given, and closes it again.
     bool ShowUserInterface(int32_t functionId, const std::string& svgFile);
     bool Close();
+    // The program's end after a close that left the instance open: the user interfaces are
+    // dropped (each asked once more to let go), then the frame closes the instance, saving
+    // what its data set needs, and the outcome is reported as an error line: released with
+    // its data set saved or needing no save, or still open with what it holds beyond its last
+    // save lost. The session cannot host user interfaces afterwards.
+    void EndWithInstanceOpen();
     // Closes a hosted user interface and forgets it; false (reported) when it refuses.
     bool CloseUserInterface(const std::string& invokeId);
 

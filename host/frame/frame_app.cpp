@@ -178,8 +178,10 @@ struct ReferenceFrame::Instance {
     std::vector<PrintedDocument> Printed;
     // A new instance that could not be stored: its data set is not saved on release.
     bool Discarded = false;
-    // A save on close failed and no save succeeded since: the next close saves first. The DTM
-    // asks only once (its data set counts as released after the first close).
+    // A save failed (any save: the frame's own, one the DTM asked for, one on close) and no
+    // save succeeded since: the next close saves first. The DTM does not ask for a save its
+    // data set does not need, and asks on close only once (its data set counts as released
+    // after the first close).
     bool SaveOwed = false;
 };
 
@@ -479,11 +481,20 @@ bool ReferenceFrame::SaveInstance(const std::string& systemTag) {
     if (!instance) return false;
     platform::PropertyBag bag;
     Log("  -> save property bag");
+    // A save that does not reach the file is taken back in the DTM (its data set shows as
+    // unsaved again) and owed: the next close saves first.
+    const auto notStored = [&] {
+        instance->Main->SaveNotStored();
+        instance->SaveOwed = true;
+        return false;
+    };
     if (!instance->Main->Class_WriteProperties(bag)) {
-        return Fail("the DTM could not save " + systemTag);
+        Fail("the DTM could not save " + systemTag);
+        return notStored();
     }
-    if (!WriteFile(InstanceFile(systemTag), bag.ToXml())) return false;
+    if (!WriteFile(InstanceFile(systemTag), bag.ToXml())) return notStored();
     instance->SaveOwed = false;
+    ++m_StoredSaves;
     Log(fmt::format("     {} values written to {}", bag.Count(), InstanceFile(systemTag).string()));
     return true;
 }

@@ -22,6 +22,8 @@
 //           channel and the DTM in place). A save the DTM asks for during its release that
 //           fails keeps the instance open in the same way, with its values; the DTM does not
 //           ask again, so the next close saves it first and keeps it open again if that fails.
+//           Any other save that fails (the frame's own, one the DTM asks for after an import)
+//           is owed in the same way.
 // The device type given to a new instance is the first one the DTM's own information document
 // lists. Transfers are asynchronous: the frame runs the event loop until the DTM reports their
 // end. A save request of the DTM is answered by saving the instance, a print request by
@@ -176,6 +178,8 @@ class ReferenceFrame {
     bool IsOpen(const std::string& systemTag) const;
     std::vector<std::string> OpenInstances() const;
     // Has the DTM write its data set into the instance's property bag and stores the file.
+    // When either fails the DTM takes the save back (DTMMain::SaveNotStored: its data set
+    // shows as not saved) and the save is owed to the next close.
     bool SaveInstance(const std::string& systemTag);
     // The release sequence (see above). False when a step fails. A refusal (a user interface
     // that does not let itself be closed, a DTM that keeps its communication or refuses its
@@ -183,6 +187,9 @@ class ReferenceFrame {
     // or at a later close the frame's own for it) leaves the instance open; otherwise the DTM
     // object is dropped.
     bool CloseInstance(const std::string& systemTag);
+    // How many saves of instances reached their files so far (SaveInstance, also the saves the
+    // DTM asks for).
+    uint64_t StoredSaves() const { return m_StoredSaves; }
     // Makes the given step of every following file write fail (tests; nullopt: none).
     void InjectWriteFailure(std::optional<platform::WriteStep> step) { m_WriteFailure = step; }
 
@@ -272,6 +279,7 @@ class ReferenceFrame {
     std::map<std::string, std::unique_ptr<Instance>> m_Open;
     std::string m_LastError;
     std::optional<platform::WriteStep> m_WriteFailure;
+    uint64_t m_StoredSaves = 0;
     UserInterfaces* m_UserInterfaces = nullptr;
 };
 

@@ -2,14 +2,20 @@
 
 #include <fmt/core.h>
 
+#include <memory>
+#include <string_view>
+
 #include "datamodel/data_element.h"
 #include "datamodel/list_text.h"
+#include "datamodel/value_on_the_wire.h"
 #include "datamodel/value_types.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
+#include "framework/parameters.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
+#include "rules/terminal_measured_value_rules.h"
 
 namespace frame {
 
@@ -36,22 +42,50 @@ std::string DisplayOf(const clsDataElement& e, const Variant& value,
 // Changed since the last upload or download: against the device's value once one is known,
 // else the element's own change mark (set when the value was edited).
 bool ChangedSinceTransfer(const clsDataElement& e) {
-    if (!e.DeviceValue.IsEmpty()) return !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+    if (!e.DeviceValue.IsEmpty()) {
+        return !datamodel::SameValueOnTheWire(e, e.TransientValue, e.DeviceValue);
+    }
     return (e.StatusFlags() & datamodel::sfChanged) != 0;
 }
 
-std::string StateOf(const ParameterRow& row) {
-    if ((row.StatusFlags & datamodel::sfCommErrorMask) != 0) return "comm error";
-    if ((row.StatusFlags & datamodel::sfCmdErrorMask) != 0) return "device error";
-    if ((row.StatusFlags & datamodel::sfInputErrorMask) != 0) return "input error";
+// Neither the element nor its record is read from or written to the device: a DTM setting
+// (or a state of the DTM).
+bool IsNeverTransferred(const clsDataElement& e, const framework::DTMContext& context) {
+    datamodel::ElementModeFlags mode = e.ElementMode;
+    if (context.Parameters()) {
+        if (const auto record = e.GetParentParameter(*context.Parameters())) {
+            mode |= record->ElementMode;
+        }
+    }
+    return (mode & (datamodel::emUpload | datamodel::emDownload)) == 0;
+}
+
+// The selector an IO-HART view element mirrors; nullptr for any other element.
+std::shared_ptr<clsDataElement> MirroredSelector(const clsDataElement& e,
+                                                 const framework::DTMContext& context) {
+    const std::string_view selector = rules::TerminalSelectorOfView(e.Name);
+    if (selector.empty() || !context.Parameters()) return nullptr;
+    return datamodel::AsDataElement(context.Parameters()->Find(selector));
+}
+
+// flags: the status flags of the element whose state the row shows.
+std::string StateOf(int32_t flags, const ParameterRow& row) {
+    if ((flags & datamodel::sfCommErrorMask) != 0) return "comm error";
+    if ((flags & datamodel::sfCmdErrorMask) != 0) return "device error";
+    if ((flags & datamodel::sfInputErrorMask) != 0) return "input error";
     // As the row's icon: the data set is not valid and a write withholds the record.
-    if ((row.StatusFlags & datamodel::sfNeeded) != 0) return "needed";
+    if ((flags & datamodel::sfNeeded) != 0) return "needed";
     if (!row.Valid || !row.InUse) return "not used";
     if (row.Changed) return "changed";
     return "ok";
 }
 
 }  // namespace
+
+std::string DownloadStateText(const ParameterRow& row) {
+    if (row.NeverSent) return "no: a DTM setting, never sent";
+    return row.Changed ? "yes, changed" : "no";
+}
 
 std::string CleanDisplayText(const std::string& text) {
     size_t end = text.size();
@@ -119,8 +153,12 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     // setting (neither read nor written) is the user's.
     row.ReadOnly = (row.StatusFlags & datamodel::sfReadOnly) != 0 ||
                    (context.Parameters() && e.IsDeviceReadOnly(*context.Parameters()));
-    row.Changed = ChangedSinceTransfer(e);
-    row.State = StateOf(row);
+    // A mirror is never transferred and follows its selector: it shows the selector's state.
+    const std::shared_ptr<clsDataElement> selector = MirroredSelector(e, context);
+    const clsDataElement& stateOf = selector ? *selector : e;
+    row.Changed = ChangedSinceTransfer(stateOf);
+    row.NeverSent = !selector && IsNeverTransferred(e, context);
+    row.State = StateOf(stateOf.StatusFlags(), row);
     return row;
 }
 
@@ -163,7 +201,8 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
     }
     if (!e.DeviceValue.IsEmpty()) {
         detail.DeviceValue = show(e.DeviceValue);
-        detail.DiffersFromDevice = !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+        detail.DiffersFromDevice =
+            !datamodel::SameValueOnTheWire(e, e.TransientValue, e.DeviceValue);
     }
     return detail;
 }

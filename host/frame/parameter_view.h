@@ -11,7 +11,9 @@
 // value must still be given: the data set is not valid until it is), "not used" (the element
 // is not used in this configuration), "changed" (changed since the last upload or
 // download: the value differs from what was last read from or written to the device; before
-// any transfer, changed since the data set was loaded or created), else "ok".
+// any transfer, and for a DTM setting that no transfer reads or writes, changed since the data
+// set was last saved, loaded or created), else "ok". An IO-HART view element, which mirrors a
+// terminal's measured-value selector and is never transferred, shows the selector's state.
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +44,8 @@ struct ParameterRow {
     bool InUse = false;       // an optional parameter is in use
     bool ReadOnly = false;    // read-only, or read from the device and never written to it
     bool Secret = false;      // a password: its value is never shown
-    bool Changed = false;     // changed since the last upload or download
+    bool Changed = false;     // changed since the last upload or download (see above)
+    bool NeverSent = false;   // a DTM setting: no transfer reads or writes it
 };
 
 // One parameter in detail (show PATH).
@@ -58,6 +61,9 @@ struct ParameterDetail {
     int32_t RequiredUserLevel = 0;
 };
 
+// Whether the row's value still waits for a download: "yes, changed", "no", or for a DTM
+// setting "no: a DTM setting, never sent".
+std::string DownloadStateText(const ParameterRow& row);
 // A text as the terminal may show it: padding stripped, control characters as \xNN.
 std::string CleanDisplayText(const std::string& text);
 // The name of a value type ("Float", "UInt8", ...).

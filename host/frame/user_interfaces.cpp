@@ -21,7 +21,15 @@ UserInterfaces::UserInterfaces(ReferenceFrame& frame) : m_Frame(frame) {
 
 UserInterfaces::~UserInterfaces() {
     if (m_Frame.HostedUserInterfaces() == this) m_Frame.SetUserInterfaces(nullptr);
-    for (const std::string& id : OpenIds()) Close(id);
+    for (const std::string& id : OpenIds()) {
+        if (Close(id)) continue;
+        // The host goes: one that refused its release (a method at work) is terminated all the
+        // same, so that it lets go of its DTM.
+        const std::shared_ptr<widgets::UserControl> control = Control(id);
+        if (!control) continue;
+        std::erase_if(m_Hosted, [&](const Hosted& h) { return h.Control == control; });
+        control->Terminate();
+    }
     for (const std::string& tag : m_Listening) {
         if (const auto container = m_Frame.Container(tag)) container->OnCloseRequest = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "datamodel/change_dispatch.h"
 #include "datamodel/data_model.h"
 #include "datamodel/opt_par_list.h"
+#include "datamodel/value_on_the_wire.h"
 #include "dtm/dtm_state.h"
 #include "dtm/page_interfaces.h"
 #include "dtm/trace.h"
@@ -345,7 +346,9 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
             : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue
                                                      : m_DataElement->InitialValue);
     // An element that has no value yet (a method's element before its first read) is unchanged.
-    if (!Value.IsEmpty() && !platform::VariantsEqual(Value, reference)) flags |= sfChanged;
+    if (!Value.IsEmpty() && !SameValueOnTheWire(*m_DataElement, Value, reference)) {
+        flags |= sfChanged;
+    }
     return flags;
 }
 

@@ -376,6 +376,15 @@ std::optional<TerminalRow> TerminalRowOfQuantity(const Variant& Quantity,
     return std::nullopt;
 }
 
+std::string_view TerminalSelectorOfView(std::string_view viewPath) {
+    for (const Terminal& terminal : kTerminals) {
+        for (const std::string_view view : terminal.Views) {
+            if (!view.empty() && view == viewPath) return terminal.Selector;
+        }
+    }
+    return {};
+}
+
 void RegisterTerminalMeasuredValueRules(RuleTables& Tables) {
     for (const Terminal& terminal : kTerminals) {
         Tables.RegisterDependencyRule(terminal.Selector, [&terminal](const RuleCall& call) {

@@ -13,6 +13,7 @@
 // not consulted), 29 and 30 diagnosis values 1 and 2; any other value selects nothing.
 
 #include <optional>
+#include <string_view>
 
 #include "framework/parameters.h"
 #include "platform/variant.h"
@@ -38,6 +39,11 @@ enum class TerminalRow {
 // none for a code outside the table.
 std::optional<TerminalRow> TerminalRowOfQuantity(const platform::Variant& Quantity,
                                                  const framework::Parameters& Params);
+
+// The selector a terminal's IO-HART view element mirrors ("p42103_32_messwert_klemme_io_hart_a/"
+// gives "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a"); empty for any other path.
+// The views are never transferred: their state is their selector's.
+std::string_view TerminalSelectorOfView(std::string_view viewPath);
 
 // Registers the rules of the selectors "p42103_32_messwert_klemme_a" to
 // "p42133_32_messwert_klemme_d" and "p42273_32_messwert_puls_a", "p42397_32_messwert_puls_b",

@@ -2,13 +2,18 @@
 // channel, then the DTM. User interfaces at work end their exchanges quietly; one that refuses
 // (a running method) keeps the instance open with its channel and user interfaces, and after a
 // close that succeeded the next navigation is a new one. A close whose save fails keeps the
-// instance with its values, and the next close saves before it lets the instance go.
+// instance with its values, and the next close saves before it lets the instance go; so does
+// every other save that fails, and nothing shows the data set saved meanwhile. At the program's
+// end an instance whose close was refused is released all the same, and the line says how.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "demo_session_fixture.h"
+#include "dtm/main/dtm_main.h"
+#include "platform/xml.h"
 #include "session.h"
 
 namespace {
@@ -151,6 +156,125 @@ TEST_F(CloseInstanceKeptShellTest, AFailedSaveOnCloseKeepsTheInstanceUntilASaveS
     std::filesystem::rename(kept, file);
     ASSERT_TRUE(Run("open\n")) << err_.str();
     EXPECT_EQ(value(), "270");
+}
+
+// Value at 100 % of terminal A (mass flow), 200 kg/s in a new data set.
+constexpr const char* kFullMassA =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+
+// Every way a save comes about fails while a folder stands where the file goes: the data set
+// still shows its change (status bar, row), the first close keeps the instance, and once the
+// place is free the next close saves the value before it lets the instance go.
+TEST_F(CloseInstanceKeptShellTest, EverySaveThatFailsIsOwedToTheNextClose) {
+    constexpr const char* kUnsaved = "The data set has changes that are not saved";
+    const struct {
+        const char* name;
+        const char* value;
+        // The row shows the change (an import changes no row's flags: its row shows "ok"
+        // before any save, as it did before the failed one).
+        const char* state;
+        // Changes the value and has it saved; true when the save it asked for was refused.
+        std::function<bool(demo::Session&, const std::function<bool(const std::string&)>&)> change;
+    } cases[] = {
+        {"the save command", "250", "changed",
+         [](demo::Session&, const std::function<bool(const std::string&)>& run) {
+             return !run(std::string("set ") + kFullMassA + " 250\nsave\n");
+         }},
+        {"an import, which asks for a save", "260", "ok",
+         [](demo::Session& s, const std::function<bool(const std::string&)>&) {
+             const auto dtm = s.Frame().Dtm(s.Tag());
+             auto doc = platform::XmlDocument::Create();
+             EXPECT_TRUE(doc->LoadXml(dtm->IDtmParameter_GetParameters("FDT")));
+             for (auto& variable : doc->SelectNodes("//fdt:DtmVariable")) {
+                 if (variable.GetAttribute("name") != kFullMassA) continue;
+                 variable.SelectSingleNode("fdt:Value/fdt:Display")
+                     .SetAttribute("string", "260[kg/s]");
+             }
+             EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", doc->Xml()));
+             const auto container = s.Frame().Container(s.Tag());
+             const auto requests = container->Calls("SaveRequest");
+             return !requests.empty() && !requests.back().Success;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.reset();  // one session at a time: each has its own loop
+        std::filesystem::remove_all(folder_);
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        demo::Session& s = *session_;
+        ASSERT_TRUE(Run("new\n")) << err_.str();
+        const std::filesystem::path file = s.Frame().InstanceFile(s.Tag());
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+
+        err_.str("");
+        EXPECT_TRUE(c.change(s, [&](const std::string& script) { return Run(script); }))
+            << err_.str();
+        const auto row = [&] { return *s.Frame().Parameter(s.Tag(), kFullMassA); };
+        EXPECT_EQ(row().Value, c.value);
+        EXPECT_EQ(row().State, c.state);
+        out_.str("");
+        ASSERT_TRUE(Run("nav\n")) << err_.str();
+        EXPECT_NE(out_.str().find(kUnsaved), std::string::npos) << out_.str();
+
+        // The close owes the save; after it failed the data set still shows as not saved.
+        EXPECT_FALSE(Run("close\n"));
+        EXPECT_NE(err_.str().find("its data set was not saved"), std::string::npos) << err_.str();
+        out_.str("");
+        ASSERT_TRUE(Run("nav\n")) << err_.str();
+        EXPECT_NE(out_.str().find(kUnsaved), std::string::npos) << out_.str();
+
+        std::filesystem::remove(file);
+        ASSERT_TRUE(Run("close\nopen\n")) << err_.str();
+        EXPECT_EQ(row().Value, c.value);
+        EXPECT_EQ(row().State, "ok");
+        ASSERT_TRUE(Run("close\n")) << err_.str();
+    }
+}
+
+// The program ends while a method at work refused the close: the instance is released all the
+// same and the line says whether its data set reached the file; the file holds what it says.
+TEST_F(CloseInstanceKeptShellTest, TheProgramsEndTellsWhatBecameOfTheInstance) {
+    const struct {
+        const char* name;
+        bool blocked;  // a folder stands where the file goes
+        const char* line;
+        const char* stored;
+    } cases[] = {
+        {"the file takes the save", false,
+         "error: the program ends: FT-101 was released all the same, its user interfaces "
+         "dropped; its data set is saved to ",
+         "250"},
+        {"the file's place is blocked", true, "what it holds beyond its last save is lost", "200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.reset();  // one session at a time: each has its own loop
+        std::filesystem::remove_all(folder_);
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run("new\nclose\nopen\nconnect\nset " + std::string(kFullMassA) +
+                        " 250\nnode \"Zero-point calibration\"\npress next\n"))
+            << err_.str();
+        const std::filesystem::path file = session_->Frame().InstanceFile(session_->Tag());
+        const std::filesystem::path kept = folder_ / "kept.xml";
+        if (c.blocked) {
+            std::filesystem::rename(file, kept);
+            std::filesystem::create_directory(file);
+        }
+        Run("quit\n");
+        EXPECT_FALSE(session_->Close());  // as the program does when the session ends
+        err_.str("");
+        session_->EndWithInstanceOpen();
+        EXPECT_NE(err_.str().find(c.line), std::string::npos) << err_.str();
+        session_.reset();
+        if (c.blocked) {
+            std::filesystem::remove(file);
+            std::filesystem::rename(kept, file);
+        }
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run("open\n")) << err_.str();
+        EXPECT_EQ(session_->Frame().Parameter(session_->Tag(), kFullMassA)->Value, c.stored);
+    }
 }
 
 }  // namespace

@@ -135,6 +135,49 @@ TEST_F(ReferenceFrameTest, StateTellsChangedAndNotUsed) {
     EXPECT_EQ(detail->DeviceValue.value_or(""), "250");
 }
 
+// A user-unit text typed as the converter holds it is unchanged, although the converter's
+// answer keeps the code-0 fill of the text's element; another text differs.
+TEST_F(ReferenceFrameTest, AUserUnitTextTypedAsTheConverterHoldsItIsUnchanged) {
+    SimulatedConverter converter;
+    ReferenceFrame frame;
+    NewUploadedInstance(frame, converter);
+    // The text, and the unit element that puts it in use with the user unit's code.
+    const struct {
+        const char* path;
+        const char* unit;
+        const char* code;
+    } texts[] = {
+        {"p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss",
+         "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss", "245"},
+        {"p32399_32_user_unit_text_massefluss/p32399_32_user_unit_text_massefluss",
+         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss", "247"},
+        {"p32383_32_user_unit_text_volume/p32383_32_user_unit_text_volume",
+         "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen", "242"},
+        {"p32387_32_user_unit_text_mass/p32387_32_user_unit_text_mass",
+         "p42199_32_einheitxmasse/p42199_32_einheitxmasse", "244"},
+        {"p32403_32_user_unit_text_dichte/p32403_32_user_unit_text_dichte",
+         "p42197_32_einheitxdichte/p42197_32_einheitxdichte", "248"},
+    };
+    for (const auto& [path, unit, code] : texts) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(frame.SetParameter(kTag, unit, code)) << frame.LastError();
+        const auto uploaded = frame.Detail(kTag, path);
+        ASSERT_TRUE(uploaded.has_value());
+        ASSERT_TRUE(uploaded->DeviceValue.has_value());
+        const std::string held = *uploaded->DeviceValue;
+        ASSERT_FALSE(held.empty());
+        for (const std::string& typed : {std::string("x"), held}) {
+            SCOPED_TRACE(typed);
+            ASSERT_TRUE(frame.SetParameter(kTag, path, typed)) << frame.LastError();
+            const auto detail = frame.Detail(kTag, path);
+            const bool differs = typed != held;
+            EXPECT_EQ(detail->DiffersFromDevice, differs);
+            EXPECT_EQ(detail->Row.Changed, differs);
+            EXPECT_EQ(DownloadStateText(detail->Row), differs ? "yes, changed" : "no");
+        }
+    }
+}
+
 // A value that must still be given shows "needed", as its row's icon does; only an error goes
 // before it.
 TEST_F(ReferenceFrameTest, StateTellsNeeded) {

@@ -2,6 +2,9 @@
 // bodies of dtm_information.h carry out.
 #include "dtm/main/dtm_main.h"
 
+#include <utility>
+#include <vector>
+
 #include "catalogue/catalogue.h"
 #include "datamodel/data_model.h"
 #include "dtm/common_services.h"
@@ -41,6 +44,13 @@ std::shared_ptr<DTMMain> CreateDTMMain() {
         return nullptr;
     }
 }
+
+// The marks of a saved data set that Class_WriteProperties sets, as they were before it.
+struct DTMMain::StateBeforeSave {
+    std::vector<std::pair<framework::DataElementPtr, platform::Variant>> PersistentValues;
+    int32_t DataSetModified = 0;
+    platform::Variant DataStatus;
+};
 
 DTMMain::DTMMain(ConstructionToken) {}
 
@@ -158,6 +168,7 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
     const std::string procedure = "Class_ReadProperties";
     return Guarded(procedure, false, [&] {
         Trace(procedure, "");
+        m_StateBeforeSave.reset();
         m_DataModel->IPrivateDataModel_CreateModel(*m_DTMContext);
         const bool ok = m_DTMContext->ReadFromPropBag(PropBag);
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
@@ -177,6 +188,18 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
     return Guarded(procedure, false, [&] {
         Trace(procedure, "");
         m_DTMContext->GUIManager()->ValidateParameters();
+        framework::Parameters& parameters = *m_DTMContext->Parameters();
+        auto before = std::make_unique<StateBeforeSave>();
+        before->DataSetModified = parameters.DataSetModified();
+        if (const auto status = parameters.Find(kDataStatusElement)) {
+            before->DataStatus = status->IPrivateDataElement_TransientValue();
+        }
+        const std::vector<framework::DataElementPtr> elements = parameters.Snapshot();
+        before->PersistentValues.reserve(elements.size());
+        for (const framework::DataElementPtr& e : elements) {
+            before->PersistentValues.emplace_back(e, e->IPrivateDataElement_PersistentValue());
+        }
+        m_StateBeforeSave = std::move(before);
         // Each element writes four entries; the device type and the persist parts a few more.
         PropBag.Reserve(PropBag.Count() + 4 * m_DTMContext->Parameters()->Count() + 16);
         const bool ok = m_DTMContext->WriteToPropBag(PropBag);
@@ -184,6 +207,23 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(0);
         return ok;
+    });
+}
+
+void DTMMain::SaveNotStored() {
+    const std::string procedure = "SaveNotStored";
+    const std::unique_ptr<StateBeforeSave> before = std::move(m_StateBeforeSave);
+    if (!before) return;
+    Guarded(procedure, false, [&] {
+        Trace(procedure, "");
+        for (const auto& [element, value] : before->PersistentValues) {
+            element->IPrivateDataElement_SetPersistentValue(value);
+        }
+        m_DTMContext->Parameters()->SetDataSetModified(before->DataSetModified);
+        if (before->DataStatus.IsNumericType()) {
+            SetDataStatus(static_cast<int32_t>(before->DataStatus.NumericValue()));
+        }
+        return true;
     });
 }
 

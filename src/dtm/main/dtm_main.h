@@ -115,6 +115,11 @@ class DTMMain final : public fdt::IDtm,
     // Saves the instance: open pages commit their edits, every registered part is written and
     // "DataStatus" becomes 0 (announced on every save). False when a part could not be written.
     bool Class_WriteProperties(platform::PropertyBag& PropBag);
+    // The frame could not store what the last Class_WriteProperties wrote (or that call
+    // failed): the data set is marked as it was before that save, so nothing shows it saved.
+    // The elements' persistent values, the data set's changed mark and "DataStatus"
+    // (announced) are put back. Does nothing when no save is to be taken back.
+    void SaveNotStored();
 
     // --- IDtm -----------------------------------------------------------------------------------
     bool IDtm_Environment(const std::string& SystemTag,
@@ -249,6 +254,10 @@ class DTMMain final : public fdt::IDtm,
     // list values outside their lists marked.
     enum class PendingDataSet { None, New, Loaded };
     PendingDataSet m_PendingDataSet = PendingDataSet::None;
+    // What the last Class_WriteProperties changed in the data set, until the frame stored it
+    // or took it back (SaveNotStored).
+    struct StateBeforeSave;
+    std::unique_ptr<StateBeforeSave> m_StateBeforeSave;
 };
 
 // The decoded command-128 header of a transaction response's data (hex text): object number
