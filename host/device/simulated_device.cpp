@@ -101,6 +101,12 @@ void SimulatedDevice::ClearResponseCode(const Target& target) {
     if (it != knobs_.end()) it->second.Code.reset();
 }
 
+void SimulatedDevice::RewriteAnswers(const Target& target, AnswerRewrite rewrite, int n) {
+    Knob& knob = knobs_[target];
+    knob.Rewrite = std::move(rewrite);
+    knob.Rewrites = knob.Rewrite ? std::max(n, 0) : 0;
+}
+
 void SimulatedDevice::SetOrderCode(std::string_view orderCode) {
     std::string text(orderCode.substr(0, kOrderCodeLength));
     for (ObjectKey key : {objects::kOrderCode, objects::kProductionOrderCode}) {
@@ -334,6 +340,13 @@ void SimulatedDevice::OnBlock(const std::vector<uint8_t>& block) {
         if (forced != knobs.end() && answer.Code == 0) answer.Code = *(*forced)->Code;
     }
     if (answer.Code != 0 && !IsWarning(answer.Code)) answer.Data.clear();
+    auto rewrite =
+        std::find_if(knobs.begin(), knobs.end(), [](Knob* k) { return k->Rewrites > 0; });
+    if (rewrite != knobs.end()) {
+        --(*rewrite)->Rewrites;
+        const AnswerRewrite change = (*rewrite)->Rewrite;  // it may set another rewrite
+        change(answer);
+    }
     end_.Send(hart::EncodeResponse(request.Addr, request.Command, answer.Code, DeviceStatus(),
                                    answer.Data, responsePreambles_));
     if (restartPending_) {

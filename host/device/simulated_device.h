@@ -50,6 +50,14 @@ namespace device {
 
 class SimulatedDevice {
   public:
+    // An answer as the device sends it: the first status byte (response code) and the data
+    // field; the field-device status and the framing are added when it is sent.
+    struct Answer {
+        uint8_t Code = 0;
+        std::vector<uint8_t> Data;
+    };
+    using AnswerRewrite = std::function<void(Answer& answer)>;
+
     // Takes over the receiver of the end; the pipe must outlive the device.
     explicit SimulatedDevice(hart::BytePipe::End& slaveEnd, DeviceOptions options = {});
     // Gives the end's receiver up: blocks still on the line are dropped.
@@ -73,6 +81,12 @@ class SimulatedDevice {
     // data and nothing is done. An object target wins over a command target.
     void SetResponseCode(const Target& target, uint8_t code);
     void ClearResponseCode(const Target& target);
+    // The next n answers to the target's requests (silence sends none) are changed by rewrite
+    // after the device has handled the request as it does otherwise, and then framed with a
+    // valid check byte: what a faulty device or a line error the check byte misses delivers
+    // (another echoed header, data under an error code, a communication-error byte). An object
+    // target wins over a command target; a new rewrite of a target replaces the old one.
+    void RewriteAnswers(const Target& target, AnswerRewrite rewrite, int n = 1);
     // Writes (commands 6, 17, 18, 19, 38, 45, 46, 59 and command-128 writes) are refused with
     // "in write-protect mode" (7).
     void SetWriteProtected(bool on) { writeProtected_ = on; }
@@ -161,14 +175,12 @@ class SimulatedDevice {
     uint64_t IgnoredBlocks() const { return ignoredBlocks_; }
 
   private:
-    struct Answer {
-        uint8_t Code = 0;
-        std::vector<uint8_t> Data;
-    };
     struct Knob {
         bool Silent = false;
         int Busy = 0;
         std::optional<uint8_t> Code;
+        int Rewrites = 0;
+        AnswerRewrite Rewrite;
     };
 
     void OnBlock(const std::vector<uint8_t>& block);

@@ -35,6 +35,9 @@ constexpr PaddedText kPaddedTexts[] = {
     {"p14006_32_hart_description/p14006_32_hart_description", 16},
 };
 
+// A record's answer repeats the object number (two bytes) and sub-number of its header.
+constexpr int32_t kEchoedAddressBytes = 3;
+
 // Elements read by command 171 carry their structure number in the name ("UC171_1544").
 constexpr std::string_view kIdentStructurePrefix = "UC171";
 
@@ -309,6 +312,12 @@ void BuildElementRequest(DTMContext& context, HartTransaction& CommObj, clsDataE
                     bytes[3] = static_cast<uint8_t>(access + 1);
                     member->TransientValue = Variant::FromBytes(std::move(bytes));
                 }
+                // The answer repeats the record's address, and a system command's code.
+                if (CommObj.CommandNumber == kCmdReadWriteObject) {
+                    CommObj.EchoedRequestBytes = kEchoedAddressBytes;
+                } else if (CommObj.CommandNumber == kCmdSystemFunction) {
+                    CommObj.EchoedRequestBytes = kEchoedAddressBytes + 1;
+                }
             }
             EncodeElementRequest(context, buffer, CommObj, *member, bDownload);
         }
@@ -338,6 +347,7 @@ bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, b
     if (command < 0 || command > 255) return false;
     CommObj.CommandNumber = command;
     CommObj.SecretData = dtm::IsSecretElement(element->Name);
+    CommObj.EchoedRequestBytes = 0;
     BuildElementRequest(DTMContext, CommObj, *element, bDownload);
     return true;
 }

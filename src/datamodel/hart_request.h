@@ -34,7 +34,9 @@ inline constexpr const char* kAccessProtectionElement = "AccessProtection";
 // the command but no new request data. A HART date outside the years 1900-2155 also marks the
 // element out of range (&H4000) before the error, and so does a plain text with a character
 // that the code page lacks (&H6000). Plain texts go out one byte per character in the system's
-// code page (Windows-1252).
+// code page (Windows-1252). EchoedRequestBytes names the request bytes the answer must repeat:
+// the object number and sub-number of a command-128 record, those and the code of a command-129
+// record; 0 for anything else.
 bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda);
 

@@ -188,6 +188,13 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (position < 0) return true;
         buffer.SetPosition(position);
 
+        if (element.IsRecordHeader()) {
+            // The echoed header must be there, but the request is built from the record's own
+            // header: an answer never readdresses the record.
+            buffer.ReadBytes(element.ValueTypeLength);
+            return true;
+        }
+
         const bool device = element.HARTParamReadCommand == kCmdReadWriteObject ||
                             element.HARTParamReadCommand == kCmdDeviceSpecific131;
         if (device && bDownload && position > 0 && CodingTypeOf(element) != dvtBoolean) {
@@ -278,11 +285,11 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
     // Classes 0, 1, 4 and 5 end a run of busy answers; the others leave the count.
     if ((errorClass & kCmdClassBusy) == 0) BusyCount = 0;
 
-    // Busy and not-implemented answers carry no values; a write the device refused (any class
-    // but 0 and warnings) did not change the device, so nothing of it is stored either.
+    // Busy and not-implemented answers carry no values. Any other class but 0 and warnings
+    // reports the request as not carried out: a refused write did not change the device, and a
+    // refused read's data are not the device's values, so nothing of either is stored.
     const bool answered = code != kCodeBusy && code != kCodeNotImplemented;
-    const bool decode = answered && (!bDownload || errorClass == kCmdClassSuccess ||
-                                     errorClass == kCmdClassWarning);
+    const bool decode = errorClass == kCmdClassSuccess || errorClass == kCmdClassWarning;
 
     element->SetCmdErr(errorClass == kCmdClassSuccess
                            ? std::string()
@@ -351,6 +358,14 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
 bool ReadTransactionResponse(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
                              const framework::DataElementPtr& pda, int32_t& BusyCount) {
     if (CommObj.ResponseCode.IsEmpty()) return false;
+    // The device's report of a damaged request, or an answer that does not echo the request's
+    // address, is no answer to this request (the communication manager retries such answers and
+    // never delivers one).
+    const Variant& data = CommObj.ResponseData;
+    if (framework::ReportsCommunicationError(platform::CLng(CommObj.ResponseCode)) ||
+        (data.IsByteArray() && !framework::EchoesRequest(CommObj, data.BytesRef().Items))) {
+        return false;
+    }
     const DataElementRef element = AsDataElement(pda);
     if (!element) RaiseError(platform::vbErrTypeMismatch, "No data element");
     // A change notice that failed does not keep a busy answer from being repeated.

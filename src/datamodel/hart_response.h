@@ -45,22 +45,26 @@ inline constexpr const char* kDevStateElement = "DevState";
 // The element whose command-error list serves every element without a text of its own.
 inline constexpr const char* kTagElement = "~/Tag";
 
-// The class of a response code; bit 7 (the communication-error bit) is ignored.
+// The class of a response code; bit 7 (the communication-error bit) is ignored here: an answer
+// with it set is no answer to the request and is never classified.
 StatusFlagValue CommandErrorClass(int32_t ResponseCode);
 
 // The body of IPrivateDataModel_ReadTransactionResponse. BusyCount is the model's count of busy
 // answers repeated in a row (clsDataModel::m_BusyCount). False, with nothing changed, when the
-// transaction has no answer (ResponseCode Empty); else True, after requesting the repeat of a
-// busy answer (see the contract above).
+// transaction has no answer (ResponseCode Empty) or an answer that is not the request's: a
+// response code with bit 7 set (the device saw a communication error) or data that do not
+// echo the request's EchoedRequestBytes. Else True, after requesting the repeat of a busy
+// answer (see the contract above).
 //
-// Which answers are decoded: no answer with code 32 or 64; on a write, only answers of class 0
-// and warnings (a refused write leaves the element's values as they were). Every answer sets
-// the class and the command-error text, clears the needed bit and announces the element (each
-// member of a record); every write answer clears the on-line-edit bit. A value that cannot be
-// decoded gives class 5 (also under a warning), and a record with such a member takes class 5
-// itself, so that its transaction counts as failed. An error raised by an announcement (a
-// device rule's) does not stop the other members: once all are stored it is raised again as
-// framework::ChangeNoticeError.
+// Which answers are decoded: only those of class 0 and warnings, in both directions (a refused
+// request leaves the element's values as they were; busy and not-implemented answers carry
+// none). Every answer sets the class and the command-error text, clears the needed bit and
+// announces the element (each member of a record); every write answer clears the on-line-edit
+// bit. A record's header member is checked to be in the answer but never takes its value from
+// it. A value that cannot be decoded gives class 5 (also under a warning), and a record with
+// such a member takes class 5 itself, so that its transaction counts as failed. An error raised
+// by an announcement (a device rule's) does not stop the other members: once all are stored it
+// is raised again as framework::ChangeNoticeError.
 bool ReadTransactionResponse(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda,
                              int32_t& BusyCount);

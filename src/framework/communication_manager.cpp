@@ -419,7 +419,15 @@ void CommunicationManager::OnTransactionResponse(const std::string& InvokeId,
     const HartCommDocument doc = ParseHartDocument(Response);
     int32_t error = ceNone;
     if (doc.Kind == HartDocumentKind::TransactionResponse) {
-        if (doc.CommandNumber != t.CommandNumber) error = ceCommandMismatch;
+        if (doc.CommandNumber != t.CommandNumber) {
+            error = ceCommandMismatch;
+        } else if (ReportsCommunicationError(doc.ResponseCode)) {
+            // The device received the request damaged and did not carry it out.
+            error = ceFrameError;
+        } else if (!EchoesRequest(t, doc.Data)) {
+            // A sound answer, but for another object or system command.
+            error = ceCommandMismatch;
+        }
     } else if (doc.Kind == HartDocumentKind::CommunicationError) {
         error = doc.ErrorCode;
     } else {

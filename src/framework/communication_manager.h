@@ -12,7 +12,11 @@
 // Transactions: SendTransaction sends one HART command with the transaction's request data;
 // the answer fills the transaction and reaches the callback, inside the channel's event. A
 // transaction that fails in communication (no answer, damaged answer, unreadable document) is
-// sent again up to RetryCount times when retries are allowed. RepeatTransaction, called inside
+// sent again up to RetryCount times when retries are allowed. So is one whose answer is not
+// the request's: an answer to another command or whose data do not echo the request's
+// EchoedRequestBytes (ceCommandMismatch), and one whose first status byte has bit 7 set, the
+// device's report of a damaged request (ceFrameError); such an answer fills nothing but
+// CommunicationError. RepeatTransaction, called inside
 // the callback, sends the same transaction again (the data model repeats busy answers so).
 //
 // Single-threaded; every answer arrives from the event loop. Completions for IPrivateProcess

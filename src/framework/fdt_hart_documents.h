@@ -36,9 +36,11 @@ namespace framework {
 enum HartCommunicationError : int32_t {
     ceNone = 0,
     ceNoAnswer = 1,         // the device did not answer in time
-    ceFrameError = 2,       // a damaged answer, or one from another station; also any code
-                            // a foreign channel reports that is not a number
-    ceCommandMismatch = 3,  // a sound answer to another command
+    ceFrameError = 2,       // a damaged answer, or one from another station, or the device's
+                            // report of a damaged request (bit 7 of the first status byte);
+                            // also any code a foreign channel reports that is not a number
+    ceCommandMismatch = 3,  // a sound answer to another command, or to another object or
+                            // system command (the echoed request bytes differ)
     ceNotConnected = 4,     // no connection, or the connection ended before the answer
     ceAborted = 5,          // the connection or the request was aborted
     ceRequestRefused = 6,   // the channel did not accept the request

@@ -3,8 +3,10 @@
 // data field of the request, and the status bytes and data field of the answer. Framing
 // (preambles, delimiter, address, byte count, check byte) is the channel's business.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/variant.h"
 
@@ -24,7 +26,31 @@ class HartTransaction : public virtual platform::Object {
     // The data belong to a secret element (a password or its record): diagnostic output shows
     // them masked. Set by whoever builds the request.
     bool SecretData = false;
+    // The number of request bytes the answer repeats at the start of its data: the object
+    // number and sub-number of a device record (3), and a system command's code (4). 0: none.
+    // Set by whoever builds the request.
+    int32_t EchoedRequestBytes = 0;
 };
+
+// Bit 7 of the first status byte: the device saw a communication error in the request (parity,
+// overrun, framing, check byte, buffer overflow) and did not carry it out. The other bits
+// then describe that error, not the command.
+inline constexpr int32_t kHartCommunicationErrorBit = 0x80;
+
+inline bool ReportsCommunicationError(int32_t responseCode) {
+    return (responseCode & kHartCommunicationErrorBit) != 0;
+}
+
+// The answer's data repeat the echoed request bytes, or are too short to hold them (an answer
+// without the echo carries nothing that could be taken for another request's).
+inline bool EchoesRequest(const HartTransaction& transaction, const std::vector<uint8_t>& data) {
+    const auto count = static_cast<size_t>(std::max(transaction.EchoedRequestBytes, 0));
+    if (count == 0 || data.size() < count) return true;
+    if (!transaction.RequestData.IsByteArray()) return false;
+    const std::vector<uint8_t>& request = transaction.RequestData.BytesRef().Items;
+    return request.size() >= count &&
+           std::equal(data.begin(), data.begin() + count, request.begin());
+}
 
 // The command-error class field (&HF00000 of an element's status flags) of a HART response
 // code; bit 7 (the communication-error bit) is ignored. 0 success, 1 not implemented, 2 busy,

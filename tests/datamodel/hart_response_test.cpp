@@ -291,6 +291,9 @@ TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
     flow->SetStatusFlag(datamodel::sfOnlineEditPending);
     auto record = datamodel::AsDataElement(Params().Item("r/"));
     record->SetCmdErrList("8:Value adjusted");
+    // As the write's request left it.
+    datamodel::AsDataElement(Params().Item("r/header"))->TransientValue =
+        Variant::FromBytes({0x36, 0xB4, 33, 65, 0});
 
     // The answer echoes the header; a Boolean is read from the answer, other values are not.
     Answer(record, 8, Concat({0x36, 0xB4, 33, 65, 5}, {0x12, 0x34, 0x56, 0x78, 0}), true);
@@ -298,8 +301,10 @@ TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
     EXPECT_EQ(flow->StatusFlags() & datamodel::sfOnlineEditPending, 0);
     EXPECT_FALSE(platform::CBool(flag->DeviceValue));
     EXPECT_FALSE(platform::CBool(flag->TransientValue));
+    // The header is the record's address: it is checked to be there, never taken.
     auto header = datamodel::AsDataElement(Params().Item("r/header"));
-    EXPECT_EQ(header->DeviceValue.BytesRef().Items, (Bytes{0x36, 0xB4, 33, 65, 5}));
+    EXPECT_TRUE(header->DeviceValue.IsEmpty());
+    EXPECT_EQ(header->TransientValue.BytesRef().Items, (Bytes{0x36, 0xB4, 33, 65, 0}));
     EXPECT_EQ(ClassOf(flow), 0x700000);
     EXPECT_EQ(flow->CmdErr(), "Value adjusted");
     EXPECT_EQ(ClassOf(record), 0);  // the record element changes only its text
@@ -307,15 +312,19 @@ TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
               (std::vector<std::string>{"r/header", "r/flow", "r/flag", "DevState"}));
 }
 
-TEST_F(HartResponseTest, RefusedWritesAndEmptyAnswersStoreNothing) {
+// An answer that reports the request as not carried out holds no values of the device, whatever
+// data it carries: neither a write nor a read stores any.
+TEST_F(HartResponseTest, RefusedRequestsAndEmptyAnswersStoreNothing) {
     const struct {
         int code;
         bool download;
         int32_t errorClass;
-    } cases[] = {{7, true, 0x300000},  {16, true, 0x300000}, {2, true, 0x400000},
-                 {5, true, 0x500000},  {6, true, 0x600000},  {1, true, 0xF00000},
-                 {32, true, 0x200000}, {64, true, 0x100000}, {32, false, 0x200000},
-                 {64, false, 0x100000}};
+    } cases[] = {{7, true, 0x300000},   {16, true, 0x300000},  {2, true, 0x400000},
+                 {5, true, 0x500000},   {6, true, 0x600000},   {1, true, 0xF00000},
+                 {32, true, 0x200000},  {64, true, 0x100000},  {32, false, 0x200000},
+                 {64, false, 0x100000}, {3, false, 0x400000},  {5, false, 0x500000},
+                 {6, false, 0x600000},  {7, false, 0x300000},  {16, false, 0x300000},
+                 {17, false, 0xF00000}, {127, false, 0xF00000}};
     Record("r/");
     auto flow = Member("r/flow", Variant(12.5f), datamodel::dvtFloat);
     auto single = Universal("single", Variant(3.0f), datamodel::dvtFloat);
@@ -327,8 +336,8 @@ TEST_F(HartResponseTest, RefusedWritesAndEmptyAnswersStoreNothing) {
             element->TransientValue = Variant(12.5f);
             element->SetStatusFlag(datamodel::sfOnlineEditPending);
         }
-        Answer(record, c.code, Concat(kHeader, {0, 0, 0x80, 0x3F}), c.download);
-        Answer(single, c.code, {0x3F, 0x80, 0, 0}, c.download);
+        Answer(record, c.code, Concat(kHeader, {0, 0, 0xA0, 0x40}), c.download);  // 5.0
+        Answer(single, c.code, {0x40, 0xA0, 0, 0}, c.download);
         for (const auto& element : {flow, single}) {
             SCOPED_TRACE(element->Name);
             EXPECT_EQ(element->DeviceValue.NumericValue(), 1.0);
@@ -338,6 +347,56 @@ TEST_F(HartResponseTest, RefusedWritesAndEmptyAnswersStoreNothing) {
             EXPECT_EQ(ClassOf(element), c.errorClass);
         }
     }
+}
+
+// An answer that is not the request's is not read at all: the device's report of a damaged
+// request (bit 7 of the first status byte) and data that do not echo the record's address.
+TEST_F(HartResponseTest, AnswersThatAreNotTheRequestsChangeNothing) {
+    Record("r/");
+    auto flow = Member("r/flow", Variant(12.5f), datamodel::dvtFloat);
+    auto record = datamodel::AsDataElement(Params().Item("r/"));
+    auto single = Universal("single", Variant(3.0f), datamodel::dvtFloat);
+    const Bytes value = {0, 0, 0xA0, 0x40};
+    const struct {
+        const char* what;
+        int code;
+        Bytes data;
+        bool download;
+        bool read;  // ReadTransactionResponse's result
+    } cases[] = {
+        {"check-byte error", 0x88, Concat(kHeader, value), true, false},
+        {"overflow and check byte", 0x8A, Concat(kHeader, value), false, false},
+        {"communication error alone", 0x80, {}, false, false},
+        {"another object", 0, Concat({0x36, 0xB5, 33, 64, 0}, value), false, false},
+        {"another sub-number", 8, Concat({0x36, 0xB4, 34, 65, 0}, value), true, false},
+        {"a different access byte", 0, Concat({0x36, 0xB4, 33, 192, 9}, value), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flow->DeviceValue = Variant(1.0f);
+        flow->TransientValue = Variant(1.0f);
+        Model->Changed.clear();
+        HartTransaction transaction;
+        transaction.CommandNumber = 128;
+        transaction.RequestData = Variant::FromBytes(Concat(kHeader, {}));
+        transaction.EchoedRequestBytes = 3;
+        transaction.ResponseCode = Variant(static_cast<uint8_t>(c.code));
+        transaction.DeviceStatus = Variant(uint8_t{0});
+        transaction.ResponseData = Variant::FromBytes(c.data);
+        EXPECT_EQ(datamodel::ReadTransactionResponse(Ctx(), transaction, c.download, record, Busy),
+                  c.read);
+        EXPECT_EQ(flow->DeviceValue.NumericValue(), c.read ? 5.0 : 1.0);
+        EXPECT_EQ(Model->Changed.empty(), !c.read);
+    }
+    // A single element's answer with bit 7 set.
+    HartTransaction transaction;
+    transaction.CommandNumber = kUniversalRead;
+    transaction.ResponseCode = Variant(uint8_t{0x88});
+    transaction.ResponseData = Variant::FromBytes({0x40, 0xA0, 0, 0});
+    Model->Changed.clear();
+    EXPECT_FALSE(datamodel::ReadTransactionResponse(Ctx(), transaction, false, single, Busy));
+    EXPECT_EQ(single->TransientValue.NumericValue(), 3.0);
+    EXPECT_TRUE(Model->Changed.empty());
 }
 
 TEST_F(HartResponseTest, ReadAfterARefusedWriteShowsTheDeviceValue) {

@@ -236,6 +236,66 @@ TEST_F(CommunicationManagerTest, CommunicationFailuresAreRetriedUpToRetryCount) 
     }
 }
 
+// An answer that is not the request's (the device reports a damaged request with bit 7 of the
+// first status byte, or the data do not echo the request's address) fills nothing and is
+// retried as a damaged frame is.
+TEST_F(CommunicationManagerTest, AnswersThatAreNotTheRequestsAreRetriedAsFailures) {
+    const std::vector<uint8_t> request = {0xA5, 0xAA, 33, 7, 0};
+    const struct {
+        const char* what;
+        int32_t echoed;  // EchoedRequestBytes of the request
+        Reply bad;       // the answer to the first two requests
+        int error;       // after four of them
+    } cases[] = {
+        {"check-byte error reported", 0, {0x88, 0, {}}, ceFrameError},
+        {"check byte and overflow, with data", 3, {0x8A, 0, request}, ceFrameError},
+        {"another object", 3, {0, 0, {0xA5, 0xA9, 33, 7, 0}}, ceCommandMismatch},
+        {"another sub-number", 3, {0, 0, {0xA5, 0xAA, 34, 7, 0}}, ceCommandMismatch},
+        {"another system command", 4, {0, 0, {0xA5, 0xAA, 33, 1, 0}}, ceCommandMismatch},
+        {"under a refusal too", 3, {3, 0, {0xA5, 0xA9, 33, 7, 0}}, ceCommandMismatch},
+    };
+    for (const auto& c : cases) {
+        for (const int bad : {2, 4}) {
+            SCOPED_TRACE(std::string(c.what) + ", bad answers " + std::to_string(bad));
+            ExchangeSetup local;
+            local.Connect();
+            int answers = 0;
+            local.Channel->Device = [&](const SentRequest&) {
+                return answers++ < bad ? c.bad : Reply{0, 0, request};
+            };
+            HartTransaction t;
+            t.CommandNumber = 128;
+            t.RequestData = platform::Variant::FromBytes(request);
+            t.EchoedRequestBytes = c.echoed;
+            int calls = 0;
+            ASSERT_TRUE(local.Manager().SendTransaction(t, [&](HartTransaction&) { ++calls; }));
+            local.Loop.DoEvents();
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(local.Channel->Requests.size(), bad == 2 ? 3u : 4u);
+            EXPECT_EQ(t.CommunicationError, bad == 2 ? ceNone : c.error);
+            EXPECT_EQ(t.ResponseCode.IsEmpty(), bad != 2);
+            EXPECT_EQ(t.ResponseData.IsEmpty(), bad != 2);
+        }
+    }
+
+    // What is echoed in part only (too short to hold the address) or not asked for is taken.
+    for (const auto& [echoed, data] : std::vector<std::pair<int32_t, std::vector<uint8_t>>>{
+             {3, {0xA5, 0xA9}}, {0, {0xA5, 0xA9, 33}}, {4, {0xA5, 0xAA, 33}}}) {
+        SCOPED_TRACE(echoed);
+        ExchangeSetup local;
+        local.Connect();
+        local.Channel->Device = [&](const SentRequest&) { return Reply{0, 0, data}; };
+        HartTransaction t;
+        t.CommandNumber = 128;
+        t.RequestData = platform::Variant::FromBytes(request);
+        t.EchoedRequestBytes = echoed;
+        ASSERT_TRUE(local.Manager().SendTransaction(t, [](HartTransaction&) {}));
+        local.Loop.DoEvents();
+        EXPECT_EQ(t.CommunicationError, ceNone);
+        EXPECT_EQ(t.ResponseData.BytesRef().Items, data);
+    }
+}
+
 TEST_F(CommunicationManagerTest, RepeatTransactionResendsFromInsideTheCallback) {
     s.Connect();
     int answers = 0;

@@ -24,6 +24,9 @@ constexpr uint8_t kDelayedMask = 193;
 constexpr uint8_t kDelayed = 1;
 constexpr uint8_t kBusy = 132;
 constexpr int32_t kHourglass = 11;
+// The member that takes the control byte of the start's answer (header byte 3): the header
+// itself keeps the bytes the record is addressed with.
+constexpr DelayedMember kControlByte = {"GDC_Control", 2, 3, 0, false};
 constexpr int32_t kDefaultPointer = 0;
 
 // 1970-01-01 as a file time, and ticks per millisecond and second.
@@ -152,6 +155,8 @@ void DelayedFunction::AddCalibCmdParam() {
         const auto header = datamodel::AsDataElement(p.Item(name + "header"));
         header->Temporary = true;
         header->TransientValue = header->InitialValue;
+        CreateMember(*context, name + kControlByte.Name, kControlByte, kReadCommand)
+            ->SetControlType(0);
         CreateMember(*context, name + "GDC_DelayTime", {"", 3, 5, 0, false}, kReadCommand)
             ->SetControlType(0);
         for (const DelayedMember& member : function.Results) {
@@ -196,6 +201,7 @@ void DelayedFunction::RemoveCalibCmdParam() {
             IgnoringErrors([&] { p.Remove(name + it->Name); });
         }
         IgnoringErrors([&] { p.Remove(name + "GDC_DelayTime"); });
+        IgnoringErrors([&] { p.Remove(name + kControlByte.Name); });
         IgnoringErrors([&] { p.Remove(name + "header"); });
         IgnoringErrors([&] { p.Remove(name); });
     }
@@ -282,13 +288,8 @@ void DelayedFunction::OnStartFinished(const platform::Variant& ExtraData) {
     const bool failed = !ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0;
     uint8_t c = 0;
     if (!failed) {
-        const auto header = datamodel::AsDataElement(Element(m_Function + "header"));
-        const platform::Variant& value = header->TransientValue;
-        if (value.IsByteArray() && value.BytesRef().Items.size() > 3) {
-            c = value.BytesRef().Items[3];
-        } else if (value.IsArray() && value.ArrayRef().Items.size() > 3) {
-            c = platform::CByte(value.ArrayRef().Items[3]);
-        }
+        const auto control = datamodel::AsDataElement(Element(m_Function + kControlByte.Name));
+        c = platform::CByte(control->TransientValue);
     }
     if (!failed && (c & kDelayedMask) == kDelayed) {
         Accept();

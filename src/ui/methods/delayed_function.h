@@ -4,7 +4,8 @@
 //
 // Start reads the function's command-128 record (after writing the record the instance names
 // in the same request: the density's point selector). The control byte of the answer (header byte
-// 3, c) tells how the converter took it: (c And 193) = 1 accepted, running delayed for
+// 3, c, which the record's member "GDC_Control" takes; the header keeps the record's address)
+// tells how the converter took it: (c And 193) = 1 accepted, running delayed for
 // "GDC_DelayTime" tenths of a second; 132 busy ("device_busy"); anything else neither. Once
 // accepted, every page of the instance is locked (a lock reason of this function), a one-
 // second timer watches the deadline, and the delayed-response record (command 131) is polled,
