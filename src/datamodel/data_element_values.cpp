@@ -362,9 +362,9 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         }
         // A text that travels to the device goes one byte per character in the code page.
         const bool onTheWire = HasHartCommand(*this);
-        // The character range says what a user may type: a read-only text holds the device's
-        // own characters, whatever they are.
-        const bool typed = (StatusFlags() & sfReadOnly) == 0;
+        // The character range says what a user may type: a read-only text the device holds
+        // has the device's own characters, whatever they are.
+        const bool typed = !onTheWire || (StatusFlags() & sfReadOnly) == 0;
         // Without a character range, a text to the device still takes no control character
         // from the user: it would reach the device's display and every document unseen. The
         // text the device itself holds is no input.

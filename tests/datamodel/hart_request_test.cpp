@@ -279,7 +279,7 @@ TEST_F(HartRequestTest, PackedTextsTakeThreeBytesPerFourCharacters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.characters);
         const std::string name = "packed" + std::to_string(c.characters);
-        Universal(name, Variant("HART TAG"), datamodel::dvtString, c.characters);
+        Universal(name, Variant("HART"), datamodel::dvtString, c.characters);
         const Bytes request = Request(name, true);
         EXPECT_EQ(request.size(), c.bytes);
         EXPECT_EQ(framework::ByteBuffer::UnpackAscii(request).substr(0, 4), "HART");

@@ -32,8 +32,9 @@ class DeviceOwnTextShellTest : public demo::testing::DemoKeptSessionTest {
             session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters()->Item(path));
     }
     std::vector<uint8_t> ConverterSerial() {
-        return session_->Converter()->Device.ObjectBytes({kSerialObject, 33}).value_or(
-            std::vector<uint8_t>{});
+        return session_->Converter()
+            ->Device.ObjectBytes({kSerialObject, 33})
+            .value_or(std::vector<uint8_t>{});
     }
 };
 
@@ -46,7 +47,9 @@ TEST_F(DeviceOwnTextShellTest, TheConvertersSerialNumberSurvivesDownloadsAndAReo
         std::string text;
     } cases[] = {
         {"lower case and the filling", "sn-abc-123"},
-        {"a code-1 byte", "SN\x01" "ABC"},
+        {"a code-1 byte",
+         "SN\x01"
+         "ABC"},
         {"in range", "SN-ABC-123"},
     };
     int project = 0;

@@ -36,7 +36,8 @@ class TypedTextsShellTest : public demo::testing::DemoKeptSessionTest {
         return platform::Windows1252ToUtf8(platform::TextBeforePadding(text));
     }
     std::string Held(const std::string& path) {
-        return std::string(platform::TextBeforePadding(platform::CStr(Element(path)->TransientValue)));
+        return std::string(
+            platform::TextBeforePadding(platform::CStr(Element(path)->TransientValue)));
     }
 };
 
@@ -45,9 +46,8 @@ class TypedTextsShellTest : public demo::testing::DemoKeptSessionTest {
 // afterwards leaves the row's text whole, and the next write sends it unchanged.
 TEST_F(TypedTextsShellTest, AUserUnitTextGoesAndComesBackInWholeCharacters) {
     ASSERT_TRUE(Run("new\nupload\nnode Units\nenter \"Volume flow unit\" 245\n")) << err_.str();
-    for (const std::string text :
-         {"Nm\u00B3/min", "\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4a",
-          "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC", "kg/m\u00B3"}) {
+    for (const std::string text : {"Nm\u00B3/min", "\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4a",
+                                   "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC", "kg/m\u00B3"}) {
         SCOPED_TRACE(text);
         out_.str("");
         ASSERT_TRUE(Run("enter \"User unit text, volume flow\" \"" + text + "\"\n")) << err_.str();
@@ -71,10 +71,14 @@ TEST_F(TypedTextsShellTest, AUserUnitTextGoesAndComesBackInWholeCharacters) {
 // A control character would reach the converter's display and every document unseen: each of
 // the five user-unit texts refuses it where it is typed and names it.
 TEST_F(TypedTextsShellTest, TheUserUnitTextsRefuseControlCharacters) {
-    ASSERT_TRUE(Run("new\nupload\nnode Units\n")) << err_.str();
-    const std::vector<std::string> labels = {
-        "User unit text, volume flow", "User unit text, mass flow", "User unit text, volume",
-        "User unit text, mass", "User unit text, density"};
+    // Each text row shows while its unit selection holds the user unit.
+    ASSERT_TRUE(Run(
+        "new\nupload\nnode Units\nenter \"Volume flow unit\" 245\nenter \"Mass flow unit\" 247\n"
+        "enter \"Volume unit\" 242\nenter \"Mass unit\" 244\nenter \"Density unit\" 248\n"))
+        << err_.str();
+    const std::vector<std::string> labels = {"User unit text, volume flow",
+                                             "User unit text, mass flow", "User unit text, volume",
+                                             "User unit text, mass", "User unit text, density"};
     const struct {
         std::string typed;
         const char* named;
