@@ -72,7 +72,8 @@ std::string RefusedCharacterText(const framework::DTMContext& context, const cls
     const std::vector<uint32_t> points = platform::Utf8CodePoints(input);
     for (size_t i = 0; i < characters.size(); ++i) {
         const std::string character(characters[i]);
-        if (e.CalcParamErrorFlags(context, Variant(character)) != datamodel::sfInputCharNotAllowed) {
+        if (e.CalcParamErrorFlags(context, Variant(character)) !=
+            datamodel::sfInputCharNotAllowed) {
             continue;
         }
         const uint32_t point = points[i];
@@ -149,8 +150,7 @@ std::string InputErrorReason(const framework::DTMContext& context, int32_t flags
         case datamodel::sfInputTooLong:
             return fmt::format("too long: at most {} characters", detail.MaxLength);
         case datamodel::sfInputCharNotAllowed:
-            return "a character is not allowed: " +
-                   RefusedCharacterText(context, e, detail, input);
+            return "a character is not allowed: " + RefusedCharacterText(context, e, detail, input);
         default:
             return fmt::format("input error (status 0x{:X})", flags & datamodel::sfInputErrorMask);
     }

@@ -324,8 +324,8 @@ TEST_F(HartRequestTest, TextsThatDoNotFitTheirFieldAreRefused) {
     };
     for (const auto& c : packed) {
         SCOPED_TRACE(c.what);
-        auto tag = Universal(std::string("packed_") + c.what, Variant(c.text),
-                             datamodel::dvtString, 8);
+        auto tag =
+            Universal(std::string("packed_") + c.what, Variant(c.text), datamodel::dvtString, 8);
         HartTransaction transaction;
         const int error = ErrorOf([&] {
             datamodel::BuildTransactionRequest(Ctx(), transaction, true,

@@ -81,7 +81,8 @@ TEST(CtlParameterTest, TypedTextIsCutByCharacters) {
     } cases[] = {
         {"Nm\u00B3/min", "Nm\u00B3/min"},
         {"\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4a", "\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4a"},
-        {"\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC", "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC"},
+        {"\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC",
+         "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC"},
         {"kg/m\u00B3 xy", "kg/m\u00B3 x"},
     };
     for (const auto& c : cases) {

@@ -73,7 +73,9 @@ TEST(CodePageTest, LengthAndLeftCountCharacters) {
 
 // A byte budget is cut between two characters, never inside one.
 TEST(CodePageTest, CutWithinABudgetKeepsWholeCharacters) {
-    const std::string text = "a\xC3\xA4\xE2\x82\xAC" "b";  // a, ä (2 bytes), € (3 bytes), b
+    const std::string text =
+        "a\xC3\xA4\xE2\x82\xAC"
+        "b";  // a, ä (2 bytes), € (3 bytes), b
     const struct {
         size_t budget;
         size_t cut;

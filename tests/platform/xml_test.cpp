@@ -305,7 +305,11 @@ TEST(XmlCharactersTest, ControlCharactersTravelAsTheirPicturesAndComeBack) {
         std::string readBack;  // the same text unless noted
     } cases[] = {
         {"unit separator", "kg\x1F/s", "kg\u241F/s", ""},
-        {"code 1 and code 0 inside", std::string("SN\x01" "A\0B", 6), "SN\u2401A\u2400B", ""},
+        {"code 1 and code 0 inside",
+         std::string("SN\x01"
+                     "A\0B",
+                     6),
+         "SN\u2401A\u2400B", ""},
         {"tab, line feed and return stay", "a\tb\nc\rd", "a\tb\nc\rd", ""},
         {"delete is an XML character", "a\x7F", "a\x7F", ""},
         {"letters of other scripts stay", "Nm\u00B3 \u20AC\u03A9", "Nm\u00B3 \u20AC\u03A9", ""},
@@ -326,9 +330,9 @@ TEST(XmlCharactersTest, ControlCharactersTravelAsTheirPicturesAndComeBack) {
         EXPECT_EQ(testing_xml::Xml10CharacterFault(xml), "") << xml;
         auto reread = XmlDocument::Create();
         ASSERT_TRUE(reread->LoadXml(xml));
-        EXPECT_EQ(TextOfXmlCharacters(
-                      reread->DocumentElement().GetAttribute("string").value_or("?")),
-                  back);
+        EXPECT_EQ(
+            TextOfXmlCharacters(reread->DocumentElement().GetAttribute("string").value_or("?")),
+            back);
         // The attribute writer of a single node keeps the rule too.
         EXPECT_EQ(testing_xml::Xml10CharacterFault(EscapeXmlAttribute(c.text)), "");
     }
