@@ -8,6 +8,7 @@
 #include "catalogue_objects.h"
 #include "hart/frame.h"
 #include "order_code_hardware.h"
+#include "platform/code_page.h"
 #include "standard_objects.h"
 #include "value_coding.h"
 
@@ -108,7 +109,8 @@ void SimulatedDevice::RewriteAnswers(const Target& target, AnswerRewrite rewrite
 }
 
 void SimulatedDevice::SetOrderCode(std::string_view orderCode) {
-    std::string text(orderCode.substr(0, kOrderCodeLength));
+    // Ten characters, however many bytes each takes.
+    const std::string text = platform::Utf8Left(orderCode, kOrderCodeLength);
     for (ObjectKey key : {objects::kOrderCode, objects::kProductionOrderCode}) {
         objects_.SetValue(key, kFirstValuePosition, platform::Variant(text));
     }
@@ -257,6 +259,12 @@ platform::Variant SimulatedDevice::Value(ObjectKey key, int position) const {
 
 bool SimulatedDevice::SetValue(ObjectKey key, int position, const platform::Variant& value) {
     return objects_.SetValue(key, position, value);
+}
+
+bool SimulatedDevice::SetValueBytes(ObjectKey key, int position, std::span<const uint8_t> bytes) {
+    const DeviceObject* object = objects_.Find(key);
+    if (object == nullptr || object->MemberAt(position) == nullptr) return false;
+    return objects_.SetBytes(key, position, bytes);
 }
 
 std::string SimulatedDevice::Tag() const {

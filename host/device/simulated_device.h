@@ -157,6 +157,10 @@ class SimulatedDevice {
     }
     // Presets a value; false when the object has no value at that position.
     bool SetValue(ObjectKey key, int position, const platform::Variant& value);
+    // Presets the bytes from a data position on, as the device holds them (a text with the
+    // code-0 filling or the control bytes a real device may keep); bytes beyond the record
+    // are dropped. False when the object has no value at that position.
+    bool SetValueBytes(ObjectKey key, int position, std::span<const uint8_t> bytes);
     std::string Message() const { return message_; }
     std::string Tag() const;
     std::string Descriptor() const;

@@ -3,10 +3,12 @@
 #include <fmt/core.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/param_link.h"
 #include "datamodel/value_types.h"
 #include "frame/parameter_view.h"
@@ -15,6 +17,7 @@
 #include "framework/parameters.h"
 #include "framework/status_icons.h"
 #include "framework/user_access.h"
+#include "platform/code_page.h"
 #include "platform/guid.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
@@ -57,10 +60,34 @@ bool IsDateType(int32_t type) {
            type == datamodel::dvtDate13;
 }
 
+// Characters as the element counts them (a stray byte is one character).
 size_t CharacterCount(const std::string& text) {
-    size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
+    return platform::Utf8Length(text);
+}
+
+// The first character of input the element refuses, named with its code and why.
+std::string RefusedCharacterText(const framework::DTMContext& context, const clsDataElement& e,
+                                 const ParameterDetail& detail, const std::string& input) {
+    const std::vector<std::string_view> characters = platform::Utf8Characters(input);
+    const std::vector<uint32_t> points = platform::Utf8CodePoints(input);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const std::string character(characters[i]);
+        if (e.CalcParamErrorFlags(context, Variant(character)) !=
+            datamodel::sfInputCharNotAllowed) {
+            continue;
+        }
+        const uint32_t point = points[i];
+        const bool control = point < 0x20 || point == 0x7F;
+        const std::string named = control ? fmt::format("the control character of code {}", point)
+                                          : fmt::format("\"{}\" (U+{:04X})", character, point);
+        if (datamodel::HasHartCommand(e) && !platform::Windows1252ByteOf(point)) {
+            return named + " is not in the converter's character set (Windows-1252)";
+        }
+        if (detail.Ranges.empty()) return named + " is not allowed in this text";
+        return named + " is not allowed: allowed character codes " +
+               platform::Join(detail.Ranges, " or ");
+    }
+    return "allowed character codes " + platform::Join(detail.Ranges, " or ");
 }
 
 std::string ChoicesText(const std::vector<std::pair<int32_t, std::string>>& choices) {
@@ -98,7 +125,8 @@ std::string LockReason(const clsDataElement& e, const framework::DTMContext& con
 }
 
 // The reason of an input error flag the link set while the text was typed.
-std::string InputErrorReason(int32_t flags, const clsDataElement& e, const ParameterDetail& detail,
+std::string InputErrorReason(const framework::DTMContext& context, int32_t flags,
+                             const clsDataElement& e, const ParameterDetail& detail,
                              const std::string& input) {
     switch (flags & datamodel::sfInputErrorMask) {
         case datamodel::sfInputNotANumber:
@@ -122,8 +150,7 @@ std::string InputErrorReason(int32_t flags, const clsDataElement& e, const Param
         case datamodel::sfInputTooLong:
             return fmt::format("too long: at most {} characters", detail.MaxLength);
         case datamodel::sfInputCharNotAllowed:
-            return "a character is not allowed: allowed character codes " +
-                   platform::Join(detail.Ranges, " or ");
+            return "a character is not allowed: " + RefusedCharacterText(context, e, detail, input);
         default:
             return fmt::format("input error (status 0x{:X})", flags & datamodel::sfInputErrorMask);
     }
@@ -205,7 +232,7 @@ std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlPara
     if (!row.StartEdit() || !row.Type(typed)) return "the row takes no input";
     const int32_t flags = element.StatusFlags();
     if ((flags & datamodel::sfInputErrorMask) != 0) {
-        const std::string reason = InputErrorReason(flags, element, detail, text);
+        const std::string reason = InputErrorReason(context, flags, element, detail, text);
         // The row shows the value it had again and the edit ends untaken, so nothing of the
         // refused input stays on a page (its input-error state included).
         row.Type(shown);

@@ -3,6 +3,7 @@
 #include "datamodel/data_element.h"
 
 #include "framework/dtm_context.h"
+#include "framework/parameters.h"
 #include "framework/user_access.h"
 #include "platform/vb_error.h"
 
@@ -168,7 +169,26 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
-           CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse();
+           CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
+           !HoldsNoDeviceText(context);
+}
+
+// A record whose read-only text holds none (the data set never read it from a device, or its
+// stored text was refused) would overwrite the device's own text with an empty one: it is not
+// written. A text the device gave, padding included, goes back as it came.
+bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
+    if (!Name.ends_with("/") || HARTParamWriteCommand < 0 || !context.Parameters()) return false;
+    for (const framework::DataElementPtr& item :
+         context.Parameters()->GetParameterCollection(Name)) {
+        const auto* member = dynamic_cast<const clsDataElement*>(item.get());
+        if (member == nullptr || member == this || member->ValueType != dvtString ||
+            (member->StatusFlags() & sfReadOnly) == 0 || member->WriteRequestPosition < 0) {
+            continue;
+        }
+        const platform::Variant& value = member->TransientValue;
+        if (value.IsEmpty() || (value.IsString() && value.StringRef().empty())) return true;
+    }
+    return false;
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {

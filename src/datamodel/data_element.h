@@ -278,6 +278,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
                                                 framework::DTMContext& context) override;
     bool IPrivateDataElement_IsUploadParam(framework::DTMContext& context) override;
     bool IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) override;
+    // A record with a read-only text member that holds no text.
+    bool HoldsNoDeviceText(framework::DTMContext& context) const;
     bool IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) override;
 
     int32_t IPrivateDataElement_NestProcessLevel() const override { return NestProcessLevel; }

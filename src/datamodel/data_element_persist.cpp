@@ -22,6 +22,7 @@
 #include "framework/xml_helpers.h"
 #include "platform/hex.h"
 #include "platform/vb_error.h"
+#include "platform/xml.h"
 
 namespace datamodel {
 
@@ -321,7 +322,12 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const platform::XmlNode valueNode = XMLHelpers::FindChild(DOMNode, "Value");
     const platform::XmlNode display =
         valueNode ? XMLHelpers::FindChild(valueNode, "Display") : platform::XmlNode();
-    if (display) offered = display.GetAttribute("string");
+    // The document carries control characters as their pictures (XmlCharactersOf).
+    if (display) {
+        if (const auto text = display.GetAttribute("string")) {
+            offered = platform::TextOfXmlCharacters(*text);
+        }
+    }
     if (offered && *offered == DtmDisplayText(context)) offered.reset();
 
     // The value in its unit; Null when either does not convert.
@@ -422,6 +428,10 @@ std::string clsDataElement::DtmDisplayText(const framework::DTMContext& context)
         text += fmt::format("[{}]", UnitString(context));
     } else if (TransientValue.IsByteArray()) {
         text = platform::BytesToHexString(TransientValue);  // reads back through GetTypedValue
+    } else if (TransientValue.IsString()) {
+        // A device's filling of its text field (code 0 at the end) is no part of the text.
+        text = TransientValue.StringRef();
+        while (!text.empty() && text.back() == '\0') text.pop_back();
     } else if (!TransientValue.IsNull() && !TransientValue.IsArray() &&
                !TransientValue.IsObject()) {
         text = platform::CStr(TransientValue);
@@ -441,7 +451,10 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
     XMLHelpers::setAttribute(valueNode, "readAccess", Variant(HARTParamReadCommand >= 0));
     XMLHelpers::setAttribute(valueNode, "writeAccess", Variant(HARTParamWriteCommand >= 0));
     platform::XmlNode display = XMLHelpers::appendElement(valueNode, "fdt:Display");
-    XMLHelpers::setAttribute(display, "string", Variant(DtmDisplayText(context)));
+    // Only characters XML 1.0 allows: a strict reader takes the document, and an import
+    // turns the control pictures back into the text's characters.
+    XMLHelpers::setAttribute(display, "string",
+                             Variant(platform::XmlCharactersOf(DtmDisplayText(context))));
     XMLHelpers::setAttribute(DOMNode, "statusFlag", Variant(StatusFlagText(Validity())));
     return true;
 }
@@ -463,7 +476,7 @@ bool clsDataElement::IPrivateDataElement_WriteToDocVariable(platform::XmlNode DO
     // A device password goes into no document: its value shows masked, as on its row.
     std::string display = GetDisplayValue(TransientValue, context);
     if (dtm::IsSecretElement(Name) && !display.empty()) display = framework::kMaskedValue;
-    XMLHelpers::setAttribute(DOMNode, "fdt:display", Variant(display));
+    XMLHelpers::setAttribute(DOMNode, "fdt:display", Variant(platform::XmlCharactersOf(display)));
     XMLHelpers::setAttribute(DOMNode, "fdt:statusFlag", Variant(StatusFlagText(Validity())));
     return true;
 }

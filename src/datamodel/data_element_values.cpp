@@ -362,9 +362,20 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         }
         // A text that travels to the device goes one byte per character in the code page.
         const bool onTheWire = HasHartCommand(*this);
+        // The character range says what a user may type: a read-only text the device holds
+        // has the device's own characters, whatever they are.
+        const bool typed = !onTheWire || (StatusFlags() & sfReadOnly) == 0;
+        // Without a character range, a text to the device still takes no control character
+        // from the user: it would reach the device's display and every document unseen. The
+        // text the device itself holds is no input.
+        Variant low;
+        Variant high;
+        const bool heldByDevice = DeviceValue.IsString() && DeviceValue.StringRef() == text;
+        const bool anyCharacter = onTheWire && !heldByDevice && !GetRange(0, low, high);
         for (uint32_t code : characters) {
-            if (!inRanges(dvtString, Variant(static_cast<int32_t>(code))) ||
-                (onTheWire && !platform::Windows1252ByteOf(code))) {
+            if ((typed && !inRanges(dvtString, Variant(static_cast<int32_t>(code)))) ||
+                (onTheWire && !platform::Windows1252ByteOf(code)) ||
+                (typed && anyCharacter && ((code >= 1 && code < 0x20) || code == 0x7F))) {
                 return sfInputCharNotAllowed;
             }
         }

@@ -1,5 +1,6 @@
 #include "datamodel/hart_request.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -128,12 +129,30 @@ void CheckHartDate(clsDataElement& element, const Variant& value) {
 
 void WriteText(ByteBuffer& buffer, clsDataElement& element, const Variant& value) {
     const std::string text = platform::CStr(value);
+    // A text goes whole or not at all: the bytes never cut it, nor stand in for a character.
     if (element.bPackedCoding) {
-        buffer.WriteString(text, PackedByteCount(element.ValueTypeLength), false);
+        const int32_t byteCount = PackedByteCount(element.ValueTypeLength);
+        const std::vector<uint32_t> characters = platform::Utf8CodePoints(text);
+        if (characters.size() > static_cast<size_t>(byteCount) * 4 / 3) {
+            RefuseValue(element, sfInputTooLong, "Text longer than its field");
+        }
+        for (const uint32_t c : characters) {
+            const uint32_t upper = c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+            if (upper < 0x20 || upper > 0x5F) {
+                RefuseValue(element, sfInputCharNotAllowed, "Character packed ASCII lacks");
+            }
+        }
+        buffer.WriteString(text, byteCount, false);
         return;
     }
     std::optional<std::string> bytes = platform::Utf8ToWindows1252(text);
     if (!bytes) RefuseValue(element, sfInputCharNotAllowed, "Character outside the code page");
+    // Characters of code 0 beyond the field are its filling, not text.
+    const auto field = static_cast<size_t>(std::max(element.ValueTypeLength, 0));
+    while (bytes->size() > field && bytes->back() == '\0') bytes->pop_back();
+    if (bytes->size() > field) {
+        RefuseValue(element, sfInputTooLong, "Text longer than its field");
+    }
     for (const PaddedText& padded : kPaddedTexts) {
         if (element.Name == padded.Name && bytes->size() < padded.MinLength) {
             bytes->resize(padded.MinLength, ' ');

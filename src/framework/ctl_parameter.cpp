@@ -155,8 +155,10 @@ bool ctlParameter::Type(const Variant& value) {
     if (typed.IsString()) {
         std::string text = typed.StringRef();
         if (m_ValueUpperCase) text = platform::UCase(text);
-        if (m_ValueMaxLength > 0 && platform::Len(text) > m_ValueMaxLength) {
-            text = platform::Left(text, m_ValueMaxLength);
+        // The length counts characters, and a cut falls between two of them.
+        if (m_ValueMaxLength > 0 &&
+            platform::Utf8Length(text) > static_cast<size_t>(m_ValueMaxLength)) {
+            text = platform::Utf8Left(text, static_cast<size_t>(m_ValueMaxLength));
         }
         typed = std::move(text);
     }

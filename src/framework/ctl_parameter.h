@@ -114,8 +114,9 @@ class ctlParameter : public widgets::Control {
     // --- What the user does; each returns whether the row took the action --------------------
     bool StartEdit();
     // Types a value (a text, or the key of a list entry): upper-cased when ValueUpperCase,
-    // cut to ValueMaxLength; marks the value changed and raises Change, on a selection list
-    // then Click (the pick). Refused while locked and on a command button.
+    // cut to ValueMaxLength characters (never inside one); marks the value changed and raises
+    // Change, on a selection list then Click (the pick). Refused while locked and on a command
+    // button.
     bool Type(const platform::Variant& value);
     bool EndEdit(bool commit);
     // A check box toggles its value (raising Change) unless locked; then Click.

@@ -89,6 +89,16 @@ std::string Utf8Left(std::string_view text, size_t n) {
     return std::string(text.substr(0, i));
 }
 
+size_t Utf8CutWithin(std::string_view text, size_t maxBytes) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t next = i + CharacterAt(text, i).second;
+        if (next > maxBytes) break;
+        i = next;
+    }
+    return i;
+}
+
 std::string_view TextBeforePadding(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }

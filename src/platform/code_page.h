@@ -25,6 +25,9 @@ size_t Utf8Length(std::string_view text);
 // The first n characters of a UTF-8 text (all of it when it has no more), never cut inside a
 // character.
 std::string Utf8Left(std::string_view text, size_t n);
+// The number of leading bytes of a UTF-8 text that hold whole characters and are at most
+// maxBytes: where a cut to a byte budget may fall.
+size_t Utf8CutWithin(std::string_view text, size_t maxBytes);
 
 // A text as it is shown: up to its first character of code 0. A device fills the rest of a
 // text field with that character; the value keeps the filling (it goes back to the device as

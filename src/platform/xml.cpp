@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <vector>
+
+#include "platform/code_page.h"
 
 namespace platform {
 
@@ -92,6 +95,23 @@ pugi::xml_node SecondRoot(const pugi::xml_document& doc) {
     return {};
 }
 
+// The first of the Unicode control pictures, U+2400 ("␀"), and the replacement character.
+constexpr uint32_t kControlPictures = 0x2400;
+constexpr uint32_t kReplacement = 0xFFFD;
+
+void AppendCodePoint(std::string& out, uint32_t point) {
+    if (point < 0x80) {
+        out.push_back(static_cast<char>(point));
+    } else if (point < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (point >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    }
+}
+
 // Compiles an XPath expression that selects nodes; nullopt when invalid or not a node set.
 std::unique_ptr<pugi::xpath_query> CompileNodeQuery(std::string_view xpath) {
     try {
@@ -105,7 +125,48 @@ std::unique_ptr<pugi::xpath_query> CompileNodeQuery(std::string_view xpath) {
 
 }  // namespace
 
-std::string EscapeXmlAttribute(std::string_view value) {
+std::string XmlCharactersOf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const std::vector<std::string_view> characters = Utf8Characters(text);
+    const std::vector<uint32_t> points = Utf8CodePoints(text);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const uint32_t point = points[i];
+        const size_t shortest = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+        if (characters[i].size() == 1 && point >= 0x80) {
+            AppendCodePoint(out, point);  // a stray byte
+        } else if (characters[i].size() != shortest || (point >= 0xD800 && point <= 0xDFFF) ||
+                   point == 0xFFFE || point == 0xFFFF || point > 0x10FFFF) {
+            AppendCodePoint(out, kReplacement);  // no character XML has
+        } else if (point < 0x20 && point != '\t' && point != '\n' && point != '\r') {
+            AppendCodePoint(out, kControlPictures + point);
+        } else {
+            out += characters[i];
+        }
+    }
+    return out;
+}
+
+std::string TextOfXmlCharacters(std::string_view text) {
+    // The pictures are E2 90 80 to E2 90 9F in UTF-8.
+    if (text.find("\xE2\x90") == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i + 2 < text.size() && text[i] == '\xE2' && text[i + 1] == '\x90' &&
+            static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 2]) <= 0x9F) {
+            out.push_back(static_cast<char>(static_cast<unsigned char>(text[i + 2]) - 0x80));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string EscapeXmlAttribute(std::string_view text) {
+    const std::string value = XmlCharactersOf(text);
     std::string out;
     out.reserve(value.size());
     for (char c : value) {

@@ -28,8 +28,19 @@
 namespace platform {
 
 // Text escaped for an XML attribute value or element content: & < > " and the white-space
-// characters tab, line feed and carriage return as character references.
+// characters tab, line feed and carriage return as character references; other characters as
+// XmlCharactersOf gives them.
 std::string EscapeXmlAttribute(std::string_view value);
+
+// A text in characters that XML 1.0 allows, so that a strict reader takes the document: a
+// control character it forbids (codes 0 to 31 other than tab, line feed and carriage return)
+// stands as its Unicode control picture (U+2400 + code, "␟" for 31), a byte that starts no
+// UTF-8 character as the character of its own code (as texts are read everywhere else), and
+// what is no character at all (a longer form, a surrogate, U+FFFE, U+FFFF) as U+FFFD.
+std::string XmlCharactersOf(std::string_view text);
+// The text that XmlCharactersOf gave: each control picture U+2400 to U+241F becomes its
+// control character again.
+std::string TextOfXmlCharacters(std::string_view text);
 
 class XmlDocument;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/host_services.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
@@ -175,6 +176,8 @@ void RichTextBox::SetSelText(const std::string& text) {
         const size_t kept = static_cast<size_t>(TextLength()) - length;
         const size_t limit = static_cast<size_t>(maxLength_);
         inserted = std::min(inserted, kept < limit ? limit - kept : 0);
+        // The cut falls between two characters.
+        inserted = platform::Utf8CutWithin(text, inserted);
     }
     if (length == 0 && inserted == 0) {
         selLength_ = 0;

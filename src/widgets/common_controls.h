@@ -69,8 +69,8 @@ class ImageList : public Control {
 
 // Text with a colour per character. SelStart and SelLength (0-based, clamped to the text)
 // select a range; SelText replaces it in SelColor and leaves the insertion point behind the
-// new text. MaxLength (0: none) limits what SelText inserts. Text replaces everything in
-// black and raises Change, as SelText does.
+// new text. MaxLength (0: none) limits the bytes SelText inserts, cut between two characters.
+// Text replaces everything in black and raises Change, as SelText does.
 //
 // The text and its colours sit at the end of buffers whose leading part may hold text already
 // removed: appending at the end costs the length of the new text (amortised), and removing a

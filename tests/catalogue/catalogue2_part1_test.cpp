@@ -434,7 +434,10 @@ TEST_F(Catalogue2Part1Test, IdentityTextsCheckLengthAndCharacters) {
     DataElementRef serial = Get("p32515_32_seriennummer_sensor/p32515_32_seriennummer_sensor");
     EXPECT_EQ(serial->CalcParamErrorFlags(*Context, Variant(std::string("ABC-0123456789_Z"))), 0);
     EXPECT_NE(serial->CalcParamErrorFlags(*Context, Variant(std::string(17, 'A'))), 0);
-    EXPECT_NE(serial->CalcParamErrorFlags(*Context, Variant(std::string("abc"))), 0);
+    // Read-only: its characters are the converter's own (lower case, control bytes); only its
+    // length and the code page it travels in bound it.
+    EXPECT_EQ(serial->CalcParamErrorFlags(*Context, Variant(std::string("sn-abc\x01"))), 0);
+    EXPECT_NE(serial->CalcParamErrorFlags(*Context, Variant(std::string("\u03A9"))), 0);
 }
 
 }  // namespace

@@ -279,10 +279,60 @@ TEST_F(HartRequestTest, PackedTextsTakeThreeBytesPerFourCharacters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.characters);
         const std::string name = "packed" + std::to_string(c.characters);
-        Universal(name, Variant("HART TAG"), datamodel::dvtString, c.characters);
+        Universal(name, Variant("HART"), datamodel::dvtString, c.characters);
         const Bytes request = Request(name, true);
         EXPECT_EQ(request.size(), c.bytes);
         EXPECT_EQ(framework::ByteBuffer::UnpackAscii(request).substr(0, 4), "HART");
+    }
+}
+
+// A text goes whole or not at all: a text longer than its field, or with a character packed
+// ASCII lacks, is refused with an input error instead of being cut or sent with "?". The code-0
+// filling beyond a plain field is no text.
+TEST_F(HartRequestTest, TextsThatDoNotFitTheirFieldAreRefused) {
+    Record("u/");
+    auto unit = Member("u/u", Variant(), datamodel::dvtString, 5, 7);
+    unit->bPackedCoding = false;
+    const struct {
+        const char* what;
+        std::string text;
+        datamodel::StatusFlagValue error;
+    } plain[] = {
+        {"eight characters", "Nm\u00B3/mins", datamodel::sfInputTooLong},
+        {"seven characters and filling", std::string("hl/s\0\0\0\0\0", 9), 0},
+    };
+    for (const auto& c : plain) {
+        SCOPED_TRACE(c.what);
+        unit->SetStatusFlags(0);
+        unit->TransientValue = Variant(c.text);
+        HartTransaction transaction;
+        const int error = ErrorOf([&] {
+            datamodel::BuildTransactionRequest(Ctx(), transaction, true, Params().Item("u/"));
+        });
+        EXPECT_EQ(error, c.error == 0 ? 0 : platform::vbErrOverflow);
+        EXPECT_EQ(unit->StatusFlags() & datamodel::sfInputErrorMask, c.error);
+    }
+
+    const struct {
+        const char* what;
+        const char* text;
+        datamodel::StatusFlagValue error;
+    } packed[] = {
+        {"nine characters in eight", "HART TAGS", datamodel::sfInputTooLong},
+        {"a letter packed ASCII lacks", "H\u00C4RT", datamodel::sfInputCharNotAllowed},
+        {"lower case goes in upper case", "hart", 0},
+    };
+    for (const auto& c : packed) {
+        SCOPED_TRACE(c.what);
+        auto tag =
+            Universal(std::string("packed_") + c.what, Variant(c.text), datamodel::dvtString, 8);
+        HartTransaction transaction;
+        const int error = ErrorOf([&] {
+            datamodel::BuildTransactionRequest(Ctx(), transaction, true,
+                                               Params().Item(std::string("packed_") + c.what));
+        });
+        EXPECT_EQ(error, c.error == 0 ? 0 : platform::vbErrOverflow);
+        EXPECT_EQ(tag->StatusFlags() & datamodel::sfInputErrorMask, c.error);
     }
 }
 

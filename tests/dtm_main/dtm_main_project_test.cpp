@@ -194,6 +194,10 @@ TEST_F(ProjectTest, StoredListValuesOutsideTheirListsAreKeptAndMarked) {
 // download padded with code 0 and a device-specific read kept so are no refused values.
 TEST_F(ProjectTest, WhatAnUploadBroughtComesBackWithTheProject) {
     StartDevice();
+    // The converter's own serial number, filled up with code 0 as it writes it: a download
+    // sends it back as it came (a data set holding no serial number leaves the converter's).
+    const std::vector<uint8_t> serial = {'S', 'N', '-', '1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(device->SetValueBytes({32515, 33}, 5, serial));
     NewInstance();
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(Upload("UP1"));

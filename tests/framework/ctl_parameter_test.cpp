@@ -72,6 +72,29 @@ TEST(CtlParameterTest, UserActionsArriveAsGenericEvents) {
     EXPECT_FALSE(row->IsChanged());
 }
 
+// The maximum length counts characters: a text of several-byte characters keeps as many
+// characters as the row takes, and a cut falls between two of them.
+TEST(CtlParameterTest, TypedTextIsCutByCharacters) {
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"Nm\u00B3/min", "Nm\u00B3/min"},
+        {"\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4a", "\u00E4\u00E4\u00E4\u00E4\u00E4\u00E4a"},
+        {"\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC",
+         "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC"},
+        {"kg/m\u00B3 xy", "kg/m\u00B3 x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto row = std::make_shared<ctlParameter>();
+        row->SetValueMaxLength(7);
+        ASSERT_TRUE(row->StartEdit());
+        ASSERT_TRUE(row->Type(Variant(std::string(c.typed))));
+        EXPECT_EQ(platform::CStr(row->Value()), c.kept);
+    }
+}
+
 TEST(CtlParameterTest, InputIsRefusedWhereTheUserCannotAct) {
     struct Case {
         const char* name;

@@ -71,4 +71,20 @@ TEST(CodePageTest, LengthAndLeftCountCharacters) {
     }
 }
 
+// A byte budget is cut between two characters, never inside one.
+TEST(CodePageTest, CutWithinABudgetKeepsWholeCharacters) {
+    const std::string text =
+        "a\xC3\xA4\xE2\x82\xAC"
+        "b";  // a, ä (2 bytes), € (3 bytes), b
+    const struct {
+        size_t budget;
+        size_t cut;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 3}, {6, 6}, {7, 7}, {99, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        EXPECT_EQ(Utf8CutWithin(text, c.budget), c.cut);
+    }
+    EXPECT_EQ(Utf8CutWithin("x\xFFy", 2), 2u);  // a stray byte is a character of its own
+}
+
 }  // namespace platform

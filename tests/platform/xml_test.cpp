@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include "platform/xml10_check.h"
 
 namespace platform {
 namespace {
@@ -289,6 +292,50 @@ TEST(XmlBuildTest, NodesOutliveTheirHandleToTheDocument) {
     EXPECT_EQ(node.Text(), "");
     EXPECT_FALSE(node.AppendElement("x"));
     EXPECT_EQ(doc->Xml(), "<other/>");
+}
+
+// A text with characters XML 1.0 forbids goes into a document in characters it allows: the
+// document keeps the rule a strict reader checks, and the text read back from it turns into
+// the same text again.
+TEST(XmlCharactersTest, ControlCharactersTravelAsTheirPicturesAndComeBack) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string written;
+        std::string readBack;  // the same text unless noted
+    } cases[] = {
+        {"unit separator", "kg\x1F/s", "kg\u241F/s", ""},
+        {"code 1 and code 0 inside",
+         std::string("SN\x01"
+                     "A\0B",
+                     6),
+         "SN\u2401A\u2400B", ""},
+        {"tab, line feed and return stay", "a\tb\nc\rd", "a\tb\nc\rd", ""},
+        {"delete is an XML character", "a\x7F", "a\x7F", ""},
+        {"letters of other scripts stay", "Nm\u00B3 \u20AC\u03A9", "Nm\u00B3 \u20AC\u03A9", ""},
+        {"a stray byte is its own character", "Nm\xB3", "Nm\u00B3", "Nm\u00B3"},
+        {"a longer form is none", "a\xC0\x80", "a\uFFFD", "a\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string written = XmlCharactersOf(c.text);
+        EXPECT_EQ(written, c.written);
+        const std::string back = c.readBack.empty() ? c.text : c.readBack;
+        EXPECT_EQ(TextOfXmlCharacters(written), back);
+
+        auto doc = Parse("<r/>");
+        XmlNode root = doc->DocumentElement();
+        ASSERT_TRUE(root.SetAttribute("string", written));
+        const std::string xml = doc->Xml();
+        EXPECT_EQ(testing_xml::Xml10CharacterFault(xml), "") << xml;
+        auto reread = XmlDocument::Create();
+        ASSERT_TRUE(reread->LoadXml(xml));
+        EXPECT_EQ(
+            TextOfXmlCharacters(reread->DocumentElement().GetAttribute("string").value_or("?")),
+            back);
+        // The attribute writer of a single node keeps the rule too.
+        EXPECT_EQ(testing_xml::Xml10CharacterFault(EscapeXmlAttribute(c.text)), "");
+    }
 }
 
 }  // namespace

@@ -205,7 +205,9 @@ void ctlMonitor::MessageLine(const std::string& Textline, int32_t Color, bool Is
     }
     std::string line = Textline;
     const int maxLength = log->MaxLength() > 0 ? log->MaxLength() : kMaxLogLength;
-    if (static_cast<int>(line.size()) + 2 > maxLength) line.resize(maxLength - 2);
+    if (static_cast<int>(line.size()) + 2 > maxLength) {
+        line.resize(platform::Utf8CutWithin(line, static_cast<size_t>(maxLength - 2)));
+    }
     MakeRoomFor(static_cast<int>(line.size()) + 2);
     line += kCrLf;
     log->SetSelStart(log->TextLength());
