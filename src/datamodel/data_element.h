@@ -177,7 +177,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // its years. Values of other kinds pass.
     bool FitsValueType(const platform::Variant& aValue) const;
     // Whether a stored unit is one of the element's quantity, and whether a stored value of a
-    // unit element the device does not hold is a unit code its dependents convert into.
+    // unit element the device does not hold is one of its unit list's codes.
     bool StoredUnitFits(const framework::DTMContext& context) const;
     bool StoredUnitCodeFits(const framework::DTMContext& context,
                             const platform::Variant& value) const;

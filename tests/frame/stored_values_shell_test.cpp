@@ -189,4 +189,78 @@ TEST_F(StoredValuesShellTest, AStoredOwnUnitThatDoesNotConvertIsReplaced) {
     EXPECT_NE(out.find("download finished"), std::string::npos);
 }
 
+// A stored unit of the DTM's own loads only as one of its choices: 252 (a unit not specified)
+// converts nothing and would send currents in amperes as milliamperes, so it is refused and
+// named like a unit of another quantity; another choice of the list loads as stored.
+TEST_F(StoredValuesShellTest, AStoredOwnUnitLoadsOnlyAsOneOfItsChoices) {
+    const struct {
+        const char* element;
+        const char* initial;  // the text of its initial unit
+        const char* choice;   // another choice of its list, and its text
+        const char* choiceText;
+    } cases[] = {
+        {"Current_Unit", "mA", "180", "A"},      {"Time_Unit", "s", "50", "min"},
+        {"Length_Unit", "mm", "47", "in"},       {"UNIT_SELECTION_GRAPHIC_PAGE", "min", "51", "s"},
+        {"UNIT_SELECTION_HOUR", "h", "53", "d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string show = std::string("open\nshow ") + c.element + "\n";
+        EXPECT_TRUE(RunOn({{c.element, 17, "252"}}, show));
+        std::string out = out_.str();
+        EXPECT_NE(out.find(kLoadReport), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("| ") + c.element + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("value                  ") + c.initial + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("state                  ok"), std::string::npos) << out;
+        session_.reset();
+
+        EXPECT_TRUE(RunOn({{c.element, 17, c.choice}}, show));
+        out = out_.str();
+        EXPECT_EQ(out.find(kLoadReport), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("value                  ") + c.choiceText + "\n"),
+                  std::string::npos)
+            << out;
+        session_.reset();
+    }
+}
+
+// A stored unit, flags or list-index entry that cannot be read is named in the load's report
+// and the project still opens: a unit that is no unit takes the value with it (both initial),
+// flags and list index take their defaults.
+TEST_F(StoredValuesShellTest, UnreadableEntriesAreNamedAndTheRestLoads) {
+    const std::string range = kRangePath;
+    const struct {
+        const char* name;
+        Entry entry;
+        std::string named;
+        const char* shown;  // the stored 250 kg/s, or the initial value
+    } cases[] = {
+        {"unit as Integer 300", {range + ".Unit", 2, "300"}, range, "200 kg/s"},
+        {"unit as Integer -1", {range + ".Unit", 2, "-1"}, range, "200 kg/s"},
+        {"unit as text that names no unit", {range + ".Unit", 8, "abc"}, range, "200 kg/s"},
+        {"flags as text", {range + ".Flags", 8, "abc"}, range + ".Flags", "250 kg/s"},
+        {"list index as text",
+         {range + ".m_CurValueListIndex", 8, "abc"},
+         range + ".m_CurValueListIndex",
+         "250 kg/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A second stored value shows that the rest of the project loads.
+        EXPECT_TRUE(RunOn({{range, 2, "250"}, c.entry, {"Time_Unit", 17, "50"}},
+                          std::string("open\nshow ") + kRangePath + "\nshow Time_Unit\n"));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_EQ(err_.str().find("could not load"), std::string::npos);
+        EXPECT_NE(out.find(kLoadReport), std::string::npos);
+        EXPECT_NE(out.find("| " + c.named + "\n"), std::string::npos);
+        EXPECT_NE(out.find(std::string("value                  ") + c.shown + "\n"),
+                  std::string::npos);
+        EXPECT_NE(out.find("value                  min\n"), std::string::npos);
+        session_.reset();
+    }
+}
+
 }  // namespace
