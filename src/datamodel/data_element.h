@@ -184,6 +184,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Whether the value is one of the choices of an element shown as a list (control type 3
     // with a value list); every value passes for other elements.
     bool IsListChoice(const platform::Variant& aValue) const;
+    // Clears an input-error mark that the present value does not earn (it passes
+    // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
+    void DropUnearnedInputError(const framework::DTMContext& context);
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }

@@ -446,6 +446,17 @@ bool clsDataElement::IsListChoice(const Variant& aValue) const {
     return false;
 }
 
+void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {
+    if ((m_Flags & static_cast<uint32_t>(sfInputErrorMask)) == 0) return;
+    try {
+        if (CalcParamErrorFlags(context, TransientValue) != 0) return;
+    } catch (const platform::VbError&) {
+        return;
+    }
+    if (!TransientValue.IsEmpty() && !IsListChoice(TransientValue)) return;
+    ClearStatusFlag(sfInputErrorMask);
+}
+
 // --- Lists -------------------------------------------------------------------------------------
 
 void clsDataElement::SetStringToValueList(int32_t aIndex, std::string_view New_String) {

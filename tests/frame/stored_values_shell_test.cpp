@@ -263,4 +263,34 @@ TEST_F(StoredValuesShellTest, UnreadableEntriesAreNamedAndTheRestLoads) {
     }
 }
 
+// A value the project brought with a mark (outside its list, out of range) that an upload
+// replaces by the converter's value loses the mark with it: `show` agrees with the page, the
+// documentation and the download, which take the converter's value as it is.
+TEST_F(StoredValuesShellTest, AnUploadedValueDropsTheMarkOfTheValueItReplaced) {
+    const struct {
+        const char* name;
+        Entry entry;
+        const char* shown;  // the converter's value
+    } cases[] = {
+        {"list value outside its list",
+         {"p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen", 2,
+          "9"},
+         "Both flow directions"},
+        {"number out of range",
+         {"p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude", 2, "150"},
+         "80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(RunOn({c.entry}, "open\nupload\nshow " + c.entry.key + "\ndownload\n"));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_NE(out.find(std::string("value                  ") + c.shown + "\n"),
+                  std::string::npos);
+        EXPECT_NE(out.find("state                  ok\n"), std::string::npos);
+        EXPECT_NE(out.find("download finished"), std::string::npos);
+        session_.reset();
+    }
+}
+
 }  // namespace
