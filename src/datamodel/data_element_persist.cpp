@@ -249,7 +249,7 @@ bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
 // long or with characters the element does not allow) would fail at the next download or send
 // something else: it is not taken, the element keeps its initial value and the context notes
 // the path for the load's report. A number outside the ranges stays, as the device may hold
-// it, marked &H4000.
+// it, marked &H4000; an unusable user-unit factor does not.
 void clsDataElement::CheckStoredValue(framework::DTMContext& context,
                                       const Variant& persistentBefore) {
     if (TransientValue.IsEmpty()) return;
@@ -261,7 +261,10 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
             return;  // the stored unit does not convert into the ranges' unit: nothing to check
         }
         if (error == 0) return;
-        if (error == sfInputOutOfRange) {
+        // A user unit's factor outside the usable ones (bAboveZero) is no value the converter
+        // may be sent, whether its unit is in use or not: it is refused like a value the type
+        // cannot hold.
+        if (error == sfInputOutOfRange && !bAboveZero) {
             m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
                       static_cast<uint32_t>(sfInputOutOfRange);
             return;

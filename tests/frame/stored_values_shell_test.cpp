@@ -73,7 +73,7 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
 };
 
 // A value the project keeps with an input error (a list value outside its list, a number out
-// of range, an unusable user-unit factor) keeps a full download from writing anything; the
+// of range) keeps a full download from writing anything; the
 // refusal names the record. Once the value is mended, the download goes through.
 TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
     const struct {
@@ -100,13 +100,6 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
          "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante",
          "p38004_32_stromausgang_a_zeitkonstante/",
          "3"},
-        {"user-unit factor 0 of the unit in use",
-         {{"p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", 2,
-           "0"},
-          {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss", 17, "245"}},
-         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
-         "p32389_32_user_unit_factor_volumenfluss/",
-         "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +283,48 @@ TEST_F(StoredValuesShellTest, AnUploadedValueDropsTheMarkOfTheValueItReplaced) {
         EXPECT_NE(out.find("state                  ok\n"), std::string::npos);
         EXPECT_NE(out.find("download finished"), std::string::npos);
         session_.reset();
+    }
+}
+
+// An unusable user-unit factor in the project is refused at the load whether its unit is in
+// use or not: the factor takes its initial value and is named, and the download never sends
+// the stored one.
+TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInUseOrNot) {
+    const struct {
+        const char* family;
+        const char* factor;
+        const char* unitElement;
+        const char* userUnit;
+        const char* initial;
+    } families[] = {
+        {"volume flow",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
+         "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss", "245", "10"},
+        {"mass flow", "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss",
+         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss", "247", "1"},
+    };
+    const struct {
+        int type;
+        const char* text;
+        bool inUse;
+    } values[] = {{2, "0", true}, {2, "0", false}, {4, "-5", false}, {5, "1E-44", true}};
+    for (const auto& f : families) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(f.family) + " " + v.text + (v.inUse ? " in use" : ""));
+            std::vector<Entry> entries = {{f.factor, v.type, v.text}};
+            if (v.inUse) entries.push_back({f.unitElement, 17, f.userUnit});
+            EXPECT_TRUE(RunOn(
+                entries, std::string("open\ndownload\nupload\nshow ") + f.factor + "\ndownload\n"));
+            const std::string out = out_.str();
+            SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+            EXPECT_NE(out.find(kLoadReport), std::string::npos);
+            EXPECT_NE(out.find(std::string("| ") + f.factor + "\n"), std::string::npos);
+            EXPECT_NE(out.find(std::string("device value           ") + f.initial + "\n"),
+                      std::string::npos);
+            EXPECT_NE(out.find("download finished"), out.rfind("download finished"))
+                << "two downloads";
+            session_.reset();
+        }
     }
 }
 
