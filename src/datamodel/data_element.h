@@ -184,6 +184,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Whether the value is one of the choices of an element shown as a list (control type 3
     // with a value list); every value passes for other elements.
     bool IsListChoice(const platform::Variant& aValue) const;
+    // Whether the values that follow this unit element convert into the unit aValue within
+    // a Single (DependentsConvertInto); True for other elements and the present value.
+    bool UnitTakesItsDependents(const framework::DTMContext& context,
+                                const platform::Variant& aValue) const;
     // Clears an input-error mark that the present value does not earn (it passes
     // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
     void DropUnearnedInputError(const framework::DTMContext& context);
