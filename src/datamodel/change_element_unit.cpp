@@ -56,8 +56,12 @@ bool DependentsConvertInto(const framework::Parameters& parameters, const clsDat
                 continue;
             }
             try {
-                const double inBase = from.Convert(platform::CDbl(*value), dependent->nUnit, base);
-                if (!FitsNormalSingle(to.Convert(inBase, base, Code))) return false;
+                const double number = platform::CDbl(*value);
+                const double converted =
+                    &from == &to || base == 0
+                        ? to.Convert(number, dependent->nUnit, Code)
+                        : to.Convert(from.Convert(number, dependent->nUnit, base), base, Code);
+                if (!FitsNormalSingle(converted)) return false;
             } catch (const platform::VbError&) {
                 return false;
             }
