@@ -4,6 +4,7 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
+#include "framework/parameters.h"
 #include "platform/vb_error.h"
 
 namespace datamodel {
@@ -28,10 +29,45 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
             continue;
         }
         const double result = units.Convert(platform::CDbl(value), Element.nUnit, NewUnit);
+        if (!FitsNormalSingle(result)) {
+            platform::RaiseError(platform::vbErrOverflow,
+                                 "A value of " + Element.Name + " leaves the range of a Single");
+        }
         converted[i] = platform::Variant(platform::CSng(platform::Variant(result)));
     }
     for (size_t i = 0; i < values.size(); ++i) *values[i] = std::move(converted[i]);
     Element.nUnit = static_cast<uint8_t>(NewUnit);
+}
+
+bool DependentsConvertInto(const framework::Parameters& parameters, const clsDataElement& unit,
+                           const framework::HartUnits& from, const framework::HartUnits& to,
+                           int32_t Code) {
+    if (Code == kUnitNotSpecified) return true;
+    const int32_t base = unit.nBaseUnit;
+    for (const std::string& name : unit.UnitDependedParameters()) {
+        const DataElementRef dependent = AsDataElement(parameters.Find(name));
+        if (!dependent || dependent->nUnit == kUnitNotSpecified) continue;
+        // In one table a value already in Code stays as it is (ChangeElementUnit).
+        if (&from == &to && dependent->nUnit == Code) continue;
+        for (const platform::Variant* value :
+             {&dependent->DeviceValue, &dependent->TransientValue, &dependent->PersistentValue}) {
+            if (value->IsEmpty() || !platform::IsNumeric(*value) ||
+                platform::IsInvalidFloat(*value)) {
+                continue;
+            }
+            try {
+                const double number = platform::CDbl(*value);
+                const double converted =
+                    &from == &to || base == 0
+                        ? to.Convert(number, dependent->nUnit, Code)
+                        : to.Convert(from.Convert(number, dependent->nUnit, base), base, Code);
+                if (!FitsNormalSingle(converted)) return false;
+            } catch (const platform::VbError&) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,

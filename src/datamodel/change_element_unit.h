@@ -7,6 +7,10 @@
 
 #include "framework/hart_units.h"
 
+namespace framework {
+class Parameters;
+}
+
 namespace datamodel {
 
 class clsDataElement;
@@ -18,11 +22,28 @@ inline bool IsUsableUnitFactor(float factor) {
     return std::isfinite(factor) && factor >= std::numeric_limits<float>::min();
 }
 
+// Whether a converted value can be held as a Single without losing digits: 0, or a finite
+// number from the least normal Single up to the largest, either sign.
+inline bool FitsNormalSingle(double value) {
+    const double magnitude = std::fabs(value);
+    return value == 0 || (std::isfinite(value) && magnitude >= std::numeric_limits<float>::min() &&
+                          magnitude <= std::numeric_limits<float>::max());
+}
+
+// Whether every number the unit element's dependents hold (device, transient and saved value)
+// converts into Code and stays FitsNormalSingle: each value is taken from its own unit into the
+// unit element's base unit with `from`, and from there into Code with `to` (two tables compare
+// a redefined unit with its old definition; pass the same table twice otherwise).
+bool DependentsConvertInto(const framework::Parameters& parameters, const clsDataElement& unit,
+                           const framework::HartUnits& from, const framework::HartUnits& to,
+                           int32_t Code);
+
 // Converts the element's DeviceValue, TransientValue and PersistentValue from its unit (nUnit)
 // to NewUnit with the model's unit table and sets nUnit. Only numbers and numeric text that are
 // finite are converted; each comes back as a Single. From or to unit 252 only nUnit changes.
 // The change is all or nothing: a code outside 0-255 raises error 6, a conversion the table
-// refuses raises its error, and in both cases the element stays unchanged.
+// refuses raises its error, a result a Single cannot hold (FitsNormalSingle) raises error 6,
+// and in each case the element stays unchanged.
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit);
 
 // Brings `copy` into the unit of `source` before it takes a value copied from there, where both

@@ -177,13 +177,20 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // its years. Values of other kinds pass.
     bool FitsValueType(const platform::Variant& aValue) const;
     // Whether a stored unit is one of the element's quantity, and whether a stored value of a
-    // unit element the device does not hold is a unit code its dependents convert into.
+    // unit element the device does not hold is one of its unit list's codes.
     bool StoredUnitFits(const framework::DTMContext& context) const;
     bool StoredUnitCodeFits(const framework::DTMContext& context,
                             const platform::Variant& value) const;
     // Whether the value is one of the choices of an element shown as a list (control type 3
     // with a value list); every value passes for other elements.
     bool IsListChoice(const platform::Variant& aValue) const;
+    // Whether the values that follow this unit element convert into the unit aValue within
+    // a Single (DependentsConvertInto); True for other elements and the present value.
+    bool UnitTakesItsDependents(const framework::DTMContext& context,
+                                const platform::Variant& aValue) const;
+    // Clears an input-error mark that the present value does not earn (it passes
+    // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
+    void DropUnearnedInputError(const framework::DTMContext& context);
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }

@@ -87,13 +87,17 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
     // The change handling of each dependent may change this list: walk the names of the start.
     const std::vector<std::string> names = NamesOf(m_Extra->UnitDependents);
     try {
+        framework::HartUnits* units = HartUnitsOf(context);
+        if (!units) platform::RaiseError(platform::vbErrObjectNotSet, "No unit table");
+        const int32_t code = platform::CLng(TransientValue);
+        // All or nothing: when one value would not convert (or leave the range of a Single),
+        // every dependent keeps its unit, rather than some standing in the new unit.
+        if (!DependentsConvertInto(*parameters, *this, *units, *units, code)) return;
         for (const std::string& name : names) {
             const framework::DataElementPtr element = parameters->Find(name);
             const DataElementRef dependent = AsDataElement(element);
             if (!dependent) continue;
-            framework::HartUnits* units = HartUnitsOf(context);
-            if (!units) platform::RaiseError(platform::vbErrObjectNotSet, "No unit table");
-            ChangeElementUnit(*units, *dependent, platform::CLng(TransientValue));
+            ChangeElementUnit(*units, *dependent, code);
             parameters->DataChanged(element, "");
         }
     } catch (const platform::VbError&) {

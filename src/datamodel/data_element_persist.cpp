@@ -14,6 +14,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "datamodel/text_services.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
@@ -158,7 +159,9 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     }
 
     EntryNames entry(Name);
-    bool entriesRead = true;
+    // Each entry that cannot be read keeps its default and is named in the load's report; the
+    // rest of the element, and of the project, still loads.
+    bool unitRead = true;
     try {
         const Variant unit = PropBag.ReadProperty(entry(".Unit"), Variant(nInitUnit));
         switch (unit.VarType()) {
@@ -183,30 +186,40 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
                 nUnit = nInitUnit;
                 break;
         }
+    } catch (const platform::VbError&) {
+        unitRead = false;
+    }
+    try {
         m_CurValueListIndex =
             platform::CLng(PropBag.ReadProperty(entry(".m_CurValueListIndex"), Variant(-1)));
-        const auto flags = static_cast<uint32_t>(
-            platform::CLng(PropBag.ReadProperty(entry(".Flags"), Variant(sfPersistedDefault))));
-        const auto persisted = static_cast<uint32_t>(sfPersistedMask);
-        StoreFlags((flags & persisted) | (m_Flags & ~persisted));
-        // No input, communication or command error survives a load.
-        StoreFlags(m_Flags &
-                   ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
     } catch (const platform::VbError&) {
-        entriesRead = false;
+        m_CurValueListIndex = -1;
+        context.ReportRefusedStoredValue(entry(".m_CurValueListIndex"));
     }
-    if (entriesRead && !StoredUnitFits(context)) {
-        // A value in a unit of another quantity means nothing here: value and unit are the
-        // element's initial ones.
+    uint32_t flags = sfPersistedDefault;
+    try {
+        flags = static_cast<uint32_t>(
+            platform::CLng(PropBag.ReadProperty(entry(".Flags"), Variant(sfPersistedDefault))));
+    } catch (const platform::VbError&) {
+        context.ReportRefusedStoredValue(entry(".Flags"));
+    }
+    const auto persisted = static_cast<uint32_t>(sfPersistedMask);
+    StoreFlags((flags & persisted) | (m_Flags & ~persisted));
+    // No input, communication or command error survives a load.
+    StoreFlags(m_Flags &
+               ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
+    if (!unitRead || !StoredUnitFits(context)) {
+        // A value in a unit that is no unit, or one of another quantity (a mass flow in mA),
+        // means nothing here: value and unit are the element's initial ones.
         nUnit = nInitUnit;
         TransientValue = InitialValue;
         if (valueRead) PersistentValue = persistentBefore;
         context.ReportRefusedStoredValue(Name);
-        return entriesRead;
+        return true;
     }
     // In the unit just read: the ranges are checked in the unit of the value.
     if (valueRead) CheckStoredValue(context, persistentBefore);
-    return entriesRead;
+    return true;
 }
 
 // A value that follows a unit element is stored in a unit of that element's quantity; a unit
@@ -223,19 +236,19 @@ bool clsDataElement::StoredUnitFits(const framework::DTMContext& context) const 
 }
 
 // A unit element the device does not hold (time, length, current) keeps the unit code its
-// dependents are converted with: a code that does not convert into its initial unit would fail
-// every later upload and download.
+// dependents are converted with: only a unit of its list (IsListedUnit) is taken. Any other
+// code would convert nothing (252, a unit not specified) or fail every later upload and
+// download.
 bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
                                         const Variant& value) const {
-    if (!IsUnit() || HasHartCommand(*this)) return true;
+    if (!IsUnit() || HasHartCommand(*this) || nBaseUnit == 0) return true;
     const framework::HartUnits* units = HartUnitsOf(context);
+    if (units == nullptr) return true;
     double code = 0;
-    double initial = 0;
-    if (units == nullptr || !TryDouble(InitialValue, initial)) return true;
     if (!TryDouble(value, code) || code != std::floor(code) || code < 1 || code > 255) {
         return false;
     }
-    return units->CanConvert(static_cast<int32_t>(code), static_cast<int32_t>(initial));
+    return IsListedUnit(*units, nBaseUnit, static_cast<int32_t>(code));
 }
 
 // A stored value that the element's type cannot hold (no number for a number, a number that
@@ -243,7 +256,7 @@ bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
 // long or with characters the element does not allow) would fail at the next download or send
 // something else: it is not taken, the element keeps its initial value and the context notes
 // the path for the load's report. A number outside the ranges stays, as the device may hold
-// it, marked &H4000.
+// it, marked &H4000; an unusable user-unit factor does not.
 void clsDataElement::CheckStoredValue(framework::DTMContext& context,
                                       const Variant& persistentBefore) {
     if (TransientValue.IsEmpty()) return;
@@ -255,7 +268,10 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
             return;  // the stored unit does not convert into the ranges' unit: nothing to check
         }
         if (error == 0) return;
-        if (error == sfInputOutOfRange) {
+        // A user unit's factor outside the usable ones (bAboveZero) is no value the converter
+        // may be sent, whether its unit is in use or not: it is refused like a value the type
+        // cannot hold.
+        if (error == sfInputOutOfRange && !bAboveZero) {
             m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
                       static_cast<uint32_t>(sfInputOutOfRange);
             return;

@@ -383,6 +383,7 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
     }
     if (ValueType == dvtByteArray) return 0;
     if (IsNumberType(ValueType) && !platform::IsNumeric(aValue)) return sfInputNotANumber;
+    if (!UnitTakesItsDependents(context, aValue)) return sfInputOutOfRange;
 
     if (bAboveZero) {
         double number = 0;
@@ -455,6 +456,35 @@ bool clsDataElement::IsListChoice(const Variant& aValue) const {
         }
     }
     return false;
+}
+
+// A unit element refuses a unit into which the values that follow it do not convert, or
+// would leave the range of a Single (a user unit with a very large or small factor): choosing
+// it would leave them half converted or worn down. Its present value always passes.
+bool clsDataElement::UnitTakesItsDependents(const framework::DTMContext& context,
+                                            const Variant& aValue) const {
+    if (!IsUnit() || nBaseUnit == 0 || platform::VariantsEqual(aValue, TransientValue)) {
+        return true;
+    }
+    double code = 0;
+    if (!TryDouble(aValue, code) || code != std::floor(code) || code < 1 || code > 255) {
+        return true;
+    }
+    const framework::HartUnits* units = HartUnitsOf(context);
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    return !units || !parameters ||
+           DependentsConvertInto(*parameters, *this, *units, *units, static_cast<int32_t>(code));
+}
+
+void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {
+    if ((m_Flags & static_cast<uint32_t>(sfInputErrorMask)) == 0) return;
+    try {
+        if (CalcParamErrorFlags(context, TransientValue) != 0) return;
+    } catch (const platform::VbError&) {
+        return;
+    }
+    if (!TransientValue.IsEmpty() && !IsListChoice(TransientValue)) return;
+    ClearStatusFlag(sfInputErrorMask);
 }
 
 // --- Lists -------------------------------------------------------------------------------------

@@ -141,18 +141,20 @@ void LoadAllElementTexts(framework::DTMContext& context) {
     RefreshOptParList(context);
 }
 
+bool IsListedUnit(const framework::HartUnits& Units, int32_t BaseUnit, int32_t Code) {
+    if (Code < kFirstListedUnit || Code > kLastListedUnit) return false;
+    const std::string quantity = Units.Quantity(BaseUnit);
+    return !quantity.empty() && !Units.UnitText(Code).empty() && Units.Quantity(Code) == quantity &&
+           Units.CanConvert(Code, BaseUnit);
+}
+
 std::string UnitValueList(const framework::HartUnits& Units, int32_t BaseUnit) {
     std::string list;
-    const std::string quantity = Units.Quantity(BaseUnit);
-    if (quantity.empty()) return list;
+    if (Units.Quantity(BaseUnit).empty()) return list;
     for (int32_t code = kFirstListedUnit; code <= kLastListedUnit; ++code) {
-        const std::string text = Units.UnitText(code);
-        if (text.empty() || Units.Quantity(code) != quantity ||
-            !Units.CanConvert(code, BaseUnit)) {
-            continue;
-        }
+        if (!IsListedUnit(Units, BaseUnit, code)) continue;
         if (!list.empty()) list += '|';
-        list += std::to_string(code) + ':' + text;
+        list += std::to_string(code) + ':' + Units.UnitText(code);
     }
     return list;
 }

@@ -59,6 +59,8 @@ void LoadAllElementTexts(framework::DTMContext& context);
 // ascending by code, as a value list with the table's texts ("17:L/min|19:m3/h|..."). Codes
 // without a text are left out; "" when BaseUnit has no quantity.
 std::string UnitValueList(const framework::HartUnits& Units, int32_t BaseUnit);
+// Whether Code is one of the entries of UnitValueList(Units, BaseUnit).
+bool IsListedUnit(const framework::HartUnits& Units, int32_t BaseUnit, int32_t Code);
 
 // Gives every unit element (IsUnit, with a base unit) the UnitValueList of its base unit, and
 // the same list to each copy of its unit code: the elements of its coupled list and the

@@ -146,6 +146,38 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
                                                                   : DefinitionChange::kTextOnly;
 }
 
+// Whether every value held in the user unit comes through the redefinition within a Single:
+// out into the intermediate unit under the old definition, back under the new one.
+bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
+                                 const UserUnit& unit, const datamodel::clsDataElement& unitElement,
+                                 double factor, const std::string& text) {
+    framework::HartUnits redefined = units;
+    DefineUnit(redefined, unit, factor, text);
+    return datamodel::DependentsConvertInto(call.Params, unitElement, units, units,
+                                            unit.IntermediateCode) &&
+           datamodel::DependentsConvertInto(call.Params, unitElement, units, redefined, unit.Code);
+}
+
+// A usable factor that would take a value held in the unit beyond a Single is refused: the
+// factor element gets back the factor the unit is defined with, and the user is told why. A
+// new text still renames the unit.
+void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
+                  const datamodel::clsDataElement& unitElement) {
+    const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
+    const std::string refused = platform::CStr(factor->TransientValue);
+    factor->TransientValue =
+        Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code))));
+    Announce(call.Params, factor);
+    if (RenameUnit(call, units, unit)) {
+        Announce(call.Params, ElementAt(call.Params, unit.UnitElement));
+    }
+    call.Context.ErrorMessage("The factor " + refused + " of the unit " +
+                              units.UnitText(unit.Code) +
+                              " is refused: a value held in the unit would leave the range of "
+                              "a Single. The factor stays " +
+                              platform::CStr(factor->TransientValue) + ".");
+}
+
 // The unit element changed: its user unit selected shows factor and text and defines the unit;
 // any other code hides them.
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
@@ -190,6 +222,10 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
             return;
         case DefinitionChange::kConversion:
             break;
+    }
+    if (!RedefinitionKeepsDependents(call, units, unit, *unitElement, *factor, text)) {
+        RefuseFactor(call, units, unit, *unitElement);
+        return;
     }
     // Out into the intermediate unit under the old definition...
     unitElement->TransientValue = Variant(unit.IntermediateCode);

@@ -31,7 +31,9 @@ TEST_F(DataElementLinksTest, UnitChangeConvertsAndAnnouncesDependentsInOrder) {
     EXPECT_FLOAT_EQ(static_cast<float>(b->TransientValue.NumericValue()), 7200.0F);
 }
 
-TEST_F(DataElementLinksTest, UnitUpdateStopsAtTheFirstError) {
+// A dependent that does not convert (another quantity, or a value beyond a Single) keeps every
+// dependent in its unit: none is left half converted.
+TEST_F(DataElementLinksTest, UnitUpdateConvertsNoneWhenOneFails) {
     auto unit = Create("unit", Variant(uint8_t{kKgPerH}), 2);
     unit->SetIsUnit(true);
     auto a = Create("A", Variant(1.0F), 8);
@@ -41,11 +43,19 @@ TEST_F(DataElementLinksTest, UnitUpdateStopsAtTheFirstError) {
     b->nUnit = kDegC;  // another quantity: the table refuses
     for (const char* name : {"A", "B", "C"}) unit->AddUnitDependedParameter(name);
     unit->UpdateUnitDependedParameter(Ctx());
-    EXPECT_EQ(Model->Changed, (std::vector<std::string>{"A"}));
-    EXPECT_EQ(a->nUnit, kKgPerH);
+    EXPECT_TRUE(Model->Changed.empty());
+    EXPECT_EQ(a->nUnit, kKgPerS);
     EXPECT_EQ(b->nUnit, kDegC);
     EXPECT_FLOAT_EQ(static_cast<float>(b->TransientValue.NumericValue()), 2.0F);
     EXPECT_EQ(c->nUnit, kKgPerS);
+
+    // 3e38 kg/s is no Single in kg/h.
+    b->nUnit = kKgPerS;
+    b->TransientValue = Variant(3e38F);
+    unit->UpdateUnitDependedParameter(Ctx());
+    EXPECT_TRUE(Model->Changed.empty());
+    for (const auto& e : {a, b, c}) EXPECT_EQ(e->nUnit, kKgPerS);
+    EXPECT_FLOAT_EQ(static_cast<float>(a->TransientValue.NumericValue()), 1.0F);
 }
 
 TEST_F(DataElementLinksTest, UnitDependentListExistsWhileIsUnit) {

@@ -26,6 +26,11 @@ class DataElementPersistTest : public DataModelTest {
     bool Save(datamodel::clsDataElement& e, PropertyBag& bag) {
         return e.IPrivateDataElement_WriteToPropBag(bag, Ctx());
     }
+    // The paths the load reports named after the first `from`.
+    std::vector<std::string> NamedSince(size_t from) {
+        const std::vector<std::string>& all = Ctx().RefusedStoredValues();
+        return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    }
     int32_t PersistedFlags(datamodel::clsDataElement& e) {
         PropertyBag bag;
         Save(e, bag);
@@ -143,14 +148,16 @@ TEST_F(DataElementPersistTest, StoredValueKinds) {
 TEST_F(DataElementPersistTest, StoredUnitAndFlags) {
     auto e = Create("u", Variant(1.0), 9);
     e->nInitUnit = kKgPerS;
+    // A unit entry that names no unit is refused with the value it qualifies: both take the
+    // initial ones, the path is reported, and the other entries and the load go on.
     const struct {
         Variant unit;
-        bool ok;
+        bool refused;
         uint8_t expected;
-    } units[] = {{Variant("kg/h"), true, kKgPerH},     {Variant(""), true, kKgPerS},
-                 {Variant(int16_t{78}), true, kTPerH}, {Variant(78), true, kKgPerS},
-                 {Variant("#246"), true, 246},         {Variant("no unit"), false, 246},
-                 {Variant(int16_t{300}), false, 246}};
+    } units[] = {{Variant("kg/h"), false, kKgPerH},      {Variant(""), false, kKgPerS},
+                 {Variant(int16_t{78}), false, kTPerH},  {Variant(78), false, kKgPerS},
+                 {Variant("#246"), false, 246},          {Variant("no unit"), true, kKgPerS},
+                 {Variant(int16_t{300}), true, kKgPerS}, {Variant(int16_t{-1}), true, kKgPerS}};
     for (const auto& c : units) {
         SCOPED_TRACE(platform::TypeName(c.unit) + " " + platform::CStr(c.unit));
         PropertyBag bag;
@@ -158,9 +165,27 @@ TEST_F(DataElementPersistTest, StoredUnitAndFlags) {
         bag.WriteProperty("u.Unit", c.unit);
         bag.WriteProperty("u.m_CurValueListIndex", Variant(3));
         e->SetCurValueListIndex(0);
-        EXPECT_EQ(Load(*e, bag), c.ok);
+        const size_t reported = Ctx().RefusedStoredValues().size();
+        EXPECT_TRUE(Load(*e, bag));
         EXPECT_EQ(e->nUnit, c.expected);
-        EXPECT_EQ(e->CurValueListIndex(), c.ok ? 3 : 0);  // a failure leaves later entries
+        EXPECT_EQ(platform::CDbl(e->TransientValue), c.refused ? 1.0 : 2.0);
+        EXPECT_EQ(e->CurValueListIndex(), 3);
+        EXPECT_EQ(NamedSince(reported),
+                  c.refused ? std::vector<std::string>{"u"} : std::vector<std::string>{});
+    }
+
+    // A flags or list-index entry that is no number keeps its default and is named.
+    for (const char* entry : {"u.Flags", "u.m_CurValueListIndex"}) {
+        SCOPED_TRACE(entry);
+        PropertyBag bag;
+        bag.WriteProperty("u", Variant(2.0));
+        bag.WriteProperty(entry, Variant("abc"));
+        const size_t reported = Ctx().RefusedStoredValues().size();
+        EXPECT_TRUE(Load(*e, bag));
+        EXPECT_EQ(platform::CDbl(e->TransientValue), 2.0);
+        EXPECT_EQ(e->CurValueListIndex(), -1);
+        EXPECT_EQ(PersistedFlags(*e), datamodel::sfPersistedDefault);
+        EXPECT_EQ(NamedSince(reported), std::vector<std::string>{entry});
     }
 
     PropertyBag bag;

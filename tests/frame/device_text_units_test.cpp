@@ -107,4 +107,59 @@ TEST_F(DeviceTextUnitsTest, AFactorNoSingleCarriesIsRefusedWhereItIsTyped) {
     EXPECT_NEAR(platform::CDbl(value->DeviceValue), 540, 1e-3);
 }
 
+// A usable factor that would take a value held in the user unit beyond a Single (3e38 turns
+// 100000 m3/h into more than any Single; 1.2e-38 wears 1.234 m3/h down to a few digits) is
+// refused when it is typed: the factor stays, nothing is half converted, and the value comes back
+// whole from the converter in the user unit and after the unit is left.
+TEST_F(DeviceTextUnitsTest, AFactorThatTakesAHeldValueBeyondASingleIsRefused) {
+    const struct {
+        const char* family;
+        const char* measured;  // the display's measured value
+        const char* valueRow;
+        const char* valuePath;
+        const char* unitRow;
+        const char* userUnit;
+        const char* factorRow;
+        const char* baseUnit;  // the unit the value is typed in
+    } families[] = {
+        {"volume flow", "21", "Value at 100 % of display 1 (volume flow)", kDisplayFlowAt100,
+         "Volume flow unit", "245", "User unit factor, volume flow", "19"},
+        {"mass flow", "22", "Value at 100 % of display 1 (mass flow)",
+         "s43112_32_messbereich_disp1_massedurchflus/p43104_32_100xxwert_massendurchfluss_disp1",
+         "Mass flow unit", "247", "User unit factor, mass flow", "75"},
+    };
+    const struct {
+        const char* value;
+        const char* factor;
+    } cases[] = {{"100000", "3e38"}, {"1.234", "1.2e-38"}};
+    bool first = true;
+    for (const auto& f : families) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.family) + " " + c.value + " " + c.factor);
+            const std::string enter = "enter \"";
+            ASSERT_TRUE(Run(std::string(first ? "new\nupload\n" : "") + "node Units\n" + enter +
+                            f.unitRow + "\" " + f.baseUnit +
+                            "\nwrite\nnode \"Measuring page 1\"\n" + enter +
+                            "Display 1 line 1 measured value\" " + f.measured + "\n" + enter +
+                            f.valueRow + "\" " + c.value + "\nwrite\nnode Units\n" + enter +
+                            f.unitRow + "\" " + f.userUnit + "\nwrite\n"))
+                << err_.str();
+            first = false;
+            const datamodel::DataElementRef value = Element(f.valuePath);
+            const double inUserUnit = platform::CDbl(value->TransientValue);
+            err_.str("");
+            EXPECT_FALSE(Run(enter + f.factorRow + "\" " + c.factor + "\n"));
+            EXPECT_NE(err_.str().find("did not take the value"), std::string::npos) << err_.str();
+            ASSERT_TRUE(Run("write\nnode \"Measuring page 1\"\nwrite\nupload\n")) << err_.str();
+            EXPECT_FLOAT_EQ(platform::CDbl(value->TransientValue), inUserUnit);
+            EXPECT_FLOAT_EQ(platform::CDbl(value->DeviceValue), inUserUnit);
+            ASSERT_TRUE(
+                Run("node Units\n" + enter + f.unitRow + "\" " + f.baseUnit + "\nwrite\nupload\n"))
+                << err_.str();
+            EXPECT_FLOAT_EQ(platform::CDbl(value->TransientValue), std::stof(c.value));
+            EXPECT_FLOAT_EQ(platform::CDbl(value->DeviceValue), std::stof(c.value));
+        }
+    }
+}
+
 }  // namespace

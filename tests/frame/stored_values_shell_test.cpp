@@ -73,7 +73,7 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
 };
 
 // A value the project keeps with an input error (a list value outside its list, a number out
-// of range, an unusable user-unit factor) keeps a full download from writing anything; the
+// of range) keeps a full download from writing anything; the
 // refusal names the record. Once the value is mended, the download goes through.
 TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
     const struct {
@@ -100,13 +100,6 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
          "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante",
          "p38004_32_stromausgang_a_zeitkonstante/",
          "3"},
-        {"user-unit factor 0 of the unit in use",
-         {{"p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", 2,
-           "0"},
-          {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss", 17, "245"}},
-         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
-         "p32389_32_user_unit_factor_volumenfluss/",
-         "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +180,152 @@ TEST_F(StoredValuesShellTest, AStoredOwnUnitThatDoesNotConvertIsReplaced) {
     EXPECT_NE(out.find("value                  mm\n"), std::string::npos);
     EXPECT_NE(out.find("upload finished"), out.rfind("upload finished")) << "two uploads";
     EXPECT_NE(out.find("download finished"), std::string::npos);
+}
+
+// A stored unit of the DTM's own loads only as one of its choices: 252 (a unit not specified)
+// converts nothing and would send currents in amperes as milliamperes, so it is refused and
+// named like a unit of another quantity; another choice of the list loads as stored.
+TEST_F(StoredValuesShellTest, AStoredOwnUnitLoadsOnlyAsOneOfItsChoices) {
+    const struct {
+        const char* element;
+        const char* initial;  // the text of its initial unit
+        const char* choice;   // another choice of its list, and its text
+        const char* choiceText;
+    } cases[] = {
+        {"Current_Unit", "mA", "180", "A"},      {"Time_Unit", "s", "50", "min"},
+        {"Length_Unit", "mm", "47", "in"},       {"UNIT_SELECTION_GRAPHIC_PAGE", "min", "51", "s"},
+        {"UNIT_SELECTION_HOUR", "h", "53", "d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string show = std::string("open\nshow ") + c.element + "\n";
+        EXPECT_TRUE(RunOn({{c.element, 17, "252"}}, show));
+        std::string out = out_.str();
+        EXPECT_NE(out.find(kLoadReport), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("| ") + c.element + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("value                  ") + c.initial + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("state                  ok"), std::string::npos) << out;
+        session_.reset();
+
+        EXPECT_TRUE(RunOn({{c.element, 17, c.choice}}, show));
+        out = out_.str();
+        EXPECT_EQ(out.find(kLoadReport), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("value                  ") + c.choiceText + "\n"),
+                  std::string::npos)
+            << out;
+        session_.reset();
+    }
+}
+
+// A stored unit, flags or list-index entry that cannot be read is named in the load's report
+// and the project still opens: a unit that is no unit takes the value with it (both initial),
+// flags and list index take their defaults.
+TEST_F(StoredValuesShellTest, UnreadableEntriesAreNamedAndTheRestLoads) {
+    const std::string range = kRangePath;
+    const struct {
+        const char* name;
+        Entry entry;
+        std::string named;
+        const char* shown;  // the stored 250 kg/s, or the initial value
+    } cases[] = {
+        {"unit as Integer 300", {range + ".Unit", 2, "300"}, range, "200 kg/s"},
+        {"unit as Integer -1", {range + ".Unit", 2, "-1"}, range, "200 kg/s"},
+        {"unit as text that names no unit", {range + ".Unit", 8, "abc"}, range, "200 kg/s"},
+        {"flags as text", {range + ".Flags", 8, "abc"}, range + ".Flags", "250 kg/s"},
+        {"list index as text",
+         {range + ".m_CurValueListIndex", 8, "abc"},
+         range + ".m_CurValueListIndex",
+         "250 kg/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A second stored value shows that the rest of the project loads.
+        EXPECT_TRUE(RunOn({{range, 2, "250"}, c.entry, {"Time_Unit", 17, "50"}},
+                          std::string("open\nshow ") + kRangePath + "\nshow Time_Unit\n"));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_EQ(err_.str().find("could not load"), std::string::npos);
+        EXPECT_NE(out.find(kLoadReport), std::string::npos);
+        EXPECT_NE(out.find("| " + c.named + "\n"), std::string::npos);
+        EXPECT_NE(out.find(std::string("value                  ") + c.shown + "\n"),
+                  std::string::npos);
+        EXPECT_NE(out.find("value                  min\n"), std::string::npos);
+        session_.reset();
+    }
+}
+
+// A value the project brought with a mark (outside its list, out of range) that an upload
+// replaces by the converter's value loses the mark with it: `show` agrees with the page, the
+// documentation and the download, which take the converter's value as it is.
+TEST_F(StoredValuesShellTest, AnUploadedValueDropsTheMarkOfTheValueItReplaced) {
+    const struct {
+        const char* name;
+        Entry entry;
+        const char* shown;  // the converter's value
+    } cases[] = {
+        {"list value outside its list",
+         {"p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen", 2,
+          "9"},
+         "Both flow directions"},
+        {"number out of range",
+         {"p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude", 2, "150"},
+         "80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(RunOn({c.entry}, "open\nupload\nshow " + c.entry.key + "\ndownload\n"));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_NE(out.find(std::string("value                  ") + c.shown + "\n"),
+                  std::string::npos);
+        EXPECT_NE(out.find("state                  ok\n"), std::string::npos);
+        EXPECT_NE(out.find("download finished"), std::string::npos);
+        session_.reset();
+    }
+}
+
+// An unusable user-unit factor in the project is refused at the load whether its unit is in
+// use or not: the factor takes its initial value and is named, and the download never sends
+// the stored one.
+TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInUseOrNot) {
+    const struct {
+        const char* family;
+        const char* factor;
+        const char* unitElement;
+        const char* userUnit;
+        const char* initial;
+    } families[] = {
+        {"volume flow",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
+         "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss", "245", "10"},
+        {"mass flow", "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss",
+         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss", "247", "1"},
+    };
+    const struct {
+        int type;
+        const char* text;
+        bool inUse;
+    } values[] = {{2, "0", true}, {2, "0", false}, {4, "-5", false}, {5, "1E-44", true}};
+    for (const auto& f : families) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(f.family) + " " + v.text + (v.inUse ? " in use" : ""));
+            std::vector<Entry> entries = {{f.factor, v.type, v.text}};
+            if (v.inUse) entries.push_back({f.unitElement, 17, f.userUnit});
+            EXPECT_TRUE(RunOn(
+                entries, std::string("open\ndownload\nupload\nshow ") + f.factor + "\ndownload\n"));
+            const std::string out = out_.str();
+            SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+            EXPECT_NE(out.find(kLoadReport), std::string::npos);
+            EXPECT_NE(out.find(std::string("| ") + f.factor + "\n"), std::string::npos);
+            EXPECT_NE(out.find(std::string("device value           ") + f.initial + "\n"),
+                      std::string::npos);
+            EXPECT_NE(out.find("download finished"), out.rfind("download finished"))
+                << "two downloads";
+            session_.reset();
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,9 +200,13 @@ TEST_F(GeneralPagesTest, UnitsPageRefusesAnUnusableFactorAndStillTakesANewText) 
     const auto& reopenedUnits = reopened->DataModel()->HartUnits();
     EXPECT_EQ(reopenedUnits.UnitText(245), "zz/s");
     EXPECT_DOUBLE_EQ(reopenedUnits.Convert(1.0, 28, 245), hectolitres);
+    // The saved factor 0 is refused at the load: the factor is the initial one, unmarked, and
+    // the load names it.
     const auto reopenedFactor = reopened->DTMContext()->Parameters()->Item(kVolumeFlowFactor);
-    EXPECT_EQ(reopenedFactor->IPrivateDataElement_StatusFlags() & datamodel::sfInputErrorMask,
-              datamodel::sfInputOutOfRange);
+    EXPECT_EQ(reopenedFactor->IPrivateDataElement_StatusFlags() & datamodel::sfInputErrorMask, 0);
+    EXPECT_EQ(platform::CDbl(reopenedFactor->IPrivateDataElement_TransientValue()), 10.0);
+    const auto& named = reopened->DTMContext()->RefusedStoredValues();
+    EXPECT_NE(std::find(named.begin(), named.end(), kVolumeFlowFactor), named.end());
     reopened->IDtm_PrepareToRelease();
 }
 
