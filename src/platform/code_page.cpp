@@ -19,19 +19,6 @@ uint32_t CodePointOf(uint8_t byte) {
     return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }
 
-void AppendUtf8(std::string& out, uint32_t point) {
-    if (point < 0x80) {
-        out.push_back(static_cast<char>(point));
-    } else if (point < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    }
-}
-
 // The code point of the character that starts at text[i] and the number of bytes it takes; a
 // byte that starts no valid sequence is a character of one byte, its own value.
 std::pair<uint32_t, size_t> CharacterAt(std::string_view text, size_t i) {
@@ -52,6 +39,19 @@ std::pair<uint32_t, size_t> CharacterAt(std::string_view text, size_t i) {
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, uint32_t point) {
+    if (point < 0x80) {
+        out.push_back(static_cast<char>(point));
+    } else if (point < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (point >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    }
+}
 
 std::vector<uint32_t> Utf8CodePoints(std::string_view text) {
     std::vector<uint32_t> points;

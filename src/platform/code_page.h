@@ -34,6 +34,9 @@ size_t Utf8CutWithin(std::string_view text, size_t maxBytes);
 // it came), what is shown, printed or drawn ends before it.
 std::string_view TextBeforePadding(std::string_view text);
 
+// Appends the UTF-8 bytes of a code point (up to U+FFFF) to out.
+void AppendUtf8(std::string& out, uint32_t point);
+
 // The code-page byte of a code point; nullopt when the code page lacks the character.
 std::optional<uint8_t> Windows1252ByteOf(uint32_t codePoint);
 

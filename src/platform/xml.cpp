@@ -99,19 +99,6 @@ pugi::xml_node SecondRoot(const pugi::xml_document& doc) {
 constexpr uint32_t kControlPictures = 0x2400;
 constexpr uint32_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(std::string& out, uint32_t point) {
-    if (point < 0x80) {
-        out.push_back(static_cast<char>(point));
-    } else if (point < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    }
-}
-
 // Compiles an XPath expression that selects nodes; nullopt when invalid or not a node set.
 std::unique_ptr<pugi::xpath_query> CompileNodeQuery(std::string_view xpath) {
     try {
@@ -134,12 +121,12 @@ std::string XmlCharactersOf(std::string_view text) {
         const uint32_t point = points[i];
         const size_t shortest = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
         if (characters[i].size() == 1 && point >= 0x80) {
-            AppendCodePoint(out, point);  // a stray byte
+            AppendUtf8(out, point);  // a stray byte
         } else if (characters[i].size() != shortest || (point >= 0xD800 && point <= 0xDFFF) ||
                    point == 0xFFFE || point == 0xFFFF || point > 0x10FFFF) {
-            AppendCodePoint(out, kReplacement);  // no character XML has
+            AppendUtf8(out, kReplacement);  // no character XML has
         } else if (point < 0x20 && point != '\t' && point != '\n' && point != '\r') {
-            AppendCodePoint(out, kControlPictures + point);
+            AppendUtf8(out, kControlPictures + point);
         } else {
             out += characters[i];
         }

@@ -6,14 +6,33 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "platform/guid.h"
 #include "session.h"
 
 namespace demo::testing {
+
+// Checks a session's streams against a table row: every pattern of out is found in the
+// results, none of notOut, and every pattern of err in the errors.
+inline void ExpectStreams(const std::string& results, const std::string& errors,
+                          const std::vector<std::string>& out,
+                          const std::vector<std::string>& notOut,
+                          const std::vector<std::string>& err) {
+    for (const std::string& pattern : out) {
+        EXPECT_TRUE(std::regex_search(results, std::regex(pattern))) << pattern;
+    }
+    for (const std::string& pattern : notOut) {
+        EXPECT_FALSE(std::regex_search(results, std::regex(pattern))) << pattern;
+    }
+    for (const std::string& pattern : err) {
+        EXPECT_TRUE(std::regex_search(errors, std::regex(pattern))) << pattern;
+    }
+}
 
 class DemoSessionTest : public ::testing::Test {
   protected:

@@ -421,15 +421,7 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
         const std::string out = out_.str();
         const std::string err = err_.str();
         SCOPED_TRACE(out + "\n--- errors:\n" + err);
-        for (const std::string& pattern : c.Out) {
-            EXPECT_TRUE(std::regex_search(out, std::regex(pattern))) << pattern;
-        }
-        for (const std::string& pattern : c.NotOut) {
-            EXPECT_FALSE(std::regex_search(out, std::regex(pattern))) << pattern;
-        }
-        for (const std::string& pattern : c.Err) {
-            EXPECT_TRUE(std::regex_search(err, std::regex(pattern))) << pattern;
-        }
+        demo::testing::ExpectStreams(out, err, c.Out, c.NotOut, c.Err);
         if (c.Ok) {
             EXPECT_EQ(err.find("error:"), std::string::npos);
         }

@@ -47,6 +47,23 @@ class SimulationTest : public ObserveTest {
     bool StopShown(const simulation& page, int row) {
         return page.Item("CmdStopSimulation", row)->Visible();
     }
+    // The hardware selection of terminals A to D.
+    static constexpr const char* kHardware[] = {
+        "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
+        "p42098_32_hardware_c/p42098_32_hardware_c", "p42099_32_hardware_d/p42099_32_hardware_d"};
+    // Pulse output B in phase and every status output on function 0, so that each terminal's
+    // hardware alone decides which simulation row it offers.
+    void OfferEveryRow() {
+        SetValue("p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung",
+                 Variant(0));
+        for (const char* function :
+             {"p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
+              "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
+              "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
+              "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d"}) {
+            SetValue(function, Variant(0));
+        }
+    }
 };
 
 TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite) {
@@ -83,23 +100,13 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
         {"density", 5, 0, "simulation_density", 0.85, 1660, false, 850},
         {"temperature", 6, 0, "simulation_temperature", 26.85, 1661, false, 300},
     };
-    const char* hardware[] = {
-        "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
-        "p42098_32_hardware_c/p42098_32_hardware_c", "p42099_32_hardware_d/p42099_32_hardware_d"};
-    SetValue("p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung", Variant(0));
-    for (const char* function :
-         {"p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
-          "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
-          "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
-          "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d"}) {
-        SetValue(function, Variant(0));
-    }
+    OfferEveryRow();
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         device::IoHardware io = device->GetIoHardware();
         if (c.Row < 4) {
-            SetValue(hardware[c.Row], Variant(c.Hardware));
+            SetValue(kHardware[c.Row], Variant(c.Hardware));
             io.Functions[static_cast<size_t>(c.Row)] = static_cast<uint8_t>(c.Hardware);
         }
         device->SetIoHardware(io);
@@ -179,23 +186,13 @@ TEST_F(SimulationTest, AStartFromARowWithAnInputErrorWritesNothing) {
         {"density", 5, 0, "simulation_density", "6", "0.9", 1660},
         {"temperature", 6, 0, "simulation_temperature", "warm", "20", 1661},
     };
-    const char* hardware[] = {
-        "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
-        "p42098_32_hardware_c/p42098_32_hardware_c", "p42099_32_hardware_d/p42099_32_hardware_d"};
-    SetValue("p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung", Variant(0));
-    for (const char* function :
-         {"p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
-          "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
-          "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
-          "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d"}) {
-        SetValue(function, Variant(0));
-    }
+    OfferEveryRow();
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.Row < 4) {
             device::IoHardware io = device->GetIoHardware();
-            SetValue(hardware[c.Row], Variant(c.Hardware));
+            SetValue(kHardware[c.Row], Variant(c.Hardware));
             io.Functions[static_cast<size_t>(c.Row)] = static_cast<uint8_t>(c.Hardware);
             device->SetIoHardware(io);
         }
