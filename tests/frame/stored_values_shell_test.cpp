@@ -328,4 +328,39 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
     }
 }
 
+// A factor 0 that the converter itself holds for a user unit not in use comes in with an upload
+// and blocks no later download: the download goes, and sends the 0 back as it came.
+TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload) {
+    const struct {
+        const char* family;
+        uint16_t object;
+        const char* factor;
+    } families[] = {
+        {"volume flow", 32389,
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss"},
+        {"mass flow", 32397,
+         "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss"},
+    };
+    int project = 0;
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.family);
+        session_.reset();
+        options_.Project = (folder_ / ("zero-" + std::to_string(++project))).string();
+        ASSERT_TRUE(Run("new\nconnect\n")) << err_.str();
+        ASSERT_TRUE(
+            session_->Converter()->Device.SetValue({f.object, 33}, 5, platform::Variant(0.0f)));
+        out_.str("");
+        err_.str("");
+        std::istringstream lines(std::string("upload\nshow ") + f.factor +
+                                 "\ndownload\ndownload\n");
+        EXPECT_TRUE(demo::RunShell(*session_, lines, false)) << err_.str();
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_NE(out.find("device value           0\n"), std::string::npos);
+        EXPECT_NE(out.find("download finished"), out.rfind("download finished")) << "two downloads";
+        EXPECT_EQ(err_.str().find("error:"), std::string::npos);
+    }
+    session_.reset();
+}
+
 }  // namespace
