@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -480,7 +481,7 @@ void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context
     if ((m_Flags & static_cast<uint32_t>(sfInputErrorMask)) == 0) return;
     try {
         if (CalcParamErrorFlags(context, TransientValue) != 0) return;
-    } catch (const platform::VbError&) {
+    } catch (const std::exception&) {
         return;
     }
     if (!TransientValue.IsEmpty() && !IsListChoice(TransientValue)) return;

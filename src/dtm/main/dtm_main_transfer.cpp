@@ -84,21 +84,8 @@ std::vector<std::string> MarkedDownloadValues(framework::DTMContext& context) {
     // A mark the present value no longer earns (its value was set again past a row, which
     // recomputes the mark) is dropped rather than kept against the value.
     const auto marked = [&context](datamodel::clsDataElement& element) {
-        const datamodel::StatusFlagValue flags = element.StatusFlags();
-        if ((flags & datamodel::sfInputErrorMask) == 0) return false;
-        datamodel::StatusFlagValue error = datamodel::sfInputOutOfRange;
-        try {
-            error = element.CalcParamErrorFlags(context, element.TransientValue);
-            if (error == 0 && !element.TransientValue.IsEmpty() &&
-                !element.IsListChoice(element.TransientValue)) {
-                error = datamodel::sfInputOutOfRange;
-            }
-        } catch (const std::exception&) {
-            // A value the check cannot judge keeps its mark.
-        }
-        if (error != 0) return true;
-        element.SetStatusFlags(flags & ~datamodel::sfInputErrorMask);
-        return false;
+        element.DropUnearnedInputError(context);
+        return (element.StatusFlags() & datamodel::sfInputErrorMask) != 0;
     };
     std::vector<std::string> result;
     for (const datamodel::DataElementRef& element : chosen) {
