@@ -330,6 +330,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IsImportLocked(const framework::DTMContext& context) const;
     bool IsOwnValueIn(const framework::DTMContext& context, const platform::Variant& value,
                       uint8_t unit) const;
+    platform::Variant InOwnUnit(const framework::DTMContext& context,
+                                const platform::Variant& value, uint8_t unit) const;
     bool ResolveUnitString(const framework::DTMContext& context, const std::string& text,
                            uint8_t& code);
     std::string DtmDisplayText(const framework::DTMContext& context) const;

@@ -320,10 +320,11 @@ bool clsDataElement::IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode D
 
 // The variable's value, when it names this element: the descriptor, the value with its unit
 // and the status flag. The DTM's state elements and the record headers are never taken; a
-// locked element (IsImportLocked) takes nothing. Any other value is taken only when it passes
-// the input validation (CalcParamErrorFlags) in the unit it comes with and, for an element
-// shown as a list, is one of its choices, as on a page; a value that does not
-// pass leaves value and unit as they were, and the descriptor and status flag are taken as for
+// locked element (IsImportLocked) takes nothing. A value in another unit is converted into
+// the element's unit: the unit, and with it the device and saved values, stays. Any other value
+// is taken only when it passes the input validation (CalcParamErrorFlags) and, for an element
+// shown as a list, is one of its choices, as on a page; a value that does not convert or
+// pass leaves the value as it was, and the descriptor and status flag are taken as for
 // a value that does not convert. A value equal to the element's own counts as unchanged.
 framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariable(
     platform::XmlNode DOMNode, framework::DTMContext& context) {
@@ -372,20 +373,19 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     DtmVariableImport result = DtmVariableImport::Unchanged;
     if (offered && !sameValue) {
         result = DtmVariableImport::Refused;
-        if (!typed.IsNull()) {
-            const uint8_t before = nUnit;
-            nUnit = unit;
+        if (!typed.IsNull() && unit != nUnit) typed = InOwnUnit(context, typed, unit);
+        if (!typed.IsNull() && platform::VariantsEqual(typed, TransientValue)) {
+            result = DtmVariableImport::Unchanged;
+        } else if (!typed.IsNull()) {
             bool valid = false;
             try {
                 valid = CalcParamErrorFlags(context, typed) == 0 && IsListChoice(typed);
             } catch (const platform::VbError&) {
-                // A unit that does not convert into the element's own is no unit of it.
+                // A value the ranges cannot be compared with is no value of the element.
             }
             if (valid) {
                 TransientValue = std::move(typed);
                 result = DtmVariableImport::Taken;
-            } else {
-                nUnit = before;
             }
         }
     }
@@ -412,21 +412,52 @@ bool clsDataElement::IsOwnValueIn(const framework::DTMContext& context, const Va
     return !converted.IsNull() && platform::VariantsEqual(value, converted);
 }
 
-// The unit code of a unit text as SetUnitString reads it ("" for none), without changing the
-// element; False for a text that names no unit.
+// value, given in unit, converted into the element's unit and held in the element's type; Null
+// when the two units do not convert into each other or the type cannot hold the result.
+Variant clsDataElement::InOwnUnit(const framework::DTMContext& context, const Variant& value,
+                                  uint8_t unit) const {
+    const framework::HartUnits* units = HartUnitsOf(context);
+    if (!units || !value.IsNumericType() || !units->CanConvert(unit, nUnit)) {
+        return Variant::Null();
+    }
+    return GetTypedValue(Variant(units->Convert(platform::CDbl(value), unit, nUnit)));
+}
+
+// The unit code a unit text of a parameter document names ("" none, "#" and a number that
+// code), without changing the element; False for a text that names no unit. The element's own
+// unit is named by its text now and by its text when the import began; any other text names
+// the unit that had it when the import began (a user unit the document renames keeps its old
+// text), else the unit that has it now.
 bool clsDataElement::ResolveUnitString(const framework::DTMContext& context,
                                        const std::string& text, uint8_t& code) {
-    const uint8_t before = nUnit;
-    bool known = true;
-    try {
-        SetUnitString(context, text);
-        known = text.empty() || text.starts_with("#") || nUnit != 0;
-    } catch (const platform::VbError&) {
-        known = false;
+    if (text.empty() || text.starts_with("#")) {
+        const uint8_t before = nUnit;
+        bool known = true;
+        try {
+            SetUnitString(context, text);
+        } catch (const platform::VbError&) {
+            known = false;
+        }
+        code = nUnit;
+        nUnit = before;
+        return known;
     }
-    code = nUnit;
-    nUnit = before;
-    return known;
+    const framework::HartUnits* now = HartUnitsOf(context);
+    const framework::HartUnits* then = DocumentUnitsOf(context);
+    for (const framework::HartUnits* units : {now, then}) {
+        if (units && nUnit != 0 && units->UnitText(nUnit) == text) {
+            code = nUnit;
+            return true;
+        }
+    }
+    for (const framework::HartUnits* units : {then, now}) {
+        const int32_t named = units ? units->UnitCode(text) : 0;
+        if (named != 0) {
+            code = static_cast<uint8_t>(named);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The text of the element's value in a parameter variable: for types 8 and 9 the number with

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "datamodel/announced_values.h"
 #include "datamodel/device_rules.h"
@@ -86,6 +87,10 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     const std::shared_ptr<framework::HartUnits>& HartUnitsTable() const { return m_HartUnits; }
     // IHartUnitsSource: the same table; raises 91 before CreateModel.
     framework::HartUnits& HartUnits() override;
+    const framework::HartUnits* DocumentUnits() const override { return m_DocumentUnits.get(); }
+    void SetDocumentUnits(std::shared_ptr<const framework::HartUnits> units) override {
+        m_DocumentUnits = std::move(units);
+    }
 
     // --- IPrivateDataModel: identity (the component's version information) --------------
     std::string IPrivateDataModel_DTMName() const override;
@@ -158,6 +163,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     AnnouncedValues m_AnnouncedValues;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
+    std::shared_ptr<const framework::HartUnits> m_DocumentUnits;  // during an import only
     int32_t m_BusyCount = 0;  // busy answers repeated in a row (response reading)
 };
 

@@ -432,7 +432,10 @@ TEST_F(DtmVariableTest, ImportedValuesPassTheInputValidation) {
     } cases[] = {
         {"out of range", e, "5000[kg/s]", Outcome::Refused, Variant(1.0F), kKgPerS},
         {"out of range without unit", e, "5000", Outcome::Refused, Variant(1.0F), kKgPerS},
-        {"in range in another unit", e, "7200[kg/h]", Outcome::Taken, Variant(7200.0F), kKgPerH},
+        // Converted into the element's unit, which stays.
+        {"in range in another unit", e, "7200[kg/h]", Outcome::Taken, Variant(2.0F), kKgPerS},
+        {"out of range in another unit", e, "720000[kg/h]", Outcome::Refused, Variant(2.0F),
+         kKgPerS},
         {"in range", e, "50[kg/s]", Outcome::Taken, Variant(50.0F), kKgPerS},
         {"unknown unit", e, "60[furlong/fortnight]", Outcome::Refused, Variant(50.0F), kKgPerS},
         {"unit of another quantity", e, "20[#32]", Outcome::Refused, Variant(50.0F), kKgPerS},
@@ -465,13 +468,19 @@ TEST_F(DtmVariableTest, FloatDisplayCarriesTheUnit) {
     auto e = Downloadable("p1/flow", Variant(0.0), 9);
     e->nInitUnit = kKgPerS;
     e->nUnit = kKgPerS;
-    EXPECT_TRUE(Read(*e, Variable("flow", "12.5 [kg/h]")));
-    EXPECT_EQ(e->nUnit, kKgPerH);
-    EXPECT_EQ(e->TransientValue.NumericValue(), 12.5);
+    e->DeviceValue = Variant(1.0);
+    e->PersistentValue = Variant(1.5);
+    // A value in another unit is converted into the element's; unit, device and saved value
+    // stay.
+    EXPECT_TRUE(Read(*e, Variable("flow", "7200 [kg/h]")));
+    EXPECT_EQ(e->nUnit, kKgPerS);
+    EXPECT_DOUBLE_EQ(e->TransientValue.NumericValue(), 2.0);
+    EXPECT_EQ(e->DeviceValue.NumericValue(), 1.0);
+    EXPECT_EQ(e->PersistentValue.NumericValue(), 1.5);
     EXPECT_EQ(e->Description(), "imported");
 
     EXPECT_TRUE(Read(*e, Variable("flow", "3.25")));
-    EXPECT_EQ(e->nUnit, kKgPerH);
+    EXPECT_EQ(e->nUnit, kKgPerS);
     EXPECT_EQ(e->TransientValue.NumericValue(), 3.25);
 
     // A value that does not convert: only the descriptor and the status are taken.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -511,6 +512,94 @@ TEST_F(ImportTest, AUnitChangeAloneIsTakenOver) {
     EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", inMilliampere));
     EXPECT_EQ(DisplayText("Current_Unit"), "39");
     EXPECT_EQ(DisplayText(kFullCurrentA), "20[mA]");
+}
+
+// An import never touches what the converter holds or what was saved: a value in another unit
+// is converted into its element's unit, and a document that renames a user unit offers the
+// unit's dependents in the old text, which still names the unit: their own values, no refusal.
+TEST_F(ImportTest, AValueInAnotherUnitOrAUserUnitRenameKeepsTheDeviceValues) {
+    const char* massFlowA =
+        "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+    const char* volumeFlowA =
+        "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a";
+    const char* volumeFlowUnit =
+        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+    const char* volumeFlowText =
+        "p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss";
+    const char* volumeUnit = "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen";
+    const char* volumeText = "p32383_32_user_unit_text_volume/p32383_32_user_unit_text_volume";
+    const char* densityUnit = "p42197_32_einheitxdichte/p42197_32_einheitxdichte";
+    const char* densityText = "p32403_32_user_unit_text_dichte/p32403_32_user_unit_text_dichte";
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        int32_t hartMode;
+        std::pair<const char*, int32_t> userUnit;  // selected after the upload
+        Texts document;                            // display texts the document changes
+        Texts after;  // other display texts afterwards; every other element keeps its value
+    } cases[] = {
+        {"a plain element in t/min", 1, {}, {{massFlowA, "15[t/min]"}}, {{massFlowA, "250[kg/s]"}}},
+        {"a current in A, HART",
+         1,
+         {},
+         {{kFullCurrentA, "0.015[A]"}},
+         {{kFullCurrentA, "15[mA]"}, {kFullCurrentANonHart, "15[mA]"}}},
+        {"a current in A, non-HART",
+         0,
+         {},
+         {{kFullCurrentANonHart, "0.015[A]"}},
+         {{kFullCurrentANonHart, "15[mA]"}, {kFullCurrentA, "15[mA]"}}},
+        {"a user-unit dependent in m3/h",
+         1,
+         {volumeFlowUnit, 245},
+         {{volumeFlowA, "36[m3/h]"}},
+         {{volumeFlowA, "0.1[hl/s]"}}},
+        {"volume flow renamed", 1, {volumeFlowUnit, 245}, {{volumeFlowText, "Nm3/h"}}, {}},
+        {"volume renamed", 1, {volumeUnit, 242}, {{volumeText, "Nm3"}}, {}},
+        {"density renamed", 1, {densityUnit, 248}, {{densityText, "kg/Nm3"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartDevice();
+        NewInstanceUnderDeviceRules();
+        ASSERT_TRUE(Connect());
+        ASSERT_TRUE(Upload("UP"));
+        SetValue(kHartOperationMode, Variant(c.hartMode));
+        if (c.userUnit.first) SetValue(c.userUnit.first, Variant(c.userUnit.second));
+        struct Held {
+            Variant value, device, saved;
+            uint8_t unit;
+        };
+        std::vector<Held> before;
+        for (const auto& element : Params()) {
+            const auto e = datamodel::AsDataElement(element);
+            before.push_back({e->TransientValue, e->DeviceValue, e->PersistentValue, e->nUnit});
+        }
+
+        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", DocumentWith(c.document)));
+        Texts shown = c.after;
+        for (const auto& [path, text] : c.document) {
+            if (text.find('[') == std::string::npos) shown.emplace_back(path, text);
+        }
+        for (const auto& [path, text] : shown) EXPECT_EQ(DisplayText(path), text) << path;
+        size_t n = 0;
+        for (const auto& element : Params()) {
+            const auto e = datamodel::AsDataElement(element);
+            const Held& held = before[n++];
+            const std::string& name = e->Name;
+            EXPECT_TRUE(platform::StrictEquals(e->DeviceValue, held.device)) << name;
+            EXPECT_TRUE(platform::StrictEquals(e->PersistentValue, held.saved)) << name;
+            EXPECT_EQ(e->nUnit, held.unit) << name;
+            const bool changed = std::any_of(shown.begin(), shown.end(),
+                                             [&](const auto& text) { return text.first == name; });
+            if (changed || name == "DataStatus") continue;
+            EXPECT_TRUE(platform::StrictEquals(e->TransientValue, held.value))
+                << name << ": " << platform::CStr(e->TransientValue);
+        }
+        ReleaseInstance();
+        channel.reset();
+        device.reset();
+    }
 }
 
 // Before any data set exists nothing can be taken: the answer is False, and the frame is still

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "datamodel/hart_units_source.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/main/error_report.h"
@@ -123,6 +124,9 @@ bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& para
                         Trace(DTMContext, member, "No data set");
                         return;
                     }
+                    // The document's unit texts name the units they named before the import,
+                    // whatever user unit it renames.
+                    const datamodel::DocumentUnitsScope documentUnits(DTMContext);
                     std::vector<std::string> refused;
                     result = framework::ParameterXml().SetParameters(
                         FdtXmlDocument, DTMContext, parameterPath,
