@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "datamodel/data_element.h"
 #include "frame/parameter_view.h"
@@ -169,6 +171,65 @@ TEST_F(TrimCurrOutTest, CancelRestoresWhatTheConverterHeldBeforeTheStart) {
             EXPECT_NEAR(platform::CDbl(element.TransientValue), point.Value, 1e-4);
             EXPECT_NEAR(platform::CDbl(element.DeviceValue), point.DeviceValue, 1e-4);
             EXPECT_EQ(frame::ParameterDetailOf(element, Ctx()).DiffersFromDevice, point.Differs);
+        }
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty());
+}
+
+// Cancel after "Current_Unit" changed during the trim (mA to A, A to mA; on step 2 and on step
+// 3): the converter gets back the currents it held, the data set's points the currents they
+// showed, both in the points' unit of the moment and within their ranges.
+TEST_F(TrimCurrOutTest, CancelAfterAChangeOfTheCurrentUnitRestoresTheSameCurrents) {
+    constexpr uint8_t kMilliamperes = 39;
+    constexpr uint8_t kAmperes = 180;
+    struct Case {
+        Output Trim;
+        int Step;  // the step shown at Cancel
+        uint8_t From;
+        uint8_t To;
+    };
+    std::vector<Case> cases;
+    for (const Output& output : kOutputs) {
+        for (const int step : {1, 2}) {
+            cases.push_back({output, step, kMilliamperes, kAmperes});
+            cases.push_back({output, step, kAmperes, kMilliamperes});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Trim.Method) + " step " + std::to_string(c.Step + 1) +
+                     (c.To == kAmperes ? ", mA to A" : ", A to mA"));
+        SetValue("Current_Unit", platform::Variant(c.From));
+        device->SetValue({c.Trim.TrimPoint1, 33}, 5, platform::Variant(0.0042f));
+        device->SetValue({static_cast<uint16_t>(c.Trim.TrimPoint1 + 1), 33}, 5,
+                         platform::Variant(0.0201f));
+        const auto method = OpenMethod<TrimCurrOut>(c.Trim.Method);
+        ASSERT_NE(method, nullptr);
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string record =
+                i == 0 ? method->Output().TrimPoint1 : method->Output().TrimPoint2;
+            paths[i] = record + record.substr(0, record.size() - 1);
+        }
+        const double before[2] = {platform::CDbl(Value(paths[0])), platform::CDbl(Value(paths[1]))};
+        for (int step = 1; step <= c.Step; ++step) ASSERT_TRUE(NextUntilStep(*method, step));
+        SetValue("Current_Unit", platform::Variant(c.To));
+
+        Press(*method, "cmdCancel");
+        ASSERT_TRUE(RunUntil([&] { return method->MousePointer() == 0; }));
+        EXPECT_NEAR(DeviceNumber(c.Trim.TrimPoint1, 33), 0.0042, 1e-7);
+        EXPECT_NEAR(DeviceNumber(c.Trim.TrimPoint1 + 1, 33), 0.0201, 1e-7);
+        // Values in mA before the change, in the unit of the moment after it.
+        const double toNow = c.To == kAmperes ? 0.001 : 1.0;
+        const double fromBefore = c.From == kAmperes ? 1000.0 : 1.0;
+        const double device[2] = {4.2, 20.1};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(paths[i]);
+            const auto& element = *datamodel::AsDataElement(Params().Item(paths[i]));
+            EXPECT_NEAR(platform::CDbl(element.TransientValue), before[i] * fromBefore * toNow,
+                        1e-4 * toNow);
+            EXPECT_NEAR(platform::CDbl(element.DeviceValue), device[i] * toNow, 1e-4 * toNow);
+            EXPECT_NE(frame::ParameterRowOf(element, Ctx()).State, "input error");
         }
         EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
     }

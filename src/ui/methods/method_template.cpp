@@ -199,6 +199,10 @@ bool MethodTemplate::ExitControls() {
     FrameControl::ExitControls();
     for (const auto& request : m_Requests) request->Terminate();
     m_Waiting.assign(m_Waiting.size(), {});
+    // A method that goes while it holds the running flag (at its start, reading before its
+    // first change to the converter) gives the flag back: every other method would be refused
+    // for as long as the instance lives.
+    IDDMethod_ResetRunningFlag();
     // A write that set the retry count to 0 will not complete any more.
     if (m_bRetryCountZero) SetRetryCount(kNormalRetryCount);
     Trace("ExitControls", "MethodeState = 0, ReturnValue = TRUE");

@@ -23,7 +23,8 @@
 // flag "IsMethodRunning", state 1 claims it (unless coming back from a later state; a refused
 // claim shows "unable_to_start_method" and leaves the method in state 0), then the state's
 // buttons, its panel (state k shows picStep k+1) and the bar's value k. The flag is released
-// only by the method that holds it, and a method may claim again what it holds.
+// only by the method that holds it, and a method may claim again what it holds; a method whose
+// page goes while it holds the flag (claimed at state 0 before a first read) releases it.
 //
 // Exchanges: StartExchange runs one request object (OpenConnection, the list rebuilt only when
 // that answers 0, ExecuteDataExchangeRequests with the method as callback) and shows

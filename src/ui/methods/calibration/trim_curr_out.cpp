@@ -2,6 +2,7 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/hart_units_source.h"
+#include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
 #include "ui/methods/method_form_rows.h"
@@ -142,8 +143,25 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
 }
 
 float TrimCurrOut::SavedDevicePoint(int i) const {
-    const platform::Variant& value = m_SavedDevice[i];
-    return value.IsNumericType() ? platform::CSng(value) : 0.0f;
+    if (!m_SavedDevice[i].Value.IsNumericType()) return 0.0f;
+    return platform::CSng(InPointUnit(i, m_SavedDevice[i]));
+}
+
+platform::Variant TrimCurrOut::InPointUnit(int i, const SavedPoint& saved) const {
+    const auto context = RequireContext();
+    const auto element = datamodel::AsDataElement(
+        Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+    const int32_t unit = element->nUnit;
+    const platform::Variant& value = saved.Value;
+    if (saved.Unit == unit || saved.Unit == 0 || unit == 0 ||
+        saved.Unit == datamodel::kUnitNotSpecified || unit == datamodel::kUnitNotSpecified ||
+        value.IsEmpty() || !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
+        return value;
+    }
+    const framework::HartUnits* units = datamodel::HartUnitsOf(*context);
+    if (!units || !units->CanConvert(saved.Unit, unit)) return value;
+    return platform::Variant(
+        platform::CSng(platform::Variant(units->Convert(platform::CDbl(value), saved.Unit, unit))));
 }
 
 void TrimCurrOut::StartTrim() {
@@ -155,8 +173,9 @@ void TrimCurrOut::StartTrim() {
     // upload: the points are read first. The data set's own values come back at Cancel.
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
-        m_SavedValue[i] = datamodel::AsDataElement(Element(RecordValue(points[i])))->TransientValue;
-        m_SavedDevice[i] = platform::Variant();
+        const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
+        m_SavedValue[i] = {element->TransientValue, element->nUnit};
+        m_SavedDevice[i] = {};
     }
     if (!StartExchange(ReadPointsRequest, {{points[0], false}, {points[1], false}}, true, true)) {
         GiveControlBack();
@@ -172,7 +191,7 @@ void TrimCurrOut::ResetTrimPoints() {
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        m_SavedDevice[i] = element->DeviceValue;
+        m_SavedDevice[i] = {element->DeviceValue, element->nUnit};
         element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
         p.DataChanged(element, "");
     }
@@ -184,7 +203,7 @@ void TrimCurrOut::RestoreDataSetValues() {
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        element->TransientValue = m_SavedValue[i];
+        element->TransientValue = InPointUnit(i, m_SavedValue[i]);
         p.DataChanged(element, "");
     }
 }
@@ -208,8 +227,10 @@ void TrimCurrOut::RestoreTrimPoints() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         // The converter's points before the start go out; the data set's values follow once
-        // the write has completed.
-        element->TransientValue = m_SavedDevice[i].IsEmpty() ? m_SavedValue[i] : m_SavedDevice[i];
+        // the write has completed. Both go back as the currents they were, whatever unit
+        // "Current_Unit" selected since.
+        element->TransientValue =
+            InPointUnit(i, m_SavedDevice[i].Value.IsEmpty() ? m_SavedValue[i] : m_SavedDevice[i]);
         p.DataChanged(element, "");
     }
     WriteTrimPoints();

@@ -12,7 +12,9 @@
 // the points the converter held before the start, again followed by a warm start (a chain of
 // its own, which waits for a write of the points still under way); the data set's points then
 // get back the values they had before the start, their device values being the converter's.
-// The page is not released while that chain is under way.
+// The page is not released while that chain is under way. The saved points keep the unit they
+// were saved in: after a change of "Current_Unit" meanwhile they go back as the same currents,
+// converted into the points' unit of the moment.
 //
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
 // converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
@@ -34,7 +36,8 @@ struct TrimOutput {
 class TrimCurrOut : public PrintedMethod {
   public:
     const TrimOutput& Output() const { return m_Output; }
-    // The points the converter held before the start (what Cancel writes back).
+    // The points the converter held before the start (what Cancel writes back), in the points'
+    // unit of the moment.
     float SavedTrimPoint1() const { return SavedDevicePoint(0); }
     float SavedTrimPoint2() const { return SavedDevicePoint(1); }
 
@@ -71,11 +74,19 @@ class TrimCurrOut : public PrintedMethod {
     // that did not get through gives the running flag back.
     void GiveControlBack();
 
+    // A value of a trim point with the unit it counted in when it was saved.
+    struct SavedPoint {
+        platform::Variant Value;
+        int32_t Unit = 0;
+    };
+    // The saved value in the unit trim point `i` counts in now.
+    platform::Variant InPointUnit(int i, const SavedPoint& saved) const;
+
     const TrimOutput& m_Output;
     bool m_bCancelled = false;
     // Per trim point: the data set's value and the converter's value before the start.
-    platform::Variant m_SavedValue[2];
-    platform::Variant m_SavedDevice[2];
+    SavedPoint m_SavedValue[2];
+    SavedPoint m_SavedDevice[2];
 };
 
 class Trim_Curr_Out_A final : public TrimCurrOut {
