@@ -187,14 +187,16 @@ void CreateStatusAndCalibrationElements(framework::Parameters& p) {
     cmd48->ElementMode = emDeviceCommand;
     cmd48->HARTParamReadCommand = 48;
     cmd48->ReadResponsePosition = 0;
+    // The device status is shown, never kept as a setting: like "DevState" and the status
+    // bytes it is split into, its change marks nothing (no &H10).
     DataElementRef status48 =
-        StateElement(p, "CC048/Additional_Status", Variant(), dvtByteArray, 25, 144);
+        StateElement(p, "CC048/Additional_Status", Variant(), dvtByteArray, 25, 0x80);
     status48->HARTParamReadCommand = 48;
     status48->ReadResponsePosition = 0;
 
     CreateGdcRecord(p, "CC048_Over_GDC/", true, 32765, 29, 0);
     DataElementRef statusGdc =
-        StateElement(p, "CC048_Over_GDC/Additional_Status", Variant(), dvtByteArray, 15, 144);
+        StateElement(p, "CC048_Over_GDC/Additional_Status", Variant(), dvtByteArray, 15, 0x80);
     statusGdc->HARTParamReadCommand = 128;
     statusGdc->ReadResponsePosition = 5;
 

@@ -80,8 +80,9 @@ class Parameters : public virtual platform::Object {
     int32_t DataSetModified() const { return m_DataSetModified; }
     void SetDataSetModified(int32_t modified) { m_DataSetModified = modified; }
     // While False (model building, new data set, load from the property bag, whole-set change,
-    // and whenever device values are being stored) changes do not mark the data set: only the
-    // user's own edits count as changes.
+    // and whenever device values are being stored) the container does not mark the data set and
+    // the rules do not take a change for the user's edit. The data model still marks a value a
+    // read stored outside an upload or a download when it changes what the project keeps.
     bool TrackChanges() const { return m_TrackChanges && !m_DeviceUpdate; }
     void SetTrackChanges(bool track) { m_TrackChanges = track; }
     // The switch alone, without the device update: what a scope that turns tracking off for a
