@@ -297,6 +297,32 @@ void DeclareChain(CLI::App& app, std::vector<ChainedCommand>& chain) {
     }
 }
 
+int RunChain(const SessionOptions& options, const std::vector<ChainedCommand>& chain,
+             std::ostream& out, std::ostream& err, std::istream& in, bool interactive) {
+    const bool document =
+        std::any_of(chain.begin(), chain.end(), [](const ChainedCommand& c) { return c.Args.Xml; });
+    Session session(options, document ? err : out, err, in, document ? &out : nullptr);
+    session.Host().Interactive = interactive;
+    bool ok = true;
+    for (const ChainedCommand& c : chain) {
+        if (!c.Row->Run(session, c.Args)) {
+            ok = false;
+            break;
+        }
+    }
+    return EndRun(session, ok);
+}
+
+int EndRun(Session& session, bool ok) {
+    const bool closed = session.Close();
+    if (!closed && session.Frame().IsOpen(session.Tag())) {
+        // The program ends all the same; the line tells what became of the instance.
+        session.EndWithInstanceOpen();
+        return 1;
+    }
+    return closed && ok ? 0 : 1;
+}
+
 bool RunCommandWords(Session& session, const std::vector<std::string>& words) {
     if (words.empty()) return true;
     const Command* command = FindCommand(words.front());

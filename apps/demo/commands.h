@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ class App;
 namespace demo {
 
 class Session;
+struct SessionOptions;
 
 // What the command words may carry; each command declares the fields it takes.
 struct CommandArgs {
@@ -59,6 +61,18 @@ struct ChainedCommand {
 // commands. Each time app's parse meets a command, also one given before, the arguments given
 // to it there are added to chain: chain holds every command given, in the order given.
 void DeclareChain(CLI::App& app, std::vector<ChainedCommand>& chain);
+
+// A run of chained commands: a session on out and err runs them in the order given, up to the
+// first that fails, then the run ends (EndRun); returns the program's exit code. When a command
+// of the chain prints a document as XML (--xml), out holds that document alone: the session's
+// other output (results, message boxes) goes to err.
+int RunChain(const SessionOptions& options, const std::vector<ChainedCommand>& chain,
+             std::ostream& out, std::ostream& err, std::istream& in, bool interactive);
+
+// The end of a run whose commands succeeded (ok) or not: the instance is closed (saved when
+// its data set needs it); one that stays open is let go all the same and the outcome reported
+// as an error. The exit code: 0 when ok and the instance was closed, else 1.
+int EndRun(Session& session, bool ok);
 
 // Runs one command given as words (its name first): parses them with the command's
 // declarations and runs it. Parse errors and refusals go to the session's error stream.

@@ -38,7 +38,7 @@ bool Open(Session& s, const CommandArgs& a) {
         return s.Error("function 101 is not the device identification");
     }
     s.MethodId = id;
-    s.FocusId = id;
+    s.Focus(id);
     s.Out() << fmt::format("  device identification open (function 101, invoke id {})\n", id);
     return RunStep(s, a);
 }

@@ -107,6 +107,10 @@ bool RunMethod(Session& s, const CommandArgs& a) {
     const std::string progId = std::string(ui::kProjectName) + "." + a.Path;
     const auto* row = ui::FindControlClass(progId);
     if (!row) return s.Error("the component has no control " + a.Path);
+    // A method opens as its tree node does: only when the tree shows that node to the user.
+    if (const std::string refused = RefusedByTree(s, progId, a.Path); !refused.empty()) {
+        return s.Error(refused);
+    }
     const std::string id =
         s.Interfaces().OpenControl(s.Tag(), progId, "<FunctionCall functionId=\"-1\"/>");
     if (id.empty()) return s.Error(s.Interfaces().LastError());
@@ -117,7 +121,7 @@ bool RunMethod(Session& s, const CommandArgs& a) {
         return s.Error(a.Path + " is no device method");
     }
     s.MethodId = id;
-    s.FocusId = id;
+    s.Focus(id);
     PrintStep(s, *method);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -13,15 +14,19 @@
 #include "commands.h"
 #include "commands_method.h"
 #include "commands_ui.h"
+#include "datamodel/data_element.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
 #include "dtm/navigation.h"
 #include "frame/page_view.h"
 #include "frame/parameter_view.h"
+#include "framework/user_access.h"
 #include "platform/atomic_file.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
+#include "rules/service_access.h"
+#include "rules/tree_visibility.h"
 #include "session.h"
 #include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
@@ -85,11 +90,90 @@ bool WriteFile(Session& s, const std::string& file, const std::string& text) {
     return true;
 }
 
+// The instance's navigation tree as the current user's tree shows it (hidden nodes marked);
+// null (reported) when there is none.
+std::shared_ptr<platform::XmlDocument> InstanceTree(Session& s) {
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    const auto context = dtm ? dtm->DTMContext() : nullptr;
+    const auto state = context ? dtm::DTMStateOf(*context) : nullptr;
+    const auto navigation =
+        state ? std::dynamic_pointer_cast<dtm::clsNavigation>(state->Navigation) : nullptr;
+    if (!navigation) {
+        s.Error("the instance has no navigation tree");
+        return nullptr;
+    }
+    const std::string tree = ui::ExpandTreeTexts(navigation->CurTreeStructure(), context.get());
+    auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(tree)) {
+        s.Error("the navigation tree cannot be computed");
+        return nullptr;
+    }
+    return doc;
+}
+
+// The chain of nodes from the tree's top down to the node whose control is ctl; empty when no
+// node has it. A shown node wins over a hidden one.
+std::vector<platform::XmlNode> NodeChainOf(const platform::XmlNode& parent, const std::string& ctl,
+                                           std::vector<platform::XmlNode>& chain,
+                                           std::vector<platform::XmlNode>& hidden) {
+    for (const platform::XmlNode& node : parent.ChildNodes()) {
+        if (node.NodeName() != "node") continue;
+        chain.push_back(node);
+        if (node.GetAttribute("ctl").value_or("") == ctl) {
+            const bool shown = std::none_of(chain.begin(), chain.end(),
+                                            [](const auto& n) { return dtm::IsTreeNodeHidden(n); });
+            if (shown) return chain;
+            if (hidden.empty()) hidden = chain;
+        }
+        if (auto found = NodeChainOf(node, ctl, chain, hidden); !found.empty()) return found;
+        chain.pop_back();
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string RefusedByTree(Session& s, const std::string& ctl, const std::string& name) {
+    const auto doc = InstanceTree(s);
+    if (!doc) return "the navigation tree cannot be computed";
+    std::vector<platform::XmlNode> chain;
+    std::vector<platform::XmlNode> hidden;
+    if (!NodeChainOf(doc->DocumentElement(), ctl, chain, hidden).empty()) return "";
+    if (hidden.empty()) return "the navigation tree has no node of " + name;
+    std::vector<std::string> captions;
+    bool service = false;
+    bool maintenance = false;
+    for (const platform::XmlNode& node : hidden) {
+        captions.push_back(node.GetAttribute("caption").value_or(""));
+        if (!dtm::IsTreeNodeHidden(node)) continue;
+        const auto access = rules::AccessNeeded(node.GetAttribute("key").value_or(""));
+        service = service || access == rules::NodeAccess::Service;
+        maintenance = maintenance || access == rules::NodeAccess::Maintenance;
+    }
+    const auto dtm = s.Frame().Dtm(s.Tag());
+    const auto context = dtm ? dtm->DTMContext() : nullptr;
+    const auto password =
+        context && context->Parameters()
+            ? datamodel::AsDataElement(context->Parameters()->Find("ServicePassword"))
+            : nullptr;
+    const bool serviceGranted = password && rules::IsServiceAccessCode(password->TransientValue);
+    const int32_t level = context && context->UserAccess() ? context->UserAccess()->UserLevel()
+                                                           : framework::kUserLevelObserver;
+    std::string reason;
+    if (service && !serviceGranted) {
+        reason = "it needs service access (set ServicePassword to the service code)";
+    } else if (maintenance && level < framework::kUserLevelMaintenance) {
+        reason = "it needs user level 2 (maintenance) or higher";
+    } else {
+        reason = "the converter's hardware and settings do not offer it";
+    }
+    return fmt::format("the tree does not show the node of {} ({}): {}", name,
+                       platform::Join(captions, " > "), reason);
+}
 
 std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
     if (auto container = OpenContainer(s)) {
-        s.FocusId = s.NavigationId;
+        s.Focus(s.NavigationId);
         return container;
     }
     if (!s.EnsureOpen()) return nullptr;
@@ -100,7 +184,7 @@ std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
     }
     s.NavigationId = id;
     s.OpenFunctions[id] = 10;
-    s.FocusId = id;
+    s.Focus(id);
     s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
     const auto container = OpenContainer(s);
     if (const auto page = container ? HostedPage(*container) : nullptr) SettlePage(s, *page);
@@ -169,15 +253,8 @@ void DeclareTree(CLI::App&, CommandArgs&) {}
 
 bool RunTree(Session& s, const CommandArgs&) {
     if (!s.EnsureOpen()) return false;
-    const auto dtm = s.Frame().Dtm(s.Tag());
-    const auto context = dtm ? dtm->DTMContext() : nullptr;
-    const auto state = context ? dtm::DTMStateOf(*context) : nullptr;
-    const auto navigation =
-        state ? std::dynamic_pointer_cast<dtm::clsNavigation>(state->Navigation) : nullptr;
-    if (!navigation) return s.Error("the instance has no navigation tree");
-    const std::string tree = ui::ExpandTreeTexts(navigation->CurTreeStructure(), context.get());
-    const auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(tree)) return s.Error("the navigation tree cannot be computed");
+    const auto doc = InstanceTree(s);
+    if (!doc) return false;
     s.Out() << fmt::format("  tree of {}:\n", s.Tag());
     WalkShownNodes(doc->DocumentElement(), 0, [&](const platform::XmlNode& node, int level) {
         const TreeNode n = NodeOf(node);

@@ -4,6 +4,7 @@
 // pictures of the container and of the page. Rows of the command table in commands.cpp.
 
 #include <memory>
+#include <string>
 
 namespace CLI {
 class App;
@@ -38,6 +39,11 @@ void DeclareNav(CLI::App& app, CommandArgs& args);
 bool RunNav(Session& session, const CommandArgs& args);
 void DeclareNode(CLI::App& app, CommandArgs& args);
 bool RunNode(Session& session, const CommandArgs& args);
+
+// Why the tree does not let the current user open the control ctl (a ProgID) named name: its
+// node (or one above it) is hidden, and the access that node needs, or that the converter does
+// not offer it; "" when a node of it is shown.
+std::string RefusedByTree(Session& session, const std::string& ctl, const std::string& name);
 
 // The page the open navigation hosts for its selected node; null when there is none.
 std::shared_ptr<widgets::UserControl> NavigationPage(Session& session);

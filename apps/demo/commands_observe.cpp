@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "commands_nav.h"
 #include "commands_ui.h"
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
@@ -19,6 +20,7 @@
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/frame/control_pictures.h"
+#include "ui/frame/ctl_navig_container.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -28,16 +30,31 @@ namespace demo {
 
 namespace {
 
-// The current user interface when it is of the class, else the first open one that is.
+// The longest the first write of a simulation or the first read of a trend may take, the
+// connection included (time on the converter's clock).
+constexpr int64_t kFirstTransferLimitMs = 120000;
+
+// The current user interface when it is of the class, else of the open ones that are (the
+// page the navigation hosts for its node included) the one opened or selected last.
 template <class T>
 std::shared_ptr<T> OpenControl(Session& s) {
     if (auto current = std::dynamic_pointer_cast<T>(CurrentControl(s))) return current;
+    std::shared_ptr<T> found;
+    uint64_t latest = 0;
     for (const std::string& id : s.Interfaces().OpenIds()) {
-        if (auto control = std::dynamic_pointer_cast<T>(s.Interfaces().Control(id))) {
-            return control;
+        widgets::ControlPtr control = s.Interfaces().Control(id);
+        if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
+            control = HostedPage(*container);
+        }
+        auto candidate = std::dynamic_pointer_cast<T>(control);
+        if (!candidate) continue;
+        // Of two never focused, the one opened later (OpenIds keeps the opening order).
+        if (!found || s.FocusOrder(id) >= latest) {
+            found = std::move(candidate);
+            latest = s.FocusOrder(id);
         }
     }
-    return nullptr;
+    return found;
 }
 
 bool Press(Session& s, widgets::UserControl& page, const std::string& name, int index = -1) {
@@ -99,6 +116,17 @@ bool RunTrend(Session& s, const CommandArgs& a) {
             return s.Error(fmt::format("the trend is {}", page->Running() ? "running" : "stopped"));
         }
         if (!Press(s, *page, "cmdStartStop")) return false;
+        if (action == "start" && page->Running()) {
+            // The command ends with the first read (the connection made and validated first);
+            // one that fails stops the run.
+            const std::string first = page->Request() ? page->Request()->InvokeId() : "";
+            s.Loop().RunUntil(
+                [&] {
+                    return !page->Running() || !page->Request() ||
+                           page->Request()->InvokeId() != first || !page->Request()->IsRunning();
+                },
+                kFirstTransferLimitMs);
+        }
         if (page->Running() != (action == "start")) {
             ShowTrend(s, *page);
             return s.Error(fmt::format("the trend did not {}", action));
@@ -189,13 +217,29 @@ bool RunSimulate(Session& s, const CommandArgs& a) {
             return s.Error(fmt::format("the simulation of {} did not start", label));
         }
     }
+    const int boxes = s.Host().Boxes;
     if (!Press(s, *page, "CmdStartSimulation", row)) return false;
     // A start that could not reach the converter said so in a box and runs nothing; a row
     // with an input error writes nothing.
     if (page->RunningRow() != row || !context) {
         return s.Error(fmt::format("the simulation of {} did not start", label));
     }
-    s.Out() << fmt::format("  simulating {}: {}\n", label, SentValue(*context, *page, *field));
+    const std::string sent = SentValue(*context, *page, *field);
+    // The command ends with the first write (the connection made and validated first): a
+    // repeated simulation runs on with the next write, one that fails stops the row.
+    const std::string first = page->Request() ? page->Request()->InvokeId() : "";
+    s.Loop().RunUntil(
+        [&] {
+            return page->RunningRow() != row || !page->Request() ||
+                   page->Request()->InvokeId() != first || !page->Request()->IsRunning();
+        },
+        kFirstTransferLimitMs);
+    // A simulation written once (a pulse output) ends by itself: it started when no box
+    // told of a failure.
+    const bool started = page->RepeatWrite() ? page->RunningRow() == row
+                                             : page->RunningRow() < 0 && s.Host().Boxes == boxes;
+    if (!started) return s.Error(fmt::format("the simulation of {} did not start", label));
+    s.Out() << fmt::format("  simulating {}: {}\n", label, sent);
     return true;
 }
 

@@ -233,7 +233,7 @@ bool RunOpenUi(Session& s, const CommandArgs& a) {
     const std::string id = s.Interfaces().Open(s.Tag(), a.Function);
     if (id.empty()) return s.Error(s.Interfaces().LastError());
     s.OpenFunctions[id] = a.Function;
-    s.FocusId = id;
+    s.Focus(id);
     if (const auto control = s.Interfaces().Control(id)) SettlePage(s, *control);
     s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", a.Function, id);
     return true;

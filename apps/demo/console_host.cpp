@@ -41,6 +41,7 @@ int ConsoleHost::MsgBox(const std::string& prompt, int buttons, const std::strin
                              frame::CleanDisplayText(text.substr(start, end - start)));
         start = end + 1;
     }
+    ++Boxes;
     const int icon = buttons & 0x70;
     if ((buttons & 7) == platform::vbOKOnly &&
         (icon == platform::vbCritical || icon == platform::vbExclamation)) {

@@ -29,6 +29,8 @@ class ConsoleHost : public platform::ConsoleHost {
     // Boxes shown so far that only tell of a failure (an OK button with a critical or a
     // warning icon).
     int FailureBoxes = 0;
+    // Boxes shown so far.
+    int Boxes = 0;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::optional<std::string> GetOpenFileName(const std::string& title, const std::string& filter,

@@ -25,6 +25,7 @@
 #include "commands.h"
 #include "framework/ctl_parameter.h"
 #include "platform/variant.h"
+#include "rules/service_access.h"
 #include "session.h"
 
 namespace {
@@ -200,6 +201,10 @@ int RunScript(demo::SessionOptions options) {
         {"press", "next"},
         {"close-method"},
     };
+    // The trim is a service method: its node shows with service access only.
+    fmt::print("  (the service password is typed)\n");
+    std::cout << std::flush;
+    ok = s.Set("ServicePassword", rules::ServiceAccessCode()) && ok;
     ok = RunTyped(s, trim) && ok;
     fmt::print("  the converter holds the trim points {} A and {} A\n",
                platform::CStr(device.Value(23557, 33)), platform::CStr(device.Value(23558, 33)));
@@ -281,34 +286,23 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!shell->parsed()) {
+        return demo::RunChain(options, chain, std::cout, std::cerr, std::cin,
+                              isatty(STDIN_FILENO) != 0);
+    }
     demo::Session s(options, std::cout, std::cerr, std::cin);
     s.Host().Interactive = isatty(STDIN_FILENO) != 0;
     bool ok = true;
-    if (shell->parsed()) {
-        if (shellFile.empty()) {
-            const bool terminal = isatty(STDIN_FILENO) != 0;
-            ok = demo::RunShell(s, std::cin, terminal);
-        } else {
-            std::ifstream file(shellFile);
-            if (!file) {
-                std::cerr << "error: cannot read " << shellFile << "\n";
-                return 1;
-            }
-            ok = demo::RunShell(s, file, false);
-        }
+    if (shellFile.empty()) {
+        const bool terminal = isatty(STDIN_FILENO) != 0;
+        ok = demo::RunShell(s, std::cin, terminal);
     } else {
-        for (const demo::ChainedCommand& c : chain) {
-            if (!c.Row->Run(s, c.Args)) {
-                ok = false;
-                break;
-            }
+        std::ifstream file(shellFile);
+        if (!file) {
+            std::cerr << "error: cannot read " << shellFile << "\n";
+            return 1;
         }
+        ok = demo::RunShell(s, file, false);
     }
-    const bool closed = s.Close();
-    if (!closed && s.Frame().IsOpen(s.Tag())) {
-        // The program ends all the same; the line tells what became of the instance.
-        s.EndWithInstanceOpen();
-        return 1;
-    }
-    return closed && ok ? 0 : 1;
+    return demo::EndRun(s, ok);
 }

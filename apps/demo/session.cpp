@@ -71,10 +71,12 @@ int64_t ParseDuration(const std::string& text) {
     return static_cast<int64_t>(std::llround(ms));
 }
 
-Session::Session(SessionOptions options, std::ostream& out, std::ostream& err, std::istream& in)
+Session::Session(SessionOptions options, std::ostream& out, std::ostream& err, std::istream& in,
+                 std::ostream* documents)
     : m_Options(std::move(options)),
       m_Out(out),
       m_Err(err),
+      m_Documents(documents ? *documents : out),
       m_Loop(std::make_shared<platform::ManualClock>()),
       m_Host(std::make_shared<ConsoleHost>(out, in)) {
     for (const std::string& a : m_Options.Answers) {
@@ -95,6 +97,16 @@ Session::~Session() {
     m_Frame.reset();  // releases the instance while the converter still answers
     m_Converter.reset();
     platform::SetHost(nullptr);
+}
+
+void Session::Focus(const std::string& invokeId) {
+    FocusId = invokeId;
+    m_FocusOrder[invokeId] = ++m_Focused;
+}
+
+uint64_t Session::FocusOrder(const std::string& invokeId) const {
+    const auto it = m_FocusOrder.find(invokeId);
+    return it == m_FocusOrder.end() ? 0 : it->second;
 }
 
 bool Session::Error(const std::string& text) {
@@ -412,7 +424,7 @@ void Session::ShowPaths(const std::vector<std::string>& paths) {
 bool Session::Functions(bool xml) {
     if (!EnsureOpen()) return false;
     if (xml) {
-        m_Out << m_Frame->FunctionsXml(Tag()) << "\n";
+        m_Documents << m_Frame->FunctionsXml(Tag()) << "\n" << std::flush;
         return true;
     }
     for (const auto& f : m_Frame->Functions(Tag())) {
@@ -460,7 +472,7 @@ bool Session::Doc(int32_t functionId, int64_t limit, bool xml) {
 void Session::ShowDocument(const std::string& heading, const std::string& document, int64_t limit,
                            bool xml) {
     if (xml) {
-        m_Out << document << "\n";
+        m_Documents << document << "\n" << std::flush;
         return;
     }
     const auto rows = frame::ParseDocumentation(document);

@@ -3,9 +3,9 @@
 // simulated converter it connects to and the event loop both run on (a manual clock, so the
 // HART wire time costs no real time). Each operation is one command of the program.
 //
-// Output: results on out, errors on err (one line each, "error: ..."). A step a command takes
-// on its own (opening the instance before a show, connecting before an upload) is noted on err,
-// so that a command whose result is a document prints only that document on out.
+// Output: results on out, errors on err (one line each, "error: ..."), documents printed as XML
+// on their own stream (out unless given). A step a command takes on its own (opening the
+// instance before a show, connecting before an upload) is noted on err.
 
 #include <cstdint>
 #include <map>
@@ -34,7 +34,11 @@ struct SessionOptions {
 
 class Session {
   public:
-    Session(SessionOptions options, std::ostream& out, std::ostream& err, std::istream& in);
+    // documents: where a document printed with --xml goes (null: out). A command-line run that
+    // prints one gives standard output here and standard error as out, so that the document
+    // stands alone.
+    Session(SessionOptions options, std::ostream& out, std::ostream& err, std::istream& in,
+            std::ostream* documents = nullptr);
     // Releases the instance (while the converter still answers) and the host.
     ~Session();
     Session(const Session&) = delete;
@@ -51,9 +55,15 @@ class Session {
     std::map<std::string, int32_t> OpenFunctions;
     // The user interface last opened or worked on (the current one while it is open).
     std::string FocusId;
+    // Makes the user interface the one last opened or worked on (for the navigation: its node
+    // selected last).
+    void Focus(const std::string& invokeId);
+    // How recently the user interface was focused: higher is later, 0 never.
+    uint64_t FocusOrder(const std::string& invokeId) const;
     const std::string& Tag() const { return m_Options.Tag; }
     std::ostream& Out() { return m_Out; }
     std::ostream& Err() { return m_Err; }
+    std::ostream& Documents() { return m_Documents; }
 
     // Reports an error; always false.
     bool Error(const std::string& text);
@@ -116,9 +126,12 @@ class Session {
     // connection starts as the DTM gets the channel); false when it did not end connected.
     bool AwaitConnection();
 
+    std::map<std::string, uint64_t> m_FocusOrder;
+    uint64_t m_Focused = 0;
     SessionOptions m_Options;
     std::ostream& m_Out;
     std::ostream& m_Err;
+    std::ostream& m_Documents;
     platform::EventLoop m_Loop;
     platform::EventLoop::ScopedCurrent m_Current{m_Loop};
     std::shared_ptr<ConsoleHost> m_Host;

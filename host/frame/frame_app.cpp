@@ -12,6 +12,7 @@
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/dtm_main_factory.h"
 #include "dtm/trace.h"
+#include "frame/file_stamp.h"
 #include "frame/parameter_edit.h"
 #include "frame/user_interfaces.h"
 #include "framework/ctl_parameter.h"
@@ -241,6 +242,10 @@ bool ReferenceFrame::NewProject(const std::filesystem::path& folder) {
     if (ec) return Fail("cannot create " + folder.string() + ": " + ec.message());
     m_Folder = folder;
     m_Tags.clear();
+    // No file of the project is known yet: the project file must still be missing when it is
+    // written.
+    m_Stamps.clear();
+    m_Stamps[folder / kProjectFile] = std::nullopt;
     if (!WriteProject()) return false;
     Log("project " + folder.string() + " created");
     return true;
@@ -248,6 +253,8 @@ bool ReferenceFrame::NewProject(const std::filesystem::path& folder) {
 
 bool ReferenceFrame::OpenProject(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kProjectFile;
+    // Stamped before it is read: a change while it is read shows as a change at the next save.
+    const std::optional<FileStamp> stamp = StampOf(file);
     std::string damage;
     const auto bag = platform::PropertyBag::LoadFromFile(file, &damage);
     if (!bag)
@@ -289,6 +296,8 @@ bool ReferenceFrame::OpenProject(const std::filesystem::path& folder) {
     if (!CloseAllInstances()) return false;
     m_Folder = folder;
     m_Tags = std::move(tags);
+    m_Stamps.clear();
+    m_Stamps[file] = stamp;
     m_Settings.ProjectName = projectName;
     Log("project " + folder.string() + " opened (" + std::to_string(m_Tags.size()) + " instances)");
     return true;
@@ -316,8 +325,22 @@ bool ReferenceFrame::WriteProject() {
 }
 
 bool ReferenceFrame::WriteFile(const std::filesystem::path& path, const std::string& text) {
+    // Checked and written under the folder's lock, so that another run's save cannot come
+    // between the check and the rename.
+    const FolderLock lock(path.parent_path());
+    const auto known = m_Stamps.find(path);
+    if (known != m_Stamps.end()) {
+        const std::optional<FileStamp> now = StampOf(path);
+        // A file removed meanwhile loses nothing when it is written again.
+        if (now && now != known->second) {
+            return Fail(path.string() +
+                        " was changed on disk by another run or program since this run read it; "
+                        "it is not overwritten");
+        }
+    }
     std::string error;
     if (!platform::WriteFileAtomically(path, text, error, m_WriteFailure)) return Fail(error);
+    m_Stamps[path] = StampOf(path);
     return true;
 }
 
@@ -404,6 +427,7 @@ bool ReferenceFrame::NewInstance(const std::string& systemTag) {
     }
     auto instance = CreateInstance(systemTag);
     if (!instance) return false;
+    m_Stamps[file] = std::nullopt;  // another run's file of the same tag is not replaced
 
     const auto information = std::dynamic_pointer_cast<fdt::IDtmInformation>(instance->Main);
     const std::string deviceType =
@@ -438,6 +462,7 @@ bool ReferenceFrame::OpenInstance(const std::string& systemTag) {
     if (!HasInstance(systemTag)) return Fail("the project has no instance " + systemTag);
     if (IsOpen(systemTag)) return true;
     const std::filesystem::path file = InstanceFile(systemTag);
+    const std::optional<FileStamp> stamp = StampOf(file);
     std::string damage;
     const auto bag = platform::PropertyBag::LoadFromFile(file, &damage);
     if (!bag) {
@@ -457,6 +482,7 @@ bool ReferenceFrame::OpenInstance(const std::string& systemTag) {
         return false;
     }
     m_Open[systemTag] = std::move(instance);
+    m_Stamps[file] = stamp;
     return true;
 }
 
@@ -494,9 +520,26 @@ bool ReferenceFrame::SaveInstance(const std::string& systemTag) {
     }
     if (!WriteFile(InstanceFile(systemTag), bag.ToXml())) return notStored();
     instance->SaveOwed = false;
+    ClearSavedSettingMarks(*instance);
     ++m_StoredSaves;
     Log(fmt::format("     {} values written to {}", bag.Count(), InstanceFile(systemTag).string()));
     return true;
+}
+
+void ReferenceFrame::ClearSavedSettingMarks(Instance& instance) {
+    // A DTM setting is changed against its saved value (no transfer reads or writes it); the
+    // DTM recomputes the mark only when a page shows the setting, so the saved data set clears
+    // it here.
+    const auto context = instance.Main->DTMContext();
+    if (!context || !context->Parameters()) return;
+    for (const auto& item : *context->Parameters()) {
+        const auto element = datamodel::AsDataElement(item);
+        if (!element || (element->StatusFlags() & datamodel::sfChanged) == 0 ||
+            !IsListedParameter(*element) || !ParameterRowOf(*element, *context).NeverSent) {
+            continue;
+        }
+        element->ClearStatusFlag(datamodel::sfChanged);
+    }
 }
 
 bool ReferenceFrame::CloseInstance(const std::string& systemTag) {

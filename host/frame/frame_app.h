@@ -31,7 +31,9 @@
 //
 // Files: every file is written to a temporary file in the same folder, flushed and renamed over
 // the old one (platform/atomic_file.h), so a failed save leaves the old file whole; a failure is
-// reported, also that of the save the DTM asks for when the instance is released. A new
+// reported, also that of the save the DTM asks for when the instance is released. A file of
+// the project that changed on disk since the frame read or wrote it (another run on the same
+// folder saved it) is not overwritten: that save fails as any other (file_stamp.h). A new
 // instance never replaces an existing file. The project file is outside input: its system
 // tags are checked as new ones are, and it lists no more instances than it holds entries for.
 // A damaged file is refused with its name and what is wrong (line, property).
@@ -53,6 +55,7 @@
 #include <vector>
 
 #include "device/simulated_device.h"
+#include "frame/file_stamp.h"
 #include "frame/frame_container.h"
 #include "frame/hart_channel.h"
 #include "frame/parameter_view.h"
@@ -267,8 +270,12 @@ class ReferenceFrame {
     // when one stays open.
     bool CloseAllInstances();
     bool WriteProject();
+    // Writes a file of the project; refused when the file was changed on disk since this
+    // frame read or wrote it (file_stamp.h).
     bool WriteFile(const std::filesystem::path& path, const std::string& text);
     bool SaveRequested(const std::string& systemTag);
+    // After a save: the DTM settings no longer show as changed.
+    void ClearSavedSettingMarks(Instance& instance);
     bool PrintRequested(const std::string& systemTag, const std::string& functionCall);
     bool ValidTag(const std::string& systemTag);
 
@@ -277,6 +284,9 @@ class ReferenceFrame {
     std::filesystem::path m_Folder;
     std::vector<std::string> m_Tags;  // the project's instances
     std::map<std::string, std::unique_ptr<Instance>> m_Open;
+    // The stamp of each project file as this frame last read or wrote it (nullopt: it was
+    // missing); a file without an entry is written without a check.
+    std::map<std::filesystem::path, std::optional<FileStamp>> m_Stamps;
     std::string m_LastError;
     std::optional<platform::WriteStep> m_WriteFailure;
     uint64_t m_StoredSaves = 0;

@@ -1,5 +1,6 @@
 #include "rules/tree_visibility.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -109,6 +110,15 @@ bool RulesSwitchedOn() {
 }
 
 }  // namespace
+
+NodeAccess AccessNeeded(std::string_view NodeKey) {
+    const auto listed = [&](std::span<const std::string_view> keys) {
+        return std::find(keys.begin(), keys.end(), NodeKey) != keys.end();
+    };
+    if (listed(kServiceNodes) || listed(kServicePageNodes)) return NodeAccess::Service;
+    if (listed(kUserLevel2Nodes)) return NodeAccess::Maintenance;
+    return NodeAccess::None;
+}
 
 void HideTreeNodes(const std::vector<std::string>& NodeKeys, platform::XmlDocument& TreeDoc) {
     for (const std::string& key : NodeKeys) SetHidden(key, true, TreeDoc);

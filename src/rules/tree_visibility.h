@@ -12,6 +12,7 @@
 // navigation object and the documentation output follow the same rules.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/dtm_context.h"
@@ -23,6 +24,12 @@ namespace rules {
 // values and the user level afresh. A key that the document does not hold is skipped; an
 // element the container does not hold raises error 5.
 void ApplyDeviceTreeVisibility(framework::DTMContext& DTMContext, platform::XmlDocument& TreeDoc);
+
+// The access the table asks of the user before it shows a node: service access (the service
+// password holds the service access code), user level 2 (maintenance) or higher, or none
+// beyond the device's configuration.
+enum class NodeAccess { None, Service, Maintenance };
+NodeAccess AccessNeeded(std::string_view NodeKey);
 
 // Sets "invisibleStatus" to "true" on the node of each key, in the order given; a key that no
 // node carries is skipped.

@@ -242,6 +242,7 @@ namespace {
 TEST_F(DemoShellTest, TerminalRunsTheTrimOfOutputAStepByStep) {
     const std::string script =
         "new\n"
+        "set ServicePassword 5190    # a service method\n"
         "method Trim_Curr_Out_A\n"
         "press back          # refused: Back is off on step 1\n"
         "press next\n"
@@ -282,6 +283,7 @@ namespace {
 TEST_F(DemoShellTest, TerminalRunsTheDensityCalibration) {
     const std::string script =
         "new\n"
+        "set ServicePassword 5190    # a service method\n"
         "method Calib_Density\n"
         "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 1\n"
         "press next\n"

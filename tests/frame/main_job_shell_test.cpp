@@ -61,7 +61,8 @@ TEST(MainJobShellTest, WholeJobThroughTheTerminalSession) {
                                    "set " +
                                    kRangePath +
                                    " 240\n"
-                                   // The trim of output A.
+                                   // The trim of output A, a service method.
+                                   "set ServicePassword 5190\n"
                                    "method Trim_Curr_Out_A\n"
                                    "press next\n"
                                    "enter " +

@@ -322,6 +322,18 @@ class UiWalk {
         return demo::RunShell(*session_, lines, false);
     }
     demo::Session& Session() { return *session_; }
+    // Opens a method as the frame opens any control, for a method whose node the tree does not
+    // offer for this converter's hardware (the command method refuses it): its texts are
+    // walked all the same.
+    bool OpenMethodOffTheTree(const std::string& name) {
+        const std::string id = session_->Interfaces().OpenControl(
+            session_->Tag(), std::string(ui::kProjectName) + "." + name,
+            "<FunctionCall functionId=\"-1\"/>");
+        if (id.empty()) return false;
+        session_->MethodId = id;
+        session_->Focus(id);
+        return true;
+    }
     std::ostringstream& Out() { return out_; }
     std::ostringstream& Err() { return err_; }
 
@@ -402,7 +414,13 @@ TEST(UiTextsTest, EveryMethodShowsTextsStepByStep) {
         const std::string name = row.Name;
         SCOPED_TRACE(name);
         walk.Out().str("");
-        ASSERT_TRUE(walk.Run("method " + name + "\n")) << walk.Err().str();
+        walk.Err().str("");
+        if (!walk.Run("method " + name + "\n")) {
+            ASSERT_NE(walk.Err().str().find("hardware and settings do not offer it"),
+                      std::string::npos)
+                << walk.Err().str();
+            ASSERT_TRUE(walk.OpenMethodOffTheTree(name));
+        }
         const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
             walk.Session().Interfaces().Control(walk.Session().MethodId));
         ASSERT_NE(method, nullptr);
