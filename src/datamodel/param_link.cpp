@@ -1,10 +1,13 @@
 #include "datamodel/param_link.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
 #include "datamodel/change_dispatch.h"
 #include "datamodel/data_model.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/opt_par_list.h"
 #include "datamodel/value_on_the_wire.h"
 #include "dtm/dtm_state.h"
@@ -78,6 +81,29 @@ bool IsZeroValue(const Variant& value) {
         return true;
     }
     return platform::VbEquals(value, Variant(0));
+}
+
+// The decimals a Single shows in a unit other than the one it is held in: no more than the
+// held value carried (seven significant digits there), so 278.15 K held as 278.149994 shows
+// 5 degC, not 4.999994. -1 (as many as the value holds) for every other value.
+int32_t ConvertedSingleDecimals(const framework::DTMContext& context, const clsDataElement& e) {
+    if (e.ValueType != dvtFloat || e.nInitUnit == 0) return -1;
+    const DataElementRef unit = UnitElementOf(context, e.Name);
+    if (!unit || unit->nBaseUnit == 0 || unit->nBaseUnit == e.nUnit || e.nUnit == 0) return -1;
+    double shown = 0;
+    if (!TryDouble(e.TransientValue, shown)) return -1;
+    try {
+        const double held = ConvertUnit(context, shown, e.nUnit, unit->nBaseUnit);
+        if (held == 0 || !std::isfinite(held)) return -1;
+        const double heldStep = std::pow(10.0, std::floor(std::log10(std::fabs(held))) - 6);
+        const double step =
+            std::fabs(ConvertUnit(context, held + heldStep, unit->nBaseUnit, e.nUnit) -
+                      ConvertUnit(context, held, unit->nBaseUnit, e.nUnit));
+        if (!(step > 0) || !std::isfinite(step)) return -1;
+        return std::max(0, static_cast<int32_t>(std::ceil(-std::log10(step) - 1e-6)));
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 // Restores a notice count however the notice ends.
@@ -321,6 +347,7 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
     } else {
         ctl.SetValue(value);
     }
+    ctl.SetShownDecimals(ConvertedSingleDecimals(context, *m_DataElement));
     ctl.SetValueFormat(m_DataElement->ValueFormat());
     ctl.SetUnitText(m_DataElement->UnitString(context));
     ctl.SetVisible((inUse || ShowOptionalParameters()) && m_DataElement->Validity() &&

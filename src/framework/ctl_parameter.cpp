@@ -1,5 +1,6 @@
 #include "framework/ctl_parameter.h"
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -30,6 +31,18 @@ std::optional<std::string> ListEntryText(const std::string& list, int32_t key) {
 bool IsSetEntry(const std::string& entry) {
     double number = 0;
     return platform::TryParseNumber(entry, number) && number != 0;
+}
+
+// A number rounded to at most decimals decimals, of its own type; other values as they are.
+Variant Rounded(const Variant& value, int32_t decimals) {
+    if (decimals < 0 || !value.IsNumericType()) return value;
+    const double number = value.NumericValue();
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(number * scale) / scale;
+    if (!std::isfinite(rounded)) return value;
+    if (value.VarType() == platform::vbSingle) return Variant(static_cast<float>(rounded));
+    if (value.VarType() == platform::vbDouble) return Variant(rounded);
+    return value;
 }
 
 // The value as plain text, a device text without its filling; "" for what has no text (arrays,
@@ -68,8 +81,29 @@ void ctlParameter::SetValueMaxLength(int32_t value) {
     m_ValueMaxLength = value;
 }
 
+std::vector<std::string> ctlParameter::BitListEntries() const {
+    const std::string bits = PlainText(m_Value, {});
+    if (bits.empty()) return {};
+    const std::vector<std::string> set = platform::Split(bits, "|");
+    std::vector<std::string> entries;
+    for (const std::string& entry : platform::Split(m_ValueList, "|")) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) continue;
+        double key = 0;
+        if (!platform::TryParseNumber(entry.substr(0, colon), key) || key < 0 ||
+            key != std::floor(key)) {
+            continue;
+        }
+        const auto k = static_cast<size_t>(key);
+        const bool chosen = k < set.size() && IsSetEntry(set[k]);
+        entries.push_back((chosen ? "[x] " : "[ ] ") + entry.substr(colon + 1));
+    }
+    return entries;
+}
+
 std::string ctlParameter::DisplayText() const {
     if (m_ControlType == pctlCommandButton) return m_LabelText;
+    if (!m_ValueRead) return {};
     if (m_ValuePassword) {
         const std::string text = PlainText(m_Value, {});
         return text.empty() ? std::string() : std::string(kMaskedValue);
@@ -90,21 +124,10 @@ std::string ctlParameter::DisplayText() const {
             }
             return PlainText(m_Value, {});
         }
-        case pctlBitList: {
-            const std::vector<std::string> entries = platform::Split(PlainText(m_Value, {}), "|");
-            std::vector<std::string> chosen;
-            for (size_t k = 0; k < entries.size(); ++k) {
-                if (!IsSetEntry(entries[k])) continue;
-                // A chosen entry the list has no text for (the no-bit entry of a value without
-                // a set bit) names nothing to show.
-                if (auto text = ListEntryText(m_ValueList, static_cast<int32_t>(k))) {
-                    chosen.push_back(*text);
-                }
-            }
-            return platform::Join(chosen, ", ");
-        }
+        case pctlBitList:
+            return platform::Join(BitListEntries(), ", ");
         default:
-            return PlainText(m_Value, m_ValueFormat);
+            return PlainText(Rounded(m_Value, m_ShownDecimals), m_ValueFormat);
     }
 }
 

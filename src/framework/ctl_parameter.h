@@ -47,6 +47,10 @@ inline constexpr int32_t vbKeyF1 = 112;
 inline constexpr int32_t vbShiftMask = 1;
 inline constexpr int32_t vbCtrlMask = 2;
 
+// The unit width of a row whose form does not give one: a quarter of the row's width, so that
+// such a row shows its unit.
+inline constexpr int32_t kDefaultUnitWidth = -25;
+
 // What a masked row shows instead of a value that is not empty.
 inline constexpr const char* kMaskedValue = "********";
 
@@ -82,8 +86,19 @@ class ctlParameter : public widgets::Control {
     const std::string& ValueList() const { return m_ValueList; }
     void SetValueList(std::string value) { m_ValueList = std::move(value); }
     // The text the row shows for its value (its label for a command button; for a bit list
-    // the texts of its chosen entries, an entry without a text left out).
+    // its BitListEntries joined with ", "); "" while the value is not read.
     std::string DisplayText() const;
+    // A bit list's entries: every keyed entry of the value list in list order, "[x] text"
+    // when the value sets its entry, else "[ ] text"; none while the value is empty.
+    std::vector<std::string> BitListEntries() const;
+    // False: the row shows no value, as for one not read yet (a page that reads its values
+    // itself says so until its first read); True by default.
+    bool ValueRead() const { return m_ValueRead; }
+    void SetValueRead(bool value) { m_ValueRead = value; }
+    // The most decimals a number shows, -1 for as many as the value holds: a value converted
+    // from the unit it is held in shows no more than the held value carried.
+    int32_t ShownDecimals() const { return m_ShownDecimals; }
+    void SetShownDecimals(int32_t value) { m_ShownDecimals = value; }
 
     // --- Label, unit, tool tips, status icon ---------------------------------------------------
     const std::string& LabelText() const { return m_LabelText; }
@@ -153,10 +168,12 @@ class ctlParameter : public widgets::Control {
     bool m_ValuePassword = false;
     widgets::OleColor m_ValueForeColor = widgets::vbWindowText;
     std::string m_ValueList;
+    bool m_ValueRead = true;
+    int32_t m_ShownDecimals = -1;
     std::string m_LabelText;
     int32_t m_LabelWidth = 0;
     std::string m_UnitText;
-    int32_t m_UnitWidth = 0;
+    int32_t m_UnitWidth = kDefaultUnitWidth;
     std::string m_ParameterToolTip;
     std::string m_IconToolTip;
     widgets::PicturePtr m_StatusIcon;

@@ -217,7 +217,12 @@ HartCommDocument ParseHartDocument(std::string_view xml) {
     const std::string name = node.BaseName();
 
     HartCommDocument doc;
-    doc.CommunicationReference = node.GetAttribute("communicationReference").value_or("");
+    // Only the documents that carry a reference keep one: a connect request asks for it and a
+    // communication error stands in for an answer, so neither writes one back.
+    const bool carriesReference = name != "ConnectRequest" && name != "CommunicationError";
+    if (carriesReference) {
+        doc.CommunicationReference = node.GetAttribute("communicationReference").value_or("");
+    }
     bool ok = true;
     if (name == "ConnectRequest") {
         doc.Kind = HartDocumentKind::ConnectRequest;

@@ -2,6 +2,7 @@
 // with the method commands from the read to the identification list and closed again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
@@ -55,8 +56,8 @@ TEST_F(DemoDiagnosisTest, TerminalOpensFunction50AndReadsTheConverter) {
 
 class DemoDiagnosisKeptTest : public demo::testing::DemoKeptSessionTest {};
 
-// The status rows show the texts of their set bits, and nothing for a byte without one.
-TEST_F(DemoDiagnosisKeptTest, StatusRowsShowTheTextsOfTheirSetBits) {
+// The status rows mark every entry of their lists: the set bits with [x], the others with [ ].
+TEST_F(DemoDiagnosisKeptTest, StatusRowsMarkEveryEntryOfTheirLists) {
     ASSERT_TRUE(Run("new\nconnect\n")) << err_.str();
     std::vector<uint8_t> status(25, 0);
     status[8] = 0x82;  // two bits (the rules store the byte in the other bit order)
@@ -65,10 +66,16 @@ TEST_F(DemoDiagnosisKeptTest, StatusRowsShowTheTextsOfTheirSetBits) {
     EXPECT_TRUE(Run("open-ui 50\npress next\nform\npress cancel\nclose-ui 50\n")) << err_.str();
     const std::string out = out_.str();
     SCOPED_TRACE(out);
+    std::smatch byte8;
+    ASSERT_TRUE(std::regex_search(
+        out, byte8,
+        std::regex(
+            "\n    Additional device status byte 8 +((\\[[x ]\\] Byte 8, bit [0-7](, )?){8})\n")));
+    const std::string marks = byte8[1];
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 'x'), 2) << marks;
     EXPECT_TRUE(std::regex_search(
-        out, std::regex(
-                 "\n    Additional device status byte 8 +Byte 8, bit [0-7], Byte 8, bit [0-7]\n")));
-    EXPECT_TRUE(std::regex_search(out, std::regex("\n    Additional device status byte 11\n")));
+        out, std::regex("\n    Additional device status byte 11 +\\[ \\] Byte 11, bit 0, [^\n]*"
+                        "\\[ \\] Byte 11, bit 7\n")));
     EXPECT_FALSE(std::regex_search(out, std::regex(" 8\n")));
 }
 

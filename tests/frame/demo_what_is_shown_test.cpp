@@ -5,6 +5,7 @@
 // on. Each case is one session (after an optional earlier run); pictures are read as XML.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
@@ -72,8 +74,56 @@ std::vector<DrawnRow> RowsOf(const pugi::xml_document& picture) {
     return rows;
 }
 
+// The byte ranges of the words (parts between spaces) of a label.
+std::vector<std::pair<size_t, size_t>> WordsOf(const std::string& text) {
+    std::vector<std::pair<size_t, size_t>> words;
+    for (size_t at = text.find_first_not_of(' '); at != std::string::npos;
+         at = text.find_first_not_of(' ', at)) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        words.emplace_back(at, end);
+        at = end;
+    }
+    return words;
+}
+
+// Whether a label drawn as head … tail (a whole label: head alone) keeps a whole word of those
+// in which its title differs from another label (the words between what both have alike at
+// their beginnings and at their ends).
+bool KeepsADifferingWord(const std::string& title, const std::string& head, const std::string& tail,
+                         const std::string& other) {
+    const auto mine = WordsOf(title);
+    const auto theirs = WordsOf(other);
+    const auto word = [](const std::string& t, std::pair<size_t, size_t> w) {
+        return t.substr(w.first, w.second - w.first);
+    };
+    size_t same = 0;
+    while (same < mine.size() && same < theirs.size() &&
+           word(title, mine[same]) == word(other, theirs[same])) {
+        ++same;
+    }
+    size_t sameEnd = 0;
+    while (sameEnd < mine.size() - same && sameEnd < theirs.size() - same &&
+           word(title, mine[mine.size() - 1 - sameEnd]) ==
+               word(other, theirs[theirs.size() - 1 - sameEnd])) {
+        ++sameEnd;
+    }
+    const size_t tailStart = title.size() - tail.size();
+    for (size_t i = same; i + sameEnd < mine.size(); ++i) {
+        if (mine[i].second <= head.size() || mine[i].first >= tailStart) return true;
+    }
+    return false;
+}
+
+// The beginning and end a label shows of its title; the whole title as beginning when uncut.
+std::pair<std::string, std::string> ShownParts(const DrawnRow& row) {
+    const size_t cut = row.Label.find(kEllipsis);
+    if (cut == std::string::npos) return {row.Label, ""};
+    return {row.Label.substr(0, cut), row.Label.substr(cut + std::string(kEllipsis).size())};
+}
+
 // Every label lies inside its column, shows its whole label or a middle cut of it, and differs
-// from every other label of the picture.
+// from every other label of the picture; of a cut label and another, one keeps a whole word in
+// which they differ, so the two do not read alike.
 void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
     std::set<std::string> seen;
     for (const DrawnRow& row : rows) {
@@ -89,7 +139,46 @@ void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
         EXPECT_TRUE(row.Title.starts_with(head) && row.Title.ends_with(tail) &&
                     head.size() + tail.size() < row.Title.size())
             << row.Label;
+        for (const DrawnRow& other : rows) {
+            if (&other == &row || other.Label.empty() || other.Title == row.Title) continue;
+            const auto [otherHead, otherTail] = ShownParts(other);
+            EXPECT_TRUE(KeepsADifferingWord(row.Title, head, tail, other.Title) ||
+                        (other.Label != other.Title &&
+                         KeepsADifferingWord(other.Title, otherHead, otherTail, row.Title)))
+                << row.Label << " reads like " << other.Label;
+        }
     }
+}
+
+// The unit a picture draws on the row with the whole label title.
+std::string UnitOf(const pugi::xml_document& picture, const std::string& title) {
+    for (const DrawnRow& row : RowsOf(picture)) {
+        if (row.Title == title) return row.Unit;
+    }
+    ADD_FAILURE() << "no row " << title;
+    return {};
+}
+
+// The navigation's hosted page larger than its area: seen from its top left corner, a scroll
+// bar along its right side and one along its bottom, none of it drawn past them.
+void ExpectHostedPageScrolls(const pugi::xml_document& picture) {
+    const pugi::xml_node page = picture.select_node("/svg/svg").node();
+    ASSERT_TRUE(page) << "no hosted page";
+    const int x = Number(page, "x");
+    const int y = Number(page, "y");
+    const int width = Number(page, "width");
+    const int height = Number(page, "height");
+    EXPECT_EQ(std::string(page.attribute("viewBox").value()),
+              "0 0 " + std::to_string(width) + " " + std::to_string(height));
+    const auto bar = [&](int bx, int by, int bw, int bh) {
+        const std::string path = "/svg/rect[@x='" + std::to_string(bx) + "'][@y='" +
+                                 std::to_string(by) + "'][@width='" + std::to_string(bw) +
+                                 "'][@height='" + std::to_string(bh) + "']";
+        return static_cast<bool>(picture.select_node(path.c_str()));
+    };
+    EXPECT_TRUE(bar(x + width, y, 255, height)) << "no vertical scroll bar";
+    EXPECT_TRUE(bar(x, y + height, width, 255)) << "no horizontal scroll bar";
+    EXPECT_LE(x + width + 255, Number(picture.child("svg"), "width") * 15);
 }
 
 std::vector<std::string> TextsOf(const pugi::xml_document& picture) {
@@ -295,6 +384,106 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
          {},
          {{"live.svg", {"kg/s", "mA"}, {}, 18, nullptr},
           {"sim.svg", {"kg/s", "mA"}, {}, 4, nullptr}}},
+
+        // --- status lists and readings ---------------------------------------------------
+        {"a healthy converter's status steps mark every entry of their lists",
+         {},
+         "",
+         nullptr,
+         "new\nupload\nnav\nnode Diagnosis\npress next\nform\nsvg {project}/s1.svg\n"
+         "press next\nform\nsvg {project}/s2.svg\npress cancel\n",
+         true,
+         {"\n    Device status +\\[ \\] Primary variable out of limits, \\[ \\] Non-primary",
+          "\n    Additional device status byte 0 +\\[ \\] Byte 0, bit 0, [^\n]*\\[ \\] Byte 0, "
+          "bit 7\n"},
+         {"Additional device status byte [0-9]+\n"},
+         {},
+         {{"s1.svg",
+           {"[ ] Primary variable out of limits", "[ ] Device malfunction"},
+           {},
+           -1,
+           nullptr},
+          {"s2.svg",
+           {"[ ] Byte 0, bit 0", "[ ] Byte 0, bit 7", "[ ] Byte 3, bit 7"},
+           {},
+           -1,
+           nullptr}}},
+        {"the live list shows no value it has not read",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nopen-ui 60\nsimulate a 12\nopen-ui 41\nwait 5s\nlive\nwait 30s\n"
+         "live\n",
+         true,
+         {"\n  Temperature +degC\n[\\s\\S]*\n  Temperature +[0-9.]+ degC\n",
+          "\n  Current output A +mA\n[\\s\\S]*\n  Current output A +12.000 mA\n"},
+         {"-273.15", "Current output A +0.000 mA"},
+         {},
+         {}},
+        {"the measured values node shows no value before its first read; its picture scrolls",
+         {},
+         "",
+         nullptr,
+         "new\nconnect\nnav\nnode \"Measured values\"\nform\nnav --svg {project}/n.svg\n"
+         "node Diagnosis\nnav --svg {project}/d.svg\n",
+         true,
+         {"\n  Temperature +degC +ok\n"},
+         {"-273.15"},
+         {},
+         {{"n.svg", {}, {}, -1, ExpectHostedPageScrolls},
+          {"d.svg", {}, {}, -1, ExpectHostedPageScrolls}}},
+        {"a Single converted from the unit it is held in shows the digits it carried",
+         {},
+         "",
+         nullptr,
+         "new\nupload\nnode \"Process control\"\nenter \"System control minimum temperature\" "
+         "5\nwrite\nupload\nform\nsvg {project}/pc.svg\n",
+         true,
+         {"\n  System control minimum temperature +5 +degC +ok\n"},
+         {"4\\.99999"},
+         {},
+         {{"pc.svg",
+           {"5", "degC"},
+           {"4.999994"},
+           -1,
+           [](const pugi::xml_document& p) {
+               for (const DrawnRow& row : RowsOf(p)) {
+                   if (row.Title.find("imum temperature") == std::string::npos) continue;
+                   const std::string word = row.Title.substr(row.Title.find("imum") - 2);
+                   EXPECT_TRUE(row.Label.ends_with(word)) << row.Label;
+               }
+           }}}},
+        {"the pulse and counter pages' pictures draw the units their forms show",
+         {},
+         "",
+         nullptr,
+         "new\nupload\nnode \"Pulse output D\"\nsvg {project}/d.svg\nnode \"Counter 3\"\n"
+         "svg {project}/k.svg\nnode \"Current output A\"\nsvg {project}/a.svg\n"
+         "node \"Measuring page 2\"\nsvg {project}/m2.svg\n",
+         true,
+         {},
+         {},
+         {},
+         {{"d.svg",
+           {},
+           {},
+           -1,
+           [](const pugi::xml_document& p) {
+               EXPECT_EQ(UnitOf(p, "Pulse output D maximum pulse rate"), "Hz");
+               EXPECT_EQ(UnitOf(p, "Pulse output D pulse value (volume)"), "L");
+               EXPECT_EQ(UnitOf(p, "Pulse output D time constant"), "s");
+           }},
+          {"k.svg",
+           {},
+           {},
+           -1,
+           [](const pugi::xml_document& p) {
+               EXPECT_EQ(UnitOf(p, "Counter A time constant"), "s");
+               EXPECT_EQ(UnitOf(p, "Counter A preset value (mass)"), "kg");
+               EXPECT_EQ(UnitOf(p, "Counter A set value (mass)"), "kg");
+           }},
+          {"a.svg", {}, {}, -1, nullptr},
+          {"m2.svg", {}, {}, -1, nullptr}}},
 
         // --- the step header -------------------------------------------------------------
         {"the step header counts the step the bar marks",

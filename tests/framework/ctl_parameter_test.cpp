@@ -166,9 +166,14 @@ TEST(CtlParameterTest, DisplayTextFollowsTheControlType) {
         {"value field with format", pctlValueField, Variant(2.5), false, "2.50"},
         {"list entry", pctlSelectionList, Variant(int16_t{1}), false, "On"},
         {"list without entry", pctlSelectionList, Variant(int16_t{7}), false, "7"},
-        {"bit list", pctlBitList, Variant("1|0|1"), false, "Off, Bit 2"},
-        {"bit list, entry without text", pctlBitList, Variant("0|1|0|1"), false, "On"},
-        {"bit list, no bit set", pctlBitList, Variant("0|0|0|1"), false, ""},
+        // A bit list marks every entry of its list, set or not, as show prints it.
+        {"bit list", pctlBitList, Variant("1|0|1"), false, "[x] Off, [ ] On, [x] Bit 2"},
+        {"bit list, entry without text", pctlBitList, Variant("0|1|0|1"), false,
+         "[ ] Off, [x] On, [ ] Bit 2"},
+        {"bit list, no bit set", pctlBitList, Variant("0|0|0|1"), false,
+         "[ ] Off, [ ] On, [ ] Bit 2"},
+        {"bit list, shorter value", pctlBitList, Variant("1"), false, "[x] Off, [ ] On, [ ] Bit 2"},
+        {"bit list, not read", pctlBitList, Variant(), false, ""},
         {"check box", pctlCheckBox, Variant(true), false, "[x]"},
         {"command button", pctlCommandButton, Variant(), false, "Reset"},
         {"masked", pctlValueField, Variant("5190"), true, kMaskedValue},
@@ -187,6 +192,41 @@ TEST(CtlParameterTest, DisplayTextFollowsTheControlType) {
         if (c.masked) {
             EXPECT_EQ(row.DumpDetails().find("5190"), std::string::npos);
         }
+    }
+}
+
+// A number shows at most the row's shown decimals, rounded, in its own type; a row whose value
+// is not read shows nothing whatever it holds.
+TEST(CtlParameterTest, ShownDecimalsAndUnreadValues) {
+    struct Case {
+        const char* name;
+        Variant value;
+        int32_t decimals;
+        std::string format;
+        bool read;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a Single converted from kelvin", Variant(4.999994f), 4, "", true, "5"},
+        {"another", Variant(19.99999f), 4, "", true, "20"},
+        {"digits it has stay", Variant(1.2346f), 4, "", true, "1.2346"},
+        {"rounded up and down", Variant(0.12344f), 4, "", true, "0.1234"},
+        {"a Double", Variant(4.999994), 4, "", true, "5"},
+        {"no limit", Variant(4.999994f), -1, "", true, "4.999994"},
+        {"under a format", Variant(4.999994f), 4, "0.0##", true, "5.0"},
+        {"a text", Variant("abc"), 2, "", true, "abc"},
+        {"not read", Variant(-273.15), -1, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctlParameter row;
+        row.SetControlType(pctlValueField);
+        row.SetValueFormat(c.format);
+        row.SetShownDecimals(c.decimals);
+        row.SetValueRead(c.read);
+        row.SetValue(c.value);
+        EXPECT_EQ(row.DisplayText(), c.shown);
+        EXPECT_EQ(platform::CStr(row.Value()), platform::CStr(c.value));  // only shown rounded
     }
 }
 

@@ -73,6 +73,24 @@ TEST(FdtHartDocumentsTest, EveryKindSurvivesBuildAndParse) {
         EXPECT_EQ(back.ErrorCode, d.ErrorCode);
         EXPECT_EQ(back.ErrorDescriptor, d.ErrorDescriptor);
     }
+
+    // A reference on a document that carries none is not read, so what is read is built again.
+    const std::string head =
+        "<FDT xmlns=\"x-schema:FDTHARTCommunicationSchema.xml\" "
+        "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    for (const std::string& xml :
+         {head + "<ConnectRequest communicationReference=\"x\" shortAddress=\"2\"/></FDT>",
+          head + "<fdt:CommunicationError communicationReference=\"x\" communicationError=\"1\" "
+                 "descriptor=\"no answer\"/></FDT>"}) {
+        SCOPED_TRACE(xml);
+        const HartCommDocument read = ParseHartDocument(xml);
+        EXPECT_EQ(read.CommunicationReference, "");
+        const HartCommDocument again = ParseHartDocument(BuildHartDocument(read));
+        EXPECT_EQ(again.Kind, read.Kind);
+        EXPECT_EQ(again.CommunicationReference, read.CommunicationReference);
+        EXPECT_EQ(again.ShortAddress, read.ShortAddress);
+        EXPECT_EQ(again.ErrorCode, read.ErrorCode);
+    }
 }
 
 // The paths and attributes a reader of the answer uses (the communication monitor among them).

@@ -138,6 +138,10 @@ TEST(LanguageNames, ValueListFromCodes) {
         {"is", " 0:Icelandic"},
         {"nd", " 0:North Ndebele"},
         {"aazu", " 0:Afar| 1:Zulu"},
+        // Two characters a code, not two bytes: "\xC3\xA4" is one character.
+        {"\xC3\xA4"
+         "enden",
+         "| 1:North Ndebele| 2:English"},
         {"dededededededededededeen",
          " 0:German| 1:German| 2:German| 3:German| 4:German| 5:German| 6:German| 7:German| "
          "8:German| 9:German| 10:German| 11:English"},

@@ -1,6 +1,8 @@
 #include "ui/frame/control_pictures.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/ctl_parameter.h"
 #include "ui/frame/ctl_navig_container.h"
@@ -44,8 +46,24 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     const widgets::OleColor field =
         row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;
     out.Rect(x + labelWidth, y, valueWidth, height, field, widgets::RGB(122, 122, 122));
-    out.Text(x + labelWidth + 45, textTop, row->DisplayText(), font,
-             row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText);
+    const widgets::OleColor valueColor =
+        row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText;
+    const int lineHeight = widgets::LineHeightTwips(font);
+    const std::vector<std::string> entries =
+        row->ControlType() == framework::pctlBitList && row->ValueRead()
+            ? row->BitListEntries()
+            : std::vector<std::string>();
+    if (entries.size() > 1 && height >= 2 * lineHeight) {
+        // A bit list as tall as two lines lists its entries one a line from the top, as many
+        // as the box holds.
+        const int lines =
+            std::min<int>(static_cast<int>(entries.size()), (height - 60) / lineHeight);
+        for (int i = 0; i < lines; ++i) {
+            out.Text(x + labelWidth + 45, y + 30 + i * lineHeight, entries[i], font, valueColor);
+        }
+    } else {
+        out.Text(x + labelWidth + 45, textTop, row->DisplayText(), font, valueColor);
+    }
     if (unitWidth > 0) {
         out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);
     }

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
+#include "platform/code_page.h"
 #include "platform/vb_error.h"
 
 namespace ui {
@@ -216,9 +219,16 @@ std::span<const ISO639_1> ISO639Table() {
 platform::Variant clsISO639::LanguageNamesFromISO639(const std::string& ISO639_IDs) const {
     std::string result;
     int16_t k = 0;
-    for (size_t pos = 0; pos + 2 <= ISO639_IDs.size(); pos += 2) {
-        const char code[2] = {ISO639_IDs[pos], ISO639_IDs[pos + 1]};
-        if (const ISO639_1* row = FindCode(code)) {
+    // Codes are taken two characters at a time; a character outside ASCII matches no code
+    // but still counts as one.
+    const std::vector<std::string_view> chars = platform::Utf8Characters(ISO639_IDs);
+    for (size_t pos = 0; pos + 2 <= chars.size(); pos += 2) {
+        const ISO639_1* row = nullptr;
+        if (chars[pos].size() == 1 && chars[pos + 1].size() == 1) {
+            const char code[2] = {chars[pos][0], chars[pos + 1][0]};
+            row = FindCode(code);
+        }
+        if (row) {
             if (k > 0) result += "|";
             result += ' ';
             result += std::to_string(k);

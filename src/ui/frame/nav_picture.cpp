@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -48,29 +49,44 @@ void CollectNodes(const platform::XmlNode& parent, int level, std::vector<ShownN
     }
 }
 
-// The vertical scroll bar of a tree taller than its control at the control's right edge: the
-// arrow buttons at both ends and the thumb, whose length and place tell which share of the
-// lines is seen.
-void PaintScrollBar(int x, int top, int height, int first, int seen, int total,
-                    widgets::SvgWriter& out) {
-    const widgets::OleColor arrow = widgets::vbButtonText;
-    out.Rect(x, top, kScrollBarWidth, height, widgets::RGB(240, 240, 240));
-    for (const bool up : {true, false}) {
-        const int y = up ? top : top + height - kScrollBarWidth;
-        out.Rect(x, y, kScrollBarWidth, kScrollBarWidth, widgets::vbButtonFace,
-                 widgets::RGB(160, 160, 160));
-        const int cx = x + kScrollBarWidth / 2;
-        const int tip = y + (up ? 90 : kScrollBarWidth - 90);
-        const int base = y + (up ? kScrollBarWidth - 105 : 105);
-        out.Line(cx - 60, base, cx, tip, arrow);
-        out.Line(cx, tip, cx + 60, base, arrow);
-    }
-    const int track = std::max(0, height - 2 * kScrollBarWidth);
-    const int thumb = std::max(std::min(track, 120), track * seen / std::max(1, total));
-    const int thumbTop =
-        top + kScrollBarWidth + (track - thumb) * first / std::max(1, total - seen);
-    out.Rect(x + 15, thumbTop, kScrollBarWidth - 30, thumb, widgets::RGB(205, 205, 205),
+// A scroll bar of something larger than the control that shows it: the arrow buttons at both
+// ends and the thumb, whose length and place tell which share is seen (first of total seen
+// from, seen of it shown). Vertical along x from top, or horizontal along top from x; length
+// is the bar's length.
+void PaintScrollBar(int x, int top, int length, int first, int seen, int total,
+                    widgets::SvgWriter& out, bool horizontal = false) {
+    // Along the bar (a) and across it (b), turned into x and y.
+    const auto rect = [&](int a, int b, int along, int across, widgets::OleColor fill,
+                          std::optional<widgets::OleColor> border) {
+        const int rx = horizontal ? x + a : x + b;
+        const int ry = horizontal ? top + b : top + a;
+        const int w = horizontal ? along : across;
+        const int h = horizontal ? across : along;
+        out.Rect(rx, ry, w, h, fill, border);
+    };
+    const auto line = [&](int a1, int b1, int a2, int b2) {
+        if (horizontal) {
+            out.Line(x + a1, top + b1, x + a2, top + b2, widgets::vbButtonText);
+        } else {
+            out.Line(x + b1, top + a1, x + b2, top + a2, widgets::vbButtonText);
+        }
+    };
+    rect(0, 0, length, kScrollBarWidth, widgets::RGB(240, 240, 240), std::nullopt);
+    for (const bool back : {true, false}) {
+        const int a = back ? 0 : length - kScrollBarWidth;
+        rect(a, 0, kScrollBarWidth, kScrollBarWidth, widgets::vbButtonFace,
              widgets::RGB(160, 160, 160));
+        const int middle = kScrollBarWidth / 2;
+        const int tip = a + (back ? 90 : kScrollBarWidth - 90);
+        const int base = a + (back ? kScrollBarWidth - 105 : 105);
+        line(base, middle - 60, tip, middle);
+        line(tip, middle, base, middle + 60);
+    }
+    const int track = std::max(0, length - 2 * kScrollBarWidth);
+    const int thumb = std::max(std::min(track, 120), track * seen / std::max(1, total));
+    const int thumbStart = kScrollBarWidth + (track - thumb) * first / std::max(1, total - seen);
+    rect(thumbStart, 15, thumb, kScrollBarWidth - 30, widgets::RGB(205, 205, 205),
+         widgets::RGB(160, 160, 160));
 }
 
 // The shown nodes in the tree control between top and bottom, indented by level, the selected
@@ -123,6 +139,30 @@ std::string NestedPicture(const widgets::UserControl& page, int x, int y, int wi
                              std::regex_constants::format_first_only);
     static const std::regex clipName(R"((id="|url\(#)clip)");
     return std::regex_replace(svg, clipName, "$1pageclip");
+}
+
+// The hosted page in its area at x, y: a page larger than the area is seen from its top left
+// corner, with a scroll bar along each side it goes on beyond, as the frame shows it.
+std::string HostedPagePicture(const widgets::UserControl& page, int x, int y, int width, int height,
+                              widgets::SvgWriter& out) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    bool vertical = page.Height() > height;
+    const bool horizontal = page.Width() > width - (vertical ? kScrollBarWidth : 0);
+    vertical = page.Height() > height - (horizontal ? kScrollBarWidth : 0);
+    const int seenWidth = std::max(0, width - (vertical ? kScrollBarWidth : 0));
+    const int seenHeight = std::max(0, height - (horizontal ? kScrollBarWidth : 0));
+    if (vertical) {
+        PaintScrollBar(x + seenWidth, y, seenHeight, 0, seenHeight, page.Height(), out);
+    }
+    if (horizontal) {
+        PaintScrollBar(x, y + seenHeight, seenWidth, 0, seenWidth, page.Width(), out, true);
+    }
+    if (vertical && horizontal) {
+        out.Rect(x + seenWidth, y + seenHeight, kScrollBarWidth, kScrollBarWidth,
+                 widgets::vbButtonFace);
+    }
+    return NestedPicture(page, x, y, seenWidth, seenHeight);
 }
 
 // A lamp for a connection: green connected, amber on the way, grey not connected.
@@ -240,8 +280,8 @@ std::string NavigationPicture(const ctlNavigContainer& container) {
     if (const auto area = browser->GetNavContainer(); area && !area->GUIControls().empty()) {
         if (const auto hosted = std::dynamic_pointer_cast<widgets::UserControl>(
                 area->GUIControls().back().object)) {
-            page = NestedPicture(*hosted, kTreeWidth + 60, top + 60, width - kTreeWidth - 60,
-                                 bottom - top - 60);
+            page = HostedPagePicture(*hosted, kTreeWidth + 60, top + 60, width - kTreeWidth - 60,
+                                     bottom - top - 60, out);
         }
     }
     char size[96];

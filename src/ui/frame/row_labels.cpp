@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "framework/ctl_parameter.h"
@@ -36,6 +38,51 @@ bool Shown(const widgets::Control& row, const widgets::UserControl& page) {
     return true;
 }
 
+// The byte ranges of the words (parts between spaces) of text.
+struct Word {
+    size_t Start;
+    size_t End;
+};
+std::vector<Word> WordsOf(const std::string& text) {
+    std::vector<Word> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        const size_t end = std::min(text.find(' ', start), text.size());
+        words.push_back({start, end});
+        at = end;
+    }
+    return words;
+}
+
+// Where text differs from another label: the first and the last of its words that the other
+// label does not have in the same place counted from the beginning or from the end.
+struct Difference {
+    Word First;
+    Word Last;
+};
+std::optional<Difference> DifferenceFrom(const std::string& text, const std::string& other) {
+    const std::vector<Word> mine = WordsOf(text);
+    const std::vector<Word> theirs = WordsOf(other);
+    const auto word = [](const std::string& t, const Word& w) {
+        return std::string_view(t).substr(w.Start, w.End - w.Start);
+    };
+    size_t same = 0;
+    while (same < mine.size() && same < theirs.size() &&
+           word(text, mine[same]) == word(other, theirs[same])) {
+        ++same;
+    }
+    size_t sameEnd = 0;
+    while (sameEnd < mine.size() - same && sameEnd < theirs.size() - same &&
+           word(text, mine[mine.size() - 1 - sameEnd]) ==
+               word(other, theirs[theirs.size() - 1 - sameEnd])) {
+        ++sameEnd;
+    }
+    if (same + sameEnd >= mine.size()) return std::nullopt;  // no word of its own
+    return Difference{mine[same], mine[mine.size() - 1 - sameEnd]};
+}
+
 }  // namespace
 
 int RowLabelWidth(const framework::ctlParameter& row) {
@@ -48,16 +95,22 @@ int RowUnitWidth(const framework::ctlParameter& row, int labelWidth) {
 }
 
 std::string CutLabel(const std::string& text, const widgets::StdFont& font, int room,
-                     const std::set<std::string>& taken) {
+                     const std::set<std::string>& taken, const std::vector<std::string>& others) {
     if (widgets::TextWidthTwips(text, font) <= room) return text;
     const std::vector<size_t> starts = CharacterStarts(text);
     const int count = static_cast<int>(starts.size()) - 1;
     const auto cut = [&](int head, int tail) {
         return text.substr(0, starts[head]) + kEllipsis + text.substr(starts[count - tail]);
     };
+    std::vector<Difference> differences;
+    for (const std::string& other : others) {
+        if (other == text) continue;
+        if (auto difference = DifferenceFrom(text, other)) differences.push_back(*difference);
+    }
     struct Cut {
         std::string Text;
-        int Off;  // how far the beginning's width lies from a quarter of the shown text
+        int Apart;  // how many other labels it keeps a whole word of difference from
+        int Off;    // how far the beginning's width lies from a quarter of the shown text
         int Tail;
     };
     // For each length of the beginning the longest end that still fits; a longer beginning
@@ -70,10 +123,17 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
         if (tail < 0) break;
         const int headWidth = widgets::TextWidthTwips(text.substr(0, starts[head]), font);
         const int tailWidth = widgets::TextWidthTwips(text.substr(starts[count - tail]), font);
-        cuts.push_back({cut(head, tail), std::abs(3 * headWidth - tailWidth), tail});
+        const size_t headEnd = starts[head];
+        const size_t tailStart = starts[count - tail];
+        const int apart = static_cast<int>(
+            std::count_if(differences.begin(), differences.end(), [&](const Difference& d) {
+                return headEnd >= d.First.End || tailStart <= d.Last.Start;
+            }));
+        cuts.push_back({cut(head, tail), apart, std::abs(3 * headWidth - tailWidth), tail});
     }
     if (cuts.empty()) return {};  // not even the ellipsis fits
     std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        if (a.Apart != b.Apart) return a.Apart > b.Apart;
         return a.Off != b.Off ? a.Off < b.Off : a.Tail > b.Tail;
     });
     for (const Cut& c : cuts) {
@@ -97,10 +157,12 @@ std::map<const framework::ctlParameter*, std::string> ShownRowLabels(
         shown[row] = row->LabelText();
         taken.insert(row->LabelText());
     }
+    std::vector<std::string> labels;
+    for (const auto* row : rows) labels.push_back(row->LabelText());
     for (const auto* row : rows) {
         if (shown.count(row) != 0) continue;
         const std::string text =
-            CutLabel(row->LabelText(), row->Font(), LabelRoom(RowLabelWidth(*row)), taken);
+            CutLabel(row->LabelText(), row->Font(), LabelRoom(RowLabelWidth(*row)), taken, labels);
         shown[row] = text;
         taken.insert(text);
     }

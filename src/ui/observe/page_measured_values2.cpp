@@ -1,5 +1,6 @@
 #include "ui/observe/page_measured_values2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/ctl_param_help.h"
@@ -151,7 +152,22 @@ measured_values2::measured_values2() : ObservePage("measured_values2", kForm) {}
 
 void measured_values2::InitPage() {
     ArrangeAlternativeRows();
+    ShowReadRows({});
     StartReadingValues();
+}
+
+void measured_values2::ShowReadRows(const std::vector<std::string>& records) {
+    for (const widgets::ControlPtr& control : Controls()) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row) continue;
+        const std::string& tag = row->ParameterTag();
+        const std::string record = tag.substr(0, tag.find('/') + 1);
+        if (std::find(records.begin(), records.end(), record) != records.end()) {
+            row->SetValueRead(true);
+        } else if (records.empty()) {
+            row->SetValueRead(false);
+        }
+    }
 }
 
 bool measured_values2::ExitControls() {
@@ -236,6 +252,7 @@ void measured_values2::IPrivateProcess_OnProcessFinished(const std::string& Invo
         Halt();
         return;
     }
+    ShowReadRows(m_Executed);
     if (m_bFirstPass) {
         m_bFirstPass = false;
         int32_t status = 0;

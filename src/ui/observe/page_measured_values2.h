@@ -9,7 +9,9 @@
 //
 // A completion is judged by its ExtraData and by the error bits of the records that exchange
 // read. A failed completion or a refused restart shows its message and stops the reading
-// (State Stopped); only closing and reopening the page reads again.
+// (State Stopped); only closing and reopening the page reads again. A row shows no value until
+// an exchange of this page has read its record without failure: the data set's value is no
+// reading.
 
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ class measured_values2 final : public ObservePage {
 
   private:
     void ArrangeAlternativeRows();
+    // The rows of the records a completed exchange read show their values; no records: every
+    // row shows none, as its value is not read yet.
+    void ShowReadRows(const std::vector<std::string>& records);
     void StartReadingValues();
     void QueueList(bool firstPass);
     // Starts the queued list; false (with message and trace) when it did not start.

@@ -5,6 +5,7 @@
 
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
+#include "framework/ctl_parameter.h"
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "ui/controls/ctl_orientation_area.h"
@@ -20,6 +21,9 @@ namespace {
 
 using widgets::New;
 
+// The rows whose form gives no unit width take the row's own.
+constexpr int32_t kDefUnit = framework::kDefaultUnitWidth;
+
 // The settings rows (a counter's own elements) and the command rows with the set values;
 // commandLabelWidth is the label width of the reset, set and stop rows.
 // clang-format off
@@ -31,9 +35,9 @@ using widgets::New;
     DTM_INPUT_ROW(10, 5160, 1080, 3705, cutoffVolumeHysteresis, " 100%", 1, 0, -35, "0.0##"),   \
     DTM_INPUT_ROW(5, 360, 1200, 4305, cutoffMass, "LOW FLOW CUTOFF", 1, -45, 0, "0.0##"),       \
     DTM_INPUT_ROW(6, 5160, 1200, 3705, cutoffMassHysteresis, " 100%", 1, 0, -35, "0.0##"),      \
-    DTM_INPUT_ROW(3, 360, 1440, 4305, timeConstant, "TIME CONST", 1, -45, 0, "0.0##"),          \
-    DTM_INPUT_ROW(25, 360, 1800, 4305, presetVolume, "PRESET VAL", 1, -45, 0, "0.0##"),         \
-    DTM_INPUT_ROW(4, 360, 1920, 4305, presetMass, "PRESET VAL", 1, -45, 0, "0.0##")
+    DTM_INPUT_ROW(3, 360, 1440, 4305, timeConstant, "TIME CONST", 1, -45, kDefUnit, "0.0##"),   \
+    DTM_INPUT_ROW(25, 360, 1800, 4305, presetVolume, "PRESET VAL", 1, -45, kDefUnit, "0.0##"),  \
+    DTM_INPUT_ROW(4, 360, 1920, 4305, presetMass, "PRESET VAL", 1, -45, kDefUnit, "0.0##")
 #define CNT_COMMANDS(commandLabelWidth, reset, setVolume, setMass, setValueVolume, setValueMass, \
                      stop, start)                                                                \
     DTM_INPUT_ROW(7, 360, 2640, 4305, reset, "RESET COUNTER", 5, commandLabelWidth, 0, "0.0##"), \
@@ -41,8 +45,8 @@ using widgets::New;
                   "0.0##"),                                                                      \
     DTM_INPUT_ROW(14, 360, 3360, 4305, setMass, "SET COUNTER", 5, commandLabelWidth, 0,         \
                   "0.0##"),                                                                      \
-    DTM_INPUT_ROW(8, 360, 3600, 4305, setValueVolume, "SET CNT", 1, -45, 0, "0.0##"),           \
-    DTM_INPUT_ROW(11, 360, 3720, 4305, setValueMass, "SET CNT", 1, -45, 0, "0.0##"),            \
+    DTM_INPUT_ROW(8, 360, 3600, 4305, setValueVolume, "SET CNT", 1, -45, kDefUnit, "0.0##"),    \
+    DTM_INPUT_ROW(11, 360, 3720, 4305, setValueMass, "SET CNT", 1, -45, kDefUnit, "0.0##"),     \
     DTM_INPUT_ROW(12, 360, 4200, 4305, stop, "STOP COUNTER", 5, commandLabelWidth, 0, "0.0##"), \
     DTM_INPUT_ROW(13, 360, 4560, 4305, start, "START COUNTER", 5, -45, 0, "0.0##")
 #define CNT_OTHERS                                                                            \
