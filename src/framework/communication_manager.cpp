@@ -329,6 +329,7 @@ void CommunicationManager::FinishDisconnectWaiters(bool ok) {
 bool CommunicationManager::SendTransaction(HartTransaction& transaction,
                                            TransactionCallback callback, bool bRetry) {
     ClearAnswer(transaction);
+    transaction.Sends = 0;
     PendingTransaction entry;
     entry.Transaction = &transaction;
     entry.Callback = std::move(callback);
@@ -341,7 +342,7 @@ bool CommunicationManager::Send(PendingTransaction entry) {
     if (m_ConnectionState != csConnected && m_ConnectionState != csValidConnected) return false;
     const auto channel = Channel();
     if (!channel || m_CommunicationReference.empty()) return false;
-    const HartTransaction& t = *entry.Transaction;
+    HartTransaction& t = *entry.Transaction;
     if (t.CommandNumber < 0 || t.CommandNumber > 255) return false;
     HartCommDocument doc;
     doc.Kind = HartDocumentKind::TransactionRequest;
@@ -365,6 +366,8 @@ bool CommunicationManager::Send(PendingTransaction entry) {
     if (!accepted) {
         std::erase_if(m_Pending,
                       [&](const PendingTransaction& p) { return p.InvokeId == invokeId; });
+    } else {
+        ++t.Sends;
     }
     return accepted;
 }

@@ -98,6 +98,8 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     std::unordered_set<const IPrivateDataElement*> RequestedElements;
     std::unordered_set<std::string> RequestedNames;
     std::optional<Run> Current;
+    // Sends of each element's transaction in the running or last exchange.
+    std::vector<std::pair<const IPrivateDataElement*, int32_t>> Attempts;
     uint64_t Generation = 0;
     std::deque<std::string> RecentIds;
 
@@ -204,6 +206,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         const uint64_t generation = Generation;
         const Item item = Current->Items[Current->Next];
         const auto comm = Current->Comm;
+        NoteAttempts(item.Element, t.Sends);
         if (t.CommunicationError != ceNone || t.ResponseCode.IsEmpty()) {
             MarkCommunicationError(
                 *context, item.Element,
@@ -262,6 +265,17 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             });
         }
         PostStep();
+    }
+
+    void NoteAttempts(const DataElementPtr& element, int32_t sends) {
+        const auto it = std::find_if(Attempts.begin(), Attempts.end(), [&](const auto& entry) {
+            return entry.first == element.get();
+        });
+        if (it != Attempts.end()) {
+            it->second = sends;
+        } else {
+            Attempts.emplace_back(element.get(), sends);
+        }
     }
 
     // Sets the element's communication-error field (clearing its command-error class: there
@@ -411,6 +425,7 @@ int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivat
     run.Comm = comm;
     const uint64_t generation = ++impl.Generation;
     impl.Current = std::move(run);
+    impl.Attempts.clear();
 
     if (impl.Current->Items.empty()) {
         impl.Finish();
@@ -459,6 +474,13 @@ std::string DataExchangeRequest::InvokeId() const {
 
 size_t DataExchangeRequest::RequestCount() const {
     return m_Impl->Requests.size();
+}
+
+int32_t DataExchangeRequest::Attempts(const DataElementPtr& element) const {
+    for (const auto& [sent, sends] : m_Impl->Attempts) {
+        if (sent == element.get()) return sends;
+    }
+    return 0;
 }
 
 }  // namespace framework

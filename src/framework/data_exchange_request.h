@@ -100,6 +100,10 @@ class DataExchangeRequest : public virtual platform::Object {
     std::string InvokeId() const;
     // Number of queued requests.
     size_t RequestCount() const;
+    // How often the running or last exchange sent the element's request, retries and repeats
+    // included (0: not sent). A caller whose request has an effect on the device learns so
+    // that an answer it got may be to a request the device had already carried out.
+    int32_t Attempts(const DataElementPtr& element) const;
 
   private:
     struct Impl;

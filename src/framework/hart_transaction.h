@@ -30,6 +30,9 @@ class HartTransaction : public virtual platform::Object {
     // number and sub-number of a device record (3), and a system command's code (4). 0: none.
     // Set by whoever builds the request.
     int32_t EchoedRequestBytes = 0;
+    // How often the request went to the channel since SendTransaction: retries of a failed
+    // answer and repeats of a busy one included. Set by the communication manager.
+    int32_t Sends = 0;
 };
 
 // Bit 7 of the first status byte: the device saw a communication error in the request (parity,

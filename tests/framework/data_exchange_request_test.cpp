@@ -145,10 +145,13 @@ TEST_F(DataExchangeRequestTest, BusyAnswersAreRepeatedAsTheModelAsks) {
         };
         DataExchangeRequest r;
         r.Init(*local.Context);
-        r.AddRequest(local.Add("A"), false);
+        const auto element = local.Add("A");
+        r.AddRequest(element, false);
         ASSERT_EQ(r.ExecuteDataExchangeRequests(local.Recorder, true, true), desOk);
         local.Loop.DoEvents();
         EXPECT_EQ(local.Channel->Requests.size(), c.requests);
+        // The exchange tells how often the request went out.
+        EXPECT_EQ(r.Attempts(element), static_cast<int32_t>(c.requests));
         // One progress report and one end, after the last answer.
         EXPECT_EQ(std::count(local.Log->begin(), local.Log->end(), "progress:100"), 1);
         EXPECT_EQ(local.Log->back(), "finished:" + std::to_string(c.extra));
@@ -177,6 +180,9 @@ TEST_F(DataExchangeRequestTest, ExtraDataIsTheFirstFailure) {
     ASSERT_EQ(Execute(), desOk);
     s.Loop.DoEvents();
     EXPECT_EQ(s.Channel->Commands(), (std::vector<int>{1, 2, 128, 128}));  // one retry of 128
+    EXPECT_EQ(request->Attempts(ok), 1);
+    EXPECT_EQ(request->Attempts(rec), 2);
+    EXPECT_EQ(request->Attempts(after), 0);
     EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(0x100000));
     EXPECT_EQ(ok->IPrivateDataElement_StatusFlags() & 0xFF0000, 0);
     EXPECT_EQ(refused->IPrivateDataElement_StatusFlags() & 0xFF0000, 0x100000);
@@ -194,6 +200,7 @@ TEST_F(DataExchangeRequestTest, ExtraDataIsTheFirstFailure) {
     EXPECT_EQ(refused->IPrivateDataElement_StatusFlags() & 0xFF0000, 0);
     EXPECT_EQ(rec->IPrivateDataElement_StatusFlags(), 0x300001);
     EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(0x300000));
+    EXPECT_EQ(request->Attempts(rec), 1);  // counted for each exchange anew
 }
 
 // An answer the model stored whose change handling failed (a rule's error) is no failed

@@ -3,6 +3,7 @@
 
 #include "ui/methods/delayed_function.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,17 +160,35 @@ TEST_F(DelayedFunctionTest, StartAnswersThatAreNotDelayedEndTheRunAndGiveControl
 }
 
 TEST_F(DelayedFunctionTest, FunctionThatNeverFinishesTimesOutAfterItsDelayAndFiveSeconds) {
-    for (const auto& [running, neverEnds] : {std::pair{0, false}, std::pair{128, true}}) {
-        SCOPED_TRACE(running);
+    struct Case {
+        const char* Name;
+        uint8_t Running;
+        bool NeverEnds;
+        bool PollsFail;  // every answer to a poll is lost
+    };
+    // The function that never ends comes last: it leaves the converter busy.
+    const Case cases[] = {{"status 0", 0, false, false},
+                          {"polls answered 0x88", 128, false, true},
+                          {"running on", 128, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         host_->Messages.clear();
         host_->MessageTimes.clear();
         host_->Failed = 0;
         host_->Accepted = 0;
         loop.AdvanceTime(60000);
         host_->Function.AddCalibCmdParam();
-        device->SetDelayedStatus(static_cast<uint8_t>(running), 64);
-        device->SetFunctionNeverEnds(neverEnds);
+        device->SetDelayedStatus(c.Running, 64);
+        device->SetFunctionNeverEnds(c.NeverEnds);
         device->SetFunctionDurationMs(2000);
+        device->RewriteAnswers(device::Target::Command(131),
+                               c.PollsFail ? device::SimulatedDevice::AnswerRewrite(
+                                                 [](device::SimulatedDevice::Answer& a) {
+                                                     a = {0x88, {}};
+                                                 })
+                                           : device::SimulatedDevice::AnswerRewrite(),
+                               c.PollsFail ? 1000 : 0);
+        device->ClearRequests();
         ASSERT_TRUE(host_->Function.Start(kFunction));
         ASSERT_TRUE(RunUntil([&] { return Ended(); }));
         EXPECT_EQ(host_->Messages, (std::vector<std::string>{"calibration_failed"}));
@@ -179,11 +198,97 @@ TEST_F(DelayedFunctionTest, FunctionThatNeverFinishesTimesOutAfterItsDelayAndFiv
         EXPECT_FALSE(PagesLocked());
         EXPECT_EQ(text_->Text(), "0");
         EXPECT_FLOAT_EQ(progress_->Value(), 0.0f);
+        // A lost answer is polled again at the next tick, until the time-out.
+        if (c.PollsFail) {
+            EXPECT_GE(Polls(), 7);
+        }
         // No poll follows the failure.
         const int polls = Polls();
         loop.AdvanceTime(10000);
         EXPECT_EQ(Polls(), polls);
     }
+    device->RewriteAnswers(device::Target::Command(131), nullptr, 0);
+}
+
+// A busy answer to a start whose read went out twice (its first answer echoed another object)
+// is checked with one poll: the converter running this very function lets the run go on
+// without a known duration; anything else is "device_busy". A run of unknown duration ends at
+// a status neither running nor finished or after three lost polls in a row.
+TEST_F(DelayedFunctionTest, BusyAnswerToARepeatedStartIsCheckedWithOnePoll) {
+    using Answer = device::SimulatedDevice::Answer;
+    struct Case {
+        const char* Name;
+        int BusyStarts;  // starts the converter answers busy without starting anything
+        device::SimulatedDevice::AnswerRewrite Polls;  // rewrites the answers to command 131
+        bool Accepted;
+        const char* Message;  // nullptr: the run ends with its result
+        int PollsSent;
+    };
+    // The n-th answer to command 131 and those after it. The device copies a rewrite for each
+    // answer: the counts live outside it.
+    const auto nth = [](int from, std::function<void(Answer&)> rewrite) {
+        return [from, rewrite, n = std::make_shared<int>(0)](Answer& a) {
+            if (++*n >= from) rewrite(a);
+        };
+    };
+    const auto lost = [](Answer& a) { a = {0x88, {}}; };
+    // In this order: the first finds no function run yet, the third the second's finished.
+    const Case cases[] = {
+        {"nothing running", 2, nullptr, false, "device_busy", 1},
+        {"own function running", 0, nullptr, true, nullptr, -1},
+        {"an earlier function finished", 2, nullptr, false, "device_busy", 1},
+        {"another object running", 0, nth(1, [](Answer& a) { a.Data[2] ^= 1; }), false,
+         "device_busy", 1},
+        {"check poll lost", 0, nth(1, lost), false, "device_busy", 1},
+        {"unknown status later", 0, nth(2, [](Answer& a) { a.Data[0] = 32; }), true,
+         "calibration_failed", 2},
+        {"three polls lost in a row", 0,
+         nth(2,
+             [n = std::make_shared<int>(0), lost](Answer& a) {
+                 if (++*n != 3) lost(a);  // lost, lost, answered, lost, lost, lost
+             }),
+         true, "calibration_failed", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        loop.AdvanceTime(60000);
+        host_->Messages.clear();
+        host_->Accepted = host_->Finished = host_->Failed = 0;
+        host_->Function.AddCalibCmdParam();
+        device->SetFunctionDurationMs(3000);
+        device->SetFunctionBusyCount(c.BusyStarts);
+        device->RewriteAnswers(device::Target::Object(1691, 13), [](Answer& a) { a.Data[1] ^= 1; });
+        device->RewriteAnswers(device::Target::Command(131), c.Polls, c.Polls ? 1000 : 0);
+        device->ClearRequests();
+        ASSERT_TRUE(host_->Function.Start(kFunction));
+        ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+        EXPECT_EQ(ObjectRequests(1691, 13, false), 2);
+        EXPECT_EQ(host_->Accepted, c.Accepted ? 1 : 0);
+        if (c.Message) {
+            EXPECT_EQ(host_->Messages, (std::vector<std::string>{c.Message}));
+            EXPECT_EQ(host_->Finished, 0);
+        } else {
+            EXPECT_TRUE(host_->Messages.empty());
+            EXPECT_EQ(host_->Finished, 1);
+            EXPECT_FLOAT_EQ(platform::CSng(Value("ZERO_CAL_DELAYED/ZERO_FLOW_OFFSET_PERCENT")),
+                            0.0125f);
+        }
+        if (c.PollsSent >= 0) {
+            EXPECT_EQ(Polls(), c.PollsSent);
+        }
+        if (c.Accepted) {
+            EXPECT_TRUE(host_->LockedAtAcceptance);
+            EXPECT_TRUE(host_->Function.DurationUnknown());
+            EXPECT_FLOAT_EQ(progress_->Max(), 0.0f);
+        }
+        EXPECT_FALSE(PagesLocked());
+        EXPECT_FALSE(host_->Function.TimerEnabled());
+        EXPECT_EQ(host_->Pointer, 0);
+        const int polls = Polls();
+        loop.AdvanceTime(10000);
+        EXPECT_EQ(Polls(), polls);
+    }
+    device->RewriteAnswers(device::Target::Command(131), nullptr, 0);
 }
 
 TEST_F(DelayedFunctionTest, CancelWhilePollingStopsThePollsAndUnlocks) {

@@ -240,6 +240,10 @@ bool DelayedFunction::Start(const std::string& functionRecord) {
     m_bCancelled = false;
     m_Function = functionRecord;
     ++m_Run;
+    m_DurationUnknown = false;
+    m_CheckingBusy = false;
+    m_PollDue = false;
+    m_FailedPolls = 0;
     if (m_StartFunctionRequest->OpenConnection() == 0) {
         m_Host.DelayedTrace("cmdStartCalibration_Click", "OpenConnection succeeded");
         m_StartFunctionRequest->ClearRequests();
@@ -292,34 +296,81 @@ void DelayedFunction::OnStartFinished(const platform::Variant& ExtraData) {
         c = platform::CByte(control->TransientValue);
     }
     if (!failed && (c & kDelayedMask) == kDelayed) {
-        Accept();
+        Accept(true);
         return;
     }
+    // The read went out again after an answer that was lost: the first may have started the
+    // function, which the converter now reports as busy. One poll tells.
+    if (!failed && c == kBusy && m_StartFunctionRequest->Attempts(Element(m_Function)) > 1) {
+        m_CheckingBusy = true;
+        if (SendPoll()) return;
+        m_CheckingBusy = false;
+    }
+    RefuseStart(failed       ? "error_during_connection"
+                : c == kBusy ? "device_busy"
+                             : "calibration_failed");
+}
+
+void DelayedFunction::RefuseStart(const std::string& key) {
     // Busy, failed or neither: the user gets Next or Cancel back.
     m_Host.DelayedPointer(kDefaultPointer);
     RemoveCalibCmdParam();
-    m_Host.DelayedMessage(failed       ? "error_during_connection"
-                          : c == kBusy ? "device_busy"
-                                       : "calibration_failed");
+    m_Host.DelayedMessage(key);
     m_Host.OnFunctionFailed();
 }
 
-void DelayedFunction::Accept() {
-    const auto delay = datamodel::AsDataElement(Element(m_Function + "GDC_DelayTime"));
-    m_DelaySeconds = platform::CLng(delay->TransientValue) / 10;
-    m_Deadline = ComputeDeadline(m_DelaySeconds);
+void DelayedFunction::OnCheckPollFinished(const platform::Variant& ExtraData) {
+    const bool failed = !ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0;
+    if (!failed && ReportsOwnFunctionRunning()) {
+        Accept(false);
+        return;
+    }
+    RefuseStart("device_busy");
+}
+
+bool DelayedFunction::ReportsOwnFunctionRunning() const {
+    const std::string delayed = m_Design.DelayedRecord;
+    const auto value = [&](const char* member) {
+        return platform::CLng(datamodel::AsDataElement(Element(delayed + member))->TransientValue);
+    };
+    const int32_t s = value("DELAYED_STATUS");
+    if (s != 128 && s != 160) return false;
+    for (const DelayedFunctionRecord& function : m_Design.Functions) {
+        if (m_Function != function.Name) continue;
+        return value("OBJECT_MSB") == ((function.Number >> 8) & 0xFF) &&
+               value("OBJECT_LSB") == (function.Number & 0xFF) && value("SUB") == kFunctionSub;
+    }
+    return false;
+}
+
+void DelayedFunction::Accept(bool durationKnown) {
+    m_DurationUnknown = !durationKnown;
+    m_FailedPolls = 0;
+    m_PollDue = false;
+    m_DelaySeconds = 0;
+    m_Deadline = 0;
+    if (durationKnown) {
+        const auto delay = datamodel::AsDataElement(Element(m_Function + "GDC_DelayTime"));
+        m_DelaySeconds = platform::CLng(delay->TransientValue) / 10;
+        m_Deadline = ComputeDeadline(m_DelaySeconds);
+    }
     m_Timer->SetInterval(kTimerInterval);
     m_Timer->SetEnabled(true);
     if (m_ProgressBar) {
         m_ProgressBar->SetMin(0);
         m_ProgressBar->SetMax(static_cast<float>(m_DelaySeconds));
     }
-    const float r = SecondsRemaining(m_Deadline);
-    if (m_ProgressBar) {
-        const float elapsed = static_cast<float>(m_DelaySeconds) - r;
-        m_ProgressBar->SetValue(elapsed > 0 ? elapsed : 0);
+    if (durationKnown) {
+        const float r = SecondsRemaining(m_Deadline);
+        if (m_ProgressBar) {
+            const float elapsed = static_cast<float>(m_DelaySeconds) - r;
+            m_ProgressBar->SetValue(elapsed > 0 ? elapsed : 0);
+        }
+        if (m_Text) m_Text->SetText(platform::CStr(platform::Variant(r)));
+    } else {
+        if (m_ProgressBar) m_ProgressBar->SetValue(0);
+        if (m_Text) m_Text->SetText("");
     }
-    if (m_Text) m_Text->SetText(platform::CStr(platform::Variant(r)));
     SetPagesLocked(true);
     const uint64_t run = m_Run;
     m_Host.OnFunctionAccepted();
@@ -335,6 +386,10 @@ void DelayedFunction::Poll() {
         RemoveCalibCmdParam();
         return;
     }
+    if (!SendPoll()) Fail("error_during_connection");
+}
+
+bool DelayedFunction::SendPoll() {
     if (m_PollRequest->OpenConnection() == 0) {
         m_PollRequest->ClearRequests();
         m_PollRequest->AddRequest(Element(m_Design.DelayedRecord), false);
@@ -343,12 +398,12 @@ void DelayedFunction::Poll() {
     }
     if (m_PollRequest->ExecuteDataExchangeRequests(m_Host.DelayedCallback(), false, false) != 0) {
         m_Host.DelayedTrace("Poll_for_Delayed_Response", "ExecuteDataExchangeRequests failed");
-        Fail("error_during_connection");
-        return;
+        return false;
     }
     m_PollRun = m_Run;
     m_Host.DelayedTrace("Poll_for_Delayed_Response", "ExecuteDataExchangeRequests succeeded");
     m_Host.DelayedPointer(kHourglass);
+    return true;
 }
 
 void DelayedFunction::ShowProgress(float remaining) {
@@ -360,16 +415,24 @@ void DelayedFunction::ShowProgress(float remaining) {
 }
 
 void DelayedFunction::OnPollFinished(const platform::Variant& ExtraData) {
-    if (!ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0) {
-        Fail("calibration_failed");
+    if (m_CheckingBusy) {
+        m_CheckingBusy = false;
+        OnCheckPollFinished(ExtraData);
         return;
     }
+    if (!ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0) {
+        OnPollFailed();
+        return;
+    }
+    m_FailedPolls = 0;
     const auto status =
         datamodel::AsDataElement(Element(std::string(m_Design.DelayedRecord) + "DELAYED_STATUS"));
     const int32_t s = platform::CLng(status->TransientValue);
     if (s == 128 || s == 160) {
-        if (SecondsRemaining(m_Deadline) + kGraceSeconds <= 0) return;  // the time-out ends it
-        ShowProgress(SecondsRemaining(m_Deadline));
+        if (!m_DurationUnknown) {
+            if (SecondsRemaining(m_Deadline) + kGraceSeconds <= 0) return;  // the time-out ends it
+            ShowProgress(SecondsRemaining(m_Deadline));
+        }
         Poll();
         platform::EventLoop::Current().Sleep(m_Design.PauseAfterPollMs);
     } else if (s == 64 || s == 96) {
@@ -379,20 +442,41 @@ void DelayedFunction::OnPollFinished(const platform::Variant& ExtraData) {
         if (m_ProgressBar) m_ProgressBar->SetValue(m_ProgressBar->Max());
         m_Host.DelayedPointer(kDefaultPointer);
         m_Host.OnFunctionFinished();
+    } else if (m_DurationUnknown) {
+        // No time-out would end it.
+        Fail("calibration_failed");
     }
     // Any other status: no further poll; the time-out reports the failure.
+}
+
+void DelayedFunction::OnPollFailed() {
+    // The record holds what an earlier answer (or its creation) left: it says nothing about
+    // the function now.
+    if (m_DurationUnknown && ++m_FailedPolls >= kFailedPollLimit) {
+        Fail("calibration_failed");
+        return;
+    }
+    m_PollDue = true;
 }
 
 // --- Time-out, failure and Cancel
 // ------------------------------------------------------------------
 
 void DelayedFunction::OnTimer() {
-    if (SecondsRemaining(m_Deadline) + kGraceSeconds >= 0) return;
-    Fail("calibration_failed");
+    if (!m_DurationUnknown && SecondsRemaining(m_Deadline) + kGraceSeconds < 0) {
+        Fail("calibration_failed");
+        return;
+    }
+    if (m_PollDue && !m_PollRequest->IsRunning()) {
+        m_PollDue = false;
+        Poll();
+    }
 }
 
 void DelayedFunction::Fail(const std::string& key) {
     ++m_Run;  // a poll still under way completes as a stale one
+    m_CheckingBusy = false;
+    m_PollDue = false;
     m_Timer->SetEnabled(false);
     SetPagesLocked(false);
     m_Host.DelayedPointer(kDefaultPointer);
@@ -406,6 +490,8 @@ void DelayedFunction::Fail(const std::string& key) {
 void DelayedFunction::Cancel() {
     m_bCancelled = true;
     ++m_Run;
+    m_CheckingBusy = false;
+    m_PollDue = false;
     if (m_Design.RemoveRecordsOnCancel) RemoveCalibCmdParam();
     SetPagesLocked(false);
     if (m_Timer) {

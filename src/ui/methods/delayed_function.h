@@ -12,9 +12,20 @@
 // each poll started from the completion of the previous one, until its "DELAYED_STATUS" says
 // finished (64 or 96); 128 or 160 mean running. The deadline is a file time (100-ns ticks
 // since 1601-01-01 UTC) taken from the event loop's clock; the timer fails the run
-// ("calibration_failed") once the deadline plus five seconds has passed. A failed exchange,
-// a busy or undecided start and the time-out end the run with one message and hand control
-// back to the host (OnFunctionFailed); the pages are unlocked then and on Cancel.
+// ("calibration_failed") once the deadline plus five seconds has passed. A poll whose answer
+// was lost or refused tells nothing about the function: the next timer tick polls again, so
+// only the time-out or Cancel ends a run the converter accepted.
+//
+// A busy answer to a start whose read went out more than once (a damaged answer repeated) may
+// be the converter's answer to its own running function, started by the first read. One poll
+// tells: running (128 or 160) for the function's own record (object number and sub-index 13),
+// the run goes on as after an acceptance, with no known duration: no deadline, a progress bar
+// with Max 0, ended by a finished or unknown status, by Cancel, or by three failed polls in a
+// row. Any other answer gives "device_busy".
+//
+// A failed start exchange, a busy or undecided start and the time-out end the run with one
+// message and hand control back to the host (OnFunctionFailed); the pages are unlocked then
+// and on Cancel.
 //
 // Exchanges started before the latest Start or Cancel are stale: their completions only
 // remove the records where the instance says so. The function and delayed-response records
@@ -87,6 +98,8 @@ class DelayedFunction {
   public:
     static constexpr int kTimerInterval = 1000;
     static constexpr int kGraceSeconds = 5;
+    // Failed polls in a row that end a run of unknown duration.
+    static constexpr int kFailedPollLimit = 3;
 
     DelayedFunction(const DelayedFunctionDesign& design, IDelayedFunctionHost& host);
     ~DelayedFunction();
@@ -117,6 +130,8 @@ class DelayedFunction {
     bool TimerEnabled() const { return m_Timer && m_Timer->Enabled() && m_Timer->Interval() > 0; }
     bool LocksPages() const;
     uint64_t Deadline() const { return m_Deadline; }
+    // The run was taken over from a busy answer: its duration is unknown, it has no deadline.
+    bool DurationUnknown() const { return m_DurationUnknown; }
     int32_t DelaySeconds() const { return m_DelaySeconds; }
 
     // File time (100-ns ticks since 1601-01-01 UTC) from the event loop's clock.
@@ -127,8 +142,20 @@ class DelayedFunction {
   private:
     void OnStartFinished(const platform::Variant& ExtraData);
     void OnPollFinished(const platform::Variant& ExtraData);
-    void Accept();
+    // A poll's answer was lost or refused: poll again at the next tick.
+    void OnPollFailed();
+    // The one poll after a busy answer to a repeated start.
+    void OnCheckPollFinished(const platform::Variant& ExtraData);
+    // The delayed-response record names the started function as running.
+    bool ReportsOwnFunctionRunning() const;
+    void Accept(bool durationKnown);
+    // A start that ends without a run: default pointer, records removed, one message.
+    void RefuseStart(const std::string& key);
+    // Polls unless the instance refuses polls after Cancel; a poll that cannot be sent fails
+    // the run.
     void Poll();
+    // Sends one poll; false when it could not be sent.
+    bool SendPoll();
     void OnTimer();
     // Ends the run without result: timer off, pages unlocked, one message, host told.
     void Fail(const std::string& key);
@@ -149,6 +176,10 @@ class DelayedFunction {
     bool m_bCancelled = false;
     uint64_t m_Deadline = 0;
     int32_t m_DelaySeconds = 0;
+    bool m_DurationUnknown = false;
+    bool m_CheckingBusy = false;  // the poll under way follows a busy answer
+    bool m_PollDue = false;       // a failed poll is repeated at the next tick
+    int m_FailedPolls = 0;        // in a row
     uint64_t m_Run = 0;
     uint64_t m_StartRun = 0;
     uint64_t m_PollRun = 0;

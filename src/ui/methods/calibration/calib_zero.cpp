@@ -453,7 +453,7 @@ void Calib_Zero::OnFunctionFailed() {
         RestoreDataSetValidity();
         SetWizardButtons(false, true, false);
     }
-    // A failed poll or the time-out leave step 2 with Cancel.
+    // The time-out, or the end of a run of unknown duration, leaves step 2 with Cancel.
 }
 
 }  // namespace ui::methods
