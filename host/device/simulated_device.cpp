@@ -104,8 +104,8 @@ void SimulatedDevice::ClearResponseCode(const Target& target) {
 
 void SimulatedDevice::RewriteAnswers(const Target& target, AnswerRewrite rewrite, int n) {
     Knob& knob = knobs_[target];
-    knob.Rewrite = std::move(rewrite);
-    knob.Rewrites = knob.Rewrite ? std::max(n, 0) : 0;
+    knob.Rewrites = rewrite ? std::max(n, 0) : 0;
+    knob.Rewrite = rewrite ? std::make_shared<AnswerRewrite>(std::move(rewrite)) : nullptr;
 }
 
 void SimulatedDevice::SetOrderCode(std::string_view orderCode) {
@@ -352,8 +352,8 @@ void SimulatedDevice::OnBlock(const std::vector<uint8_t>& block) {
         std::find_if(knobs.begin(), knobs.end(), [](Knob* k) { return k->Rewrites > 0; });
     if (rewrite != knobs.end()) {
         --(*rewrite)->Rewrites;
-        const AnswerRewrite change = (*rewrite)->Rewrite;  // it may set another rewrite
-        change(answer);
+        const std::shared_ptr<AnswerRewrite> change = (*rewrite)->Rewrite;  // it may set another
+        (*change)(answer);
     }
     end_.Send(hart::EncodeResponse(request.Addr, request.Command, answer.Code, DeviceStatus(),
                                    answer.Data, responsePreambles_));

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -184,7 +185,9 @@ class SimulatedDevice {
         int Busy = 0;
         std::optional<uint8_t> Code;
         int Rewrites = 0;
-        AnswerRewrite Rewrite;
+        // Shared, so that one rewrite keeps its own state (a counter it captures) from answer
+        // to answer and survives a new rewrite it sets while it runs.
+        std::shared_ptr<AnswerRewrite> Rewrite;
     };
 
     void OnBlock(const std::vector<uint8_t>& block);

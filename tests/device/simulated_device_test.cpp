@@ -210,6 +210,18 @@ TEST_F(SimulatedDeviceTest, ResponseCodeSilenceAndWriteProtectionKnobs) {
     EXPECT_FALSE(device_.ConfigurationChanged());
 }
 
+// A rewrite keeps what it captured from answer to answer: a counter picks the 2nd answer.
+TEST_F(SimulatedDeviceTest, ARewriteKeepsItsStateFromAnswerToAnswer) {
+    device_.RewriteAnswers(
+        Target::Command(13), [n = 0](SimulatedDevice::Answer& a) mutable {
+            if (++n == 2) a.Code = 0x88;
+        },
+        3);
+    EXPECT_EQ(Answer(13).substr(0, 2), "0:");
+    EXPECT_EQ(Answer(13), "136: ");
+    EXPECT_EQ(Answer(13).substr(0, 2), "0:");
+}
+
 // The zero-point calibration: function record 1691/13, delayed-response command 131.
 class DelayedFunctionTest : public SimulatedDeviceTest {
   protected:
