@@ -264,8 +264,8 @@ bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& 
 
 // Writes one element's index, unit and value bytes. On a read only elements that are valid and
 // in use take part, and only their index goes out.
-bool EncodeElementRequest(const DTMContext& context, ByteBuffer& buffer,
-                          const HartTransaction& CommObj, clsDataElement& element, bool bDownload) {
+bool EncodeElementRequest(const DTMContext& context, ByteBuffer& buffer, HartTransaction& CommObj,
+                          clsDataElement& element, bool bDownload) {
     const int32_t command = CommObj.CommandNumber;
     const bool reads = !bDownload && command == element.HARTParamReadCommand &&
                        element.Validity() && element.InUse();
@@ -294,7 +294,10 @@ bool EncodeElementRequest(const DTMContext& context, ByteBuffer& buffer,
     }
     if (element.WriteRequestPosition < 0) return true;
     buffer.SetPosition(element.WriteRequestPosition);
-    return EncodeValue(context, buffer, element);
+    if (!EncodeValue(context, buffer, element)) return false;
+    // The answer is read against what went out, not against what the element holds by then.
+    CommObj.CarriedValues.push_back({element.Name, element.TransientValue, element.nUnit});
+    return true;
 }
 
 // The header bytes of a record as a byte array of at least 5 bytes.
@@ -367,6 +370,7 @@ bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, b
     CommObj.CommandNumber = command;
     CommObj.SecretData = dtm::IsSecretElement(element->Name);
     CommObj.EchoedRequestBytes = 0;
+    CommObj.CarriedValues.clear();
     BuildElementRequest(DTMContext, CommObj, *element, bDownload);
     return true;
 }

@@ -36,7 +36,8 @@ inline constexpr const char* kAccessProtectionElement = "AccessProtection";
 // that the code page lacks (&H6000). Plain texts go out one byte per character in the system's
 // code page (Windows-1252). EchoedRequestBytes names the request bytes the answer must repeat:
 // the object number and sub-number of a command-128 record, those and the code of a command-129
-// record; 0 for anything else.
+// record; 0 for anything else. CarriedValues holds, for a write, the transient value and unit of
+// every element whose value the request carries.
 bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda);
 

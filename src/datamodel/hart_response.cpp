@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "datamodel/hart_request.h"
+#include "datamodel/hart_units_source.h"
+#include "datamodel/value_on_the_wire.h"
 #include "framework/change_notice_error.h"
 #include "framework/communication_manager.h"
 #include "framework/online_process_manager.h"
@@ -155,10 +157,43 @@ Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement&
     }
 }
 
+bool HasConvertibleUnit(int32_t unit) {
+    return unit != 0 && unit != kUnitNotSpecified;
+}
+
+// The value the write request carried for the element, in the unit the element has now (a unit
+// change meanwhile converted the element's values, not the request's); nullopt when the request
+// carried no value of the element.
+std::optional<Variant> CarriedValueOf(const DTMContext& context, const HartTransaction& CommObj,
+                                      const clsDataElement& element) {
+    for (const HartTransaction::CarriedValue& carried : CommObj.CarriedValues) {
+        if (carried.Element != element.Name) continue;
+        Variant value = carried.Value;
+        if (element.nInitUnit != 0 && carried.Unit != element.nUnit &&
+            HasConvertibleUnit(carried.Unit) && HasConvertibleUnit(element.nUnit) &&
+            !value.IsEmpty() && platform::IsNumeric(value) && !platform::IsInvalidFloat(value)) {
+            if (const framework::HartUnits* units = HartUnitsOf(context)) {
+                try {
+                    const double converted =
+                        units->Convert(platform::CDbl(value), carried.Unit, element.nUnit);
+                    value = Variant(platform::CSng(Variant(converted)));
+                } catch (const platform::VbError&) {
+                    // Kept as sent: the units do not convert.
+                }
+            }
+        }
+        return value;
+    }
+    return std::nullopt;
+}
+
+// carried: on a write answer, the value the request carried. An element given another value
+// since the request was built keeps it: it is the user's, not yet sent.
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
-                      bool bDownload) {
+                      bool bDownload, const std::optional<Variant>& carried = std::nullopt) {
     element.DeviceValue = value;
     element.PersistentValue = Variant();
+    if (carried && !SameValueOnTheWire(element, element.TransientValue, *carried)) return;
     // A value the user is editing on line stays, except during an upload and on a write answer.
     const auto& processes = context.OnlineProcessManager();
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
@@ -200,12 +235,15 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
 
         const bool device = element.HARTParamReadCommand == kCmdReadWriteObject ||
                             element.HARTParamReadCommand == kCmdDeviceSpecific131;
+        const std::optional<Variant> carried =
+            bDownload ? CarriedValueOf(context, CommObj, element) : std::nullopt;
         if (device && bDownload && position > 0 && CodingTypeOf(element) != dvtBoolean) {
             // The answer to a device-specific write carries no values: the device holds what
-            // was sent, the transient value (already in the element's scale and unit).
-            const Variant sent = element.GetTypedValue(element.TransientValue, 0);
+            // was sent (in the element's scale and unit).
+            const Variant sent =
+                element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
             if (sent.IsNull()) return false;
-            StoreDeviceValue(context, element, sent, bDownload);
+            StoreDeviceValue(context, element, sent, bDownload, carried);
             return true;
         }
 
@@ -220,7 +258,7 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         }
         const Variant typed = element.GetTypedValue(value, 0);
         if (typed.IsNull()) return false;
-        StoreDeviceValue(context, element, typed, bDownload);
+        StoreDeviceValue(context, element, typed, bDownload, carried);
         return true;
     } catch (const platform::VbError&) {
         return false;

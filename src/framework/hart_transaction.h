@@ -33,6 +33,18 @@ class HartTransaction : public virtual platform::Object {
     // How often the request went to the channel since SendTransaction: retries of a failed
     // answer and repeats of a busy one included. Set by the communication manager.
     int32_t Sends = 0;
+
+    // A value a write request carries: the element's transient value (in its scale and in unit
+    // code Unit) when the request was built. Once the device has carried the request out it
+    // holds that value, whatever the element was given meanwhile.
+    struct CarriedValue {
+        std::string Element;  // the element's path
+        platform::Variant Value;
+        int32_t Unit = 0;
+    };
+    // The values of a write request, one per element whose value it carries. Set by whoever
+    // builds the request.
+    std::vector<CarriedValue> CarriedValues;
 };
 
 // Bit 7 of the first status byte: the device saw a communication error in the request (parity,

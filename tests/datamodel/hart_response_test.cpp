@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/device_records.h"
+#include "datamodel/hart_request.h"
+#include "datamodel/hart_units_source.h"
 #include "datamodel_fixture.h"
 #include "dtm/dtm_state.h"
 #include "framework/change_notice_error.h"
@@ -310,6 +314,46 @@ TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
     EXPECT_EQ(ClassOf(record), 0);  // the record element changes only its text
     EXPECT_EQ(Model->Changed,
               (std::vector<std::string>{"r/header", "r/flow", "r/flag", "DevState"}));
+}
+
+// A write's answer gives the element what its request carried, in the unit the element has by
+// then; a value the element was given while the write was on the line stays its value.
+TEST_F(HartResponseTest, WriteAnswerRecordsWhatTheRequestCarried) {
+    Create(datamodel::kAccessProtectionElement, Variant(uint8_t{64}), datamodel::dvtUInt8);
+    auto unit = Create("flow_unit", Variant(uint8_t{kKgPerH}), datamodel::dvtUInt8);
+    unit->SetIsUnit(true);
+    unit->nBaseUnit = kKgPerS;
+    unit->AddUnitDependedParameter("flow/flow");
+    State->UnitCollection.Add(unit);
+    Record("flow/");
+    auto flow = Member("flow/flow", Variant(3600.0f), datamodel::dvtFloat);
+    flow->nInitUnit = kKgPerH;
+    flow->nUnit = kKgPerH;
+    datamodel::AsDataElement(Params().Item("flow/header"))->TransientValue =
+        Variant::FromBytes(kHeader);
+    const framework::DataElementPtr record = Params().Item("flow/");
+    const auto write = [&](const std::function<void()>& meanwhile) {
+        HartTransaction transaction;
+        ASSERT_TRUE(datamodel::BuildTransactionRequest(Ctx(), transaction, true, record));
+        meanwhile();
+        transaction.ResponseCode = Variant(uint8_t{0});
+        transaction.DeviceStatus = Variant(uint8_t{0});
+        transaction.ResponseData = transaction.RequestData;  // the converter's echo
+        EXPECT_TRUE(datamodel::ReadTransactionResponse(Ctx(), transaction, true, record, Busy));
+    };
+
+    write([&] { flow->TransientValue = Variant(7200.0f); });
+    EXPECT_FLOAT_EQ(platform::CSng(flow->DeviceValue), 3600.0f);
+    EXPECT_FLOAT_EQ(platform::CSng(flow->TransientValue), 7200.0f);
+
+    // 7200 kg/h went out; the unit's change to kg/s converted the element's values meanwhile.
+    write([&] {
+        unit->TransientValue = Variant(uint8_t{kKgPerS});
+        datamodel::ChangeElementUnit(*datamodel::HartUnitsOf(Ctx()), *flow, kKgPerS);
+    });
+    EXPECT_EQ(flow->nUnit, kKgPerS);
+    EXPECT_FLOAT_EQ(platform::CSng(flow->DeviceValue), 2.0f);
+    EXPECT_FLOAT_EQ(platform::CSng(flow->TransientValue), 2.0f);
 }
 
 // An answer that reports the request as not carried out holds no values of the device, whatever

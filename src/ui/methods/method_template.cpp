@@ -64,8 +64,12 @@ framework::DataElementPtr MethodTemplate::Element(const std::string& path) const
 void MethodTemplate::CopyWrittenValue(const std::string& from, const std::string& to) {
     const auto target = Element(to);
     const auto element = datamodel::AsDataElement(target);
-    element->TransientValue = datamodel::AsDataElement(Element(from))->TransientValue;
-    element->DeviceValue = element->TransientValue;
+    const auto working = datamodel::AsDataElement(Element(from));
+    element->TransientValue = working->TransientValue;
+    // The write's answer gave the working element the value the write carried; a value given
+    // to it since stays a change that the converter has not received.
+    element->DeviceValue =
+        working->DeviceValue.IsEmpty() ? working->TransientValue : working->DeviceValue;
     RequireContext()->Parameters()->DataChanged(target, "");
 }
 

@@ -204,8 +204,10 @@ class MethodTemplate : public FrameControl,
 
     framework::DataElementPtr Element(const std::string& path) const;
     // Copies the value of a working element the converter has just taken into the data set's
-    // element `to` and announces it: the converter holds it now, so it is that element's
-    // device value too (the data set keeps it as an unsaved change).
+    // element `to` and announces it: what the write carried (the working element's device
+    // value) is that element's device value too, and the working element's value its value,
+    // which differs from the device's when it was changed while the write was on the line (the
+    // data set keeps it as an unsaved change).
     void CopyWrittenValue(const std::string& from, const std::string& to);
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);

@@ -1,0 +1,242 @@
+// A value that changes while its write is on the line: the write's answer records what the
+// write carried as the device value, and the new value stays the element's, a change the
+// converter has not received. The line's wire time holds each write in flight; the change comes
+// once the converter has received the write's record and before it has answered.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "datamodel/data_element.h"
+#include "frame/parameter_edit.h"
+#include "frame/parameter_view.h"
+#include "method_fixture.h"
+#include "platform/xml.h"
+#include "ui/methods/calibration/calib_density_elements.h"
+#include "ui/pages/page_template.h"
+
+namespace ui_methods_test {
+namespace {
+
+constexpr const char* kRangeA =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr const char* kTimeConstantA =
+    "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
+constexpr const char* kVolumeFlowUnit =
+    "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+constexpr const char* kTrimPoint2A =
+    "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+constexpr const char* kWorkingOffset =
+    "s53200_32_zero_calib_value_t/p53201_32_f_zero_flow_offset_percent_t";
+constexpr const char* kDataSetOffset =
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+constexpr const char* kWorkingDensity1 =
+    "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
+constexpr const char* kReadBackDensity1 =
+    "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
+
+class ChangeDuringWriteTest : public MethodTest {
+  protected:
+    void SetUp() override {
+        pipe.SetDelayByWireTime(true);
+        ConnectedInstance();
+        ASSERT_TRUE(Upload("up"));
+    }
+    ~ChangeDuringWriteTest() override {
+        for (const auto& page : m_Pages) page->IDtmActiveXControl_PrepareToRelease();
+    }
+
+    std::shared_ptr<ui::pages::PageTemplate> OpenPage(const std::string& name) {
+        auto page = std::dynamic_pointer_cast<ui::pages::PageTemplate>(
+            ui::CreateControl(std::string(ui::kProjectName) + "." + name));
+        if (!page) return nullptr;
+        page->SetWidth(9855);
+        const std::string id = "page." + std::to_string(m_Pages.size()) + "$";
+        if (!page->IDtmActiveXControl_Init(id, "<FunctionCall functionId=\"1\"/>", dtm)) {
+            return nullptr;
+        }
+        m_Pages.push_back(page);
+        return page;
+    }
+    // Types into the page's row bound to path, as a user does.
+    void TypeOnPage(ui::pages::PageTemplate& page, const std::string& path,
+                    const std::string& text) {
+        for (const auto& control : page.Controls()) {
+            const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+            if (!row || row->ParameterTag() != path) continue;
+            EXPECT_EQ(frame::EditRow(dtm->DTMContext(), *row, text), "") << path;
+            return;
+        }
+        ADD_FAILURE() << "no row " << path << " on the page";
+    }
+    // Starts the page's write; the bar's TransferDone counts into m_Transfers.
+    void StartPageWrite(ui::pages::PageTemplate& page) {
+        page.ReadWriteBar()->Subscribe("TransferDone", [this] { ++m_Transfers; });
+        ASSERT_TRUE(dynamic_cast<framework::IPrivateGUIReadWriteSaveLoad&>(page)
+                        .IPrivateGUIReadWriteSaveLoad_WriteParameter());
+    }
+    // As the frame's `set` does.
+    void Set(const std::string& path, const std::string& text) {
+        EXPECT_EQ(frame::EditParameter(dtm->DTMContext(), Element(path), text), "") << path;
+    }
+    // The parameter document with path's value (its display text before the unit) replaced,
+    // imported.
+    void Import(const std::string& path, const std::string& number) {
+        auto doc = platform::XmlDocument::Create();
+        ASSERT_TRUE(doc->LoadXml(dtm->IDtmParameter_GetParameters("FDT")));
+        bool found = false;
+        for (auto& variable : doc->SelectNodes("//fdt:DtmVariable")) {
+            if (variable.GetAttribute("name") != path) continue;
+            auto display = variable.SelectSingleNode("fdt:Value/fdt:Display");
+            const std::string text = display.GetAttribute("string").value_or("");
+            const size_t unit = text.find('[');
+            display.SetAttribute("string",
+                                 number + (unit == std::string::npos ? "" : text.substr(unit)));
+            found = true;
+        }
+        ASSERT_TRUE(found) << path;
+        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", doc->Xml()));
+    }
+    void StartDownload() {
+        m_Downloads = frame->Downloads.size();
+        ASSERT_TRUE(dtm->IDtmOnlineParameter_DownloadRequest("down", "FDT"));
+    }
+    bool DownloadDone() const { return frame->Downloads.size() > m_Downloads; }
+
+    datamodel::DataElementRef Element(const std::string& path) {
+        return datamodel::AsDataElement(Params().Item(path));
+    }
+
+    std::vector<std::shared_ptr<ui::pages::PageTemplate>> m_Pages;
+    int m_Transfers = 0;
+    size_t m_Downloads = 0;
+};
+
+TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeSent) {
+    struct Case {
+        const char* Name;
+        // Opens what writes, gives the value the write carries and starts the write.
+        std::function<void()> Start;
+        uint16_t Object;  // the record of the write the converter receives before the change
+        uint8_t Sub;
+        std::function<void()> Change;
+        std::function<bool()> Done;
+        const char* Path;  // the data set's element
+        double Sent;       // in the element's unit
+        double Changed;    // in the element's unit
+        double Held;       // what the converter holds, in its own unit
+        const char* Written =
+            nullptr;  // the record the converter holds the value in, if not Path's own
+    };
+    std::shared_ptr<ui::pages::PageTemplate> page;
+    std::shared_ptr<ui::methods::MethodTemplate> method;
+    const auto pageWrite = [&](const char* name, const char* path, const char* sent) {
+        return [&, name, path, sent] {
+            page = OpenPage(name);
+            ASSERT_NE(page, nullptr);
+            TypeOnPage(*page, path, sent);
+            m_Transfers = 0;
+            StartPageWrite(*page);
+        };
+    };
+    const auto pageWriteDone = [&] { return m_Transfers > 0; };
+    const auto methodDone = [&] {
+        return method->MousePointer() == 0 && method->ProgBar()->CmdNextEnabled();
+    };
+    const auto trimWrite = [&] {
+        method = OpenMethod("Trim_Curr_Out_A");
+        ASSERT_NE(method, nullptr);
+        ASSERT_TRUE(NextUntilStep(*method, 1));
+        Enter(*method, 16, "4.05");
+        ASSERT_TRUE(NextUntilStep(*method, 2));
+        Enter(*method, 17, "20.1");
+        Press(*method, "cmdNext");
+    };
+    const auto download = [&](const char* path, const char* sent) {
+        return [&, path, sent] {
+            Set(path, sent);
+            StartDownload();
+        };
+    };
+    const Case cases[] = {
+        // A page's write.
+        {"typed on the page", pageWrite("current_out_a", kRangeA, "250"), 42410, 33,
+         [&] { TypeOnPage(*page, kRangeA, "300"); }, pageWriteDone, kRangeA, 250, 300, 250},
+        {"typed on the page, a unit", pageWrite("units", kVolumeFlowUnit, "245"), 42206, 33,
+         [&] { TypeOnPage(*page, kVolumeFlowUnit, "19"); }, pageWriteDone, kVolumeFlowUnit, 245, 19,
+         245},
+        {"typed on another page", pageWrite("current_out_a", kRangeA, "250"), 42410, 33,
+         [&] { TypeOnPage(*OpenPage("frequency_out_a"), kRangeA, "300"); }, pageWriteDone, kRangeA,
+         250, 300, 250},
+        {"set", pageWrite("current_out_a", kTimeConstantA, "7"), 38004, 33,
+         [&] { Set(kTimeConstantA, "9"); }, pageWriteDone, kTimeConstantA, 7, 9, 7},
+        {"imported", pageWrite("current_out_a", kRangeA, "250"), 42410, 33,
+         [&] { Import(kRangeA, "300"); }, pageWriteDone, kRangeA, 250, 300, 250},
+        // A method's write.
+        {"set in the zero point",
+         [&] {
+             method = OpenMethod("Calib_Zero");
+             ASSERT_NE(method, nullptr);
+             SetValue("Zero_Calib_Mode", platform::Variant(int16_t{2}));
+             ASSERT_TRUE(NextUntilStep(*method, 2));
+             Enter(*method, 3, "1.5");
+             Press(*method, "cmdNext");
+         },
+         53200, 33, [&] { Set(kWorkingOffset, "2.5"); }, methodDone, kDataSetOffset, 1.5, 2.5, 1.5},
+        {"set in the density calibration",
+         [&] {
+             method = OpenMethod("Calib_Density");
+             ASSERT_NE(method, nullptr);
+             SetValue(ui::methods::density::kMode, platform::Variant(int16_t{3}));
+             ASSERT_TRUE(NextUntilStep(*method, 1));
+             Enter(*method, 10, "1002");
+             Press(*method, "cmdNext");
+         },
+         53208, 33, [&] { Set(kWorkingDensity1, "1003"); }, methodDone, kReadBackDensity1, 1002,
+         1003, 1002, kWorkingDensity1},
+        {"set in the trim", trimWrite, 23558, 33, [&] { Set(kTrimPoint2A, "20.3"); }, methodDone,
+         kTrimPoint2A, 20.1, 20.3, 0.0201},
+        {"typed on a page during the trim", trimWrite, 23558, 33,
+         [&] { TypeOnPage(*OpenPage("current_out_a"), kTrimPoint2A, "20.3"); }, methodDone,
+         kTrimPoint2A, 20.1, 20.3, 0.0201},
+        {"imported during the trim", trimWrite, 23558, 33, [&] { Import(kTrimPoint2A, "20.3"); },
+         methodDone, kTrimPoint2A, 20.1, 20.3, 0.0201},
+        // A download.
+        {"typed on a page during a download", download(kRangeA, "250"), 42410, 33,
+         [&] { TypeOnPage(*OpenPage("current_out_a"), kRangeA, "300"); },
+         [&] { return DownloadDone(); }, kRangeA, 250, 300, 250},
+        {"set during a download", download(kRangeA, "250"), 42410, 33, [&] { Set(kRangeA, "300"); },
+         [&] { return DownloadDone(); }, kRangeA, 250, 300, 250},
+        {"imported during a download", download(kRangeA, "250"), 42410, 33,
+         [&] { Import(kRangeA, "300"); }, [&] { return DownloadDone(); }, kRangeA, 250, 300, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Start();
+        const int received = ObjectRequests(c.Object, c.Sub, true);
+        ASSERT_TRUE(RunUntil([&] { return ObjectRequests(c.Object, c.Sub, true) > received; }));
+        c.Change();
+        ASSERT_TRUE(RunUntil(c.Done));
+
+        const auto element = Element(c.Path);
+        const std::string written = c.Written ? c.Written : c.Path;
+        const auto held = Element(written);
+        const auto near = [](double value) { return 1e-5 * std::max(1.0, std::fabs(value)); };
+        EXPECT_NEAR(platform::CDbl(element->TransientValue), c.Changed, near(c.Changed));
+        EXPECT_NEAR(platform::CDbl(element->DeviceValue), c.Sent, near(c.Sent));
+        const frame::ParameterDetail detail = frame::ParameterDetailOf(*element, Ctx());
+        EXPECT_TRUE(detail.DiffersFromDevice);
+        EXPECT_EQ(frame::DownloadStateText(detail.Row), "yes, changed");
+        EXPECT_NEAR(platform::CDbl(device->Value(c.Object, c.Sub, held->WriteRequestPosition)),
+                    c.Held, near(c.Held));
+        if (method) {
+            method->StepButtonClick(ui::methods::sbCancel);
+            loop.AdvanceTime(10000);
+            method.reset();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ui_methods_test
