@@ -13,6 +13,18 @@ namespace ui {
 
 namespace {
 
+// The row's status icon when it tells of an error (a communication, device or input error),
+// else nullptr: the picture shows what went wrong with the row's value or command.
+widgets::PicturePtr ErrorIcon(const framework::ctlParameter& row) {
+    const widgets::PicturePtr& icon = row.StatusIcon();
+    if (!icon) return nullptr;
+    const std::string name = icon->File().stem().string();
+    for (const char* error : {"CommErr", "AnyErr", "RangeErr", "InputErr"}) {
+        if (name == error) return icon;
+    }
+    return nullptr;
+}
+
 // Label, value box and unit side by side, under the row's whole label as its title. A negative
 // label or unit width is a share of the row's width in per cent; a label wider than its column
 // shows the part ShownRowLabels gives it.
@@ -44,7 +56,16 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     const widgets::OleColor field =
         row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;
     out.Rect(x + labelWidth, y, valueWidth, height, field, widgets::RGB(122, 122, 122));
-    out.Text(x + labelWidth + 45, textTop, row->DisplayText(), font,
+    // An error icon leads the value box, the value (or the command's caption) after it.
+    int valueIndent = 45;
+    if (const widgets::PicturePtr icon = ErrorIcon(*row)) {
+        const int iconWidth = icon->Width() * widgets::kScreenTwipsPerPixelX;
+        const int iconHeight = icon->Height() * widgets::kScreenTwipsPerPixelY;
+        out.Image(x + labelWidth + 30, y + (height - iconHeight) / 2, iconWidth, iconHeight,
+                  icon->File().string());
+        valueIndent += 30 + iconWidth;
+    }
+    out.Text(x + labelWidth + valueIndent, textTop, row->DisplayText(), font,
              row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText);
     if (unitWidth > 0) {
         out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);
