@@ -7,7 +7,11 @@
 
 #include "commands_nav.h"
 #include "commands_ui.h"
+#include "datamodel/data_element.h"
+#include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
 #include "platform/host_services.h"
 #include "platform/vb_string.h"
 #include "session.h"
@@ -58,6 +62,18 @@ void SettleMethod(Session& s, const ui::methods::MethodTemplate& method) {
     s.Loop().RunUntil([&method] { return MethodIdle(method); }, kMethodBusyLimitMs);
 }
 
+// "  comm error", "  device error: Access restricted": the state of a row whose element holds
+// an error (its command's outcome on a command row); "" otherwise.
+std::string ErrorStateOf(const ui::methods::MethodTemplate& method,
+                         const framework::ctlParameter& row) {
+    const auto context = method.GetDTMContext();
+    if (!context || !context->Parameters()) return "";
+    const auto element = datamodel::AsDataElement(context->Parameters()->Find(row.ParameterTag()));
+    if (!element) return "";
+    const frame::ParameterRow state = frame::ParameterRowOf(*element, *context);
+    return frame::IsErrorState(state) ? "  " + frame::StateText(state) : "";
+}
+
 }  // namespace
 
 void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
@@ -74,7 +90,7 @@ void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
                 if (!row->Visible()) continue;
                 const std::string line = fmt::format("    {:<40} {} {}", row->LabelText(),
                                                      row->DisplayText(), row->UnitText());
-                s.Out() << platform::RTrim(line) << "\n";
+                s.Out() << platform::RTrim(line) << ErrorStateOf(method, *row) << "\n";
             } else if (control->Has(widgets::kVisible) && !control->Visible()) {
                 continue;
             } else if (const auto option =

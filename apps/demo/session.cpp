@@ -375,6 +375,7 @@ bool Session::ShowDetail(const std::string& path) {
     line("value", r.Value + (r.Unit.empty() ? "" : " " + r.Unit));
     line("unit", r.Unit.empty() ? "(none)" : r.Unit);
     line("state", r.State + (r.ReadOnly ? ", read-only" : ""));
+    if (!r.CommandError.empty()) line("device error", r.CommandError);
     std::string type = detail->Type;
     if (detail->MaxLength > 0) type += fmt::format(", at most {} characters", detail->MaxLength);
     line("type", type);

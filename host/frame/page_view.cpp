@@ -43,7 +43,7 @@ std::vector<PageRow> PageRowsOf(const widgets::UserControl& page,
                                  : nullptr;
         if (element) {
             const ParameterRow state = ParameterRowOf(*element, context);
-            line.State = state.State;
+            line.State = StateText(state);
             if (line.Label.empty()) line.Label = state.Label;
         }
         rows.push_back(std::move(line));

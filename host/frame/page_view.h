@@ -3,7 +3,8 @@
 // line per row a user sees. A row that is hidden, or lies in a hidden frame or picture box, is
 // left out. The label, value and unit are those the row shows (the value cleaned for the
 // terminal, and masked for a password row or a secret element whatever the row shows); the
-// state is the element's state column of the parameter list (parameter_view.h), "" for a row
+// state is the element's state column of the parameter list (parameter_view.h), a device error
+// followed by the device's text for it ("device error: Access restricted"), "" for a row
 // bound to no element. A command row (a button bound to a device command) is marked.
 
 #include <string>

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "datamodel/hart_request.h"
+#include "datamodel/hart_units_source.h"
 #include "datamodel/param_link.h"
 #include "datamodel/value_types.h"
 #include "frame/parameter_view.h"
@@ -70,10 +72,22 @@ std::string RefusedCharacterText(const framework::DTMContext& context, const cls
                                  const ParameterDetail& detail, const std::string& input) {
     const std::vector<std::string_view> characters = platform::Utf8Characters(input);
     const std::vector<uint32_t> points = platform::Utf8CodePoints(input);
+    const auto refused = [&](const std::string& text) {
+        return e.CalcParamErrorFlags(context, Variant(text)) == datamodel::sfInputCharNotAllowed;
+    };
     for (size_t i = 0; i < characters.size(); ++i) {
         const std::string character(characters[i]);
-        if (e.CalcParamErrorFlags(context, Variant(character)) !=
-            datamodel::sfInputCharNotAllowed) {
+        if (points[i] == 0) {
+            // Code 0 alone is the field's filling; before another character it is judged with
+            // that character, when the character alone passes.
+            size_t next = i + 1;
+            while (next < points.size() && points[next] == 0) ++next;
+            const std::string following =
+                next < characters.size() ? std::string(characters[next]) : std::string();
+            if (following.empty() || refused(following) || !refused(character + following)) {
+                continue;
+            }
+        } else if (!refused(character)) {
             continue;
         }
         const uint32_t point = points[i];
@@ -124,10 +138,46 @@ std::string LockReason(const clsDataElement& e, const framework::DTMContext& con
     return "locked";
 }
 
+// For a unit element, the dependent value that would leave the range of a Single in the unit
+// typed, named with its label and unit; "" when there is none.
+std::string DependentBeyondSingleText(const framework::DTMContext& context, const clsDataElement& e,
+                                      const ParameterDetail& detail, const Variant& typed) {
+    const framework::HartUnits* units = datamodel::HartUnitsOf(context);
+    double code = 0;
+    if (!e.IsUnit() || !units || !context.Parameters() || !platform::IsNumeric(typed) ||
+        typed.IsEmpty()) {
+        return "";
+    }
+    try {
+        code = platform::CDbl(typed);
+    } catch (const platform::VbError&) {
+        return "";
+    }
+    const auto dependent = datamodel::DependentNotConvertingInto(
+        *context.Parameters(), e, *units, *units, static_cast<int32_t>(code));
+    if (!dependent) return "";
+    std::string unit = std::to_string(static_cast<int32_t>(code));
+    for (const auto& [key, text] : detail.Choices) {
+        if (key == static_cast<int32_t>(code)) unit = text;
+    }
+    const clsDataElement& d = *dependent->Element;
+    std::string value;
+    try {
+        value = platform::CStr(dependent->Value);
+        const std::string own = d.UnitString(context);
+        if (!own.empty()) value += " " + own;
+    } catch (const platform::VbError&) {
+        value = "?";
+    }
+    const std::string label = CleanDisplayText(d.Label().empty() ? d.Name : d.Label());
+    return fmt::format("out of range: {} ({}) would leave the range of a Single in {}", label,
+                       CleanDisplayText(value), unit);
+}
+
 // The reason of an input error flag the link set while the text was typed.
 std::string InputErrorReason(const framework::DTMContext& context, int32_t flags,
                              const clsDataElement& e, const ParameterDetail& detail,
-                             const std::string& input) {
+                             const std::string& input, const Variant& typed) {
     switch (flags & datamodel::sfInputErrorMask) {
         case datamodel::sfInputNotANumber:
             if (IsDateType(e.ValueType)) return "not a date (yyyy-mm-dd)";
@@ -135,6 +185,10 @@ std::string InputErrorReason(const framework::DTMContext& context, int32_t flags
             if (datamodel::IsPlainNumberText(input)) return TypeLimitText(detail, e.ValueType);
             return fmt::format("not a number: a {} is expected", detail.Type);
         case datamodel::sfInputOutOfRange:
+            if (const std::string dependent = DependentBeyondSingleText(context, e, detail, typed);
+                !dependent.empty()) {
+                return dependent;
+            }
             if (e.bAboveZero && detail.Ranges.empty()) {
                 // A Single factor starts at the least normal Single.
                 if (e.ValueType == datamodel::dvtFloat) {
@@ -232,7 +286,12 @@ std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlPara
     if (!row.StartEdit() || !row.Type(typed)) return "the row takes no input";
     const int32_t flags = element.StatusFlags();
     if ((flags & datamodel::sfInputErrorMask) != 0) {
-        const std::string reason = InputErrorReason(context, flags, element, detail, text);
+        // A text is judged as the row took it (upper-cased where the row takes upper case).
+        const std::string taken = row.Value().IsString() && typed.IsString()
+                                      ? platform::Trim(row.Value().StringRef())
+                                      : text;
+        const std::string reason = InputErrorReason(context, flags, element, detail, taken,
+                                                    element.GetTypedValue(typed, 0));
         // The row shows the value it had again and the edit ends untaken, so nothing of the
         // refused input stays on a page (its input-error state included).
         row.Type(shown);

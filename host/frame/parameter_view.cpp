@@ -36,6 +36,17 @@ std::string DisplayOf(const clsDataElement& e, const Variant& value,
     }
     const std::string unitSuffix = " [" + unit + "]";
     if (!unit.empty() && text.ends_with(unitSuffix)) text.resize(text.size() - unitSuffix.size());
+    // A number the display picture rounds to nothing (1E-07 as "0") is shown as a row shows
+    // it, in its own digits.
+    if ((text == "0" || text == "-0") && e.ValueFormat().empty() &&
+        (e.ValueType == datamodel::dvtFloat || e.ValueType == datamodel::dvtDouble) &&
+        value.IsNumericType()) {
+        try {
+            if (platform::CDbl(value) != 0) text = platform::CStr(value);
+        } catch (const platform::VbError&) {
+            // The picture's text stays.
+        }
+    }
     return CleanDisplayText(text);
 }
 
@@ -85,6 +96,14 @@ std::string StateOf(int32_t flags, const ParameterRow& row) {
 std::string DownloadStateText(const ParameterRow& row) {
     if (row.NeverSent) return "no: a DTM setting, never sent";
     return row.Changed ? "yes, changed" : "no";
+}
+
+std::string StateText(const ParameterRow& row) {
+    return row.CommandError.empty() ? row.State : row.State + ": " + row.CommandError;
+}
+
+bool IsErrorState(const ParameterRow& row) {
+    return row.State == "comm error" || row.State == "device error" || row.State == "input error";
 }
 
 std::string CleanDisplayText(const std::string& text) {
@@ -159,6 +178,7 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     row.Changed = ChangedSinceTransfer(stateOf);
     row.NeverSent = !selector && IsNeverTransferred(e, context);
     row.State = StateOf(stateOf.StatusFlags(), row);
+    if (row.State == "device error") row.CommandError = CleanDisplayText(stateOf.CmdErr());
     return row;
 }
 

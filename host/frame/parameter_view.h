@@ -39,6 +39,7 @@ struct ParameterRow {
     std::string Value;  // the display text (masked for a password)
     std::string Unit;
     std::string State;        // see above
+    std::string CommandError;  // in "device error": the device's text for it ("" when none)
     int32_t StatusFlags = 0;  // the element's visible status flags
     bool Valid = false;       // the element's validity (the variant in use, for instance)
     bool InUse = false;       // an optional parameter is in use
@@ -64,6 +65,10 @@ struct ParameterDetail {
 // Whether the row's value still waits for a download: "yes, changed", "no", or for a DTM
 // setting "no: a DTM setting, never sent".
 std::string DownloadStateText(const ParameterRow& row);
+// The state column with the device's text of a device error ("device error: Access restricted").
+std::string StateText(const ParameterRow& row);
+// Whether the state tells of an error (communication, device or input error).
+bool IsErrorState(const ParameterRow& row);
 // A text as the terminal may show it: padding stripped, control characters as \xNN.
 std::string CleanDisplayText(const std::string& text);
 // The name of a value type ("Float", "UInt8", ...).

@@ -42,7 +42,15 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 bool DependentsConvertInto(const framework::Parameters& parameters, const clsDataElement& unit,
                            const framework::HartUnits& from, const framework::HartUnits& to,
                            int32_t Code) {
-    if (Code == kUnitNotSpecified) return true;
+    return !DependentNotConvertingInto(parameters, unit, from, to, Code);
+}
+
+std::optional<DependentValue> DependentNotConvertingInto(const framework::Parameters& parameters,
+                                                         const clsDataElement& unit,
+                                                         const framework::HartUnits& from,
+                                                         const framework::HartUnits& to,
+                                                         int32_t Code) {
+    if (Code == kUnitNotSpecified) return std::nullopt;
     const int32_t base = unit.nBaseUnit;
     for (const std::string& name : unit.UnitDependedParameters()) {
         const DataElementRef dependent = AsDataElement(parameters.Find(name));
@@ -61,13 +69,13 @@ bool DependentsConvertInto(const framework::Parameters& parameters, const clsDat
                     &from == &to || base == 0
                         ? to.Convert(number, dependent->nUnit, Code)
                         : to.Convert(from.Convert(number, dependent->nUnit, base), base, Code);
-                if (!FitsNormalSingle(converted)) return false;
+                if (!FitsNormalSingle(converted)) return DependentValue{dependent, *value};
             } catch (const platform::VbError&) {
-                return false;
+                return DependentValue{dependent, *value};
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "framework/hart_units.h"
+#include "platform/variant.h"
 
 namespace framework {
 class Parameters;
@@ -37,6 +40,19 @@ inline bool FitsNormalSingle(double value) {
 bool DependentsConvertInto(const framework::Parameters& parameters, const clsDataElement& unit,
                            const framework::HartUnits& from, const framework::HartUnits& to,
                            int32_t Code);
+
+// A value of a dependent, in the dependent's unit.
+struct DependentValue {
+    std::shared_ptr<clsDataElement> Element;
+    platform::Variant Value;
+};
+// The first dependent value that DependentsConvertInto finds not converting; nullopt when
+// every one converts.
+std::optional<DependentValue> DependentNotConvertingInto(const framework::Parameters& parameters,
+                                                         const clsDataElement& unit,
+                                                         const framework::HartUnits& from,
+                                                         const framework::HartUnits& to,
+                                                         int32_t Code);
 
 // Converts the element's DeviceValue, TransientValue and PersistentValue from its unit (nUnit)
 // to NewUnit with the model's unit table and sets nUnit. Only numbers and numeric text that are

@@ -160,6 +160,7 @@ bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
     DeviceValue = platform::Variant();
     PersistentValue = platform::Variant();
     nUnit = nInitUnit;
+    ForgetRefusedStoredValue();
     return true;
 }
 
@@ -170,7 +171,7 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
            CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
-           !HoldsNoDeviceText(context);
+           !HoldsNoDeviceText(context) && !HoldsRefusedStoredValue(context);
 }
 
 // A record whose read-only text holds none (the data set never read it from a device, or its
@@ -187,6 +188,34 @@ bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
         }
         const platform::Variant& value = member->TransientValue;
         if (value.IsEmpty() || (value.IsString() && value.StringRef().empty())) return true;
+    }
+    return false;
+}
+
+bool clsDataElement::HoldsOwnRefusedStoredValue() const {
+    return m_Extra && m_Extra->RefusedStored && DeviceValue.IsEmpty() &&
+           platform::StrictEquals(TransientValue, InitialValue);
+}
+
+void clsDataElement::KeepRefusedStoredValue(platform::Variant value, platform::Variant unit) {
+    EnsureExtra().RefusedStored.emplace(std::move(value), std::move(unit));
+}
+
+void clsDataElement::ForgetRefusedStoredValue() {
+    if (m_Extra) m_Extra->RefusedStored.reset();
+}
+
+// The initial value that stands in for a refused stored one is nobody's value: sending it would
+// overwrite the device's own.
+bool clsDataElement::HoldsRefusedStoredValue(framework::DTMContext& context) const {
+    if (HoldsOwnRefusedStoredValue()) return true;
+    if (!Name.ends_with("/") || !context.Parameters()) return false;
+    for (const framework::DataElementPtr& item :
+         context.Parameters()->GetParameterCollection(Name)) {
+        const auto* member = dynamic_cast<const clsDataElement*>(item.get());
+        if (member != nullptr && member != this && member->HoldsOwnRefusedStoredValue()) {
+            return true;
+        }
     }
     return false;
 }

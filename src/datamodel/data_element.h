@@ -287,6 +287,13 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) override;
     // A record with a read-only text member that holds no text.
     bool HoldsNoDeviceText(framework::DTMContext& context) const;
+    // The element holds, in place of a stored value the load refused, the initial value that
+    // replaced it, and no device value: neither the user nor the device gave it. A record counts
+    // when one of its members does. Such a record is left out of every download, and a save
+    // keeps the refused entries as the project held them.
+    bool HoldsRefusedStoredValue(framework::DTMContext& context) const;
+    // A value the user gave (typed or imported) ends the above.
+    void ForgetRefusedStoredValue();
     bool IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) override;
 
     int32_t IPrivateDataElement_NestProcessLevel() const override { return NestProcessLevel; }
@@ -317,7 +324,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NameList UnitDependents;  // exists while IsUnit
         NameList CoupledElements;
         NameList OptionalDependents;
+        // The value and unit entries of a stored value the load refused, as the project held
+        // them, while the element holds the initial value in their place.
+        std::optional<std::pair<platform::Variant, platform::Variant>> RefusedStored;
     };
+    bool HoldsOwnRefusedStoredValue() const;
+    void KeepRefusedStoredValue(platform::Variant value, platform::Variant unit);
 
     Extra& EnsureExtra();
     void SetProtectedBit(StatusFlagValue bit, bool value);

@@ -133,6 +133,7 @@ bool clsDataElement::IsImportLocked(const framework::DTMContext& context) const 
 bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::PropertyBag& PropBag,
                                                          framework::DTMContext& context) {
     const Variant persistentBefore = PersistentValue;
+    ForgetRefusedStoredValue();
     bool valueRead = false;
     Variant value;
     const Variant* stored = IgnoresStoredValue() ? nullptr : PropBag.Peek(Name);
@@ -162,8 +163,9 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     // Each entry that cannot be read keeps its default and is named in the load's report; the
     // rest of the element, and of the project, still loads.
     bool unitRead = true;
+    Variant unit;
     try {
-        const Variant unit = PropBag.ReadProperty(entry(".Unit"), Variant(nInitUnit));
+        unit = PropBag.ReadProperty(entry(".Unit"), Variant(nInitUnit));
         switch (unit.VarType()) {
             case platform::vbByte:
             case platform::vbInteger:
@@ -212,8 +214,11 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         // A value in a unit that is no unit, or one of another quantity (a mass flow in mA),
         // means nothing here: value and unit are the element's initial ones.
         nUnit = nInitUnit;
+        if (valueRead) {
+            KeepRefusedStoredValue(TransientValue, unit);
+            PersistentValue = persistentBefore;
+        }
         TransientValue = InitialValue;
-        if (valueRead) PersistentValue = persistentBefore;
         context.ReportRefusedStoredValue(Name);
         return true;
     }
@@ -277,6 +282,7 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
             return;
         }
     }
+    KeepRefusedStoredValue(TransientValue, Variant(nUnit));
     TransientValue = InitialValue;
     PersistentValue = persistentBefore;
     context.ReportRefusedStoredValue(Name);
@@ -293,12 +299,20 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
     }
     EntryNames entry(Name);
     try {
-        if (ValueType == dvtByteArray) {
-            PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(TransientValue)));
+        if (HoldsOwnRefusedStoredValue()) {
+            // What the project held stays until a value takes its place.
+            const Variant& kept = m_Extra->RefusedStored->first;
+            PropBag.WriteProperty(
+                Name, kept.IsByteArray() ? Variant(platform::BytesToHexString(kept)) : kept);
+            PropBag.WriteProperty(entry(".Unit"), m_Extra->RefusedStored->second);
         } else {
-            PropBag.WriteProperty(Name, TransientValue);
+            if (ValueType == dvtByteArray) {
+                PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(TransientValue)));
+            } else {
+                PropBag.WriteProperty(Name, TransientValue);
+            }
+            PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
         }
-        PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
         PropBag.WriteProperty(entry(".m_CurValueListIndex"), Variant(m_CurValueListIndex));
         PropBag.WriteProperty(
             entry(".Flags"),
@@ -385,6 +399,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
             }
             if (valid) {
                 TransientValue = std::move(typed);
+                ForgetRefusedStoredValue();
                 result = DtmVariableImport::Taken;
             }
         }

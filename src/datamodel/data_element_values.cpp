@@ -368,7 +368,8 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         const bool typed = !onTheWire || (StatusFlags() & sfReadOnly) == 0;
         // Without a character range, a text to the device still takes no control character
         // from the user: it would reach the device's display and every document unseen. The
-        // text the device itself holds is no input.
+        // text the device itself holds is no input. A code 0 left here comes before another
+        // character: it would end the text on the device's display and in every document.
         Variant low;
         Variant high;
         const bool heldByDevice = DeviceValue.IsString() && DeviceValue.StringRef() == text;
@@ -376,7 +377,7 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         for (uint32_t code : characters) {
             if ((typed && !inRanges(dvtString, Variant(static_cast<int32_t>(code)))) ||
                 (onTheWire && !platform::Windows1252ByteOf(code)) ||
-                (typed && anyCharacter && ((code >= 1 && code < 0x20) || code == 0x7F))) {
+                (typed && anyCharacter && (code < 0x20 || code == 0x7F))) {
                 return sfInputCharNotAllowed;
             }
         }

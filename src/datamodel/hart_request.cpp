@@ -41,6 +41,8 @@ constexpr int32_t kEchoedAddressBytes = 3;
 
 // Elements read by command 171 carry their structure number in the name ("UC171_1544").
 constexpr std::string_view kIdentStructurePrefix = "UC171";
+// The structure number (two bytes) that a command-171 request names and its answer repeats.
+constexpr int32_t kEchoedStructureBytes = 2;
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -372,6 +374,10 @@ bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, b
     CommObj.EchoedRequestBytes = 0;
     CommObj.CarriedValues.clear();
     BuildElementRequest(DTMContext, CommObj, *element, bDownload);
+    if (command == kCmdReadIdentStructure && !bDownload &&
+        element->Name.starts_with(kIdentStructurePrefix)) {
+        CommObj.EchoedRequestBytes = kEchoedStructureBytes;
+    }
     return true;
 }
 

@@ -22,6 +22,8 @@ namespace datamodel {
 inline constexpr int32_t kCmdReadWriteObject = 128;
 inline constexpr int32_t kCmdSystemFunction = 129;
 inline constexpr int32_t kCmdDeviceSpecific131 = 131;
+// Reads an identification structure: the request names it, and the answer repeats its number.
+inline constexpr int32_t kCmdReadIdentStructure = 171;
 
 // The DTM-setting element whose value is the access byte of command-128 reads (64, or 192 with
 // the service access code); writes send it plus 1.
@@ -36,8 +38,9 @@ inline constexpr const char* kAccessProtectionElement = "AccessProtection";
 // that the code page lacks (&H6000). Plain texts go out one byte per character in the system's
 // code page (Windows-1252). EchoedRequestBytes names the request bytes the answer must repeat:
 // the object number and sub-number of a command-128 record, those and the code of a command-129
-// record; 0 for anything else. CarriedValues holds, for a write, the transient value and unit of
-// every element whose value the request carries.
+// record, and the structure number of a command-171 read; 0 for anything else.
+// CarriedValues holds, for a write, the transient value and unit of every element whose value
+// the request carries.
 bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda);
 

@@ -597,6 +597,7 @@ void clsParamLink::TakeValue(const DataElementRef& element, const Variant& Value
     if (accepted) {
         // From here errors reach the caller.
         element->TransientValue = Value;
+        element->ForgetRefusedStoredValue();
         ApplyDataChangeRules(element, context, 0);
         if (!m_DataElement) return;  // terminated meanwhile
         Announce(element);

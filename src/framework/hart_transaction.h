@@ -27,7 +27,8 @@ class HartTransaction : public virtual platform::Object {
     // them masked. Set by whoever builds the request.
     bool SecretData = false;
     // The number of request bytes the answer repeats at the start of its data: the object
-    // number and sub-number of a device record (3), and a system command's code (4). 0: none.
+    // number and sub-number of a device record (3), and a system command's code (4); the
+    // structure number of an identification structure (2). 0: none.
     // Set by whoever builds the request.
     int32_t EchoedRequestBytes = 0;
     // How often the request went to the channel since SendTransaction: retries of a failed

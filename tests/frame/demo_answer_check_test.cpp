@@ -1,15 +1,20 @@
 // Answers that are not what was asked for, as a faulty converter or a line error the check byte
 // misses delivers them (rewritten before they reach the channel, with a valid check byte): the
-// terminal session's upload, download and the diagnosis's ERROR RESET take nothing from them,
-// retry them as damaged frames or fail, and the next try goes to the request's own object.
+// terminal session's upload, download and the diagnosis's ERROR RESET and identification list
+// take nothing from them, retry them as damaged frames or fail, and the next try goes to the
+// request's own object. What an answer refused or warned of reaches the user on the row.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <pugixml.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +203,134 @@ TEST_F(AnswerCheckTest, ErrorResetAlwaysSendsItsOwnCode) {
         EXPECT_TRUE(Script("answer yes\nclick ERRORRESET/\nwait 5s\n")) << Trace();
         EXPECT_EQ(Device().SystemCommands(), std::vector<uint8_t>(c.sent + 1, 7));
         EXPECT_TRUE(Script("press cancel\nclose-ui 50\n")) << Trace();
+    }
+}
+
+// A read or write that the converter answers with a warning or refuses: `show` names the
+// device's text for it under the state.
+TEST_F(AnswerCheckTest, ShowNamesTheDeviceErrorsText) {
+    const struct {
+        const char* name;
+        bool download;
+        uint8_t code;
+        const char* text;
+    } cases[] = {
+        {"read with warning 9", false, 9, "Command failed"},
+        {"write with warning 8", true, 8, "Update failure"},
+        {"read refused with code 16", false, 16, "Access restricted"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("warning" + std::to_string(++number));
+        ASSERT_TRUE(Script("new\nconnect\nupload\nset " + std::string(kRangePath) + " 123\n"))
+            << Trace();
+        const uint8_t code = c.code;
+        Device().RewriteAnswers(
+            kRange, [code](Answer& a) { a.Code = code; }, kAlways);
+        Script(std::string(c.download ? "download\n" : "upload\n") + "show " + kRangePath + "\n");
+        EXPECT_TRUE(std::regex_search(
+            out_.str(),
+            std::regex(std::string("\n  state +device error\n  device error +") + c.text + "\n")))
+            << Trace();
+    }
+}
+
+// An ERROR RESET that fails shows on its command row as any row shows its state: in `form`
+// and, as the row's error icon, in the picture; no message box tells of it. The next click
+// clears it and, answered, leaves the row as after a success.
+TEST_F(AnswerCheckTest, AFailedErrorResetShowsOnItsRow) {
+    const device::Target systemCommands = device::Target::Command(129);
+    const struct {
+        const char* name;
+        std::function<void(device::SimulatedDevice&, bool)> fault;  // on, or off again
+        const char* state;
+        const char* icon;
+    } cases[] = {
+        {"refused: access restricted",
+         [&](auto& d, bool on) {
+             if (on) {
+                 d.SetResponseCode(systemCommands, 16);
+             } else {
+                 d.ClearResponseCode(systemCommands);
+             }
+         },
+         "device error: Access restricted", "AnyErr"},
+        {"no answer", [&](auto& d, bool on) { d.SetSilent(systemCommands, on); }, "comm error",
+         "CommErr"},
+        {"answered 0x88",
+         [&](auto& d, bool on) {
+             d.RewriteAnswers(systemCommands, on ? Code(0x88, false) : nullptr, on ? 99 : 0);
+         },
+         "comm error", "CommErr"},
+        {"busy", [&](auto& d, bool on) { d.SetBusyCount(systemCommands, on ? 99 : 0); },
+         "device error: Device is busy", "AnyErr"},
+    };
+    const std::regex commandRow(
+        "\n    Parameter ERRORRESET +Parameter ERRORRESET(?:  ([^\n]*))?\n");
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("failed" + std::to_string(++number));
+        std::string script = "new\nconnect\nopen-ui 50\n";
+        for (int i = 0; i < 7; ++i) script += "press next\n";
+        ASSERT_TRUE(Script(script)) << Trace();
+        c.fault(Device(), true);
+        const std::string picture =
+            (folder_ / ("reset" + std::to_string(number) + ".svg")).string();
+        Script("answer yes\nclick ERRORRESET/\nwait 30s\nform\nsvg " + picture + "\n");
+        const std::string out = out_.str();
+        std::smatch row;
+        ASSERT_TRUE(std::regex_search(out, row, commandRow)) << Trace();
+        EXPECT_EQ(row[1].str(), c.state);
+        // Only the question before the command.
+        EXPECT_EQ(out.find("+-- message box"), out.rfind("+-- message box")) << Trace();
+
+        std::ifstream file(picture, std::ios::binary);
+        const std::string svg{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+        pugi::xml_document parsed;
+        ASSERT_TRUE(parsed.load_string(svg.c_str())) << svg.substr(0, 200);
+        EXPECT_NE(svg.find(std::string("StatusIcons/") + c.icon + ".bmp"), std::string::npos);
+
+        c.fault(Device(), false);
+        Script("answer yes\nclick ERRORRESET/\nwait 30s\nform\n");
+        const std::string after = out_.str();
+        ASSERT_TRUE(std::regex_search(after, row, commandRow)) << Trace();
+        EXPECT_EQ(row[1].str(), "") << Trace();
+        EXPECT_TRUE(Script("press cancel\nclose-ui 50\n")) << Trace();
+    }
+}
+
+// The identification structures read over command 171 must repeat the number asked for: an
+// answer naming another structure is retried, and when every answer does, the structure
+// delivered nothing and is left out of the list, title included; the read says it failed.
+TEST_F(AnswerCheckTest, AnIdentificationStructureMustBeTheOneAskedFor) {
+    const auto other = [](Answer& a) {
+        // The last structure read, 4992 (13 80), answered as 4993 (13 81).
+        if (a.Data.size() >= 2 && a.Data[0] == 0x13 && a.Data[1] == 0x80) a.Data[1] = 0x81;
+    };
+    const struct {
+        int times;
+        bool listed;
+    } cases[] = {{1, true}, {kAlways, false}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        Start("ident" + std::to_string(++number));
+        ASSERT_TRUE(Script("new\nconnect\nopen-ui 50\n")) << Trace();
+        Device().RewriteAnswers(device::Target::Command(171), other, c.times);
+        std::string script;
+        for (int i = 0; i < 8; ++i) script += "press next\n";
+        Script(script);
+        const std::string out = out_.str();
+        EXPECT_NE(out.find("step 8 of 8"), std::string::npos) << Trace();
+        EXPECT_EQ(out.find("Modular Carrier/IO2:") != std::string::npos, c.listed) << Trace();
+        EXPECT_EQ(out.find("An error occurred during the communication") == std::string::npos,
+                  c.listed)
+            << Trace();
+        EXPECT_NE(out.find("Front End:"), std::string::npos) << Trace();
+        EXPECT_TRUE(Script("press next\nclose-ui 50\n")) << Trace();
     }
 }
 

@@ -15,6 +15,18 @@ namespace ui {
 
 namespace {
 
+// The row's status icon when it tells of an error (a communication, device or input error),
+// else nullptr: the picture shows what went wrong with the row's value or command.
+widgets::PicturePtr ErrorIcon(const framework::ctlParameter& row) {
+    const widgets::PicturePtr& icon = row.StatusIcon();
+    if (!icon) return nullptr;
+    const std::string name = icon->File().stem().string();
+    for (const char* error : {"CommErr", "AnyErr", "RangeErr", "InputErr"}) {
+        if (name == error) return icon;
+    }
+    return nullptr;
+}
+
 // Label, value box and unit side by side, under the row's whole label as its title. A negative
 // label or unit width is a share of the row's width in per cent; a label wider than its column
 // shows the part ShownRowLabels gives it.
@@ -46,6 +58,15 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     const widgets::OleColor field =
         row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;
     out.Rect(x + labelWidth, y, valueWidth, height, field, widgets::RGB(122, 122, 122));
+    // An error icon leads the value box, the value (or the command's caption) after it.
+    int valueIndent = 45;
+    if (const widgets::PicturePtr icon = ErrorIcon(*row)) {
+        const int iconWidth = icon->Width() * widgets::kScreenTwipsPerPixelX;
+        const int iconHeight = icon->Height() * widgets::kScreenTwipsPerPixelY;
+        out.Image(x + labelWidth + 30, y + (height - iconHeight) / 2, iconWidth, iconHeight,
+                  icon->File().string());
+        valueIndent += 30 + iconWidth;
+    }
     const widgets::OleColor valueColor =
         row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText;
     const int lineHeight = widgets::LineHeightTwips(font);
@@ -59,10 +80,11 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
         const int lines =
             std::min<int>(static_cast<int>(entries.size()), (height - 60) / lineHeight);
         for (int i = 0; i < lines; ++i) {
-            out.Text(x + labelWidth + 45, y + 30 + i * lineHeight, entries[i], font, valueColor);
+            out.Text(x + labelWidth + valueIndent, y + 30 + i * lineHeight, entries[i], font,
+                     valueColor);
         }
     } else {
-        out.Text(x + labelWidth + 45, textTop, row->DisplayText(), font, valueColor);
+        out.Text(x + labelWidth + valueIndent, textTop, row->DisplayText(), font, valueColor);
     }
     if (unitWidth > 0) {
         out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);

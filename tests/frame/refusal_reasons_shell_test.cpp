@@ -1,0 +1,231 @@
+// What the terminal session tells of a refused value, and what it sends afterwards: the reason
+// names the character as the row takes it and the value that makes a unit unusable, a stored
+// text the load refused never goes to the converter in place of its own, a code 0 inside a
+// text is refused, and a tiny factor is echoed and shown as the row shows it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "datamodel/data_element.h"
+#include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+#include "dtm/main/dtm_main.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
+#include "platform/code_page.h"
+#include "platform/variant.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char* kText =
+    "p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss";
+constexpr const char* kFlowUnit =
+    "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+constexpr const char* kFactor =
+    "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+constexpr const char* kLoadReport =
+    "Values of the project that their parameters cannot hold were not loaded";
+
+class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
+  public:  // for the table's checks
+    // A fresh session in a project folder of its own.
+    void Start(const std::string& name) {
+        session_.reset();
+        options_.Project = (folder_ / name).string();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    }
+    bool Script(const std::string& script) {
+        out_.str("");
+        err_.str("");
+        std::istringstream lines(script);
+        return demo::RunShell(*session_, lines, false);
+    }
+    std::string Errors() const { return err_.str(); }
+    device::SimulatedDevice& Device() { return session_->Converter()->Device; }
+    datamodel::DataElementRef Element(const std::string& path) {
+        return datamodel::AsDataElement(
+            session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters()->Item(path));
+    }
+    // The volume-flow user-unit text as the converter holds it, without its filling.
+    std::string ConverterText() {
+        const auto bytes = Device().ObjectBytes({32391, 33});
+        if (!bytes) return "?";
+        return std::string(platform::TextBeforePadding(std::string(bytes->begin(), bytes->end())));
+    }
+    // Imports the parameter document with the volume-flow user-unit text replaced by text.
+    void ImportText(const std::string& text) {
+        const auto dtm = session_->Frame().Dtm(session_->Tag());
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(dtm->IDtmParameter_GetParameters("FDT").c_str()));
+        const auto display = document.select_node(
+            "//*[contains(@name,'p32391_32_user_unit_text_volumenfluss')]"
+            "//*[local-name()='Display']");
+        ASSERT_TRUE(display);
+        display.node().attribute("string").set_value(text.c_str());
+        std::ostringstream xml;
+        document.save(xml);
+        dtm->IDtmParameter_SetParameters("FDT", xml.str());
+    }
+};
+
+// Each case: a script, something done to the converter or the DTM, a second script whose
+// result and streams are checked, and what the converter or the data set holds afterwards.
+TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) {
+    const std::string nulText = std::string("C") + '\0' + "D";
+    const struct {
+        const char* name;
+        std::string before;
+        std::function<void(RefusalReasonsShellTest&)> between;
+        std::string after;
+        bool ok;
+        std::vector<std::string> out, notOut, err;
+        std::function<void(RefusalReasonsShellTest&)> check;
+    } cases[] = {
+        {"a row that takes upper case names the character it cannot take",
+         "new\nnode HART\n",
+         nullptr,
+         "enter \"HART message\" \"Nm\u00B3/min\"\n",
+         false,
+         {},
+         {},
+         {"\"\u00B3\" \\(U\\+00B3\\) is not allowed: allowed character codes 32 \\.\\. 95"},
+         nullptr},
+        {"lower case is no reason: the tilde is",
+         "",
+         nullptr,
+         "enter \"HART message\" \"ab~\"\n",
+         false,
+         {},
+         {},
+         {"\"~\" \\(U\\+007E\\) is not allowed"},
+         nullptr},
+        {"the same on the tag's row",
+         "",
+         nullptr,
+         "enter \"HART tag\" \"ab~\"\n",
+         false,
+         {},
+         {},
+         {"\"~\" \\(U\\+007E\\) is not allowed"},
+         nullptr},
+        {"the same on the descriptor's row",
+         "",
+         nullptr,
+         "enter \"HART descriptor\" \"Nm\u00B3/min\"\n",
+         false,
+         {},
+         {},
+         {"\"\u00B3\" \\(U\\+00B3\\) is not allowed"},
+         nullptr},
+        {"the same with set",
+         "",
+         nullptr,
+         "set UC012 \"ab~\"\n",
+         false,
+         {},
+         {},
+         {"\"~\" \\(U\\+007E\\) is not allowed"},
+         nullptr},
+        {"a unit a dependent value would leave the Single range in",
+         "new\nset s42788_32_setzwert_zaehler_c_vol_x_einh/p42786_32_setzwert_zaehler_c_volumen "
+         "1e35\n",
+         nullptr,
+         "set p42198_32_einheitxvolumen/p42198_32_einheitxvolumen ml\n",
+         false,
+         {},
+         {},
+         {"out of range: Counter C set value \\(volume\\) \\(1E\\+35 m3\\) would leave the range "
+          "of a Single in ml"},
+         nullptr},
+        {"the same for a value written from a page",
+         "new\nupload\nnode \"Current output A\"\n"
+         "enter \"Value at 100 % of terminal A (mass flow)\" 1e-37\nwrite\nnode Units\n",
+         nullptr,
+         "enter \"Mass flow unit\" t/min\n",
+         false,
+         {},
+         {},
+         {"out of range: Value at 100 % of terminal A \\(mass flow\\) \\(1E-37 kg/s\\) would "
+          "leave the range of a Single in t/min"},
+         nullptr},
+        {"a factor too small for the display picture is echoed and shown as the row shows it",
+         "new\nset " + std::string(kFlowUnit) + " 245\n",
+         nullptr,
+         "set " + std::string(kFactor) + " 1e-7\nshow " + kFactor + "\nnode Units\nform\n",
+         true,
+         {"set User unit factor, volume flow = 1E-07\n", "\n  value +1E-07\n",
+          "\n  User unit factor, volume flow +1E-07 "},
+         {"= 0\n", "\n  value +0\n"},
+         {},
+         nullptr},
+        {"a code 0 before another character is refused where it is typed",
+         "new\nset " + std::string(kFlowUnit) + " 245\n",
+         nullptr,
+         "set " + std::string(kText) + " \"" + nulText + "\"\n",
+         false,
+         {},
+         {},
+         {"the control character of code 0 is not allowed"},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_EQ(platform::CStr(t.Element(kText)->TransientValue), "hl/s");
+         }},
+        {"and where it is imported",
+         "",
+         [](RefusalReasonsShellTest& t) { t.ImportText("C\u2400D"); },
+         "show " + std::string(kText) + "\n",
+         true,
+         {"\n  value +hl/s\n"},
+         {},
+         {},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_EQ(platform::CStr(t.Element(kText)->TransientValue), "hl/s");
+         }},
+        {"a stored text the load refused is never sent in place of the converter's",
+         "new\nconnect\nset " + std::string(kFlowUnit) + " 245\ndownload\n",
+         [](RefusalReasonsShellTest& t) {
+             const std::vector<uint8_t> held = {'A', 0x1F, 'B', 's', 0, 0, 0};
+             ASSERT_TRUE(t.Device().SetValueBytes({32391, 33}, 5, held));
+         },
+         "upload\nsave\nclose\nopen\ndownload\nsave\nclose\nopen\ndownload\n",
+         true,
+         {kLoadReport,
+          "\\| " + std::string(kText) + "\n[\\s\\S]*" + kLoadReport + "[\\s\\S]*\\| " + kText +
+              "\n",
+          "download finished"},
+         {},
+         {},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_EQ(t.ConverterText(),
+                       "A\x1F"
+                       "Bs");
+             // A value the user sets goes.
+             EXPECT_TRUE(t.Script("set " + std::string(kText) + " hl/s\ndownload\n")) << t.Errors();
+             EXPECT_EQ(t.ConverterText(), "hl/s");
+         }},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.before.empty()) {
+            Start("case" + std::to_string(++number));
+            ASSERT_TRUE(Script(c.before)) << out_.str() << "\n--- errors:\n" << err_.str();
+        }
+        if (c.between) c.between(*this);
+        EXPECT_EQ(Script(c.after), c.ok);
+        const std::string out = out_.str();
+        const std::string err = err_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err);
+        demo::testing::ExpectStreams(out, err, c.out, c.notOut, c.err);
+        if (c.check) c.check(*this);
+    }
+}
+
+}  // namespace
