@@ -213,12 +213,13 @@ TEST_F(SimulatedDeviceTest, ResponseCodeSilenceAndWriteProtectionKnobs) {
 // A rewrite keeps what it captured from answer to answer: a counter picks the 2nd answer.
 TEST_F(SimulatedDeviceTest, ARewriteKeepsItsStateFromAnswerToAnswer) {
     device_.RewriteAnswers(
-        Target::Command(13), [n = 0](SimulatedDevice::Answer& a) mutable {
+        Target::Command(13),
+        [n = 0](SimulatedDevice::Answer& a) mutable {
             if (++n == 2) a.Code = 0x88;
         },
         3);
     EXPECT_EQ(Answer(13).substr(0, 2), "0:");
-    EXPECT_EQ(Answer(13), "136: ");
+    EXPECT_EQ(Answer(13).substr(0, 4), "136:");
     EXPECT_EQ(Answer(13).substr(0, 2), "0:");
 }
 

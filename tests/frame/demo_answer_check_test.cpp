@@ -62,18 +62,6 @@ device::SimulatedDevice::AnswerRewrite Code(uint8_t code, bool keepData = true) 
 
 class AnswerCheckTest : public demo::testing::DemoSessionTest {
   protected:
-    // A fresh session in a project folder of its own for each case.
-    void Start(const std::string& name) {
-        session_.reset();
-        options_.Project = (folder_ / name).string();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-    }
-    bool Script(const std::string& script) {
-        out_.str("");
-        err_.str("");
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
-    }
     device::SimulatedDevice& Device() { return session_->Converter()->Device; }
     frame::ParameterDetail Detail() {
         const auto detail = session_->Frame().Detail(session_->Tag(), kRangePath);

@@ -25,16 +25,7 @@ constexpr const char* kRangePath =
 constexpr const char* kVolumeUnitPath =
     "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
 
-void Edit(const fs::path& file, const std::string& from, const std::string& to) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    in.close();
-    const std::string before = text.str();
-    const std::string after = std::regex_replace(before, std::regex(from), to);
-    ASSERT_NE(after, before) << file << ": " << from;
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
-}
+using demo::testing::Edit;
 
 class CommandLineTest : public demo::testing::DemoSessionTest {
   protected:

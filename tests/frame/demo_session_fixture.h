@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -34,6 +35,20 @@ inline void ExpectStreams(const std::string& results, const std::string& errors,
     }
 }
 
+// Replaces every match of the pattern from in the file (a project file a test spoils); the
+// file must change.
+inline void Edit(const std::filesystem::path& file, const std::string& from,
+                 const std::string& to) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    const std::string before = text.str();
+    const std::string after = std::regex_replace(before, std::regex(from), to);
+    ASSERT_NE(after, before) << file << ": " << from;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
+}
+
 class DemoSessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,6 +64,19 @@ class DemoSessionTest : public ::testing::Test {
     // Runs the script in a session of its own.
     bool Run(const std::string& script) {
         session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        std::istringstream lines(script);
+        return demo::RunShell(*session_, lines, false);
+    }
+    // A fresh session in a project folder of its own below the test's folder.
+    void Start(const std::string& name) {
+        session_.reset();
+        options_.Project = (folder_ / name).string();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    }
+    // Types the script into the current session, its streams emptied first.
+    bool Script(const std::string& script) {
+        out_.str("");
+        err_.str("");
         std::istringstream lines(script);
         return demo::RunShell(*session_, lines, false);
     }

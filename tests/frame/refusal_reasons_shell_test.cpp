@@ -36,18 +36,8 @@ constexpr const char* kLoadReport =
 
 class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
   public:  // for the table's checks
-    // A fresh session in a project folder of its own.
-    void Start(const std::string& name) {
-        session_.reset();
-        options_.Project = (folder_ / name).string();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-    }
-    bool Script(const std::string& script) {
-        out_.str("");
-        err_.str("");
-        std::istringstream lines(script);
-        return demo::RunShell(*session_, lines, false);
-    }
+    using DemoSessionTest::Script;
+    using DemoSessionTest::Start;
     std::string Errors() const { return err_.str(); }
     device::SimulatedDevice& Device() { return session_->Converter()->Device; }
     datamodel::DataElementRef Element(const std::string& path) {

@@ -54,13 +54,7 @@ class CalibrationLineErrorTest : public MethodTest {
             if (spoil_ && answer && spoil_(*answer)) sent.back() ^= 0x5A;
             pipe.SlaveEnd().Send(std::move(sent));
         });
-        dtm = dtm::CreateDTMMain();
-        ASSERT_NE(dtm, nullptr);
-        ASSERT_TRUE(dtm->IDtm_InitNew(dtm_main_test::kDeviceTypeXml));
-        ASSERT_TRUE(dtm->IDtm_Environment(dtm_main_test::kSystemTag, frame));
-        ASSERT_TRUE(dtm->IDtm_SetLanguage(1033));
-        ASSERT_TRUE(dtm->IDtm_Config(dtm_main_test::kMaintenanceUser));
-        ASSERT_TRUE(Connect());
+        ConnectNewInstance();
     }
     ~CalibrationLineErrorTest() override {
         // The converter and the relay go with this fixture: the methods end their runs first.

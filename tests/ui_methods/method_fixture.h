@@ -33,6 +33,10 @@ class MethodTest : public dtm_main_test::DtmMainTest {
     // A real instance (the DTM's own device rules) connected to a fresh converter.
     void ConnectedInstance(device::DeviceOptions options = {}) {
         StartDevice(options);
+        ConnectNewInstance();
+    }
+    // A real instance connected to the converter already on the line.
+    void ConnectNewInstance() {
         dtm = dtm::CreateDTMMain();
         ASSERT_NE(dtm, nullptr);
         ASSERT_TRUE(dtm->IDtm_InitNew(dtm_main_test::kDeviceTypeXml));
