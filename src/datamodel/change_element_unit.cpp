@@ -39,6 +39,23 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
     Element.nUnit = static_cast<uint8_t>(NewUnit);
 }
 
+platform::Variant ValueInElementUnit(const framework::HartUnits* units,
+                                     const clsDataElement& element, const platform::Variant& value,
+                                     int32_t From) {
+    const int32_t to = element.nUnit;
+    if (!units || From == to || From == 0 || to == 0 || From == kUnitNotSpecified ||
+        to == kUnitNotSpecified || value.IsEmpty() || !platform::IsNumeric(value) ||
+        platform::IsInvalidFloat(value) || !units->CanConvert(From, to)) {
+        return value;
+    }
+    try {
+        return platform::Variant(
+            platform::CSng(platform::Variant(units->Convert(platform::CDbl(value), From, to))));
+    } catch (const platform::VbError&) {
+        return value;
+    }
+}
+
 bool DependentsConvertInto(const framework::Parameters& parameters, const clsDataElement& unit,
                            const framework::HartUnits& from, const framework::HartUnits& to,
                            int32_t Code) {

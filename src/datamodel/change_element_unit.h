@@ -62,6 +62,15 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 // and in each case the element stays unchanged.
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit);
 
+// value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
+// converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as
+// a Single. The value comes back as it is when it counts in the element's unit already, when
+// either unit is none (0) or 252, when the two do not convert into each other or the result does
+// not fit a Single, and without a unit table.
+platform::Variant ValueInElementUnit(const framework::HartUnits* units,
+                                     const clsDataElement& element, const platform::Variant& value,
+                                     int32_t From);
+
 // Brings `copy` into the unit of `source` before it takes a value copied from there, where both
 // elements have units: ChangeElementUnit converts the copy's own values (its device and saved
 // values stay its own, now in the new unit), so the copy's own unit update later finds nothing

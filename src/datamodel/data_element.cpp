@@ -174,22 +174,30 @@ bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& 
            !HoldsNoDeviceText(context) && !HoldsRefusedStoredValue(context);
 }
 
+bool clsDataElement::AnyOtherMemberOfRecord(
+    framework::DTMContext& context, const std::function<bool(const clsDataElement&)>& test) const {
+    if (!Name.ends_with("/") || !context.Parameters()) return false;
+    for (const framework::DataElementPtr& item :
+         context.Parameters()->GetParameterCollection(Name)) {
+        const auto* member = dynamic_cast<const clsDataElement*>(item.get());
+        if (member != nullptr && member != this && test(*member)) return true;
+    }
+    return false;
+}
+
 // A record whose read-only text holds none (the data set never read it from a device, or its
 // stored text was refused) would overwrite the device's own text with an empty one: it is not
 // written. A text the device gave, padding included, goes back as it came.
 bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
-    if (!Name.ends_with("/") || HARTParamWriteCommand < 0 || !context.Parameters()) return false;
-    for (const framework::DataElementPtr& item :
-         context.Parameters()->GetParameterCollection(Name)) {
-        const auto* member = dynamic_cast<const clsDataElement*>(item.get());
-        if (member == nullptr || member == this || member->ValueType != dvtString ||
-            (member->StatusFlags() & sfReadOnly) == 0 || member->WriteRequestPosition < 0) {
-            continue;
+    if (HARTParamWriteCommand < 0) return false;
+    return AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {
+        if (member.ValueType != dvtString || (member.StatusFlags() & sfReadOnly) == 0 ||
+            member.WriteRequestPosition < 0) {
+            return false;
         }
-        const platform::Variant& value = member->TransientValue;
-        if (value.IsEmpty() || (value.IsString() && value.StringRef().empty())) return true;
-    }
-    return false;
+        const platform::Variant& value = member.TransientValue;
+        return value.IsEmpty() || (value.IsString() && value.StringRef().empty());
+    });
 }
 
 bool clsDataElement::HoldsOwnRefusedStoredValue() const {
@@ -208,16 +216,10 @@ void clsDataElement::ForgetRefusedStoredValue() {
 // The initial value that stands in for a refused stored one is nobody's value: sending it would
 // overwrite the device's own.
 bool clsDataElement::HoldsRefusedStoredValue(framework::DTMContext& context) const {
-    if (HoldsOwnRefusedStoredValue()) return true;
-    if (!Name.ends_with("/") || !context.Parameters()) return false;
-    for (const framework::DataElementPtr& item :
-         context.Parameters()->GetParameterCollection(Name)) {
-        const auto* member = dynamic_cast<const clsDataElement*>(item.get());
-        if (member != nullptr && member != this && member->HoldsOwnRefusedStoredValue()) {
-            return true;
-        }
-    }
-    return false;
+    return HoldsOwnRefusedStoredValue() ||
+           AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {
+               return member.HoldsOwnRefusedStoredValue();
+           });
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -329,6 +330,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
         std::optional<std::pair<platform::Variant, platform::Variant>> RefusedStored;
     };
     bool HoldsOwnRefusedStoredValue() const;
+    // Whether a member of this record other than the element itself passes test; False for an
+    // element that is no record.
+    bool AnyOtherMemberOfRecord(framework::DTMContext& context,
+                                const std::function<bool(const clsDataElement&)>& test) const;
     void KeepRefusedStoredValue(platform::Variant value, platform::Variant unit);
 
     Extra& EnsureExtra();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_on_the_wire.h"
@@ -157,10 +158,6 @@ Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement&
     }
 }
 
-bool HasConvertibleUnit(int32_t unit) {
-    return unit != 0 && unit != kUnitNotSpecified;
-}
-
 // The value the write request carried for the element, in the unit the element has now (a unit
 // change meanwhile converted the element's values, not the request's); nullopt when the request
 // carried no value of the element.
@@ -169,18 +166,8 @@ std::optional<Variant> CarriedValueOf(const DTMContext& context, const HartTrans
     for (const HartTransaction::CarriedValue& carried : CommObj.CarriedValues) {
         if (carried.Element != element.Name) continue;
         Variant value = carried.Value;
-        if (element.nInitUnit != 0 && carried.Unit != element.nUnit &&
-            HasConvertibleUnit(carried.Unit) && HasConvertibleUnit(element.nUnit) &&
-            !value.IsEmpty() && platform::IsNumeric(value) && !platform::IsInvalidFloat(value)) {
-            if (const framework::HartUnits* units = HartUnitsOf(context)) {
-                try {
-                    const double converted =
-                        units->Convert(platform::CDbl(value), carried.Unit, element.nUnit);
-                    value = Variant(platform::CSng(Variant(converted)));
-                } catch (const platform::VbError&) {
-                    // Kept as sent: the units do not convert.
-                }
-            }
+        if (element.nInitUnit != 0) {
+            value = ValueInElementUnit(HartUnitsOf(context), element, value, carried.Unit);
         }
         return value;
     }

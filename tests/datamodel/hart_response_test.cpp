@@ -55,6 +55,15 @@ class HartResponseTest : public DataModelTest {
         datamodel::SetCmd128Access(*member, position);
         return member;
     }
+    // The unit element "flow_unit" (kg/h, base unit kg/s) of "flow/flow".
+    DataElementRef FlowUnit() {
+        auto unit = Create("flow_unit", Variant(uint8_t{kKgPerH}), datamodel::dvtUInt8);
+        unit->SetIsUnit(true);
+        unit->nBaseUnit = kKgPerS;
+        unit->AddUnitDependedParameter("flow/flow");
+        State->UnitCollection.Add(unit);
+        return unit;
+    }
     // A single element read by a universal command from data position 0.
     DataElementRef Universal(const std::string& name, const Variant& value, DataValueType type,
                              int32_t length = -1) {
@@ -320,11 +329,7 @@ TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
 // then; a value the element was given while the write was on the line stays its value.
 TEST_F(HartResponseTest, WriteAnswerRecordsWhatTheRequestCarried) {
     Create(datamodel::kAccessProtectionElement, Variant(uint8_t{64}), datamodel::dvtUInt8);
-    auto unit = Create("flow_unit", Variant(uint8_t{kKgPerH}), datamodel::dvtUInt8);
-    unit->SetIsUnit(true);
-    unit->nBaseUnit = kKgPerS;
-    unit->AddUnitDependedParameter("flow/flow");
-    State->UnitCollection.Add(unit);
+    const DataElementRef unit = FlowUnit();
     Record("flow/");
     auto flow = Member("flow/flow", Variant(3600.0f), datamodel::dvtFloat);
     flow->nInitUnit = kKgPerH;
@@ -651,11 +656,7 @@ TEST_F(HartResponseTest, UnitsAndScalingApplyToDecodedValues) {
     EXPECT_EQ(pv->nUnit, kKgPerH);
 
     // A device-specific flow arrives in the base unit and is held in the selected unit.
-    auto unit = Create("flow_unit", Variant(uint8_t{kKgPerH}), datamodel::dvtUInt8);
-    unit->SetIsUnit(true);
-    unit->nBaseUnit = kKgPerS;
-    unit->AddUnitDependedParameter("flow/flow");
-    State->UnitCollection.Add(unit);
+    FlowUnit();
     Record("flow/");
     auto flow = Member("flow/flow", Variant(), datamodel::dvtFloat);
     flow->nInitUnit = kKgPerH;

@@ -1,8 +1,8 @@
 #include "ui/methods/calibration/trim_curr_out.h"
 
+#include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "datamodel/hart_units_source.h"
-#include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
 #include "ui/methods/method_form_rows.h"
@@ -151,17 +151,8 @@ platform::Variant TrimCurrOut::InPointUnit(int i, const SavedPoint& saved) const
     const auto context = RequireContext();
     const auto element = datamodel::AsDataElement(
         Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
-    const int32_t unit = element->nUnit;
-    const platform::Variant& value = saved.Value;
-    if (saved.Unit == unit || saved.Unit == 0 || unit == 0 ||
-        saved.Unit == datamodel::kUnitNotSpecified || unit == datamodel::kUnitNotSpecified ||
-        value.IsEmpty() || !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
-        return value;
-    }
-    const framework::HartUnits* units = datamodel::HartUnitsOf(*context);
-    if (!units || !units->CanConvert(saved.Unit, unit)) return value;
-    return platform::Variant(
-        platform::CSng(platform::Variant(units->Convert(platform::CDbl(value), saved.Unit, unit))));
+    return datamodel::ValueInElementUnit(datamodel::HartUnitsOf(*context), *element, saved.Value,
+                                         saved.Unit);
 }
 
 void TrimCurrOut::StartTrim() {
