@@ -76,6 +76,31 @@ TEST_F(CalibCurrOutTest, WholeRunOfEachOutputStoresTheEnteredCurrents) {
     EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
+// Next on steps 2 and 3 writes the entered current; on step 2 the point-2 read follows. While
+// Next is off waiting for them, the hourglass shows, whatever the loop's passes complete
+// meanwhile (on the line's time, millisecond by millisecond).
+TEST_F(CalibCurrOutTest, TheHourglassShowsWhileNextWaitsForTheWriteAndThePointTwoRead) {
+    pipe.SetDelayByWireTime(true);
+    const auto method = OpenMethod<CalibCurrOut>("Calib_Curr_out_A");
+    ASSERT_TRUE(NextUntilStep(*method, 1));
+    for (const int step : {2, 3}) {
+        SCOPED_TRACE(step);
+        Enter(*method, step - 2, step == 2 ? "4.012" : "19.97");
+        loop.AdvanceTime(500);  // a loop pass is on the line
+        const int point2Reads = ObjectRequests(23558, 29, false);
+        Press(*method, "cmdNext");
+        int waited = 0;
+        while (!(method->ShownStep() == step && method->ProgBar()->CmdNextEnabled())) {
+            ASSERT_LT(++waited, 10000);
+            ASSERT_EQ(method->MousePointer(), ui::methods::kHourglass) << waited << " ms";
+            loop.AdvanceTime(1);
+        }
+        EXPECT_GT(waited, 300);
+        EXPECT_EQ(method->MousePointer(), 0);
+        EXPECT_EQ(ObjectRequests(23558, 29, false), point2Reads + (step == 2 ? 1 : 0));
+    }
+}
+
 TEST_F(CalibCurrOutTest, TemporaryElementsAreNeverStoredNorTransferred) {
     const auto method = OpenMethod<CalibCurrOut>("Calib_Curr_out_A");
     ASSERT_NE(method, nullptr);

@@ -193,5 +193,69 @@ TEST_F(CalibrationLineErrorTest, OneDamagedAnswerNeverEndsACalibrationTheConvert
     }
 }
 
+// The answer to the last warm start of a density calibration (mode 1) or of a trim is damaged
+// (a bad check byte, or a communication-error byte): the converter restarted with what it was
+// given, so the calibration stands and the user reads that the restart was not confirmed.
+TEST_F(CalibrationLineErrorTest, ADamagedAnswerToTheLastWarmStartLeavesTheResultStanding) {
+    struct Member {
+        const char* Name;
+        bool Density;
+        bool CheckByte;  // else the answer carries the communication-error byte 0x88
+    };
+    const Member members[] = {{"density, check byte", true, true},
+                              {"density, 0x88", true, false},
+                              {"trim, check byte", false, true},
+                              {"trim, 0x88", false, false}};
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.Name);
+        loop.AdvanceTime(20000);
+        boxes_ = host->MsgBoxes().size();
+        device->SetFunctionDurationMs(3000);
+        const std::string id = "nav." + std::string(m.Name) + "$";
+        if (m.Density) {
+            method_ = OpenMethod<ui::methods::Calib_Density>("Calib_Density", id);
+            ASSERT_NE(method_, nullptr);
+            SetValue(density::kMode, platform::Variant(int16_t(1)));
+            ASSERT_TRUE(NextUntilStep(*method_, 3));
+        } else {
+            method_ = OpenMethod("Trim_Curr_Out_A", id);
+            ASSERT_NE(method_, nullptr);
+            ASSERT_TRUE(NextUntilStep(*method_, 1));
+            Enter(*method_, 16, "4.05");
+            ASSERT_TRUE(NextUntilStep(*method_, 2));
+            Enter(*method_, 17, "19.9");
+        }
+        if (m.CheckByte) {
+            spoil_ = [](const hart::Frame& answer) { return answer.Command == 129; };
+        } else {
+            device->RewriteAnswers(device::Target::Command(129), [](Answer& a) { a = {0x88, {}}; });
+        }
+        const size_t warmStarts = device->SystemCommands().size();
+
+        Press(*method_, "cmdNext");
+        const int result = m.Density ? 6 : 3;
+        ASSERT_TRUE(RunUntil(
+            [&] { return host->MsgBoxes().size() > boxes_ && method_->MousePointer() == 0; }));
+        spoil_ = nullptr;
+        EXPECT_EQ(MessagesSince(boxes_), std::vector<std::string>{Text("restart_not_confirmed")});
+        EXPECT_EQ(method_->ShownStep(), result);
+        EXPECT_EQ(Buttons(*method_), "-N-");
+        EXPECT_EQ(Comm().RetryCount(), 3);
+        EXPECT_FALSE(Ctx().GUIManager()->LockState());
+        // The warm start went out once and was carried out.
+        EXPECT_EQ(device->SystemCommands().size(), warmStarts + 1);
+        if (m.Density) {
+            EXPECT_FALSE(method_->Find("lblcalibrationfailed")->Visible());
+            EXPECT_FALSE(Params().Exists(density::kSinglePointFunction));
+        } else {
+            EXPECT_NEAR(device->Value(23557, 33).NumericValue(), 0.00405, 1e-7);
+            EXPECT_NEAR(device->Value(23558, 33).NumericValue(), 0.0199, 1e-7);
+        }
+        ASSERT_TRUE(NextUntilStep(*method_, 0));
+        EXPECT_TRUE(method_->IDtmActiveXControl_PrepareToRelease());
+        method_ = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace ui_methods_test

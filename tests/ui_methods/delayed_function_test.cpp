@@ -211,8 +211,9 @@ TEST_F(DelayedFunctionTest, FunctionThatNeverFinishesTimesOutAfterItsDelayAndFiv
 }
 
 // A busy answer to a start whose read went out twice (its first answer echoed another object)
-// is checked with one poll: the converter running this very function lets the run go on
-// without a known duration; anything else is "device_busy". A run of unknown duration ends at
+// is checked with one poll, sent again after a lost answer as a single exchange is: the
+// converter running this very function lets the run go on without a known duration; anything
+// else is "device_busy". A run of unknown duration ends at
 // a status neither running nor finished or after three lost polls in a row.
 TEST_F(DelayedFunctionTest, BusyAnswerToARepeatedStartIsCheckedWithOnePoll) {
     using Answer = device::SimulatedDevice::Answer;
@@ -231,6 +232,12 @@ TEST_F(DelayedFunctionTest, BusyAnswerToARepeatedStartIsCheckedWithOnePoll) {
             if (++*n >= from) rewrite(a);
         };
     };
+    // Only the first answer to command 131.
+    const auto first = [](std::function<void(Answer&)> rewrite) {
+        return [rewrite, n = std::make_shared<int>(0)](Answer& a) {
+            if (++*n == 1) rewrite(a);
+        };
+    };
     const auto lost = [](Answer& a) { a = {0x88, {}}; };
     // In this order: the first finds no function run yet, the third the second's finished.
     const Case cases[] = {
@@ -239,7 +246,8 @@ TEST_F(DelayedFunctionTest, BusyAnswerToARepeatedStartIsCheckedWithOnePoll) {
         {"an earlier function finished", 2, nullptr, false, "device_busy", 1},
         {"another object running", 0, nth(1, [](Answer& a) { a.Data[2] ^= 1; }), false,
          "device_busy", 1},
-        {"check poll lost", 0, nth(1, lost), false, "device_busy", 1},
+        {"check poll lost", 0, nth(1, lost), false, "device_busy", 4},
+        {"check poll's first answer lost", 0, first(lost), true, nullptr, -1},
         {"unknown status later", 0, nth(2, [](Answer& a) { a.Data[0] = 32; }), true,
          "calibration_failed", 2},
         {"three polls lost in a row", 0,

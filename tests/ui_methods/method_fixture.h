@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,13 @@ class MethodTest : public dtm_main_test::DtmMainTest {
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (const auto& box : host->MsgBoxes()) texts.push_back(box.prompt);
+        return texts;
+    }
+    // The texts of the message boxes shown after the first `shown`.
+    std::vector<std::string> MessagesSince(size_t shown) const {
+        std::vector<std::string> texts = Messages();
+        texts.erase(texts.begin(),
+                    texts.begin() + static_cast<long>(std::min(shown, texts.size())));
         return texts;
     }
     std::string Text(const std::string& key) { return Ctx().GetText(key); }

@@ -11,6 +11,7 @@
 #include "datamodel/data_element.h"
 #include "frame/parameter_view.h"
 #include "method_fixture.h"
+#include "platform/vb_string.h"
 
 namespace ui_methods_test {
 namespace {
@@ -260,6 +261,127 @@ TEST_F(TrimCurrOutTest, FailedReadBeforeTheResetResetsNothing) {
         point1));
 }
 
+// A start that fails once both points have been read, on each output: a reset write the
+// converter refused changed nothing there; one whose answer was lost or damaged, or a failed
+// warm start, ends as Cancel does (the points it held written back, warm start). Either way the
+// converter ends with its trim, the data set with its points as uploaded, step 1 with Next, and
+// a second run saves the converter's trim again; or a message names the points it held.
+TEST_F(TrimCurrOutTest, FailedStartLeavesTheConverterAndTheDataSetTheirTrim) {
+    using Answer = device::SimulatedDevice::Answer;
+    using device::Target;
+    // The reset write of point 1 is sent once and again for each of the three retries.
+    constexpr int kResetAttempts = 4;
+    struct Failure {
+        const char* Name;
+        // Spoils the converter once it has received the read of point 2.
+        std::function<void(device::SimulatedDevice&, uint16_t point1)> Spoil;
+        std::vector<std::string> Messages;
+    };
+    const std::string notStarted = Text("trim_not_started");
+    const std::string notRestored = platform::Replace(
+        platform::Replace(Text("trim_not_restored"), "%1", "4.2 mA"), "%2", "20.1 mA");
+    const auto damaged = [](Answer& a) { a = {0x88, {}}; };
+    const Failure failures[] = {
+        {"reset write refused",
+         [](device::SimulatedDevice& d, uint16_t p) {
+             d.SetResponseCode(Target::Object(p, 33), 16);
+             d.SetResponseCode(Target::Object(static_cast<uint16_t>(p + 1), 33), 16);
+         },
+         {notStarted}},
+        {"reset write damaged",
+         [&](device::SimulatedDevice& d, uint16_t p) {
+             d.RewriteAnswers(Target::Object(p, 33), damaged, kResetAttempts);
+         },
+         {notStarted}},
+        // Still silent when the restore goes out: the message names the points.
+        {"reset write silent",
+         [](device::SimulatedDevice& d, uint16_t p) { d.SetSilent(Target::Object(p, 33), true); },
+         {notStarted, notRestored}},
+        {"reset write write-protected",
+         [](device::SimulatedDevice& d, uint16_t) { d.SetWriteProtected(true); },
+         {notStarted}},
+        {"warm start damaged",
+         [&](device::SimulatedDevice& d, uint16_t) {
+             d.RewriteAnswers(Target::Command(129), damaged);
+         },
+         {notStarted}},
+        // The restore's warm start is refused too.
+        {"warm start refused",
+         [](device::SimulatedDevice& d, uint16_t) { d.SetResponseCode(Target::Command(129), 16); },
+         {notStarted, Text("restart_not_confirmed")}},
+    };
+    for (const Output& output : kOutputs) {
+        device->SetValue({output.TrimPoint1, 33}, 5, platform::Variant(0.0042f));
+        device->SetValue({static_cast<uint16_t>(output.TrimPoint1 + 1), 33}, 5,
+                         platform::Variant(0.0201f));
+    }
+    ASSERT_TRUE(Upload("up"));
+    // The reads and writes follow each other on the line's time: the converter is spoiled
+    // between them.
+    pipe.SetDelayByWireTime(true);
+    for (const Output& output : kOutputs) {
+        const auto method =
+            OpenMethod<TrimCurrOut>(output.Method, "nav." + std::string(output.Method) + "$");
+        ASSERT_NE(method, nullptr);
+        const uint16_t p1 = output.TrimPoint1;
+        const auto p2 = static_cast<uint16_t>(p1 + 1);
+        std::string paths[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string record =
+                i == 0 ? method->Output().TrimPoint1 : method->Output().TrimPoint2;
+            paths[i] = record + record.substr(0, record.size() - 1);
+        }
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(output.Method) + ", " + f.Name);
+            const size_t boxes = host->MsgBoxes().size();
+            const int reads = ObjectRequests(p2, 33, false);
+            Press(*method, "cmdNext");
+            ASSERT_TRUE(RunUntil([&] { return ObjectRequests(p2, 33, false) > reads; }));
+            f.Spoil(*device, p1);
+            ASSERT_TRUE(RunUntil([&] {
+                return method->MousePointer() == 0 && method->ProgBar()->CmdNextEnabled();
+            }));
+            loop.AdvanceTime(5000);
+            for (const uint16_t object : {p1, p2}) {
+                device->ClearResponseCode(Target::Object(object, 33));
+                device->SetSilent(Target::Object(object, 33), false);
+            }
+            device->RewriteAnswers(Target::Object(p1, 33), nullptr, 0);
+            device->RewriteAnswers(Target::Command(129), nullptr, 0);
+            device->ClearResponseCode(Target::Command(129));
+            device->SetWriteProtected(false);
+
+            EXPECT_EQ(MessagesSince(boxes), f.Messages);
+            EXPECT_EQ(method->ShownStep(), 0);
+            EXPECT_EQ(Buttons(*method), "-N-");
+            EXPECT_FALSE(RunningFlag());
+            EXPECT_EQ(Comm().RetryCount(), 3);
+            EXPECT_TRUE(method->Idle());
+            EXPECT_NEAR(DeviceNumber(p1, 33), 0.0042, 1e-7);
+            EXPECT_NEAR(DeviceNumber(p2, 33), 0.0201, 1e-7);
+            const double shown[2] = {4.2, 20.1};
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(paths[i]);
+                const auto& element = *datamodel::AsDataElement(Params().Item(paths[i]));
+                EXPECT_NEAR(platform::CDbl(element.TransientValue), shown[i], 1e-4);
+                EXPECT_NEAR(platform::CDbl(element.DeviceValue), shown[i], 1e-4);
+                EXPECT_FALSE(frame::ParameterRowOf(element, Ctx()).Changed);
+            }
+
+            // A second run saves the converter's trim, and its Cancel writes it back.
+            ASSERT_TRUE(NextUntilStep(*method, 1));
+            EXPECT_FLOAT_EQ(method->SavedTrimPoint1(), 4.2f);
+            EXPECT_FLOAT_EQ(method->SavedTrimPoint2(), 20.1f);
+            Press(*method, "cmdCancel");
+            ASSERT_TRUE(RunUntil([&] { return method->MousePointer() == 0; }));
+            EXPECT_NEAR(DeviceNumber(p1, 33), 0.0042, 1e-7);
+            EXPECT_NEAR(DeviceNumber(p2, 33), 0.0201, 1e-7);
+            EXPECT_EQ(host->MsgBoxes().size(), boxes + f.Messages.size());
+        }
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+}
+
 TEST_F(TrimCurrOutTest, RefusedRunningFlagSendsNothing) {
     const auto calibration = OpenMethod("Calib_Curr_out_A", "nav.1$");
     ASSERT_TRUE(NextUntilStep(*calibration, 1));
@@ -277,12 +399,16 @@ TEST_F(TrimCurrOutTest, RefusedRunningFlagSendsNothing) {
     EXPECT_FALSE(RunningFlag());
 }
 
+// The start's warm start and the restore's after it both fail: the points are back, the
+// restart is in doubt.
 TEST_F(TrimCurrOutTest, FailedWarmStartGivesTheRetryCountAndNextBack) {
+    const std::vector<std::string> expected{Text("trim_not_started"),
+                                            Text("restart_not_confirmed")};
     device->SetResponseCode(device::Target::Command(129), 16);
     const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
     Press(*method, "cmdNext");
-    ASSERT_TRUE(RunUntil([&] { return !host->MsgBoxes().empty(); }));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("calibration_failed")}));
+    ASSERT_TRUE(RunUntil([&] { return host->MsgBoxes().size() >= 2; }));
+    EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(Comm().RetryCount(), 3);
     EXPECT_EQ(method->ShownStep(), 0);
     EXPECT_EQ(Buttons(*method), "-N-");
@@ -294,8 +420,8 @@ TEST_F(TrimCurrOutTest, FailedWarmStartGivesTheRetryCountAndNextBack) {
     device->SetSilent(device::Target::Command(129), true);
     Press(*method, "cmdNext");
     ASSERT_TRUE(RunUntil(
-        [&] { return host->MsgBoxes().size() >= 2 || method->IDDMethod_MethodState() != 0; }));
-    EXPECT_EQ(Messages().back(), Text("calibration_failed"));
+        [&] { return host->MsgBoxes().size() >= 4 || method->IDDMethod_MethodState() != 0; }));
+    EXPECT_EQ(MessagesSince(2), expected);
     EXPECT_EQ(Comm().RetryCount(), 3);
     EXPECT_EQ(Buttons(*method), "-N-");
     EXPECT_FALSE(RunningFlag());

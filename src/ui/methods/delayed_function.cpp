@@ -300,10 +300,11 @@ void DelayedFunction::OnStartFinished(const platform::Variant& ExtraData) {
         return;
     }
     // The read went out again after an answer that was lost: the first may have started the
-    // function, which the converter now reports as busy. One poll tells.
+    // function, which the converter now reports as busy. One poll tells; it is sent with the
+    // retries of a single exchange, since no later poll follows a lost answer.
     if (!failed && c == kBusy && m_StartFunctionRequest->Attempts(Element(m_Function)) > 1) {
         m_CheckingBusy = true;
-        if (SendPoll()) return;
+        if (SendPoll(true)) return;
         m_CheckingBusy = false;
     }
     RefuseStart(failed       ? "error_during_connection"
@@ -386,17 +387,17 @@ void DelayedFunction::Poll() {
         RemoveCalibCmdParam();
         return;
     }
-    if (!SendPoll()) Fail("error_during_connection");
+    if (!SendPoll(false)) Fail("error_during_connection");
 }
 
-bool DelayedFunction::SendPoll() {
+bool DelayedFunction::SendPoll(bool retry) {
     if (m_PollRequest->OpenConnection() == 0) {
         m_PollRequest->ClearRequests();
         m_PollRequest->AddRequest(Element(m_Design.DelayedRecord), false);
     } else {
         m_Host.DelayedTrace("Poll_for_Delayed_Response", "OpenConnection failed");
     }
-    if (m_PollRequest->ExecuteDataExchangeRequests(m_Host.DelayedCallback(), false, false) != 0) {
+    if (m_PollRequest->ExecuteDataExchangeRequests(m_Host.DelayedCallback(), retry, false) != 0) {
         m_Host.DelayedTrace("Poll_for_Delayed_Response", "ExecuteDataExchangeRequests failed");
         return false;
     }

@@ -18,10 +18,10 @@
 //
 // A busy answer to a start whose read went out more than once (a damaged answer repeated) may
 // be the converter's answer to its own running function, started by the first read. One poll
-// tells: running (128 or 160) for the function's own record (object number and sub-index 13),
-// the run goes on as after an acceptance, with no known duration: no deadline, a progress bar
-// with Max 0, ended by a finished or unknown status, by Cancel, or by three failed polls in a
-// row. Any other answer gives "device_busy".
+// (sent again after a lost answer, as a single exchange is) tells: running (128 or 160) for the
+// function's own record (object number and sub-index 13), the run goes on as after an acceptance,
+// with no known duration: no deadline, a progress bar with Max 0, ended by a finished or unknown
+// status, by Cancel, or by three failed polls in a row. Any other answer gives "device_busy".
 //
 // A failed start exchange, a busy or undecided start and the time-out end the run with one
 // message and hand control back to the host (OnFunctionFailed); the pages are unlocked then
@@ -154,8 +154,8 @@ class DelayedFunction {
     // Polls unless the instance refuses polls after Cancel; a poll that cannot be sent fails
     // the run.
     void Poll();
-    // Sends one poll; false when it could not be sent.
-    bool SendPoll();
+    // Sends one poll, its lost answers sent again when `retry`; false when it could not be sent.
+    bool SendPoll(bool retry);
     void OnTimer();
     // Ends the run without result: timer off, pages unlocked, one message, host told.
     void Fail(const std::string& key);

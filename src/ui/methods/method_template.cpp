@@ -77,8 +77,16 @@ std::string MethodTemplate::RecordValue(const std::string& record) {
     return record + record.substr(0, record.empty() ? 0 : record.size() - 1);
 }
 
-void MethodTemplate::ShowMessage(const std::string& key) const {
-    if (const auto context = GetDTMContext()) context->MessageBox(context->GetText(key), 0);
+void MethodTemplate::ShowMessage(const std::string& key,
+                                 std::initializer_list<std::string> args) const {
+    const auto context = GetDTMContext();
+    if (!context) return;
+    std::string text = context->GetText(key);
+    int n = 0;
+    for (const std::string& arg : args) {
+        text = platform::Replace(text, "%" + std::to_string(++n), arg);
+    }
+    context->MessageBox(text, 0);
 }
 
 // --- Set-up and release ------------------------------------------------------------------------
@@ -449,6 +457,15 @@ void MethodTemplate::AfterExchanges(std::vector<int> indices, std::function<void
 bool MethodTemplate::ExchangeFailed(const platform::Variant& ExtraData) {
     try {
         return !ExtraData.IsEmpty() && platform::CLng(ExtraData) != 0;
+    } catch (const platform::VbError&) {
+        return true;
+    }
+}
+
+bool MethodTemplate::AnswerLost(const platform::Variant& ExtraData) {
+    if (!ExchangeFailed(ExtraData)) return false;
+    try {
+        return (platform::CLng(ExtraData) & datamodel::sfCommErrorMask) != 0;
     } catch (const platform::VbError&) {
         return true;
     }

@@ -155,8 +155,8 @@ class MethodTemplate : public FrameControl,
     // --- Template members ------------------------------------------------------------------------
     void SetWizardButtons(bool BackEnabled, bool NextEnabled, bool CancelEnabled);
     void ShowStep(int Step);
-    // An OK box with the text of section "common_use".
-    void ShowMessage(const std::string& key) const;
+    // An OK box with the text of section "common_use"; the arguments replace "%1", "%2", ...
+    void ShowMessage(const std::string& key, std::initializer_list<std::string> args = {}) const;
     void SetPointer(int pointer) { SetMousePointer(pointer); }
     // Back: the state before, from any later state of the table.
     void StepBack();
@@ -197,6 +197,10 @@ class MethodTemplate : public FrameControl,
     void NewRun() { ++m_Run; }
     // True when an exchange's outcome is a failure (ExtraData not 0).
     static bool ExchangeFailed(const platform::Variant& ExtraData);
+    // True when a failed exchange lacked a sound answer (lost, damaged, the channel failed), as
+    // against one the converter answered with a refusal: the converter may have carried out
+    // what was sent.
+    static bool AnswerLost(const platform::Variant& ExtraData);
 
     // The communication manager's retry count: 0 before a write that stores calibration
     // values or restarts the device, 3 again when it has ended (or could not start).

@@ -280,7 +280,11 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
                 return;
             }
             const int16_t state = IDDMethod_MethodState();
-            if (state == 1) ReadCalibrationCurrent();
+            if (state == 1) {
+                ReadCalibrationCurrent();
+            } else {
+                SetPointer(kDefaultPointer);
+            }
             IDDMethod_ChangeState(static_cast<int16_t>(state + 1));
             // Step 3 shows at once, but Next writes point 2 only once the read has filled it.
             if (Request(ReadCurrent).IsRunning()) {
@@ -291,7 +295,11 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
         case ReadBinary: {
             m_bLoopRunning = false;
             if (m_LoopRun != Run()) return;
-            SetPointer(kDefaultPointer);
+            // The loop runs beside the steps' own exchanges: while Next waits for a current's
+            // write or read, the hourglass stays theirs.
+            if (!Request(ReadCurrent).IsRunning() && !Request(WriteCurrent).IsRunning()) {
+                SetPointer(kDefaultPointer);
+            }
             const int16_t state = IDDMethod_MethodState();
             if (failed) {
                 ShowMessage("error_during_connection");

@@ -12,6 +12,8 @@
 // point-2 read has completed (after a failed read it reads again), so point 2 is never
 // written from an element no read has filled. A new run waits for a point-2 read a Cancel left
 // on the line; after a Cancel during a current write, Next stays off until that write ends.
+// While Next waits for a current's write or read the hourglass shows, whatever loop passes
+// complete meanwhile.
 //
 // The five records the method works on are temporary elements of its own (one table column
 // per output). A failed exchange shows its message and leaves the method where it was, with

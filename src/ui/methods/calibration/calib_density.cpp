@@ -514,14 +514,17 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             WriteWarmstart();
             return;
         case WarmstartRequest:
-            if (failed) {
+            if (failed && !AnswerLost(ExtraData)) {
                 ShowMessage("calibration_failed");
                 EndRunOnStepSix();
                 return;
             }
+            // A warm start whose answer was lost or damaged may have been carried out: the
+            // calibration the converter ran and the data set read back stands.
             SetPointer(kDefaultPointer);
             IDDMethod_ChangeState(6);
             m_Function.UnlockPages();
+            if (failed) ShowMessage("restart_not_confirmed");
             return;
         default:
             return;

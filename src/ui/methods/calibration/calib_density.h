@@ -17,8 +17,10 @@
 // begins only once a write or read of the points left under way has completed, and the page
 // is not released while a write or the warm start is under way (after a Cancel, Next is off and
 // the hourglass shows until it has ended). A refused read-back or warm start
-// ends a calibration on step 6 with Cancel. The validity of the data set's point rows, which step 2
-// switches, is put back when the method returns to step 1 and when it is released.
+// ends a calibration on step 6 with Cancel; a warm start whose answer was lost or damaged
+// leaves the calibration standing (step 7) and says that the restart was not confirmed. The
+// validity of the data set's point rows, which step 2 switches, is put back when the method returns
+// to step 1 and when it is released.
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,11 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/hart_response.h"
 #include "datamodel/hart_units_source.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
+#include "platform/vb_format.h"
 #include "ui/methods/method_form_rows.h"
 
 namespace ui::methods {
@@ -129,7 +131,7 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
                 WriteTestCurrent(kHighMilliamperes);
             } else if (state == 2) {
                 StopTestCurrent();
-                WriteTrimPoints();
+                if (!WriteTrimPoints()) GiveControlBack();
             } else if (state == 3) {
                 IDDMethod_ChangeState(0);
             }
@@ -186,7 +188,11 @@ void TrimCurrOut::ResetTrimPoints() {
         element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
         p.DataChanged(element, "");
     }
-    WriteTrimPoints();
+    if (!WriteTrimPoints()) {
+        // Nothing went out: the data set's points get their values back.
+        RestoreDataSetValues();
+        GiveControlBack();
+    }
 }
 
 void TrimCurrOut::RestoreDataSetValues() {
@@ -220,11 +226,45 @@ void TrimCurrOut::RestoreTrimPoints() {
         // The converter's points before the start go out; the data set's values follow once
         // the write has completed. Both go back as the currents they were, whatever unit
         // "Current_Unit" selected since.
-        element->TransientValue =
-            InPointUnit(i, m_SavedDevice[i].Value.IsEmpty() ? m_SavedValue[i] : m_SavedDevice[i]);
+        element->TransientValue = InPointUnit(i, ConverterPoint(i));
         p.DataChanged(element, "");
     }
-    WriteTrimPoints();
+    if (!WriteTrimPoints()) {
+        RestoreDataSetValues();
+        ShowNotRestored();
+        GiveControlBack();
+    }
+}
+
+void TrimCurrOut::GiveUpStart() {
+    CancelSequence();
+    ShowMessage("trim_not_started");
+}
+
+bool TrimCurrOut::ConverterRefusedTheReset() const {
+    for (const char* point : {m_Output.TrimPoint1, m_Output.TrimPoint2}) {
+        const auto element = datamodel::AsDataElement(Element(RecordValue(point)));
+        const int32_t flags = element->StatusFlags();
+        const int32_t refusal = flags & datamodel::sfCmdErrorMask;
+        // No answer, an accepted write, or an answer whose value did not decode (the converter
+        // may have taken it).
+        if ((flags & datamodel::sfCommErrorMask) != 0 || refusal == datamodel::kCmdClassSuccess ||
+            refusal == datamodel::kCmdClassWarning || refusal == datamodel::kCmdClassTooFewBytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TrimCurrOut::ShowNotRestored() const {
+    std::string points[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto element = datamodel::AsDataElement(
+            Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+        points[i] = platform::Format(InPointUnit(i, ConverterPoint(i)), "0.0##") + " " +
+                    element->UnitString(*RequireContext());
+    }
+    ShowMessage("trim_not_restored", {points[0], points[1]});
 }
 
 // --- The exchanges -------------------------------------------------------------------------------
@@ -241,25 +281,72 @@ void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     }
 }
 
-void TrimCurrOut::WriteTrimPoints() {
-    if (StartExchange(TrimPointsRequest, {{m_Output.TrimPoint1, true}, {m_Output.TrimPoint2, true}},
-                      true, true)) {
-        if (const auto bar = ProgBar()) {
-            bar->SetCmdNextEnabled(false);
-            bar->SetCmdBackEnabled(false);
-        }
-        SetPointer(kHourglass);
-    } else {
-        GiveControlBack();
+bool TrimCurrOut::WriteTrimPoints() {
+    if (!StartExchange(TrimPointsRequest,
+                       {{m_Output.TrimPoint1, true}, {m_Output.TrimPoint2, true}}, true, true)) {
+        return false;
     }
+    if (const auto bar = ProgBar()) {
+        bar->SetCmdNextEnabled(false);
+        bar->SetCmdBackEnabled(false);
+    }
+    SetPointer(kHourglass);
+    return true;
 }
 
 void TrimCurrOut::WriteWarmstart() {
     SetRetryCount(0);
-    if (!StartExchange(WarmstartRequest, {{kWarmstart, true}}, true, true)) {
-        SetRetryCount(3);
-        GiveControlBack();
+    if (StartExchange(WarmstartRequest, {{kWarmstart, true}}, true, true)) return;
+    SetRetryCount(3);
+    // The reset points are on the converter: they go back.
+    if (!m_bCancelled && IDDMethod_MethodState() == 0) {
+        GiveUpStart();
+        return;
     }
+    GiveControlBack();
+}
+
+void TrimCurrOut::TrimPointsFailed() {
+    if (m_bCancelled) {
+        ShowNotRestored();
+        GiveControlBack();
+        return;
+    }
+    if (IDDMethod_MethodState() == 0) {
+        if (ConverterRefusedTheReset()) {
+            // The converter took nothing: only the data set's points go back.
+            RestoreDataSetValues();
+            ShowMessage("trim_not_started");
+            GiveControlBack();
+        } else {
+            GiveUpStart();
+        }
+        return;
+    }
+    ShowMessage("calibration_failed");
+    GiveControlBack();
+}
+
+void TrimCurrOut::WarmstartFailed(bool answerLost) {
+    if (m_bCancelled) {
+        // The saved points are back on the converter; only its restart is in doubt.
+        ShowMessage("restart_not_confirmed");
+        GiveControlBack();
+        return;
+    }
+    const int16_t state = IDDMethod_MethodState();
+    if (state == 0) {
+        GiveUpStart();
+        return;
+    }
+    if (answerLost) {
+        // The converter took the trim points and was told to restart: the trim stands.
+        IDDMethod_ChangeState(3);
+        ShowMessage("restart_not_confirmed");
+        return;
+    }
+    ShowMessage("calibration_failed");
+    GiveControlBack();
 }
 
 // --- Completions ---------------------------------------------------------------------------------
@@ -298,8 +385,7 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
             // before the start again, their device values what the converter answered.
             if (m_bCancelled) RestoreDataSetValues();
             if (failed) {
-                ShowMessage("calibration_failed");
-                GiveControlBack();
+                TrimPointsFailed();
                 return;
             }
             // A warm start still under way (one that Cancel made stale) ends first.
@@ -310,8 +396,7 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
             if (!current) return;
             SetPointer(kDefaultPointer);
             if (failed) {
-                ShowMessage("calibration_failed");
-                GiveControlBack();
+                WarmstartFailed(AnswerLost(ExtraData));
                 return;
             }
             if (m_bCancelled) {

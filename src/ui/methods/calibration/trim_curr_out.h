@@ -16,6 +16,14 @@
 // were saved in: after a change of "Current_Unit" meanwhile they go back as the same currents,
 // converted into the points' unit of the moment.
 //
+// A start that fails once the converter may hold the reset points (the reset write's answer
+// lost or damaged, the warm start failed) ends as Cancel does, with "trim_not_started"; a reset
+// write the converter refused for both points changed nothing there, and only the data set's
+// points get their values back. A restore write that fails names the points the converter held
+// before ("trim_not_restored"). A warm start after written points that fails (answer lost or
+// damaged, or after a restore at all) leaves the written points standing and says that the
+// restart was not confirmed; a refused one after step 3 gives Back, Next and Cancel back.
+//
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
 // converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
 // message and gives Next or Cancel and the default pointer back.
@@ -68,8 +76,18 @@ class TrimCurrOut : public PrintedMethod {
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
     void StopTestCurrent() { StopExchange(TestCurrentRequest); }
-    void WriteTrimPoints();
+    // False when the write could not be started (message shown).
+    bool WriteTrimPoints();
     void WriteWarmstart();
+    void TrimPointsFailed();
+    // `answerLost`: the warm start went out, and the converter may have restarted.
+    void WarmstartFailed(bool answerLost);
+    // A start that failed once the converter may hold the reset points ends as Cancel does.
+    void GiveUpStart();
+    // Both points' writes were answered with a refusal: the converter took neither.
+    bool ConverterRefusedTheReset() const;
+    // Names the points the converter held before the start.
+    void ShowNotRestored() const;
     // After a failure: Next (and Cancel where the state has it) on, default pointer; a start
     // that did not get through gives the running flag back.
     void GiveControlBack();
@@ -81,6 +99,11 @@ class TrimCurrOut : public PrintedMethod {
     };
     // The saved value in the unit trim point `i` counts in now.
     platform::Variant InPointUnit(int i, const SavedPoint& saved) const;
+    // What the restore writes back: the converter's point before the start (the data set's
+    // when it was not read).
+    const SavedPoint& ConverterPoint(int i) const {
+        return m_SavedDevice[i].Value.IsEmpty() ? m_SavedValue[i] : m_SavedDevice[i];
+    }
 
     const TrimOutput& m_Output;
     bool m_bCancelled = false;
