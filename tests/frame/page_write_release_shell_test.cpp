@@ -4,12 +4,14 @@
 // the page writes reaches the converter and the data set records what it took.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "commands_nav.h"
 #include "demo_session_fixture.h"
+#include "device/simulated_device.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "platform/variant.h"
 #include "session.h"
@@ -87,8 +89,8 @@ TEST_F(PageWriteReleaseTest, APageThatWritesIsReleasedOnlyOnceTheWriteHasEnded) 
             EXPECT_NE(out_.str().find(busy), std::string::npos) << out_.str();
             session_->Loop().AdvanceTime(20000);
             // The whole write went out and was answered.
-            ASSERT_TRUE(done.has_value());
-            EXPECT_EQ(platform::CLng(*done), 0);
+            EXPECT_TRUE(done.has_value());
+            if (done) EXPECT_EQ(platform::CLng(*done), 0);
             out_.str("");
             ASSERT_TRUE(Run(std::string("show ") + page.Shown + "\n")) << err_.str();
             EXPECT_NE(out_.str().find(std::string("device value           ") + page.Taken),
@@ -107,6 +109,45 @@ TEST_F(PageWriteReleaseTest, APageThatWritesIsReleasedOnlyOnceTheWriteHasEnded) 
                     << out_.str();
             }
         }
+    }
+}
+
+// The hold ends with the write whatever its outcome: a converter that falls silent or refuses
+// the page's records ends the write with its error, and the page goes at the next choice.
+TEST_F(PageWriteReleaseTest, AFailedWriteEndsTheHoldToo) {
+    struct Failure {
+        const char* Name;
+        std::function<void(device::SimulatedDevice&)> Spoil;
+    };
+    const Failure failures[] = {
+        {"silent", [](device::SimulatedDevice& d) { d.SetSilent(true); }},
+        {"write protected", [](device::SimulatedDevice& d) { d.SetWriteProtected(true); }},
+        {"damaged answers",
+         [](device::SimulatedDevice& d) {
+             d.RewriteAnswers(
+                 device::Target::Command(128),
+                 [](device::SimulatedDevice::Answer& a) { a.Data.resize(a.Data.size() / 2); },
+                 1000);
+         }},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.Name);
+        Restart();
+        ASSERT_TRUE(Run("node Configuration\nenter \"Tube amplitude\" 65\n")) << err_.str();
+        const auto hosted = demo::NavigationPage(*session_);
+        const auto bar = std::dynamic_pointer_cast<ui::pages::PageTemplate>(hosted)->ReadWriteBar();
+        auto& device = session_->Converter()->Device;
+        failure.Spoil(device);
+        ASSERT_TRUE(std::dynamic_pointer_cast<framework::IPrivateGUIReadWriteSaveLoad>(hosted)
+                        ->IPrivateGUIReadWriteSaveLoad_WriteParameter());
+        session_->Loop().AdvanceTime(50);
+        ASSERT_TRUE(bar->IsWriting());
+        err_.str("");
+        EXPECT_FALSE(Run("node Filter\n"));
+        session_->Loop().AdvanceTime(60000);
+        EXPECT_FALSE(bar->IsBusy());
+        device.SetSilent(false);
+        EXPECT_TRUE(Run("node Filter\n")) << err_.str();
     }
 }
 
