@@ -343,7 +343,9 @@ bool RunCommandWords(Session& session, const std::vector<std::string>& words) {
         session.Err() << "error: " << command->Name << ": " << e.what() << "\n";
         return false;
     }
-    return command->Run(session, args);
+    const bool ok = command->Run(session, args);
+    FollowKeptMethod(session);
+    return ok;
 }
 
 bool RunShell(Session& session, std::istream& in, bool prompt) {

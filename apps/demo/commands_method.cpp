@@ -62,6 +62,14 @@ void SettleMethod(Session& s, const ui::methods::MethodTemplate& method) {
     s.Loop().RunUntil([&method] { return MethodIdle(method); }, kMethodBusyLimitMs);
 }
 
+// Why the tree no longer offers the method the command method opened (as a node's page: its
+// invoke id ends in "$"); "" while it does, and for a method opened by its function.
+std::string DroppedByTree(Session& s, const ui::methods::MethodTemplate& method) {
+    if (ui::IsTopLevelInvokeId(method.InvokeId())) return "";
+    return RefusedByTree(s, std::string(ui::kProjectName) + "." + method.TypeName(),
+                         method.TypeName());
+}
+
 // "  comm error", "  device error: Access restricted": the state of a row whose element holds
 // an error (its command's outcome on a command row); "" otherwise.
 std::string ErrorStateOf(const ui::methods::MethodTemplate& method,
@@ -142,6 +150,17 @@ bool RunMethod(Session& s, const CommandArgs& a) {
     return true;
 }
 
+bool FollowKeptMethod(Session& s) {
+    if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return false;
+    const auto method =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(s.Interfaces().Control(s.MethodId));
+    if (!method || !method->Idle()) return false;
+    const std::string dropped = DroppedByTree(s, *method);
+    if (dropped.empty() || !s.CloseUserInterface(s.MethodId)) return false;
+    s.Out() << fmt::format("  device method {} closed: {}\n", method->TypeName(), dropped);
+    return true;
+}
+
 bool RunStep(Session& s, const CommandArgs&) {
     const auto method = OpenMethod(s);
     if (!method) return NoMethod(s);
@@ -175,6 +194,7 @@ bool RunPress(Session& s, const CommandArgs& a) {
         return s.Error("the button " + button + " is not enabled");
     }
     SettleMethod(s, *method);
+    if (FollowKeptMethod(s) && OpenMethod(s) != method) return true;
     PrintStep(s, *method);
     return true;
 }

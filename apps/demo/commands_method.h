@@ -33,4 +33,9 @@ void DeclareAnswer(CLI::App& app, CommandArgs& args);
 bool RunAnswer(Session& s, const CommandArgs& args);
 bool RunCloseMethod(Session& s, const CommandArgs& args);
 
+// Closes the method the command method opened once the tree no longer shows its node and it is
+// back at its start with nothing owed on the line, as the navigation closes its page, and says
+// why; true when it closed it. Runs after every command.
+bool FollowKeptMethod(Session& s);
+
 }  // namespace demo

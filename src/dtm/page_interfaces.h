@@ -16,6 +16,8 @@ namespace dtm {
 // and a completion were handled, and before Next starts a run. Parameter 0 is True when nothing
 // the method owes the converter is on the line (its page may go without refusing); a host that
 // releases the page (its node is gone) sets parameter 1 True, and the method starts no run.
+// A parameter page raises it too, with parameter 0 True, when its read or write has ended (a
+// page is always at its start; only its write holds its release).
 inline constexpr const char* kMethodAtStartEvent = "MethodAtStart";
 
 // A device method (wizard).

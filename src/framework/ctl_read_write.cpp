@@ -110,6 +110,7 @@ bool ctlReadWrite::StartTransfer(bool bWrite) {
     auto completion = std::make_shared<Completion>(*this);
     m_Request = request;
     m_Completion = completion;
+    m_Writing = bWrite;
     m_Progress = 0;
     if (request->ExecuteDataExchangeRequests(completion, true, true) != desOk) {
         completion->Detach();

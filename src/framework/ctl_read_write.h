@@ -58,6 +58,8 @@ class ctlReadWrite : public widgets::Control {
     const std::string& ReadCaption() const { return m_ReadCaption; }
     const std::string& WriteCaption() const { return m_WriteCaption; }
     bool IsBusy() const { return m_Request != nullptr; }
+    // The running transfer is a write: the converter may have taken part of it.
+    bool IsWriting() const { return m_Request != nullptr && m_Writing; }
     // Percent of the running transfer as last reported; 0 at its start.
     int32_t Progress() const { return m_Progress; }
 
@@ -78,6 +80,7 @@ class ctlReadWrite : public widgets::Control {
     bool m_AutoConnect = false;
     bool m_Enabled = true;
     bool m_FoundNothing = false;
+    bool m_Writing = false;  // the direction of m_Request while it runs
     std::string m_ReadCaption = "Read";
     std::string m_WriteCaption = "Write";
     std::shared_ptr<DataExchangeRequest> m_Request;  // the running transfer

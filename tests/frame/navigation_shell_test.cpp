@@ -377,4 +377,47 @@ TEST_F(NavigationAfterTransferTest, AMethodWhoseNodeIsGoneClosesOnceItIsIdle) {
     }
 }
 
+// A method that method NAME opened, as the tree's node would, closes once the tree no longer
+// shows its node and it is back at its start with nothing owed: at once when it is idle, after
+// Cancel when it was at work. No run starts from it afterwards.
+TEST_F(NavigationAfterTransferTest, AMethodOpenedByNameClosesWhenTheTreeDropsItsNode) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        const char* Open;     // opens the method
+        const char* Drop;     // makes the tree drop its node
+        const char* ToIdle;   // brings it back to its start ("" when it is there)
+        const char* Control;  // the method's control
+    };
+    const Case cases[] = {
+        {"trim, service password withdrawn", "",
+         "connect\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\n",
+         "set ServicePassword 0000\n", "", "Trim_Curr_Out_A"},
+        {"trim at work, service password withdrawn, Cancel", "",
+         "connect\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n",
+         "set ServicePassword 0000\n", "press cancel\n", "Trim_Curr_Out_A"},
+        {"current calibration, terminal A a pulse output after an upload", "QH520114CC",
+         "connect\nmethod Calib_Curr_out_A\n", "upload\n", "", "Calib_Curr_out_A"},
+        {"current calibration at work, terminal A a pulse output after an upload, Cancel",
+         "QH520114CC", "connect\nmethod Calib_Curr_out_A\npress next\n", "upload\n",
+         "press cancel\n", "Calib_Curr_out_A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart(c.OrderCode);
+        ASSERT_TRUE(Run(c.Open)) << err_.str();
+        const std::string closed = "device method " + std::string(c.Control) + " closed: the tree";
+        out_.str("");
+        ASSERT_TRUE(Run(c.Drop)) << err_.str();
+        if (*c.ToIdle != 0) {
+            EXPECT_EQ(out_.str().find(closed), std::string::npos) << "at work\n" << out_.str();
+            ASSERT_TRUE(Run(c.ToIdle)) << err_.str();
+        }
+        EXPECT_NE(out_.str().find(closed), std::string::npos) << out_.str();
+        err_.str("");
+        EXPECT_FALSE(Run("press next\n"));
+        EXPECT_NE(err_.str().find("no device method is open"), std::string::npos) << err_.str();
+    }
+}
+
 }  // namespace

@@ -27,6 +27,9 @@ PageTemplate::PageTemplate(const PageDesign& design)
         bar->Subscribe("WriteRequest", [this](widgets::EventParams& p) { OnBarRequest(p, true); });
         bar->Subscribe("TransferDone", [this](widgets::EventParams& p) {
             OnTransferDone(p.size() > 1 ? p[1] : platform::Variant());
+            // A host that kept the page while it wrote (its node gone) may release it now.
+            widgets::EventParams atStart{platform::Variant(true), platform::Variant(false)};
+            RaiseEvent(dtm::kMethodAtStartEvent, atStart);
         });
     }
 }
@@ -188,6 +191,17 @@ bool BarPage::IPrivateGUIReadWriteSaveLoad_ReadParameter() {
 bool BarPage::IPrivateGUIReadWriteSaveLoad_WriteParameter() {
     const auto bar = ReadWriteBar();
     return bar && bar->WriteParameter();
+}
+
+// --- Release -------------------------------------------------------------------------------------
+
+bool PageTemplate::IDtmActiveXControl_PrepareToRelease() {
+    const auto bar = ReadWriteBar();
+    if (!InvokeId().empty() && Initialised() && bar && bar->IsWriting()) {
+        Trace("IDtmActiveXControl_PrepareToRelease", "write under way, ReturnValue = FALSE");
+        return false;
+    }
+    return FrameControl::IDtmActiveXControl_PrepareToRelease();
 }
 
 // --- IPrivateGUI ---------------------------------------------------------------------------------

@@ -20,8 +20,14 @@
 // before InitControls with the page's id, ".", their number and "$".
 //
 // The bar's ReadRequest and WriteRequest fill the request from the page's rows
-// (datamodel::CollectTransferParameters); TransferDone goes to the page's hook. A row's Click
-// reaches the page's OnParameterClick after the row's link has handled it.
+// (datamodel::CollectTransferParameters); TransferDone goes to the page's hook, then the page
+// raises dtm::kMethodAtStartEvent with nothing owed. A row's Click reaches the page's
+// OnParameterClick after the row's link has handled it.
+//
+// While the bar's write is on the line the page refuses its release (False, traced): the
+// converter may have taken part of the write, and every answer still to come is recorded. The
+// write ends whatever its outcome (a failed or lost answer included); a page terminated
+// without release drops it.
 //
 // Every parameter-change notice and every refresh of all rows (also the one of the set-up)
 // runs the page's UpdateSelectorLabels first, whatever element changed, then the parameter
@@ -59,6 +65,10 @@ struct PageDesign {
 class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
   public:
     ~PageTemplate() override;
+
+    // --- IDtmActiveXControl ---------------------------------------------------------------------
+    // False while the bar's write is on the line; otherwise the template's release.
+    bool IDtmActiveXControl_PrepareToRelease() override;
 
     // --- IPrivateGUI ---------------------------------------------------------------------------
     // Releases the page itself; traces "successful" whatever the release answers, "failed"
