@@ -17,8 +17,11 @@
 // begins only once a write or read of the points left under way has completed, and the page
 // is not released while a write or the warm start is under way (after a Cancel, Next is off and
 // the hourglass shows until it has ended). A refused read-back or warm start
-// ends a calibration on step 6 with Cancel. The validity of the data set's point rows, which step 2
-// switches, is put back when the method returns to step 1 and when it is released.
+// ends a calibration on step 6 with Cancel. Once the converter accepts a calibration function,
+// the read-back copy no longer claims device values: the converter stores the new points when
+// the function ends, also after a Cancel, and only the read-back read tells them. The validity
+// of the data set's point rows, which step 2 switches, is put back when the method returns to
+// step 1 and when it is released.
 
 #include <array>
 #include <cstdint>
@@ -43,7 +46,7 @@ class Calib_Density final : public DelayedFunctionMethod {
                                       const platform::Variant& PointSelector);
 
     // --- IDelayedFunctionHost
-    void OnFunctionAccepted() override {}
+    void OnFunctionAccepted() override;
     void OnFunctionFinished() override;
     void OnFunctionFailed() override;
 
