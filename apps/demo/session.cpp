@@ -397,7 +397,8 @@ bool Session::ShowDetail(const std::string& path) {
         line("device value", *detail->DeviceValue + (r.Unit.empty() ? "" : " " + r.Unit));
         line("differs from device", detail->DiffersFromDevice ? "yes" : "no");
     } else {
-        line("device value", "not read or written in this session");
+        line("device value",
+             "unknown (not read or written in this session, or changed on the converter since)");
     }
     line("not yet downloaded", frame::DownloadStateText(r));
     if (detail->RequiredUserLevel > 0) {

@@ -88,10 +88,14 @@ DelayedFunctions::PollAnswer DelayedFunctions::Poll(int64_t nowMs) {
     if (finished) {
         const auto results = Results(*run_);
         std::copy(results.begin(), results.end(), answer.Data.begin() + 8);
-        answer.JustFinished = !run_->Reported;
-        run_->Reported = true;
     }
     return answer;
+}
+
+std::optional<ObjectKey> DelayedFunctions::TakeEnded(int64_t nowMs) {
+    if (!run_ || run_->Stored || !Finished(*run_, nowMs)) return std::nullopt;
+    run_->Stored = true;
+    return run_->Function;
 }
 
 }  // namespace device

@@ -34,11 +34,12 @@ class DelayedFunctions {
 
     struct PollAnswer {
         std::vector<uint8_t> Data;  // the whole command-131 data
-        // True on the first answer that reports the function finished.
-        bool JustFinished = false;
         std::optional<ObjectKey> Function;
     };
     PollAnswer Poll(int64_t nowMs);
+    // The function whose run has ended by nowMs, once per run: the device stores its results
+    // when it ends, whether or not anybody polls.
+    std::optional<ObjectKey> TakeEnded(int64_t nowMs);
 
     bool Running(int64_t nowMs) const;
 
@@ -72,7 +73,7 @@ class DelayedFunctions {
         int64_t StartMs = 0;
         int DurationMs = 0;
         bool NeverEnds = false;
-        bool Reported = false;  // a finished answer was given
+        bool Stored = false;  // its results were taken by TakeEnded
     };
     bool Finished(const Run& run, int64_t nowMs) const;
     std::vector<uint8_t> Results(const Run& run) const;

@@ -112,18 +112,22 @@ SimulatedDevice::Answer SimulatedDevice::SystemCommand(std::span<const uint8_t> 
 }
 
 SimulatedDevice::Answer SimulatedDevice::DelayedResponse() {
-    DelayedFunctions::PollAnswer poll = functions_.Poll(NowMs());
-    if (poll.JustFinished && poll.Function && poll.Function->Object == 1691) {
+    return {0, std::move(functions_.Poll(NowMs()).Data)};
+}
+
+void SimulatedDevice::StoreEndedFunction() {
+    const std::optional<ObjectKey> ended = functions_.TakeEnded(NowMs());
+    if (!ended) return;
+    if (ended->Object == 1691) {
         // A finished zero calibration becomes the device's stored zero-point value.
         objects_.SetValue(objects::kZeroCalibrationValue, 5,
                           platform::Variant(functions_.ZeroOffsetPercent()));
         objects_.SetValue(objects::kZeroCalibrationValue, 9,
                           platform::Variant(functions_.ZeroTemperatureKelvin()));
-    } else if (poll.JustFinished && poll.Function) {
+    } else {
         // A finished density calibration changes the stored points and calibration state.
-        ApplyDensityCalibration(objects_, poll.Function->Object, functions_.DensityResult());
+        ApplyDensityCalibration(objects_, ended->Object, functions_.DensityResult());
     }
-    return {0, std::move(poll.Data)};
 }
 
 SimulatedDevice::Answer SimulatedDevice::IdentStructureAnswer(std::span<const uint8_t> data) const {

@@ -330,6 +330,7 @@ void SimulatedDevice::OnBlock(const std::vector<uint8_t>& block) {
         requests_.erase(requests_.begin(), requests_.begin() + kMaxLoggedRequests / 2);
     }
     requests_.push_back({request.Command, request.Data, NowMs()});
+    StoreEndedFunction();
 
     const std::vector<Knob*> knobs = KnobsFor(request.Command, request.Data);
     if (silent_ || std::any_of(knobs.begin(), knobs.end(), [](Knob* k) { return k->Silent; })) {

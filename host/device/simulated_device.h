@@ -214,6 +214,9 @@ class SimulatedDevice {
     Answer ReadWriteObject(std::span<const uint8_t> data);
     Answer SystemCommand(std::span<const uint8_t> data);
     Answer DelayedResponse();
+    // A delayed function whose run has ended stores its results (checked as each request
+    // arrives: the device's clock is the loop's).
+    void StoreEndedFunction();
     Answer IdentStructureAnswer(std::span<const uint8_t> data) const;
     void RefreshMeasuredValue(ObjectKey key);
     // simulated_device_observe.cpp: a test write becomes a simulation; a read reports a held

@@ -9,6 +9,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/param_link.h"
@@ -30,8 +31,6 @@ namespace {
 
 using datamodel::clsDataElement;
 using platform::Variant;
-
-constexpr const char* kAccessProtection = "AccessProtection";
 
 // What each number type can carry, for the message when an input is beyond it.
 std::optional<std::pair<const char*, const char*>> TypeLimits(int32_t type) {
@@ -126,7 +125,7 @@ std::string TypeLimitText(const ParameterDetail& detail, int32_t type) {
 // Why the row is locked (the link locks it; the frame names the reason).
 std::string LockReason(const clsDataElement& e, const framework::DTMContext& context) {
     if ((e.StatusFlags() & datamodel::sfReadOnly) != 0) return "read-only";
-    if (platform::SameText(e.Name, kAccessProtection)) return "read-only: the DTM keeps it";
+    if (datamodel::IsDtmStateElementName(e.Name)) return "read-only: the DTM keeps it";
     if (context.Parameters() && e.IsDeviceReadOnly(*context.Parameters())) {
         return "read-only: read from the converter and never written to it";
     }

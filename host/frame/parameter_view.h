@@ -38,15 +38,15 @@ struct ParameterRow {
     std::string Label;
     std::string Value;  // the display text (masked for a password)
     std::string Unit;
-    std::string State;        // see above
+    std::string State;         // see above
     std::string CommandError;  // in "device error": the device's text for it ("" when none)
-    int32_t StatusFlags = 0;  // the element's visible status flags
-    bool Valid = false;       // the element's validity (the variant in use, for instance)
-    bool InUse = false;       // an optional parameter is in use
-    bool ReadOnly = false;    // read-only, or read from the device and never written to it
-    bool Secret = false;      // a password: its value is never shown
-    bool Changed = false;     // changed since the last upload or download (see above)
-    bool NeverSent = false;   // a DTM setting: no transfer reads or writes it
+    int32_t StatusFlags = 0;   // the element's visible status flags
+    bool Valid = false;        // the element's validity (the variant in use, for instance)
+    bool InUse = false;        // an optional parameter is in use
+    bool ReadOnly = false;     // read-only, or read from the device and never written to it
+    bool Secret = false;       // a password: its value is never shown
+    bool Changed = false;      // changed since the last upload or download (see above)
+    bool NeverSent = false;    // a DTM setting: no transfer reads or writes it
 };
 
 // One parameter in detail (show PATH).
@@ -57,7 +57,8 @@ struct ParameterDetail {
     std::vector<std::string> Ranges;  // "0 .. 9999", in the shown unit
     std::vector<std::pair<int32_t, std::string>> Choices;  // key and text of a list
     std::string Default;                                   // display text of the initial value
-    std::optional<std::string> DeviceValue;  // display text; nullopt: not read or written yet
+    // Display text; nullopt: unknown (not read or written yet, or the converter changed it since).
+    std::optional<std::string> DeviceValue;
     bool DiffersFromDevice = false;
     int32_t RequiredUserLevel = 0;
 };

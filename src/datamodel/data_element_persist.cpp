@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "datamodel/data_element.h"
+#include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
@@ -33,23 +34,6 @@ namespace {
 
 constexpr std::string_view kServicePassword = "ServicePassword";
 constexpr std::string_view kAccessProtection = "AccessProtection";
-
-// The transducer rule's memory of the type it last saw: a document's older type there would
-// make the next pass over the data set reset the size and material the document set.
-constexpr std::string_view kOldTransducerType = "Old_p53636_32_transducer_type";
-
-// The DTM's own state and setting elements, and the rules' memory: the DTM, not the frame,
-// sets them.
-bool IsDtmStateElementName(std::string_view name) {
-    if (name == kOldTransducerType) return true;
-    static constexpr std::string_view kNames[] = {
-        "DataStatus",     "CommStatus", "DevState",          "IsMethodRunning", "OptParList",
-        "UsedStyleGuide", "VersionNr",  "DeviceBusyRetries", kAccessProtection, kServicePassword};
-    for (std::string_view state : kNames) {
-        if (name == state) return true;
-    }
-    return false;
-}
 
 std::string StatusFlagText(bool valid) {
     return valid ? "ok" : "invalid";
@@ -347,7 +331,9 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     if (name.empty()) return DtmVariableImport::Skipped;
     if (Name.size() > name.size()) name = "/" + name;
     if (!Name.ends_with(name)) return DtmVariableImport::Skipped;
-    if (IsRecordHeader() || IsDtmStateElementName(Name)) return DtmVariableImport::Skipped;
+    if (IsRecordHeader() || IsDtmStateElementName(Name) || IsDtmSettingElementName(Name)) {
+        return DtmVariableImport::Skipped;
+    }
 
     std::optional<std::string> offered;
     const platform::XmlNode valueNode = XMLHelpers::FindChild(DOMNode, "Value");

@@ -7,6 +7,7 @@
 
 #include "datamodel/change_dispatch.h"
 #include "datamodel/data_model.h"
+#include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/opt_par_list.h"
 #include "datamodel/value_on_the_wire.h"
@@ -31,7 +32,6 @@ using platform::Variant;
 
 namespace {
 
-constexpr const char* kAccessProtection = "AccessProtection";
 constexpr int kYesNoQuestionDefaultNo = 292;  // Yes/No, question icon, No as default
 constexpr StatusFlagValue kKeepOnRecompute = static_cast<StatusFlagValue>(0xFFFF0FFBu);
 
@@ -171,7 +171,7 @@ void clsParamLink::EvaluateDataSetState() {
 }
 
 bool clsParamLink::IsReadOnlyForPages() const {
-    return m_DataElement && platform::SameText(m_DataElement->Name, kAccessProtection);
+    return m_DataElement && IsDtmStateElementName(m_DataElement->Name);
 }
 
 // --- Binding -----------------------------------------------------------------------------------

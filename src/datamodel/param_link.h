@@ -14,10 +14,10 @@
 // the element "edited online" (&H20), and a refresh that arrives during a device update while
 // the row is being edited (no upload or download running) waits for the end of the edit.
 //
-// Beyond the plain rules: "AccessProtection" is never written through a row (it is the rules'
-// to set); menu items that set a value are ignored while the row is locked; an error of the
-// change notice leaves the link's notice count right; a failing commit during TerminateLink
-// does not keep the link bound.
+// Beyond the plain rules: the DTM's state elements ("AccessProtection", "IsMethodRunning", ...:
+// IsDtmStateElementName) are never written through a row (the DTM sets them); menu items that set a
+// value are ignored while the row is locked; an error of the change notice leaves the link's notice
+// count right; a failing commit during TerminateLink does not keep the link bound.
 //
 // Links are held by std::shared_ptr (make_shared): the row's events reach the link through a
 // weak reference, and a device command holds the link as its completion callback.
@@ -113,7 +113,7 @@ class clsParamLink final : public framework::IPrivateParamLink,
     bool DisplayToolTips() const;
     bool ShowOptionalParameters() const;
     void EvaluateDataSetState();
-    // Elements no page may write (the rules keep them).
+    // Elements no page may write (the DTM keeps them).
     bool IsReadOnlyForPages() const;
     // The value of a menu item's number (2 upwards) as BuildContextMenu lays them out.
     std::vector<platform::Variant> MenuValues() const;

@@ -211,7 +211,14 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             MarkCommunicationError(
                 *context, item.Element,
                 t.CommunicationError != ceNone ? t.CommunicationError : ceBadResponse);
-            if (Valid(generation)) Finish();
+            if (!Valid(generation)) return;
+            // A read the converter answered, on every try, for another request leaves out only
+            // its element: the line works and a read changes nothing on the converter.
+            if (t.CommunicationError == ceCommandMismatch && !item.Write) {
+                Advance();
+            } else {
+                Finish();
+            }
             return;
         }
 
@@ -253,6 +260,11 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         if (failed) MarkCommunicationError(*context, item.Element, ceCodingError);
         if (!Valid(generation)) return;
         NoteFailure(item.Element->IPrivateDataElement_StatusFlags());
+        Advance();
+    }
+
+    // Goes on with the next element (posted), after a progress report when asked for.
+    void Advance() {
         Current->Transaction.reset();
         ++Current->Next;
         if (Current->Progress) {

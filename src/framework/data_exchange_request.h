@@ -35,7 +35,9 @@
 //   ErrorMessage names how many answers that concerned and the first of them.
 // - A communication failure (after the retries) ends the exchange: later elements are not
 //   transferred. Command errors do not: the exchange goes on, and so it does past an element
-//   whose request or answer the model fails to code (marked ceCodingError).
+//   whose request or answer the model fails to code (marked ceCodingError) and past a read
+//   whose every answer was one to another request (marked ceCommandMismatch); a write
+//   answered so ends the exchange.
 // - ExtraData of the completion is 0 on success, otherwise the error of the first failed
 //   transaction: its element's flags And &HFF0000 (communication-error code or command-error
 //   class), which that element also carries. A warning (class 7) is no failure. A channel's

@@ -294,30 +294,45 @@ TEST_F(AnswerCheckTest, AFailedErrorResetShowsOnItsRow) {
 // answer naming another structure is retried, and when every answer does, the structure
 // delivered nothing and is left out of the list, title included; the read says it failed.
 TEST_F(AnswerCheckTest, AnIdentificationStructureMustBeTheOneAskedFor) {
-    const auto other = [](Answer& a) {
-        // The last structure read, 4992 (13 80), answered as 4993 (13 81).
-        if (a.Data.size() >= 2 && a.Data[0] == 0x13 && a.Data[1] == 0x80) a.Data[1] = 0x81;
-    };
+    // The first `times` answers for structure `number` name number + 1; one that always does
+    // leaves out only that structure.
     const struct {
+        uint16_t number;
+        const char* title;
+        const char* other;  // the title of a structure read after or before it
         int times;
         bool listed;
-    } cases[] = {{1, true}, {kAlways, false}};
-    int number = 0;
+    } cases[] = {
+        {4992, "Modular Carrier/IO2:", "Front End:", 1, true},
+        {4992, "Modular Carrier/IO2:", "Front End:", kAlways, false},
+        {1544, "Front End:", "Modular Carrier/IO2:", kAlways, false},
+    };
+    int run = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.times);
-        Start("ident" + std::to_string(++number));
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.times));
+        Start("ident" + std::to_string(++run));
         ASSERT_TRUE(Script("new\nconnect\nopen-ui 50\n")) << Trace();
-        Device().RewriteAnswers(device::Target::Command(171), other, c.times);
+        const uint8_t high = static_cast<uint8_t>(c.number >> 8);
+        const uint8_t low = static_cast<uint8_t>(c.number & 0xFF);
+        Device().RewriteAnswers(
+            device::Target::Command(171),
+            [high, low, left = c.times](Answer& a) mutable {
+                if (left > 0 && a.Data.size() >= 2 && a.Data[0] == high && a.Data[1] == low) {
+                    --left;
+                    ++a.Data[1];
+                }
+            },
+            kAlways);
         std::string script;
         for (int i = 0; i < 8; ++i) script += "press next\n";
         Script(script);
         const std::string out = out_.str();
         EXPECT_NE(out.find("step 8 of 8"), std::string::npos) << Trace();
-        EXPECT_EQ(out.find("Modular Carrier/IO2:") != std::string::npos, c.listed) << Trace();
+        EXPECT_EQ(out.find(c.title) != std::string::npos, c.listed) << Trace();
         EXPECT_EQ(out.find("An error occurred during the communication") == std::string::npos,
                   c.listed)
             << Trace();
-        EXPECT_NE(out.find("Front End:"), std::string::npos) << Trace();
+        EXPECT_NE(out.find(c.other), std::string::npos) << Trace();
         EXPECT_TRUE(Script("press next\nclose-ui 50\n")) << Trace();
     }
 }

@@ -92,4 +92,36 @@ TEST_F(MethodFlagShellTest, AMethodLeftDuringItsFirstReadGivesTheRunningFlagBack
     }
 }
 
+// The running flag is the DTM's: `set` refuses it either way, as the import does, and methods
+// keep to the one that holds it.
+TEST_F(MethodFlagShellTest, SetRefusesTheRunningFlag) {
+    const std::string refused = "The method cannot be started while another method";
+    const struct {
+        const char* Value;
+        bool Held;  // the trim holds the flag when set is tried
+    } cases[] = {{"False", true}, {"True", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        Restart();
+        ASSERT_TRUE(Run(std::string("new\nupload\nset ServicePassword 5190\n") +
+                        (c.Held ? "method Trim_Curr_Out_A\npress next\n" : "")))
+            << err_.str();
+        err_.str("");
+        EXPECT_FALSE(Run(std::string("set IsMethodRunning ") + c.Value + "\n"));
+        EXPECT_NE(err_.str().find("IsMethodRunning: read-only: the DTM keeps it"),
+                  std::string::npos)
+            << err_.str();
+        out_.str("");
+        ASSERT_TRUE(Run("show IsMethodRunning\n")) << err_.str();
+        EXPECT_TRUE(std::regex_search(
+            out_.str(), std::regex(std::string("value +") + (c.Held ? "True" : "False"))))
+            << out_.str();
+        // A second method is refused while the trim runs and starts when none does.
+        out_.str("");
+        Run("open-ui 50\npress next\n");
+        EXPECT_EQ(out_.str().find(refused) != std::string::npos, c.Held) << out_.str();
+        err_.str("");
+    }
+}
+
 }  // namespace

@@ -464,6 +464,34 @@ TEST_F(CalibDensityTest, RefusedReadBackOrWarmStartEndsTheRunOnStepSix) {
 
 // Cancel while the function runs, and while the points are read back: the late completions
 // clean up and never show step 7 or warm-start the converter.
+// The converter stores the new points when its function ends, also after a Cancel: from its
+// acceptance on, the read-back copy claims no device values until it is read again.
+TEST_F(CalibDensityTest, CancelWhileTheFunctionRunsLeavesThePointsUnknown) {
+    ASSERT_TRUE(Upload("up"));
+    const auto point = datamodel::AsDataElement(Params().Item(ReadBack(1)));
+    ASSERT_FALSE(point->DeviceValue.IsEmpty());
+    const double before = Number(ReadBack(1));
+    device->SetValue(device::ObjectKey{53317, 33}, 5, platform::Variant(2));
+    device->SetFunctionDurationMs(3000);
+    Mode(1);
+    ASSERT_TRUE(NextUntilStep(*method_, 3));
+    SetValue(density::kReference1Type, platform::Variant(int16_t(3)));
+    Enter(*method_, kStep4ValueRow, "1012.5");
+    Press(*method_, "cmdNext");
+    ASSERT_TRUE(RunUntil([&] { return method_->Function().TimerEnabled(); }));
+    Press(*method_, "cmdCancel");
+    loop.AdvanceTime(60000);
+    EXPECT_NEAR(Number(ReadBack(1)), before, 1e-3);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(datamodel::AsDataElement(Params().Item(ReadBack(i)))->DeviceValue.IsEmpty())
+            << i;
+    }
+    // The next read tells the points the converter stored when its function ended.
+    ASSERT_TRUE(Upload("again"));
+    EXPECT_NEAR(device->Value(53208, 33).NumericValue(), 1012.5, 1e-3);
+    EXPECT_NEAR(platform::CDbl(point->DeviceValue), 1012.5, 1e-3);
+}
+
 TEST_F(CalibDensityTest, CompletionsAfterCancelOnlyCleanUp) {
     struct Case {
         const char* Name;

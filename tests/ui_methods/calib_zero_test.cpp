@@ -259,6 +259,48 @@ TEST_F(CalibZeroTest, CancelWhilePollingUnlocksReleasesTheFlagAndARestartFindsTh
     EXPECT_EQ(Buttons(*method_), "-N-");
 }
 
+// The converter stores what it measures when its function ends, also after a Cancel: from its
+// acceptance on, the data set's offset and temperature claim no device value until a read.
+TEST_F(CalibZeroTest, CancelAfterTheConverterAcceptedTheFunctionLeavesItsValuesUnknown) {
+    constexpr const char* kDataSetTemperature =
+        "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat";
+    const struct {
+        const char* Name;
+        int Step;  // shown when Cancel is pressed
+    } cases[] = {{"while measuring", 1}, {"on the result step", 2}};
+    float offset = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        offset += 0.125f;
+        ASSERT_TRUE(Upload("up" + std::to_string(c.Step)));
+        const auto dataSetOffset = datamodel::AsDataElement(Params().Item(kDataSetOffset));
+        const auto temperature = datamodel::AsDataElement(Params().Item(kDataSetTemperature));
+        ASSERT_FALSE(dataSetOffset->DeviceValue.IsEmpty());
+        const platform::Variant before = dataSetOffset->TransientValue;
+        device->SetFunctionDurationMs(4000);
+        device->SetZeroCalibrationResult(offset, 300.0f);
+        Mode(0);
+        // While measuring, the polls go unanswered: step 2 waits for them.
+        device->SetSilent(device::Target::Command(131), c.Step == 1);
+        Press(*method_, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == c.Step; }));
+        Press(*method_, "cmdCancel");
+        device->SetSilent(device::Target::Command(131), false);
+        loop.AdvanceTime(10000);
+        EXPECT_EQ(method_->ShownStep(), 0);
+        EXPECT_TRUE(dataSetOffset->DeviceValue.IsEmpty());
+        EXPECT_TRUE(temperature->DeviceValue.IsEmpty());
+        EXPECT_EQ(DataSetOffset(), platform::CSng(before));
+
+        // The next read tells the values the converter stored when its function ended.
+        ASSERT_TRUE(Upload("again" + std::to_string(c.Step)));
+        EXPECT_NEAR(DeviceNumber(53200, 33), offset, 1e-6);
+        EXPECT_NEAR(platform::CDbl(dataSetOffset->DeviceValue), offset, 1e-6);
+        EXPECT_FALSE(temperature->DeviceValue.IsEmpty());
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty());
+}
+
 TEST_F(CalibZeroTest, FlagHeldByAnotherMethodSendsNothing) {
     const auto other = OpenMethod("Calib_Curr_out_A", "nav.2$");
     ASSERT_NE(other, nullptr);

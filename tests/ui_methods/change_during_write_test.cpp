@@ -1,7 +1,9 @@
 // A value that changes while its write is on the line: the write's answer records what the
 // write carried as the device value, and the new value stays the element's, a change the
-// converter has not received. The line's wire time holds each write in flight; the change comes
-// once the converter has received the write's record and before it has answered.
+// converter has not received. A method's working copy keeps such a change; the data set's
+// read-only record it copies into after the write holds what the converter took. The line's wire
+// time holds each write in flight; the change comes once the converter has received the write's
+// record and before it has answered.
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,9 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
         double Held;       // what the converter holds, in its own unit
         const char* Written =
             nullptr;  // the record the converter holds the value in, if not Path's own
+        // The working element the change stays in, if not Path: the data set's read-only
+        // Path then holds what the write carried, as its value too.
+        const char* Kept = nullptr;
     };
     std::shared_ptr<ui::pages::PageTemplate> page;
     std::shared_ptr<ui::methods::MethodTemplate> method;
@@ -183,7 +188,8 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
              Enter(*method, 3, "1.5");
              Press(*method, "cmdNext");
          },
-         53200, 33, [&] { Set(kWorkingOffset, "2.5"); }, methodDone, kDataSetOffset, 1.5, 2.5, 1.5},
+         53200, 33, [&] { Set(kWorkingOffset, "2.5"); }, methodDone, kDataSetOffset, 1.5, 2.5, 1.5,
+         nullptr, kWorkingOffset},
         {"set in the density calibration",
          [&] {
              method = OpenMethod("Calib_Density");
@@ -194,7 +200,7 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
              Press(*method, "cmdNext");
          },
          53208, 33, [&] { Set(kWorkingDensity1, "1003"); }, methodDone, kReadBackDensity1, 1002,
-         1003, 1002, kWorkingDensity1},
+         1003, 1002, kWorkingDensity1, kWorkingDensity1},
         {"set in the trim", trimWrite, 23558, 33, [&] { Set(kTrimPoint2A, "20.3"); }, methodDone,
          kTrimPoint2A, 20.1, 20.3, 0.0201},
         {"typed on a page during the trim", trimWrite, 23558, 33,
@@ -219,7 +225,7 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
         c.Change();
         ASSERT_TRUE(RunUntil(c.Done));
 
-        const auto element = Element(c.Path);
+        const auto element = Element(c.Kept ? c.Kept : c.Path);
         const std::string written = c.Written ? c.Written : c.Path;
         const auto held = Element(written);
         const auto near = [](double value) { return 1e-5 * std::max(1.0, std::fabs(value)); };
@@ -227,7 +233,16 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
         EXPECT_NEAR(platform::CDbl(element->DeviceValue), c.Sent, near(c.Sent));
         const frame::ParameterDetail detail = frame::ParameterDetailOf(*element, Ctx());
         EXPECT_TRUE(detail.DiffersFromDevice);
-        EXPECT_EQ(frame::DownloadStateText(detail.Row), "yes, changed");
+        if (c.Kept) {
+            const auto dataSet = Element(c.Path);
+            EXPECT_NEAR(platform::CDbl(dataSet->TransientValue), c.Sent, near(c.Sent));
+            EXPECT_NEAR(platform::CDbl(dataSet->DeviceValue), c.Sent, near(c.Sent));
+            const frame::ParameterDetail shown = frame::ParameterDetailOf(*dataSet, Ctx());
+            EXPECT_FALSE(shown.DiffersFromDevice);
+            EXPECT_FALSE(shown.Row.Changed);
+        } else {
+            EXPECT_EQ(frame::DownloadStateText(detail.Row), "yes, changed");
+        }
         EXPECT_NEAR(platform::CDbl(device->Value(c.Object, c.Sub, held->WriteRequestPosition)),
                     c.Held, near(c.Held));
         if (method) {

@@ -234,19 +234,29 @@ TEST_F(DiagnosisTest, CancelInEachStateReturnsToStepOne) {
 TEST_F(DiagnosisTest, FailedOrPartialReadSaysSoAndShowsNoEarlierStatus) {
     ConnectedInstance();
     Open();
+    enum Fault { Refused, Missing, AnsweredAsAnother };
     struct Case {
         const char* Name;
         bool OverGdc;
         device::Target Failing;
-        uint8_t Code;
+        Fault Kind;  // every answer to Failing refused (code 6); or module 24066 missing, or
+                     // every answer for it naming structure 24067
         bool StatusRead;
         int Titles;
     };
     const Case cases[] = {
-        {"HART status refused", false, device::Target::Command(48), 6, false, 10},
-        {"HART module missing", false, device::Target::Command(171), 0, true, 9},
-        {"GDC status refused", true, device::Target::Object(32765, 29), 6, false, 10},
-        {"GDC module missing", true, device::Target::Object(24066, 29), 0, true, 9},
+        {"HART status refused", false, device::Target::Command(48), Refused, false, 10},
+        {"HART module missing", false, device::Target::Command(171), Missing, true, 9},
+        {"HART module answered as another", false, device::Target::Command(171), AnsweredAsAnother,
+         true, 9},
+        {"GDC status refused", true, device::Target::Object(32765, 29), Refused, false, 10},
+        {"GDC module missing", true, device::Target::Object(24066, 29), Missing, true, 9},
+        {"GDC module answered as another", true, device::Target::Object(24066, 29),
+         AnsweredAsAnother, true, 9},
+    };
+    // The answer's echoed structure (object) number 24066 (5E 02) becomes 24067.
+    const auto answerAsAnother = [](device::SimulatedDevice::Answer& a) {
+        if (a.Data.size() >= 2 && a.Data[0] == 0x5E && a.Data[1] == 0x02) a.Data[1] = 0x03;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -259,11 +269,9 @@ TEST_F(DiagnosisTest, FailedOrPartialReadSaysSoAndShowsNoEarlierStatus) {
 
         // The second read: the status changed on the converter, one exchange fails.
         device->SetAdditionalStatus({0x80});
-        if (c.Code != 0) {
-            device->SetResponseCode(c.Failing, c.Code);
-        } else {
-            device->RemoveIdentStructure(24066);
-        }
+        if (c.Kind == Refused) device->SetResponseCode(c.Failing, 6);
+        if (c.Kind == Missing) device->RemoveIdentStructure(24066);
+        if (c.Kind == AnsweredAsAnother) device->RewriteAnswers(c.Failing, answerAsAnother, 100);
         const size_t shown = host->MsgBoxes().size();
         ASSERT_TRUE(Read());
         EXPECT_EQ(Messages().size(), shown + 1);
@@ -291,6 +299,7 @@ TEST_F(DiagnosisTest, FailedOrPartialReadSaysSoAndShowsNoEarlierStatus) {
         EXPECT_EQ(Row(0)->Visible(), c.StatusRead);
         Press(*method_, "cmdCancel");
         device->ClearResponseCode(c.Failing);
+        device->RewriteAnswers(c.Failing, nullptr, 0);
         device->SetIdentStructure(24066, device::DefaultIdentStructures().at(24066));
     }
 }

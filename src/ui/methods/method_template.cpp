@@ -65,12 +65,21 @@ void MethodTemplate::CopyWrittenValue(const std::string& from, const std::string
     const auto target = Element(to);
     const auto element = datamodel::AsDataElement(target);
     const auto working = datamodel::AsDataElement(Element(from));
-    element->TransientValue = working->TransientValue;
-    // The write's answer gave the working element the value the write carried; a value given
-    // to it since stays a change that the converter has not received.
-    element->DeviceValue =
+    // The write's answer gave the working element the value the write carried as its device
+    // value; a value given to the working element since stays there, a change the converter
+    // has not received.
+    const platform::Variant& written =
         working->DeviceValue.IsEmpty() ? working->TransientValue : working->DeviceValue;
+    element->TransientValue = written;
+    element->DeviceValue = written;
     RequireContext()->Parameters()->DataChanged(target, "");
+}
+
+void MethodTemplate::ForgetDeviceValue(const std::string& path) {
+    const auto target = Element(path);
+    datamodel::AsDataElement(target)->DeviceValue = platform::Variant();
+    // The value stays: nothing for the rules or the project, only the rows show it again.
+    RequireContext()->GUIManager()->ParameterChanged(target);
 }
 
 std::string MethodTemplate::RecordValue(const std::string& record) {

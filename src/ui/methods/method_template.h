@@ -208,11 +208,14 @@ class MethodTemplate : public FrameControl,
 
     framework::DataElementPtr Element(const std::string& path) const;
     // Copies the value of a working element the converter has just taken into the data set's
-    // element `to` and announces it: what the write carried (the working element's device
-    // value) is that element's device value too, and the working element's value its value,
-    // which differs from the device's when it was changed while the write was on the line (the
-    // data set keeps it as an unsaved change).
+    // read-only element `to` and announces it: what the write carried (the working element's
+    // device value) becomes that element's value and device value. A value the working element
+    // was given while the write was on the line stays the working element's alone.
     void CopyWrittenValue(const std::string& from, const std::string& to);
+    // The converter changes what the data set's element `path` holds on its own (a device
+    // function it carries out stores its result): the element's device value is unknown until
+    // the next read or write. The rows showing it are refreshed.
+    void ForgetDeviceValue(const std::string& path);
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);
 

@@ -533,6 +533,12 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
 
 // --- The delayed function ------------------------------------------------------------------------
 
+void Calib_Density::OnFunctionAccepted() {
+    for (const density::PointValue& point : density::kPoints) {
+        ForgetDeviceValue(RecordValue(point.ReadBack));
+    }
+}
+
 void Calib_Density::OnFunctionFinished() {
     if (IDDMethod_MethodState() != 5) return;
     const platform::Variant response =

@@ -18,9 +18,11 @@
 // is not released while a write or the warm start is under way (after a Cancel, Next is off and
 // the hourglass shows until it has ended). A refused read-back or warm start
 // ends a calibration on step 6 with Cancel; a warm start whose answer was lost or damaged
-// leaves the calibration standing (step 7) and says that the restart was not confirmed. The
-// validity of the data set's point rows, which step 2 switches, is put back when the method returns
-// to step 1 and when it is released.
+// leaves the calibration standing (step 7) and says that the restart was not confirmed. Once
+// the converter accepts a calibration function, the read-back copy no longer claims device
+// values: the converter stores the new points when the function ends, also after a Cancel, and
+// only the read-back read tells them. The validity of the data set's point rows, which step 2
+// switches, is put back when the method returns to step 1 and when it is released.
 
 #include <array>
 #include <cstdint>
@@ -45,7 +47,7 @@ class Calib_Density final : public DelayedFunctionMethod {
                                       const platform::Variant& PointSelector);
 
     // --- IDelayedFunctionHost
-    void OnFunctionAccepted() override {}
+    void OnFunctionAccepted() override;
     void OnFunctionFinished() override;
     void OnFunctionFailed() override;
 

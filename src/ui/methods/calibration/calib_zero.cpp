@@ -426,6 +426,10 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
 // --- The delayed function ------------------------------------------------------------------------
 
 void Calib_Zero::OnFunctionAccepted() {
+    // The converter stores the offset and temperature it measures when the function ends,
+    // also after a Cancel: the data set no longer knows what the converter holds.
+    ForgetDeviceValue(kDataSetOffset);
+    ForgetDeviceValue(kDataSetTemperature);
     IDDMethod_ChangeState(1);
     if (IDDMethod_MethodState() == 1) return;
     // Another method took the flag meanwhile: the function's polls, timer and page lock stop.

@@ -10,6 +10,10 @@
 // land in the working record), and the page is not released while such a write is under way
 // (after a Cancel, Next is off and the hourglass shows until it has ended).
 //
+// Once the converter accepts the measuring function, the data set's offset and temperature no
+// longer claim a device value: the converter stores what it measures when the function ends,
+// also after a Cancel, so only the next read or the run's write tells it again.
+//
 // The running flag is checked before the function is started and claimed when the converter
 // accepts it; only the measuring run holds it. Whatever ends a run without result gives Next
 // (step 1) or Cancel (step 2) back. The validity of the data set's offset, which the steps
