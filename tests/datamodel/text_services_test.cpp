@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ constexpr const char* kDictionary = R"xml(<DTMDictionary>
       <Entry key="arg_ref" text="%1 / $(plain)"/>
       <Entry key="unit" text="kg/h"/>
       <Entry key="error_codes" text="1:Undefined|$(plain)"/>
+      <Entry key="doubles" text="$(doubles)$(doubles)"/>
+      <Entry key="wide" text="$(w1)$(w1)$(w1)$(w1)"/>
+      <Entry key="w1" text="$(w2)$(w2)$(w2)$(w2)"/>
+      <Entry key="w2" text="$(w3)$(w3)$(w3)$(w3)"/>
+      <Entry key="w3" text="$(w4)$(w4)$(w4)$(w4)"/>
+      <Entry key="w4" text="€€€€€€€€€€€€€€€€€€€€€€"/>
     </Section>
     <Section name="parameters">
       <Entry key="Flow/Value" label="Flow in $(unit)" description="Flow $(missing)"
@@ -128,6 +136,37 @@ TEST_F(TextServicesTest, SelfReferenceInsideOtherTextEndsAfterTheBound) {
     const std::string expanded = datamodel::GetKeyTextExpanded(*Context, "self");
     const size_t n = datamodel::kMaxExpansionPasses + 1;
     EXPECT_EQ(expanded, std::string(n, 'x') + "$(self)" + std::string(n, 'y'));
+}
+
+// A text that grows past the length bound is cut there, not inside a character, and the cut
+// traced: one that doubles itself with every pass, one that settles only far beyond the bound.
+TEST_F(TextServicesTest, TextGrowingPastTheLengthBoundIsCutAndTraced) {
+    Folder.WriteIni("[TimeCritical]\nTrace=ExternalFile\n");
+    std::string tenBytes;
+    for (size_t n = 0; n < datamodel::kMaxExpandedTextLength / 10; ++n) tenBytes += "$(doubles)";
+    const std::string euro = "\xE2\x82\xAC";
+    std::string euros;
+    for (size_t n = 0; n < datamodel::kMaxExpandedTextLength / 3; ++n) euros += euro;
+    const struct {
+        const char* Key;
+        std::string Expanded;
+    } cases[] = {
+        {"doubles", tenBytes + "$(do"},
+        {"wide", euros},  // 256 times 22 euro signs, cut at the last whole character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        const std::string expanded = datamodel::GetKeyTextExpanded(*Context, c.Key);
+        EXPECT_LE(expanded.size(), datamodel::kMaxExpandedTextLength);
+        EXPECT_EQ(expanded, c.Expanded);
+    }
+    std::ifstream in(Folder.Path() / "TraceInfoFile.txt", std::ios::binary);
+    std::stringstream trace;
+    trace << in.rdbuf();
+    EXPECT_NE(trace.str().find("GetKeyTextExpanded: text of key doubles cut at 16384 bytes"),
+              std::string::npos)
+        << trace.str();
+    EXPECT_NE(trace.str().find("text of key wide cut at 16383 bytes"), std::string::npos);
 }
 
 TEST_F(TextServicesTest, ExpandTextRefsAttrReadsTheNamedAttribute) {
