@@ -37,11 +37,6 @@ constexpr const char* kDictionary = R"xml(<DTMDictionary>
       <Entry key="unit" text="kg/h"/>
       <Entry key="error_codes" text="1:Undefined|$(plain)"/>
       <Entry key="doubles" text="$(doubles)$(doubles)"/>
-      <Entry key="wide" text="$(w1)$(w1)$(w1)$(w1)"/>
-      <Entry key="w1" text="$(w2)$(w2)$(w2)$(w2)"/>
-      <Entry key="w2" text="$(w3)$(w3)$(w3)$(w3)"/>
-      <Entry key="w3" text="$(w4)$(w4)$(w4)$(w4)"/>
-      <Entry key="w4" text="€€€€€€€€€€€€€€€€€€€€€€"/>
     </Section>
     <Section name="parameters">
       <Entry key="Flow/Value" label="Flow in $(unit)" description="Flow $(missing)"
@@ -142,9 +137,21 @@ TEST_F(TextServicesTest, SelfReferenceInsideOtherTextEndsAfterTheBound) {
 // traced: one that doubles itself with every pass, one that settles only far beyond the bound.
 TEST_F(TextServicesTest, TextGrowingPastTheLengthBoundIsCutAndTraced) {
     Folder.WriteIni("[TimeCritical]\nTrace=ExternalFile\n");
+    // "wide": 16 references to 1100 euro signs (3300 bytes each); the fifth passes the bound.
+    const std::string euro = "\xE2\x82\xAC";
+    std::string leaf;
+    for (int n = 0; n < 1100; ++n) leaf += euro;
+    std::string refs;
+    for (int n = 0; n < 16; ++n) refs += "$(w)";
+    std::string dictionary = kDictionary;
+    dictionary.insert(
+        dictionary.find("</Section>"),
+        "<Entry key=\"wide\" text=\"" + refs + "\"/><Entry key=\"w\" text=\"" + leaf + "\"/>");
+    Folder.WriteDictionary(dictionary);
+    ASSERT_TRUE(Context->Dictionary()->Load(*Context, "DTMDictionary"));
+    ASSERT_TRUE(Context->Dictionary()->SelectLanguage(9, false));
     std::string tenBytes;
     for (size_t n = 0; n < datamodel::kMaxExpandedTextLength / 10; ++n) tenBytes += "$(doubles)";
-    const std::string euro = "\xE2\x82\xAC";
     std::string euros;
     for (size_t n = 0; n < datamodel::kMaxExpandedTextLength / 3; ++n) euros += euro;
     const struct {
@@ -152,20 +159,20 @@ TEST_F(TextServicesTest, TextGrowingPastTheLengthBoundIsCutAndTraced) {
         std::string Expanded;
     } cases[] = {
         {"doubles", tenBytes + "$(do"},
-        {"wide", euros},  // 256 times 22 euro signs, cut at the last whole character
+        {"wide", euros},  // cut inside the 5462nd euro sign: 5461 are kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Key);
         const std::string expanded = datamodel::GetKeyTextExpanded(*Context, c.Key);
         EXPECT_LE(expanded.size(), datamodel::kMaxExpandedTextLength);
-        EXPECT_EQ(expanded, c.Expanded);
+        EXPECT_TRUE(expanded == c.Expanded)
+            << expanded.size() << " bytes: " << expanded.substr(expanded.size() - 12);
     }
     std::ifstream in(Folder.Path() / "TraceInfoFile.txt", std::ios::binary);
     std::stringstream trace;
     trace << in.rdbuf();
     EXPECT_NE(trace.str().find("GetKeyTextExpanded: text of key doubles cut at 16384 bytes"),
-              std::string::npos)
-        << trace.str();
+              std::string::npos);
     EXPECT_NE(trace.str().find("text of key wide cut at 16383 bytes"), std::string::npos);
 }
 
