@@ -12,6 +12,7 @@
 #include "commands_method.h"
 #include "commands_nav.h"
 #include "commands_observe.h"
+#include "commands_parameter_file.h"
 #include "commands_sample.h"
 #include "commands_ui.h"
 #include "platform/vb_string.h"
@@ -153,6 +154,11 @@ constexpr std::array kCommands = {
     Command{"doc", "show the documentation document of a function", DeclareDoc, RunDoc},
     Command{"print", "print from the navigation: all, current or a function id", DeclarePrint,
             RunPrint},
+    Command{"export", "write the parameter document (FDT) to FILE", DeclareParameterFile,
+            RunExport},
+    Command{"import",
+            "hand the parameter document of FILE to the DTM; True or False and what changed",
+            DeclareParameterFile, RunImport},
     // User interfaces.
     Command{"open-ui", "open a function's user interface and keep it open (it becomes current)",
             DeclareOpenUi, RunOpenUi},

@@ -29,7 +29,18 @@ std::shared_ptr<ui::methods::device_detect> OpenWizard(Session& s) {
 }
 
 bool Open(Session& s, const CommandArgs& a) {
-    if (!s.MethodId.empty()) return s.Error("a device method is open already (close-method)");
+    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
+        // The identification that is open already becomes current again (another node or
+        // page was current since); another method keeps the identification from opening.
+        if (!std::dynamic_pointer_cast<ui::methods::device_detect>(
+                s.Interfaces().Control(s.MethodId))) {
+            return s.Error("a device method is open already (close-method)");
+        }
+        s.Focus(s.MethodId);
+        s.Out() << fmt::format("  device identification is open (invoke id {}): current again\n",
+                               s.MethodId);
+        return RunStep(s, a);
+    }
     if (!s.EnsureConnected()) return false;
     const std::string id = s.Interfaces().Open(s.Tag(), kIdentificationFunction);
     if (id.empty()) return s.Error(s.Interfaces().LastError());

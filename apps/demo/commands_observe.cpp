@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "commands_nav.h"
 #include "commands_ui.h"
@@ -34,11 +35,17 @@ namespace {
 // connection included (time on the converter's clock).
 constexpr int64_t kFirstTransferLimitMs = 120000;
 
-// The current user interface when it is of the class, else of the open ones that are (the
-// page the navigation hosts for its node included) the one opened or selected last.
+// The current user interface when it is of the class (and fits), else of the open ones that
+// are (the page the navigation hosts for its node included) the one opened or selected last.
+// fits: only pages it accepts count (a stop looks for the page that runs).
 template <class T>
-std::shared_ptr<T> OpenControl(Session& s) {
-    if (auto current = std::dynamic_pointer_cast<T>(CurrentControl(s))) return current;
+std::shared_ptr<T> OpenControl(Session& s, bool (*fits)(const T&) = nullptr) {
+    const auto accepted = [fits](const std::shared_ptr<T>& page) {
+        return page && (!fits || fits(*page));
+    };
+    if (auto current = std::dynamic_pointer_cast<T>(CurrentControl(s)); accepted(current)) {
+        return current;
+    }
     std::shared_ptr<T> found;
     uint64_t latest = 0;
     for (const std::string& id : s.Interfaces().OpenIds()) {
@@ -47,7 +54,7 @@ std::shared_ptr<T> OpenControl(Session& s) {
             control = HostedPage(*container);
         }
         auto candidate = std::dynamic_pointer_cast<T>(control);
-        if (!candidate) continue;
+        if (!accepted(candidate)) continue;
         // Of two never focused, the one opened later (OpenIds keeps the opening order).
         if (!found || s.FocusOrder(id) >= latest) {
             found = std::move(candidate);
@@ -74,6 +81,14 @@ void ShowTrend(Session& s, const ui::observe::measured_values& page) {
         if (value.empty()) continue;
         s.Out() << fmt::format("  curve {}: {} {}\n", i, value, page.Item("Unit", i)->Caption());
     }
+}
+
+bool TrendRuns(const ui::observe::measured_values& page) {
+    return page.Running();
+}
+
+bool SimulationRuns(const ui::observe::simulation& page) {
+    return page.RunningRow() >= 0;
 }
 
 // The value the running simulation writes, as its test record holds it, in the row's unit; a
@@ -105,9 +120,12 @@ void DeclareTrend(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunTrend(Session& s, const CommandArgs& a) {
-    const auto page = OpenControl<ui::observe::measured_values>(s);
-    if (!page) return s.Error("the trend is not open (open-ui 40)");
     const std::string& action = a.Path;
+    // A stop stops the trend that runs, also when another trend page is current.
+    auto page =
+        action == "stop" ? OpenControl<ui::observe::measured_values>(s, TrendRuns) : nullptr;
+    if (!page) page = OpenControl<ui::observe::measured_values>(s);
+    if (!page) return s.Error("the trend is not open (open-ui 40)");
     if ((action == "csv" || action == "svg") && a.Value.empty()) {
         return s.Error("trend " + action + " needs a file");
     }
@@ -163,11 +181,27 @@ bool RunLive(Session& s, const CommandArgs& a) {
     const auto page = OpenControl<ui::observe::measured_values2>(s);
     if (!page) return s.Error("the live list is not open (open-ui 41)");
     using State = ui::observe::measured_values2::ReadState;
-    s.Out() << fmt::format("  live list: {}\n",
-                           page->State() == State::Stopped ? "stopped" : "reading");
+    std::vector<std::shared_ptr<framework::ctlParameter>> rows;
+    size_t unread = 0;
     for (const auto& control : page->Controls()) {
         const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
         if (!row || !row->Visible()) continue;
+        rows.push_back(row);
+        if (!row->ValueRead()) ++unread;
+    }
+    if (page->State() == State::Stopped) {
+        s.Out() << "  live list: stopped\n";
+    } else if (unread > 0) {
+        // The first pass takes seconds of the converter's clock: the rows it has not read yet
+        // show no value until then.
+        s.Out() << fmt::format(
+            "  live list: reading; {} of {} rows still to be read (wait lets the first pass "
+            "end)\n",
+            unread, rows.size());
+    } else {
+        s.Out() << "  live list: reading\n";
+    }
+    for (const auto& row : rows) {
         if (!a.Filter.empty() &&
             platform::InStr(platform::LCase(row->LabelText()), platform::LCase(a.Filter)) == 0)
             continue;
@@ -185,15 +219,21 @@ void DeclareSimulate(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunSimulate(Session& s, const CommandArgs& a) {
-    const auto page = OpenControl<ui::observe::simulation>(s);
-    if (!page) return s.Error("the simulation page is not open (open-ui 60)");
     if (a.Path == "stop") {
+        // The simulation that runs, also when another simulation page is current.
+        const auto page = OpenControl<ui::observe::simulation>(s, SimulationRuns);
+        if (!page) {
+            return s.Error(OpenControl<ui::observe::simulation>(s)
+                               ? "no simulation runs"
+                               : "the simulation page is not open (open-ui 60)");
+        }
         const int row = page->RunningRow();
-        if (row < 0) return s.Error("no simulation runs");
         if (!Press(s, *page, "CmdStopSimulation", row)) return false;
         s.Out() << "  simulation stopped\n";
         return true;
     }
+    const auto page = OpenControl<ui::observe::simulation>(s);
+    if (!page) return s.Error("the simulation page is not open (open-ui 60)");
     static constexpr std::array<const char*, 7> kRows = {"a",    "b",       "c",          "d",
                                                          "mass", "density", "temperature"};
     int row = 0;

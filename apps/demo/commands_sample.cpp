@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dtm/main/dtm_main.h"
-#include "platform/atomic_file.h"
 #include "frame/frame_app.h"
+#include "platform/atomic_file.h"
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/controls/control_samples.h"
@@ -64,7 +64,8 @@ bool RunSample(Session& s, const CommandArgs& args) {
     if (found == nullptr) return s.Error("no sample '" + args.Path + "' (sample lists them)");
     if (args.SvgFile.empty()) return s.Error("sample needs --svg FILE");
     std::string error;
-    if (!platform::WriteFileAtomically(args.SvgFile, found->Picture(s), error)) return s.Error(error);
+    if (!platform::WriteFileAtomically(args.SvgFile, found->Picture(s), error))
+        return s.Error(error);
     s.Out() << fmt::format("  picture of {} written to {}\n", found->Name, args.SvgFile);
     return true;
 }

@@ -347,9 +347,17 @@ bool RunClick(Session& s, const CommandArgs& a) {
     saveFiles.clear();
     if (!a.Value.empty()) saveFiles.push_back(a.Value);
     const int failuresBefore = s.Host().FailureBoxes;
+    const int declinedBefore = s.Host().DeclinedQuestions;
     if (!found.front()->Click()) {
         saveFiles.clear();
         return s.Error(a.Path + " cannot be clicked now");
+    }
+    // A question of the click answered No (a command row asks before it runs): nothing ran.
+    if (s.Host().DeclinedQuestions != declinedBefore) {
+        saveFiles.clear();
+        return s.Error(fmt::format(
+            "{} was not carried out: its question was answered No (answer yes before the click)",
+            NameOf(*found.front())));
     }
     s.Out() << fmt::format("  clicked {}\n", NameOf(*found.front()));
     Settle(s, *control);

@@ -61,6 +61,11 @@ int ConsoleHost::MsgBox(const std::string& prompt, int buttons, const std::strin
         how = "default button";
     }
     m_Out << fmt::format("    +-> {} ({})\n", AnswerName(answer), how);
+    const int kind = buttons & 7;
+    if ((kind == platform::vbYesNo || kind == platform::vbYesNoCancel) &&
+        answer != platform::vbYes) {
+        ++DeclinedQuestions;
+    }
     return answer;
 }
 

@@ -31,6 +31,8 @@ class ConsoleHost : public platform::ConsoleHost {
     int FailureBoxes = 0;
     // Boxes shown so far.
     int Boxes = 0;
+    // Questions (Yes/No boxes) shown so far that were answered No or Cancel.
+    int DeclinedQuestions = 0;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::optional<std::string> GetOpenFileName(const std::string& title, const std::string& filter,

@@ -254,6 +254,7 @@ bool Session::Connect() {
         m_Out << "  connected to the simulated converter\n";
         return true;
     }
+    const bool fresh = !m_Converter;
     frame::SimulatedConverter& converter = EnsureConverter();
     if (!Check(m_Frame->Connect(Tag(), converter.Line.MasterEnd()))) return false;
     const auto& o = converter.Device.Options();
@@ -262,6 +263,7 @@ bool Session::Connect() {
         "code {}, polling address {})\n",
         frame::CleanDisplayText(converter.Device.Tag()), o.ManufacturerId, o.DeviceType,
         converter.Device.OrderCode(), o.PollingAddress);
+    if (fresh) NoteFreshConverter();
     const auto cm = CommunicationOf(*m_Frame, Tag());
     if (!cm || cm->ConnectionState() == framework::csDisconnected) return true;
     // The DTM connects on its own (AutoConnect): the command ends with that connection.
@@ -284,12 +286,21 @@ bool Session::AwaitConnection() {
 bool Session::EnsureConnected() {
     if (!EnsureOpen()) return false;
     if (m_Frame->Channel(Tag())) return true;
+    const bool fresh = !m_Converter;
     frame::SimulatedConverter& converter = EnsureConverter();
     if (!Check(m_Frame->Connect(Tag(), converter.Line.MasterEnd()))) return false;
     // An automatic connection under way settles before the command goes on.
     AwaitConnection();
     m_Err << "  (connected to the simulated converter)\n";
+    if (fresh) NoteFreshConverter();
     return true;
+}
+
+void Session::NoteFreshConverter() {
+    m_Err << fmt::format(
+        "  (the simulated converter is a fresh one of this run, with factory values and order "
+        "code {}: an upload or a page read brings its values into the project)\n",
+        m_Converter->Device.OrderCode());
 }
 
 uint64_t Session::Blocks() const {

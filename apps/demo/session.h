@@ -125,6 +125,9 @@ class Session {
     // Runs the loop while the DTM's connection is being made or validated (the automatic
     // connection starts as the DTM gets the channel); false when it did not end connected.
     bool AwaitConnection();
+    // The note on err when a run first connects: each run starts a fresh simulated converter
+    // with factory values, which an upload or a page read brings into the project.
+    void NoteFreshConverter();
 
     std::map<std::string, uint64_t> m_FocusOrder;
     uint64_t m_Focused = 0;

@@ -31,6 +31,13 @@ constexpr std::array kTestRecords = {
     TestRecord{7956, {}, -1},
 };
 
+// The calibration function of a current output and the output it drives.
+constexpr std::array kCalibrationFunctions = {
+    CalibrationFunction{{23561, 5}, {5140, 13}, {23559, 29}, {23560, 29}},  // output A
+    CalibrationFunction{{23817, 5}, {5396, 13}, {23815, 29}, {23816, 29}},  // output B
+    CalibrationFunction{{24073, 5}, {9236, 13}, {24071, 29}, {24072, 29}},  // output C
+};
+
 const TestRecord* Find(ObjectKey key) {
     if (key.Sub != kTestSub) return nullptr;
     for (const TestRecord& record : kTestRecords) {
@@ -39,10 +46,26 @@ const TestRecord* Find(ObjectKey key) {
     return nullptr;
 }
 
+// The measured value a written record stands in for; object 0: none.
+ObjectKey MeasuredOf(ObjectKey key) {
+    if (const TestRecord* record = Find(key)) return record->Measured;
+    if (const CalibrationFunction* function = OutputSimulation::Calibration(key)) {
+        return function->Output;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool OutputSimulation::IsTestRecord(ObjectKey key) {
-    return Find(key) != nullptr;
+    return Find(key) != nullptr || Calibration(key) != nullptr;
+}
+
+const CalibrationFunction* OutputSimulation::Calibration(ObjectKey key) {
+    for (const CalibrationFunction& function : kCalibrationFunctions) {
+        if (function.Function == key) return &function;
+    }
+    return nullptr;
 }
 
 std::optional<int> OutputSimulation::PulseTerminal(ObjectKey key) {
@@ -66,12 +89,16 @@ bool OutputSimulation::Held(const Entry& entry, int64_t nowMs) const {
 }
 
 std::optional<double> OutputSimulation::HeldValue(ObjectKey measured, int64_t nowMs) const {
-    for (const TestRecord& record : kTestRecords) {
-        if (record.Measured != measured || record.Measured.Object == 0) continue;
-        auto it = entries_.find(ObjectKey{record.Object, kTestSub});
-        if (it != entries_.end() && Held(it->second, nowMs)) return it->second.Last.Value;
+    // Of the records held for the value (a current output's test record and its calibration
+    // function), the one written last.
+    const Entry* latest = nullptr;
+    for (const auto& [record, entry] : entries_) {
+        if (measured.Object == 0 || MeasuredOf(record) != measured || !Held(entry, nowMs)) {
+            continue;
+        }
+        if (!latest || entry.Last.LastWriteMs >= latest->Last.LastWriteMs) latest = &entry;
     }
-    return std::nullopt;
+    return latest ? std::optional<double>(latest->Last.Value) : std::nullopt;
 }
 
 std::optional<OutputSimulation::State> OutputSimulation::StateOf(ObjectKey testRecord,

@@ -7,6 +7,10 @@
 // one, and afterwards the real one again. A write to a frequency/pulse test record while the
 // terminal works as pulse output (hardware function 3) is one burst of pulses: it is counted
 // and the simulation ends at once.
+//
+// The calibration function of a current output (written over and over while a calibration
+// drives a point) is held in the same way: the output reports the nominal current of the
+// point whose binary calibration value was written (4 mA for point 1, 20 mA for point 2).
 
 #include <cstdint>
 #include <map>
@@ -16,8 +20,21 @@
 
 namespace device {
 
+// The calibration function record of a current output, the output's measured value and the
+// binary calibration values of its two points.
+struct CalibrationFunction {
+    ObjectKey Function;
+    ObjectKey Output;
+    ObjectKey Point1Binary;
+    ObjectKey Point2Binary;
+};
+
 class OutputSimulation {
   public:
+    // The nominal currents of the two calibration points, in A.
+    static constexpr double kPoint1CurrentA = 0.004;
+    static constexpr double kPoint2CurrentA = 0.020;
+
     static constexpr int64_t kDefaultHoldMs = 10000;
 
     struct State {
@@ -28,8 +45,10 @@ class OutputSimulation {
         int PulseBursts = 0;      // writes taken as one burst of pulses
     };
 
-    // The test records the device knows; true for one of them.
+    // The test records the device knows (calibration functions included); true for one.
     static bool IsTestRecord(ObjectKey key);
+    // The calibration function written by that record; null for other records.
+    static const CalibrationFunction* Calibration(ObjectKey key);
     // The terminal (0 to 3 for A to D) whose frequency/pulse output a test record drives;
     // nullopt for other records.
     static std::optional<int> PulseTerminal(ObjectKey key);

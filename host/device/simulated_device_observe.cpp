@@ -59,11 +59,23 @@ std::optional<OutputSimulation::State> SimulatedDevice::SimulationState(
 void SimulatedDevice::NoteTestWrite(ObjectKey key) {
     if (!OutputSimulation::IsTestRecord(key)) return;
     const platform::Variant value = objects_.Value(key, kFirstValuePosition);
+    double written = value.IsNumericType() ? value.NumericValue() : 0.0;
+    if (const CalibrationFunction* function = OutputSimulation::Calibration(key)) {
+        // The output drives the point whose binary value is nearer the one written.
+        const auto binary = [this](ObjectKey point) {
+            const platform::Variant v = objects_.Value(point, kFirstValuePosition);
+            return v.IsNumericType() ? v.NumericValue() : 0.0;
+        };
+        written = std::abs(written - binary(function->Point2Binary)) <
+                          std::abs(written - binary(function->Point1Binary))
+                      ? OutputSimulation::kPoint2CurrentA
+                      : OutputSimulation::kPoint1CurrentA;
+    }
     bool pulse = false;
     if (const auto terminal = OutputSimulation::PulseTerminal(key)) {
         pulse = GetIoHardware().Functions[static_cast<size_t>(*terminal)] == 3;
     }
-    simulation_.OnWrite(key, value.IsNumericType() ? value.NumericValue() : 0.0, pulse, NowMs());
+    simulation_.OnWrite(key, written, pulse, NowMs());
 }
 
 std::vector<uint8_t> SimulatedDevice::ReportedBytes(ObjectKey key,

@@ -159,6 +159,24 @@ std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml)
     return rows;
 }
 
+std::vector<ParameterText> ParseParameterDocument(const std::string& parameterXml) {
+    std::vector<ParameterText> variables;
+    auto doc = platform::XmlDocument::Create();
+    if (!doc->LoadXml(parameterXml)) return variables;
+    std::vector<platform::XmlNode> nodes;
+    CollectElements(doc->DocumentElement(), {"DtmVariable"}, nodes);
+    for (const auto& node : nodes) {
+        std::string text;
+        if (const platform::XmlNode value = FindChild(node, "Value")) {
+            if (const platform::XmlNode display = FindChild(value, "Display")) {
+                text = Attribute(display, "string");
+            }
+        }
+        variables.push_back({Attribute(node, "name"), std::move(text)});
+    }
+    return variables;
+}
+
 bool IsValidSystemTag(const std::string& systemTag) {
     return !systemTag.empty() && systemTag.size() <= 32 && systemTag.front() != '.' &&
            std::all_of(systemTag.begin(), systemTag.end(), [](char c) {
@@ -752,6 +770,45 @@ std::string ReferenceFrame::ParameterDocument(const std::string& systemTag) {
     if (!instance) return "";
     const auto parameter = std::dynamic_pointer_cast<fdt::IDtmParameter>(instance->Main);
     return parameter ? parameter->IDtmParameter_GetParameters("FDT") : "";
+}
+
+std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
+    const std::string& systemTag, const std::string& parameterXml) {
+    Instance* instance = Require(systemTag);
+    if (!instance) return std::nullopt;
+    const auto parameter = std::dynamic_pointer_cast<fdt::IDtmParameter>(instance->Main);
+    if (!parameter) {
+        Fail("the DTM of " + systemTag + " takes no parameter document");
+        return std::nullopt;
+    }
+    // The DTM announces its changes to its own user interfaces, not to the frame: the frame
+    // tells them from its parameter document before and after.
+    const auto texts = [&parameter] {
+        std::map<std::string, std::string> byName;
+        for (ParameterText& variable :
+             ParseParameterDocument(parameter->IDtmParameter_GetParameters("FDT"))) {
+            byName.emplace(std::move(variable.Name), std::move(variable.Text));
+        }
+        return byName;
+    };
+    const std::map<std::string, std::string> before = texts();
+    ParameterImport result;
+    result.Taken = parameter->IDtmParameter_SetParameters("FDT", parameterXml);
+    const std::map<std::string, std::string> after = texts();
+    for (const auto& [name, text] : after) {
+        const auto was = before.find(name);
+        if (was == before.end() || was->second != text) result.Changed.push_back(name);
+    }
+    if (!result.Taken) {
+        for (ParameterText& variable : ParseParameterDocument(parameterXml)) {
+            const auto it = after.find(variable.Name);
+            if (it == after.end() || it->second != variable.Text) {
+                result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
+                                            it == after.end() ? "" : it->second});
+            }
+        }
+    }
+    return result;
 }
 
 // --- Functions and documents -------------------------------------------------------------------

@@ -104,6 +104,30 @@ struct DocumentRow {
     std::string StatusFlag;
 };
 
+// One variable of a parameter document: its name and the text its value shows.
+struct ParameterText {
+    std::string Name;
+    std::string Text;
+};
+
+// A variable of an imported document whose text differs from the instance's document after
+// the import: the text offered and the one held ("" when the instance's document lacks it).
+struct DifferingValue {
+    std::string Name;
+    std::string Offered;
+    std::string Held;
+};
+
+// What a parameter document brought into an instance: the DTM's answer, the elements whose
+// text in the instance's parameter document the import changed (by name) and, when it
+// answered False, the document's variables whose text differs from the instance's document
+// afterwards (the values it did not take, or took otherwise).
+struct ParameterImport {
+    bool Taken = false;
+    std::vector<std::string> Changed;
+    std::vector<DifferingValue> Differing;
+};
+
 // A document the frame printed: the function call of the DTM's print request and the
 // documentation the DTM gave for it.
 struct PrintedDocument {
@@ -133,6 +157,9 @@ std::string FunctionCallDocument(int32_t functionId, const std::string& phase);
 
 std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml);
 std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml);
+// The variables of an FDT parameter document, in document order; none for text that is no
+// XML. A variable without a display text has the text "".
+std::vector<ParameterText> ParseParameterDocument(const std::string& parameterXml);
 // The "functionId" of a function-call document; 0 when it has none or it is no number.
 int32_t FunctionIdOfCall(const std::string& functionCallXml);
 // Is the system tag one the frame takes for an instance (and its file name): 1 to 32 letters,
@@ -232,6 +259,10 @@ class ReferenceFrame {
                       const std::string& value);
     // The DTM's FDT parameter document.
     std::string ParameterDocument(const std::string& systemTag);
+    // Hands the DTM an FDT parameter document (IDtmParameter_SetParameters). nullopt, with the
+    // reason in LastError, when the instance is not open.
+    std::optional<ParameterImport> ImportParameterDocument(const std::string& systemTag,
+                                                           const std::string& parameterXml);
 
     // --- Functions and documents --------------------------------------------------------------
     // The function list as the DTM gives it now (read again on every call: it follows the

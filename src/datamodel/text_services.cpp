@@ -6,6 +6,7 @@
 
 #include "datamodel/hart_units_source.h"
 #include "datamodel/opt_par_list.h"
+#include "dtm/trace.h"
 #include "framework/language_dictionary.h"
 #include "framework/parameters.h"
 #include "platform/vb_error.h"
@@ -117,9 +118,22 @@ std::string GetKeyTextExpanded(framework::DTMContext& context, const std::string
     if (!value.IsString()) return Key;
     std::string text = value.StringRef();
     const platform::XmlNode keys = dictionary.Section(kKeysSection);
-    // A text whose references keep growing never settles; the bound ends it.
+    // A text whose references keep growing never settles: the bounds on passes and length
+    // end it.
     for (int pass = 0; pass < kMaxExpansionPasses && text.find("$(") != std::string::npos; ++pass) {
-        std::string expanded = ExpandTextRefs(text, context, keys);
+        std::string expanded =
+            dictionary.ExpandReferences(text, keys, kTextAttribute, kMaxExpandedTextLength);
+        if (expanded.size() > kMaxExpandedTextLength) {
+            size_t cut = kMaxExpandedTextLength;
+            // Not inside a character: a UTF-8 continuation byte is 10xxxxxx.
+            while (cut > 0 && (static_cast<unsigned char>(expanded[cut]) & 0xC0) == 0x80) --cut;
+            expanded.resize(cut);
+            dtm::WriteTrace("GetKeyTextExpanded",
+                            "text of key " + Key + " cut at " + std::to_string(cut) + " bytes",
+                            &context);
+            text = std::move(expanded);
+            break;
+        }
         if (expanded == text) break;
         text = std::move(expanded);
     }

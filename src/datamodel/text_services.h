@@ -41,8 +41,11 @@ std::string GetKeyText(framework::DTMContext& context, const std::string& Key,
                        const KeyTextArg& Arg3 = std::nullopt);
 // As GetKeyText, but references are expanded first, pass after pass until a pass changes
 // nothing (at most kMaxExpansionPasses), and placeholders last: text brought in by the
-// arguments is not expanded.
+// arguments is not expanded. A text that grows past kMaxExpandedTextLength bytes (an entry
+// that refers to itself twice doubles with every pass) is cut to that length, at a character's
+// start, and the cut traced.
 inline constexpr int kMaxExpansionPasses = 32;
+inline constexpr size_t kMaxExpandedTextLength = 16384;
 std::string GetKeyTextExpanded(framework::DTMContext& context, const std::string& Key,
                                const KeyTextArg& Arg1 = std::nullopt,
                                const KeyTextArg& Arg2 = std::nullopt,

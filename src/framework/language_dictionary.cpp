@@ -284,10 +284,11 @@ std::string LanguageDictionary::ExpandReferences(const std::string& text,
 
 std::string LanguageDictionary::ExpandReferences(const std::string& text,
                                                  const platform::XmlNode& section,
-                                                 const std::string& attribute) const {
+                                                 const std::string& attribute,
+                                                 size_t maxLength) const {
     std::string result = text;
     size_t position = 0;
-    while (true) {
+    while (result.size() <= maxLength) {
         const size_t open = result.find("$(", position);
         if (open == std::string::npos) break;
         const size_t close = result.find(')', open + 2);

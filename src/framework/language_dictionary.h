@@ -83,9 +83,11 @@ class LanguageDictionary : public virtual platform::Object {
     static int32_t PrimaryLanguageId(int32_t languageId) { return languageId % 1024; }
 
     // Every "$(" key ")" of text replaced by the key's attribute in the given section, one pass
-    // from left to right; a reference without such an entry stays as it is.
+    // from left to right; a reference without such an entry stays as it is. The pass ends
+    // early once the text is longer than maxLength (the rest stays unexpanded).
     std::string ExpandReferences(const std::string& text, const platform::XmlNode& section,
-                                 const std::string& attribute) const;
+                                 const std::string& attribute,
+                                 size_t maxLength = std::string::npos) const;
 
   private:
     struct SectionIndex {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ constexpr const char* kDictionary = R"xml(<DTMDictionary>
       <Entry key="arg_ref" text="%1 / $(plain)"/>
       <Entry key="unit" text="kg/h"/>
       <Entry key="error_codes" text="1:Undefined|$(plain)"/>
+      <Entry key="doubles" text="$(doubles)$(doubles)"/>
     </Section>
     <Section name="parameters">
       <Entry key="Flow/Value" label="Flow in $(unit)" description="Flow $(missing)"
@@ -128,6 +131,49 @@ TEST_F(TextServicesTest, SelfReferenceInsideOtherTextEndsAfterTheBound) {
     const std::string expanded = datamodel::GetKeyTextExpanded(*Context, "self");
     const size_t n = datamodel::kMaxExpansionPasses + 1;
     EXPECT_EQ(expanded, std::string(n, 'x') + "$(self)" + std::string(n, 'y'));
+}
+
+// A text that grows past the length bound is cut there, not inside a character, and the cut
+// traced: one that doubles itself with every pass, one that settles only far beyond the bound.
+TEST_F(TextServicesTest, TextGrowingPastTheLengthBoundIsCutAndTraced) {
+    Folder.WriteIni("[TimeCritical]\nTrace=ExternalFile\n");
+    // "wide": 16 references to 1100 euro signs (3300 bytes each); the fifth passes the bound.
+    const std::string euro = "\xE2\x82\xAC";
+    std::string leaf;
+    for (int n = 0; n < 1100; ++n) leaf += euro;
+    std::string refs;
+    for (int n = 0; n < 16; ++n) refs += "$(w)";
+    std::string dictionary = kDictionary;
+    dictionary.insert(
+        dictionary.find("</Section>"),
+        "<Entry key=\"wide\" text=\"" + refs + "\"/><Entry key=\"w\" text=\"" + leaf + "\"/>");
+    Folder.WriteDictionary(dictionary);
+    ASSERT_TRUE(Context->Dictionary()->Load(*Context, "DTMDictionary"));
+    ASSERT_TRUE(Context->Dictionary()->SelectLanguage(9, false));
+    std::string tenBytes;
+    for (size_t n = 0; n < datamodel::kMaxExpandedTextLength / 10; ++n) tenBytes += "$(doubles)";
+    std::string euros;
+    for (size_t n = 0; n < datamodel::kMaxExpandedTextLength / 3; ++n) euros += euro;
+    const struct {
+        const char* Key;
+        std::string Expanded;
+    } cases[] = {
+        {"doubles", tenBytes + "$(do"},
+        {"wide", euros},  // cut inside the 5462nd euro sign: 5461 are kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        const std::string expanded = datamodel::GetKeyTextExpanded(*Context, c.Key);
+        EXPECT_LE(expanded.size(), datamodel::kMaxExpandedTextLength);
+        EXPECT_TRUE(expanded == c.Expanded)
+            << expanded.size() << " bytes: " << expanded.substr(expanded.size() - 12);
+    }
+    std::ifstream in(Folder.Path() / "TraceInfoFile.txt", std::ios::binary);
+    std::stringstream trace;
+    trace << in.rdbuf();
+    EXPECT_NE(trace.str().find("GetKeyTextExpanded: text of key doubles cut at 16384 bytes"),
+              std::string::npos);
+    EXPECT_NE(trace.str().find("text of key wide cut at 16383 bytes"), std::string::npos);
 }
 
 TEST_F(TextServicesTest, ExpandTextRefsAttrReadsTheNamedAttribute) {

@@ -384,6 +384,31 @@ TEST_F(SimulatedDeviceTest, MeasuredValuesFollowTheLoopClock) {
     EXPECT_EQ(device_.SystemCommands(), (std::vector<uint8_t>{5, 6}));
 }
 
+// While a current calibration writes a point's binary value into output A's calibration
+// function (23561/5), output A (5140/13) reports that point's current, 4 or 20 mA; the flow's
+// value again once the writes have stopped for the hold time.
+TEST_F(SimulatedDeviceTest, AWrittenCalibrationPointDrivesItsOutputAtThePointsCurrent) {
+    device_.SetMeasuredValue(device::objects::kCurrentOutputA, 0.012);
+    const auto outputA = [this] { return Answer(128, Gdc("14 14 0D", kRead)); };
+    const std::string flow = "0: 14 14 0D 40 00 A6 9B 44 3C";  // 0.012
+    EXPECT_EQ(outputA(), flow);
+    const struct {
+        const char* Written;  // the binary value written, least significant byte first
+        const char* Reported;
+    } cases[] = {
+        {"FF FF", "0: 14 14 0D 40 00 0A D7 A3 3C"},  // point 2 (65535): 0.020 A
+        {"33 33", "0: 14 14 0D 40 00 6F 12 83 3B"},  // point 1 (13107): 0.004 A
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        EXPECT_EQ(Answer(128, Gdc("5C 09 05", kWrite, Bytes(c.Written))).substr(0, 2), "0:");
+        clock_->Advance(2000);
+        EXPECT_EQ(outputA(), c.Reported);
+    }
+    clock_->Advance(device::OutputSimulation::kDefaultHoldMs);
+    EXPECT_EQ(outputA(), flow);
+}
+
 // Counter D's records: its value (10498/29, a Double), stop (10547/29) and start (10546/29).
 TEST_F(SimulatedDeviceTest, CountersTakeWrittenValuesAndStopAndStartOnTheirCommands) {
     constexpr auto kCounterD = device::Counters::D;

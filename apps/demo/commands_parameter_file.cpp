@@ -1,0 +1,93 @@
+#include "commands_parameter_file.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+#include "platform/atomic_file.h"
+#include "platform/property_bag.h"
+#include "session.h"
+
+namespace demo {
+
+namespace {
+
+// The text of a file read as instance files are read: only a regular file of at most
+// PropertyBag::kMaxFileSize bytes (a device or FIFO would be read without end); false with the
+// reason in error.
+bool ReadDocumentFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    // Checked before the file is opened: opening a FIFO waits for a writer.
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        error = path.string() + " does not exist";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path.string() + " is not a regular file";
+        return false;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > platform::PropertyBag::kMaxFileSize) {
+        error = ec ? path.string() + " cannot be read"
+                   : fmt::format("{} is larger than {} bytes", path.string(),
+                                 platform::PropertyBag::kMaxFileSize);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in) {
+        error = path.string() + " cannot be read";
+        return false;
+    }
+    text = content.str();
+    return true;
+}
+
+}  // namespace
+
+void DeclareParameterFile(CLI::App& app, CommandArgs& args) {
+    app.add_option("file", args.Value, "the file of the parameter document")->required();
+}
+
+bool RunExport(Session& s, const CommandArgs& a) {
+    if (!s.EnsureOpen()) return false;
+    const std::string document = s.Frame().ParameterDocument(s.Tag());
+    if (document.empty()) return s.Error("the DTM gave no parameter document");
+    std::string error;
+    if (!platform::WriteFileAtomically(a.Value, document, error)) return s.Error(error);
+    s.Out() << fmt::format("  parameter document written to {} ({} bytes)\n", a.Value,
+                           document.size());
+    return true;
+}
+
+bool RunImport(Session& s, const CommandArgs& a) {
+    std::string document;
+    std::string error;
+    if (!ReadDocumentFile(a.Value, document, error)) return s.Error(error);
+    if (!s.EnsureOpen()) return false;
+    const auto import = s.Frame().ImportParameterDocument(s.Tag(), document);
+    if (!import) return s.Error(s.Frame().LastError());
+    s.Out() << fmt::format("  import of {}: {}\n", a.Value, import->Taken ? "True" : "False");
+    s.Out() << fmt::format("  {} element{} changed\n", import->Changed.size(),
+                           import->Changed.size() == 1 ? "" : "s");
+    for (const std::string& path : import->Changed) s.Out() << "    " << path << "\n";
+    if (import->Taken) return true;
+    s.Out() << fmt::format("  {} variable{} of the document read otherwise after the import:\n",
+                           import->Differing.size(), import->Differing.size() == 1 ? "" : "s");
+    for (const frame::DifferingValue& value : import->Differing) {
+        s.Out() << fmt::format("    {}: offered {}, holds {}\n", value.Name,
+                               value.Offered.empty() ? "\"\"" : value.Offered,
+                               value.Held.empty() ? "\"\"" : value.Held);
+    }
+    return s.Error(
+        "the DTM answered False: it refused a value of the document (the others are taken)");
+}
+
+}  // namespace demo

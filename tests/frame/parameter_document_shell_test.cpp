@@ -1,0 +1,82 @@
+// The parameter document taken out of the frame and brought back in through the terminal
+// session: export writes it to a file, import hands a file's document to the DTM and reports
+// the answer, the elements announced as changed and the values the instance does not hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "demo_session_fixture.h"
+#include "platform/vb_string.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char* kTimeConstantA =
+    "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
+
+class ParameterDocumentShellTest : public demo::testing::DemoSessionTest {};
+
+// A converter's settings go over to a project of another converter: its own document goes back
+// in with True and no change; in the other project the settings are taken, the read-only
+// identity values it does not share are refused (False) and named.
+TEST_F(ParameterDocumentShellTest, SettingsGoOverAndTheOtherConvertersOwnValuesAreNamed) {
+    const std::string file = (folder_ / "settings.xml").string();
+    Start("first");
+    ASSERT_TRUE(Script(std::string("new\nupload\nset ") + kTimeConstantA + " 2\nsave\nexport " +
+                       file + "\nimport " + file + "\n"))
+        << err_.str();
+    {
+        const std::string out = out_.str();
+        SCOPED_TRACE(out);
+        EXPECT_TRUE(std::regex_search(
+            out, std::regex("parameter document written to " + file + " \\([0-9]+ bytes\\)\n")));
+        EXPECT_NE(out.find("import of " + file + ": True\n  0 elements changed\n"),
+                  std::string::npos);
+    }
+    std::ifstream written(file, std::ios::binary);
+    std::string document((std::istreambuf_iterator<char>(written)),
+                         std::istreambuf_iterator<char>());
+    EXPECT_NE(document.find(kTimeConstantA), std::string::npos);
+
+    options_.OrderCode = "QH520114CC";
+    Start("second");
+    EXPECT_FALSE(Script("new\nupload\nimport " + file + "\nshow " + kTimeConstantA + "\n"));
+    const std::string out = out_.str();
+    const std::string err = err_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err);
+    demo::testing::ExpectStreams(
+        out, err,
+        {"import of [^\n]*: False\n  [1-9][0-9]* elements? changed\n[\\s\\S]*    " +
+             std::string(kTimeConstantA) + "\n",
+         "[1-9][0-9]* variables? of the document read otherwise after the import:\n",
+         "    TC_C_Number_Detected/C_NUMBER_DETECTED: offered QH50011100, holds QH520114CC\n",
+         "  value +2 s\n"},
+        {"offered [^\n]*" + std::string(kTimeConstantA)},
+        {"error: the DTM answered False: it refused a value of the document"});
+}
+
+// import reads a regular file of at most 16 MiB, as instance files are read.
+TEST_F(ParameterDocumentShellTest, ImportReadsOnlyARegularFileOfAtMost16MiB) {
+    const std::filesystem::path large = folder_ / "large.xml";
+    std::filesystem::create_directories(folder_);
+    std::ofstream(large, std::ios::binary) << std::string((16u << 20) + 1, ' ');
+    const struct {
+        std::string File;
+        std::string Error;
+    } cases[] = {
+        {folder_.string(), " is not a regular file"},
+        {(folder_ / "missing.xml").string(), " does not exist"},
+        {large.string(), " is larger than 16777216 bytes"},
+    };
+    Start("project");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_FALSE(Script("import " + c.File + "\n"));
+        EXPECT_NE(err_.str().find("error: " + c.File + c.Error), std::string::npos) << err_.str();
+    }
+}
+
+}  // namespace
