@@ -8,6 +8,15 @@ namespace {
 
 constexpr const char* kDataStatus = "DataStatus";
 
+// One value for the element: equal, or equal once both take the element's own type (the
+// hardware mapping gives its codes as text).
+bool SameKeptValue(const clsDataElement& element, const platform::Variant& a,
+                   const platform::Variant& b) {
+    if (platform::StrictEquals(a, b)) return true;
+    const platform::Variant typedA = element.GetTypedValue(a, 0);
+    return !typedA.IsNull() && platform::StrictEquals(typedA, element.GetTypedValue(b, 0));
+}
+
 }  // namespace
 
 void DataSetCheckpoint::Take(const framework::Parameters& parameters) {
@@ -37,7 +46,7 @@ bool DataSetCheckpoint::RestoreMarkIfUnchanged(framework::Parameters& parameters
     const bool unchanged =
         m_Taken && std::all_of(m_Kept.begin(), m_Kept.end(), [](const Kept& kept) {
             return kept.Element->nUnit == kept.Unit &&
-                   platform::StrictEquals(kept.Element->TransientValue, kept.Value);
+                   SameKeptValue(*kept.Element, kept.Element->TransientValue, kept.Value);
         });
     const platform::Variant dataStatus = m_DataStatus;
     const int32_t modified = m_Modified;

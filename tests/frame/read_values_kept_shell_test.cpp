@@ -133,8 +133,8 @@ TEST_F(ReadValuesKeptShellTest, ObservationPagesKeepTheUsersSelectionsAndTheMark
             *member.Set ? std::string("set ") + member.Path + " " + member.Set + "\n" : "";
         ASSERT_TRUE(RunIn("p" + std::to_string(index++),
                           "new\nconnect\n" + set + "save\nnav\n" + member.Open +
-                              "\nwait 20s\nlive\nnav\nnav close\nclose\nopen\nshow " +
-                              member.Path + "\n"))
+                              "\nwait 20s\nlive\nnav\nnav close\nclose\nopen\nshow " + member.Path +
+                              "\n"))
             << err_.str();
         const std::string out = out_.str();
         EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out;
@@ -166,7 +166,7 @@ TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
          "press cancel\nnav\n"},
         {"diagnosis on a set never uploaded", "", "",
          "method diagnosis\npress next\npress cancel\nclose-method\nnav\n"},
-        {"sensor page read", "", "", "nav\nnode Sensor\nread\nnav\n"},
+        {"Information page read", "", "", "nav\nnode Information\nread\nnav\n"},
     };
     int index = 0;
     for (const Member& member : members) {
