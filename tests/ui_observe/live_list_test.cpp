@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/standard_objects.h"
+#include "framework/parameters.h"
 #include "observe_fixture.h"
 #include "ui/observe/live_list_requests.h"
 #include "ui/observe/page_measured_values2.h"
@@ -126,6 +127,11 @@ TEST_F(LiveListTest, TheConvertersSelectionsChooseTheReadsAndTheDataSetKeepsItsO
     const int converters = platform::CLng(Value(quantity));
     const int users = converters == 22 ? 21 : 22;
     Hold("p42143_32_messwert_zaehler_c/", users);
+    {
+        // The value as a loaded project brings it: announced, the data set still saved.
+        framework::TrackChangesOff off(Params());
+        Params().DataChanged(Params().Item(quantity), "");
+    }
     const auto page = Open<measured_values2>("measured_values2");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(RunUntil([&] { return page->State() == State::Cycling; }));
