@@ -152,6 +152,11 @@ bool clsDataElement::IsRecordHeader() const {
     return Name.ends_with("/header");
 }
 
+bool clsDataElement::KeepsReadValue() const {
+    return (ElementMode & emMarksDataSetChanged) != 0 && !Temporary && !ParamDynamic() &&
+           !IsRecordHeader() && HARTParamReadCommand >= 0;
+}
+
 // --- The framework's decisions -------------------------------------------------------------
 
 bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,

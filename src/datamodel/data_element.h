@@ -241,6 +241,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // --- Element roles ---------------------------------------------------------------------
     // The 5-byte request header member of a device record (the record name and "header").
     bool IsRecordHeader() const;
+    // A value the converter reports that the project keeps: its change marks the data set
+    // changed (ElementMode &H10), and it is no dynamic value, temporary method element, record
+    // header or write-only value, which are only shown or hold nothing the converter reported.
+    bool KeepsReadValue() const;
     // A value of the device that no transfer writes: the element or its record is uploaded and
     // neither is downloaded. Such a value is the device's to change, not the user's.
     bool IsDeviceReadOnly(const framework::Parameters& Parameters) const;

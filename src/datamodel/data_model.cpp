@@ -159,24 +159,16 @@ std::string CascadeErrorText(const std::string& name) {
            " levels (at \"" + name + "\"): the device rules do not settle";
 }
 
-// A value the converter reported, stored by a read outside an upload or a download (a page's
-// read, a wizard's or a method's read), that the project keeps: its change marks the data set
-// changed as a typed one does, though the container does not track it, so that the rules still
-// tell it from the user's edit. Values that change by themselves in the converter (dynamic: the
-// measured values) and the temporary elements of methods are only shown; a record's header and
-// a value the converter is never asked for (write-only) hold nothing the converter reported. An
-// upload or a download sets "DataStatus" at its end; a value stored while tracking is switched
+// A value the converter reported, stored by a read (a page's read, a wizard's or a method's
+// read, an upload), that the project keeps: its change marks the data set changed as a typed
+// one does, though the container does not track it, so that the rules still tell it from the
+// user's edit. An upload that fails half-way so leaves what it stored marked; a successful
+// upload or download sets "DataStatus" at its end. A value stored while tracking is switched
 // off (a load, a whole-set change) marks nothing.
-bool ReadValueChangesDataSet(framework::DTMContext& context,
-                             const framework::Parameters& parameters,
+bool ReadValueChangesDataSet(const framework::Parameters& parameters,
                              const DataElementRef& element) {
-    if (!parameters.DeviceUpdate() || !parameters.TrackChangesSwitch()) return false;
-    if (!element || element->Temporary || element->ParamDynamic() || element->IsRecordHeader() ||
-        element->HARTParamReadCommand < 0) {
-        return false;
-    }
-    const auto& processes = context.OnlineProcessManager();
-    return !processes || processes->ActiveProcess() == framework::apNone;
+    return parameters.DeviceUpdate() && parameters.TrackChangesSwitch() && element &&
+           element->KeepsReadValue();
 }
 
 }  // namespace
@@ -300,7 +292,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (valueChanged && (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0) {
         if (parameters->TrackChanges()) {
             MarkDataSetChanged(*parameters);
-        } else if (ReadValueChangesDataSet(context, *parameters, element)) {
+        } else if (ReadValueChangesDataSet(*parameters, element)) {
             // The container's own mark as well: the release asks the frame for the save.
             parameters->SetDataSetModified(1);
             MarkDataSetChanged(*parameters);

@@ -122,9 +122,9 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // "DataStatus" are then left alone). The outermost notice evaluates the data-set state.
     // Then, at any depth, when the element's value changed, its ElementMode has &H10 and the
     // container tracks changes, "DataStatus" becomes 2 (announced, unless it is 2 already).
-    // A value a read stored outside an upload or a download (the tracking masked only by the
-    // device update) does the same and sets the container's modified mark, unless the element
-    // is dynamic or temporary: it is only shown.
+    // A value a read stored (the tracking masked only by the device update; an upload's too)
+    // does the same and sets the container's modified mark when the element keeps what is
+    // read (clsDataElement::KeepsReadValue): a dynamic or temporary one is only shown.
     // A cascade deeper than kMaxDataChangedDepth is
     // abandoned as a whole: the error (28) is traced and reaches the outermost caller.
     void IPrivateDataModel_DataChanged(const framework::DataElementPtr& pda,

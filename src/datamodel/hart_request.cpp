@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,29 @@ double ToBaseUnit(const DTMContext& context, const clsDataElement& element, doub
     if (!unit) return value;
     return ConvertUnit(context, value, platform::CLng(unit->TransientValue), unit->nBaseUnit);
 }
+
+}  // namespace
+
+bool SameNumberOnTheWire(const DTMContext& context, const clsDataElement& element, const Variant& a,
+                         const Variant& b) {
+    const DataValueType type = CodingTypeOf(element);
+    if (type != dvtFloat && type != dvtDouble) return false;
+    if (!a.IsNumericType() || !b.IsNumericType() || element.ScalingFactor == 0.0f) return false;
+    const bool device = element.HARTParamReadCommand == kCmdReadWriteObject ||
+                        element.HARTParamReadCommand == kCmdDeviceSpecific131;
+    try {
+        const auto onTheWire = [&](const Variant& value) {
+            double d = platform::CDbl(value) / static_cast<double>(element.ScalingFactor);
+            if (device) d = ToBaseUnit(context, element, d);
+            return type == dvtFloat ? static_cast<double>(platform::CSng(Variant(d))) : d;
+        };
+        return onTheWire(a) == onTheWire(b);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
 
 // Several Byte elements may share one request byte, each owning the bits of its AccessMask.
 void WriteBitField(ByteBuffer& buffer, const clsDataElement& element, const Variant& value) {

@@ -175,10 +175,13 @@ std::optional<Variant> CarriedValueOf(const DTMContext& context, const HartTrans
 }
 
 // carried: on a write answer, the value the request carried. An element given another value
-// since the request was built keeps it: it is the user's, not yet sent.
+// since the request was built keeps it: it is the user's, not yet sent. An answer that is
+// only shown stores the device value alone where the element keeps what is read.
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
-                      bool bDownload, const std::optional<Variant>& carried = std::nullopt) {
+                      bool bDownload, bool shownOnly,
+                      const std::optional<Variant>& carried = std::nullopt) {
     element.DeviceValue = value;
+    if (shownOnly && element.KeepsReadValue()) return;
     element.PersistentValue = Variant();
     if (carried && !SameValueOnTheWire(element, element.TransientValue, *carried)) return;
     // A value the user is editing on line stays, except during an upload and on a write answer.
@@ -230,7 +233,7 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
             const Variant sent =
                 element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
             if (sent.IsNull()) return false;
-            StoreDeviceValue(context, element, sent, bDownload, carried);
+            StoreDeviceValue(context, element, sent, bDownload, CommObj.ShownOnly, carried);
             return true;
         }
 
@@ -243,9 +246,14 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (element.ScalingFactor != 1.0f) {
             value = Variant(platform::CDbl(value) * static_cast<double>(element.ScalingFactor));
         }
-        const Variant typed = element.GetTypedValue(value, 0);
+        Variant typed = element.GetTypedValue(value, 0);
         if (typed.IsNull()) return false;
-        StoreDeviceValue(context, element, typed, bDownload, carried);
+        // A read number that is the element's own value once both are coded for the wire (a
+        // unit conversion there and back leaves Single noise) leaves the value as it is.
+        if (!bDownload && SameNumberOnTheWire(context, element, element.TransientValue, typed)) {
+            typed = element.TransientValue;
+        }
+        StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried);
         return true;
     } catch (const platform::VbError&) {
         return false;

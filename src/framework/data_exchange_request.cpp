@@ -79,6 +79,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<IPrivateProcess> Callback;
         bool Retry = true;
         bool Progress = true;
+        bool ShownOnly = false;
         int32_t ExtraData = 0;
         bool Finishing = false;
         // A value or mark of this run was stored as a device update.
@@ -92,6 +93,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
 
     std::weak_ptr<DTMContext> Context;
     bool Bound = false;
+    bool ShownOnly = false;
     std::vector<Item> Requests;
     // The requested elements and their names (lower case): the duplicate check of AddRequest
     // stays constant in the length of the list.
@@ -163,6 +165,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         while (Valid(generation) && Current->Next < Current->Items.size()) {
             const Item item = Current->Items[Current->Next];
             auto transaction = std::make_shared<HartTransaction>();
+            transaction->ShownOnly = Current->ShownOnly;
             bool built = false;
             try {
                 built = model && model->IPrivateDataModel_BuildTransactionRequest(
@@ -434,6 +437,7 @@ int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivat
     run.Callback = std::move(Callback);
     run.Retry = Flag1;
     run.Progress = Flag2;
+    run.ShownOnly = impl.ShownOnly;
     run.Comm = comm;
     const uint64_t generation = ++impl.Generation;
     impl.Current = std::move(run);
@@ -473,6 +477,14 @@ bool DataExchangeRequest::OwnsInvokeId(const std::string& InvokeId) const {
     return std::any_of(
         m_Impl->RecentIds.begin(), m_Impl->RecentIds.end(),
         [&](const std::string& id) { return platform::SameTextNotEmpty(id, InvokeId); });
+}
+
+void DataExchangeRequest::SetShownOnly(bool shownOnly) {
+    m_Impl->ShownOnly = shownOnly;
+}
+
+bool DataExchangeRequest::ShownOnly() const {
+    return m_Impl->ShownOnly;
 }
 
 bool DataExchangeRequest::IsRunning() const {

@@ -97,6 +97,12 @@ class DataExchangeRequest : public virtual platform::Object {
     void AddRequest(const DataElementPtr& element, bool Write);
     void ClearRequests();
 
+    // Reads whose answers are only shown (HartTransaction::ShownOnly): they change no value the
+    // project keeps, only the device values. A property of the object, kept by Init; it
+    // applies to the exchanges started after it is set.
+    void SetShownOnly(bool shownOnly);
+    bool ShownOnly() const;
+
     bool IsRunning() const;
     // The invoke id of the running or last exchange; "" before the first.
     std::string InvokeId() const;

@@ -46,6 +46,9 @@ class HartTransaction : public virtual platform::Object {
     // The values of a write request, one per element whose value it carries. Set by whoever
     // builds the request.
     std::vector<CarriedValue> CarriedValues;
+    // The answer is read only to be shown (an observation page, a check of the device): it
+    // changes no value the project keeps, only the device values. Set by the exchange engine.
+    bool ShownOnly = false;
 };
 
 // Bit 7 of the first status byte: the device saw a communication error in the request (parity,

@@ -73,8 +73,7 @@ bool CNumberPos9Fits(std::string_view DeviceChar, std::string_view DataSetChar) 
 
 bool CheckCNumbersFit(framework::DTMContext& DTMContext) {
     framework::Parameters& params = ParametersOf(DTMContext);
-    const std::string device =
-        OrderCodeText(ElementAt(params, kDeviceOrderCodePath)->TransientValue);
+    const std::string device = OrderCodeText(ElementAt(params, kDeviceOrderCodePath)->DeviceValue);
     const std::string dataSet = OrderCodeText(ElementAt(params, kOrderCodePath)->TransientValue);
     // Positions count characters, whatever bytes a character takes.
     const std::vector<std::string_view> deviceAt = platform::Utf8Characters(device);

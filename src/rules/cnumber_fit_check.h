@@ -1,9 +1,9 @@
 #pragma once
 // The check before a download that the data set fits the connected device: positions 8 to 10
-// of the order code just read from the device ("TC_C_Number_Detected_For_Downl_Req/
-// C_NUMBER_DETECTED") against those of the data set's order code ("TC_C_Number_Detected/
-// C_NUMBER_DETECTED"). Two characters of a position fit when they are equal or lie in the same
-// compatibility class:
+// of the order code just read from the device (the device value of
+// "TC_C_Number_Detected_For_Downl_Req/C_NUMBER_DETECTED": the read changes no value the project
+// keeps) against those of the data set's order code ("TC_C_Number_Detected/C_NUMBER_DETECTED"). Two
+// characters of a position fit when they are equal or lie in the same compatibility class:
 //
 //   position 8         {2 3}, {4 5 6 7 8 9 A B C}
 //   positions 9, 10    {1 2}, {A B}, {C D E F}, {G H I J K L}

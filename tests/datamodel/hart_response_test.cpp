@@ -670,6 +670,27 @@ TEST_F(HartResponseTest, UnitsAndScalingApplyToDecodedValues) {
     EXPECT_TRUE(platform::StrictEquals(scaled->DeviceValue, Variant(-100)));
 }
 
+// 7.5 kg/h goes out as the Single 0.00208333 kg/s, which converts back to 7.5000005 kg/h: a
+// read of what the element would send leaves its value; another number is stored.
+TEST_F(HartResponseTest, AReadNumberEqualOnTheWireKeepsTheValue) {
+    FlowUnit();
+    Record("flow/");
+    auto flow = Member("flow/flow", Variant(7.5f), datamodel::dvtFloat);
+    flow->nInitUnit = kKgPerH;
+    const auto record = datamodel::AsDataElement(Params().Item("flow/"));
+    const struct {
+        Bytes Wire;
+        float Value;
+    } cases[] = {{{0x89, 0x88, 0x08, 0x3B}, 7.5f}, {{0, 0, 0x80, 0x3F}, 3600.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        Answer(record, 0, Concat(kHeader, c.Wire));
+        EXPECT_TRUE(platform::StrictEquals(flow->TransientValue, Variant(c.Value)))
+            << flow->TransientValue.NumericValue();
+        EXPECT_TRUE(platform::StrictEquals(flow->DeviceValue, Variant(c.Value)));
+    }
+}
+
 TEST(BytesToDoubleTest, MostSignificantByteFirst) {
     EXPECT_EQ(datamodel::BytesToDouble(
                   Variant::FromBytes({0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})),

@@ -120,7 +120,9 @@ class OrderCodeRules : public datamodel::IDeviceRules {
     bool CheckCNumbersFit(framework::DTMContext& context) override {
         ++FitChecks;
         const std::string device =
-            Code(context, "TC_C_Number_Detected_For_Downl_Req/C_NUMBER_DETECTED");
+            platform::CStr(context.Parameters()
+                               ->Item("TC_C_Number_Detected_For_Downl_Req/C_NUMBER_DETECTED")
+                               ->IPrivateDataElement_DeviceValue());
         const std::string dataSet = Code(context, "TC_C_Number_Detected/C_NUMBER_DETECTED");
         return device.size() == 10 && dataSet.size() == 10 && device.substr(7) == dataSet.substr(7);
     }

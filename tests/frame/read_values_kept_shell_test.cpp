@@ -9,10 +9,12 @@
 #include <string>
 
 #include "demo_session_fixture.h"
+#include "platform/timer.h"
 
 namespace {
 
 constexpr const char* kNotSaved = "The data set has changes that are not saved";
+constexpr const char* kSaved = "The data set is saved";
 constexpr const char* kLanguage = "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
 
 class ReadValuesKeptShellTest : public demo::testing::DemoSessionTest {
@@ -29,6 +31,14 @@ class ReadValuesKeptShellTest : public demo::testing::DemoSessionTest {
         out_.str("");
         err_.str("");
         return Run(script);
+    }
+    // The data-set part of the last status bar the output shows ("" none).
+    static std::string LastDataSetStatus(const std::string& out) {
+        const size_t bar = out.rfind("status bar:");
+        if (bar == std::string::npos) return {};
+        const std::string line = out.substr(bar, out.find('\n', bar) - bar);
+        const size_t part = line.rfind(" | ");
+        return part == std::string::npos ? line : line.substr(part + 3);
     }
 };
 
@@ -88,6 +98,120 @@ TEST_F(ReadValuesKeptShellTest, ValuesOnlyShownLeaveTheDataSetSaved) {
     EXPECT_NE(out_.str().find("status bar: Connected to the device | The data set is saved"),
               std::string::npos)
         << out_.str();
+}
+
+// The live list chooses its reads by the converter's selections; it changes no value the
+// project keeps, so a selection the user set and has not downloaded survives the page, the
+// data set stays saved and the release keeps the user's value.
+TEST_F(ReadValuesKeptShellTest, ObservationPagesKeepTheUsersSelectionsAndTheMark) {
+    struct Member {
+        const char* Name;
+        bool Concentration;
+        const char* Set;  // "" none: the fresh project's value stays
+        const char* Open;
+        const char* Path;
+        const char* Kept;  // the value `show` gives after close and open
+        const char* Live;  // a row the live list shows
+    };
+    const Member members[] = {
+        {"counter C, live list", false, "22", "open-ui 41",
+         "p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c", "Mass flow",
+         R"(Counter C[^\n]*m3)"},
+        {"counter A, navigation node", false, "22", "node \"Measured values\"",
+         "p42154_32_messwert_zaehler_a/p42154_32_messwert_zaehler_a", "Mass flow", ""},
+        {"counter D, live list", false, "22", "open-ui 41",
+         "p42153_32_messwert_zaehler_d/p42153_32_messwert_zaehler_d", "Mass flow", ""},
+        {"concentration, live list", true, "", "open-ui 41",
+         "p4354_32_concentration_enable/p4354_32_concentration_enable", "Off", ""},
+    };
+    int index = 0;
+    for (const Member& member : members) {
+        SCOPED_TRACE(member.Name);
+        options_ = {};
+        options_.Concentration = member.Concentration;
+        const std::string set =
+            *member.Set ? std::string("set ") + member.Path + " " + member.Set + "\n" : "";
+        ASSERT_TRUE(RunIn("p" + std::to_string(index++),
+                          "new\nconnect\n" + set + "save\nnav\n" + member.Open +
+                              "\nwait 20s\nlive\nnav\nnav close\nclose\nopen\nshow " + member.Path +
+                              "\n"))
+            << err_.str();
+        const std::string out = out_.str();
+        EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out;
+        EXPECT_EQ(LastDataSetStatus(out.substr(0, out.find("\n> close"))), kSaved) << out;
+        const size_t close = out.find("\n> close");
+        ASSERT_NE(close, std::string::npos) << out;
+        const std::regex kept(std::string(R"(\n  value +)") + member.Kept + "\n");
+        EXPECT_TRUE(std::regex_search(out.substr(close), kept)) << out.substr(close);
+        if (*member.Live) {
+            EXPECT_TRUE(std::regex_search(out, std::regex(member.Live))) << out;
+        }
+    }
+}
+
+// A read or a refused transfer that leaves every kept value as it was leaves the data set
+// saved: a download refused at the order-code question, the identification's read followed
+// by Cancel, a diagnosis on a set never uploaded, a page read of unchanged numbers.
+TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
+    struct Member {
+        const char* Name;
+        const char* OrderCode;
+        const char* Answer;
+        std::string Script;  // after "new", "connect" and "save"
+    };
+    const Member members[] = {
+        {"download refused at the misfit", "QH520114CC", "no", "nav\ndownload\nnav\n"},
+        {"identification option 1, then Cancel", "QH520114CC", "",
+         "nav\nnode \"Device identification\"\npress next\nidentify option 1\npress next\n"
+         "press cancel\nnav\n"},
+        {"diagnosis on a set never uploaded", "", "",
+         "method diagnosis\npress next\npress cancel\nclose-method\nnav\n"},
+        {"Information page read", "", "", "nav\nnode Information\nread\nnav\n"},
+    };
+    int index = 0;
+    for (const Member& member : members) {
+        SCOPED_TRACE(member.Name);
+        options_ = {};
+        options_.OrderCode = member.OrderCode;
+        if (*member.Answer) options_.Answers = {member.Answer};
+        RunIn("m" + std::to_string(index++), "new\nconnect\nsave\n" + member.Script);
+        const std::string out = out_.str();
+        EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out), kSaved) << out;
+    }
+}
+
+// An upload the converter breaks off half-way leaves what it stored marked as not saved, so
+// the release asks for the save; one that stored nothing leaves the data set saved.
+TEST_F(ReadValuesKeptShellTest, AnUploadThatFailsHalfWayMarksWhatItStored) {
+    struct Member {
+        const char* Name;
+        int SilentAfterMs;  // 0: silent before the upload
+        const char* Status;
+    };
+    const Member members[] = {{"silent after 100 s", 100000, kNotSaved},
+                              {"silent from the start", 0, kSaved}};
+    int index = 0;
+    for (const Member& member : members) {
+        SCOPED_TRACE(member.Name);
+        Start("u" + std::to_string(index++));
+        ASSERT_TRUE(Script("new\nsave\nconnect\nnav\n")) << err_.str();
+        platform::Timer silence(session_->Loop());
+        silence.OnTimer = [&] {
+            session_->Converter()->Device.SetSilent(true);
+            silence.SetEnabled(false);
+        };
+        if (member.SilentAfterMs == 0) {
+            session_->Converter()->Device.SetSilent(true);
+        } else {
+            silence.SetInterval(member.SilentAfterMs);
+            silence.SetEnabled(true);
+        }
+        EXPECT_FALSE(Script("upload\nnav\n"));
+        EXPECT_NE(err_.str().find("the upload failed"), std::string::npos) << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), member.Status) << out_.str();
+        silence.SetEnabled(false);
+    }
 }
 
 }  // namespace

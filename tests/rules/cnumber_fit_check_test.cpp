@@ -57,7 +57,7 @@ class CNumberFitCheckTest : public RealModelTest {
     void TearDown() override { platform::SetHost(nullptr); }
 
     static bool Check(const Variant& device, const Variant& dataSet) {
-        M().Set(rules::kDeviceOrderCodePath, device);
+        M().Element(rules::kDeviceOrderCodePath)->DeviceValue = device;
         M().Set(rules::kOrderCodePath, dataSet);
         return rules::CheckCNumbersFit(M().Ctx());
     }
@@ -165,7 +165,7 @@ TEST_F(CNumberFitCheckTest, WarningCarriesBothCodesUnderTheDeviceTag) {
 }
 
 TEST_F(CNumberFitCheckTest, TheDeviceRulesAnswerTheDownloadWithThisCheck) {
-    M().Set(rules::kDeviceOrderCodePath, Variant(Code("D10")));
+    M().Element(rules::kDeviceOrderCodePath)->DeviceValue = Variant(Code("D10"));
     M().Set(rules::kOrderCodePath, Variant(Code("100")));
     Host->QueueMsgBoxAnswer(platform::vbNo);
     EXPECT_FALSE(M().Recorder->CheckCNumbersFit(M().Ctx()));

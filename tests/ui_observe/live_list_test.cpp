@@ -1,10 +1,12 @@
 // The live list of measured values: its request lists, and the page reading the simulated
 // converter.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "device/standard_objects.h"
+#include "framework/parameters.h"
 #include "observe_fixture.h"
 #include "ui/observe/live_list_requests.h"
 #include "ui/observe/page_measured_values2.h"
@@ -115,6 +117,33 @@ TEST_F(LiveListTest, RequestListsOfTheFirstAndLaterPasses) {
         first.insert(first.end(), c.Conditional.begin(), c.Conditional.end());
         EXPECT_EQ(LiveListRecords(Params(), true), first);
     }
+}
+
+// The page chooses its reads by the converter's selections (the device values its first pass
+// read) and keeps the data set's own: a counter quantity set and not downloaded stays, and so
+// does the data set's mark.
+TEST_F(LiveListTest, TheConvertersSelectionsChooseTheReadsAndTheDataSetKeepsItsOwn) {
+    const std::string quantity = "p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c";
+    const int converters = platform::CLng(Value(quantity));
+    const int users = converters == 22 ? 21 : 22;
+    Hold("p42143_32_messwert_zaehler_c/", users);
+    {
+        // The value as a loaded project brings it: announced, the data set still saved.
+        framework::TrackChangesOff off(Params());
+        Params().DataChanged(Params().Item(quantity), "");
+    }
+    const auto page = Open<measured_values2>("measured_values2");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return page->State() == State::Cycling; }));
+    EXPECT_EQ(platform::CLng(Value(quantity)), users);
+    EXPECT_EQ(platform::CLng(Params().Item(quantity)->IPrivateDataElement_DeviceValue()),
+              converters);
+    EXPECT_EQ(platform::CLng(Value("DataStatus")), 0);
+    EXPECT_EQ(Params().DataSetModified(), 0);
+    const std::vector<std::string> later = LiveListRecords(Params(), false);
+    EXPECT_EQ(page->ReadRecords(), later);
+    const std::string counterC = converters == 22 ? "TC_Counter_C_Mass/" : "TC_Counter_C_Volume/";
+    EXPECT_NE(std::find(later.begin(), later.end(), counterC), later.end());
 }
 
 TEST_F(LiveListTest, ReadsFromOpeningOnAndFollowsAUnitChange) {

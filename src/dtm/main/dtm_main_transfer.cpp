@@ -151,6 +151,8 @@ bool DTMMain::IDtmOnlineParameter_DownloadRequest(const std::string& InvokeId,
         }
 
         m_CNumberRequest->Init(m_DTMContext);
+        // The device's order code is only compared: it changes no value the project keeps.
+        m_CNumberRequest->SetShownOnly(true);
         m_DownloadInvokeId = InvokeId;
         m_DownloadParameterPath = parameterPath;
 

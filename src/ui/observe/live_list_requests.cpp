@@ -14,10 +14,13 @@ constexpr const char* kCounterDQuantity = "p42153_32_messwert_zaehler_d/";
 constexpr const char* kCounterAQuantity = "p42154_32_messwert_zaehler_a/";
 constexpr const char* kCounter1Selection = "p43330_32_zaehler_1_auswahl/";
 
-// The value of an element taken as a whole number; -1 for a value that is none.
+// The converter's value of an element (the device value, as the page's reads leave it; the data
+// set's value while none is known) taken as a whole number; -1 for a value that is none.
 int32_t Code(const framework::Parameters& parameters, const std::string& path) {
     try {
-        const platform::Variant value = parameters.Item(path)->IPrivateDataElement_TransientValue();
+        const framework::DataElementPtr element = parameters.Item(path);
+        platform::Variant value = element->IPrivateDataElement_DeviceValue();
+        if (value.IsEmpty()) value = element->IPrivateDataElement_TransientValue();
         if (value.IsEmpty() || !platform::IsNumeric(value)) return -1;
         return platform::CLng(value);
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #pragma once
 // The records the live list of measured values reads (page measured_values2), as a list of
-// record paths built from the values the data set holds when it is built.
+// record paths built from the converter's selections when it is built: the device values its
+// reads leave (they change no value the project keeps), the data set's while none is known.
 //
 // First pass: the concentration enable, the 16 fixed records, the three counter quantities
 // and the counter-1 selection, then the conditional records. Later passes: the 16 fixed

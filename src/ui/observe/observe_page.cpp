@@ -45,6 +45,8 @@ void ObservePage::InitControls() {
     }
     m_DataExchangeRequest = std::make_shared<framework::DataExchangeRequest>();
     m_DataExchangeRequest->Init(context);
+    // What the page reads is shown: it changes no value the project keeps.
+    m_DataExchangeRequest->SetShownOnly(true);
     if (context->GUIManager()->LockState()) SetControlsEnabled(false);
     IPrivateGUIStyleGuide_ChangeStyleGuideColors();
     InitLanguageDependedControls(context->GUIManager()->LanguageId());

@@ -157,6 +157,7 @@ void measured_values2::InitPage() {
 }
 
 void measured_values2::ShowReadRows(const std::vector<std::string>& records) {
+    m_Shown = records;
     for (const widgets::ControlPtr& control : Controls()) {
         const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
         if (!row) continue;
@@ -170,9 +171,38 @@ void measured_values2::ShowReadRows(const std::vector<std::string>& records) {
     }
 }
 
+void measured_values2::ShowRowsRead() {
+    if (m_Shown.empty()) return;
+    const auto read = [&](const std::string& tag) {
+        return std::find(m_Shown.begin(), m_Shown.end(), RecordOf(tag)) != m_Shown.end();
+    };
+    for (const widgets::ControlPtr& control : Controls()) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (row && read(row->ParameterTag())) row->SetVisible(true);
+    }
+    for (const AlternativeRows& group : kAlternatives) {
+        std::vector<const char*> tags = group.Others;
+        tags.insert(tags.begin(), group.Reference);
+        const auto shown = std::find_if(tags.begin(), tags.end(), read);
+        if (shown == tags.end()) continue;
+        for (const char* tag : tags) GetParamControl(tag, Controls())->SetVisible(tag == *shown);
+    }
+}
+
+void measured_values2::UpdateParameterControl(const framework::DataElementPtr& pda) {
+    ObservePage::UpdateParameterControl(pda);
+    ShowRowsRead();
+}
+
+void measured_values2::UpdateAllControls() {
+    ObservePage::UpdateAllControls();
+    ShowRowsRead();
+}
+
 bool measured_values2::ExitControls() {
     const bool result = ObservePage::ExitControls();
     m_State = ReadState::NotOpen;
+    m_Shown.clear();
     return result;
 }
 
@@ -253,6 +283,7 @@ void measured_values2::IPrivateProcess_OnProcessFinished(const std::string& Invo
         return;
     }
     ShowReadRows(m_Executed);
+    ShowRowsRead();
     if (m_bFirstPass) {
         m_bFirstPass = false;
         int32_t status = 0;

@@ -38,12 +38,20 @@ class measured_values2 final : public ObservePage {
   protected:
     void InitPage() override;
     bool ExitControls() override;
+    // The parameter link shows a row by the data set; the page then shows the rows whose
+    // records it read (ShowRowsRead).
+    void UpdateParameterControl(const framework::DataElementPtr& pda) override;
+    void UpdateAllControls() override;
 
   private:
     void ArrangeAlternativeRows();
     // The rows of the records a completed exchange read show their values; no records: every
     // row shows none, as its value is not read yet.
     void ShowReadRows(const std::vector<std::string>& records);
+    // Every row whose record the last completed exchange read is shown, and of each group of
+    // rows that share a place the others are hidden; the other rows stay as the parameter link
+    // shows them (by the data set).
+    void ShowRowsRead();
     void StartReadingValues();
     void QueueList(bool firstPass);
     // Starts the queued list; false (with message and trace) when it did not start.
@@ -54,6 +62,7 @@ class measured_values2 final : public ObservePage {
     bool m_bFirstPass = false;
     std::vector<std::string> m_Queued;
     std::vector<std::string> m_Executed;
+    std::vector<std::string> m_Shown;  // the records of the last completed exchange
 };
 
 }  // namespace ui::observe

@@ -324,6 +324,8 @@ void diagnosis::cmdNext_Click() {
         items.push_back({"UC000/"});
     }
     NewRun();
+    // The identity and status read are shown: they change no value the project keeps.
+    Request(0).SetShownOnly(true);
     if (!StartExchange(0, items, true, true)) return;
     m_bReading = true;
     m_bRunOverGdc = overGdc;

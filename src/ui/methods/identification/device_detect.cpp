@@ -326,6 +326,7 @@ void device_detect::InitLanguageDependedControls(int32_t LanguageId) {
 bool device_detect::ExitControls() {
     if (const auto bar = ReadWriteBar()) bar->Release();
     m_bReading = false;
+    m_Before.Clear();
     return MethodTemplate::ExitControls();
 }
 
@@ -498,6 +499,7 @@ void device_detect::OnStepButton(int16_t Index) {
     } else if (state >= kFirstQuestion && state <= kLastQuestion) {
         NextQuestion(state);
     } else if (state == kComparison) {
+        m_Before.Clear();
         IDDMethod_ChangeState(0);
     } else if (state == 0 || state == kResult) {
         IDDMethod_ChangeState(static_cast<int16_t>(state + 1));
@@ -506,6 +508,7 @@ void device_detect::OnStepButton(int16_t Index) {
 
 void device_detect::cmdNext_Click() {
     m_OldCNumber = OrderCode();
+    m_Before.Take(*RequireContext()->Parameters());
     switch (SelectedOption()) {
         case 1: {
             NewRun();
@@ -580,7 +583,9 @@ void device_detect::Cancel() {
     if (state >= kFirstQuestion) {
         SetOrderCode(m_OldCNumber);
         MapCNumberToHardware();
+        m_Before.RestoreMarkIfUnchanged(*RequireContext()->Parameters());
     }
+    m_Before.Clear();
     IDDMethod_ChangeState(0);
 }
 

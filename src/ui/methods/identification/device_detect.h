@@ -8,7 +8,9 @@
 //   3 answer the order-code questions (states 2 to 7, rules::NextCNumberQuestion).
 // State 8 shows the code and its positions (the device rules split it), state 9 the old and
 // the new code side by side; Next there keeps the new code, Cancel in any state from 2 on
-// brings the old code back and maps the hardware from it again.
+// brings the old code back and maps the hardware from it again; when that leaves every value
+// the project keeps as it was when the user left state 1, the data set's mark is as it was
+// then too (the read of option 1 marked it).
 //
 // A code is taken over only with exactly 10 characters: a typed code of another length, and
 // a question route that leaves a position open (no module answer for terminal A), show
@@ -28,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "datamodel/data_set_checkpoint.h"
 #include "framework/ctl_read_write.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "ui/methods/method_template.h"
@@ -93,6 +96,9 @@ class device_detect final : public MethodTemplate, public framework::IPrivateGUI
     void OnBarRequest(widgets::EventParams& params, bool bWrite);
 
     std::string m_OldCNumber;
+    // The data set as the user left state 1: a Cancel that brings every kept value back gives
+    // the data set its mark back too.
+    datamodel::DataSetCheckpoint m_Before;
     std::string m_BuiltCNumber;
     bool m_bReading = false;
 };

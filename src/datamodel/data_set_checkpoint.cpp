@@ -1,0 +1,65 @@
+#include "datamodel/data_set_checkpoint.h"
+
+#include <algorithm>
+
+namespace datamodel {
+
+namespace {
+
+constexpr const char* kDataStatus = "DataStatus";
+
+// One value for the element: equal, or equal once both take the element's own type (the
+// hardware mapping gives its codes as text).
+bool SameKeptValue(const clsDataElement& element, const platform::Variant& a,
+                   const platform::Variant& b) {
+    if (platform::StrictEquals(a, b)) return true;
+    const platform::Variant typedA = element.GetTypedValue(a, 0);
+    return !typedA.IsNull() && platform::StrictEquals(typedA, element.GetTypedValue(b, 0));
+}
+
+}  // namespace
+
+void DataSetCheckpoint::Take(const framework::Parameters& parameters) {
+    Clear();
+    for (const framework::DataElementPtr& item : parameters) {
+        const DataElementRef element = AsDataElement(item);
+        if (!element || (element->ElementMode & emMarksDataSetChanged) == 0 || element->Temporary) {
+            continue;
+        }
+        m_Kept.push_back({element, element->TransientValue, element->nUnit});
+    }
+    if (const framework::DataElementPtr status = parameters.Find(kDataStatus)) {
+        m_DataStatus = status->IPrivateDataElement_TransientValue();
+    }
+    m_Modified = parameters.DataSetModified();
+    m_Taken = true;
+}
+
+void DataSetCheckpoint::Clear() {
+    m_Kept.clear();
+    m_DataStatus = platform::Variant();
+    m_Modified = 0;
+    m_Taken = false;
+}
+
+bool DataSetCheckpoint::RestoreMarkIfUnchanged(framework::Parameters& parameters) {
+    const bool unchanged =
+        m_Taken && std::all_of(m_Kept.begin(), m_Kept.end(), [](const Kept& kept) {
+            return kept.Element->nUnit == kept.Unit &&
+                   SameKeptValue(*kept.Element, kept.Element->TransientValue, kept.Value);
+        });
+    const platform::Variant dataStatus = m_DataStatus;
+    const int32_t modified = m_Modified;
+    Clear();
+    if (!unchanged) return false;
+    parameters.SetDataSetModified(modified);
+    const framework::DataElementPtr status = parameters.Find(kDataStatus);
+    if (status &&
+        !platform::StrictEquals(status->IPrivateDataElement_TransientValue(), dataStatus)) {
+        status->IPrivateDataElement_SetTransientValue(dataStatus);
+        parameters.DataChanged(status, "");
+    }
+    return true;
+}
+
+}  // namespace datamodel

@@ -1,0 +1,41 @@
+#pragma once
+// DataSetCheckpoint: what the project keeps of a data set at one moment (the value and unit of
+// every element whose change marks the data set changed, ElementMode &H10) together with the
+// data set's mark ("DataStatus" and the container's modified mark), so that a run the user
+// abandons (a wizard's Cancel) can tell whether it left every kept value as it was and, if so,
+// give the data set its mark back.
+
+#include <cstdint>
+#include <vector>
+
+#include "datamodel/data_element.h"
+#include "framework/parameters.h"
+#include "platform/variant.h"
+
+namespace datamodel {
+
+class DataSetCheckpoint {
+  public:
+    // Holds the present kept values and the mark; replaces what was held.
+    void Take(const framework::Parameters& parameters);
+    // Forgets what was held.
+    void Clear();
+    bool Taken() const { return m_Taken; }
+    // When something is held and every held element holds its value and unit again: "DataStatus"
+    // (announced when it changes) and the modified mark become what was held, and the result is
+    // True. What was held is forgotten in any case.
+    bool RestoreMarkIfUnchanged(framework::Parameters& parameters);
+
+  private:
+    struct Kept {
+        DataElementRef Element;
+        platform::Variant Value;
+        uint8_t Unit = 0;
+    };
+    std::vector<Kept> m_Kept;
+    platform::Variant m_DataStatus;
+    int32_t m_Modified = 0;
+    bool m_Taken = false;
+};
+
+}  // namespace datamodel
