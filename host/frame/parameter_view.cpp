@@ -177,7 +177,9 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     const clsDataElement& stateOf = selector ? *selector : e;
     row.Changed = ChangedSinceTransfer(stateOf);
     row.NeverSent = !selector && IsNeverTransferred(e, context);
-    row.State = StateOf(stateOf.StatusFlags(), row);
+    // The initial value in place of a refused stored value: a value must still be given.
+    const int32_t refused = stateOf.HoldsOwnRefusedStoredValue() ? datamodel::sfNeeded : 0;
+    row.State = StateOf(stateOf.StatusFlags() | refused, row);
     if (row.State == "device error") row.CommandError = CleanDisplayText(stateOf.CmdErr());
     return row;
 }

@@ -8,7 +8,9 @@
 // - the value of a password element is never shown (a fixed mask instead).
 //
 // The state column, errors first: "comm error", "device error", "input error"; then "needed" (a
-// value must still be given: the data set is not valid until it is), "not used" (the element
+// value must still be given: the data set is not valid until it is; or the element holds its
+// initial value in place of a stored value the load refused, which no download or page write
+// sends until a value is given or uploaded), "not used" (the element
 // is not used in this configuration), "changed" (changed since the last upload or
 // download: the value differs from what was last read from or written to the device; before
 // any transfer, and for a DTM setting that no transfer reads or writes, changed since the data

@@ -59,7 +59,8 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 // finite are converted; each comes back as a Single. From or to unit 252 only nUnit changes.
 // The change is all or nothing: a code outside 0-255 raises error 6, a conversion the table
 // refuses raises its error, a result a Single cannot hold (FitsNormalSingle) raises error 6,
-// and in each case the element stays unchanged.
+// and in each case the element stays unchanged. An element that holds the initial value in
+// place of a refused stored value holds it again in NewUnit (StandInForRefusedValue).
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit);
 
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),

@@ -2,6 +2,7 @@
 
 #include "datamodel/data_element.h"
 
+#include "datamodel/change_element_unit.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
 #include "framework/user_access.h"
@@ -174,9 +175,17 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 }
 
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
+    return IsSentByADownload(context) && !HoldsRefusedStoredValue(context);
+}
+
+bool clsDataElement::IsSentByADownload(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
            CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
-           !HoldsNoDeviceText(context) && !HoldsRefusedStoredValue(context);
+           !HoldsNoDeviceText(context);
+}
+
+bool clsDataElement::WithheldForRefusedValue(framework::DTMContext& context) {
+    return HoldsRefusedStoredValue(context) && IsSentByADownload(context);
 }
 
 bool clsDataElement::AnyOtherMemberOfRecord(
@@ -205,13 +214,20 @@ bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
     });
 }
 
+// Any other value the element takes (typed, imported, a rule's or a twin's copy) is somebody's.
 bool clsDataElement::HoldsOwnRefusedStoredValue() const {
     return m_Extra && m_Extra->RefusedStored && DeviceValue.IsEmpty() &&
-           platform::StrictEquals(TransientValue, InitialValue);
+           platform::StrictEquals(TransientValue, m_Extra->RefusedStored->StandIn);
 }
 
 void clsDataElement::KeepRefusedStoredValue(platform::Variant value, platform::Variant unit) {
-    EnsureExtra().RefusedStored.emplace(std::move(value), std::move(unit));
+    EnsureExtra().RefusedStored = Extra::Refused{std::move(value), std::move(unit), {}};
+}
+
+void clsDataElement::StandInForRefusedValue(const framework::HartUnits* units) {
+    if (!m_Extra || !m_Extra->RefusedStored) return;
+    TransientValue = ValueInElementUnit(units, *this, InitialValue, nInitUnit);
+    m_Extra->RefusedStored->StandIn = TransientValue;
 }
 
 void clsDataElement::ForgetRefusedStoredValue() {

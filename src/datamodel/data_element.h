@@ -293,12 +293,21 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // A record with a read-only text member that holds no text.
     bool HoldsNoDeviceText(framework::DTMContext& context) const;
     // The element holds, in place of a stored value the load refused, the initial value that
-    // replaced it, and no device value: neither the user nor the device gave it. A record counts
-    // when one of its members does. Such a record is left out of every download, and a save
-    // keeps the refused entries as the project held them.
+    // replaced it (in the element's unit of the moment), and no device value: neither the user
+    // nor the device gave it. A record counts when one of its members does. Such a record is
+    // left out of every download and page write, which name it and send nothing
+    // (WithheldForRefusedValue), and a save keeps the refused entries as the project held them.
     bool HoldsRefusedStoredValue(framework::DTMContext& context) const;
+    bool HoldsOwnRefusedStoredValue() const;
+    // A download would send the element (or record) but for a refused stored value it holds.
+    bool WithheldForRefusedValue(framework::DTMContext& context);
     // A value the user gave (typed or imported) ends the above.
     void ForgetRefusedStoredValue();
+    // Puts the initial value, converted into the element's unit of the moment, in place of the
+    // refused stored value: at the load, and again after each unit change (ChangeElementUnit),
+    // so the value shown is the default in the unit shown and a unit change gives nobody's
+    // value no standing.
+    void StandInForRefusedValue(const framework::HartUnits* units);
     bool IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) override;
 
     int32_t IPrivateDataElement_NestProcessLevel() const override { return NestProcessLevel; }
@@ -330,10 +339,16 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NameList CoupledElements;
         NameList OptionalDependents;
         // The value and unit entries of a stored value the load refused, as the project held
-        // them, while the element holds the initial value in their place.
-        std::optional<std::pair<platform::Variant, platform::Variant>> RefusedStored;
+        // them, while the element holds the initial value in their place (StandIn).
+        struct Refused {
+            platform::Variant Value;
+            platform::Variant Unit;
+            platform::Variant StandIn;
+        };
+        std::optional<Refused> RefusedStored;
     };
-    bool HoldsOwnRefusedStoredValue() const;
+    // The conditions of a download parameter but the refused stored value.
+    bool IsSentByADownload(framework::DTMContext& context);
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.
     bool AnyOtherMemberOfRecord(framework::DTMContext& context,

@@ -198,11 +198,12 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         // A value in a unit that is no unit, or one of another quantity (a mass flow in mA),
         // means nothing here: value and unit are the element's initial ones.
         nUnit = nInitUnit;
+        TransientValue = InitialValue;
         if (valueRead) {
             KeepRefusedStoredValue(TransientValue, unit);
+            StandInForRefusedValue(HartUnitsOf(context));
             PersistentValue = persistentBefore;
         }
-        TransientValue = InitialValue;
         context.ReportRefusedStoredValue(Name);
         return true;
     }
@@ -267,7 +268,7 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
         }
     }
     KeepRefusedStoredValue(TransientValue, Variant(nUnit));
-    TransientValue = InitialValue;
+    StandInForRefusedValue(HartUnitsOf(context));
     PersistentValue = persistentBefore;
     context.ReportRefusedStoredValue(Name);
 }
@@ -285,10 +286,10 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
     try {
         if (HoldsOwnRefusedStoredValue()) {
             // What the project held stays until a value takes its place.
-            const Variant& kept = m_Extra->RefusedStored->first;
+            const Variant& kept = m_Extra->RefusedStored->Value;
             PropBag.WriteProperty(
                 Name, kept.IsByteArray() ? Variant(platform::BytesToHexString(kept)) : kept);
-            PropBag.WriteProperty(entry(".Unit"), m_Extra->RefusedStored->second);
+            PropBag.WriteProperty(entry(".Unit"), m_Extra->RefusedStored->Unit);
         } else {
             if (ValueType == dvtByteArray) {
                 PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(TransientValue)));

@@ -478,7 +478,8 @@ void clsParamLink::UpdateStatusIcon() {
     } else if ((flags & sfInputErrorMask) != 0) {
         key = "InputErr";
         toolTip = Translate("paramicon_InputErr");
-    } else if ((flags & sfNeeded) != 0) {
+    } else if ((flags & sfNeeded) != 0 || m_DataElement->HoldsOwnRefusedStoredValue()) {
+        // Also the initial value in place of a refused stored value: no write sends it.
         key = "Needed";
         toolTip = Translate("paramicon_Needed");
     } else if ((flags & sfChanged) != 0) {

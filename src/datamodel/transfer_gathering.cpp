@@ -22,6 +22,32 @@ DataElementRef BoundElement(const framework::ctlParamSite& site, const widgets::
     return link ? AsDataElement(link->IPrivateParamLink_DataElement()) : nullptr;
 }
 
+// Raises the WithheldForRefusedValuesMessage when a row shows an element that is, or belongs
+// to, a record withheld for a refused stored value.
+void RefuseWithheldRecords(const std::vector<widgets::ControlPtr>& controls,
+                           framework::DTMContext& context, const framework::ctlParamSite& site) {
+    TransferNames named;
+    std::vector<std::string> lines;
+    for (const widgets::ControlPtr& control : controls) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row || row->ControlType() == framework::pctlCommandButton) continue;
+        DataElementRef unit = BoundElement(site, *row);
+        if (!unit) continue;
+        if (!unit->Name.ends_with("/") && context.Parameters()) {
+            if (DataElementRef record = unit->GetParentParameter(*context.Parameters())) {
+                unit = std::move(record);
+            }
+        }
+        if (named.Exists(unit->Name)) continue;
+        named.Add(unit->Name, unit->Name);
+        std::string line = WithheldForRefusedValueText(*unit, context);
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    if (lines.empty()) return;
+    platform::RaiseError(platform::vbErrInvalidCall,
+                         WithheldForRefusedValuesMessage(lines, "nothing was written"));
+}
+
 }  // namespace
 
 void CheckTransferParameter(clsDataElement& Element, bool bWrite, bool bMember,
@@ -82,6 +108,33 @@ bool AddTransferParameter(const DataElementRef& Element, framework::DataExchange
     return true;
 }
 
+std::string WithheldForRefusedValueText(clsDataElement& Unit, framework::DTMContext& DTMContext) {
+    if (!Unit.WithheldForRefusedValue(DTMContext)) return {};
+    std::vector<std::string> members;
+    if (Unit.HoldsOwnRefusedStoredValue()) members.push_back(Unit.Name);
+    if (Unit.Name.ends_with("/") && DTMContext.Parameters()) {
+        for (const framework::DataElementPtr& item :
+             DTMContext.Parameters()->GetParameterCollection(Unit.Name)) {
+            const DataElementRef member = AsDataElement(item);
+            if (member && member.get() != &Unit && member->HoldsOwnRefusedStoredValue()) {
+                members.push_back(member->Name);
+            }
+        }
+    }
+    std::string text = Unit.Name + ": set ";
+    for (size_t i = 0; i < members.size(); ++i) text += (i == 0 ? "" : ", ") + members[i];
+    return text;
+}
+
+std::string WithheldForRefusedValuesMessage(const std::vector<std::string>& lines,
+                                            const std::string& outcome) {
+    std::string message =
+        "Values of the project that were not loaded must be set, or uploaded, first; " + outcome +
+        ":";
+    for (const std::string& line : lines) message += "\r\n" + line;
+    return message;
+}
+
 void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWrite,
                                const std::vector<widgets::ControlPtr>& Controls,
                                framework::DTMContext& DTMContext,
@@ -102,6 +155,7 @@ void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWr
             }
         }
     }
+    if (bWrite) RefuseWithheldRecords(controls, DTMContext, ParamSite);
 }
 
 float ScreenOrderKey(const widgets::Control& Control) {

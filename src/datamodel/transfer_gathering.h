@@ -6,7 +6,9 @@
 //
 // A transfer moves whole records: a row bound to a record member queues the record (once per
 // gathering), with its header and all members; a record is written only when none of its
-// members carries an input error or the needed flag. Command buttons take no part.
+// members carries an input error or the needed flag. Command buttons take no part. A write of
+// a page with a record that holds a refused stored value fails and names it
+// (WithheldForRefusedValueText): it would leave the user's other changes of that record out.
 
 #include <string>
 #include <vector>
@@ -35,9 +37,22 @@ void CheckTransferParameter(clsDataElement& Element, bool bWrite, bool bMember,
 bool AddTransferParameter(const DataElementRef& Element, framework::DataExchangeRequest& Request,
                           bool bWrite, framework::DTMContext& DTMContext, TransferNames& Added);
 
+// What a download or page write asks of the user before it sends Unit (a record, or an
+// element outside records) that is withheld for a refused stored value
+// (clsDataElement::WithheldForRefusedValue): "<Unit>: set <member>", the members that hold
+// the initial value in place of the refused one joined by ", "; empty when it is not withheld.
+std::string WithheldForRefusedValueText(clsDataElement& Unit, framework::DTMContext& DTMContext);
+
+// The report of a transfer that sends nothing for the lines of WithheldForRefusedValueText;
+// what names the transfer's outcome ("nothing was downloaded").
+std::string WithheldForRefusedValuesMessage(const std::vector<std::string>& lines,
+                                            const std::string& outcome);
+
 // The page's rows in Controls order, command buttons skipped: each row's element (or its
-// record) is queued once. For a write each of these rows then commits its pending edit.
-// Errors of the request or of a link reach the caller.
+// record) is queued once. For a write each of these rows then commits its pending edit; a
+// write whose rows show a record withheld for a refused stored value then raises the
+// WithheldForRefusedValuesMessage, so nothing is written. Errors of the request or of a link
+// reach the caller.
 void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWrite,
                                const std::vector<widgets::ControlPtr>& Controls,
                                framework::DTMContext& DTMContext,

@@ -1,7 +1,8 @@
 // What the terminal session tells of a refused value, and what it sends afterwards: the reason
 // names the character as the row takes it and the value that makes a unit unusable, a stored
 // text the load refused never goes to the converter in place of its own, a code 0 inside a
-// text is refused, and a tiny factor is echoed and shown as the row shows it.
+// text is refused, and a tiny factor is echoed and shown as the row shows it. A download that
+// would leave such a text out names it and sends nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -185,12 +186,13 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
              ASSERT_TRUE(t.Device().SetValueBytes({32391, 33}, 5, held));
          },
          "upload\nsave\nclose\nopen\ndownload\nsave\nclose\nopen\ndownload\n",
-         true,
+         false,
          {kLoadReport,
           "\\| " + std::string(kText) + "\n[\\s\\S]*" + kLoadReport + "[\\s\\S]*\\| " + kText +
               "\n",
-          "download finished"},
-         {},
+          "nothing was downloaded:\n[^\n]*\\| p32391_32_user_unit_text_volumenfluss/: set " +
+              std::string(kText) + "\n"},
+         {"download finished"},
          {},
          [](RefusalReasonsShellTest& t) {
              EXPECT_EQ(t.ConverterText(),

@@ -1,6 +1,7 @@
 // Values a project file holds that its parameters cannot take, opened in the terminal session:
 // refused at the load and named in its one report, or kept with an input error that no full
-// download sends.
+// download sends. A refused value's element shows its default in the unit shown and marks it
+// "needed"; no download or page write goes while its record holds it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+#include "session.h"
 
 namespace {
 
@@ -69,8 +72,16 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
         return Run(script);
     }
 
+    device::SimulatedDevice& Device() { return session_->Converter()->Device; }
+
     std::string saved_;
 };
+
+constexpr const char* kMassUnit =
+    "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr const char* kHartFullCurrent =
+    "s42400_32_0x100x_strom_a_hart/p38031_32_stromausgang_a_100x_strom";
+constexpr const char* kWithheld = "must be set, or uploaded, first; nothing was ";
 
 // A value the project keeps with an input error (a list value outside its list, a number out
 // of range) keeps a full download from writing anything; the
@@ -126,7 +137,8 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
 }
 
 // Stored values the load check let through, each refused at the load: the element takes its
-// initial value (and unit), the one report names it, and the rest of the project opens.
+// initial value (and unit), marked "needed", the one report names it, and the rest of the
+// project opens.
 TEST_F(StoredValuesShellTest, StoredValuesOfAnotherFormOrUnitAreRefused) {
     const std::string range = kRangePath;
     const struct {
@@ -157,7 +169,7 @@ TEST_F(StoredValuesShellTest, StoredValuesOfAnotherFormOrUnitAreRefused) {
         }
         EXPECT_EQ(out.find(kLoadReport, report + 1), std::string::npos) << "one report";
         EXPECT_NE(out.find(std::string("| ") + c.path + "\n"), std::string::npos);
-        EXPECT_NE(out.find("state                  ok"), std::string::npos);
+        EXPECT_NE(out.find("state                  needed"), std::string::npos);
         if (c.shown != nullptr) {
             EXPECT_NE(out.find(std::string("value                  ") + c.shown + "\n"),
                       std::string::npos);
@@ -183,8 +195,9 @@ TEST_F(StoredValuesShellTest, AStoredOwnUnitThatDoesNotConvertIsReplaced) {
 }
 
 // A stored unit of the DTM's own loads only as one of its choices: 252 (a unit not specified)
-// converts nothing and would send currents in amperes as milliamperes, so it is refused and
-// named like a unit of another quantity; another choice of the list loads as stored.
+// converts nothing and would send currents in amperes as milliamperes, so it is refused, named
+// and marked "needed" like a unit of another quantity; another choice of the list loads as
+// stored.
 TEST_F(StoredValuesShellTest, AStoredOwnUnitLoadsOnlyAsOneOfItsChoices) {
     const struct {
         const char* element;
@@ -206,7 +219,7 @@ TEST_F(StoredValuesShellTest, AStoredOwnUnitLoadsOnlyAsOneOfItsChoices) {
         EXPECT_NE(out.find(std::string("value                  ") + c.initial + "\n"),
                   std::string::npos)
             << out;
-        EXPECT_NE(out.find("state                  ok"), std::string::npos) << out;
+        EXPECT_NE(out.find("state                  needed"), std::string::npos) << out;
         session_.reset();
 
         EXPECT_TRUE(RunOn({{c.element, 17, c.choice}}, show));
@@ -288,7 +301,8 @@ TEST_F(StoredValuesShellTest, AnUploadedValueDropsTheMarkOfTheValueItReplaced) {
 
 // An unusable user-unit factor in the project is refused at the load whether its unit is in
 // use or not: the factor takes its initial value and is named, and the download never sends
-// the stored one.
+// the stored one nor the default in its place: it names the factor's record and sends nothing
+// until an upload brings the converter's factor.
 TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInUseOrNot) {
     const struct {
         const char* family;
@@ -313,16 +327,20 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
             SCOPED_TRACE(std::string(f.family) + " " + v.text + (v.inUse ? " in use" : ""));
             std::vector<Entry> entries = {{f.factor, v.type, v.text}};
             if (v.inUse) entries.push_back({f.unitElement, 17, f.userUnit});
-            EXPECT_TRUE(RunOn(
+            EXPECT_FALSE(RunOn(
                 entries, std::string("open\ndownload\nupload\nshow ") + f.factor + "\ndownload\n"));
             const std::string out = out_.str();
             SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
             EXPECT_NE(out.find(kLoadReport), std::string::npos);
             EXPECT_NE(out.find(std::string("| ") + f.factor + "\n"), std::string::npos);
+            const std::string record =
+                std::string(f.factor).substr(0, std::string(f.factor).find('/') + 1);
+            EXPECT_NE(out.find("| " + record + ": set " + f.factor + "\n"), std::string::npos);
             EXPECT_NE(out.find(std::string("device value           ") + f.initial + "\n"),
                       std::string::npos);
-            EXPECT_NE(out.find("download finished"), out.rfind("download finished"))
-                << "two downloads";
+            EXPECT_NE(out.find("download finished"), std::string::npos);
+            EXPECT_EQ(out.find("download finished"), out.rfind("download finished"))
+                << "the second download only";
             session_.reset();
         }
     }
@@ -361,6 +379,200 @@ TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload
         EXPECT_EQ(err_.str().find("error:"), std::string::npos);
     }
     session_.reset();
+}
+
+// A refused stored value of a unit-dependent element: the initial value takes its place in the
+// unit the element shows (its stored unit), marked "needed"; a unit change converts it as the
+// default it is and leaves it withheld, and the save keeps the refused entry, named again at
+// the next load. A twin that copies it takes it in its unit.
+TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStaysWithheld) {
+    const std::string range = kRangePath;
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;  // the refused value is 1E+39, which no Single holds
+        std::string refused;
+        std::string shown;  // the element whose value is checked: the refused one or its twin
+        const char* value;
+        std::string unitChange;  // a set command of the unit
+        const char* valueAfter;
+        const char* record;  // the record the download names
+    } cases[] = {
+        {"mass flow in t/h",
+         {{kMassUnit, 17, "78"}, {range + ".Unit", 17, "78"}, {range, 5, "1E+39"}},
+         range,
+         range,
+         "720 t/h",
+         std::string("set ") + kMassUnit + " kg/s",
+         "200 kg/s",
+         "s42410_32_messbereich_a_massedurchfluss/"},
+        {"volume flow",
+         {{"s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a", 5,
+           "1E+39"}},
+         "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a",
+         "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a",
+         "540 m3/h",
+         "set p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss m3/s",
+         "0.15 m3/s",
+         "s42409_32_messbereich_a_volumendurchfluss/"},
+        {"temperature",
+         {{"s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a", 5,
+           "1E+39"}},
+         "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a",
+         "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a",
+         "100.00 degC",
+         "set p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur K",
+         "373.15 K",
+         "s42411_32_messbereich_a_spulentemperatur/"},
+        {"density",
+         {{"s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a", 5, "1E+39"}},
+         "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
+         "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
+         "1.5 kg/L",
+         "set p42197_32_einheitxdichte/p42197_32_einheitxdichte kg/m3",
+         "1500 kg/m3",
+         "s42412_32_messbereich_a_leitfaehigkeit/"},
+        {"current",
+         {{"s42400_32_0x100x_strom_a_hart/p38049_32_stromausgang_a_0x_strom_hart", 5, "1E+39"}},
+         "s42400_32_0x100x_strom_a_hart/p38049_32_stromausgang_a_0x_strom_hart",
+         "s42400_32_0x100x_strom_a_hart/p38049_32_stromausgang_a_0x_strom_hart",
+         "4 mA",
+         "set Current_Unit A",
+         "0.004 A",
+         "s42400_32_0x100x_strom_a_hart/"},
+        {"the non-HART twin of a current",
+         {{kHartFullCurrent, 5, "1E+39"}},
+         kHartFullCurrent,
+         "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom",
+         "20 mA",
+         "set Current_Unit A",
+         "0.02 A",
+         "s42400_32_0x100x_strom_a_hart/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string show = "show " + c.shown + "\nshow " + c.refused + "\n";
+        EXPECT_TRUE(RunOn(c.entries, "open\n" + show));
+        std::string out = out_.str();
+        EXPECT_NE(out.find("| " + c.refused + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("value                  ") + c.value + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find(std::string("default                ") + c.value + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("state                  needed\n"), std::string::npos) << out;
+
+        EXPECT_FALSE(Script(c.unitChange + "\n" + show + "download\nsave\nclose\nopen\n" + show));
+        out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        const size_t reopened = out.find(kLoadReport);
+        if (reopened == std::string::npos) {
+            ADD_FAILURE() << "no load report at the second open";
+            session_.reset();
+            continue;
+        }
+        const std::string before = out.substr(0, reopened);
+        const std::string after = out.substr(reopened);
+        EXPECT_NE(before.find(std::string("value                  ") + c.valueAfter + "\n"),
+                  std::string::npos);
+        EXPECT_NE(before.find(std::string(kWithheld) + "downloaded:"), std::string::npos);
+        EXPECT_NE(before.find(std::string("| ") + c.record + ": set " + c.refused + "\n"),
+                  std::string::npos);
+        EXPECT_EQ(before.find("download finished"), std::string::npos);
+        EXPECT_NE(after.find("| " + c.refused + "\n"), std::string::npos);
+        EXPECT_NE(after.find(std::string("value                  ") + c.valueAfter + "\n"),
+                  std::string::npos);
+        EXPECT_NE(after.find("state                  needed\n"), std::string::npos);
+        session_.reset();
+    }
+}
+
+// A record that holds a refused stored value is never sent, and neither a download nor a page
+// write leaves it out in silence: each fails before its first write and names the record and
+// the value to set, the converter keeps what it held, and the refused row shows "needed". Once
+// the value is set, the record goes with the user's other changes.
+TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNothing) {
+    const std::string range = kRangePath;
+    const std::string lowerLimit =
+        "s42414_32_stromausgang_a_begrenzung/p38003_32_stromausgang_a_untere_grenze";
+    const std::string factor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        std::function<void(device::SimulatedDevice&)> converter;  // after connect
+        std::string script;  // ends with the transfers that fail
+        std::string record;
+        std::string refused;
+        device::ObjectKey object;  // what the converter must keep
+        int position;
+        double kept;
+        std::string mend;  // sets the refused value and downloads
+        double sent;       // what the converter holds at position afterwards
+    } cases[] = {
+        {"the 0 % value beside a refused 100 % value",
+         {{range, 5, "1E+39"}},
+         nullptr,
+         "set s42410_32_messbereich_a_massedurchfluss/p42209_32_0xxwert_massendurchfluss_a 5\n"
+         "download\nnode \"Current output A\"\n"
+         "enter \"Value at 0 % of terminal A (mass flow)\" 6\nwrite\n",
+         "s42410_32_messbereich_a_massedurchfluss/",
+         range,
+         {42410, 33},
+         5,
+         0,
+         "set " + range + " 250\ndownload\n",
+         6},
+        {"the upper current limit beside a refused lower one",
+         {{lowerLimit, 8, "abc"}},
+         nullptr,
+         "node \"Current output A\"\nenter \"Current output A upper limit\" 110\nwrite\n"
+         "download\n",
+         "s42414_32_stromausgang_a_begrenzung/",
+         lowerLimit,
+         {42414, 33},
+         9,
+         120,
+         "set " + lowerLimit + " -110\ndownload\n",
+         110},
+        {"a user unit whose factor the load refused",
+         {},
+         [](device::SimulatedDevice& d) {
+             ASSERT_TRUE(d.SetValue({32389, 33}, 5, platform::Variant(0.0f)));
+         },
+         "upload\nsave\nclose\nopen\n"
+         "set p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss 245\n"
+         "download\n",
+         "p32389_32_user_unit_factor_volumenfluss/",
+         factor,
+         {42206, 33},
+         5,
+         19,
+         "set " + factor + " 10\ndownload\n",
+         245},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunOn(c.entries, "open\nconnect\n")) << err_.str();
+        if (c.converter) c.converter(Device());
+        EXPECT_FALSE(Script(c.script + "show " + c.refused + "\n"));
+        std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_NE(out.find(std::string(kWithheld) + "downloaded:"), std::string::npos);
+        EXPECT_NE(out.find("| " + c.record + ": set " + c.refused + "\n"), std::string::npos);
+        EXPECT_EQ(out.find("download finished"), std::string::npos);
+        EXPECT_EQ(out.find("page written to the converter"), std::string::npos);
+        EXPECT_NE(out.find("state                  needed\n"), std::string::npos);
+        if (c.script.find("write") != std::string::npos) {
+            EXPECT_NE(out.find(std::string(kWithheld) + "written:"), std::string::npos);
+        }
+        EXPECT_EQ(platform::CDbl(Device().Value(c.object, c.position)), c.kept);
+
+        EXPECT_TRUE(Script(c.mend)) << out_.str() << err_.str();
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        EXPECT_EQ(platform::CDbl(Device().Value(c.object, c.position)), c.sent);
+        session_.reset();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "datamodel/device_rules.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/opt_par_list.h"
+#include "datamodel/transfer_gathering.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/whole_data_set.h"
@@ -108,6 +109,26 @@ std::vector<std::string> MarkedDownloadValues(framework::DTMContext& context) {
             }
         }
         if (holdsMark) result.push_back(element->Name);
+    }
+    return result;
+}
+
+// The records (and elements outside records) of a full download that are withheld for a
+// refused stored value, each as WithheldForRefusedValueText tells it.
+std::vector<std::string> WithheldDownloadValues(framework::DTMContext& context) {
+    framework::Parameters& parameters = *context.Parameters();
+    std::vector<std::string> result;
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        const datamodel::DataElementRef element = datamodel::AsDataElement(item);
+        if (!element) continue;
+        // A member is named with its record.
+        if (!element->Name.ends_with("/") && element->GetParentParameter(parameters)) continue;
+        try {
+            std::string line = datamodel::WithheldForRefusedValueText(*element, context);
+            if (!line.empty()) result.push_back(std::move(line));
+        } catch (const std::exception&) {
+            // An element whose state cannot be told is judged by the download itself.
+        }
     }
     return result;
 }
@@ -247,6 +268,17 @@ void DTMMain::FinishOrderCodeRead(const platform::Variant& ExtraData) {
             line += " " + path;
         }
         m_DTMContext->ErrorMessage(message);
+        RefuseDownload(line);
+        return;
+    }
+    // A record that holds a refused stored value would leave the user's other values of it
+    // out, and the data set would not be what the converter holds: nothing is written.
+    const std::vector<std::string> withheld = WithheldDownloadValues(*m_DTMContext);
+    if (!withheld.empty()) {
+        m_DTMContext->ErrorMessage(
+            datamodel::WithheldForRefusedValuesMessage(withheld, "nothing was downloaded"));
+        std::string line = "Download NOT started, values not loaded:";
+        for (const std::string& path : withheld) line += " " + path;
         RefuseDownload(line);
         return;
     }
