@@ -1,5 +1,6 @@
 // The current-output trim against the simulated converter: a whole run of each output, the
-// test current in the unit selected, Cancel's restore, a refused flag and failed warm starts.
+// test current in the unit selected, Cancel's restore, a refused flag, failed starts and warm
+// starts.
 
 #include "ui/methods/calibration/trim_curr_out.h"
 

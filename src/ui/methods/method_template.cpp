@@ -93,7 +93,9 @@ void MethodTemplate::ShowMessage(const std::string& key,
     std::string text = context->GetText(key);
     int n = 0;
     for (const std::string& arg : args) {
-        text = platform::Replace(text, "%" + std::to_string(++n), arg);
+        std::string placeholder(1, '%');
+        placeholder += std::to_string(++n);
+        text = platform::Replace(text, placeholder, arg);
     }
     context->MessageBox(text, 0);
 }
