@@ -89,8 +89,7 @@ TEST_F(PageWriteReleaseTest, APageThatWritesIsReleasedOnlyOnceTheWriteHasEnded) 
             EXPECT_NE(out_.str().find(busy), std::string::npos) << out_.str();
             session_->Loop().AdvanceTime(20000);
             // The whole write went out and was answered.
-            EXPECT_TRUE(done.has_value());
-            if (done) EXPECT_EQ(platform::CLng(*done), 0);
+            EXPECT_EQ(done.has_value() ? platform::CLng(*done) : -1, 0);
             out_.str("");
             ASSERT_TRUE(Run(std::string("show ") + page.Shown + "\n")) << err_.str();
             EXPECT_NE(out_.str().find(std::string("device value           ") + page.Taken),
