@@ -5,24 +5,62 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 namespace frame {
 
 namespace {
 
-int64_t Nanoseconds(const timespec& t) {
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+// 64-bit FNV-1a: a change of any byte changes the hash; it need not resist an adversary.
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+constexpr uint64_t kHashPrime = 1099511628211ull;
+
+uint64_t HashOn(uint64_t hash, const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= kHashPrime;
+    }
+    return hash;
 }
 
 }  // namespace
 
+FileStamp StampOfText(std::string_view text) {
+    return FileStamp{static_cast<int64_t>(text.size()),
+                     HashOn(kHashStart, text.data(), text.size())};
+}
+
 std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+    // Opened without waiting (a FIFO would wait for a writer), then examined through the
+    // descriptor, so that what is read is what was examined.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return std::nullopt;
+        return FileStamp{};
+    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                     static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim),
-                     Nanoseconds(info.st_ctim)};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::array<char, 65536> buffer{};
+    FileStamp stamp{0, kHashStart};
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            stamp = FileStamp{};
+            break;
+        }
+        stamp.Size += count;
+        stamp.Hash = HashOn(stamp.Hash, buffer.data(), static_cast<size_t>(count));
+    }
+    ::close(fd);
+    return stamp;
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {

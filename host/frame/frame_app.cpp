@@ -349,7 +349,8 @@ bool ReferenceFrame::WriteFile(const std::filesystem::path& path, const std::str
     const auto known = m_Stamps.find(path);
     if (known != m_Stamps.end()) {
         const std::optional<FileStamp> now = StampOf(path);
-        // A file removed meanwhile loses nothing when it is written again.
+        // A file removed meanwhile loses nothing when it is written again; one that holds
+        // what this run read or wrote is this run's, whatever became of its metadata.
         if (now && now != known->second) {
             return Fail(path.string() +
                         " was changed on disk by another run or program since this run read it; "
@@ -358,7 +359,7 @@ bool ReferenceFrame::WriteFile(const std::filesystem::path& path, const std::str
     }
     std::string error;
     if (!platform::WriteFileAtomically(path, text, error, m_WriteFailure)) return Fail(error);
-    m_Stamps[path] = StampOf(path);
+    m_Stamps[path] = StampOfText(text);
     return true;
 }
 

@@ -32,8 +32,9 @@
 // Files: every file is written to a temporary file in the same folder, flushed and renamed over
 // the old one (platform/atomic_file.h), so a failed save leaves the old file whole; a failure is
 // reported, also that of the save the DTM asks for when the instance is released. A file of
-// the project that changed on disk since the frame read or wrote it (another run on the same
-// folder saved it) is not overwritten: that save fails as any other (file_stamp.h). A new
+// the project whose content changed on disk since the frame read or wrote it (another run on
+// the same folder saved it) is not overwritten: that save fails as any other (file_stamp.h);
+// a change of its metadata alone (access rights, links, a move away and back) is none. A new
 // instance never replaces an existing file. The project file is outside input: its system
 // tags are checked as new ones are, and it lists no more instances than it holds entries for.
 // A damaged file is refused with its name and what is wrong (line, property).

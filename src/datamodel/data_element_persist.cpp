@@ -427,9 +427,10 @@ Variant clsDataElement::InOwnUnit(const framework::DTMContext& context, const Va
 
 // The unit code a unit text of a parameter document names ("" none, "#" and a number that
 // code), without changing the element; False for a text that names no unit. The element's own
-// unit is named by its text now and by its text when the import began; any other text names
-// the unit that had it when the import began (a user unit the document renames keeps its old
-// text), else the unit that has it now.
+// unit is named by its text now, by its text when the import began and by the text the
+// document gives it (a user unit the document renames, wherever the document renames it); any
+// other text names the unit that had it when the import began (a user unit the document
+// renames keeps its old text), else the unit that has it now.
 bool clsDataElement::ResolveUnitString(const framework::DTMContext& context,
                                        const std::string& text, uint8_t& code) {
     if (text.empty() || text.starts_with("#")) {
@@ -445,9 +446,17 @@ bool clsDataElement::ResolveUnitString(const framework::DTMContext& context,
         return known;
     }
     const framework::HartUnits* now = HartUnitsOf(context);
-    const framework::HartUnits* then = DocumentUnitsOf(context);
+    const ImportedDocumentUnits* document = DocumentUnitsOf(context);
+    const framework::HartUnits* then = document ? &document->Then : nullptr;
     for (const framework::HartUnits* units : {now, then}) {
         if (units && nUnit != 0 && units->UnitText(nUnit) == text) {
+            code = nUnit;
+            return true;
+        }
+    }
+    if (document && nUnit != 0) {
+        const auto renamed = document->Renamed.find(nUnit);
+        if (renamed != document->Renamed.end() && renamed->second == text) {
             code = nUnit;
             return true;
         }

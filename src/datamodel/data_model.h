@@ -87,8 +87,8 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     const std::shared_ptr<framework::HartUnits>& HartUnitsTable() const { return m_HartUnits; }
     // IHartUnitsSource: the same table; raises 91 before CreateModel.
     framework::HartUnits& HartUnits() override;
-    const framework::HartUnits* DocumentUnits() const override { return m_DocumentUnits.get(); }
-    void SetDocumentUnits(std::shared_ptr<const framework::HartUnits> units) override {
+    const ImportedDocumentUnits* DocumentUnits() const override { return m_DocumentUnits.get(); }
+    void SetDocumentUnits(std::shared_ptr<const ImportedDocumentUnits> units) override {
         m_DocumentUnits = std::move(units);
     }
 
@@ -166,7 +166,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     AnnouncedValues m_AnnouncedValues;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
-    std::shared_ptr<const framework::HartUnits> m_DocumentUnits;  // during an import only
+    std::shared_ptr<const ImportedDocumentUnits> m_DocumentUnits;  // during an import only
     int32_t m_BusyCount = 0;  // busy answers repeated in a row (response reading)
 };
 

@@ -322,7 +322,9 @@ bool EncodeElementRequest(const DTMContext& context, ByteBuffer& buffer, HartTra
     buffer.SetPosition(element.WriteRequestPosition);
     if (!EncodeValue(context, buffer, element)) return false;
     // The answer is read against what went out, not against what the element holds by then.
-    CommObj.CarriedValues.push_back({element.Name, element.TransientValue, element.nUnit});
+    CommObj.CarriedValues.push_back(
+        {element.Name, element.TransientValue, element.nUnit,
+         InBaseUnit(context, element, element.TransientValue, element.nUnit)});
     return true;
 }
 
@@ -452,6 +454,18 @@ double ConvertUnit(const DTMContext& context, double value, int32_t fromUnit, in
     framework::HartUnits* units = HartUnitsOf(context);
     if (!units) RaiseError(platform::vbErrObjectNotSet, "The data model has no HART unit table");
     return units->Convert(value, fromUnit, toUnit);
+}
+
+std::optional<double> InBaseUnit(const DTMContext& context, const clsDataElement& element,
+                                 const Variant& value, int32_t unit) {
+    if (element.nInitUnit == 0 || value.IsEmpty() || !platform::IsNumeric(value) ||
+        platform::IsInvalidFloat(value)) {
+        return std::nullopt;
+    }
+    const framework::HartUnits* units = HartUnitsOf(context);
+    const DataElementRef unitElement = units ? UnitElementOf(context, element.Name) : nullptr;
+    if (!unitElement || !units->CanConvert(unit, unitElement->nBaseUnit)) return std::nullopt;
+    return units->Convert(platform::CDbl(value), unit, unitElement->nBaseUnit);
 }
 
 }  // namespace datamodel

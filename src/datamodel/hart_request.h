@@ -8,6 +8,7 @@
 // as the HART standard does, through ByteBuffer.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "datamodel/data_element.h"
@@ -73,5 +74,11 @@ DataElementRef UnitElementOf(const framework::DTMContext& context, std::string_v
 // model has no unit table, 5 when the units do not convert.
 double ConvertUnit(const framework::DTMContext& context, double value, int32_t fromUnit,
                    int32_t toUnit);
+// value, counted in unit code `unit`, in the base unit of the element's unit element, as the
+// model's unit table defines `unit` now; nullopt for an element without a unit element, a value
+// that is no finite number, and units that do not convert.
+std::optional<double> InBaseUnit(const framework::DTMContext& context,
+                                 const clsDataElement& element, const platform::Variant& value,
+                                 int32_t unit);
 
 }  // namespace datamodel

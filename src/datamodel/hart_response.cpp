@@ -158,20 +158,35 @@ Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement&
     }
 }
 
-// The value the write request carried for the element, in the unit the element has now (a unit
-// change meanwhile converted the element's values, not the request's); nullopt when the request
-// carried no value of the element.
+// The value the write request carried for the element, in the unit the element has now, as the
+// unit is defined now (a unit change or a user unit's new factor meanwhile converted the
+// element's values, not the request's); nullopt when the request carried no value of the
+// element.
 std::optional<Variant> CarriedValueOf(const DTMContext& context, const HartTransaction& CommObj,
                                       const clsDataElement& element) {
     for (const HartTransaction::CarriedValue& carried : CommObj.CarriedValues) {
         if (carried.Element != element.Name) continue;
-        Variant value = carried.Value;
-        if (element.nInitUnit != 0) {
-            value = ValueInElementUnit(HartUnitsOf(context), element, value, carried.Unit);
+        if (element.nInitUnit == 0) return carried.Value;
+        framework::HartUnits* units = HartUnitsOf(context);
+        // A unit that no longer counts the value as it did: the value is taken from what it
+        // was in the base unit.
+        const DataElementRef unit = UnitElementOf(context, element.Name);
+        const std::optional<double> now = InBaseUnit(context, element, carried.Value, carried.Unit);
+        if (carried.InBaseUnit && unit && now && *now != *carried.InBaseUnit) {
+            return ValueInElementUnit(units, element, Variant(*carried.InBaseUnit),
+                                      unit->nBaseUnit);
         }
-        return value;
+        return ValueInElementUnit(units, element, carried.Value, carried.Unit);
     }
     return std::nullopt;
+}
+
+// Whether the element still holds what the write request carried for it (or the request
+// carried no value of it).
+bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj,
+                       const clsDataElement& element) {
+    const std::optional<Variant> carried = CarriedValueOf(context, CommObj, element);
+    return !carried || SameValueOnTheWire(element, element.TransientValue, *carried);
 }
 
 // carried: on a write answer, the value the request carried. An element given another value
@@ -337,14 +352,18 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
 
     // Decodes one element (a single element or a member), sets its class and device status and
     // announces it. A value that could not be decoded is an error (class 5) also under a
-    // warning: the element did not take it. Every write answer ends the on-line edit, so that
-    // the next read shows the device's value again.
+    // warning: the element did not take it. A write answer ends the on-line edit where the
+    // element still holds what the write carried, so that the next read shows the device's
+    // value again; a value typed while the write was on the line is still to be sent, and a
+    // read does not replace it.
     StatusFlagValue firstFailure = 0;
     // The first error of a change notice: the other members are still stored and announced.
     std::optional<platform::VbError> noticeError;
     const auto readOne = [&](const DataElementRef& one) {
         StatusFlagValue failure = 0;
-        if (bDownload) one->ClearStatusFlag(sfOnlineEditPending);
+        if (bDownload && HoldsCarriedValue(DTMContext, CommObj, *one)) {
+            one->ClearStatusFlag(sfOnlineEditPending);
+        }
         if (decode && !DecodeElementResponse(DTMContext, buffer, CommObj, *one, bDownload) &&
             (errorClass == kCmdClassSuccess || errorClass == kCmdClassWarning)) {
             failure = kCmdClassTooFewBytes;

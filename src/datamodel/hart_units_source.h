@@ -3,22 +3,33 @@
 // element only the DTM context; the context's data model (the later clsDataModel) offers its
 // unit table by also implementing IHartUnitsSource. Elements use HartUnitsOf to find it.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "framework/dtm_context.h"
 #include "framework/hart_units.h"
 
 namespace datamodel {
 
+// The units a parameter document being imported names.
+struct ImportedDocumentUnits {
+    // The unit table as it was when the import began.
+    framework::HartUnits Then;
+    // The texts the document's own variables give user units, by unit code: the document names
+    // a user unit it renames by the new text too, also before the text's variable.
+    std::map<int32_t, std::string> Renamed;
+};
+
 class IHartUnitsSource {
   public:
     virtual ~IHartUnitsSource() = default;
     // The model's unit table (clsDataModel.HartUnits).
     virtual framework::HartUnits& HartUnits() = 0;
-    // The unit table a parameter document being imported names its units with: the table as it
-    // was when the import began; nullptr outside an import.
-    virtual const framework::HartUnits* DocumentUnits() const { return nullptr; }
-    virtual void SetDocumentUnits(std::shared_ptr<const framework::HartUnits> /*units*/) {}
+    // The units a parameter document being imported names; nullptr outside an import.
+    virtual const ImportedDocumentUnits* DocumentUnits() const { return nullptr; }
+    virtual void SetDocumentUnits(std::shared_ptr<const ImportedDocumentUnits> /*units*/) {}
 };
 
 // The unit table of the context's data model; nullptr when the context has no data model or
@@ -26,16 +37,18 @@ class IHartUnitsSource {
 // code, finds no code for a unit text and converts no value between units.
 framework::HartUnits* HartUnitsOf(const framework::DTMContext& context);
 
-// The unit table of the parameter document being imported (IHartUnitsSource::DocumentUnits);
+// The units of the parameter document being imported (IHartUnitsSource::DocumentUnits);
 // nullptr outside an import.
-const framework::HartUnits* DocumentUnitsOf(const framework::DTMContext& context);
+const ImportedDocumentUnits* DocumentUnitsOf(const framework::DTMContext& context);
 
 // While it lives, the unit texts of a parameter document name the units they named when it was
 // created: a user unit that the import renames keeps its old text there, so a value the
-// document offers in that text still names its unit. Does nothing without a unit table.
+// document offers in that text still names its unit. renamed holds the texts the document
+// gives user units (ImportedDocumentUnits::Renamed). Does nothing without a unit table.
 class DocumentUnitsScope {
   public:
-    explicit DocumentUnitsScope(const framework::DTMContext& context);
+    explicit DocumentUnitsScope(const framework::DTMContext& context,
+                                std::map<int32_t, std::string> renamed = {});
     ~DocumentUnitsScope();
     DocumentUnitsScope(const DocumentUnitsScope&) = delete;
     DocumentUnitsScope& operator=(const DocumentUnitsScope&) = delete;

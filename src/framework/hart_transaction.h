@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class HartTransaction : public virtual platform::Object {
         std::string Element;  // the element's path
         platform::Variant Value;
         int32_t Unit = 0;
+        // Value in the base unit of the element's unit element, as Unit was defined then (a
+        // user unit's factor may change before the answer); nullopt for an element without one.
+        std::optional<double> InBaseUnit;
     };
     // The values of a write request, one per element whose value it carries. Set by whoever
     // builds the request.

@@ -326,7 +326,8 @@ TEST_F(HartResponseTest, WriteAnswerOfARecordTakesTheSentValues) {
 }
 
 // A write's answer gives the element what its request carried, in the unit the element has by
-// then; a value the element was given while the write was on the line stays its value.
+// then, as that unit is defined by then; a value the element was given while the write was on
+// the line stays its value, and stays in edit, so that a read does not replace it.
 TEST_F(HartResponseTest, WriteAnswerRecordsWhatTheRequestCarried) {
     Create(datamodel::kAccessProtectionElement, Variant(uint8_t{64}), datamodel::dvtUInt8);
     const DataElementRef unit = FlowUnit();
@@ -347,9 +348,12 @@ TEST_F(HartResponseTest, WriteAnswerRecordsWhatTheRequestCarried) {
         EXPECT_TRUE(datamodel::ReadTransactionResponse(Ctx(), transaction, true, record, Busy));
     };
 
+    const auto inEdit = [&] { return (flow->StatusFlags() & datamodel::sfOnlineEditPending) != 0; };
+    flow->SetStatusFlag(datamodel::sfOnlineEditPending);
     write([&] { flow->TransientValue = Variant(7200.0f); });
     EXPECT_FLOAT_EQ(platform::CSng(flow->DeviceValue), 3600.0f);
     EXPECT_FLOAT_EQ(platform::CSng(flow->TransientValue), 7200.0f);
+    EXPECT_TRUE(inEdit());
 
     // 7200 kg/h went out; the unit's change to kg/s converted the element's values meanwhile.
     write([&] {
@@ -359,6 +363,24 @@ TEST_F(HartResponseTest, WriteAnswerRecordsWhatTheRequestCarried) {
     EXPECT_EQ(flow->nUnit, kKgPerS);
     EXPECT_FLOAT_EQ(platform::CSng(flow->DeviceValue), 2.0f);
     EXPECT_FLOAT_EQ(platform::CSng(flow->TransientValue), 2.0f);
+    EXPECT_FALSE(inEdit());
+
+    // 2 kg/s went out as 2 of a user unit of one per kg/s; the unit's factor became 3
+    // meanwhile, and its new definition converted the element's values (as the unit rules do).
+    constexpr uint8_t kUserUnit = 247;
+    framework::HartUnits& units = *datamodel::HartUnitsOf(Ctx());
+    ASSERT_TRUE(units.AddUnit(kUserUnit, 1.0, 0, 0, "u", "mass_flow_help"));
+    unit->TransientValue = Variant(kUserUnit);
+    datamodel::ChangeElementUnit(units, *flow, kUserUnit);
+    flow->SetStatusFlag(datamodel::sfOnlineEditPending);
+    write([&] {
+        ASSERT_TRUE(units.AddUnit(kUserUnit, 3.0, 0, 0, "u", "mass_flow_help"));
+        flow->TransientValue = Variant(6.0f);
+        flow->DeviceValue = Variant(6.0f);
+    });
+    EXPECT_FLOAT_EQ(platform::CSng(flow->DeviceValue), 6.0f);
+    EXPECT_FLOAT_EQ(platform::CSng(flow->TransientValue), 6.0f);
+    EXPECT_FALSE(inEdit());
 }
 
 // An answer that reports the request as not carried out holds no values of the device, whatever

@@ -537,6 +537,8 @@ TEST_F(ImportTest, AValueInAnotherUnitOrAUserUnitRenameKeepsTheDeviceValues) {
         std::pair<const char*, int32_t> userUnit;  // selected after the upload
         Texts document;                            // display texts the document changes
         Texts after;  // other display texts afterwards; every other element keeps its value
+        // A text replaced throughout the DTM's own document, as a user renames a unit there.
+        std::pair<std::string, std::string> replaced = {};
     } cases[] = {
         {"a plain element in t/min", 1, {}, {{massFlowA, "15[t/min]"}}, {{massFlowA, "250[kg/s]"}}},
         {"a current in A, HART",
@@ -557,6 +559,18 @@ TEST_F(ImportTest, AValueInAnotherUnitOrAUserUnitRenameKeepsTheDeviceValues) {
         {"volume flow renamed", 1, {volumeFlowUnit, 245}, {{volumeFlowText, "Nm3/h"}}, {}},
         {"volume renamed", 1, {volumeUnit, 242}, {{volumeText, "Nm3"}}, {}},
         {"density renamed", 1, {densityUnit, 248}, {{densityText, "kg/Nm3"}}, {}},
+        {"volume flow renamed throughout the document",
+         1,
+         {volumeFlowUnit, 245},
+         {},
+         {{volumeFlowText, "Nm3/h"}},
+         {"hl/s", "Nm3/h"}},
+        {"volume flow renamed throughout the document to a common unit's text",
+         1,
+         {volumeFlowUnit, 245},
+         {},
+         {{volumeFlowText, "L/s"}},
+         {"hl/s", "L/s"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -576,7 +590,15 @@ TEST_F(ImportTest, AValueInAnotherUnitOrAUserUnitRenameKeepsTheDeviceValues) {
             before.push_back({e->TransientValue, e->DeviceValue, e->PersistentValue, e->nUnit});
         }
 
-        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", DocumentWith(c.document)));
+        std::string xml = dtm->IDtmParameter_GetParameters("FDT");
+        if (!c.replaced.first.empty()) {
+            ASSERT_NE(xml.find(c.replaced.first), std::string::npos);
+            for (size_t at = xml.find(c.replaced.first); at != std::string::npos;
+                 at = xml.find(c.replaced.first, at + c.replaced.second.size())) {
+                xml.replace(at, c.replaced.first.size(), c.replaced.second);
+            }
+        }
+        EXPECT_TRUE(dtm->IDtmParameter_SetParameters("FDT", DocumentWith(c.document, xml)));
         Texts shown = c.after;
         for (const auto& [path, text] : c.document) {
             if (text.find('[') == std::string::npos) shown.emplace_back(path, text);

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <pugixml.hpp>
 #include <regex>
 #include <sstream>
@@ -149,6 +150,73 @@ TEST_F(CommandLineTest, TwoRunsOnOneProjectNeverOverwriteEachOther) {
     }
     EXPECT_EQ(RunCommandLine({"show", kRangePath}), 0) << err_.str();
     EXPECT_TRUE(std::regex_search(out_.str(), std::regex("value +70 kg/s\n"))) << out_.str();
+}
+
+// A file that still holds what the run read or last saved is the run's own, whatever became of
+// its metadata meanwhile: the run saves over it at its close, and its end reports no loss.
+TEST_F(CommandLineTest, AFileHoldingWhatTheRunKnowsIsItsOwnWhateverItsMetadata) {
+    using Meddle = std::function<void(const fs::path&, demo::Session&)>;
+    const auto moveBack = [](const fs::path& file) { fs::rename(file.string() + ".away", file); };
+    const struct {
+        const char* name;
+        const char* before;  // typed before the file is meddled with
+        Meddle meddle;
+    } cases[] = {
+        {"access rights changed", "",
+         [](const fs::path& file, demo::Session&) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+         }},
+        {"access rights changed after a save of its own", "save\n",
+         [](const fs::path& file, demo::Session&) {
+             fs::permissions(
+                 file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         }},
+        {"moved away and back", "",
+         [&](const fs::path& file, demo::Session&) {
+             fs::rename(file, file.string() + ".away");
+             moveBack(file);
+         }},
+        {"a hard link made and removed", "",
+         [](const fs::path& file, demo::Session&) {
+             const fs::path link = file.parent_path() / "link.xml";
+             fs::create_hard_link(file, link);
+             fs::remove(link);
+         }},
+        {"a backup's copy put in its place", "",
+         [](const fs::path& file, demo::Session&) {
+             const fs::path backup = file.parent_path() / "backup.xml";
+             fs::copy_file(file, backup);
+             fs::remove(file);
+             fs::copy_file(backup, file);
+         }},
+        {"a failed save repaired", "",
+         [&](const fs::path& file, demo::Session& run) {
+             fs::rename(file, file.string() + ".away");
+             fs::create_directory(file);
+             std::istringstream save("save\n");
+             EXPECT_FALSE(demo::RunShell(run, save, false));
+             fs::remove(file);
+             moveBack(file);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_.Project = (folder_ / ("case" + std::to_string(++n))).string();
+        ASSERT_EQ(RunCommandLine({"new"}), 0) << err_.str();
+        const fs::path file = fs::path(options_.Project) / "FT-101.bag.xml";
+        heldErr_.str("");
+        {
+            auto a = StartSession(std::string("open\nset ") + kRangePath + " 250\n" + c.before);
+            c.meddle(file, *a);
+            std::istringstream close("close\n");
+            EXPECT_TRUE(demo::RunShell(*a, close, false)) << heldErr_.str();
+            EXPECT_EQ(demo::EndRun(*a, true), 0) << heldErr_.str();
+        }
+        EXPECT_EQ(heldErr_.str().find("changed on disk"), std::string::npos) << heldErr_.str();
+        EXPECT_EQ(RunCommandLine({"show", kRangePath}), 0) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex("value +250 kg/s\n"))) << out_.str();
+    }
 }
 
 }  // namespace

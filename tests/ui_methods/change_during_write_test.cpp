@@ -27,6 +27,16 @@ constexpr const char* kTimeConstantA =
     "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
 constexpr const char* kVolumeFlowUnit =
     "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+constexpr const char* kVolumeFlowFactor =
+    "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+constexpr const char* kVolumeRangeA =
+    "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a";
+constexpr const char* kVolumeRangeDisplay1 =
+    "s43111_32_messbereich_disp1_volumendurchfl/p43102_32_100xxwert_volumendurchfl__disp1";
+constexpr const char* kDisplay1Object =
+    "p42300_32_display_1_v_objektnummer/p42300_32_display_1_v_objektnummer";
+constexpr const char* kLowerLimitA =
+    "s42414_32_stromausgang_a_begrenzung/p38003_32_stromausgang_a_untere_grenze";
 constexpr const char* kTrimPoint2A =
     "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
 constexpr const char* kWorkingOffset =
@@ -250,6 +260,121 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
             loop.AdvanceTime(10000);
             method.reset();
         }
+    }
+}
+
+// A user unit's factor changes while a write of a value in that unit is on the line: the new
+// definition converts the element's values, and the answer records what the converter holds in
+// the unit as it is now defined, equal to the element's value.
+TEST_F(ChangeDuringWriteTest, AUserUnitsNewFactorConvertsWhatTheWriteCarried) {
+    std::shared_ptr<ui::pages::PageTemplate> page;
+    const struct {
+        const char* name;
+        std::function<void()> start;  // with the unit's factor 10
+        uint16_t object;
+        const char* path;
+        const char* factor;  // given once the converter has received the write's record
+        std::function<bool()> done;
+    } cases[] = {
+        // The range's value as the data set holds it (terminal A uses another one).
+        {"a download", [&] { StartDownload(); }, 42409, kVolumeRangeA, "100",
+         [&] { return DownloadDone(); }},
+        {"a page's write",
+         [&] {
+             SetValue(kDisplay1Object, platform::Variant(21));
+             page = OpenPage("meas__page__1");
+             ASSERT_NE(page, nullptr);
+             TypeOnPage(*page, kVolumeRangeDisplay1, "100");
+             m_Transfers = 0;
+             StartPageWrite(*page);
+         },
+         43111, kVolumeRangeDisplay1, "20", [&] { return m_Transfers > 0; }},
+    };
+    Set(kVolumeFlowUnit, "245");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(kVolumeFlowFactor, "10");
+        c.start();
+        const auto element = Element(c.path);
+        const double sent = platform::CDbl(element->TransientValue);
+        ASSERT_NE(sent, 0);
+        const int received = ObjectRequests(c.object, 33, true);
+        ASSERT_TRUE(RunUntil([&] { return ObjectRequests(c.object, 33, true) > received; }));
+        Set(kVolumeFlowFactor, c.factor);
+        ASSERT_TRUE(RunUntil(c.done));
+
+        // In the unit as the new factor defines it; the converter holds m3/s.
+        const double value = sent * std::stod(c.factor) / 10;
+        const double held = sent / 10;
+        const auto near = [](double number) { return 1e-5 * std::max(1.0, std::fabs(number)); };
+        EXPECT_NEAR(platform::CDbl(element->TransientValue), value, near(value));
+        EXPECT_NEAR(platform::CDbl(element->DeviceValue), value, near(value));
+        EXPECT_FALSE(frame::ParameterDetailOf(*element, Ctx()).DiffersFromDevice);
+        EXPECT_NEAR(platform::CDbl(device->Value(c.object, 33, element->WriteRequestPosition)),
+                    held, near(held));
+    }
+}
+
+// A value typed on a page while its record's write was on the line stays the user's through the
+// next read of the page, still to be sent; the next write sends it and ends the edit.
+TEST_F(ChangeDuringWriteTest, AValueTypedDuringTheWriteOutlivesTheNextRead) {
+    std::shared_ptr<ui::pages::PageTemplate> page;
+    const struct {
+        const char* name;
+        std::function<void()> start;  // gives the lower limit -110 and starts the write
+        std::function<bool()> done;
+    } cases[] = {
+        {"a page's write",
+         [&] {
+             page = OpenPage("current_out_a");
+             ASSERT_NE(page, nullptr);
+             TypeOnPage(*page, kLowerLimitA, "-110");
+             m_Transfers = 0;
+             StartPageWrite(*page);
+         },
+         [&] { return m_Transfers > 0; }},
+        {"a download",
+         [&] {
+             page = OpenPage("current_out_a");
+             ASSERT_NE(page, nullptr);
+             page->ReadWriteBar()->Subscribe("TransferDone", [this] { ++m_Transfers; });
+             Set(kLowerLimitA, "-110");
+             StartDownload();
+         },
+         [&] { return DownloadDone(); }},
+    };
+    const auto element = Element(kLowerLimitA);
+    const auto inEdit = [&] {
+        return (element->StatusFlags() & datamodel::sfOnlineEditPending) != 0;
+    };
+    const auto pageTransfer = [&](bool write) {
+        m_Transfers = 0;
+        auto& transfers = dynamic_cast<framework::IPrivateGUIReadWriteSaveLoad&>(*page);
+        ASSERT_TRUE(write ? transfers.IPrivateGUIReadWriteSaveLoad_WriteParameter()
+                          : transfers.IPrivateGUIReadWriteSaveLoad_ReadParameter());
+        ASSERT_TRUE(RunUntil([&] { return m_Transfers > 0; }));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        const int received = ObjectRequests(42414, 33, true);
+        ASSERT_TRUE(RunUntil([&] { return ObjectRequests(42414, 33, true) > received; }));
+        TypeOnPage(*page, kLowerLimitA, "-100");
+        ASSERT_TRUE(RunUntil(c.done));
+
+        pageTransfer(false);
+        EXPECT_DOUBLE_EQ(platform::CDbl(element->TransientValue), -100);
+        EXPECT_DOUBLE_EQ(platform::CDbl(element->DeviceValue), -110);
+        const frame::ParameterDetail detail = frame::ParameterDetailOf(*element, Ctx());
+        EXPECT_TRUE(detail.DiffersFromDevice);
+        EXPECT_EQ(frame::DownloadStateText(detail.Row), "yes, changed");
+        EXPECT_TRUE(inEdit());
+
+        pageTransfer(true);
+        EXPECT_DOUBLE_EQ(platform::CDbl(element->DeviceValue), -100);
+        EXPECT_FALSE(inEdit());
+        TypeOnPage(*page, kLowerLimitA, "-90");  // the next case starts from another value
+        pageTransfer(true);
     }
 }
 

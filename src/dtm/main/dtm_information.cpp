@@ -1,11 +1,17 @@
 #include "dtm/main/dtm_information.h"
 
+#include <cstdint>
 #include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "datamodel/hart_units_source.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
+#include "dtm/main/dtm_main.h"
 #include "dtm/main/error_report.h"
 #include "dtm/main/whole_data_set.h"
 #include "dtm/trace.h"
@@ -19,8 +25,11 @@
 #include "framework/parameter_xml.h"
 #include "framework/parameters.h"
 #include "framework/user_access.h"
+#include "framework/xml_helpers.h"
+#include "platform/code_page.h"
 #include "platform/guid.h"
 #include "platform/vb_error.h"
+#include "platform/xml.h"
 
 namespace dtm {
 
@@ -33,6 +42,31 @@ void InterfaceLine(IMonitorSink* monitor, const std::string& member) {
 void Trace(framework::DTMContext& context, const std::string& member,
            const std::string& message = {}) {
     WriteTrace("DTMMain-" + member, message, &context);
+}
+
+// The texts a parameter document's own variables give the user units, by unit code. A
+// variable names the text element as the import matches it: by its path or the path's end.
+std::map<int32_t, std::string> UserUnitTextsOf(const std::string& FdtXmlDocument) {
+    std::map<int32_t, std::string> texts;
+    const auto doc = framework::XMLHelpers::createDocFromXML(FdtXmlDocument);
+    if (!doc) return texts;
+    for (const auto& variable :
+         framework::XMLHelpers::FindElements(doc->DocumentElement(), "DtmVariable")) {
+        const std::string name = variable.GetAttribute("name").value_or("");
+        if (name.empty()) continue;
+        for (const UserUnitDefinition& unit : kUserUnits) {
+            const std::string_view path = unit.TextElement;
+            if (path != name && !path.ends_with("/" + name)) continue;
+            const platform::XmlNode value = framework::XMLHelpers::FindChild(variable, "Value");
+            const platform::XmlNode display =
+                value ? framework::XMLHelpers::FindChild(value, "Display") : platform::XmlNode();
+            const auto text = display ? display.GetAttribute("string") : std::nullopt;
+            if (!text) continue;
+            texts[unit.UnitCode] =
+                std::string(platform::TextBeforePadding(platform::TextOfXmlCharacters(*text)));
+        }
+    }
+    return texts;
 }
 
 framework::Parameters& RequireParameters(framework::DTMContext& context) {
@@ -125,8 +159,10 @@ bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& para
                         return;
                     }
                     // The document's unit texts name the units they named before the import,
-                    // whatever user unit it renames.
-                    const datamodel::DocumentUnitsScope documentUnits(DTMContext);
+                    // whatever user unit it renames, and a user unit by the text the document
+                    // gives it, wherever the document gives it.
+                    const datamodel::DocumentUnitsScope documentUnits(
+                        DTMContext, UserUnitTextsOf(FdtXmlDocument));
                     std::vector<std::string> refused;
                     result = framework::ParameterXml().SetParameters(
                         FdtXmlDocument, DTMContext, parameterPath,
