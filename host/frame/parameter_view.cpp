@@ -50,6 +50,13 @@ std::string DisplayOf(const clsDataElement& e, const Variant& value,
     return CleanDisplayText(text);
 }
 
+// A secret value as shown: masked, but an empty one (no password typed) as empty.
+std::string MaskedDisplayOf(const clsDataElement& e, const Variant& value,
+                            const framework::DTMContext& context, const std::string& unit) {
+    return DisplayOf(e, value, context, unit).empty() ? std::string()
+                                                      : std::string(framework::kMaskedValue);
+}
+
 // Changed since the last upload or download: against the device's value once one is known,
 // else the element's own change mark (set when the value was edited).
 bool ChangedSinceTransfer(const clsDataElement& e) {
@@ -161,7 +168,7 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     }
     row.Secret = dtm::IsSecretElement(e.Name);
     if (row.Secret) {
-        row.Value = e.TransientValue.IsEmpty() ? "" : framework::kMaskedValue;
+        row.Value = MaskedDisplayOf(e, e.TransientValue, context, row.Unit);
     } else {
         row.Value = DisplayOf(e, e.TransientValue, context, row.Unit);
     }
@@ -191,7 +198,7 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
     detail.RequiredUserLevel = e.RequiredUserLevel;
     if (e.ValueType == datamodel::dvtString) detail.MaxLength = e.ValueTypeLength;
     const auto show = [&](const Variant& value) {
-        return detail.Row.Secret ? std::string(framework::kMaskedValue)
+        return detail.Row.Secret ? MaskedDisplayOf(e, value, context, detail.Row.Unit)
                                  : DisplayOf(e, value, context, detail.Row.Unit);
     };
     // Ranges are kept in the element's initial unit; shown in the unit in use.

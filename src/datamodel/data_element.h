@@ -316,6 +316,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     }
     void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override;
 
+    // A value no project sets (the service password, the access level, a record's request
+    // header): a stored one is passed over.
+    bool IgnoresStoredValue() const;
+
     // --- Memory ----------------------------------------------------------------------------
     // Bytes this element holds on the heap beyond sizeof(clsDataElement): texts, lists,
     // ranges, links and the heap parts of its values (shared formats and ranges not counted).
@@ -360,7 +364,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Every write of the flag word: tells the container's tally when the element starts or
     // stops holding a flag that can make the data set invalid (an input error or "needed").
     void StoreFlags(uint32_t bits);
-    bool IgnoresStoredValue() const;
     void CheckStoredValue(framework::DTMContext& context,
                           const platform::Variant& persistentBefore);
     bool IsImportLocked(const framework::DTMContext& context) const;

@@ -367,6 +367,9 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
         flags |= sfInputOutOfRange;
     }
     if (m_ParamCtl->ControlType() == pctButton) return flags;
+    // A value no project takes and no transfer sends (the service password) has nothing to
+    // differ from: no save or download would ever clear the mark.
+    if (m_DataElement->IgnoresStoredValue()) return flags;
     const Variant& reference =
         !m_DataElement->PersistentValue.IsEmpty()
             ? m_DataElement->PersistentValue

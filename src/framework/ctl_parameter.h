@@ -47,6 +47,9 @@ inline constexpr int32_t vbKeyF1 = 112;
 inline constexpr int32_t vbShiftMask = 1;
 inline constexpr int32_t vbCtrlMask = 2;
 
+// The label width of a row whose form does not give one: 45 % of the row's width, the share
+// most forms give, so that such a row shows its label. A form that gives 0 shows none.
+inline constexpr int32_t kDefaultLabelWidth = -45;
 // The unit width of a row whose form does not give one: a quarter of the row's width, so that
 // such a row shows its unit.
 inline constexpr int32_t kDefaultUnitWidth = -25;
@@ -171,7 +174,7 @@ class ctlParameter : public widgets::Control {
     bool m_ValueRead = true;
     int32_t m_ShownDecimals = -1;
     std::string m_LabelText;
-    int32_t m_LabelWidth = 0;
+    int32_t m_LabelWidth = kDefaultLabelWidth;
     std::string m_UnitText;
     int32_t m_UnitWidth = kDefaultUnitWidth;
     std::string m_ParameterToolTip;

@@ -1,8 +1,9 @@
 // What a new user meets in the terminal session: a command acts on the user interface opened
 // last; the pictures show the units and labels the form shows, every label telling its row
-// apart, and whole captions; the step header counts the step the bar marks; a document printed
-// with --xml stands alone on standard output; the navigation's picture tells that its tree goes
-// on. Each case is one session (after an optional earlier run); pictures are read as XML.
+// apart, values and units inside their columns, and whole captions; the step header counts the step
+// the bar marks; a document printed with --xml stands alone on standard output; the navigation's
+// picture tells that its tree goes on. Each case is one session (after an optional earlier run);
+// pictures are read as XML.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +37,12 @@ struct DrawnRow {
     std::string Label;   // the label's shown part; "" when the row draws none
     int LabelRight = 0;  // where the label's text ends (twips)
     int ValueLeft = 0;   // where the value box starts
+    int ValueRight = 0;  // where it ends
+    std::string Value;   // the value, or a command's caption
+    int TextRight = 0;   // where the value (a command's caption) is seen to end
     std::string Unit;    // "" when the row draws none
+    int UnitRight = 0;   // where the unit is seen to end
+    int RowRight = 0;    // where the row ends
 };
 
 int Number(const pugi::xml_node& node, const char* name) {
@@ -48,6 +54,33 @@ widgets::StdFont FontOf(const pugi::xml_node& text) {
             std::string(text.attribute("font-weight").value()) == "bold", false};
 }
 
+// A rectangle or text inside a row's group, and the right edge of the clips it is drawn in.
+struct Shape {
+    pugi::xml_node Node;
+    int ClipRight;
+};
+
+// The rectangles and texts inside a node, in document order (through the groups that clip them).
+std::vector<Shape> ShapesIn(const pugi::xml_node& node, int clipRight = 1 << 30) {
+    std::vector<Shape> shapes;
+    for (const pugi::xml_node& child : node.children()) {
+        const std::string name = child.name();
+        if (name == "rect" || name == "text") shapes.push_back({child, clipRight});
+        if (name != "g") continue;
+        int right = clipRight;
+        const std::string clip = child.attribute("clip-path").value();
+        if (clip.starts_with("url(#")) {
+            const std::string id = clip.substr(5, clip.size() - 6);
+            const pugi::xml_node rect =
+                node.root().select_node(("//clipPath[@id='" + id + "']/rect").c_str()).node();
+            right = std::min(right, Number(rect, "x") + Number(rect, "width"));
+        }
+        const auto inner = ShapesIn(child, right);
+        shapes.insert(shapes.end(), inner.begin(), inner.end());
+    }
+    return shapes;
+}
+
 // The rows of a picture: background, label, value box, value and unit in this order.
 std::vector<DrawnRow> RowsOf(const pugi::xml_document& picture) {
     std::vector<DrawnRow> rows;
@@ -57,16 +90,31 @@ std::vector<DrawnRow> RowsOf(const pugi::xml_document& picture) {
         row.Title = group.child_value("title");
         int rects = 0;
         int textsAfterBox = 0;
-        for (const pugi::xml_node& child : group.children()) {
+        for (const auto& [child, clipRight] : ShapesIn(group)) {
             const std::string name = child.name();
-            if (name == "rect" && ++rects == 2) row.ValueLeft = Number(child, "x");
+            if (name == "rect" && ++rects == 1) {
+                row.RowRight = Number(child, "x") + Number(child, "width");
+            }
+            if (name == "rect" && rects == 2) {
+                row.ValueLeft = Number(child, "x");
+                row.ValueRight = row.ValueLeft + Number(child, "width");
+            }
             if (name != "text") continue;
+            const int right = std::min(
+                clipRight,
+                Number(child, "x") + widgets::TextWidthTwips(child.child_value(), FontOf(child)));
             if (rects < 2) {
                 row.Label = child.child_value();
                 row.LabelRight =
                     Number(child, "x") + widgets::TextWidthTwips(row.Label, FontOf(child));
-            } else if (++textsAfterBox == 2) {
+            } else if (++textsAfterBox == 1) {
+                row.Value = child.child_value();
+                row.TextRight = std::max(row.TextRight, right);
+            } else if (textsAfterBox == 2) {
                 row.Unit = child.child_value();
+                row.UnitRight = right;
+            } else {
+                row.TextRight = std::max(row.TextRight, right);
             }
         }
         rows.push_back(row);
@@ -122,8 +170,9 @@ std::pair<std::string, std::string> ShownParts(const DrawnRow& row) {
 }
 
 // Every label lies inside its column, shows its whole label or a middle cut of it, and differs
-// from every other label of the picture; of a cut label and another, one keeps a whole word in
-// which they differ, so the two do not read alike.
+// from every other label of the picture; a cut label is no cut of another row's label, and of a
+// cut label and another, one keeps a whole word in which they differ, so the two do not read
+// alike.
 void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
     std::set<std::string> seen;
     for (const DrawnRow& row : rows) {
@@ -139,13 +188,31 @@ void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
         EXPECT_TRUE(row.Title.starts_with(head) && row.Title.ends_with(tail) &&
                     head.size() + tail.size() < row.Title.size())
             << row.Label;
+        // A command whose caption shows its whole label is told apart by its caption where its
+        // label column is too narrow for a cut of its own (the service parameters' 20 %).
+        if (row.Value == row.Title) continue;
         for (const DrawnRow& other : rows) {
             if (&other == &row || other.Label.empty() || other.Title == row.Title) continue;
+            // Nor is it a cut of the other's label: a reader could take it for that one.
+            EXPECT_FALSE(other.Title.size() >= head.size() + tail.size() &&
+                         other.Title.starts_with(head) && other.Title.ends_with(tail))
+                << row.Label << " is a cut of " << other.Title;
             const auto [otherHead, otherTail] = ShownParts(other);
             EXPECT_TRUE(KeepsADifferingWord(row.Title, head, tail, other.Title) ||
                         (other.Label != other.Title &&
                          KeepsADifferingWord(other.Title, otherHead, otherTail, row.Title)))
                 << row.Label << " reads like " << other.Label;
+        }
+    }
+}
+
+// The value (or caption) of every row is seen inside its box, the unit inside its row.
+void ExpectTextsInsideTheirColumns(const std::vector<DrawnRow>& rows) {
+    for (const DrawnRow& row : rows) {
+        SCOPED_TRACE(row.Title);
+        EXPECT_LE(row.TextRight, row.ValueRight);
+        if (!row.Unit.empty()) {
+            EXPECT_LE(row.UnitRight, row.RowRight) << row.Unit;
         }
     }
 }
@@ -476,6 +543,30 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
           {"a.svg", {}, {}, -1, nullptr},
           {"m2.svg", {}, {}, -1, nullptr}}},
 
+        {"every row of the HART page draws its label; values and units stay in their columns",
+         {},
+         "",
+         nullptr,
+         "new\nupload\nset ServicePassword 5190\nnode HART --svg {project}/h.svg\n"
+         "node \"Counter 1\" --svg {project}/k1.svg\nnode Information --svg {project}/i.svg\n"
+         "node \"Service parameters\" --svg {project}/s.svg\n",
+         true,
+         {},
+         {},
+         {},
+         {{"h.svg",
+           {"Polling address", "HART message", "Device ID", "Number of response preambles"},
+           {},
+           -1,
+           [](const pugi::xml_document& p) {
+               const std::vector<DrawnRow> rows = RowsOf(p);
+               EXPECT_EQ(rows.size(), 16u);
+               for (const DrawnRow& row : rows) EXPECT_FALSE(row.Label.empty()) << row.Title;
+           }},
+          {"k1.svg", {}, {}, -1, nullptr},
+          {"i.svg", {}, {}, -1, nullptr},
+          {"s.svg", {}, {}, -1, nullptr}}},
+
         // --- the step header -------------------------------------------------------------
         {"the step header counts the step the bar marks",
          {},
@@ -618,6 +709,7 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
             ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
             const std::vector<DrawnRow> rows = RowsOf(picture);
             ExpectLabelsTellRowsApart(rows);
+            ExpectTextsInsideTheirColumns(rows);
             const std::vector<std::string> texts = TextsOf(picture);
             for (const std::string& text : p.Texts) {
                 EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;

@@ -1,6 +1,6 @@
-// The state a row shows for values no transfer sends: a DTM setting waits for no download, and
-// an IO-HART view row, which mirrors a terminal's measured-value selector, shows the selector's
-// state.
+// The state a row shows for values no transfer sends: a DTM setting waits for no download, the
+// service password is never changed, and an IO-HART view row, which mirrors a terminal's
+// measured-value selector, shows the selector's state.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -40,6 +40,24 @@ TEST_F(RowStateShellTest, ADtmSettingIsNeverSent) {
     // The page computes the row's flags again when it shows it next.
     ASSERT_TRUE(Run("save\nnode Counters\nnode Units\nshow Time_Unit\n")) << err_.str();
     EXPECT_NE(LineWith("  state ").find("ok"), std::string::npos) << out_.str();
+}
+
+// The service password, which no project holds and no transfer sends, is never changed: typed
+// and saved, its row and show say ok. Empty, it shows empty.
+TEST_F(RowStateShellTest, TheServicePasswordIsNeverChangedAndShowsEmptyWhenEmpty) {
+    ASSERT_TRUE(Run("new\nupload\nshow ServicePassword\n")) << err_.str();
+    EXPECT_EQ(LineWith("  value "), "  value                  ") << out_.str();
+    EXPECT_EQ(LineWith("  default "), "  default                (none)") << out_.str();
+    out_.str("");
+    ASSERT_TRUE(
+        Run("set ServicePassword 5190\nnode Password\nsave\nshow ServicePassword\n"
+            "node Password\nform\n"))
+        << err_.str();
+    EXPECT_NE(LineWith("  value ").find("********"), std::string::npos) << out_.str();
+    EXPECT_NE(LineWith("  state ").find("ok"), std::string::npos) << out_.str();
+    const std::string row = LineWith("Service password ");
+    EXPECT_NE(row.find("********"), std::string::npos) << out_.str();
+    EXPECT_TRUE(row.ends_with(" ok")) << out_.str();
 }
 
 // The selector of terminal A changes on its page: the view row on the HART variables page shows

@@ -36,6 +36,7 @@
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/page_manager.h"
+#include "ui/frame/row_labels.h"
 #include "ui/methods/method_template.h"
 #include "widgets/live_controls.h"
 
@@ -283,6 +284,56 @@ TEST(TreeWalkTest, EveryShownNodeOpensItsControlForThreeOrderCodes) {
             }
         }
         EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();
+    }
+}
+
+// The rows of a page or method (every step) that show a value but no label beside it, by tag:
+// a row draws its label unless its form gives it no label column on purpose, as the right-hand
+// row of a pair does (another row of its line ends left of it) and the trend's file path row.
+// A command row's caption is its label.
+std::vector<std::string> RowsWithoutLabel(const widgets::UserControl& page) {
+    std::vector<std::shared_ptr<framework::ctlParameter>> rows;
+    for (const widgets::ControlPtr& control : page.Controls()) {
+        if (auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control)) {
+            rows.push_back(std::move(row));
+        }
+    }
+    const auto rightHandOfPair = [&](const framework::ctlParameter& row) {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& left) {
+            return left.get() != &row && left->Container() == row.Container() &&
+                   left->Top() == row.Top() && left->Left() + left->Width() <= row.Left();
+        });
+    };
+    std::vector<std::string> unlabelled;
+    for (const auto& row : rows) {
+        if (row->ControlType() == framework::pctlCommandButton || ui::RowLabelWidth(*row) > 0 ||
+            rightHandOfPair(*row) || row->ParameterTag() == "PathToMeasuredValueFile") {
+            continue;
+        }
+        unlabelled.push_back(row->ParameterTag());
+    }
+    return unlabelled;
+}
+
+// Every page, method (each of its steps) and observation page of the tree, in both looks: each
+// row that shows a value shows its label.
+TEST(TreeWalkTest, EveryRowShowingAValueShowsItsLabelInBothLooks) {
+    for (const char* look : {"0", "1"}) {
+        for (const char* orderCode : kOrderCodes) {
+            SCOPED_TRACE(std::string("look ") + look + ", " + orderCode);
+            WalkSession walk(orderCode);
+            ASSERT_TRUE(walk.Ok() &&
+                        walk.Run(std::string("set UsedStyleGuide ") + look + "\nnav\n"))
+                << walk.Err.str();
+            for (const ShownNode& node : ShownNodes(walk.Session())) {
+                SCOPED_TRACE(node.Key + " " + node.Ctl);
+                EXPECT_TRUE(walk.Run("node " + node.Key + "\n")) << walk.Err.str();
+                const auto page = HostedPage(walk.Session());
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(RowsWithoutLabel(*page), std::vector<std::string>{});
+            }
+            EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();
+        }
     }
 }
 

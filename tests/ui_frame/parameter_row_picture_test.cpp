@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/ctl_parameter.h"
 #include "ui/frame/control_pictures.h"
@@ -101,6 +102,34 @@ TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
         EXPECT_EQ(c.taken.count(cut), 0u) << cut;
     }
     EXPECT_EQ(first4, ui::CutLabel(trim4, font, room));  // the same label, the same cut
+
+    // Labels of one page in the room of their columns: each cut keeps a part that no other
+    // label has in its place, so that it is a cut (a beginning and an end) of its own label only.
+    struct Page {
+        std::vector<std::string> labels;
+        int room;
+    };
+    const Page pages[] = {
+        {{"Current output A minimum current (HART)", "Current output A 0 % current (HART)",
+          "Current output A lower limit"},
+         1662},
+        {{"Counter A preset value (mass)", "Counter A set value (mass)"}, 1877},
+    };
+    for (const Page& page : pages) {
+        for (const std::string& label : page.labels) {
+            SCOPED_TRACE(label);
+            const std::string cut = ui::CutLabel(label, font, page.room, {}, page.labels);
+            ExpectCutOf(cut, label, page.room, font);
+            const size_t at = cut.find("\xE2\x80\xA6");
+            const std::string head = cut.substr(0, at);
+            const std::string tail = cut.substr(at + 3);
+            for (const std::string& other : page.labels) {
+                EXPECT_FALSE(other != label && other.starts_with(head) && other.ends_with(tail) &&
+                             other.size() >= head.size() + tail.size())
+                    << cut << " is a cut of " << other;
+            }
+        }
+    }
 
     // Characters of two and three bytes, cut at every room from narrow to nearly whole.
     const std::string accented =

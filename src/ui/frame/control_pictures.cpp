@@ -70,6 +70,9 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     const widgets::OleColor valueColor =
         row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText;
     const int lineHeight = widgets::LineHeightTwips(font);
+    // The value (a command's caption, a bit list's entries) stays inside its box, the unit
+    // inside its column: a text too long for them is cut at their edge.
+    out.BeginClip(x + labelWidth, y, valueWidth, height);
     const std::vector<std::string> entries =
         row->ControlType() == framework::pctlBitList && row->ValueRead()
             ? row->BitListEntries()
@@ -86,8 +89,11 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     } else {
         out.Text(x + labelWidth + valueIndent, textTop, row->DisplayText(), font, valueColor);
     }
+    out.EndClip();
     if (unitWidth > 0) {
+        out.BeginClip(x + labelWidth + valueWidth, y, unitWidth, height);
         out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);
+        out.EndClip();
     }
     out.EndGroup();
 }

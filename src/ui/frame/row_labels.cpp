@@ -103,12 +103,15 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
         return text.substr(0, starts[head]) + kEllipsis + text.substr(starts[count - tail]);
     };
     std::vector<Difference> differences;
+    std::vector<std::string_view> unlike;  // the other labels, not this one again
     for (const std::string& other : others) {
         if (other == text) continue;
+        unlike.push_back(other);
         if (auto difference = DifferenceFrom(text, other)) differences.push_back(*difference);
     }
     struct Cut {
         std::string Text;
+        int Fits;   // how many other labels it is a cut of too (their beginning and end)
         int Apart;  // how many other labels it keeps a whole word of difference from
         int Off;    // how far the beginning's width lies from a quarter of the shown text
         int Tail;
@@ -129,10 +132,18 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
             std::count_if(differences.begin(), differences.end(), [&](const Difference& d) {
                 return headEnd >= d.First.End || tailStart <= d.Last.Start;
             }));
-        cuts.push_back({cut(head, tail), apart, std::abs(3 * headWidth - tailWidth), tail});
+        const std::string_view shownHead = std::string_view(text).substr(0, headEnd);
+        const std::string_view shownTail = std::string_view(text).substr(tailStart);
+        const int fits =
+            static_cast<int>(std::count_if(unlike.begin(), unlike.end(), [&](std::string_view o) {
+                return o.size() >= shownHead.size() + shownTail.size() &&
+                       o.starts_with(shownHead) && o.ends_with(shownTail);
+            }));
+        cuts.push_back({cut(head, tail), fits, apart, std::abs(3 * headWidth - tailWidth), tail});
     }
     if (cuts.empty()) return {};  // not even the ellipsis fits
     std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        if (a.Fits != b.Fits) return a.Fits < b.Fits;
         if (a.Apart != b.Apart) return a.Apart > b.Apart;
         return a.Off != b.Off ? a.Off < b.Off : a.Tail > b.Tail;
     });

@@ -5,8 +5,9 @@
 // of the room for the beginning and the rest for the end: the labels of a page mostly begin
 // alike ("Current output A …") and tell their rows apart at the end. The shown labels of a
 // page differ from each other: where the cut of one row reads as another row's label, the row
-// takes the next cut that keeps another share of beginning and end. A cut keeps the words in
-// which its label differs from the page's other labels where it can.
+// takes the next cut that keeps another share of beginning and end. A cut is one of its own
+// label only where it can be (no other label begins with its beginning and ends with its end),
+// and keeps the words in which its label differs from the page's other labels where it can.
 
 #include <map>
 #include <set>
@@ -33,12 +34,12 @@ inline constexpr int LabelRoom(int labelWidth) {
 }
 
 // text in room twips of font: the whole text when it fits; else the first cut not in taken,
-// the cuts ordered by how many of the others they tell text apart from (the cut keeps whole
-// the first word where text differs from the other label, counted from the beginning, in its
-// beginning, or the last such word counted from the end in its end: "…minimum temperature"
-// beside "…maximum temperature"), then by how near the beginning comes to a quarter of the
-// shown text (more end first where two are as near); the first cut when all are taken. Never
-// cuts inside a character.
+// the cuts ordered by how few of the others they are a cut of too, then by how many of the
+// others they tell text apart from (the cut keeps whole the first word where text differs
+// from the other label, counted from the beginning, in its beginning, or the last such word
+// counted from the end in its end: "…minimum temperature" beside "…maximum temperature"),
+// then by how near the beginning comes to a quarter of the shown text (more end first where
+// two are as near); the first cut when all are taken. Never cuts inside a character.
 std::string CutLabel(const std::string& text, const widgets::StdFont& font, int room,
                      const std::set<std::string>& taken = {},
                      const std::vector<std::string>& others = {});

@@ -80,8 +80,8 @@ constexpr int kCodes = 8;
     {                                                                                              \
         New<framework::ctlParameter>, "ctlParameter1", index, "ObserveBack", 1200, top, 3615, 315, \
             "", {                                                                                  \
-            {"ParameterTag", tag}, {"ControlType", 3}, {"LabelWidth", 0}, {"UnitWidth", 0},        \
-                {"BackColor", 16777215}, {"FontName", "Arial"}, {                                  \
+            {"ParameterTag", tag}, {"ControlType", 3}, {"UnitWidth", 0}, {"BackColor", 16777215},  \
+                {"FontName", "Arial"}, {                                                           \
                 "FontSize", 9.0                                                                    \
             }                                                                                      \
         }                                                                                          \

@@ -66,6 +66,8 @@ constexpr float kProgressStep = 10;
 constexpr widgets::OleColor kRed = 0xFF;
 constexpr widgets::OleColor kWhite = 0xFFFFFF;
 constexpr widgets::OleColor kLightBlue = 0xF1E1CB;  // RGB(203,225,241)
+// The label width of the tall position rows, whose form gives none: the row's own.
+constexpr int32_t kDefLabel = framework::kDefaultLabelWidth;
 
 // clang-format off
 #define DETECT_LABEL(name, panel, left, top, width, height)                                   \
@@ -183,10 +185,10 @@ const widgets::FormRow kForm[] = {
     DETECT_POSITION(28, "cbCNumberDetectPos1", 240, 375, -50),
     DETECT_POSITION(29, "cbCNumberDetectPos5", 720, 375, -50),
     DETECT_POSITION(30, "cbCNumberDetectPos7", 1200, 375, -50),
-    DETECT_POSITION(31, "cbCNumberDetectPos8", 1920, 735, 0),
-    DETECT_POSITION(32, "cbCNumberDetectPos9", 2640, 735, 0),
-    DETECT_POSITION(33, "cbCNumberDetectPos10", 3360, 735, 0),
-    DETECT_POSITION(34, "cbCNumberDetectPos6", 4320, 735, 0),
+    DETECT_POSITION(31, "cbCNumberDetectPos8", 1920, 735, kDefLabel),
+    DETECT_POSITION(32, "cbCNumberDetectPos9", 2640, 735, kDefLabel),
+    DETECT_POSITION(33, "cbCNumberDetectPos10", 3360, 735, kDefLabel),
+    DETECT_POSITION(34, "cbCNumberDetectPos6", 4320, 735, kDefLabel),
     {New<widgets::Label>,
      "lblDetectionProgress",
      -1,
