@@ -217,7 +217,7 @@ TEST_F(ReferenceFrameTest, PasswordsAreMaskedEverywhere) {
     }
     const auto detail = frame.Detail(kTag, "ServicePassword");
     EXPECT_EQ(detail->Row.Value, "********");
-    EXPECT_EQ(detail->Default, "********");
+    EXPECT_EQ(detail->Default, "");  // no password: nothing to mask
 }
 
 TEST(ParameterViewTest, DisplayTextLosesItsPaddingAndControlCharacters) {
