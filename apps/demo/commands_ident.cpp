@@ -6,8 +6,10 @@
 #include <string>
 
 #include "commands_method.h"
+#include "commands_nav.h"
 #include "commands_ui.h"
 #include "session.h"
+#include "ui/frame/ctl_navig_container.h"
 #include "ui/methods/identification/device_detect.h"
 #include "widgets/standard_controls.h"
 
@@ -40,6 +42,17 @@ bool Open(Session& s, const CommandArgs& a) {
         s.Out() << fmt::format("  device identification is open (invoke id {}): current again\n",
                                s.MethodId);
         return RunStep(s, a);
+    }
+    // The identification the navigation hosts for its node is the open one as well.
+    if (!s.NavigationId.empty() && s.Interfaces().IsOpen(s.NavigationId)) {
+        const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(
+            s.Interfaces().Control(s.NavigationId));
+        if (container &&
+            std::dynamic_pointer_cast<ui::methods::device_detect>(HostedPage(*container))) {
+            s.Focus(s.NavigationId);
+            s.Out() << "  device identification is open in the navigation: current again\n";
+            return RunStep(s, a);
+        }
     }
     if (!s.EnsureConnected()) return false;
     const std::string id = s.Interfaces().Open(s.Tag(), kIdentificationFunction);

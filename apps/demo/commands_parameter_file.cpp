@@ -79,6 +79,11 @@ bool RunImport(Session& s, const CommandArgs& a) {
                            import->Changed.size() == 1 ? "" : "s");
     for (const std::string& path : import->Changed) s.Out() << "    " << path << "\n";
     if (import->Taken) return true;
+    if (frame::ParseParameterDocument(document).empty()) {
+        return s.Error(a.Value +
+                       " holds no parameter document the DTM could read (damaged or of another "
+                       "kind): it answered False");
+    }
     s.Out() << fmt::format("  {} variable{} of the document read otherwise after the import:\n",
                            import->Differing.size(), import->Differing.size() == 1 ? "" : "s");
     for (const frame::DifferingValue& value : import->Differing) {

@@ -58,11 +58,16 @@ TEST_F(ParameterDocumentShellTest, SettingsGoOverAndTheOtherConvertersOwnValuesA
         {"error: the DTM answered False: it refused a value of the document"});
 }
 
-// import reads a regular file of at most 16 MiB, as instance files are read.
+// import reads a regular file of at most 16 MiB, as instance files are read, and says so when
+// the file holds no parameter document.
 TEST_F(ParameterDocumentShellTest, ImportReadsOnlyARegularFileOfAtMost16MiB) {
     const std::filesystem::path large = folder_ / "large.xml";
     std::filesystem::create_directories(folder_);
     std::ofstream(large, std::ios::binary) << std::string((16u << 20) + 1, ' ');
+    const std::filesystem::path damaged = folder_ / "damaged.xml";
+    std::ofstream(damaged, std::ios::binary) << "<?xml version=\"1.0\"?>\n<FDT><DtmVariab";
+    const std::filesystem::path other = folder_ / "other.xml";
+    std::ofstream(other, std::ios::binary) << "<Other/>\n";
     const struct {
         std::string File;
         std::string Error;
@@ -70,8 +75,11 @@ TEST_F(ParameterDocumentShellTest, ImportReadsOnlyARegularFileOfAtMost16MiB) {
         {folder_.string(), " is not a regular file"},
         {(folder_ / "missing.xml").string(), " does not exist"},
         {large.string(), " is larger than 16777216 bytes"},
+        {damaged.string(), " holds no parameter document the DTM could read"},
+        {other.string(), " holds no parameter document the DTM could read"},
     };
     Start("project");
+    ASSERT_TRUE(Script("new\n"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         EXPECT_FALSE(Script("import " + c.File + "\n"));
