@@ -289,14 +289,12 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     m_AnnouncedValues.Remember(pda);
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
-    if (valueChanged && (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0) {
-        if (parameters->TrackChanges()) {
-            MarkDataSetChanged(*parameters);
-        } else if (ReadValueChangesDataSet(*parameters, element)) {
-            // The container's own mark as well: the release asks the frame for the save.
-            parameters->SetDataSetModified(1);
-            MarkDataSetChanged(*parameters);
-        }
+    // Only a changed value marks the set, in the data status and in the container's own mark
+    // by which the release asks the frame for the save.
+    if (valueChanged && (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0 &&
+        (parameters->TrackChanges() || ReadValueChangesDataSet(*parameters, element))) {
+        parameters->SetDataSetModified(1);
+        MarkDataSetChanged(*parameters);
     }
     dtm::WriteTrace("clsDataModel-DataChanged_End", "", &context);
 }
@@ -319,7 +317,10 @@ void clsDataModel::IPrivateDataModel_DataSetChanged(framework::DTMContext& conte
         ApplyDataChangeRules(element, context, 1, *m_DeviceRules);
     }
     EvaluateDataSetState(*parameters);
-    if (valueChanged && parameters->TrackChanges()) MarkDataSetChanged(*parameters);
+    if (valueChanged) {
+        parameters->SetDataSetModified(1);
+        MarkDataSetChanged(*parameters);
+    }
     dtm::WriteTrace("clsDataModel-DataSetChanged_End", "", &context);
 }
 

@@ -224,12 +224,13 @@ void Parameters::DataChanged(const DataElementPtr& element, const std::string& /
     // from the container, and a user interface may drop the last outside reference.
     const DataElementPtr keep = element;
     const auto context = m_Context.lock();
-    if (context) {
-        if (const auto model = context->DataModel()) {
-            model->IPrivateDataModel_DataChanged(keep, *context);
-        }
-    }
-    if (TrackChanges() && (keep->IPrivateDataElement_ElementMode() & kModeMarksDataSet) != 0) {
+    const auto model = context ? context->DataModel() : nullptr;
+    // A data model marks the set itself, where a value really changed: a page that announces
+    // the values it shows modifies nothing. Without one, every marking announcement counts.
+    if (model) {
+        model->IPrivateDataModel_DataChanged(keep, *context);
+    } else if (TrackChanges() &&
+               (keep->IPrivateDataElement_ElementMode() & kModeMarksDataSet) != 0) {
         m_DataSetModified = 1;
     }
     TellGUIsChanged(keep);
@@ -237,12 +238,12 @@ void Parameters::DataChanged(const DataElementPtr& element, const std::string& /
 
 void Parameters::DataSetChanged() {
     const auto context = m_Context.lock();
-    if (context) {
-        if (const auto model = context->DataModel()) {
-            model->IPrivateDataModel_DataSetChanged(*context);
-        }
+    const auto model = context ? context->DataModel() : nullptr;
+    if (model) {
+        model->IPrivateDataModel_DataSetChanged(*context);
+    } else if (TrackChanges()) {
+        m_DataSetModified = 1;
     }
-    if (TrackChanges()) m_DataSetModified = 1;
     TellGUIsSetChanged();
 }
 

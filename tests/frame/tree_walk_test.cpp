@@ -338,25 +338,32 @@ TEST(TreeWalkTest, EveryRowShowingAValueShowsItsLabelInBothLooks) {
 }
 
 // What a user interface leaves behind once released: controls, parameter links, entries of
-// the GUI manager, timers on the loop and temporary elements in the data set.
+// the GUI manager, timers on the loop, temporary elements in the data set and the set's
+// changed mark (the one the release asks the frame to save by).
 struct Leftovers {
     size_t Controls = 0;
     size_t Links = 0;
     size_t GUIs = 0;
     size_t Timers = 0;
     size_t Temporary = 0;
+    int32_t Modified = 0;
     bool operator==(const Leftovers&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
     return out << "controls " << l.Controls << ", links " << l.Links << ", GUI entries " << l.GUIs
-               << ", timers " << l.Timers << ", temporary elements " << l.Temporary;
+               << ", timers " << l.Timers << ", temporary elements " << l.Temporary
+               << ", data set modified " << l.Modified;
 }
 
 Leftovers Count(demo::Session& session) {
     const auto context = session.Frame().Dtm(session.Tag())->DTMContext();
-    Leftovers l{widgets::LiveControlCount(), datamodel::clsParamLink::LiveCount(),
-                context->GUIManager()->Count(), platform::LiveTimerCount(), 0};
+    Leftovers l{widgets::LiveControlCount(),
+                datamodel::clsParamLink::LiveCount(),
+                context->GUIManager()->Count(),
+                platform::LiveTimerCount(),
+                0,
+                context->Parameters()->DataSetModified()};
     for (const auto& element : *context->Parameters()) {
         const auto data = datamodel::AsDataElement(element);
         if (data && data->Temporary) ++l.Temporary;
@@ -364,14 +371,15 @@ Leftovers Count(demo::Session& session) {
     return l;
 }
 
-// Every node opened and released in turn: while the container is open, each folder node
-// (which hosts the placeholder page) finds what the first one found; once the container is closed
-// and the page manager's deferred releases have run, what was there before it opened.
+// Every node of a saved set opened and released in turn: while the container is open, each
+// folder node (which hosts the placeholder page) finds what the first one found; once the
+// container is closed and the page manager's deferred releases have run, what was there before
+// it opened. Looking at a page changes no value, so the set stays saved throughout.
 TEST(TreeWalkTest, OpeningAndReleasingEveryPageLeavesNothingBehind) {
     for (const char* orderCode : kOrderCodes) {
         SCOPED_TRACE(orderCode);
         WalkSession walk(orderCode);
-        ASSERT_TRUE(walk.Ok()) << walk.Err.str();
+        ASSERT_TRUE(walk.Ok() && walk.Run("save\n")) << walk.Err.str();
         const Leftovers before = Count(walk.Session());
         EXPECT_EQ(before.Temporary, 0u);
         ASSERT_TRUE(walk.Run("nav\n")) << walk.Err.str();

@@ -104,32 +104,30 @@ class WholeDataSetTest : public demo::testing::DemoKeptSessionTest {
 };
 
 // After new, load and upload: the copy command carries the backup function shown, every unit
-// dependent is held in the unit its unit element selects, the data set counts as unmodified with
-// the data status of that way, and the simulation page and the live list offer only the rows
-// the hardware has (terminals B and C are status outputs: no currents there).
+// dependent is held in the unit its unit element selects, the data set has the data status and
+// the changed mark of that way (the upload's values are not stored yet), and the simulation page
+// and the live list offer only the rows the hardware has (terminals B and C are status outputs: no
+// currents there).
 TEST_F(WholeDataSetTest, EveryWayToANewDataSetAgreesWithItsRules) {
     struct Way {
         const char* Name;
         const char* Script;
         int DataStatus;
-        bool Stored;  // the data set counts as stored afterwards (else as before)
+        int32_t Modified;
     };
     const Way ways[] = {
-        {"new", "new\n", 0, true},
-        {"loaded", "save\nclose\nopen\n", 0, true},
-        {"uploaded", "upload\n", 1, false},
+        {"new", "new\n", 0, 0},
+        {"loaded", "save\nclose\nopen\n", 0, 0},
+        {"uploaded", "upload\n", 1, 1},
     };
-    int32_t modified = 0;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.Name);
-        if (session_->Frame().IsOpen(session_->Tag())) modified = Params().DataSetModified();
         ASSERT_TRUE(Run(way.Script)) << err_.str();
         EXPECT_EQ(platform::CLng(Element(kCopyCommand)->TransientValue),
                   platform::CLng(Element(kBackupFunction)->TransientValue));
         EXPECT_EQ(UnitsOffTheirSelection(), std::vector<std::string>{});
         EXPECT_EQ(platform::CLng(Element("DataStatus")->TransientValue), way.DataStatus);
-        // The pass itself marks nothing modified.
-        EXPECT_EQ(Params().DataSetModified(), way.Stored ? 0 : modified);
+        EXPECT_EQ(Params().DataSetModified(), way.Modified);
 
         out_.str("");
         ASSERT_TRUE(Run("open-ui 60\nform\nsimulate a 12\nopen-ui 41\nwait 1s\nlive\n"))

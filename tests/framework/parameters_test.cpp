@@ -228,6 +228,8 @@ TEST_F(ParametersTest, ElementRemovedInsideItsOwnNoticeStaysAliveForTheGuis) {
     EXPECT_EQ(log->back(), "g2:temp");
 }
 
+// Without a data model every tracked announcement of a marking element modifies the set; with
+// one, the model decides (it marks a value that changed, not one announced again).
 TEST_F(ParametersTest, TrackedChangesOfMarkingElementsModifyTheDataSet) {
     struct Case {
         const char* what;
@@ -235,31 +237,39 @@ TEST_F(ParametersTest, TrackedChangesOfMarkingElementsModifyTheDataSet) {
         bool track;
         int32_t modified;
         bool deviceUpdate = false;
+        bool withModel = false;
     };
     const Case cases[] = {
         {"marking element, tracked", kMarksDataSet | 0x1, true, 1},
         {"element without the bit", 0x4, true, 0},
         {"tracking off", kMarksDataSet, false, 0},
         {"device values being stored", kMarksDataSet, true, 0, true},
+        {"a data model that marks nothing", kMarksDataSet, true, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        params->Clear();
-        params->SetDataSetModified(0);
-        params->SetTrackChanges(c.track);
-        params->SetDeviceUpdate(c.deviceUpdate);
-        const auto e = Add("e", c.mode);
-        params->DataChanged(e, "");
-        EXPECT_EQ(params->DataSetModified(), c.modified);
-        EXPECT_EQ(params->TrackChanges(), c.track && !c.deviceUpdate);
+        const auto own = DTMContext::Create();
+        own->Init(nullptr, c.withModel ? model : nullptr, nullptr, nullptr);
+        Parameters& p = *own->Parameters();
+        p.SetTrackChanges(c.track);
+        p.SetDeviceUpdate(c.deviceUpdate);
+        const auto e = MakeElement("e", log, c.mode);
+        p.Add(e);
+        p.DataChanged(e, "");
+        EXPECT_EQ(p.DataSetModified(), c.modified);
+        EXPECT_EQ(p.TrackChanges(), c.track && !c.deviceUpdate);
     }
-    params->SetDeviceUpdate(false);
 }
 
 TEST_F(ParametersTest, DataSetChangedRunsModelThenGuis) {
     params->DataSetChanged();
     EXPECT_EQ(*log, (CallLog{"model:set", "g1:set", "g2:set"}));
-    EXPECT_EQ(params->DataSetModified(), 1);
+    EXPECT_EQ(params->DataSetModified(), 0) << "the model decides";
+
+    const auto own = DTMContext::Create();
+    own->Init(nullptr, nullptr, nullptr, nullptr);
+    own->Parameters()->DataSetChanged();
+    EXPECT_EQ(own->Parameters()->DataSetModified(), 1);
 }
 
 TEST_F(ParametersTest, BulkChangeTellsGuisOnceAtTheOutermostEnd) {
