@@ -223,7 +223,7 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
         {"a current calibration's point drives output A at its current",
          65,
          false,
-         "connect\nopen-ui 41\nnode \"Current output A calibration\"\npress next\nwait 20s\n"
+         "connect\nopen-ui 41\nnode \"Current output A calibration\"\npress next\nwait 40s\n"
          "live --filter \"Current output A\"\npress cancel\n",
          true,
          {"Current output A +4\\.000 mA\n"},

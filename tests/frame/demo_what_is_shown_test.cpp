@@ -435,7 +435,8 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
          {},
          "",
          nullptr,
-         "new\nupload\nopen-ui 41\nsvg {project}/live.svg\nopen-ui 60\nsvg {project}/sim.svg\n",
+         "new\nupload\nopen-ui 41\nwait 40s\nsvg {project}/live.svg\nopen-ui 60\n"
+         "svg {project}/sim.svg\n",
          true,
          {},
          {},
@@ -471,7 +472,7 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
          "",
          nullptr,
          "new\nconnect\nopen-ui 60\nsimulate a 12\nopen-ui 41\nwait 5s\nlive\nwait 30s\n"
-         "live\n",
+         "live\nwait 30s\nlive\n",
          true,
          {"\n  Temperature +degC\n[\\s\\S]*\n  Temperature +[0-9.]+ degC\n",
           "\n  Current output A +mA\n[\\s\\S]*\n  Current output A +12.000 mA\n"},

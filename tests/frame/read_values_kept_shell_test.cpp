@@ -110,19 +110,26 @@ TEST_F(ReadValuesKeptShellTest, ObservationPagesKeepTheUsersSelectionsAndTheMark
         const char* Set;  // "" none: the fresh project's value stays
         const char* Open;
         const char* Path;
-        const char* Kept;  // the value `show` gives after close and open
-        const char* Live;  // a row the live list shows
+        const char* Kept;    // the value `show` gives after close and open
+        const char* Live;    // a row the live list shows
+        const char* Hidden;  // rows the live list does not show ("" none)
     };
     const Member members[] = {
         {"counter C, live list", false, "22", "open-ui 41",
          "p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c", "Mass flow",
-         R"(Counter C[^\n]*m3)"},
+         R"(Counter C[^\n]*m3)", ""},
         {"counter A, navigation node", false, "21", "node \"Measured values\"",
-         "p42154_32_messwert_zaehler_a/p42154_32_messwert_zaehler_a", "Volume flow", ""},
+         "p42154_32_messwert_zaehler_a/p42154_32_messwert_zaehler_a", "Volume flow", "", ""},
         {"counter D, live list", false, "22", "open-ui 41",
-         "p42153_32_messwert_zaehler_d/p42153_32_messwert_zaehler_d", "Mass flow", ""},
+         "p42153_32_messwert_zaehler_d/p42153_32_messwert_zaehler_d", "Mass flow", "", ""},
         {"concentration, live list", true, "", "open-ui 41",
-         "p4354_32_concentration_enable/p4354_32_concentration_enable", "Off", ""},
+         "p4354_32_concentration_enable/p4354_32_concentration_enable", "Off", "", ""},
+        // The data set names counter 1 as counter B with counter A; the converter counts it as
+        // counter C and has no counter A.
+        {"counter 1 selection, live list", false, "1", "open-ui 41",
+         "p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl", "Counter variant 1",
+         R"(Counter C \(volume\)[^\n]*m3\n  Counter D \(volume\)[^\n]*m3\n  Current)",
+         R"(Counter [AB])"},
     };
     int index = 0;
     for (const Member& member : members) {
@@ -145,6 +152,9 @@ TEST_F(ReadValuesKeptShellTest, ObservationPagesKeepTheUsersSelectionsAndTheMark
         EXPECT_TRUE(std::regex_search(out.substr(close), kept)) << out.substr(close);
         if (*member.Live) {
             EXPECT_TRUE(std::regex_search(out, std::regex(member.Live))) << out;
+        }
+        if (*member.Hidden) {
+            EXPECT_FALSE(std::regex_search(out, std::regex(member.Hidden))) << out;
         }
     }
 }

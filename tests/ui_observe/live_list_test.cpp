@@ -95,7 +95,10 @@ TEST_F(LiveListTest, RequestListsOfTheFirstAndLaterPasses) {
     };
     const std::vector<std::string> selections = {
         "p42143_32_messwert_zaehler_c/", "p42153_32_messwert_zaehler_d/",
-        "p42154_32_messwert_zaehler_a/", "p43330_32_zaehler_1_auswahl/"};
+        "p42154_32_messwert_zaehler_a/", "p43330_32_zaehler_1_auswahl/",
+        "p4352_32_concentration_1/",     "p4353_32_concentration_2/",
+        "p42096_32_hardware_a/",         "p42097_32_hardware_b/",
+        "p42098_32_hardware_c/"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Hold("p4354_32_concentration_enable/", c.Enable);
@@ -111,31 +114,43 @@ TEST_F(LiveListTest, RequestListsOfTheFirstAndLaterPasses) {
         std::vector<std::string> later = LiveListFixedRecords();
         later.insert(later.end(), c.Conditional.begin(), c.Conditional.end());
         EXPECT_EQ(LiveListRecords(Params(), false), later);
+        // The first pass reads the selections and nothing they choose: the data set's values
+        // choose no read.
         std::vector<std::string> first = {"p4354_32_concentration_enable/"};
         first.insert(first.end(), LiveListFixedRecords().begin(), LiveListFixedRecords().end());
         first.insert(first.end(), selections.begin(), selections.end());
-        first.insert(first.end(), c.Conditional.begin(), c.Conditional.end());
         EXPECT_EQ(LiveListRecords(Params(), true), first);
     }
 }
 
 // The page chooses its reads by the converter's selections (the device values its first pass
-// read) and keeps the data set's own: a counter quantity set and not downloaded stays, and so
-// does the data set's mark.
+// read) and keeps the data set's own: counter selections set and not downloaded stay, and so
+// does the data set's mark. The rows it shows are those of the records it reads: the counters
+// of the converter's variant, none the data set's selections name.
 TEST_F(LiveListTest, TheConvertersSelectionsChooseTheReadsAndTheDataSetKeepsItsOwn) {
     const std::string quantity = "p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c";
+    const std::string selection = "p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl";
+    const std::string quantityA = "p42154_32_messwert_zaehler_a/p42154_32_messwert_zaehler_a";
     const int converters = platform::CLng(Value(quantity));
     const int users = converters == 22 ? 21 : 22;
+    // The converter counts counter 1 as counter C and has no counter A; the data set names
+    // counter B and counter A in the other quantity.
+    ASSERT_EQ(platform::CLng(Value(selection)), 2);
     Hold("p42143_32_messwert_zaehler_c/", users);
+    Hold("p43330_32_zaehler_1_auswahl/", 1);
+    Hold("p42154_32_messwert_zaehler_a/", platform::CLng(Value(quantityA)) == 22 ? 21 : 22);
     {
-        // The value as a loaded project brings it: announced, the data set still saved.
+        // The values as a loaded project brings them: announced, the data set still saved.
         framework::TrackChangesOff off(Params());
-        Params().DataChanged(Params().Item(quantity), "");
+        for (const std::string& path : {quantity, selection, quantityA}) {
+            Params().DataChanged(Params().Item(path), "");
+        }
     }
     const auto page = Open<measured_values2>("measured_values2");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(RunUntil([&] { return page->State() == State::Cycling; }));
     EXPECT_EQ(platform::CLng(Value(quantity)), users);
+    EXPECT_EQ(platform::CLng(Value(selection)), 1);
     EXPECT_EQ(platform::CLng(Params().Item(quantity)->IPrivateDataElement_DeviceValue()),
               converters);
     EXPECT_EQ(platform::CLng(Value("DataStatus")), 0);
@@ -144,6 +159,23 @@ TEST_F(LiveListTest, TheConvertersSelectionsChooseTheReadsAndTheDataSetKeepsItsO
     EXPECT_EQ(page->ReadRecords(), later);
     const std::string counterC = converters == 22 ? "TC_Counter_C_Mass/" : "TC_Counter_C_Volume/";
     EXPECT_NE(std::find(later.begin(), later.end(), counterC), later.end());
+
+    // Until the later list has been read and while it is read again, each row is shown exactly
+    // when its record is on the list.
+    const auto rowsMatchTheList = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const widgets::ControlPtr& control : page->Controls()) {
+            const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+            if (!row) continue;
+            const std::string record = ui::observe::RecordOf(row->ParameterTag());
+            const bool listed = std::find(later.begin(), later.end(), record) != later.end();
+            EXPECT_EQ(row->Visible(), listed) << row->ParameterTag();
+        }
+    };
+    rowsMatchTheList("the first pass read");
+    const size_t reads = RequestsFor(1553);
+    ASSERT_TRUE(RunUntil([&] { return RequestsFor(1553) >= reads + 2; }));
+    rowsMatchTheList("later passes read");
 }
 
 TEST_F(LiveListTest, ReadsFromOpeningOnAndFollowsAUnitChange) {

@@ -1,6 +1,7 @@
 #include "ui/observe/live_list_requests.h"
 
 #include <exception>
+#include <iterator>
 
 #include "platform/variant.h"
 
@@ -13,6 +14,10 @@ constexpr const char* kCounter1Quantity = "p42143_32_messwert_zaehler_c/";
 constexpr const char* kCounterDQuantity = "p42153_32_messwert_zaehler_d/";
 constexpr const char* kCounterAQuantity = "p42154_32_messwert_zaehler_a/";
 constexpr const char* kCounter1Selection = "p43330_32_zaehler_1_auswahl/";
+constexpr const char* kConcentration1Kind = "p4352_32_concentration_1/";
+constexpr const char* kConcentration2Kind = "p4353_32_concentration_2/";
+constexpr const char* kHardware[] = {"p42096_32_hardware_a/", "p42097_32_hardware_b/",
+                                     "p42098_32_hardware_c/"};
 
 // The converter's value of an element (the device value, as the page's reads leave it; the data
 // set's value while none is known) taken as a whole number; -1 for a value that is none.
@@ -37,11 +42,10 @@ int32_t RecordValue(const framework::Parameters& parameters, const char* record)
 
 void AddConcentrationRequests(const framework::Parameters& p, std::vector<std::string>& list) {
     if (RecordValue(p, kConcentrationEnable) != 1) return;
-    list.push_back(RecordValue(p, "p4352_32_concentration_1/") == 8
-                       ? "TC_Concentration_vol_flow_1/"
-                       : "TC_Concentration_mass_flow_1/");
+    list.push_back(RecordValue(p, kConcentration1Kind) == 8 ? "TC_Concentration_vol_flow_1/"
+                                                            : "TC_Concentration_mass_flow_1/");
     list.push_back("TC_Concentration_1/");
-    const int32_t second = RecordValue(p, "p4353_32_concentration_2/");
+    const int32_t second = RecordValue(p, kConcentration2Kind);
     if (second == 1) return;
     list.push_back(second == 8 ? "TC_Concentration_vol_flow_2/" : "TC_Concentration_mass_flow_2/");
     list.push_back("TC_Concentration_2/");
@@ -58,10 +62,10 @@ std::string CounterRecord(const framework::Parameters& p, const char* counter, i
         case 22:
             break;
         case 27:
-            volume = RecordValue(p, "p4352_32_concentration_1/") == 8;
+            volume = RecordValue(p, kConcentration1Kind) == 8;
             break;
         case 28:
-            volume = RecordValue(p, "p4353_32_concentration_2/") == 8;
+            volume = RecordValue(p, kConcentration2Kind) == 8;
             break;
         default:
             return {};
@@ -85,8 +89,6 @@ void AddCounterRequests(const framework::Parameters& p, std::vector<std::string>
 }
 
 void AddCurrentOutputRequests(const framework::Parameters& p, std::vector<std::string>& list) {
-    constexpr const char* kHardware[] = {"p42096_32_hardware_a/", "p42097_32_hardware_b/",
-                                         "p42098_32_hardware_c/"};
     constexpr const char* kOutputs[] = {"TC_current_output_A/", "TC_current_output_B/",
                                         "TC_current_output_C/"};
     for (int i = 0; i < 3; ++i) {
@@ -126,8 +128,11 @@ std::vector<std::string> LiveListRecords(const framework::Parameters& parameters
     const auto& fixed = LiveListFixedRecords();
     list.insert(list.end(), fixed.begin(), fixed.end());
     if (firstPass) {
-        list.insert(list.end(),
-                    {kCounter1Quantity, kCounterDQuantity, kCounterAQuantity, kCounter1Selection});
+        // Until these are read, only the data set's values could choose: nothing is chosen.
+        list.insert(list.end(), {kCounter1Quantity, kCounterDQuantity, kCounterAQuantity,
+                                 kCounter1Selection, kConcentration1Kind, kConcentration2Kind});
+        list.insert(list.end(), std::begin(kHardware), std::end(kHardware));
+        return list;
     }
     AddConcentrationRequests(parameters, list);
     AddCounterRequests(parameters, list);

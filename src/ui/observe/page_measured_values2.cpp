@@ -154,55 +154,43 @@ void measured_values2::InitPage() {
     ArrangeAlternativeRows();
     ShowReadRows({});
     StartReadingValues();
+    ShowListedRows();
 }
 
 void measured_values2::ShowReadRows(const std::vector<std::string>& records) {
-    m_Shown = records;
     for (const widgets::ControlPtr& control : Controls()) {
         const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
         if (!row) continue;
-        const std::string& tag = row->ParameterTag();
-        const std::string record = tag.substr(0, tag.find('/') + 1);
-        if (std::find(records.begin(), records.end(), record) != records.end()) {
-            row->SetValueRead(true);
-        } else if (records.empty()) {
-            row->SetValueRead(false);
-        }
+        const std::string record = RecordOf(row->ParameterTag());
+        row->SetValueRead(std::find(records.begin(), records.end(), record) != records.end());
     }
 }
 
-void measured_values2::ShowRowsRead() {
-    if (m_Shown.empty()) return;
-    const auto read = [&](const std::string& tag) {
-        return std::find(m_Shown.begin(), m_Shown.end(), RecordOf(tag)) != m_Shown.end();
-    };
+void measured_values2::ShowListedRows() {
+    const auto& fixed = LiveListFixedRecords();
     for (const widgets::ControlPtr& control : Controls()) {
         const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
-        if (row && read(row->ParameterTag())) row->SetVisible(true);
-    }
-    for (const AlternativeRows& group : kAlternatives) {
-        std::vector<const char*> tags = group.Others;
-        tags.insert(tags.begin(), group.Reference);
-        const auto shown = std::find_if(tags.begin(), tags.end(), read);
-        if (shown == tags.end()) continue;
-        for (const char* tag : tags) GetParamControl(tag, Controls())->SetVisible(tag == *shown);
+        if (!row) continue;
+        const std::string record = RecordOf(row->ParameterTag());
+        if (std::find(fixed.begin(), fixed.end(), record) != fixed.end()) continue;
+        row->SetVisible(std::find(m_Executed.begin(), m_Executed.end(), record) !=
+                        m_Executed.end());
     }
 }
 
 void measured_values2::UpdateParameterControl(const framework::DataElementPtr& pda) {
     ObservePage::UpdateParameterControl(pda);
-    ShowRowsRead();
+    ShowListedRows();
 }
 
 void measured_values2::UpdateAllControls() {
     ObservePage::UpdateAllControls();
-    ShowRowsRead();
+    ShowListedRows();
 }
 
 bool measured_values2::ExitControls() {
     const bool result = ObservePage::ExitControls();
     m_State = ReadState::NotOpen;
-    m_Shown.clear();
     return result;
 }
 
@@ -235,6 +223,8 @@ bool measured_values2::Execute(const char* member) {
 }
 
 void measured_values2::StartReadingValues() {
+    m_Queued.clear();
+    m_Executed.clear();
     if (m_DataExchangeRequest->OpenConnection() == 0) {
         m_bFirstPass = true;
         QueueList(true);
@@ -283,14 +273,15 @@ void measured_values2::IPrivateProcess_OnProcessFinished(const std::string& Invo
         return;
     }
     ShowReadRows(m_Executed);
-    ShowRowsRead();
     if (m_bFirstPass) {
         m_bFirstPass = false;
         int32_t status = 0;
         m_DataExchangeRequest->ClearRequests(status);
         QueueList(false);
     }
-    if (!Execute(kCompletion)) {
+    const bool restarted = Execute(kCompletion);
+    ShowListedRows();
+    if (!restarted) {
         Halt();
         return;
     }

@@ -11,7 +11,8 @@
 // read. A failed completion or a refused restart shows its message and stops the reading
 // (State Stopped); only closing and reopening the page reads again. A row shows no value until
 // an exchange of this page has read its record without failure: the data set's value is no
-// reading.
+// reading. A row a selection chooses (concentration, counter, current output) is shown only
+// while its record is on the list the page reads: the data set's selections show none.
 
 #include <string>
 #include <vector>
@@ -38,20 +39,20 @@ class measured_values2 final : public ObservePage {
   protected:
     void InitPage() override;
     bool ExitControls() override;
-    // The parameter link shows a row by the data set; the page then shows the rows whose
-    // records it read (ShowRowsRead).
+    // The parameter link shows a row by the data set; the page then shows the chosen rows by
+    // its list (ShowListedRows).
     void UpdateParameterControl(const framework::DataElementPtr& pda) override;
     void UpdateAllControls() override;
 
   private:
     void ArrangeAlternativeRows();
-    // The rows of the records a completed exchange read show their values; no records: every
-    // row shows none, as its value is not read yet.
+    // The rows of the records a completed exchange read show their values, the others none
+    // (no records: no row has a value read yet).
     void ShowReadRows(const std::vector<std::string>& records);
-    // Every row whose record the last completed exchange read is shown, and of each group of
-    // rows that share a place the others are hidden; the other rows stay as the parameter link
-    // shows them (by the data set).
-    void ShowRowsRead();
+    // A row a selection chooses is shown exactly when its record is on the list the page reads
+    // (the running or last exchange's); the rows of the fixed records stay as the parameter
+    // link shows them.
+    void ShowListedRows();
     void StartReadingValues();
     void QueueList(bool firstPass);
     // Starts the queued list; false (with message and trace) when it did not start.
@@ -62,7 +63,6 @@ class measured_values2 final : public ObservePage {
     bool m_bFirstPass = false;
     std::vector<std::string> m_Queued;
     std::vector<std::string> m_Executed;
-    std::vector<std::string> m_Shown;  // the records of the last completed exchange
 };
 
 }  // namespace ui::observe
