@@ -190,27 +190,33 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
     }
     if (cuts.empty()) return {};  // not even the ellipsis fits
     // Where no such cut is one of this label only, a piece from the middle may tell it apart
-    // ("…COLD…"): for each beginning, end and first character of the piece, the longest piece
-    // that fits and the longest of those ending with a word, a character left out on either
-    // side of it.
-    if (std::none_of(cuts.begin(), cuts.end(), [](const Cut& c) { return c.Fits == 0; })) {
+    // ("…COLD…"): for each first character of the piece the longest piece that fits between
+    // the beginning and end, and the longest of those ending with a word, a character left out
+    // on either side of it. The piece alone comes first; only where no piece alone is one of
+    // this label only, beginnings and ends beside it.
+    const auto escapes = [&] {
+        return std::any_of(cuts.begin(), cuts.end(), [](const Cut& c) { return c.Fits == 0; });
+    };
+    const auto addPieces = [&](int head, int last) {
+        int to = head + 1;
+        for (int from = head + 1; from + last + 1 < count; ++from) {
+            to = std::max(to, from);
+            while (to + last + 1 < count && fitsRoom(head, from, to + 1, last, true)) ++to;
+            if (to == from) continue;
+            add(head, from, to, last);
+            for (int word = to - 1; word > from; --word) {
+                if (!wordEnd(word)) continue;
+                add(head, from, word, last);
+                break;
+            }
+        }
+    };
+    if (!escapes() && count >= 3) addPieces(0, 0);
+    if (!escapes()) {
         for (int head = 0; head + 3 <= count && fitsRoom(head, 0, 0, 0, true); ++head) {
-            for (int last = 0; head + last + 3 <= count && fitsRoom(head, 0, 0, last, true);
-                 ++last) {
-                int to = head + 1;
-                for (int from = head + 1; from + last + 1 < count; ++from) {
-                    to = std::max(to, from);
-                    while (to + last + 1 < count && fitsRoom(head, from, to + 1, last, true)) {
-                        ++to;
-                    }
-                    if (to == from) continue;
-                    add(head, from, to, last);
-                    for (int word = to - 1; word > from; --word) {
-                        if (!wordEnd(word)) continue;
-                        add(head, from, word, last);
-                        break;
-                    }
-                }
+            for (int last = head == 0 ? 1 : 0;
+                 head + last + 3 <= count && fitsRoom(head, 0, 0, last, true); ++last) {
+                addPieces(head, last);
             }
         }
     }
