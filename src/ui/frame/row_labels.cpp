@@ -211,7 +211,7 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
             }
         }
     };
-    if (!escapes() && count >= 3) addPieces(0, 0);
+    if (!escapes()) addPieces(0, 0);
     if (!escapes()) {
         for (int head = 0; head + 3 <= count && fitsRoom(head, 0, 0, 0, true); ++head) {
             for (int last = head == 0 ? 1 : 0;
