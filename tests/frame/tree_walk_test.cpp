@@ -315,8 +315,45 @@ std::vector<std::string> RowsWithoutLabel(const widgets::UserControl& page) {
     return unlabelled;
 }
 
+// Whether a shown label is a cut of text: text begins with the part before its first "…",
+// ends with the part after its last and holds those between in their order, none overlapping.
+bool IsCutOf(const std::string& shown, const std::string& text) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (size_t cut = shown.find(ellipsis); cut != std::string::npos;
+         cut = shown.find(ellipsis, from)) {
+        pieces.push_back(shown.substr(from, cut - from));
+        from = cut + ellipsis.size();
+    }
+    pieces.push_back(shown.substr(from));
+    if (pieces.size() < 2 || !text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) {
+        return false;
+    }
+    size_t at = pieces.front().size();
+    for (size_t i = 1; i + 1 < pieces.size() && at != std::string::npos; ++i) {
+        at = text.find(pieces[i], at);
+        if (at != std::string::npos) at += pieces[i].size();
+    }
+    return at != std::string::npos && at + pieces.back().size() <= text.size();
+}
+
+// The cut labels of a page that a reader could take for another row's label ("cut: label").
+std::vector<std::string> CutsOfOtherLabels(const widgets::UserControl& page) {
+    const auto shown = ui::ShownRowLabels(page);
+    std::vector<std::string> alike;
+    for (const auto& [row, label] : shown) {
+        for (const auto& [other, unused] : shown) {
+            if (other->LabelText() != row->LabelText() && IsCutOf(label, other->LabelText())) {
+                alike.push_back(label + ": " + other->LabelText());
+            }
+        }
+    }
+    return alike;
+}
+
 // Every page, method (each of its steps) and observation page of the tree, in both looks: each
-// row that shows a value shows its label.
+// row that shows a value shows its label, and a cut label is a cut of its own label only.
 TEST(TreeWalkTest, EveryRowShowingAValueShowsItsLabelInBothLooks) {
     for (const char* look : {"0", "1"}) {
         for (const char* orderCode : kOrderCodes) {
@@ -331,6 +368,7 @@ TEST(TreeWalkTest, EveryRowShowingAValueShowsItsLabelInBothLooks) {
                 const auto page = HostedPage(walk.Session());
                 ASSERT_NE(page, nullptr);
                 EXPECT_EQ(RowsWithoutLabel(*page), std::vector<std::string>{});
+                EXPECT_EQ(CutsOfOtherLabels(*page), std::vector<std::string>{});
             }
             EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();
         }

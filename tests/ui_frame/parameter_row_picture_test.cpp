@@ -59,20 +59,54 @@ TEST_F(ParameterRowPicture, LabelIsDrawnInTheRowsColour) {
     }
 }
 
-// Beginning and end of a cut label, which must be those of the whole text.
+// The pieces of a cut label between its "…" (the first or last "" where it starts or ends with
+// "…").
+std::vector<std::string> PiecesOf(const std::string& cut) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::vector<std::string> pieces;
+    size_t at = 0;
+    for (size_t found = cut.find(ellipsis); found != std::string::npos;
+         found = cut.find(ellipsis, at)) {
+        pieces.push_back(cut.substr(at, found - at));
+        at = found + ellipsis.size();
+    }
+    pieces.push_back(cut.substr(at));
+    return pieces;
+}
+
+// Whether the pieces are a cut of text: text begins with the first, ends with the last and
+// holds the others between in their order, no two overlapping.
+bool IsCutOf(const std::vector<std::string>& pieces, const std::string& text) {
+    size_t length = 0;
+    for (const std::string& piece : pieces) length += piece.size();
+    if (pieces.size() < 2 || length > text.size() || !text.starts_with(pieces.front()) ||
+        !text.ends_with(pieces.back())) {
+        return false;
+    }
+    size_t at = pieces.front().size();
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+        at = text.find(pieces[i], at);
+        if (at == std::string::npos) return false;
+        at += pieces[i].size();
+    }
+    return at <= text.size() - pieces.back().size();
+}
+
+// A cut label keeps pieces of the whole text in their order, whole characters, in its room.
 void ExpectCutOf(const std::string& cut, const std::string& text, int room,
                  const widgets::StdFont& font) {
-    const std::string ellipsis = "\xE2\x80\xA6";
-    const size_t at = cut.find(ellipsis);
-    ASSERT_NE(at, std::string::npos) << cut;
-    const std::string head = cut.substr(0, at);
-    const std::string tail = cut.substr(at + ellipsis.size());
-    EXPECT_TRUE(text.starts_with(head) && text.ends_with(tail)) << cut;
+    const std::vector<std::string> pieces = PiecesOf(cut);
+    ASSERT_GE(pieces.size(), 2u) << cut;
+    EXPECT_TRUE(IsCutOf(pieces, text)) << cut;
     EXPECT_LE(widgets::TextWidthTwips(cut, font), room) << cut;
-    // Whole characters: neither piece starts or ends inside a character of the text.
+    // Whole characters: no piece starts or ends inside a character of the text.
     const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    EXPECT_FALSE(head.size() < text.size() && continuation(text[head.size()])) << cut;
-    EXPECT_FALSE(!tail.empty() && continuation(tail.front())) << cut;
+    for (const std::string& piece : pieces) {
+        EXPECT_FALSE(!piece.empty() && continuation(piece.front())) << cut;
+        const size_t at = text.find(piece);
+        EXPECT_FALSE(at + piece.size() < text.size() && continuation(text[at + piece.size()]))
+            << cut;
+    }
 }
 
 TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
@@ -114,18 +148,19 @@ TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
           "Current output A lower limit"},
          1662},
         {{"Counter A preset value (mass)", "Counter A set value (mass)"}, 1877},
+        // The service parameters' commands: a column of 20 % too narrow for a whole word that
+        // tells them apart keeps a middle piece of it.
+        {{"Parameter WARMSTART", "Parameter COLDSTART", "Copy active data to factory data",
+          "Copy active sensor data to factory data"},
+         699},
     };
     for (const Page& page : pages) {
         for (const std::string& label : page.labels) {
             SCOPED_TRACE(label);
             const std::string cut = ui::CutLabel(label, font, page.room, {}, page.labels);
             ExpectCutOf(cut, label, page.room, font);
-            const size_t at = cut.find("\xE2\x80\xA6");
-            const std::string head = cut.substr(0, at);
-            const std::string tail = cut.substr(at + 3);
             for (const std::string& other : page.labels) {
-                EXPECT_FALSE(other != label && other.starts_with(head) && other.ends_with(tail) &&
-                             other.size() >= head.size() + tail.size())
+                EXPECT_FALSE(other != label && IsCutOf(PiecesOf(cut), other))
                     << cut << " is a cut of " << other;
             }
         }

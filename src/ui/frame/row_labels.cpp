@@ -83,6 +83,19 @@ std::optional<Difference> DifferenceFrom(const std::string& text, const std::str
     return Difference{mine[same], mine[mine.size() - 1 - sameEnd]};
 }
 
+// Whether other can be read as head … middle … tail (no middle where it is empty): it begins
+// with head, ends with tail and holds middle between them, none of them overlapping.
+bool IsCutOf(std::string_view other, std::string_view head, std::string_view middle,
+             std::string_view tail) {
+    if (other.size() < head.size() + middle.size() + tail.size() || !other.starts_with(head) ||
+        !other.ends_with(tail)) {
+        return false;
+    }
+    if (middle.empty()) return true;
+    const size_t at = other.find(middle, head.size());
+    return at != std::string_view::npos && at + middle.size() + tail.size() <= other.size();
+}
+
 }  // namespace
 
 int RowLabelWidth(const framework::ctlParameter& row) {
@@ -99,8 +112,9 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
     if (widgets::TextWidthTwips(text, font) <= room) return text;
     const std::vector<size_t> starts = CharacterStarts(text);
     const int count = static_cast<int>(starts.size()) - 1;
-    const auto cut = [&](int head, int tail) {
-        return text.substr(0, starts[head]) + kEllipsis + text.substr(starts[count - tail]);
+    const std::string_view whole(text);
+    const auto part = [&](int from, int to) {  // characters [from, to)
+        return whole.substr(starts[from], starts[to] - starts[from]);
     };
     std::vector<Difference> differences;
     std::vector<std::string_view> unlike;  // the other labels, not this one again
@@ -109,42 +123,109 @@ std::string CutLabel(const std::string& text, const widgets::StdFont& font, int 
         unlike.push_back(other);
         if (auto difference = DifferenceFrom(text, other)) differences.push_back(*difference);
     }
+    const std::vector<Word> words = WordsOf(text);
     struct Cut {
         std::string Text;
-        int Fits;   // how many other labels it is a cut of too (their beginning and end)
-        int Apart;  // how many other labels it keeps a whole word of difference from
-        int Off;    // how far the beginning's width lies from a quarter of the shown text
+        int Fits;     // how many other labels it is a cut of too
+        int Apart;    // how many other labels it keeps a whole word of difference from
+        bool Piece;   // it keeps a piece from the middle
+        int Middle;   // that piece's width
+        int Aligned;  // how many ends of that piece lie at a word's beginning or end
+        int Off;      // how far the beginning's width lies from a quarter of the shown text
         int Tail;
+    };
+    // The first head characters, those of [from, to) where a piece is kept, and the last tail
+    // characters, joined by "…".
+    const auto shownText = [&](int head, int from, int to, int tail, bool piece) {
+        std::string shown = std::string(part(0, head)) + kEllipsis;
+        if (piece) shown += std::string(part(from, to)) + kEllipsis;
+        return shown + std::string(part(count - tail, count));
+    };
+    const auto fitsRoom = [&](int head, int from, int to, int tail, bool piece) {
+        return widgets::TextWidthTwips(shownText(head, from, to, tail, piece), font) <= room;
+    };
+    // Whether the character before to ends a word.
+    const auto wordEnd = [&](int to) {
+        return text[starts[to] - 1] != ' ' && (to == count || text[starts[to]] == ' ');
+    };
+    std::vector<Cut> cuts;
+    // Adds the cut keeping characters [0, head), [from, to) (no piece when from == to) and the
+    // last tail.
+    const auto add = [&](int head, int from, int to, int tail) {
+        const std::string_view shownHead = part(0, head);
+        const std::string_view middle = part(from, to);
+        const std::string_view shownTail = part(count - tail, count);
+        const int fits =
+            static_cast<int>(std::count_if(unlike.begin(), unlike.end(), [&](std::string_view o) {
+                return IsCutOf(o, shownHead, middle, shownTail);
+            }));
+        const auto keeps = [&](const Word& w) {
+            return (from < to && starts[from] <= w.Start && w.End <= starts[to]) ||
+                   w.End <= starts[head] || starts[count - tail] <= w.Start;
+        };
+        const int apart = static_cast<int>(
+            std::count_if(differences.begin(), differences.end(), [&](const Difference& d) {
+                return std::any_of(words.begin(), words.end(), [&](const Word& w) {
+                    return d.First.Start <= w.Start && w.End <= d.Last.End && keeps(w);
+                });
+            }));
+        const int aligned = from < to ? (text[starts[from]] != ' ' &&
+                                         (from == 0 || text[starts[from] - 1] == ' ')) +
+                                            wordEnd(to)
+                                      : 0;
+        const int headWidth = widgets::TextWidthTwips(shownHead, font);
+        const int tailWidth = widgets::TextWidthTwips(shownTail, font);
+        cuts.push_back({shownText(head, from, to, tail, from < to), fits, apart, from < to,
+                        widgets::TextWidthTwips(middle, font), aligned,
+                        std::abs(3 * headWidth - tailWidth), tail});
     };
     // For each length of the beginning the longest end that still fits; a longer beginning
     // leaves no more room for the end.
-    std::vector<Cut> cuts;
     int tail = count - 1;
     for (int head = 0; head < count && tail >= 0; ++head) {
         tail = std::min(tail, count - 1 - head);
-        while (tail >= 0 && widgets::TextWidthTwips(cut(head, tail), font) > room) --tail;
+        while (tail >= 0 && !fitsRoom(head, 0, 0, tail, false)) --tail;
         if (tail < 0) break;
-        const int headWidth = widgets::TextWidthTwips(text.substr(0, starts[head]), font);
-        const int tailWidth = widgets::TextWidthTwips(text.substr(starts[count - tail]), font);
-        const size_t headEnd = starts[head];
-        const size_t tailStart = starts[count - tail];
-        const int apart = static_cast<int>(
-            std::count_if(differences.begin(), differences.end(), [&](const Difference& d) {
-                return headEnd >= d.First.End || tailStart <= d.Last.Start;
-            }));
-        const std::string_view shownHead = std::string_view(text).substr(0, headEnd);
-        const std::string_view shownTail = std::string_view(text).substr(tailStart);
-        const int fits =
-            static_cast<int>(std::count_if(unlike.begin(), unlike.end(), [&](std::string_view o) {
-                return o.size() >= shownHead.size() + shownTail.size() &&
-                       o.starts_with(shownHead) && o.ends_with(shownTail);
-            }));
-        cuts.push_back({cut(head, tail), fits, apart, std::abs(3 * headWidth - tailWidth), tail});
+        add(head, 0, 0, tail);
     }
     if (cuts.empty()) return {};  // not even the ellipsis fits
+    // Where no such cut is one of this label only, a piece from the middle may tell it apart
+    // ("…COLD…"): for each first character of the piece the longest piece that fits between
+    // the beginning and end, and the longest of those ending with a word, a character left out
+    // on either side of it. The piece alone comes first; only where no piece alone is one of
+    // this label only, beginnings and ends beside it.
+    const auto escapes = [&] {
+        return std::any_of(cuts.begin(), cuts.end(), [](const Cut& c) { return c.Fits == 0; });
+    };
+    const auto addPieces = [&](int head, int last) {
+        int to = head + 1;
+        for (int from = head + 1; from + last + 1 < count; ++from) {
+            to = std::max(to, from);
+            while (to + last + 1 < count && fitsRoom(head, from, to + 1, last, true)) ++to;
+            if (to == from) continue;
+            add(head, from, to, last);
+            for (int word = to - 1; word > from; --word) {
+                if (!wordEnd(word)) continue;
+                add(head, from, word, last);
+                break;
+            }
+        }
+    };
+    if (!escapes()) addPieces(0, 0);
+    if (!escapes()) {
+        for (int head = 0; head + 3 <= count && fitsRoom(head, 0, 0, 0, true); ++head) {
+            for (int last = head == 0 ? 1 : 0;
+                 head + last + 3 <= count && fitsRoom(head, 0, 0, last, true); ++last) {
+                addPieces(head, last);
+            }
+        }
+    }
     std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
         if (a.Fits != b.Fits) return a.Fits < b.Fits;
         if (a.Apart != b.Apart) return a.Apart > b.Apart;
+        if (a.Piece != b.Piece) return !a.Piece;
+        if (a.Aligned != b.Aligned) return a.Aligned > b.Aligned;
+        if (a.Middle != b.Middle) return a.Middle > b.Middle;
         return a.Off != b.Off ? a.Off < b.Off : a.Tail > b.Tail;
     });
     for (const Cut& c : cuts) {
