@@ -177,8 +177,8 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     row.InUse = e.InUse();
     // A value read from the device and never written back is the device's to change; a DTM
     // setting (neither read nor written) is the user's.
-    row.ReadOnly = (row.StatusFlags & datamodel::sfReadOnly) != 0 ||
-                   (context.Parameters() && e.IsDeviceReadOnly(*context.Parameters()));
+    row.ReadOnly = context.Parameters() ? e.IsReadOnly(*context.Parameters())
+                                        : (row.StatusFlags & datamodel::sfReadOnly) != 0;
     // A mirror is never transferred and follows its selector: it shows the selector's state.
     const std::shared_ptr<clsDataElement> selector = MirroredSelector(e, context);
     const clsDataElement& stateOf = selector ? *selector : e;

@@ -248,6 +248,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // A value of the device that no transfer writes: the element or its record is uploaded and
     // neither is downloaded. Such a value is the device's to change, not the user's.
     bool IsDeviceReadOnly(const framework::Parameters& Parameters) const;
+    // The element's own access: read-only (sfReadOnly) or a device value no transfer writes.
+    // No page, parameter document or frame edit changes such a value; the parameter document
+    // marks it writeAccess 0.
+    bool IsReadOnly(const framework::Parameters& Parameters) const;
 
     // --- IPrivateDataElement -------------------------------------------------------------
     const std::string& IPrivateDataElement_Name() const override { return Name; }
@@ -367,6 +371,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void CheckStoredValue(framework::DTMContext& context,
                           const platform::Variant& persistentBefore);
     bool IsImportLocked(const framework::DTMContext& context) const;
+    bool IsNeverImported() const;
+    bool IsReadOnlyIn(const framework::DTMContext& context) const;
     bool IsOwnValueIn(const framework::DTMContext& context, const platform::Variant& value,
                       uint8_t unit) const;
     platform::Variant InOwnUnit(const framework::DTMContext& context,

@@ -194,6 +194,10 @@ bool clsDataElement::IsDeviceReadOnly(const framework::Parameters& Parameters) c
     return (mode & emUpload) != 0 && (mode & emDownload) == 0;
 }
 
+bool clsDataElement::IsReadOnly(const framework::Parameters& Parameters) const {
+    return (m_Flags & sfReadOnly) != 0 || IsDeviceReadOnly(Parameters);
+}
+
 std::optional<std::vector<framework::DataElementPtr>> clsDataElement::GetParentParameterCollection(
     const framework::Parameters& Parameters, const clsDataElement& da) const {
     if (da.Name.ends_with("/")) return Parameters.GetParameterCollection(da.Name);

@@ -104,12 +104,23 @@ bool clsDataElement::IgnoresStoredValue() const {
     return Name == kServicePassword || Name == kAccessProtection || IsRecordHeader();
 }
 
-// Values the user could not set either: a read-only element, one above the user's level, and
-// the device passwords, which a parameter document must not carry into the device.
+// Values the user could not set either: a read-only element by its own access (IsReadOnly, so
+// also a value of the device that no transfer writes), one above the user's level, and the
+// device passwords, which a parameter document must not carry into the device.
 bool clsDataElement::IsImportLocked(const framework::DTMContext& context) const {
-    if ((m_Flags & sfReadOnly) != 0 || dtm::IsSecretElement(Name)) return true;
+    if (IsReadOnlyIn(context) || dtm::IsSecretElement(Name)) return true;
     const auto& access = context.UserAccess();
     return !access || access->UserLevel() < RequiredUserLevel;
+}
+
+bool clsDataElement::IsReadOnlyIn(const framework::DTMContext& context) const {
+    return context.Parameters() ? IsReadOnly(*context.Parameters()) : (m_Flags & sfReadOnly) != 0;
+}
+
+// Elements a parameter document never sets, whatever it offers: the record headers and the
+// DTM's state and setting elements.
+bool clsDataElement::IsNeverImported() const {
+    return IsRecordHeader() || IsDtmStateElementName(Name) || IsDtmSettingElementName(Name);
 }
 
 // --- Property bag ----------------------------------------------------------------------------
@@ -332,9 +343,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     if (name.empty()) return DtmVariableImport::Skipped;
     if (Name.size() > name.size()) name = "/" + name;
     if (!Name.ends_with(name)) return DtmVariableImport::Skipped;
-    if (IsRecordHeader() || IsDtmStateElementName(Name) || IsDtmSettingElementName(Name)) {
-        return DtmVariableImport::Skipped;
-    }
+    if (IsNeverImported()) return DtmVariableImport::Skipped;
 
     std::optional<std::string> offered;
     const platform::XmlNode valueNode = XMLHelpers::FindChild(DOMNode, "Value");
@@ -507,7 +516,10 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
     XMLHelpers::setAttribute(DOMNode, "descriptor", Variant(Description()));
     platform::XmlNode valueNode = XMLHelpers::appendElement(DOMNode, "fdt:Value");
     XMLHelpers::setAttribute(valueNode, "readAccess", Variant(HARTParamReadCommand >= 0));
-    XMLHelpers::setAttribute(valueNode, "writeAccess", Variant(HARTParamWriteCommand >= 0));
+    // Write access by the element's own access, the rule the import follows: a value the
+    // import never takes is marked so, whether the converter has a write command for it or not.
+    XMLHelpers::setAttribute(valueNode, "writeAccess",
+                             Variant(!IsNeverImported() && !IsReadOnlyIn(context)));
     platform::XmlNode display = XMLHelpers::appendElement(valueNode, "fdt:Display");
     // Only characters XML 1.0 allows: a strict reader takes the document, and an import
     // turns the control pictures back into the text's characters.

@@ -387,8 +387,7 @@ void clsParamLink::UpdateLockState() {
     if (!m_bLockedByForm) {
         ctl.SetLocked(!m_CmdInvokeId.empty() ||
                       m_DataElement->RequiredUserLevel > Context().UserAccess()->UserLevel() ||
-                      (m_DataElement->StatusFlags() & sfReadOnly) != 0 || IsReadOnlyForPages() ||
-                      m_DataElement->IsDeviceReadOnly(*Context().Parameters()));
+                      m_DataElement->IsReadOnly(*Context().Parameters()) || IsReadOnlyForPages());
     }
     const bool enabled = !ctl.Locked();
     for (int32_t item = 2; item <= ctl.MenuItemsCount(); ++item) {

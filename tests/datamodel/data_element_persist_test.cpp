@@ -359,8 +359,13 @@ TEST_F(DtmVariableTest, VariableNameMatchesTheEndOfThePathAfterASlash) {
     }
 }
 
+// What the import takes is what the export marks writable (writeAccess), by the element's own
+// access: the user's level aside, a value the export marks read-only is not taken when it
+// differs.
 TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
     using Outcome = framework::DtmVariableImport;
+    // A record the converter reports and no transfer writes (the detected modules).
+    datamodel::CreateGdcRecord(Params(), "p6/", true, 42070, 33, 0);
     const struct {
         const char* name;
         int32_t mode;
@@ -368,20 +373,23 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
         int32_t required;
         const char* offered;
         Outcome outcome;
+        bool writeAccess;  // as the export marks it
     } cases[] = {
-        {"p1/p1", 3, 0, 2, "7", Outcome::Taken},
-        {"p2/p2", 1, 0, 1, "7", Outcome::Taken},  // upload only: still part of the data set
-        {"~/Address", 0x90, 0, 2, "7", Outcome::Taken},
-        {"p3/p3", 3, datamodel::sfReadOnly, 1, "7", Outcome::Refused},
-        {"p3b/p3b", 3, datamodel::sfReadOnly, 1, "1", Outcome::Locked},
-        {"p4/p4", 3, 0, 3, "7", Outcome::Refused},  // above the user level (2)
-        {"p43161_32_passwort_setup/p43161_32_passwort_setup", 3, 0, 1, "7", Outcome::Refused},
-        {"p5/header", 3, 0, 1, "7", Outcome::Skipped},
-        {"AccessProtection", 3, 0, 1, "7", Outcome::Skipped},
-        {"DataStatus", 3, 0, 1, "7", Outcome::Skipped},
-        {"CommStatus", 3, 0, 1, "7", Outcome::Skipped},
-        {"ServicePassword", 3, 0, 1, "7", Outcome::Skipped},
-        {"Old_p53636_32_transducer_type", 16, 0, 1, "7", Outcome::Skipped},  // a rule's memory
+        {"p1/p1", 3, 0, 2, "7", Outcome::Taken, true},
+        {"p2/p2", 1, 0, 1, "7", Outcome::Refused, false},      // upload only: the converter's value
+        {"~/Address", 0x90, 0, 2, "7", Outcome::Taken, true},  // no write command: the DTM's
+        {"p3/p3", 3, datamodel::sfReadOnly, 1, "7", Outcome::Refused, false},
+        {"p3b/p3b", 3, datamodel::sfReadOnly, 1, "1", Outcome::Locked, false},
+        {"p4/p4", 3, 0, 3, "7", Outcome::Refused, true},  // above the user level (2)
+        {"p43161_32_passwort_setup/p43161_32_passwort_setup", 3, 0, 1, "7", Outcome::Refused,
+         false},
+        {"p5/header", 3, 0, 1, "7", Outcome::Skipped, false},
+        {"p6/p6", 0x90, 0, 1, "7", Outcome::Refused, false},  // its record is upload only
+        {"AccessProtection", 3, 0, 1, "7", Outcome::Skipped, false},
+        {"DataStatus", 3, 0, 1, "7", Outcome::Skipped, false},
+        {"CommStatus", 3, 0, 1, "7", Outcome::Skipped, false},
+        {"ServicePassword", 3, 0, 1, "7", Outcome::Skipped, false},
+        {"Old_p53636_32_transducer_type", 16, 0, 1, "7", Outcome::Skipped, false},  // a memory
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,6 +402,16 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
         if (const size_t slash = variable.find('/'); slash != std::string::npos) {
             variable = variable.substr(slash + 1);
         }
+        // The converter's values have their write command; the DTM's own have none.
+        if (c.name[0] == 'p') e->HARTParamWriteCommand = 128;
+        const platform::XmlNode exported = Empty();
+        const bool written = e->IPrivateDataElement_WriteToDtmVariable(exported, Ctx());
+        EXPECT_EQ(
+            written &&
+                framework::XMLHelpers::FindChild(exported, "Value").GetAttribute("writeAccess") ==
+                    framework::XMLHelpers::AttributeText(Variant(true)),
+            c.writeAccess);
+
         const platform::XmlNode node = Variable(variable, c.offered, "invalid");
         EXPECT_EQ(e->IPrivateDataElement_ImportDtmVariable(node, Ctx()), c.outcome);
         const bool taken = c.outcome == Outcome::Taken;
@@ -496,6 +514,7 @@ TEST_F(DtmVariableTest, ExportWritesDescriptorAccessDisplayAndStatus) {
     e->TransientValue = Variant(12.5F);
     e->nUnit = kKgPerH;
     e->HARTParamReadCommand = 128;
+    e->SetStatusFlags(datamodel::sfReadOnly);  // a measured value: read, never written
     e->SetDescription("Mass flow");
     e->SetValidity(false);
     platform::XmlNode node = Empty();

@@ -21,7 +21,7 @@ class ParameterDocumentShellTest : public demo::testing::DemoSessionTest {};
 
 // A converter's settings go over to a project of another converter: its own document goes back
 // in with True and no change; in the other project the settings are taken, the read-only
-// identity values it does not share are refused (False) and named.
+// identity values and detected modules it does not share are refused (False) and named.
 TEST_F(ParameterDocumentShellTest, SettingsGoOverAndTheOtherConvertersOwnValuesAreNamed) {
     const std::string file = (folder_ / "settings.xml").string();
     Start("first");
@@ -53,6 +53,7 @@ TEST_F(ParameterDocumentShellTest, SettingsGoOverAndTheOtherConvertersOwnValuesA
              std::string(kTimeConstantA) + "\n",
          "[1-9][0-9]* variables? of the document read otherwise after the import:\n",
          "    TC_C_Number_Detected/C_NUMBER_DETECTED: offered QH50011100, holds QH520114CC\n",
+         "    p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a: offered 1, holds 6\n",
          "  value +2 s\n"},
         {"offered [^\n]*" + std::string(kTimeConstantA)},
         {"error: the DTM answered False: it refused a value of the document"});
