@@ -23,13 +23,12 @@
 #include "demo_session_fixture.h"
 #include "platform/component_info.h"
 #include "session.h"
+#include "ui_frame/cut_label_pieces.h"
 #include "widgets/text_metrics.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 // One parameter row of a picture: the group titled with the row's whole label.
 struct DrawnRow {
@@ -134,44 +133,6 @@ std::vector<std::pair<size_t, size_t>> WordsOf(const std::string& text) {
     return words;
 }
 
-// The pieces a label shows of its title, in order: the whole title when uncut; else the
-// beginning, the pieces kept between "…" and the end (the beginning or end "" when the label
-// starts or ends with "…").
-std::vector<std::string> ShownPieces(const std::string& label) {
-    std::vector<std::string> pieces;
-    size_t at = 0;
-    for (size_t cut = label.find(kEllipsis); cut != std::string::npos;
-         cut = label.find(kEllipsis, at)) {
-        pieces.push_back(label.substr(at, cut - at));
-        at = cut + std::string(kEllipsis).size();
-    }
-    pieces.push_back(label.substr(at));
-    return pieces;
-}
-
-// Where the pieces of a cut lie in title (byte offsets of their beginnings): the first at its
-// beginning, the last at its end, each middle piece at its first place after the one before,
-// none overlapping; empty when the cut is no cut of title. A reader can take the cut for title.
-std::vector<size_t> PlacesIn(const std::string& title, const std::vector<std::string>& pieces) {
-    size_t length = 0;
-    for (const std::string& piece : pieces) length += piece.size();
-    if (pieces.size() < 2 || length > title.size() || !title.starts_with(pieces.front()) ||
-        !title.ends_with(pieces.back())) {
-        return {};
-    }
-    std::vector<size_t> places{0};
-    size_t at = pieces.front().size();
-    const size_t tailStart = title.size() - pieces.back().size();
-    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
-        const size_t found = title.find(pieces[i], at);
-        if (found == std::string::npos || found + pieces[i].size() > tailStart) return {};
-        places.push_back(found);
-        at = found + pieces[i].size();
-    }
-    places.push_back(tailStart);
-    return places;
-}
-
 // Whether a label showing pieces of title (the whole title: one piece) keeps a whole word of
 // those in which its title differs from another label (the words between what both have alike
 // at their beginnings and at their ends).
@@ -194,7 +155,7 @@ bool KeepsADifferingWord(const std::string& title, const std::vector<std::string
         ++sameEnd;
     }
     const std::vector<size_t> places =
-        pieces.size() == 1 ? std::vector<size_t>{0} : PlacesIn(title, pieces);
+        pieces.size() == 1 ? std::vector<size_t>{0} : testing_cuts::CutPlacesIn(title, pieces);
     for (size_t i = same; i + sameEnd < mine.size(); ++i) {
         for (size_t p = 0; p < places.size(); ++p) {
             if (places[p] <= mine[i].first && mine[i].second <= places[p] + pieces[p].size()) {
@@ -217,22 +178,25 @@ void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
         EXPECT_LE(row.LabelRight, row.ValueLeft) << row.Label;
         EXPECT_TRUE(seen.insert(row.Label).second) << "drawn twice: " << row.Label;
         if (row.Label == row.Title) continue;
-        const std::vector<std::string> pieces = ShownPieces(row.Label);
+        const std::vector<std::string> pieces = testing_cuts::CutPieces(row.Label);
         ASSERT_GE(pieces.size(), 2u) << row.Label;
         size_t shown = 0;
         for (const std::string& piece : pieces) shown += piece.size();
-        EXPECT_TRUE(!PlacesIn(row.Title, pieces).empty() && shown < row.Title.size()) << row.Label;
+        EXPECT_TRUE(!testing_cuts::CutPlacesIn(row.Title, pieces).empty() &&
+                    shown < row.Title.size())
+            << row.Label;
         for (const DrawnRow& other : rows) {
             if (&other == &row || other.Label.empty() || other.Title == row.Title) continue;
             // Nor is it a cut of the other's label: a reader could take it for that one.
-            EXPECT_TRUE(PlacesIn(other.Title, pieces).empty())
+            EXPECT_TRUE(testing_cuts::CutPlacesIn(other.Title, pieces).empty())
                 << row.Label << " is a cut of " << other.Title;
             // A command whose caption shows its whole label is told apart by its caption where
             // its label column is too narrow for a whole word (the service parameters' 20 %).
             if (row.Value == row.Title) continue;
-            EXPECT_TRUE(KeepsADifferingWord(row.Title, pieces, other.Title) ||
-                        (other.Label != other.Title &&
-                         KeepsADifferingWord(other.Title, ShownPieces(other.Label), row.Title)))
+            EXPECT_TRUE(
+                KeepsADifferingWord(row.Title, pieces, other.Title) ||
+                (other.Label != other.Title &&
+                 KeepsADifferingWord(other.Title, testing_cuts::CutPieces(other.Label), row.Title)))
                 << row.Label << " reads like " << other.Label;
         }
     }

@@ -38,6 +38,7 @@
 #include "ui/frame/page_manager.h"
 #include "ui/frame/row_labels.h"
 #include "ui/methods/method_template.h"
+#include "ui_frame/cut_label_pieces.h"
 #include "widgets/live_controls.h"
 
 namespace {
@@ -315,36 +316,14 @@ std::vector<std::string> RowsWithoutLabel(const widgets::UserControl& page) {
     return unlabelled;
 }
 
-// Whether a shown label is a cut of text: text begins with the part before its first "…",
-// ends with the part after its last and holds those between in their order, none overlapping.
-bool IsCutOf(const std::string& shown, const std::string& text) {
-    const std::string ellipsis = "\xE2\x80\xA6";
-    std::vector<std::string> pieces;
-    size_t from = 0;
-    for (size_t cut = shown.find(ellipsis); cut != std::string::npos;
-         cut = shown.find(ellipsis, from)) {
-        pieces.push_back(shown.substr(from, cut - from));
-        from = cut + ellipsis.size();
-    }
-    pieces.push_back(shown.substr(from));
-    if (pieces.size() < 2 || !text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) {
-        return false;
-    }
-    size_t at = pieces.front().size();
-    for (size_t i = 1; i + 1 < pieces.size() && at != std::string::npos; ++i) {
-        at = text.find(pieces[i], at);
-        if (at != std::string::npos) at += pieces[i].size();
-    }
-    return at != std::string::npos && at + pieces.back().size() <= text.size();
-}
-
 // The cut labels of a page that a reader could take for another row's label ("cut: label").
 std::vector<std::string> CutsOfOtherLabels(const widgets::UserControl& page) {
     const auto shown = ui::ShownRowLabels(page);
     std::vector<std::string> alike;
     for (const auto& [row, label] : shown) {
         for (const auto& [other, unused] : shown) {
-            if (other->LabelText() != row->LabelText() && IsCutOf(label, other->LabelText())) {
+            if (other->LabelText() != row->LabelText() &&
+                testing_cuts::IsCutOf(label, other->LabelText())) {
                 alike.push_back(label + ": " + other->LabelText());
             }
         }

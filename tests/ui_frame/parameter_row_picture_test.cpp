@@ -11,6 +11,7 @@
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_style_guide.h"
 #include "ui/frame/row_labels.h"
+#include "ui_frame/cut_label_pieces.h"
 #include "ui_frame_fixture.h"
 #include "widgets/svg.h"
 #include "widgets/text_metrics.h"
@@ -59,45 +60,12 @@ TEST_F(ParameterRowPicture, LabelIsDrawnInTheRowsColour) {
     }
 }
 
-// The pieces of a cut label between its "…" (the first or last "" where it starts or ends with
-// "…").
-std::vector<std::string> PiecesOf(const std::string& cut) {
-    const std::string ellipsis = "\xE2\x80\xA6";
-    std::vector<std::string> pieces;
-    size_t at = 0;
-    for (size_t found = cut.find(ellipsis); found != std::string::npos;
-         found = cut.find(ellipsis, at)) {
-        pieces.push_back(cut.substr(at, found - at));
-        at = found + ellipsis.size();
-    }
-    pieces.push_back(cut.substr(at));
-    return pieces;
-}
-
-// Whether the pieces are a cut of text: text begins with the first, ends with the last and
-// holds the others between in their order, no two overlapping.
-bool IsCutOf(const std::vector<std::string>& pieces, const std::string& text) {
-    size_t length = 0;
-    for (const std::string& piece : pieces) length += piece.size();
-    if (pieces.size() < 2 || length > text.size() || !text.starts_with(pieces.front()) ||
-        !text.ends_with(pieces.back())) {
-        return false;
-    }
-    size_t at = pieces.front().size();
-    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
-        at = text.find(pieces[i], at);
-        if (at == std::string::npos) return false;
-        at += pieces[i].size();
-    }
-    return at <= text.size() - pieces.back().size();
-}
-
 // A cut label keeps pieces of the whole text in their order, whole characters, in its room.
 void ExpectCutOf(const std::string& cut, const std::string& text, int room,
                  const widgets::StdFont& font) {
-    const std::vector<std::string> pieces = PiecesOf(cut);
+    const std::vector<std::string> pieces = testing_cuts::CutPieces(cut);
     ASSERT_GE(pieces.size(), 2u) << cut;
-    EXPECT_TRUE(IsCutOf(pieces, text)) << cut;
+    EXPECT_TRUE(!testing_cuts::CutPlacesIn(text, pieces).empty()) << cut;
     EXPECT_LE(widgets::TextWidthTwips(cut, font), room) << cut;
     // Whole characters: no piece starts or ends inside a character of the text.
     const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
@@ -160,7 +128,7 @@ TEST(RowLabels, CutsKeepBothEndsWholeCharactersAndStayApart) {
             const std::string cut = ui::CutLabel(label, font, page.room, {}, page.labels);
             ExpectCutOf(cut, label, page.room, font);
             for (const std::string& other : page.labels) {
-                EXPECT_FALSE(other != label && IsCutOf(PiecesOf(cut), other))
+                EXPECT_FALSE(other != label && testing_cuts::IsCutOf(cut, other))
                     << cut << " is a cut of " << other;
             }
         }
