@@ -19,6 +19,32 @@ bool AnnouncedValues::Differs(const framework::DataElementPtr& element) const {
     return !known || !platform::StrictEquals(known->InitialValue, value);
 }
 
+platform::Variant AnnouncedValues::ReferenceOf(const framework::DataElementPtr& element) const {
+    if (const Entry* entry = Find(element)) return entry->Value;
+    const DataElementRef known = AsDataElement(element);
+    return known ? known->InitialValue : platform::Variant();
+}
+
+void AnnouncedValues::HoldForExchange(const framework::DataElementPtr& element) {
+    if (!element) return;
+    const auto held = m_HeldForExchange.find(element.get());
+    if (held != m_HeldForExchange.end() && held->second.Element.lock() == element) return;
+    m_HeldForExchange.insert_or_assign(element.get(), Entry{element, ReferenceOf(element)});
+}
+
+bool AnnouncedValues::SettleExchange() {
+    bool changed = false;
+    for (const auto& [address, held] : m_HeldForExchange) {
+        const framework::DataElementPtr element = held.Element.lock();
+        if (element &&
+            !platform::StrictEquals(held.Value, element->IPrivateDataElement_TransientValue())) {
+            changed = true;
+        }
+    }
+    m_HeldForExchange.clear();
+    return changed;
+}
+
 void AnnouncedValues::Store(const framework::DataElementPtr& element) {
     platform::Variant value = element->IPrivateDataElement_TransientValue();
     const DataElementRef known = AsDataElement(element);
@@ -53,6 +79,7 @@ bool AnnouncedValues::RememberAll(const framework::Parameters& parameters, int32
 
 void AnnouncedValues::TakeReference(const framework::Parameters& parameters) {
     m_Values.clear();
+    m_HeldForExchange.clear();
     for (const framework::DataElementPtr& element : parameters) {
         if (element) Store(element);
     }

@@ -39,11 +39,20 @@ class AnnouncedValues {
     // Forgets everything (a new model): references fall back to the initial values.
     void Clear() {
         m_Values.clear();
+        m_HeldForExchange.clear();
         m_ReferenceTaken = false;
     }
     // Before the element's InitialValue changes: its present reference is stored, when that
     // is its InitialValue as taken with the data set's reference.
     void KeepReference(const framework::DataElementPtr& element);
+
+    // A value a device exchange stores counts once the exchange has settled: before a notice
+    // of such a value, the element's reference is held unless it is held already, so that a
+    // value the exchange changes and then puts back changes nothing.
+    void HoldForExchange(const framework::DataElementPtr& element);
+    // True when an element held since the last settling holds another value now than was held;
+    // the held values are forgotten. Taking the reference forgets them too.
+    bool SettleExchange();
 
   private:
     struct Entry {
@@ -52,12 +61,15 @@ class AnnouncedValues {
     };
     // The remembered entry of the element, or nullptr.
     const Entry* Find(const framework::DataElementPtr& element) const;
+    // The element's reference: its entry's value, else its InitialValue.
+    platform::Variant ReferenceOf(const framework::DataElementPtr& element) const;
 
     // Stores the element's present TransientValue as its reference, or no entry when that is
     // its InitialValue.
     void Store(const framework::DataElementPtr& element);
 
     std::unordered_map<const framework::IPrivateDataElement*, Entry> m_Values;
+    std::unordered_map<const framework::IPrivateDataElement*, Entry> m_HeldForExchange;
     bool m_ReferenceTaken = false;  // TakeReference since the last Clear
 };
 

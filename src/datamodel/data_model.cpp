@@ -196,6 +196,12 @@ void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameter
     m_AnnouncedValues.TakeReference(Parameters);
 }
 
+void clsDataModel::SettleDeviceUpdate(framework::Parameters& Parameters) {
+    if (!m_AnnouncedValues.SettleExchange()) return;
+    Parameters.SetDataSetModified(1);
+    MarkDataSetChanged(Parameters);
+}
+
 void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
     Parameters.SetDataSetState(1);
     // Only elements whose flags hold an input error or "needed" can make the set invalid; the
@@ -250,6 +256,11 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     }
 
     const bool valueChanged = m_AnnouncedValues.Differs(pda);
+    const bool marks = (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
+    // A value a device exchange stores is weighed when the exchange has settled.
+    const bool readValue = valueChanged && marks && !parameters->TrackChanges() &&
+                           ReadValueChangesDataSet(*parameters, element);
+    if (readValue) m_AnnouncedValues.HoldForExchange(pda);
 
     std::exception_ptr error;
     {
@@ -291,8 +302,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
     // Only a changed value marks the set, in the data status and in the container's own mark
     // by which the release asks the frame for the save.
-    if (valueChanged && (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0 &&
-        (parameters->TrackChanges() || ReadValueChangesDataSet(*parameters, element))) {
+    if (valueChanged && marks && parameters->TrackChanges()) {
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }
@@ -355,6 +365,7 @@ bool clsDataModel::IPrivateDataModel_ReadTransactionResponse(framework::DTMConte
 }
 
 void clsDataModel::IPrivateDataModel_DeviceUpdateEnded(framework::DTMContext& context) {
+    if (const auto& parameters = context.Parameters()) SettleDeviceUpdate(*parameters);
     const auto& processes = context.OnlineProcessManager();
     if (processes && processes->ActiveProcess() != framework::apNone) return;
     dtm::UpdatePendingNavigationTree(context);

@@ -64,6 +64,12 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // downloaded, before it announces the new "DataStatus". A new model starts from the
     // initial values.
     void TakeUnchangedReference(const framework::Parameters& Parameters);
+    // The values device exchanges stored since the last settling are weighed once their
+    // exchange has settled (its caller's handling and the rules' pass done): when any of them
+    // left its reference, the data set is marked changed (the data status and the container's
+    // mark). Called at the end of every exchange that stored device values and before a
+    // transfer takes its end as the reference.
+    void SettleDeviceUpdate(framework::Parameters& Parameters);
     // Before an element's InitialValue changes (ChangeInitialValue).
     void KeepUnchangedReference(const framework::DataElementPtr& element) {
         m_AnnouncedValues.KeepReference(element);

@@ -192,20 +192,27 @@ TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
 }
 
 // An upload the converter breaks off half-way leaves what it stored marked as not saved, so
-// the release asks for the save; one that stored nothing leaves the data set saved.
+// the release asks for the save; one that stored nothing, or only what the data set held,
+// leaves the data set saved (the density unit's copy in limit switch A's record is answered
+// otherwise by the converter and put back from its unit: the exchange changed nothing).
 TEST_F(ReadValuesKeptShellTest, AnUploadThatFailsHalfWayMarksWhatItStored) {
     struct Member {
         const char* Name;
+        const char* Before;
         int SilentAfterMs;  // 0: silent before the upload
         const char* Status;
     };
-    const Member members[] = {{"silent after 100 s", 100000, kNotSaved},
-                              {"silent from the start", 0, kSaved}};
+    const Member members[] = {
+        {"silent after 100 s", "new\nsave\nconnect\nnav\n", 100000, kNotSaved},
+        {"silent from the start", "new\nsave\nconnect\nnav\n", 0, kSaved},
+        {"silent after 100 s, the converter's values saved", "new\nconnect\nupload\nsave\nnav\n",
+         100000, kSaved},
+    };
     int index = 0;
     for (const Member& member : members) {
         SCOPED_TRACE(member.Name);
         Start("u" + std::to_string(index++));
-        ASSERT_TRUE(Script("new\nsave\nconnect\nnav\n")) << err_.str();
+        ASSERT_TRUE(Script(member.Before)) << err_.str();
         platform::Timer silence(session_->Loop());
         silence.OnTimer = [&] {
             session_->Converter()->Device.SetSilent(true);

@@ -162,20 +162,31 @@ TEST_F(LiveListTest, TheConvertersSelectionsChooseTheReadsAndTheDataSetKeepsItsO
 
     // Until the later list has been read and while it is read again, each row is shown exactly
     // when its record is on the list.
-    const auto rowsMatchTheList = [&](const char* when) {
+    const auto rowsMatchTheList = [&](const char* when, const std::vector<std::string>& list) {
         SCOPED_TRACE(when);
         for (const widgets::ControlPtr& control : page->Controls()) {
             const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
             if (!row) continue;
             const std::string record = ui::observe::RecordOf(row->ParameterTag());
-            const bool listed = std::find(later.begin(), later.end(), record) != later.end();
+            const bool listed = std::find(list.begin(), list.end(), record) != list.end();
             EXPECT_EQ(row->Visible(), listed) << row->ParameterTag();
         }
     };
-    rowsMatchTheList("the first pass read");
-    const size_t reads = RequestsFor(1553);
+    rowsMatchTheList("the first pass read", later);
+    size_t reads = RequestsFor(1553);
     ASSERT_TRUE(RunUntil([&] { return RequestsFor(1553) >= reads + 2; }));
-    rowsMatchTheList("later passes read");
+    rowsMatchTheList("later passes read", later);
+
+    // A download gives the converter the data set's counter selection while the list reads:
+    // the next passes read and show the rows it names.
+    Params().Item(selection)->IPrivateDataElement_SetDeviceValue(Variant(1));
+    const std::vector<std::string> chosen = LiveListRecords(Params(), false);
+    ASSERT_NE(chosen, later);
+    ASSERT_TRUE(RunUntil([&] { return page->ReadRecords() == chosen; }));
+    reads = RequestsFor(1553);
+    ASSERT_TRUE(RunUntil([&] { return RequestsFor(1553) >= reads + 1; }));
+    rowsMatchTheList("after the converter's selection changed", chosen);
+    EXPECT_EQ(Params().DataSetModified(), 0);
 }
 
 TEST_F(LiveListTest, ReadsFromOpeningOnAndFollowsAUnitChange) {

@@ -374,6 +374,7 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
     }
     if (success) {
         // The data set now equals the device.
+        m_DataModel->SettleDeviceUpdate(*m_DTMContext->Parameters());
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         SetDataStatus(1);
     }

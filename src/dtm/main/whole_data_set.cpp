@@ -16,6 +16,8 @@ void ProcessWholeDataSet(framework::DTMContext& context) {
     }
     if (const auto model =
             std::dynamic_pointer_cast<datamodel::clsDataModel>(context.DataModel())) {
+        // An upload's values count as they stand after the pass.
+        model->SettleDeviceUpdate(*parameters);
         model->TakeUnchangedReference(*parameters);
     }
 }

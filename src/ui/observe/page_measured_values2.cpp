@@ -273,7 +273,9 @@ void measured_values2::IPrivateProcess_OnProcessFinished(const std::string& Invo
         return;
     }
     ShowReadRows(m_Executed);
-    if (m_bFirstPass) {
+    // The converter's selections choose every pass's list: a download or a page write may
+    // have changed them since the last.
+    if (m_bFirstPass || LiveListRecords(*context->Parameters(), false) != m_Queued) {
         m_bFirstPass = false;
         int32_t status = 0;
         m_DataExchangeRequest->ClearRequests(status);
