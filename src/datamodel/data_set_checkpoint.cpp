@@ -32,6 +32,7 @@ void DataSetCheckpoint::Take(const framework::Parameters& parameters) {
         m_DataStatus = status->IPrivateDataElement_TransientValue();
     }
     m_Modified = parameters.DataSetModified();
+    m_ProjectGeneration = parameters.ProjectGeneration();
     m_Taken = true;
 }
 
@@ -44,7 +45,8 @@ void DataSetCheckpoint::Clear() {
 
 bool DataSetCheckpoint::RestoreMarkIfUnchanged(framework::Parameters& parameters) {
     const bool unchanged =
-        m_Taken && std::all_of(m_Kept.begin(), m_Kept.end(), [](const Kept& kept) {
+        m_Taken && m_ProjectGeneration == parameters.ProjectGeneration() &&
+        std::all_of(m_Kept.begin(), m_Kept.end(), [](const Kept& kept) {
             return kept.Element->nUnit == kept.Unit &&
                    SameKeptValue(*kept.Element, kept.Element->TransientValue, kept.Value);
         });

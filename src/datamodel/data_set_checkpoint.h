@@ -3,7 +3,8 @@
 // every element whose change marks the data set changed, ElementMode &H10) together with the
 // data set's mark ("DataStatus" and the container's modified mark), so that a run the user
 // abandons (a wizard's Cancel) can tell whether it left every kept value as it was and, if so,
-// give the data set its mark back.
+// give the data set its mark back. The mark describes the data set against what the project
+// held then: once the data set was saved or loaded since, no mark is given back.
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,8 @@ class DataSetCheckpoint {
     // Forgets what was held.
     void Clear();
     bool Taken() const { return m_Taken; }
-    // When something is held and every held element holds its value and unit again: "DataStatus"
+    // When something is held, the data set was neither saved nor loaded since, and every held
+    // element holds its value and unit again: "DataStatus"
     // (announced when it changes) and the modified mark become what was held, and the result is
     // True. What was held is forgotten in any case.
     bool RestoreMarkIfUnchanged(framework::Parameters& parameters);
@@ -35,6 +37,7 @@ class DataSetCheckpoint {
     std::vector<Kept> m_Kept;
     platform::Variant m_DataStatus;
     int32_t m_Modified = 0;
+    uint32_t m_ProjectGeneration = 0;
     bool m_Taken = false;
 };
 

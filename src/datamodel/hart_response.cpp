@@ -245,9 +245,13 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (device && bDownload && position > 0 && CodingTypeOf(element) != dvtBoolean) {
             // The answer to a device-specific write carries no values: the device holds what
             // was sent (in the element's scale and unit).
-            const Variant sent =
-                element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
+            Variant sent = element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
             if (sent.IsNull()) return false;
+            // What was sent is the element's own value on the wire: a Double a project brought
+            // stays as it is rather than turning into its Single.
+            if (SameNumberOnTheWire(context, element, element.TransientValue, sent)) {
+                sent = element.TransientValue;
+            }
             StoreDeviceValue(context, element, sent, bDownload, CommObj.ShownOnly, carried);
             return true;
         }

@@ -185,6 +185,7 @@ bool DTMContext::ReadFromPropBag(const platform::PropertyBag& PropBag) {
         }
     }
     m_Parameters->SetDataSetModified(0);
+    m_Parameters->CountProjectAccess();
     return ok;
 }
 
@@ -207,6 +208,7 @@ bool DTMContext::WriteToPropBag(platform::PropertyBag& PropBag) {
         });
     }
     if (ok) m_Parameters->SetDataSetModified(0);
+    m_Parameters->CountProjectAccess();
     return ok;
 }
 

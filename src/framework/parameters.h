@@ -74,11 +74,16 @@ class Parameters : public virtual platform::Object {
     // True once the data model has built its elements (the model sets it).
     bool ModelCreated() const { return m_ModelCreated; }
     void SetModelCreated(bool created) { m_ModelCreated = created; }
-    // 1 when the data set was modified since it was last stored, else 0. A tracked change of an
-    // element with element-mode bit &H10 and a tracked whole-set change set it; a successful
-    // DTMContext::WriteToPropBag and InitNew clear it.
+    // 1 when the data set was modified since it was last stored, else 0. The data model sets it
+    // for a changed value (without one, a tracked change of an element with element-mode bit
+    // &H10 and a tracked whole-set change do); a successful DTMContext::WriteToPropBag and
+    // InitNew clear it.
     int32_t DataSetModified() const { return m_DataSetModified; }
     void SetDataSetModified(int32_t modified) { m_DataSetModified = modified; }
+    // Counts the data set's writes to and reads from a project: at each, what the project holds
+    // may have changed, so a mark held from before one no longer describes it.
+    uint32_t ProjectGeneration() const { return m_ProjectGeneration; }
+    void CountProjectAccess() { ++m_ProjectGeneration; }
     // While False (model building, new data set, load from the property bag, whole-set change,
     // and whenever device values are being stored) the container does not mark the data set and
     // the rules do not take a change for the user's edit. The data model still marks a value a
@@ -182,6 +187,7 @@ class Parameters : public virtual platform::Object {
     int32_t m_DataSetState = 0;
     bool m_ModelCreated = false;
     int32_t m_DataSetModified = 0;
+    uint32_t m_ProjectGeneration = 0;
     bool m_TrackChanges = true;
     bool m_DeviceUpdate = false;
     int32_t m_UpdateDepth = 0;

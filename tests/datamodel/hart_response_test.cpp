@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -694,22 +696,39 @@ TEST_F(HartResponseTest, UnitsAndScalingApplyToDecodedValues) {
 
 // 7.5 kg/h goes out as the Single 0.00208333 kg/s, which converts back to 7.5000005 kg/h: a
 // read of what the element would send leaves its value; another number is stored.
+// A read or a write answer whose number is the element's own once both are coded as Singles
+// in the base unit keeps the element's value, also a Double a project brought; another number
+// is taken.
 TEST_F(HartResponseTest, AReadNumberEqualOnTheWireKeepsTheValue) {
     FlowUnit();
     Record("flow/");
     auto flow = Member("flow/flow", Variant(7.5f), datamodel::dvtFloat);
     flow->nInitUnit = kKgPerH;
     const auto record = datamodel::AsDataElement(Params().Item("flow/"));
+    const auto wireOf = [](double kgPerH) {
+        const auto bits = std::bit_cast<uint32_t>(static_cast<float>(kgPerH / 3600.0));
+        return Bytes{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                     static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    };
     const struct {
+        const char* Name;
+        Variant Held;
         Bytes Wire;
-        float Value;
-    } cases[] = {{{0x89, 0x88, 0x08, 0x3B}, 7.5f}, {{0, 0, 0x80, 0x3F}, 3600.0f}};
+        bool Write;
+        Variant Value;
+    } cases[] = {
+        {"read, own Single", Variant(7.5f), {0x89, 0x88, 0x08, 0x3B}, false, Variant(7.5f)},
+        {"read, another number", Variant(7.5f), {0, 0, 0x80, 0x3F}, false, Variant(3600.0f)},
+        {"read, own Double", Variant(7.3), wireOf(7.3), false, Variant(7.3)},
+        {"write answer, own Double", Variant(7.3), wireOf(7.3), true, Variant(7.3)},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Value);
-        Answer(record, 0, Concat(kHeader, c.Wire));
-        EXPECT_TRUE(platform::StrictEquals(flow->TransientValue, Variant(c.Value)))
+        SCOPED_TRACE(c.Name);
+        flow->TransientValue = c.Held;
+        Answer(record, 0, Concat(kHeader, c.Wire), c.Write);
+        EXPECT_TRUE(platform::StrictEquals(flow->TransientValue, c.Value))
             << flow->TransientValue.NumericValue();
-        EXPECT_TRUE(platform::StrictEquals(flow->DeviceValue, Variant(c.Value)));
+        EXPECT_TRUE(platform::StrictEquals(flow->DeviceValue, c.Value));
     }
 }
 

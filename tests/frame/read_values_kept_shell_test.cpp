@@ -161,13 +161,17 @@ TEST_F(ReadValuesKeptShellTest, ObservationPagesKeepTheUsersSelectionsAndTheMark
 
 // A read or a refused transfer that leaves every kept value as it was leaves the data set
 // saved: a download refused at the order-code question, the identification's read followed
-// by Cancel, a diagnosis on a set never uploaded, a page read of unchanged numbers.
+// by Cancel, a diagnosis on a set never uploaded, a page read of unchanged numbers. A save
+// during the identification makes the file hold other values than those its Cancel finds
+// back: the set stays marked as the changes since the save left it.
 TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
+    const std::string averaging = "p53473_32_f_density_averaging/p53473_32_f_density_averaging";
     struct Member {
         const char* Name;
         const char* OrderCode;
         const char* Answer;
         std::string Script;  // after "new", "connect" and "save"
+        const char* Status = kSaved;
     };
     const Member members[] = {
         {"download refused at the misfit", "QH520114CC", "no", "nav\ndownload\nnav\n"},
@@ -177,6 +181,10 @@ TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
         {"diagnosis on a set never uploaded", "", "",
          "method diagnosis\npress next\npress cancel\nclose-method\nnav\n"},
         {"Information page read", "", "", "nav\nnode Information\nread\nnav\n"},
+        {"identification, a save and a value put back, then Cancel", "", "",
+         "nav\nnode \"Device identification\"\npress next\npress next\nset " + averaging +
+             " 20\nsave\nset " + averaging + " 10\npress cancel\nnav\n",
+         kNotSaved},
     };
     int index = 0;
     for (const Member& member : members) {
@@ -186,8 +194,10 @@ TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
         if (*member.Answer) options_.Answers = {member.Answer};
         RunIn("m" + std::to_string(index++), "new\nconnect\nsave\n" + member.Script);
         const std::string out = out_.str();
-        EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
-        EXPECT_EQ(LastDataSetStatus(out), kSaved) << out;
+        if (std::string(member.Status) == kSaved) {
+            EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
+        }
+        EXPECT_EQ(LastDataSetStatus(out), member.Status) << out << err_.str();
     }
 }
 
