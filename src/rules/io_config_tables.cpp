@@ -132,11 +132,17 @@ bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
         dtm::WriteTrace(source, "Unknown Mapping of C-Number", &DTMContext);
         return false;
     }
+    // The tables give codes as text: an element takes them in its own type (a text it cannot
+    // type stays text), so a code equal to the device's reads as equal.
+    const auto typed = [](const datamodel::clsDataElement& element, const std::string& text) {
+        platform::Variant value = element.GetTypedValue(platform::Variant(text), 0);
+        return value.IsNull() ? platform::Variant(text) : value;
+    };
     // Both values are in place before the first notice runs the rules of either.
-    first->TransientValue = platform::Variant(result1);
+    first->TransientValue = typed(*first, result1);
     if (second) {
         second->TransientValue =
-            platform::Variant(table.GetResultParamForCNumber(2, pos8, pos9, pos10));
+            typed(*second, table.GetResultParamForCNumber(2, pos8, pos9, pos10));
     }
     Announce(params, first);
     if (second) Announce(params, second);

@@ -282,7 +282,8 @@ struct CodeCase {
 constexpr const char* kUnknown = "Unknown Mapping of C-Number";
 constexpr const char* kLength = "C Number length <> 10";
 
-TEST_F(MappingTest, CodesSetTheTablesResultsAsTextOrAreRefusedWithATrace) {
+// The tables' codes are set in the element's own type (a Byte), as an upload gives them.
+TEST_F(MappingTest, CodesSetTheTablesResultsInTheElementsTypeOrAreRefusedWithATrace) {
     const std::vector<CodeCase> cases{
         {"initial order code", Variant("QH52011100"), {"1", "1/1", "3/4", "2/4", "6/3", "2", "1"}},
         {"first match: slot B row 1 before row 2",
@@ -344,12 +345,12 @@ TEST_F(MappingTest, CodesSetTheTablesResultsAsTextOrAreRefusedWithATrace) {
             }
             EXPECT_TRUE(mapped);
             const Variant& first = M().Element(m.First)->TransientValue;
-            ASSERT_TRUE(first.IsString());
-            std::string got = first.StringRef();
+            ASSERT_TRUE(first.IsNumericType());
+            std::string got = platform::CStr(first);
             if (!m.Second.empty()) {
                 const Variant& second = M().Element(m.Second)->TransientValue;
-                ASSERT_TRUE(second.IsString());
-                got += "/" + second.StringRef();
+                ASSERT_TRUE(second.IsNumericType());
+                got += "/" + platform::CStr(second);
             }
             EXPECT_EQ(got, expected);
             const std::vector<std::string> order = M().Order({m.First, m.Second});
