@@ -58,6 +58,16 @@ void CollectElements(const platform::XmlNode& node, const std::vector<std::strin
     for (const auto& child : node.ChildNodes()) CollectElements(child, names, out);
 }
 
+// The elements of an XML text whose names without prefix are one of names, in document order;
+// none for a text that is no XML. The nodes keep their document alive.
+std::vector<platform::XmlNode> ElementsIn(const std::string& xml,
+                                          const std::vector<std::string>& names) {
+    std::vector<platform::XmlNode> nodes;
+    auto doc = platform::XmlDocument::Create();
+    if (doc->LoadXml(xml)) CollectElements(doc->DocumentElement(), names, nodes);
+    return nodes;
+}
+
 platform::XmlNode FindChild(const platform::XmlNode& node, std::string_view baseName) {
     for (const auto& child : node.ChildNodes()) {
         if (child.BaseName() == baseName) return child;
@@ -70,10 +80,7 @@ platform::XmlNode FindChild(const platform::XmlNode& node, std::string_view base
 // --- Documents -------------------------------------------------------------------------------
 
 std::string DeviceTypeDocument(const std::string& dtmInformationXml) {
-    auto info = platform::XmlDocument::Create();
-    if (!info->LoadXml(dtmInformationXml)) return "";
-    std::vector<platform::XmlNode> types;
-    CollectElements(info->DocumentElement(), {"DtmDeviceType"}, types);
+    const std::vector<platform::XmlNode> types = ElementsIn(dtmInformationXml, {"DtmDeviceType"});
     if (types.empty()) return "";
     auto doc = NewFdtDocument(fdt::kDtmInformationNamespace);
     doc->DocumentElement().AppendChild(types.front());  // copied from the other document
@@ -107,11 +114,7 @@ std::string FunctionCallDocument(int32_t functionId, const std::string& phase) {
 
 std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml) {
     std::vector<FunctionEntry> entries;
-    auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(functionsXml)) return entries;
-    std::vector<platform::XmlNode> nodes;
-    CollectElements(doc->DocumentElement(), {"Function", "StandardFunction"}, nodes);
-    for (const auto& node : nodes) {
+    for (const auto& node : ElementsIn(functionsXml, {"Function", "StandardFunction"})) {
         FunctionEntry entry;
         try {
             entry.Id = static_cast<int32_t>(std::stol(Attribute(node, "functionId")));
@@ -132,10 +135,7 @@ std::vector<FunctionEntry> ParseFunctionList(const std::string& functionsXml) {
 }
 
 int32_t FunctionIdOfCall(const std::string& functionCallXml) {
-    auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(functionCallXml)) return 0;
-    std::vector<platform::XmlNode> nodes;
-    CollectElements(doc->DocumentElement(), {"FunctionCall"}, nodes);
+    const std::vector<platform::XmlNode> nodes = ElementsIn(functionCallXml, {"FunctionCall"});
     if (nodes.empty()) return 0;
     const std::string id = Attribute(nodes.front(), "functionId");
     try {
@@ -147,11 +147,7 @@ int32_t FunctionIdOfCall(const std::string& functionCallXml) {
 
 std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml) {
     std::vector<DocumentRow> rows;
-    auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(documentationXml)) return rows;
-    std::vector<platform::XmlNode> nodes;
-    CollectElements(doc->DocumentElement(), {"DocumentVariable"}, nodes);
-    for (const auto& node : nodes) {
+    for (const auto& node : ElementsIn(documentationXml, {"DocumentVariable"})) {
         rows.push_back({Attribute(node, "fdt:nodeId"), Attribute(node, "fdt:name"),
                         Attribute(node, "fdt:descriptor"), Attribute(node, "fdt:display"),
                         Attribute(node, "fdt:statusFlag")});
@@ -161,11 +157,7 @@ std::vector<DocumentRow> ParseDocumentation(const std::string& documentationXml)
 
 std::vector<ParameterText> ParseParameterDocument(const std::string& parameterXml) {
     std::vector<ParameterText> variables;
-    auto doc = platform::XmlDocument::Create();
-    if (!doc->LoadXml(parameterXml)) return variables;
-    std::vector<platform::XmlNode> nodes;
-    CollectElements(doc->DocumentElement(), {"DtmVariable"}, nodes);
-    for (const auto& node : nodes) {
+    for (const auto& node : ElementsIn(parameterXml, {"DtmVariable"})) {
         std::string text;
         if (const platform::XmlNode value = FindChild(node, "Value")) {
             if (const platform::XmlNode display = FindChild(value, "Display")) {

@@ -23,7 +23,7 @@
 #include "demo_session_fixture.h"
 #include "platform/component_info.h"
 #include "session.h"
-#include "ui_frame/cut_label_pieces.h"
+#include "ui_frame/cut_label_reading.h"
 #include "widgets/text_metrics.h"
 
 namespace {
@@ -178,7 +178,7 @@ void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
         EXPECT_LE(row.LabelRight, row.ValueLeft) << row.Label;
         EXPECT_TRUE(seen.insert(row.Label).second) << "drawn twice: " << row.Label;
         if (row.Label == row.Title) continue;
-        const std::vector<std::string> pieces = testing_cuts::CutPieces(row.Label);
+        const std::vector<std::string> pieces = testing_cuts::CutSegments(row.Label);
         ASSERT_GE(pieces.size(), 2u) << row.Label;
         size_t shown = 0;
         for (const std::string& piece : pieces) shown += piece.size();
@@ -193,10 +193,10 @@ void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
             // A command whose caption shows its whole label is told apart by its caption where
             // its label column is too narrow for a whole word (the service parameters' 20 %).
             if (row.Value == row.Title) continue;
-            EXPECT_TRUE(
-                KeepsADifferingWord(row.Title, pieces, other.Title) ||
-                (other.Label != other.Title &&
-                 KeepsADifferingWord(other.Title, testing_cuts::CutPieces(other.Label), row.Title)))
+            EXPECT_TRUE(KeepsADifferingWord(row.Title, pieces, other.Title) ||
+                        (other.Label != other.Title &&
+                         KeepsADifferingWord(other.Title, testing_cuts::CutSegments(other.Label),
+                                             row.Title)))
                 << row.Label << " reads like " << other.Label;
         }
     }

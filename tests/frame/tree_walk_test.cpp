@@ -38,7 +38,7 @@
 #include "ui/frame/page_manager.h"
 #include "ui/frame/row_labels.h"
 #include "ui/methods/method_template.h"
-#include "ui_frame/cut_label_pieces.h"
+#include "ui_frame/cut_label_reading.h"
 #include "widgets/live_controls.h"
 
 namespace {

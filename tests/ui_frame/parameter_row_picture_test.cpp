@@ -11,7 +11,7 @@
 #include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_style_guide.h"
 #include "ui/frame/row_labels.h"
-#include "ui_frame/cut_label_pieces.h"
+#include "ui_frame/cut_label_reading.h"
 #include "ui_frame_fixture.h"
 #include "widgets/svg.h"
 #include "widgets/text_metrics.h"
@@ -63,7 +63,7 @@ TEST_F(ParameterRowPicture, LabelIsDrawnInTheRowsColour) {
 // A cut label keeps pieces of the whole text in their order, whole characters, in its room.
 void ExpectCutOf(const std::string& cut, const std::string& text, int room,
                  const widgets::StdFont& font) {
-    const std::vector<std::string> pieces = testing_cuts::CutPieces(cut);
+    const std::vector<std::string> pieces = testing_cuts::CutSegments(cut);
     ASSERT_GE(pieces.size(), 2u) << cut;
     EXPECT_TRUE(!testing_cuts::CutPlacesIn(text, pieces).empty()) << cut;
     EXPECT_LE(widgets::TextWidthTwips(cut, font), room) << cut;

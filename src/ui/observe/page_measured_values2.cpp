@@ -202,10 +202,9 @@ void measured_values2::ArrangeAlternativeRows() {
     }
 }
 
-void measured_values2::QueueList(bool firstPass) {
-    const auto context = RequireContext();
-    framework::Parameters& parameters = *context->Parameters();
-    m_Queued = LiveListRecords(parameters, firstPass);
+void measured_values2::QueueList(std::vector<std::string> records) {
+    framework::Parameters& parameters = *RequireContext()->Parameters();
+    m_Queued = std::move(records);
     for (const std::string& record : m_Queued) {
         int32_t status = 0;
         m_DataExchangeRequest->AddRequest(parameters.Item(record), false, status);
@@ -227,7 +226,7 @@ void measured_values2::StartReadingValues() {
     m_Executed.clear();
     if (m_DataExchangeRequest->OpenConnection() == 0) {
         m_bFirstPass = true;
-        QueueList(true);
+        QueueList(LiveListRecords(*RequireContext()->Parameters(), true));
     }
     if (!Execute("StartReadingValues")) {
         Halt();
@@ -275,11 +274,12 @@ void measured_values2::IPrivateProcess_OnProcessFinished(const std::string& Invo
     ShowReadRows(m_Executed);
     // The converter's selections choose every pass's list: a download or a page write may
     // have changed them since the last.
-    if (m_bFirstPass || LiveListRecords(*context->Parameters(), false) != m_Queued) {
+    std::vector<std::string> next = LiveListRecords(*context->Parameters(), false);
+    if (m_bFirstPass || next != m_Queued) {
         m_bFirstPass = false;
         int32_t status = 0;
         m_DataExchangeRequest->ClearRequests(status);
-        QueueList(false);
+        QueueList(std::move(next));
     }
     const bool restarted = Execute(kCompletion);
     ShowListedRows();

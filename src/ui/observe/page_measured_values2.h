@@ -54,7 +54,8 @@ class measured_values2 final : public ObservePage {
     // link shows them.
     void ShowListedRows();
     void StartReadingValues();
-    void QueueList(bool firstPass);
+    // Queues the records to read (the list replaces the last one queued).
+    void QueueList(std::vector<std::string> records);
     // Starts the queued list; false (with message and trace) when it did not start.
     bool Execute(const char* member);
     void Halt();

@@ -1,4 +1,4 @@
-// Reading a cut row label back: its pieces between the "…" and where they lie in a label, so a
+// Reading a cut row label back: its segments between the "…" and where they lie in a label, so a
 // test can tell whether a shown label is a cut of a given label.
 #pragma once
 
@@ -9,9 +9,9 @@ namespace testing_cuts {
 
 inline constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
-// The pieces of a shown label between its "…" (the first or last "" where it starts or ends
-// with "…"); a label without "…" is one piece.
-inline std::vector<std::string> CutPieces(const std::string& label) {
+// The segments of a shown label between its "…" (the first or last "" where it starts or ends
+// with "…"); a label without "…" is one segment.
+inline std::vector<std::string> CutSegments(const std::string& label) {
     const std::string ellipsis = kEllipsis;
     std::vector<std::string> pieces;
     size_t at = 0;
@@ -24,7 +24,7 @@ inline std::vector<std::string> CutPieces(const std::string& label) {
     return pieces;
 }
 
-// Where the pieces of a cut lie in text, or none when they are no cut of it: text begins with
+// Where the segments of a cut lie in text, or none when they are no cut of it: text begins with
 // the first, ends with the last and holds the others between in their order, none overlapping.
 inline std::vector<size_t> CutPlacesIn(const std::string& text,
                                        const std::vector<std::string>& pieces) {
@@ -48,7 +48,7 @@ inline std::vector<size_t> CutPlacesIn(const std::string& text,
 }
 
 inline bool IsCutOf(const std::string& shown, const std::string& text) {
-    return !CutPlacesIn(text, CutPieces(shown)).empty();
+    return !CutPlacesIn(text, CutSegments(shown)).empty();
 }
 
 }  // namespace testing_cuts
