@@ -7,7 +7,6 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/list_text.h"
-#include "datamodel/value_on_the_wire.h"
 #include "datamodel/value_types.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
@@ -61,7 +60,7 @@ std::string MaskedDisplayOf(const clsDataElement& e, const Variant& value,
 // else the element's own change mark (set when the value was edited).
 bool ChangedSinceTransfer(const clsDataElement& e) {
     if (!e.DeviceValue.IsEmpty()) {
-        return !datamodel::SameValueOnTheWire(e, e.TransientValue, e.DeviceValue);
+        return !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
     }
     return (e.StatusFlags() & datamodel::sfChanged) != 0;
 }
@@ -230,8 +229,7 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
     }
     if (!e.DeviceValue.IsEmpty()) {
         detail.DeviceValue = show(e.DeviceValue);
-        detail.DiffersFromDevice =
-            !datamodel::SameValueOnTheWire(e, e.TransientValue, e.DeviceValue);
+        detail.DiffersFromDevice = !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
     }
     return detail;
 }

@@ -153,16 +153,21 @@ bool clsDataElement::IsRecordHeader() const {
     return Name.ends_with("/header");
 }
 
-bool clsDataElement::KeepsReadValue() const {
+bool clsDataElement::KeepsValue() const {
     return (ElementMode & emMarksDataSetChanged) != 0 && !Temporary && !ParamDynamic() &&
-           !IsRecordHeader() && HARTParamReadCommand >= 0;
+           !IsRecordHeader();
+}
+
+bool clsDataElement::KeepsReadValue() const {
+    return KeepsValue() && HARTParamReadCommand >= 0;
 }
 
 // --- The framework's decisions -------------------------------------------------------------
 
 bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
-                                                 framework::DTMContext& /*context*/) {
-    TransientValue = InitialValue;
+                                                 framework::DTMContext& context) {
+    TransientValue = platform::Variant();
+    StoreValue(&context, InitialValue);
     DeviceValue = platform::Variant();
     PersistentValue = platform::Variant();
     nUnit = nInitUnit;
@@ -201,7 +206,7 @@ bool clsDataElement::AnyOtherMemberOfRecord(
 
 // A record whose read-only text holds none (the data set never read it from a device, or its
 // stored text was refused) would overwrite the device's own text with an empty one: it is not
-// written. A text the device gave, padding included, goes back as it came.
+// written. A text the device gave goes back as it came, the coding filling its field again.
 bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
     if (HARTParamWriteCommand < 0) return false;
     return AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {

@@ -84,13 +84,20 @@ class clsDataElement final : public framework::IPrivateDataElement {
 
   public:
     // The four values. They are untyped: an element may hold a value of another subtype than
-    // its ValueType (the Boolean "CommStatus" holds numbers), so nothing narrows them on store.
+    // its ValueType (the Boolean "CommStatus" holds numbers). A value enters TransientValue
+    // through StoreValue, which gives it the element's own form (value_form.h).
     platform::Variant TransientValue;
     platform::Variant PersistentValue;
     platform::Variant DeviceValue;
     // The catalogue's initial value: a constant shared by every instance until it is changed
     // (then the element holds its own copy).
     SharedValue InitialValue;
+
+    // The one way a value enters TransientValue: in the element's own form against what the
+    // element holds now (OwnForm in value_form.h), so that a value that is the element's own
+    // for the device changes nothing. Without a context (nullptr) a device-specific number is
+    // compared in the element's unit.
+    void StoreValue(const framework::DTMContext* context, const platform::Variant& value);
 
     // --- Texts ---------------------------------------------------------------------------------
     const std::string& ValueFormat() const { return m_ValueFormat.Str(); }
@@ -241,9 +248,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // --- Element roles ---------------------------------------------------------------------
     // The 5-byte request header member of a device record (the record name and "header").
     bool IsRecordHeader() const;
-    // A value the converter reports that the project keeps: its change marks the data set
-    // changed (ElementMode &H10), and it is no dynamic value, temporary method element, record
-    // header or write-only value, which are only shown or hold nothing the converter reported.
+    // A value the project keeps: its change marks the data set changed (ElementMode &H10), and
+    // it is no dynamic value, temporary method element or record header, which are only shown
+    // or rebuilt. Every change notice marks the set only for such a value.
+    bool KeepsValue() const;
+    // A value the converter reports that the project keeps: a kept value that is not
+    // write-only, which holds nothing the converter reported.
     bool KeepsReadValue() const;
     // A value of the device that no transfer writes: the element or its record is uploaded and
     // neither is downloaded. Such a value is the device's to change, not the user's.
@@ -266,7 +276,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void IPrivateDataElement_SetElementMode(int32_t value) override { ElementMode = value; }
     platform::Variant IPrivateDataElement_TransientValue() const override { return TransientValue; }
     void IPrivateDataElement_SetTransientValue(const platform::Variant& value) override {
-        TransientValue = value;
+        StoreValue(nullptr, value);
     }
     platform::Variant IPrivateDataElement_PersistentValue() const override {
         return PersistentValue;

@@ -144,13 +144,15 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
             // Not a hexadecimal byte text: the initial value serves.
         }
     }
+    // A stored value replaces what the element held: it takes its own form alone.
+    TransientValue = Variant();
     if (!valueRead) {
-        TransientValue = InitialValue;
+        StoreValue(&context, InitialValue);
     } else {
         if (value.IsString() && ValueType != dvtString && value.StringRef().empty()) {
             value = Variant();
         }
-        TransientValue = std::move(value);
+        StoreValue(&context, value);
         PersistentValue = TransientValue;
     }
 
@@ -209,7 +211,8 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         // A value in a unit that is no unit, or one of another quantity (a mass flow in mA),
         // means nothing here: value and unit are the element's initial ones.
         nUnit = nInitUnit;
-        TransientValue = InitialValue;
+        TransientValue = Variant();
+        StoreValue(&context, InitialValue);
         if (valueRead) {
             KeepRefusedStoredValue(TransientValue, unit);
             StandInForRefusedValue(HartUnitsOf(context));
@@ -394,7 +397,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 // A value the ranges cannot be compared with is no value of the element.
             }
             if (valid) {
-                TransientValue = std::move(typed);
+                StoreValue(&context, typed);
                 ForgetRefusedStoredValue();
                 result = DtmVariableImport::Taken;
             }

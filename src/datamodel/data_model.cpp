@@ -196,7 +196,25 @@ void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameter
     m_AnnouncedValues.TakeReference(Parameters);
 }
 
+void BeginMethodRun(framework::DTMContext& context) {
+    if (const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel())) {
+        model->BeginMethodRun();
+    }
+}
+
+void EndMethodRun(framework::DTMContext& context) {
+    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
+    if (model && context.Parameters()) model->EndMethodRun(*context.Parameters());
+}
+
+void clsDataModel::EndMethodRun(framework::Parameters& Parameters) {
+    if (m_MethodRuns == 0) return;
+    --m_MethodRuns;
+    SettleDeviceUpdate(Parameters);
+}
+
 void clsDataModel::SettleDeviceUpdate(framework::Parameters& Parameters) {
+    if (m_MethodRuns > 0) return;
     if (!m_AnnouncedValues.SettleExchange()) return;
     Parameters.SetDataSetModified(1);
     MarkDataSetChanged(Parameters);
@@ -256,11 +274,17 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     }
 
     const bool valueChanged = m_AnnouncedValues.Differs(pda);
-    const bool marks = (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
-    // A value a device exchange stores is weighed when the exchange has settled.
-    const bool readValue = valueChanged && marks && !parameters->TrackChanges() &&
-                           ReadValueChangesDataSet(*parameters, element);
-    if (readValue) m_AnnouncedValues.HoldForExchange(pda);
+    // Only a value the project keeps marks the set, whatever path changed it (a method's
+    // working element, a dynamic value or a record header marks nothing).
+    const bool kept = element ? element->KeepsValue()
+                              : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
+    const bool tracked = parameters->TrackChanges();
+    // A value a device exchange stores is weighed when the exchange has settled, and one a
+    // method run changes when the run has ended.
+    const bool weighedLater =
+        valueChanged && kept &&
+        (tracked ? m_MethodRuns > 0 : ReadValueChangesDataSet(*parameters, element));
+    if (weighedLater) m_AnnouncedValues.HoldForExchange(pda);
 
     std::exception_ptr error;
     {
@@ -302,7 +326,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
     // Only a changed value marks the set, in the data status and in the container's own mark
     // by which the release asks the frame for the save.
-    if (valueChanged && marks && parameters->TrackChanges()) {
+    if (valueChanged && kept && tracked && !weighedLater) {
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }
@@ -343,7 +367,7 @@ void clsDataModel::ResetSessionState(framework::DTMContext& context) {
         if (!element || platform::StrictEquals(element->TransientValue, element->InitialValue)) {
             continue;
         }
-        element->TransientValue = element->InitialValue;
+        element->StoreValue(&context, element->InitialValue);
         parameters->DataChanged(item, "");
     }
 }

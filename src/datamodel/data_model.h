@@ -69,7 +69,14 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // left its reference, the data set is marked changed (the data status and the container's
     // mark). Called at the end of every exchange that stored device values and before a
     // transfer takes its end as the reference.
+    // While a method run is on, the weighing waits for the run's end.
     void SettleDeviceUpdate(framework::Parameters& Parameters);
+    // A device method's run: from its start until it is back at its start with nothing on the
+    // line. The kept values the run changes, typed or read, are weighed at its end
+    // (EndMethodRun): a value it changes and puts back (a calibration's points restored at
+    // Cancel) marks nothing. Runs of several methods nest.
+    void BeginMethodRun() { ++m_MethodRuns; }
+    void EndMethodRun(framework::Parameters& Parameters);
     // Before an element's InitialValue changes (ChangeInitialValue).
     void KeepUnchangedReference(const framework::DataElementPtr& element) {
         m_AnnouncedValues.KeepReference(element);
@@ -168,6 +175,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     CatalogueBuilders m_Builders;
     std::shared_ptr<IDeviceRules> m_DeviceRules;
     int32_t m_DataChangedDepth = 0;   // nested DataChanged calls (change handling)
+    int32_t m_MethodRuns = 0;         // method runs under way (BeginMethodRun)
     bool m_CascadeAbandoned = false;  // the depth limit was hit; cleared at depth 0
     AnnouncedValues m_AnnouncedValues;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
@@ -186,5 +194,10 @@ IDeviceRules& DeviceRulesOf(const framework::DTMContext& context);
 // are compared with (every change of an InitialValue after creation goes through here).
 void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& element,
                         platform::Variant value);
+
+// A device method's run begins or ends (clsDataModel::BeginMethodRun); nothing happens when
+// the context's model is no clsDataModel.
+void BeginMethodRun(framework::DTMContext& context);
+void EndMethodRun(framework::DTMContext& context);
 
 }  // namespace datamodel

@@ -91,29 +91,6 @@ double ToBaseUnit(const DTMContext& context, const clsDataElement& element, doub
     return ConvertUnit(context, value, platform::CLng(unit->TransientValue), unit->nBaseUnit);
 }
 
-}  // namespace
-
-bool SameNumberOnTheWire(const DTMContext& context, const clsDataElement& element, const Variant& a,
-                         const Variant& b) {
-    const DataValueType type = CodingTypeOf(element);
-    if (type != dvtFloat && type != dvtDouble) return false;
-    if (!a.IsNumericType() || !b.IsNumericType() || element.ScalingFactor == 0.0f) return false;
-    const bool device = element.HARTParamReadCommand == kCmdReadWriteObject ||
-                        element.HARTParamReadCommand == kCmdDeviceSpecific131;
-    try {
-        const auto onTheWire = [&](const Variant& value) {
-            double d = platform::CDbl(value) / static_cast<double>(element.ScalingFactor);
-            if (device) d = ToBaseUnit(context, element, d);
-            return type == dvtFloat ? static_cast<double>(platform::CSng(Variant(d))) : d;
-        };
-        return onTheWire(a) == onTheWire(b);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-namespace {
-
 // Several Byte elements may share one request byte, each owning the bits of its AccessMask.
 void WriteBitField(ByteBuffer& buffer, const clsDataElement& element, const Variant& value) {
     int32_t bits = platform::CByte(value);
@@ -360,7 +337,7 @@ void BuildElementRequest(DTMContext& context, HartTransaction& CommObj, clsDataE
                     // The header member keeps the access byte of the last write.
                     CheckRange(access + 1, 0, 0xFF, *member);
                     bytes[3] = static_cast<uint8_t>(access + 1);
-                    member->TransientValue = Variant::FromBytes(std::move(bytes));
+                    member->StoreValue(&context, Variant::FromBytes(std::move(bytes)));
                 }
                 // The answer repeats the record's address, and a system command's code.
                 if (CommObj.CommandNumber == kCmdReadWriteObject) {

@@ -54,12 +54,6 @@ platform::Variant DoubleToBytes(double value);
 DataValueType CodingTypeOf(const clsDataElement& element);
 // The element has a HART command for reading or writing: its value travels on the wire.
 bool HasHartCommand(const clsDataElement& element);
-// Two numbers of an element coded as Single or Double that a read's answer would carry alike:
-// each divided by the scaling factor and, for a device-specific element, converted into the
-// base unit of its unit element, then compared in the coding's precision. False for another
-// coding type and for a value that is no number.
-bool SameNumberOnTheWire(const framework::DTMContext& context, const clsDataElement& element,
-                         const platform::Variant& a, const platform::Variant& b);
 // HART dates hold the years 1900 to 2155 (one byte for the year - 1900). True for such a date,
 // for the Date 0 (a time alone, sent as "no date") and for a value that is no date at all
 // (the coding refuses that with its own error).

@@ -10,7 +10,7 @@
 #include "datamodel/change_element_unit.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
-#include "datamodel/value_on_the_wire.h"
+#include "datamodel/value_form.h"
 #include "framework/change_notice_error.h"
 #include "framework/communication_manager.h"
 #include "framework/online_process_manager.h"
@@ -186,7 +186,8 @@ std::optional<Variant> CarriedValueOf(const DTMContext& context, const HartTrans
 bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj,
                        const clsDataElement& element) {
     const std::optional<Variant> carried = CarriedValueOf(context, CommObj, element);
-    return !carried || SameValueOnTheWire(element, element.TransientValue, *carried);
+    return !carried ||
+           platform::VariantsEqual(element.TransientValue, OwnForm(&context, element, *carried));
 }
 
 // carried: on a write answer, the value the request carried. An element given another value
@@ -195,15 +196,20 @@ bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
                       bool bDownload, bool shownOnly,
                       const std::optional<Variant>& carried = std::nullopt) {
-    element.DeviceValue = value;
+    // The device's value in the element's own form: a number that is the element's own on the
+    // wire is the element's value, a text ends before its filling.
+    element.DeviceValue = OwnForm(&context, element, value);
     if (shownOnly && element.KeepsReadValue()) return;
     element.PersistentValue = Variant();
-    if (carried && !SameValueOnTheWire(element, element.TransientValue, *carried)) return;
+    if (carried && !platform::VariantsEqual(element.TransientValue,
+                                            OwnForm(&context, element, *carried))) {
+        return;
+    }
     // A value the user is editing on line stays, except during an upload and on a write answer.
     const auto& processes = context.OnlineProcessManager();
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
     if ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload) {
-        element.TransientValue = element.DeviceValue;
+        element.StoreValue(&context, element.DeviceValue);
         // A mark that judged the value just replaced (one a project brought) does not stay on
         // the device's value unless that value earns it too.
         element.DropUnearnedInputError(context);
@@ -245,13 +251,9 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (device && bDownload && position > 0 && CodingTypeOf(element) != dvtBoolean) {
             // The answer to a device-specific write carries no values: the device holds what
             // was sent (in the element's scale and unit).
-            Variant sent = element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
+            const Variant sent =
+                element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
             if (sent.IsNull()) return false;
-            // What was sent is the element's own value on the wire: a Double a project brought
-            // stays as it is rather than turning into its Single.
-            if (SameNumberOnTheWire(context, element, element.TransientValue, sent)) {
-                sent = element.TransientValue;
-            }
             StoreDeviceValue(context, element, sent, bDownload, CommObj.ShownOnly, carried);
             return true;
         }
@@ -265,13 +267,8 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (element.ScalingFactor != 1.0f) {
             value = Variant(platform::CDbl(value) * static_cast<double>(element.ScalingFactor));
         }
-        Variant typed = element.GetTypedValue(value, 0);
+        const Variant typed = element.GetTypedValue(value, 0);
         if (typed.IsNull()) return false;
-        // A read number that is the element's own value once both are coded for the wire (a
-        // unit conversion there and back leaves Single noise) leaves the value as it is.
-        if (!bDownload && SameNumberOnTheWire(context, element, element.TransientValue, typed)) {
-            typed = element.TransientValue;
-        }
         StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried);
         return true;
     } catch (const platform::VbError&) {
@@ -309,7 +306,7 @@ void UpdateDevState(DTMContext& context, const Variant& deviceStatus,
                          !platform::VbEquals(status, devState->DeviceValue) ||
                          !devState->PersistentValue.IsEmpty() || next != current;
     if (!changed) return;
-    devState->TransientValue = status;
+    devState->StoreValue(&context, status);
     devState->DeviceValue = status;
     devState->PersistentValue = Variant();
     devState->SetStatusFlags(next);

@@ -74,7 +74,7 @@ void BuildOptParList(clsDataElement& OptParList, const framework::Parameters& Pa
                 static_cast<uint8_t>(1U << (i % kBitsPerByte));
         }
     }
-    OptParList.TransientValue = Variant::FromBytes(std::move(bytes));
+    OptParList.StoreValue(nullptr, Variant::FromBytes(std::move(bytes)));
 }
 
 void ApplyOptParList(clsDataElement& OptParList, framework::Parameters& Parameters) {

@@ -10,7 +10,7 @@
 #include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/opt_par_list.h"
-#include "datamodel/value_on_the_wire.h"
+#include "datamodel/value_form.h"
 #include "dtm/dtm_state.h"
 #include "dtm/page_interfaces.h"
 #include "dtm/trace.h"
@@ -376,7 +376,10 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
             : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue
                                                      : m_DataElement->InitialValue);
     // An element that has no value yet (a method's element before its first read) is unchanged.
-    if (!Value.IsEmpty() && !SameValueOnTheWire(*m_DataElement, Value, reference)) {
+    // Both sides in the element's own form: the row's value as the element would take it.
+    framework::DTMContext& context = Context();
+    if (!Value.IsEmpty() && !platform::VariantsEqual(OwnForm(&context, *m_DataElement, Value),
+                                                     OwnForm(&context, *m_DataElement, reference))) {
         flags |= sfChanged;
     }
     return flags;
@@ -599,7 +602,7 @@ void clsParamLink::TakeValue(const DataElementRef& element, const Variant& Value
     }
     if (accepted) {
         // From here errors reach the caller.
-        element->TransientValue = Value;
+        element->StoreValue(&context, Value);
         element->ForgetRefusedStoredValue();
         ApplyDataChangeRules(element, context, 0);
         if (!m_DataElement) return;  // terminated meanwhile
@@ -672,7 +675,7 @@ void clsParamLink::TakeMenuValue(int32_t Item) {
     const DataElementRef element = m_DataElement;
     const std::vector<Variant> values = MenuValues();
     if (Item >= 2 && static_cast<size_t>(Item - 2) < values.size()) {
-        element->TransientValue = element->GetUnitConvertedValue(values[Item - 2], context);
+        element->StoreValue(&context, element->GetUnitConvertedValue(values[Item - 2], context));
     }
     context.Parameters()->DataChanged(element, "");
 }

@@ -45,7 +45,7 @@ void DetectOrderCode(const RuleCall& call) {
     const std::string code = OrderCodeText(call.Value());
 
     const int16_t familyCode = FamilyOf(code);
-    family->TransientValue = platform::Variant(familyCode);
+    family->StoreValue(nullptr, platform::Variant(familyCode));
     if (familyCode != 0) {
         const int32_t list = platform::CLng(family->TransientValue);
         for (const auto& element : {question7, position9, position10}) {
@@ -64,14 +64,14 @@ void DetectOrderCode(const RuleCall& call) {
         const std::string_view character =
             position <= characters.size() ? characters[position - 1] : std::string_view();
         ++position;
-        element->TransientValue = platform::Variant(CNumberCharToIndex(character));
+        element->StoreValue(nullptr, platform::Variant(CNumberCharToIndex(character)));
         Announce(call.Params, element);
     }
 }
 
 void CopyBackupSelection(const RuleCall& call) {
     const datamodel::DataElementRef command = ElementAt(call.Params, kCopyParameterBlock);
-    command->TransientValue = call.Value();
+    command->StoreValue(nullptr, call.Value());
     Announce(call.Params, command);
 }
 

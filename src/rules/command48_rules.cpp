@@ -85,7 +85,7 @@ void SplitStatus(const RuleCall& call, const std::array<StatusByte, N>& bytes, b
         DataElementRef target;
         try {
             target = ElementAt(call.Params, byte.Target);
-            if (value) target->TransientValue = Variant(ReverseBitOrder(*value));
+            if (value) target->StoreValue(nullptr, Variant(ReverseBitOrder(*value)));
             Announce(call.Params, target);
         } catch (const platform::VbError&) {
             if (!skipErrors) throw;

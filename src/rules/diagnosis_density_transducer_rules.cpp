@@ -157,14 +157,14 @@ void SelectTransducerType(const RuleCall& call) {
     const DataElementRef oldType = ElementAt(params, kOldTransducerType);
     const bool newType = !ValueIs(oldType->TransientValue, typeCode);
     if (params.TrackChanges() || (newType && !deviceUpdate)) {
-        size->TransientValue = Variant(int16_t{0});
+        size->StoreValue(nullptr, Variant(int16_t{0}));
         Announce(params, size);
         if (const std::optional<int16_t> initial = DefaultMaterial(type)) {
-            material->TransientValue = Variant(*initial);
+            material->StoreValue(nullptr, Variant(*initial));
         }
         Announce(params, material);
     }
-    oldType->TransientValue = type;
+    oldType->StoreValue(nullptr, type);
 }
 
 // Entry 1 of the density calibration applies to a single calibration (start 1), and to the

@@ -77,7 +77,7 @@ void UpdateGraphSelectionLists(framework::DTMContext& DTMContext) {
         }
         for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
             if (ValueIs(curve->TransientValue, slot.CurveCode)) {
-                curve->TransientValue = curve->InitialValue;
+                curve->StoreValue(nullptr, curve->InitialValue);
             }
         }
     }

@@ -74,7 +74,7 @@ bool ResetChoiceToInitial(const DataElementRef& pda, int16_t ConcEnable, int16_t
             ? !(Conc2Type == kConcentration2Off && ValueIs(value, kConcentration2Flow))
             : !ValueIsAnyOf(value, {kConcentration1, kConcentration1Flow, kConcentration2Flow});
     if (offered) return false;
-    pda->TransientValue = pda->InitialValue;
+    pda->StoreValue(nullptr, pda->InitialValue);
     return true;
 }
 
@@ -93,7 +93,7 @@ void SelectValueListOfElements(int16_t Index, std::span<const DataElementRef> El
 
 void SetIntegerValue(const DataElementRef& pda, int16_t Value, framework::Parameters& Params) {
     if (ValueIs(pda->TransientValue, Value)) return;
-    pda->TransientValue = Variant(Value);
+    pda->StoreValue(nullptr, Variant(Value));
     Announce(Params, pda);
 }
 
@@ -136,7 +136,7 @@ void SetUnitFamily(int16_t UnitFamily, std::span<const DataElementRef> UnitEleme
     if (!code) return;
     for (size_t i = 0; i < UnitElements.size(); ++i) {
         const DataElementRef& unit = UnitElements[i];
-        unit->TransientValue = Variant(*code);
+        unit->StoreValue(nullptr, Variant(*code));
         Announce(Params, unit);
         ApplyUnitCode(*code, unit, ValueElements[i], Params);
     }
@@ -161,7 +161,7 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
                             std::string_view targetPath) {
     const DataElementRef target = ElementAt(Params, targetPath);
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
-    target->TransientValue = source->TransientValue;
+    target->StoreValue(nullptr, source->TransientValue);
     Announce(Params, target);
     return true;
 }
@@ -176,7 +176,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
     const std::shared_ptr<framework::DTMContext> context = Params.Context();
     datamodel::TakeUnitOfSource(context ? datamodel::HartUnitsOf(*context) : nullptr, *target,
                                 *source);
-    target->TransientValue = source->TransientValue;
+    target->StoreValue(nullptr, source->TransientValue);
     Announce(Params, target);
     return true;
 }

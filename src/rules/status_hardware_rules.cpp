@@ -138,7 +138,7 @@ void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Va
     if (ValueIsAnyOf(code, {7, 1, 4, 5, 6})) {
         for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
             const DataElementRef element = ElementAt(Params, path);
-            element->TransientValue = element->InitialValue;
+            element->StoreValue(nullptr, element->InitialValue);
             Announce(Params, element);
         }
         SetValidity(Params, kSynchronisationD, false);

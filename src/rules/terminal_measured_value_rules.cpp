@@ -257,7 +257,7 @@ void CopyToViews(framework::Parameters& Params, const Terminal& terminal, const 
         if (terminal.CopyOnlyWhenDifferent && platform::VbEquals(view->TransientValue, value)) {
             continue;
         }
-        view->TransientValue = value;
+        view->StoreValue(nullptr, value);
         Announce(Params, view);
     }
 }

@@ -165,8 +165,7 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
                   const datamodel::clsDataElement& unitElement) {
     const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
     const std::string refused = platform::CStr(factor->TransientValue);
-    factor->TransientValue =
-        Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code))));
+    factor->StoreValue(nullptr, Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code)))));
     Announce(call.Params, factor);
     if (RenameUnit(call, units, unit)) {
         Announce(call.Params, ElementAt(call.Params, unit.UnitElement));
@@ -228,11 +227,11 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
         return;
     }
     // Out into the intermediate unit under the old definition...
-    unitElement->TransientValue = Variant(unit.IntermediateCode);
+    unitElement->StoreValue(nullptr, Variant(unit.IntermediateCode));
     Announce(call.Params, unitElement);
     DefineUnitInUse(call, units, unit, *factor, text);
     // ...and back into the user unit under the new one.
-    unitElement->TransientValue = Variant(unit.Code);
+    unitElement->StoreValue(nullptr, Variant(unit.Code));
     Announce(call.Params, unitElement);
 }
 

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "demo_session_fixture.h"
@@ -198,6 +201,88 @@ TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
             EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
         }
         EXPECT_EQ(LastDataSetStatus(out), member.Status) << out << err_.str();
+    }
+}
+
+// A read, a page write of unchanged rows or a method run that leaves every kept value as it was
+// leaves the mark and the file as they were: a text the converter fills with code 0 or that a
+// read gives without its trailing blanks, a Double of the project that a page write or a read
+// gives as its Single, a method's working value that marks nothing, and values a Cancel puts
+// back (the trim's points and its test current).
+TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) {
+    struct Member {
+        const char* Name;
+        std::string Before;  // ends with the project file written
+        std::string Script;
+        const char* Shows = "";  // a line the script's output holds ("" none)
+        // The converter's values before the script ("new" and "connect" first, then Before).
+        std::function<void(demo::Session&)> Converter = nullptr;
+    };
+    const std::string pageWrite = "close\nopen\nconnect\nnav\nnode ";
+    const char* testCurrent =
+        "p5140_16_stromausgang_a_test_harware/p5140_16_stromausgang_a_test_harware";
+    const Member members[] = {
+        {"Units page write and read", "new\nupload\nnode Units\nwrite\nsave\n",
+         "nav\nread\nnav\n"},
+        {"Device information read after a download", "new\ndownload\nsave\n",
+         "nav\nnode \"Device information\"\nread\nnav\n"},
+        {"Configuration page write", "new\nsave\n", pageWrite + "Configuration\nwrite\nnav\n",
+         "page written to the converter"},
+        {"Pulse output D page write", "new\nsave\n", pageWrite + "\"Pulse output D\"\nwrite\nnav\n",
+         "page written to the converter"},
+        {"Counter 1 page write", "new\nsave\n", pageWrite + "\"Counter 1\"\nwrite\nnav\n",
+         "page written to the converter"},
+        {"Counter 3 page write", "new\nsave\n", pageWrite + "\"Counter 3\"\nwrite\nnav\n",
+         "page written to the converter"},
+        {"density calibration mode 4 read-back", "new\nupload\nsave\n",
+         "set ServicePassword 5190\nnav\nnode \"Density calibration\"\n"
+         "enter \"Density calibration\" 4\npress next\npress next\nnav\n"},
+        {"zero point mode 0, Next and Cancel", "new\nupload\nsave\n",
+         "nav\nnode \"Zero-point calibration\"\npress next\npress cancel\nnav\n"},
+        {"trim of current output A, Next and Cancel", "upload\nsave\n",
+         std::string("show ") + testCurrent +
+             "\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\npress cancel\n"
+             "nav\nshow " + testCurrent + "\n",
+         "", [](demo::Session& session) {
+             auto& d = session.Converter()->Device;
+             ASSERT_TRUE(d.SetValue({23557, 33}, 5, platform::Variant(0.0042f)));
+             ASSERT_TRUE(d.SetValue({23558, 33}, 5, platform::Variant(0.0201f)));
+         }},
+    };
+    const auto contentOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    int index = 0;
+    for (const Member& member : members) {
+        SCOPED_TRACE(member.Name);
+        options_ = {};
+        Start("k" + std::to_string(index++));
+        if (member.Converter) {
+            ASSERT_TRUE(Script("new\nconnect\n")) << err_.str();
+            member.Converter(*session_);
+        }
+        ASSERT_TRUE(Script(member.Before)) << out_.str() << err_.str();
+        const std::filesystem::path file = std::filesystem::path(options_.Project) / "FT-101.bag.xml";
+        const std::string saved = contentOf(file);
+        ASSERT_FALSE(saved.empty());
+        Script(member.Script);
+        const std::string out = out_.str();
+        EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out), kSaved) << out << err_.str();
+        if (*member.Shows) EXPECT_NE(out.find(member.Shows), std::string::npos) << out;
+        // What `show` gives of a value before the run, it gives after it.
+        const std::regex shown(R"(\n  value +[^\n]*\n)");
+        std::vector<std::string> values;
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), shown);
+             it != std::sregex_iterator(); ++it) {
+            values.push_back(it->str());
+        }
+        if (values.size() == 2) EXPECT_EQ(values[0], values[1]) << out;
+        Script("close\n");
+        EXPECT_EQ(contentOf(file), saved) << err_.str();
     }
 }
 

@@ -154,7 +154,7 @@ void DelayedFunction::AddCalibCmdParam() {
         datamodel::LoadElementTextsByKey(*context, *record);
         const auto header = datamodel::AsDataElement(p.Item(name + "header"));
         header->Temporary = true;
-        header->TransientValue = header->InitialValue;
+        header->StoreValue(nullptr, header->InitialValue);
         CreateMember(*context, name + kControlByte.Name, kControlByte, kReadCommand)
             ->SetControlType(0);
         CreateMember(*context, name + "GDC_DelayTime", {"", 3, 5, 0, false}, kReadCommand)

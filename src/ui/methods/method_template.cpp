@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/param_link.h"
 #include "datamodel/transfer_gathering.h"
 #include "dtm/trace.h"
@@ -11,6 +12,7 @@
 #include "framework/fdt/frame_activex_requests.h"
 #include "framework/gui_manager.h"
 #include "framework/parameters.h"
+#include "platform/event_loop.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 #include "ui/frame/style_guide_services.h"
@@ -70,7 +72,7 @@ void MethodTemplate::CopyWrittenValue(const std::string& from, const std::string
     // has not received.
     const platform::Variant& written =
         working->DeviceValue.IsEmpty() ? working->TransientValue : working->DeviceValue;
-    element->TransientValue = written;
+    element->StoreValue(nullptr, written);
     element->DeviceValue = written;
     RequireContext()->Parameters()->DataChanged(target, "");
 }
@@ -235,6 +237,7 @@ bool MethodTemplate::ExitControls() {
 }
 
 void MethodTemplate::AfterUnregistered() {
+    EndDataModelRun();
     const auto context = GetDTMContext();
     if (!context) return;
     // An Init that failed after setting up lets go of what it set up.
@@ -303,9 +306,37 @@ bool MethodTemplate::IDDMethod_SetRunningFlag() {
         ShowMessage("unable_to_start_method");
         return false;
     }
-    element->TransientValue = platform::Variant(true);
+    element->StoreValue(nullptr, platform::Variant(true));
     m_bHoldsRunningFlag = true;
+    BeginDataModelRun();
     return true;
+}
+
+void MethodTemplate::BeginDataModelRun() {
+    if (m_bInDataModelRun) return;
+    const auto context = GetDTMContext();
+    if (!context) return;
+    m_bInDataModelRun = true;
+    datamodel::BeginMethodRun(*context);
+}
+
+bool MethodTemplate::RunOver() const {
+    return !m_bHoldsRunningFlag && Idle();
+}
+
+void MethodTemplate::EndDataModelRunWhenIdle() {
+    if (!m_bInDataModelRun || !RunOver()) return;
+    std::weak_ptr<widgets::Control> weak = Object();
+    platform::EventLoop::Current().Post([weak] {
+        const auto self = std::dynamic_pointer_cast<MethodTemplate>(weak.lock());
+        if (self && self->RunOver()) self->EndDataModelRun();
+    });
+}
+
+void MethodTemplate::EndDataModelRun() {
+    if (!m_bInDataModelRun) return;
+    m_bInDataModelRun = false;
+    if (const auto context = GetDTMContext()) datamodel::EndMethodRun(*context);
 }
 
 void MethodTemplate::IDDMethod_ResetRunningFlag() {
@@ -314,9 +345,10 @@ void MethodTemplate::IDDMethod_ResetRunningFlag() {
     if (const auto context = GetDTMContext()) {
         if (const auto element =
                 datamodel::AsDataElement(context->Parameters()->Item(kRunningFlag))) {
-            element->TransientValue = platform::Variant(false);
+            element->StoreValue(nullptr, platform::Variant(false));
         }
     }
+    EndDataModelRunWhenIdle();
 }
 
 void MethodTemplate::IDDMethod_ChangeState(int16_t NewState) {
@@ -512,6 +544,7 @@ void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& Invoke
                 }
             }
         }
+        EndDataModelRunWhenIdle();
         if (!m_bControlsUp) return;
         UpdateRowLock();
         HostReleasesPage();

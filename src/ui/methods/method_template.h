@@ -106,6 +106,7 @@ class MethodTemplate : public FrameControl,
     int16_t IDDMethod_MethodState() const override { return m_MethodState; }
     void IDDMethod_SetMethodState(int16_t value) override {
         m_MethodState = value < 0 ? int16_t{0} : value;
+        EndDataModelRunWhenIdle();
     }
     bool IDDMethod_IsMethodRunning() override { return m_MethodState > 0; }
     void IDDMethod_ChangeState(int16_t NewState) override;
@@ -240,11 +241,20 @@ class MethodTemplate : public FrameControl,
     // Opens or closes the rows to input: open while the page lock allows it and no exchange is
     // under way.
     void UpdateRowLock();
+    // The data model weighs the kept values a run changes at its end: the run begins with the
+    // running flag and ends once the method is idle again, looked at after the handling that
+    // brought it there (a Cancel's restore may start right after the state change), or when
+    // the method goes.
+    void BeginDataModelRun();
+    bool RunOver() const;
+    void EndDataModelRunWhenIdle();
+    void EndDataModelRun();
     std::string LockReason() const;
 
     MethodDesign m_Design;
     int16_t m_MethodState = 0;
     bool m_bHoldsRunningFlag = false;
+    bool m_bInDataModelRun = false;  // BeginDataModelRun without its end yet
     bool m_bDataSetLockAsked = false;
     bool m_bControlsUp = false;
     bool m_bRetryCountZero = false;

@@ -44,7 +44,7 @@ void AddTemporaryRecords(framework::DTMContext& context, std::span<const Tempora
         const auto recordElement = datamodel::AsDataElement(p.Item(name));
         datamodel::LoadElementTextsByKey(context, *recordElement);
         const auto header = datamodel::AsDataElement(p.Item(name + "header"));
-        header->TransientValue = header->InitialValue;
+        header->StoreValue(nullptr, header->InitialValue);
         for (const TemporaryValue& value : record.Values) {
             const platform::Variant initial =
                 value.ValueType == kSingle ? platform::Variant(value.Initial)
@@ -64,7 +64,7 @@ void AddTemporaryRecords(framework::DTMContext& context, std::span<const Tempora
                     single ? platform::Variant(value.Range->Max)
                            : platform::Variant(static_cast<int16_t>(value.Range->Max)));
             }
-            if (value.InitialShown) element->TransientValue = element->InitialValue;
+            if (value.InitialShown) element->StoreValue(nullptr, element->InitialValue);
             if (value.InitUnit != 0) element->nInitUnit = value.InitUnit;
             if (value.LoadTexts) datamodel::LoadElementTextsByKey(context, *element);
             if (value.UnitElement) {

@@ -313,7 +313,7 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
                 Element(RecordValue(state == 1 ? m_Output.Point1Binary : m_Output.Point2Binary)));
             const auto target =
                 datamodel::AsDataElement(Element(RecordValue(m_Output.CalFunction)));
-            target->TransientValue = source->TransientValue;
+            target->StoreValue(RequireContext().get(), source->TransientValue);
             if (m_bStopCalLoop) {
                 m_bStopCalLoop = false;
                 return;

@@ -162,6 +162,7 @@ void TrimCurrOut::StartTrim() {
     m_bCancelled = false;
     // The flag before the first change to the device: a refused claim sends nothing.
     if (!IDDMethod_SetRunningFlag()) return;
+    SaveTestCurrent();
     // Cancel writes back what the converter holds now, which the data set knows only after an
     // upload: the points are read first. The data set's own values come back at Cancel.
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
@@ -185,7 +186,7 @@ void TrimCurrOut::ResetTrimPoints() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         m_SavedDevice[i] = {element->DeviceValue, element->nUnit};
-        element->TransientValue = InCurrentUnit(*context, *element, element->InitialValue);
+        element->StoreValue(context.get(), InCurrentUnit(*context, *element, element->InitialValue));
         p.DataChanged(element, "");
     }
     if (!WriteTrimPoints()) {
@@ -200,7 +201,7 @@ void TrimCurrOut::RestoreDataSetValues() {
     const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        element->TransientValue = InPointUnit(i, m_SavedValue[i]);
+        element->StoreValue(RequireContext().get(), InPointUnit(i, m_SavedValue[i]));
         p.DataChanged(element, "");
     }
 }
@@ -210,6 +211,7 @@ void TrimCurrOut::CancelSequence() {
     NewRun();
     m_bCancelled = true;
     StopTestCurrent();
+    RestoreTestCurrent();
     IDDMethod_ChangeState(0);
     if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
     SetPointer(kHourglass);
@@ -226,7 +228,7 @@ void TrimCurrOut::RestoreTrimPoints() {
         // The converter's points before the start go out; the data set's values follow once
         // the write has completed. Both go back as the currents they were, whatever unit
         // "Current_Unit" selected since.
-        element->TransientValue = InPointUnit(i, ConverterPoint(i));
+        element->StoreValue(RequireContext().get(), InPointUnit(i, ConverterPoint(i)));
         p.DataChanged(element, "");
     }
     if (!WriteTrimPoints()) {
@@ -275,10 +277,32 @@ void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     // Fixed in amperes, the element's initial unit, and stored in the unit selected.
     const platform::Variant inUnit =
         InCurrentUnit(*context, *element, platform::Variant(milliamperes * kAmperesPerMilliampere));
-    element->TransientValue = platform::Variant(platform::CSng(inUnit));
+    element->StoreValue(RequireContext().get(), platform::Variant(platform::CSng(inUnit)));
     if (!StartExchange(TestCurrentRequest, {{m_Output.TestCurrent, true}}, false, false)) {
         SetPointer(kDefaultPointer);
     }
+}
+
+void TrimCurrOut::SaveTestCurrent() {
+    const auto element = datamodel::AsDataElement(Element(RecordValue(m_Output.TestCurrent)));
+    m_SavedTestCurrent = {{element->TransientValue, element->nUnit},
+                          {element->DeviceValue, element->nUnit},
+                          true};
+}
+
+void TrimCurrOut::RestoreTestCurrent() {
+    if (!m_SavedTestCurrent.Saved) return;
+    m_SavedTestCurrent.Saved = false;
+    const auto context = RequireContext();
+    const auto element = datamodel::AsDataElement(Element(RecordValue(m_Output.TestCurrent)));
+    const framework::HartUnits* units = datamodel::HartUnitsOf(*context);
+    const SavedPoint& value = m_SavedTestCurrent.Value;
+    const SavedPoint& device = m_SavedTestCurrent.Device;
+    element->StoreValue(context.get(),
+                        datamodel::ValueInElementUnit(units, *element, value.Value, value.Unit));
+    element->DeviceValue =
+        datamodel::ValueInElementUnit(units, *element, device.Value, device.Unit);
+    context->Parameters()->DataChanged(element, "");
 }
 
 bool TrimCurrOut::WriteTrimPoints() {

@@ -76,6 +76,10 @@ class TrimCurrOut : public PrintedMethod {
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
     void StopTestCurrent() { StopExchange(TestCurrentRequest); }
+    // The test current is the method's to set while it runs: Cancel gives the data set the
+    // value (and device value) it held at the start back.
+    void SaveTestCurrent();
+    void RestoreTestCurrent();
     // False when the write could not be started (message shown).
     bool WriteTrimPoints();
     void WriteWarmstart();
@@ -110,6 +114,12 @@ class TrimCurrOut : public PrintedMethod {
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
+    // The test current's value and device value at the start (Saved: not yet given back).
+    struct SavedTestCurrent {
+        SavedPoint Value;
+        SavedPoint Device;
+        bool Saved = false;
+    } m_SavedTestCurrent;
 };
 
 class Trim_Curr_Out_A final : public TrimCurrOut {

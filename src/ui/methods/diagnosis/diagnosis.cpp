@@ -358,13 +358,13 @@ void diagnosis::OnExchangeFinished(int /*index*/, const platform::Variant& Extra
 void diagnosis::ForgetStatusBytes(bool overGdc) {
     framework::Parameters& p = *RequireContext()->Parameters();
     if (const auto source = datamodel::AsDataElement(p.Find(overGdc ? kStatusGdc : kStatusHart))) {
-        source->TransientValue = platform::Variant();
+        source->StoreValue(nullptr, platform::Variant());
     }
     for (const StatusByteRow& row : kStatusBytes) {
         if (overGdc && !row.OverGdc) continue;
         const auto element = datamodel::AsDataElement(p.Find(row.Element));
         if (!element) continue;
-        element->TransientValue = platform::Variant();
+        element->StoreValue(nullptr, platform::Variant());
         element->SetValidity(false);
         p.DataChanged(element, "");
     }
@@ -415,7 +415,7 @@ void diagnosis::AddIdentElementGdc() {
         recordElement->HARTParamWriteCommand = kGdcCommand;
         const auto header = datamodel::AsDataElement(p.Item(record + "header"));
         header->Temporary = true;
-        header->TransientValue = header->InitialValue;
+        header->StoreValue(nullptr, header->InitialValue);
         const auto member = datamodel::CreateDataElement(p, MemberName(row), platform::Variant(),
                                                          datamodel::dvtByteArray, kIdentGdcBytes);
         member->Temporary = true;

@@ -209,7 +209,7 @@ void GDC_Unit_to_HART::AddTemporaryParameters() {
     mode->SetControlType(datamodel::pctList);
     mode->RequiredUserLevel = 2;
     datamodel::LoadElementTextsByKey(*context, *mode);
-    mode->TransientValue = mode->InitialValue;
+    mode->StoreValue(RequireContext().get(), mode->InitialValue);
     p.DataChanged(mode, "");
 
     const UnitRecords& units = Units();
@@ -315,7 +315,7 @@ bool GDC_Unit_to_HART::CopyUnits(bool stored) {
     framework::Parameters& p = *RequireContext()->Parameters();
     for (size_t row = 0; row < kRowCount; ++row) {
         const auto target = Element(units.Value(row, false));
-        datamodel::AsDataElement(target)->TransientValue = source(row)->TransientValue;
+        datamodel::AsDataElement(target)->StoreValue(RequireContext().get(), source(row)->TransientValue);
         p.DataChanged(target, "");
     }
     return true;
@@ -327,8 +327,7 @@ void GDC_Unit_to_HART::ReadStoredHartUnits() {
     // Only what this read delivers may be copied.
     std::vector<ExchangeItem> items;
     for (size_t row = 0; row < kRowCount; ++row) {
-        datamodel::AsDataElement(Element(Units().Value(row, true)))->TransientValue =
-            platform::Variant();
+        datamodel::AsDataElement(Element(Units().Value(row, true)))->StoreValue(RequireContext().get(), platform::Variant());
         items.push_back({Units().Record(row, true), false});
     }
     if (!StartExchange(ReadRequest, items, true, true)) {

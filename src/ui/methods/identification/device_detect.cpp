@@ -413,7 +413,7 @@ std::string device_detect::OrderCode() const {
 
 void device_detect::SetOrderCode(const std::string& code) {
     const auto element = Element(kOrderCode);
-    datamodel::AsDataElement(element)->TransientValue = platform::Variant(code);
+    datamodel::AsDataElement(element)->StoreValue(nullptr, platform::Variant(code));
     RequireContext()->Parameters()->DataChanged(element, "");
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The one form of a value an element holds. Every value that enters an element's
+// TransientValue (typed, imported, loaded, initial, read, copied by a method) takes it, so two
+// values that are one value for the device are one value in the data set too: they compare
+// plainly, and storing one over the other changes nothing.
+//
+//  - A text that travels to the device ends before its trailing blanks and code-0 characters,
+//    as a read gives it; the coding fills the field again on the wire.
+//  - A number that is the element's present value once both are coded for the wire (divided
+//    by the scaling factor, for a device-specific element in the base unit of its unit
+//    element, in the coding's precision) is the present value: a Double a project brought
+//    stays a Double rather than becoming the Single a read or a page gives.
+//  - An integer of an integer element that equals its present integer is that integer, in the
+//    subtype the element holds it in.
+//
+// Other values are held as they come: an element may hold a value of another subtype than its
+// type (the Boolean "CommStatus" holds numbers, a twin a number's text), and a value that is
+// no number of its type keeps its form for the input validation to judge.
+
+#include "datamodel/data_element.h"
+#include "framework/dtm_context.h"
+#include "platform/variant.h"
+
+namespace datamodel {
+
+// The value in the element's own form, against what the element holds now. Without a context,
+// a device-specific number is compared in the element's unit rather than in the base unit.
+platform::Variant OwnForm(const framework::DTMContext* context, const clsDataElement& element,
+                          const platform::Variant& value);
+
+}  // namespace datamodel
