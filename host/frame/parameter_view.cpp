@@ -184,7 +184,7 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     row.Changed = ChangedSinceTransfer(stateOf);
     row.NeverSent = !selector && IsNeverTransferred(e, context);
     // The initial value in place of a refused stored value: a value must still be given.
-    const int32_t refused = stateOf.HoldsOwnRefusedStoredValue() ? datamodel::sfNeeded : 0;
+    const int32_t refused = stateOf.StandsInForRefusedValue() ? datamodel::sfNeeded : 0;
     row.State = StateOf(stateOf.StatusFlags() | refused, row);
     if (row.State == "device error") row.CommandError = CleanDisplayText(stateOf.CmdErr());
     return row;

@@ -19,8 +19,6 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
         Element.nUnit = static_cast<uint8_t>(NewUnit);
         return;
     }
-    // The initial value that stands in for a refused stored value stays the initial value.
-    const bool standIn = Element.HoldsOwnRefusedStoredValue();
     const std::array<platform::Variant*, 3> values = {&Element.DeviceValue, &Element.TransientValue,
                                                       &Element.PersistentValue};
     std::array<platform::Variant, 3> converted;
@@ -39,7 +37,8 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
     }
     for (size_t i = 0; i < values.size(); ++i) *values[i] = std::move(converted[i]);
     Element.nUnit = static_cast<uint8_t>(NewUnit);
-    if (standIn) Element.StandInForRefusedValue(&units);
+    // The initial value that stands in for a refused stored value stays the initial value.
+    Element.StandInForRefusedValue(&units);
 }
 
 platform::Variant ValueInElementUnit(const framework::HartUnits* units,

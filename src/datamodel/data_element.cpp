@@ -171,7 +171,7 @@ bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
     DeviceValue = platform::Variant();
     PersistentValue = platform::Variant();
     nUnit = nInitUnit;
-    ForgetRefusedStoredValue();
+    ResetValueState();
     return true;
 }
 
@@ -180,17 +180,9 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 }
 
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
-    return IsSentByADownload(context) && !HoldsRefusedStoredValue(context);
-}
-
-bool clsDataElement::IsSentByADownload(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
            CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
            !HoldsNoDeviceText(context);
-}
-
-bool clsDataElement::WithheldForRefusedValue(framework::DTMContext& context) {
-    return HoldsRefusedStoredValue(context) && IsSentByADownload(context);
 }
 
 bool clsDataElement::AnyOtherMemberOfRecord(
@@ -217,35 +209,6 @@ bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
         const platform::Variant& value = member.TransientValue;
         return value.IsEmpty() || (value.IsString() && value.StringRef().empty());
     });
-}
-
-// Any other value the element takes (typed, imported, a rule's or a twin's copy) is somebody's.
-bool clsDataElement::HoldsOwnRefusedStoredValue() const {
-    return m_Extra && m_Extra->RefusedStored && DeviceValue.IsEmpty() &&
-           platform::StrictEquals(TransientValue, m_Extra->RefusedStored->StandIn);
-}
-
-void clsDataElement::KeepRefusedStoredValue(platform::Variant value, platform::Variant unit) {
-    EnsureExtra().RefusedStored = Extra::Refused{std::move(value), std::move(unit), {}};
-}
-
-void clsDataElement::StandInForRefusedValue(const framework::HartUnits* units) {
-    if (!m_Extra || !m_Extra->RefusedStored) return;
-    TransientValue = ValueInElementUnit(units, *this, InitialValue, nInitUnit);
-    m_Extra->RefusedStored->StandIn = TransientValue;
-}
-
-void clsDataElement::ForgetRefusedStoredValue() {
-    if (m_Extra) m_Extra->RefusedStored.reset();
-}
-
-// The initial value that stands in for a refused stored one is nobody's value: sending it would
-// overwrite the device's own.
-bool clsDataElement::HoldsRefusedStoredValue(framework::DTMContext& context) const {
-    return HoldsOwnRefusedStoredValue() ||
-           AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {
-               return member.HoldsOwnRefusedStoredValue();
-           });
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {

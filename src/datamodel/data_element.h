@@ -306,21 +306,43 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) override;
     // A record with a read-only text member that holds no text.
     bool HoldsNoDeviceText(framework::DTMContext& context) const;
-    // The element holds, in place of a stored value the load refused, the initial value that
-    // replaced it (in the element's unit of the moment), and no device value: neither the user
-    // nor the device gave it. A record counts when one of its members does. Such a record is
-    // left out of every download and page write, which name it and send nothing
-    // (WithheldForRefusedValue), and a save keeps the refused entries as the project held them.
-    bool HoldsRefusedStoredValue(framework::DTMContext& context) const;
-    bool HoldsOwnRefusedStoredValue() const;
-    // A download would send the element (or record) but for a refused stored value it holds.
-    bool WithheldForRefusedValue(framework::DTMContext& context);
-    // A value the user gave (typed or imported) ends the above.
-    void ForgetRefusedStoredValue();
-    // Puts the initial value, converted into the element's unit of the moment, in place of the
-    // refused stored value: at the load, and again after each unit change (ChangeElementUnit),
-    // so the value shown is the default in the unit shown and a unit change gives nobody's
-    // value no standing.
+    // --- The project's hold on the value (data_element_validity.cpp) -----------------------
+    // The project holds no valid value here: the load refused the stored value (the initial
+    // value stands in for it), the value is marked with an input error, or it was copied from
+    // an element in that state. No write request carries such a value
+    // (BuildTransactionRequest refuses it and names ValueToSet). The load's refusal and a
+    // copy's state end only when the element takes a value the user typed or imported, or one
+    // a read stored into the data set (TakeGivenValue); an input error ends with a value that
+    // does not earn it.
+    bool HoldsNoValidValue() const;
+    // The element whose value is to be set to end the state: this one, or the one the value
+    // was copied from.
+    std::string ValueToSet() const;
+    // The initial value stands in for a stored value the load refused: its row shows
+    // "needed", a save keeps the refused entries as the project held them, and a unit change
+    // puts the initial value again in the new unit.
+    bool StandsInForRefusedValue() const;
+    // The load refused the stored value and unit: the initial value, converted into the
+    // element's unit, takes their place.
+    void RefuseStoredValue(platform::Variant value, platform::Variant unit,
+                           const framework::HartUnits* units);
+    // The element took a value the user imported, or one a read stored into the data set: the
+    // state ends.
+    void TakeGivenValue();
+    // The same for a value the user typed, whose change is handled between the two calls:
+    // while it is, TakesFirstGivenValue tells that the value ended a load's refusal or a
+    // copy's state, so that nothing derived from the stand-in (the numbers held in a user
+    // unit defined by a refused factor) is carried over to it.
+    void BeginTypedValue();
+    void EndTypedValue();
+    bool TakesFirstGivenValue() const;
+    // The element's value was just copied from source: it carries source's state (a copy of
+    // a value the project does not hold names source as the value to set), or ends a state
+    // an earlier copy gave it.
+    void CarryValueStateOf(const clsDataElement& source);
+    // Puts the initial value, converted into the element's unit of the moment, in place of
+    // the refused stored value (after a unit change, ChangeElementUnit), so the value shown is
+    // the default in the unit shown and a unit change gives nobody's value no standing.
     void StandInForRefusedValue(const framework::HartUnits* units);
     bool IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) override;
 
@@ -356,22 +378,26 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NameList UnitDependents;  // exists while IsUnit
         NameList CoupledElements;
         NameList OptionalDependents;
-        // The value and unit entries of a stored value the load refused, as the project held
-        // them, while the element holds the initial value in their place (StandIn).
-        struct Refused {
+        // The project holds no valid value here (HoldsNoValidValue, input errors aside).
+        struct NoValidValue {
+            // The value and unit entries of a stored value the load refused, as the project
+            // held them (Empty for a copy's state).
             platform::Variant Value;
             platform::Variant Unit;
-            platform::Variant StandIn;
+            bool Refused = false;
+            // The element a copy's value came from (nullptr for a refusal): a pooled path.
+            const std::string* CopiedFrom = nullptr;
         };
-        std::optional<Refused> RefusedStored;
+        std::optional<NoValidValue> NoValid;
+        // Set while the change of a first given value is handled (BeginFirstGivenValue).
+        bool FirstGivenValue = false;
     };
-    // The conditions of a download parameter but the refused stored value.
-    bool IsSentByADownload(framework::DTMContext& context);
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.
     bool AnyOtherMemberOfRecord(framework::DTMContext& context,
                                 const std::function<bool(const clsDataElement&)>& test) const;
-    void KeepRefusedStoredValue(platform::Variant value, platform::Variant unit);
+    // Drops the state at a new start (InitNew, a load) without a value given.
+    void ResetValueState();
 
     Extra& EnsureExtra();
     void SetProtectedBit(StatusFlagValue bit, bool value);

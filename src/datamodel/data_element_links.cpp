@@ -81,7 +81,9 @@ std::vector<std::string> clsDataElement::UnitDependedParameters() const {
 }
 
 void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context) {
-    if (!IsUnit()) return;
+    // A unit standing in for a refused stored one converts nothing: the dependents keep their
+    // numbers in the units they were stored in.
+    if (!IsUnit() || StandsInForRefusedValue()) return;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
     // The change handling of each dependent may change this list: walk the names of the start.
@@ -126,7 +128,8 @@ std::vector<std::string> clsDataElement::CoupledParameters() const {
 }
 
 void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
-    if (!IsCoupled()) return;
+    // The initial value standing in for a refused stored value is nobody's: never copied.
+    if (!IsCoupled() || StandsInForRefusedValue()) return;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
     const std::vector<std::string> names = NamesOf(m_Extra->CoupledElements);

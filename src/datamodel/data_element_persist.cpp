@@ -128,7 +128,7 @@ bool clsDataElement::IsNeverImported() const {
 bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::PropertyBag& PropBag,
                                                          framework::DTMContext& context) {
     const Variant persistentBefore = PersistentValue;
-    ForgetRefusedStoredValue();
+    ResetValueState();
     bool valueRead = false;
     Variant value;
     const Variant* stored = IgnoresStoredValue() ? nullptr : PropBag.Peek(Name);
@@ -214,8 +214,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         TransientValue = Variant();
         StoreValue(&context, InitialValue);
         if (valueRead) {
-            KeepRefusedStoredValue(TransientValue, unit);
-            StandInForRefusedValue(HartUnitsOf(context));
+            RefuseStoredValue(TransientValue, unit, HartUnitsOf(context));
             PersistentValue = persistentBefore;
         }
         context.ReportRefusedStoredValue(Name);
@@ -281,8 +280,7 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
             return;
         }
     }
-    KeepRefusedStoredValue(TransientValue, Variant(nUnit));
-    StandInForRefusedValue(HartUnitsOf(context));
+    RefuseStoredValue(TransientValue, Variant(nUnit), HartUnitsOf(context));
     PersistentValue = persistentBefore;
     context.ReportRefusedStoredValue(Name);
 }
@@ -298,12 +296,12 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
     }
     EntryNames entry(Name);
     try {
-        if (HoldsOwnRefusedStoredValue()) {
-            // What the project held stays until a value takes its place.
-            const Variant& kept = m_Extra->RefusedStored->Value;
+        if (StandsInForRefusedValue()) {
+            // What the project held stays until a value given to the element takes its place.
+            const Variant& kept = m_Extra->NoValid->Value;
             PropBag.WriteProperty(
                 Name, kept.IsByteArray() ? Variant(platform::BytesToHexString(kept)) : kept);
-            PropBag.WriteProperty(entry(".Unit"), m_Extra->RefusedStored->Unit);
+            PropBag.WriteProperty(entry(".Unit"), m_Extra->NoValid->Unit);
         } else {
             if (ValueType == dvtByteArray) {
                 PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(TransientValue)));
@@ -384,11 +382,14 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
 
     if (const auto descriptor = DOMNode.GetAttribute("descriptor")) SetDescription(*descriptor);
     DtmVariableImport result = DtmVariableImport::Unchanged;
+    // The document gives the value the element shows: the user's now.
+    if (offered && sameValue) TakeGivenValue();
     if (offered && !sameValue) {
         result = DtmVariableImport::Refused;
         if (!typed.IsNull() && unit != nUnit) typed = InOwnUnit(context, typed, unit);
         if (!typed.IsNull() && platform::VariantsEqual(typed, TransientValue)) {
             result = DtmVariableImport::Unchanged;
+            TakeGivenValue();
         } else if (!typed.IsNull()) {
             bool valid = false;
             try {
@@ -398,7 +399,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
             }
             if (valid) {
                 StoreValue(&context, typed);
-                ForgetRefusedStoredValue();
+                TakeGivenValue();
                 result = DtmVariableImport::Taken;
             }
         }

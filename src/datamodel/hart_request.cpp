@@ -11,6 +11,7 @@
 #include "datamodel/hart_units_source.h"
 #include "dtm/dtm_state.h"
 #include "dtm/trace.h"
+#include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
 #include "platform/code_page.h"
 #include "platform/vb_date.h"
@@ -365,6 +366,44 @@ void BuildElementRequest(DTMContext& context, HartTransaction& CommObj, clsDataE
 
 }  // namespace
 
+namespace {
+
+// The gate of every write: a request that would carry a value the project holds no valid value
+// for (HoldsNoValidValue) is not built, whichever writer asks for it. The error names the
+// record, or the element outside records, and the values to set.
+void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int32_t command) {
+    std::vector<clsDataElement*> carried;
+    if (!EndsWith(element.Name, "/")) {
+        carried.push_back(&element);
+    } else {
+        for (const framework::DataElementPtr& item :
+             context.Parameters()->GetParameterCollection(element.Name)) {
+            const DataElementRef member = AsDataElement(item);
+            if (member && member.get() != &element && !member->IsRecordHeader()) {
+                carried.push_back(member.get());
+            }
+        }
+    }
+    std::vector<std::string> toSet;
+    for (clsDataElement* value : carried) {
+        if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0) continue;
+        // A mark the present value no longer earns (its value was set again past a row, which
+        // recomputes the mark) is dropped rather than kept against the value.
+        value->DropUnearnedInputError(context);
+        if (!value->HoldsNoValidValue()) continue;
+        std::string path = value->ValueToSet();
+        if (std::find(toSet.begin(), toSet.end(), path) == toSet.end()) {
+            toSet.push_back(std::move(path));
+        }
+    }
+    if (toSet.empty()) return;
+    std::string text = element.Name + ": set ";
+    for (size_t i = 0; i < toSet.size(); ++i) text += (i == 0 ? "" : ", ") + toSet[i];
+    throw framework::NoValidValueError(platform::vbErrInvalidCall, text, "DataModel");
+}
+
+}  // namespace
+
 bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
                              const framework::DataElementPtr& pda) {
     const DataElementRef element = AsDataElement(pda);
@@ -376,6 +415,7 @@ bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, b
     CommObj.SecretData = dtm::IsSecretElement(element->Name);
     CommObj.EchoedRequestBytes = 0;
     CommObj.CarriedValues.clear();
+    if (bDownload) RefuseNoValidValues(DTMContext, *element, command);
     BuildElementRequest(DTMContext, CommObj, *element, bDownload);
     if (command == kCmdReadIdentStructure && !bDownload &&
         element->Name.starts_with(kIdentStructurePrefix)) {

@@ -210,6 +210,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
     if ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload) {
         element.StoreValue(&context, element.DeviceValue);
+        // A value read into the data set is the converter's: the project holds it now.
+        if (!bDownload && !shownOnly) element.TakeGivenValue();
         // A mark that judged the value just replaced (one a project brought) does not stay on
         // the device's value unless that value earns it too.
         element.DropUnearnedInputError(context);

@@ -483,7 +483,7 @@ void clsParamLink::UpdateStatusIcon() {
     } else if ((flags & sfInputErrorMask) != 0) {
         key = "InputErr";
         toolTip = Translate("paramicon_InputErr");
-    } else if ((flags & sfNeeded) != 0 || m_DataElement->HoldsOwnRefusedStoredValue()) {
+    } else if ((flags & sfNeeded) != 0 || m_DataElement->StandsInForRefusedValue()) {
         // Also the initial value in place of a refused stored value: no write sends it.
         key = "Needed";
         toolTip = Translate("paramicon_Needed");
@@ -603,7 +603,12 @@ void clsParamLink::TakeValue(const DataElementRef& element, const Variant& Value
     if (accepted) {
         // From here errors reach the caller.
         element->StoreValue(&context, Value);
-        element->ForgetRefusedStoredValue();
+        // A typed value is the user's: the project holds a valid value here from now on.
+        element->BeginTypedValue();
+        const struct Settle {
+            clsDataElement& element;
+            ~Settle() { element.EndTypedValue(); }
+        } settle{*element};
         ApplyDataChangeRules(element, context, 0);
         if (!m_DataElement) return;  // terminated meanwhile
         Announce(element);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "datamodel/param_link.h"
 #include "dtm/page_interfaces.h"
 #include "framework/ctl_parameter.h"
 #include "framework/parameters.h"
@@ -15,37 +14,9 @@ namespace datamodel {
 
 namespace {
 
-constexpr StatusFlagValue kBlocksWrite = sfInputErrorMask | sfNeeded;
-
 DataElementRef BoundElement(const framework::ctlParamSite& site, const widgets::Control& row) {
     const framework::ParamLinkPtr link = site.GetParamLink(row);
     return link ? AsDataElement(link->IPrivateParamLink_DataElement()) : nullptr;
-}
-
-// Raises the WithheldForRefusedValuesMessage when a row shows an element that is, or belongs
-// to, a record withheld for a refused stored value.
-void RefuseWithheldRecords(const std::vector<widgets::ControlPtr>& controls,
-                           framework::DTMContext& context, const framework::ctlParamSite& site) {
-    TransferNames named;
-    std::vector<std::string> lines;
-    for (const widgets::ControlPtr& control : controls) {
-        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
-        if (!row || row->ControlType() == framework::pctlCommandButton) continue;
-        DataElementRef unit = BoundElement(site, *row);
-        if (!unit) continue;
-        if (!unit->Name.ends_with("/") && context.Parameters()) {
-            if (DataElementRef record = unit->GetParentParameter(*context.Parameters())) {
-                unit = std::move(record);
-            }
-        }
-        if (named.Exists(unit->Name)) continue;
-        named.Add(unit->Name, unit->Name);
-        std::string line = WithheldForRefusedValueText(*unit, context);
-        if (!line.empty()) lines.push_back(std::move(line));
-    }
-    if (lines.empty()) return;
-    platform::RaiseError(platform::vbErrInvalidCall,
-                         WithheldForRefusedValuesMessage(lines, "nothing was written"));
 }
 
 }  // namespace
@@ -60,11 +31,6 @@ void CheckTransferParameter(clsDataElement& Element, bool bWrite, bool bMember,
                : Element.HARTParamReadCommand >= 0 && Element.ReadResponsePosition >= 0;
     if (!chosen && !addressed) {
         bSelected = bMember;
-        bAddressable = false;
-        return;
-    }
-    if (bWrite && (Element.StatusFlags() & kBlocksWrite) != 0) {
-        bSelected = false;
         bAddressable = false;
         return;
     }
@@ -108,33 +74,6 @@ bool AddTransferParameter(const DataElementRef& Element, framework::DataExchange
     return true;
 }
 
-std::string WithheldForRefusedValueText(clsDataElement& Unit, framework::DTMContext& DTMContext) {
-    if (!Unit.WithheldForRefusedValue(DTMContext)) return {};
-    std::vector<std::string> members;
-    if (Unit.HoldsOwnRefusedStoredValue()) members.push_back(Unit.Name);
-    if (Unit.Name.ends_with("/") && DTMContext.Parameters()) {
-        for (const framework::DataElementPtr& item :
-             DTMContext.Parameters()->GetParameterCollection(Unit.Name)) {
-            const DataElementRef member = AsDataElement(item);
-            if (member && member.get() != &Unit && member->HoldsOwnRefusedStoredValue()) {
-                members.push_back(member->Name);
-            }
-        }
-    }
-    std::string text = Unit.Name + ": set ";
-    for (size_t i = 0; i < members.size(); ++i) text += (i == 0 ? "" : ", ") + members[i];
-    return text;
-}
-
-std::string WithheldForRefusedValuesMessage(const std::vector<std::string>& lines,
-                                            const std::string& outcome) {
-    std::string message =
-        "Values of the project that were not loaded must be set, or uploaded, first; " + outcome +
-        ":";
-    for (const std::string& line : lines) message += "\r\n" + line;
-    return message;
-}
-
 void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWrite,
                                const std::vector<widgets::ControlPtr>& Controls,
                                framework::DTMContext& DTMContext,
@@ -149,13 +88,9 @@ void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWr
         if (const DataElementRef element = AsDataElement(link->IPrivateParamLink_DataElement())) {
             AddTransferParameter(element, Request, bWrite, DTMContext, added);
         }
-        if (bWrite) {
-            if (const auto paramLink = std::dynamic_pointer_cast<clsParamLink>(link)) {
-                paramLink->HandleParameterChange();
-            }
-        }
+        // An edit under way is the user's value: it is taken before the write.
+        if (bWrite) link->IPrivateParamLink_ValidateParameter();
     }
-    if (bWrite) RefuseWithheldRecords(controls, DTMContext, ParamSite);
 }
 
 float ScreenOrderKey(const widgets::Control& Control) {

@@ -5,10 +5,9 @@
 // (CollectPageParameterControls).
 //
 // A transfer moves whole records: a row bound to a record member queues the record (once per
-// gathering), with its header and all members; a record is written only when none of its
-// members carries an input error or the needed flag. Command buttons take no part. A write of
-// a page with a record that holds a refused stored value fails and names it
-// (WithheldForRefusedValueText): it would leave the user's other changes of that record out.
+// gathering), with its header and all members. Command buttons take no part. A record whose
+// value the project does not hold validly is queued all the same: the write request's
+// builder refuses it, and the write sends nothing (BuildTransactionRequest).
 
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ using TransferNames = platform::Collection<std::string>;
 
 // Whether Element takes part in a read (bWrite False) or write, as itself or (bMember True)
 // as a member of a record being transferred. bSelected: it is to be transferred (a member
-// always, unless a write meets its input error or needed flag); bAddressable: it has the
+// always); bAddressable: it has the
 // command and position for that direction, or is a transfer unit.
 void CheckTransferParameter(clsDataElement& Element, bool bWrite, bool bMember,
                             framework::DTMContext& DTMContext, bool& bSelected, bool& bAddressable);
@@ -37,22 +36,10 @@ void CheckTransferParameter(clsDataElement& Element, bool bWrite, bool bMember,
 bool AddTransferParameter(const DataElementRef& Element, framework::DataExchangeRequest& Request,
                           bool bWrite, framework::DTMContext& DTMContext, TransferNames& Added);
 
-// What a download or page write asks of the user before it sends Unit (a record, or an
-// element outside records) that is withheld for a refused stored value
-// (clsDataElement::WithheldForRefusedValue): "<Unit>: set <member>", the members that hold
-// the initial value in place of the refused one joined by ", "; empty when it is not withheld.
-std::string WithheldForRefusedValueText(clsDataElement& Unit, framework::DTMContext& DTMContext);
-
-// The report of a transfer that sends nothing for the lines of WithheldForRefusedValueText;
-// what names the transfer's outcome ("nothing was downloaded").
-std::string WithheldForRefusedValuesMessage(const std::vector<std::string>& lines,
-                                            const std::string& outcome);
-
 // The page's rows in Controls order, command buttons skipped: each row's element (or its
-// record) is queued once. For a write each of these rows then commits its pending edit; a
-// write whose rows show a record withheld for a refused stored value then raises the
-// WithheldForRefusedValuesMessage, so nothing is written. Errors of the request or of a link
-// reach the caller.
+// record) is queued once. For a write each of these rows then commits an edit under way
+// (IPrivateParamLink_ValidateParameter); a row the user did not edit changes nothing. Errors
+// of the request or of a link reach the caller.
 void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWrite,
                                const std::vector<widgets::ControlPtr>& Controls,
                                framework::DTMContext& DTMContext,

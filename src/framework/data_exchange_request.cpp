@@ -16,6 +16,7 @@
 #include "framework/hart_transaction.h"
 #include "framework/i_private_data_model.h"
 #include "framework/i_private_process.h"
+#include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
 #include "platform/guid.h"
@@ -87,6 +88,9 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         // Answers stored whose change handling raised an error, and the first of them.
         int RuleErrors = 0;
         std::string FirstRuleError;
+        // The report of a run that sent nothing: a write request the model refused to build
+        // for a value the project holds no valid value for.
+        std::string Refusal;
         std::shared_ptr<HartTransaction> Transaction;
         std::shared_ptr<CommunicationManager> Comm;
     };
@@ -338,6 +342,9 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             self->Current.reset();
             // The caller may terminate (unbind) this object when it learns the end.
             const std::weak_ptr<DTMContext> context = self->Context;
+            if (!run.Refusal.empty()) {
+                if (const auto owner = context.lock()) owner->ErrorMessage(run.Refusal);
+            }
             if (run.RuleErrors > 0) {
                 if (const auto owner = context.lock()) {
                     owner->ErrorMessage(
@@ -351,6 +358,31 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             // The caller has learnt the end first: its own handling may settle the same.
             if (run.Stored) DeviceUpdateEnded(context.lock());
         });
+    }
+
+    // Builds every write request of the run before the first goes out: one the model refuses
+    // for a value the project holds no valid value for (NoValidValueError) ends the run before
+    // anything is sent, and its end names each refused request. Other errors are left to the
+    // element's own step.
+    bool RefusesWrites(DTMContext& context) {
+        const auto model = context.DataModel();
+        std::vector<std::string> lines;
+        for (const Item& item : Current->Items) {
+            if (!item.Write) continue;
+            HartTransaction scratch;
+            try {
+                model->IPrivateDataModel_BuildTransactionRequest(context, scratch, true,
+                                                                 item.Element);
+            } catch (const NoValidValueError& error) {
+                lines.push_back(error.Description());
+            } catch (const std::exception&) {
+            }
+        }
+        if (lines.empty()) return false;
+        Current->Refusal = NoValidValuesMessage(lines);
+        Current->ExtraData = ceCodingError << 16;
+        Finish();
+        return true;
     }
 
     void FailConnect() {
@@ -445,6 +477,8 @@ int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivat
 
     if (impl.Current->Items.empty()) {
         impl.Finish();
+    } else if (impl.RefusesWrites(*context)) {
+        // Ended: nothing goes out.
     } else if (comm->IsConnected()) {
         impl.PostStep();
     } else {

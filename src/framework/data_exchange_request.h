@@ -21,6 +21,11 @@
 //     Flag2 (progress): OnProcessProgress(InvokeId, percent, Empty) after each answer.
 //   Methods pass True,True for single exchanges, True,False for the repeated exchanges of a
 //   calibration, False,False for repeated writes and polls.
+// - A write the data model refuses to build for a value the project holds no valid value for
+//   (NoValidValueError) is no coding error: every write request is built before the first
+//   goes out, and when one is refused nothing is sent; the run ends failed (ExtraData
+//   ceCodingError in the communication-error field, no element marked) and its end reports
+//   NoValidValuesMessage with each refused request's line through the context's ErrorMessage.
 // - Per transaction: the data model builds the request (an element without a command for that
 //   direction is skipped), the communication manager sends it, the model reads the answer
 //   with Parameters.DeviceUpdate True, and a busy answer that the model repeats

@@ -13,6 +13,7 @@
 #include "framework/hart_transaction.h"
 #include "framework/i_private_data_model.h"
 #include "framework/i_private_process.h"
+#include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
 #include "platform/vb_string.h"
@@ -92,6 +93,8 @@ std::vector<std::string> UncodableDownloadValues(DTMContext& context,
         try {
             model->IPrivateDataModel_BuildTransactionRequest(context, scratch, true, element);
             continue;
+        } catch (const NoValidValueError&) {
+            continue;  // the exchange refuses it before its first write and names it
         } catch (const std::exception&) {
             uncodable.push_back(element->IPrivateDataElement_Name());
         }

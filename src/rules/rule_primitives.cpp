@@ -159,15 +159,19 @@ bool TwinValuesEqual(const Variant& a, const Variant& b) {
 
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
                             std::string_view targetPath) {
+    // The initial value standing in for a refused stored value is nobody's: never copied.
+    if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
     target->StoreValue(nullptr, source->TransientValue);
+    target->CarryValueStateOf(*source);
     Announce(Params, target);
     return true;
 }
 
 bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
                                      std::string_view targetPath) {
+    if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
     // While a unit change converts the copies one after the other, the one not yet converted
@@ -177,6 +181,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
     datamodel::TakeUnitOfSource(context ? datamodel::HartUnitsOf(*context) : nullptr, *target,
                                 *source);
     target->StoreValue(nullptr, source->TransientValue);
+    target->CarryValueStateOf(*source);
     Announce(Params, target);
     return true;
 }

@@ -79,7 +79,9 @@ bool TwinValuesEqual(const platform::Variant& a, const platform::Variant& b);
 // Copies `source`'s TransientValue, with its stored type, into the element at `targetPath` and
 // announces it, unless that element holds the same value already (TwinValuesEqual). The copy
 // keeps its own unit: the twins of a concentration or diagnosis range or limit are records of
-// different quantities, each in the unit of its own record. True when it copied.
+// different quantities, each in the unit of its own record. The copy carries the source's
+// state (clsDataElement::CarryValueStateOf); the initial value standing in for a refused stored
+// value is never copied. True when it copied.
 bool CopyValueWhenDifferent(framework::Parameters& Params, const datamodel::DataElementRef& source,
                             std::string_view targetPath);
 

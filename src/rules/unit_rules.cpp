@@ -210,17 +210,21 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
         return;
     }
     const std::string text = UnitText(call.Params, unit);
+    // A factor given in place of a refused one defines the unit the values held in it were
+    // stored in: they stand as they were written, nothing is carried over.
+    const bool firstFactor = ElementAt(call.Params, unit.FactorElement)->TakesFirstGivenValue();
     switch (ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text)) {
         case DefinitionChange::kNone:
             // Nothing to carry over: converting out and back would only wear the values down.
             return;
+        case DefinitionChange::kConversion:
+            if (!firstFactor) break;
+            [[fallthrough]];
         case DefinitionChange::kTextOnly:
             // The values stand as they are; the notice shows the new text with them.
             DefineUnitInUse(call, units, unit, *factor, text);
             Announce(call.Params, unitElement);
             return;
-        case DefinitionChange::kConversion:
-            break;
     }
     if (!RedefinitionKeepsDependents(call, units, unit, *unitElement, *factor, text)) {
         RefuseFactor(call, units, unit, *unitElement);

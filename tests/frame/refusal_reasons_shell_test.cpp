@@ -190,7 +190,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          {kLoadReport,
           "\\| " + std::string(kText) + "\n[\\s\\S]*" + kLoadReport + "[\\s\\S]*\\| " + kText +
               "\n",
-          "nothing was downloaded:\n[^\n]*\\| p32391_32_user_unit_text_volumenfluss/: set " +
+          "nothing was sent:\n[^\n]*\\| p32391_32_user_unit_text_volumenfluss/: set " +
               std::string(kText) + "\n"},
          {"download finished"},
          {},

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -81,7 +82,7 @@ constexpr const char* kMassUnit =
     "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
 constexpr const char* kHartFullCurrent =
     "s42400_32_0x100x_strom_a_hart/p38031_32_stromausgang_a_100x_strom";
-constexpr const char* kWithheld = "must be set, or uploaded, first; nothing was ";
+constexpr const char* kWithheld = "must be set, or uploaded, first; nothing was sent:";
 
 // A value the project keeps with an input error (a list value outside its list, a number out
 // of range) keeps a full download from writing anything; the
@@ -120,8 +121,9 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
         SCOPED_TRACE(out + "\n--- errors:\n" + err);
         EXPECT_NE(out.find("input error"), std::string::npos);
         EXPECT_EQ(out.find("download finished"), std::string::npos);
-        EXPECT_NE(out.find("nothing was downloaded"), std::string::npos);
-        EXPECT_NE(out.find(std::string("| ") + c.record + "\n"), std::string::npos);
+        EXPECT_NE(out.find("nothing was sent"), std::string::npos);
+        EXPECT_NE(out.find(std::string("| ") + c.record + ": set " + c.path + "\n"),
+                  std::string::npos);
         EXPECT_NE(err.find("error: the download was not carried out"), std::string::npos);
 
         out_.str("");
@@ -475,7 +477,7 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
         const std::string after = out.substr(reopened);
         EXPECT_NE(before.find(std::string("value                  ") + c.valueAfter + "\n"),
                   std::string::npos);
-        EXPECT_NE(before.find(std::string(kWithheld) + "downloaded:"), std::string::npos);
+        EXPECT_NE(before.find(kWithheld), std::string::npos);
         EXPECT_NE(before.find(std::string("| ") + c.record + ": set " + c.refused + "\n"),
                   std::string::npos);
         EXPECT_EQ(before.find("download finished"), std::string::npos);
@@ -558,13 +560,13 @@ TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNoth
         EXPECT_FALSE(Script(c.script + "show " + c.refused + "\n"));
         std::string out = out_.str();
         SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
-        EXPECT_NE(out.find(std::string(kWithheld) + "downloaded:"), std::string::npos);
+        EXPECT_NE(out.find(kWithheld), std::string::npos);
         EXPECT_NE(out.find("| " + c.record + ": set " + c.refused + "\n"), std::string::npos);
         EXPECT_EQ(out.find("download finished"), std::string::npos);
         EXPECT_EQ(out.find("page written to the converter"), std::string::npos);
         EXPECT_NE(out.find("state                  needed\n"), std::string::npos);
         if (c.script.find("write") != std::string::npos) {
-            EXPECT_NE(out.find(std::string(kWithheld) + "written:"), std::string::npos);
+            EXPECT_NE(out.find("the page's write failed"), std::string::npos);
         }
         EXPECT_EQ(platform::CDbl(Device().Value(c.object, c.position)), c.kept);
 
@@ -573,6 +575,156 @@ TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNoth
         EXPECT_EQ(platform::CDbl(Device().Value(c.object, c.position)), c.sent);
         session_.reset();
     }
+}
+
+// A value the project file could not give (refused at the load, kept with an input error, or
+// copied from such a value) has one gate, where a write request is built: no writer puts its
+// record on the line. Each case prepares a project in a session of its own, spoils entries of
+// its file, and goes on in the same session (the simulated converter keeps its values): the
+// writes fail before their first request and name the record and the value to set, the
+// converter keeps what it held, and only a value given to the element frees it.
+TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
+    const std::string counterSetValue =
+        "s43307_32_zaehler_c_vorwahlwert_volumen_ein/p43306_32_zaehler_c_vorwahlwert_volumen";
+    const std::string counterSelector = "p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c";
+    const std::string volumeUnit =
+        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+    const std::string factor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    const std::string rangeD =
+        "s42425_32_messbereich_d_volumendurchfluss/p42224_32_100xxwert_volumendurchfluss_d";
+    const std::string massUnit = kMassUnit;
+    const std::string hartUnits = "nav\nnode \"HART units\"\npress next\n";
+    const std::string lowerLimit =
+        "s42414_32_stromausgang_a_begrenzung/p38003_32_stromausgang_a_untere_grenze";
+    const std::string volumeRangeA =
+        "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a";
+    const std::string massRangeA = kRangePath;
+    const std::string nonHartFullCurrent =
+        "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom";
+    const std::string refusal = "nothing was sent:";
+    const struct {
+        const char* name;
+        std::string prepare;  // in a new project folder, ends with the instance closed
+        std::vector<Entry> entries;
+        std::function<void(device::SimulatedDevice&)> converter;  // after the file is spoilt
+        std::string script;                                       // goes on in the session
+        std::vector<std::string> out;
+        std::vector<std::string> notOut;
+        std::vector<device::ObjectKey> kept;  // the converter's first values the script keeps
+    } cases[] = {
+        {"(a) a page write frees no default that stands in",
+         "new\nupload\nclose\n",
+         {{counterSetValue, 8, "abc"}},
+         [](device::SimulatedDevice& d) {
+             ASSERT_TRUE(d.SetValue({43307, 33}, 5, platform::Variant(0.25f)));
+         },
+         "open\nconnect\nnode \"Counter 1\"\nwrite\nwrite\nshow " + counterSetValue + "\n",
+         {refusal,
+          "\\| s43307_32_zaehler_c_vorwahlwert_volumen_ein/: set " + counterSetValue + "\n",
+          "state                  needed\n"},
+         {"page written to the converter"},
+         {{43307, 33}}},
+        {"(b) a shown-only read frees nothing",
+         "new\nset " + counterSelector + " 22\ndownload\nclose\n",
+         {{counterSelector, 8, "abc"}},
+         nullptr,
+         "open\nopen-ui 41\nwait 30s\nclose-ui 41\nshow " + counterSelector + "\ndownload\n",
+         {refusal, "\\| p42143_32_messwert_zaehler_c/: set " + counterSelector + "\n",
+          "state                  needed\n"},
+         {"download finished"},
+         {{42143, 33}}},
+        {"(c) a factor given back leaves its dependents as they were written",
+         "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD + " 15\nclose\n",
+         {{factor, 8, "abc"}},
+         nullptr,
+         "open\ndownload\nset " + factor + " 100\nshow " + rangeD + "\ndownload\n",
+         {refusal, "\\| p32389_32_user_unit_factor_volumenfluss/: set " + factor + "\n",
+          "value                  15 hl/s\n", "download finished"},
+         {"150 hl/s"},
+         {}},
+        {"(d) the HART units method copies a unit with an input error",
+         "new\nclose\n",
+         {{massUnit, 17, "200"}},
+         nullptr,
+         "open\nconnect\n" + hartUnits,
+         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n",
+          "\\| p4760_32_HART_UNIT_Massflow_Concxflow1/: set " + massUnit + "\n"},
+         {"have been written"},
+         {{14178, 33}, {4760, 33}}},
+        {"(d) the HART units method copies the stand-in of a refused unit",
+         "new\nset " + massUnit + " t/h\ndownload\n" + hartUnits + "press next\nnav close\nclose\n",
+         {{massUnit, 8, "abc"}},
+         nullptr,
+         "open\nconnect\n" + hartUnits,
+         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n"},
+         {"have been written"},
+         {{14178, 33}, {4760, 33}, {42210, 33}}},
+        {"(e) a page write with an input error in one record sends nothing",
+         "new\nupload\nsave\nclose\n",
+         {{lowerLimit, 2, "-300"}},
+         nullptr,
+         "open\nconnect\nnode \"Current output A\"\nenter \"Current output A upper limit\" "
+         "110\nwrite\n",
+         {refusal, "\\| s42414_32_stromausgang_a_begrenzung/: set " + lowerLimit + "\n"},
+         {"page written to the converter"},
+         {{42414, 33}}},
+        {"(f) a value the refusal names can be set where the configuration does not use it",
+         "new\nclose\n",
+         {{volumeRangeA, 5, "1e39"}},
+         nullptr,
+         "open\nset " + massRangeA + " 300\ndownload\nset " + volumeRangeA + " 540\nshow " +
+             massRangeA + "\ndownload\n",
+         {refusal, "\\| s42409_32_messbereich_a_volumendurchfluss/: set " + volumeRangeA + "\n",
+          "value                  300 kg/s\n", "download finished"},
+         {"not used in this configuration"},
+         {}},
+        {"(g) a stand-in is never copied onto its twin",
+         "new\nupload\nset " + std::string(kHartFullCurrent) + " 19\nclose\n",
+         {{kHartFullCurrent, 8, "abc"}},
+         nullptr,
+         "open\nset p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante"
+         " 4\nclose\nopen\nshow " +
+             nonHartFullCurrent + "\n",
+         {"value                  19 mA\n"},
+         {},
+         {}},
+    };
+    int project = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("gate-" + std::to_string(++project));
+        ASSERT_TRUE(Script(c.prepare)) << out_.str() << err_.str();
+        const std::filesystem::path file = std::filesystem::path(options_.Project) / kBagFile;
+        saved_ = ReadFile(file);
+        std::string xml = saved_;
+        for (const Entry& entry : c.entries) {
+            const std::regex property(
+                "<Property name=\"" +
+                std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
+                "\" type=\"[0-9]+\">[^<]*</Property>");
+            ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
+            xml = std::regex_replace(xml, property,
+                                     "<Property name=\"" + entry.key + "\" type=\"" +
+                                         std::to_string(entry.type) + "\">" + entry.text +
+                                         "</Property>");
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
+        if (c.converter) c.converter(session_->EnsureConverter().Device);
+        std::vector<platform::Variant> before;
+        for (const device::ObjectKey& key : c.kept) {
+            before.push_back(session_->EnsureConverter().Device.Value(key));
+        }
+        Script(c.script);
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        demo::testing::ExpectStreams(out, err_.str(), c.out, c.notOut, {});
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(platform::CStr(Device().Value(c.kept[i])), platform::CStr(before[i]))
+                << c.kept[i].Object;
+        }
+    }
+    session_.reset();
 }
 
 }  // namespace

@@ -63,76 +63,6 @@ std::string AsText(const platform::Variant& value) {
     }
 }
 
-// The elements of a full download (records and elements outside them) that would send a
-// value marked with an input error: a record is named when a member it writes is marked.
-std::vector<std::string> MarkedDownloadValues(framework::DTMContext& context) {
-    framework::Parameters& parameters = *context.Parameters();
-    std::vector<datamodel::DataElementRef> chosen;
-    std::vector<std::string> records;
-    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-        const datamodel::DataElementRef element = datamodel::AsDataElement(item);
-        if (!element) continue;
-        bool download = false;
-        try {
-            download = element->IPrivateDataElement_IsDownloadParam(context);
-        } catch (const std::exception&) {
-            download = false;
-        }
-        if (!download) continue;
-        chosen.push_back(element);
-        if (element->Name.ends_with("/")) records.push_back(platform::LCase(element->Name));
-    }
-    // A mark the present value no longer earns (its value was set again past a row, which
-    // recomputes the mark) is dropped rather than kept against the value.
-    const auto marked = [&context](datamodel::clsDataElement& element) {
-        element.DropUnearnedInputError(context);
-        return (element.StatusFlags() & datamodel::sfInputErrorMask) != 0;
-    };
-    std::vector<std::string> result;
-    for (const datamodel::DataElementRef& element : chosen) {
-        const std::string name = platform::LCase(element->Name);
-        const bool isRecord = name.ends_with("/");
-        const bool covered = std::any_of(records.begin(), records.end(), [&](const auto& record) {
-            return record != name && name.starts_with(record);
-        });
-        if (covered) continue;
-        bool holdsMark = !isRecord && marked(*element);
-        if (isRecord) {
-            for (const framework::DataElementPtr& item :
-                 parameters.GetParameterCollection(element->Name)) {
-                const datamodel::DataElementRef member = datamodel::AsDataElement(item);
-                if (member && member != element && member->WriteRequestPosition >= 0 &&
-                    marked(*member)) {
-                    holdsMark = true;
-                    break;
-                }
-            }
-        }
-        if (holdsMark) result.push_back(element->Name);
-    }
-    return result;
-}
-
-// The records (and elements outside records) of a full download that are withheld for a
-// refused stored value, each as WithheldForRefusedValueText tells it.
-std::vector<std::string> WithheldDownloadValues(framework::DTMContext& context) {
-    framework::Parameters& parameters = *context.Parameters();
-    std::vector<std::string> result;
-    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-        const datamodel::DataElementRef element = datamodel::AsDataElement(item);
-        if (!element) continue;
-        // A member is named with its record.
-        if (!element->Name.ends_with("/") && element->GetParentParameter(parameters)) continue;
-        try {
-            std::string line = datamodel::WithheldForRefusedValueText(*element, context);
-            if (!line.empty()) result.push_back(std::move(line));
-        } catch (const std::exception&) {
-            // An element whose state cannot be told is judged by the download itself.
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 bool DTMMain::IDtmOnlineParameter_UploadRequest(const std::string& InvokeId,
@@ -254,32 +184,6 @@ void DTMMain::FinishOrderCodeRead(const platform::Variant& ExtraData) {
     // A failed read leaves the previous code in the element: it is never compared.
     if (!OrderCodeReadSucceeded(ExtraData)) {
         RefuseDownload("Download NOT started, CNumber could not be read");
-        return;
-    }
-    // A value marked with an input error (out of range, outside its list, an unusable factor)
-    // is never sent: nothing is written.
-    const std::vector<std::string> marked = MarkedDownloadValues(*m_DTMContext);
-    if (!marked.empty()) {
-        std::string message =
-            "Values with an input error cannot be sent to the device; nothing was downloaded:";
-        std::string line = "Download NOT started, values with an input error:";
-        for (const std::string& path : marked) {
-            message += "\r\n" + path;
-            line += " " + path;
-        }
-        m_DTMContext->ErrorMessage(message);
-        RefuseDownload(line);
-        return;
-    }
-    // A record that holds a refused stored value would leave the user's other values of it
-    // out, and the data set would not be what the converter holds: nothing is written.
-    const std::vector<std::string> withheld = WithheldDownloadValues(*m_DTMContext);
-    if (!withheld.empty()) {
-        m_DTMContext->ErrorMessage(
-            datamodel::WithheldForRefusedValuesMessage(withheld, "nothing was downloaded"));
-        std::string line = "Download NOT started, values not loaded:";
-        for (const std::string& path : withheld) line += " " + path;
-        RefuseDownload(line);
         return;
     }
     bool fits = false;

@@ -315,7 +315,11 @@ bool GDC_Unit_to_HART::CopyUnits(bool stored) {
     framework::Parameters& p = *RequireContext()->Parameters();
     for (size_t row = 0; row < kRowCount; ++row) {
         const auto target = Element(units.Value(row, false));
-        datamodel::AsDataElement(target)->StoreValue(RequireContext().get(), source(row)->TransientValue);
+        const datamodel::DataElementRef copy = datamodel::AsDataElement(target);
+        copy->StoreValue(RequireContext().get(), source(row)->TransientValue);
+        // A code the project holds no valid value for goes with its state: the write names
+        // the unit to set and sends nothing.
+        copy->CarryValueStateOf(*source(row));
         p.DataChanged(target, "");
     }
     return true;
