@@ -33,8 +33,6 @@ namespace frame {
 
 namespace {
 
-constexpr const char* kBagSuffix = ".bag.xml";
-
 // A new document with the root FDT in the given default namespace and "fdt:" declared.
 std::shared_ptr<platform::XmlDocument> NewFdtDocument(const char* defaultNamespace) {
     auto doc = platform::XmlDocument::Create();
@@ -329,7 +327,7 @@ bool ReferenceFrame::WriteProject() {
         const std::string prefix = "Instance" + std::to_string(i + 1) + ".";
         bag.WriteProperty(prefix + "SystemTag", platform::Variant(m_Tags[i]));
         bag.WriteProperty(prefix + "ProgId", platform::Variant(std::string(kDtmProgId)));
-        bag.WriteProperty(prefix + "File", platform::Variant(m_Tags[i] + kBagSuffix));
+        bag.WriteProperty(prefix + "File", platform::Variant(m_Tags[i] + kInstanceFileSuffix));
     }
     return WriteFile(m_Folder / kProjectFile, bag.ToXml());
 }
@@ -365,7 +363,7 @@ bool ReferenceFrame::HasInstance(const std::string& systemTag) const {
 }
 
 std::filesystem::path ReferenceFrame::InstanceFile(const std::string& systemTag) const {
-    return m_Folder / (systemTag + kBagSuffix);
+    return m_Folder / (systemTag + kInstanceFileSuffix);
 }
 
 bool ReferenceFrame::ValidTag(const std::string& systemTag) {

@@ -170,6 +170,8 @@ bool IsValidSystemTag(const std::string& systemTag);
 class ReferenceFrame {
   public:
     static constexpr const char* kProjectFile = "project.xml";
+    // An instance's file is its system tag and this.
+    static constexpr const char* kInstanceFileSuffix = ".bag.xml";
     static constexpr const char* kDtmProgId = "kv83mt06_1_00.DTMMain";
 
     explicit ReferenceFrame(FrameSettings settings = {},
