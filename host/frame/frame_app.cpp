@@ -783,8 +783,15 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
         return byName;
     };
     const std::map<std::string, std::string> before = texts();
+    const size_t saves = instance->Container->Count("SaveRequest");
     ParameterImport result;
     result.Taken = parameter->IDtmParameter_SetParameters("FDT", parameterXml);
+    // The save the DTM asked for while it took the document (SaveRequested, which owes a save
+    // that failed to the next close).
+    const auto requests = instance->Container->Calls("SaveRequest");
+    for (size_t i = saves; i < requests.size(); ++i) {
+        if (!requests[i].Success) result.SaveFailure = m_LastError;
+    }
     const std::map<std::string, std::string> after = texts();
     for (const auto& [name, text] : after) {
         const auto was = before.find(name);

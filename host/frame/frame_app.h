@@ -122,11 +122,14 @@ struct DifferingValue {
 // What a parameter document brought into an instance: the DTM's answer, the elements whose
 // text in the instance's parameter document the import changed (by name) and, when it
 // answered False, the document's variables whose text differs from the instance's document
-// afterwards (the values it did not take, or took otherwise).
+// afterwards (the values it did not take, or took otherwise). The DTM asks the frame to save
+// the instance after an import: SaveFailure says why that save failed ("" when it was stored
+// or none was asked for); the values stay in the instance and the save is owed to its close.
 struct ParameterImport {
     bool Taken = false;
     std::vector<std::string> Changed;
     std::vector<DifferingValue> Differing;
+    std::string SaveFailure;
 };
 
 // A document the frame printed: the function call of the DTM's print request and the
