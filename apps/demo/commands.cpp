@@ -213,6 +213,27 @@ constexpr std::pair<const char*, const char*> kSections[] = {
     {"trend", "observation and simulation"},
 };
 
+// The commands whose argument names a file they write (or that answers a save or log file
+// dialog), and that argument: the name is checked before the command runs, so a name of a
+// file of the project writes, removes and asks nothing.
+constexpr std::pair<const char*, std::string CommandArgs::*> kWrittenFiles[] = {
+    {"export", &CommandArgs::Value},   {"click", &CommandArgs::Value},
+    {"trend", &CommandArgs::Value},    {"ui", &CommandArgs::SvgFile},
+    {"sample", &CommandArgs::SvgFile}, {"nav", &CommandArgs::SvgFile},
+    {"node", &CommandArgs::SvgFile},   {"svg", &CommandArgs::SvgFile},
+};
+
+// Runs the command once the file it writes passed the check.
+bool RunChecked(Session& s, const Command& command, const CommandArgs& args) {
+    for (const auto& [name, file] : kWrittenFiles) {
+        if (std::string_view(name) == command.Name && !(args.*file).empty() &&
+            !s.CheckWrittenFile(args.*file)) {
+            return false;
+        }
+    }
+    return command.Run(s, args);
+}
+
 void PrintHelp(Session& s) {
     s.Out() << "commands (\"COMMAND --help\" shows its arguments):\n";
     for (const Command& c : kCommands) {
@@ -311,7 +332,7 @@ int RunChain(const SessionOptions& options, const std::vector<ChainedCommand>& c
     session.Host().Interactive = interactive;
     bool ok = true;
     for (const ChainedCommand& c : chain) {
-        if (!c.Row->Run(session, c.Args)) {
+        if (!RunChecked(session, *c.Row, c.Args)) {
             ok = false;
             break;
         }
@@ -349,7 +370,7 @@ bool RunCommandWords(Session& session, const std::vector<std::string>& words) {
         session.Err() << "error: " << command->Name << ": " << e.what() << "\n";
         return false;
     }
-    const bool ok = command->Run(session, args);
+    const bool ok = RunChecked(session, *command, args);
     FollowKeptMethod(session);
     return ok;
 }

@@ -157,8 +157,11 @@ bool RunTrend(Session& s, const CommandArgs& a) {
             return false;
         }
         s.Host().OpenFileNames.push_back(a.Value);
+        s.Host().Refused.clear();
         if (!Press(s, *page, "cmdSelectFile")) return false;
-        if (page->ChosenCsvFile() != a.Value) return s.Error("the file was not taken");
+        if (page->ChosenCsvFile() != a.Value) {
+            return s.Error(s.Host().Refused.empty() ? "the file was not taken" : s.Host().Refused);
+        }
         s.Out() << fmt::format("  each run logs to {}\n", a.Value);
         return true;
     } else if (action == "svg") {

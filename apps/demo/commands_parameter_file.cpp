@@ -78,7 +78,14 @@ bool RunImport(Session& s, const CommandArgs& a) {
     s.Out() << fmt::format("  {} element{} changed\n", import->Changed.size(),
                            import->Changed.size() == 1 ? "" : "s");
     for (const std::string& path : import->Changed) s.Out() << "    " << path << "\n";
-    if (import->Taken) return true;
+    // The save the DTM asked for after the import failed: the values stay, not saved, and the
+    // next close saves them again (as after a failed save).
+    const bool saved =
+        import->SaveFailure.empty() ||
+        s.Error(fmt::format("the import of {} was not saved: {} (its values stay; the next "
+                            "close saves them again)",
+                            a.Value, import->SaveFailure));
+    if (import->Taken) return saved;
     if (frame::ParseParameterDocument(document).empty()) {
         return s.Error(a.Value +
                        " holds no parameter document the DTM could read (damaged or of another "

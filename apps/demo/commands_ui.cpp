@@ -348,6 +348,7 @@ bool RunClick(Session& s, const CommandArgs& a) {
     if (!a.Value.empty()) saveFiles.push_back(a.Value);
     const int failuresBefore = s.Host().FailureBoxes;
     const int declinedBefore = s.Host().DeclinedQuestions;
+    s.Host().Refused.clear();
     if (!found.front()->Click()) {
         saveFiles.clear();
         return s.Error(a.Path + " cannot be clicked now");
@@ -361,6 +362,8 @@ bool RunClick(Session& s, const CommandArgs& a) {
     }
     s.Out() << fmt::format("  clicked {}\n", NameOf(*found.front()));
     Settle(s, *control);
+    // The dialog's answer did not pass the check of file names: the dialog was cancelled.
+    if (!s.Host().Refused.empty()) return s.Error(s.Host().Refused);
     if (!saveFiles.empty()) {
         saveFiles.clear();
         return s.Error("the click asked for no file name; " + a.Value + " is not used");

@@ -84,14 +84,24 @@ int ConsoleHost::Ask(int buttons) {
     }
 }
 
+std::optional<std::string> ConsoleHost::Answer(std::deque<std::string>& names, const char* dialog) {
+    std::string file = std::move(names.front());
+    names.pop_front();
+    const std::string refusal = RefuseFile ? RefuseFile(file) : std::string();
+    if (!refusal.empty()) {
+        m_Out << "  (" << dialog << ": " << file << " refused, the dialog cancelled)\n";
+        Refused = refusal;
+        return std::nullopt;
+    }
+    m_Out << "  (" << dialog << ": " << file << ")\n";
+    return file;
+}
+
 std::optional<std::string> ConsoleHost::GetOpenFileName(const std::string& /*title*/,
                                                         const std::string& /*filter*/,
                                                         const std::string& /*initialFile*/) {
     if (OpenFileNames.empty()) return std::nullopt;
-    std::string file = std::move(OpenFileNames.front());
-    OpenFileNames.pop_front();
-    m_Out << "  (file dialog: " << file << ")\n";
-    return file;
+    return Answer(OpenFileNames, "file dialog");
 }
 
 std::optional<std::string> ConsoleHost::GetSaveFileName(const std::string& /*title*/,
@@ -102,10 +112,7 @@ std::optional<std::string> ConsoleHost::GetSaveFileName(const std::string& /*tit
                  "\"click BUTTON FILE\" gives one)\n";
         return std::nullopt;
     }
-    std::string file = std::move(SaveFileNames.front());
-    SaveFileNames.pop_front();
-    m_Out << "  (save dialog: " << file << ")\n";
-    return file;
+    return Answer(SaveFileNames, "save dialog");
 }
 
 }  // namespace demo

@@ -5,6 +5,7 @@
 // Texts are printed as the frame prints every text: padding stripped, no control characters.
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -26,6 +27,10 @@ class ConsoleHost : public platform::ConsoleHost {
     // without one the dialog is cancelled, a save dialog saying so.
     std::deque<std::string> OpenFileNames;
     std::deque<std::string> SaveFileNames;
+    // The check every file name passes before it answers a dialog: "" takes the name, else the
+    // refusal, with which the dialog is cancelled and which Refused keeps.
+    std::function<std::string(const std::string& file)> RefuseFile;
+    std::string Refused;
     // Boxes shown so far that only tell of a failure (an OK button with a critical or a
     // warning icon).
     int FailureBoxes = 0;
@@ -42,6 +47,8 @@ class ConsoleHost : public platform::ConsoleHost {
 
   private:
     int Ask(int buttons);
+    // The next name of the queue as the answer of a dialog, checked; nullopt: cancelled.
+    std::optional<std::string> Answer(std::deque<std::string>& names, const char* dialog);
 
     std::ostream& m_Out;
     std::istream& m_In;

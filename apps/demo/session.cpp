@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "dtm/main/dtm_main.h"
+#include "frame/project_file_guard.h"
 #include "framework/communication_manager.h"
 #include "framework/dtm_context.h"
 #include "platform/clock.h"
@@ -82,6 +83,9 @@ Session::Session(SessionOptions options, std::ostream& out, std::ostream& err, s
     for (const std::string& a : m_Options.Answers) {
         m_Host->Answers.push_back(platform::LCase(a) == "yes" ? platform::vbYes : platform::vbNo);
     }
+    m_Host->RefuseFile = [this](const std::string& file) {
+        return frame::ProjectFileRefusal(m_Options.Project, file);
+    };
     platform::SetHost(m_Host);
     frame::FrameSettings settings;
     settings.ProjectName = fs::path(m_Options.Project).filename().string();
@@ -112,6 +116,11 @@ uint64_t Session::FocusOrder(const std::string& invokeId) const {
 bool Session::Error(const std::string& text) {
     m_Err << "error: " << text << "\n";
     return false;
+}
+
+bool Session::CheckWrittenFile(const std::string& file) {
+    const std::string refusal = frame::ProjectFileRefusal(m_Options.Project, file);
+    return refusal.empty() ? true : Error(refusal);
 }
 
 bool Session::Check(bool ok) {

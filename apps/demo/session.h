@@ -67,6 +67,10 @@ class Session {
 
     // Reports an error; always false.
     bool Error(const std::string& text);
+    // A file name the user gives for writing (a command's FILE or --svg, a dialog's answer):
+    // true when it may be written, else reported (it names a file of the project,
+    // frame/project_file_guard.h).
+    bool CheckWrittenFile(const std::string& file);
 
     // --- Commands ------------------------------------------------------------------------
     bool New();

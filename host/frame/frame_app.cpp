@@ -33,8 +33,6 @@ namespace frame {
 
 namespace {
 
-constexpr const char* kBagSuffix = ".bag.xml";
-
 // A new document with the root FDT in the given default namespace and "fdt:" declared.
 std::shared_ptr<platform::XmlDocument> NewFdtDocument(const char* defaultNamespace) {
     auto doc = platform::XmlDocument::Create();
@@ -329,7 +327,7 @@ bool ReferenceFrame::WriteProject() {
         const std::string prefix = "Instance" + std::to_string(i + 1) + ".";
         bag.WriteProperty(prefix + "SystemTag", platform::Variant(m_Tags[i]));
         bag.WriteProperty(prefix + "ProgId", platform::Variant(std::string(kDtmProgId)));
-        bag.WriteProperty(prefix + "File", platform::Variant(m_Tags[i] + kBagSuffix));
+        bag.WriteProperty(prefix + "File", platform::Variant(m_Tags[i] + kInstanceFileSuffix));
     }
     return WriteFile(m_Folder / kProjectFile, bag.ToXml());
 }
@@ -365,7 +363,7 @@ bool ReferenceFrame::HasInstance(const std::string& systemTag) const {
 }
 
 std::filesystem::path ReferenceFrame::InstanceFile(const std::string& systemTag) const {
-    return m_Folder / (systemTag + kBagSuffix);
+    return m_Folder / (systemTag + kInstanceFileSuffix);
 }
 
 bool ReferenceFrame::ValidTag(const std::string& systemTag) {
@@ -785,8 +783,15 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
         return byName;
     };
     const std::map<std::string, std::string> before = texts();
+    const size_t saves = instance->Container->Count("SaveRequest");
     ParameterImport result;
     result.Taken = parameter->IDtmParameter_SetParameters("FDT", parameterXml);
+    // The save the DTM asked for while it took the document (SaveRequested, which owes a save
+    // that failed to the next close).
+    const auto requests = instance->Container->Calls("SaveRequest");
+    for (size_t i = saves; i < requests.size(); ++i) {
+        if (!requests[i].Success) result.SaveFailure = m_LastError;
+    }
     const std::map<std::string, std::string> after = texts();
     for (const auto& [name, text] : after) {
         const auto was = before.find(name);

@@ -122,11 +122,14 @@ struct DifferingValue {
 // What a parameter document brought into an instance: the DTM's answer, the elements whose
 // text in the instance's parameter document the import changed (by name) and, when it
 // answered False, the document's variables whose text differs from the instance's document
-// afterwards (the values it did not take, or took otherwise).
+// afterwards (the values it did not take, or took otherwise). The DTM asks the frame to save
+// the instance after an import: SaveFailure says why that save failed ("" when it was stored
+// or none was asked for); the values stay in the instance and the save is owed to its close.
 struct ParameterImport {
     bool Taken = false;
     std::vector<std::string> Changed;
     std::vector<DifferingValue> Differing;
+    std::string SaveFailure;
 };
 
 // A document the frame printed: the function call of the DTM's print request and the
@@ -170,6 +173,8 @@ bool IsValidSystemTag(const std::string& systemTag);
 class ReferenceFrame {
   public:
     static constexpr const char* kProjectFile = "project.xml";
+    // An instance's file is its system tag and this.
+    static constexpr const char* kInstanceFileSuffix = ".bag.xml";
     static constexpr const char* kDtmProgId = "kv83mt06_1_00.DTMMain";
 
     explicit ReferenceFrame(FrameSettings settings = {},

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,24 +38,66 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-// The temporary files of earlier saves of the file: ".NAME.tmp-" and the six characters that
-// mkstemp puts in. Only regular files are removed.
-void RemoveLeftovers(const std::filesystem::path& folder, const std::string& prefix) {
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr size_t kTemporaryRandom = 6;  // the characters mkstemp puts in
+
+// Is the descriptor's file the one the path names (no link followed)?
+bool Names(const char* path, int fd) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// The temporary files of earlier saves of the file that no writer holds any longer. A writer
+// holds an exclusive flock on its temporary file until it is renamed or removed, so a file
+// whose lock is taken here without waiting belongs to a save that ended without its rename
+// (its process gone, or its error path cut short); one whose lock is held is another run's
+// save in progress and stays. Only regular files are removed.
+void RemoveLeftovers(const std::filesystem::path& folder, const std::string& target) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
-        }
+        if (TargetOfTemporaryFile(it->path().filename().string()) != target) continue;
         std::error_code kind;
-        if (it->symlink_status(kind).type() == std::filesystem::file_type::regular) {
+        if (it->symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Checked once the lock is held: the name must still be the file that was locked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && Names(it->path().c_str(), fd)) {
             ::unlink(it->path().c_str());
         }
+        ::close(fd);
     }
 }
 
+// Creates the temporary file from the pattern and takes its lock. A clean-up of another run
+// that opened the new file before the lock was taken may hold it and remove it: then a new
+// one is made. -1 with errno set when none could be made.
+int CreateLockedTemporary(const std::string& pattern, std::vector<char>& name) {
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        name.assign(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && Names(name.data(), fd)) return fd;
+        ::close(fd);  // the clean-up that holds it removes it
+    }
+    errno = EBUSY;
+    return -1;
+}
+
 }  // namespace
+
+std::string TargetOfTemporaryFile(std::string_view name) {
+    if (name.size() < 2 + kTemporaryInfix.size() + kTemporaryRandom || name.front() != '.') {
+        return "";
+    }
+    const std::string_view head = name.substr(0, name.size() - kTemporaryRandom);
+    if (!head.ends_with(kTemporaryInfix)) return "";
+    return std::string(head.substr(1, head.size() - 1 - kTemporaryInfix.size()));
+}
 
 const char* WriteStepName(WriteStep step) {
     switch (step) {
@@ -76,10 +119,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
                          std::string& error, std::optional<WriteStep> failAt) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::string prefix = std::string(".").append(path.filename().string()).append(".tmp-");
-    std::string pattern = (folder / (prefix + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    const std::string target = path.filename().string();
+    const std::string pattern =
+        (folder / ("." + target + std::string(kTemporaryInfix) + "XXXXXX")).string();
+    std::vector<char> name;
 
     // The rename would replace a device node or FIFO by a regular file (and report success).
     struct stat old {};
@@ -88,7 +131,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
         error = "cannot write " + path.string() + ": it exists and is not a regular file";
         return false;
     }
-    RemoveLeftovers(folder, prefix);
+    RemoveLeftovers(folder, target);
 
     const auto fail = [&](WriteStep step) {
         error = "cannot write " + path.string() + " (" + WriteStepName(step) +
@@ -97,9 +140,16 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
     };
 
     int fd = -1;
-    if (!Step(WriteStep::Create, failAt, [&] { return (fd = ::mkstemp(name.data())) >= 0; })) {
+    if (!Step(WriteStep::Create, failAt,
+              [&] { return (fd = CreateLockedTemporary(pattern, name)) >= 0; })) {
         return fail(WriteStep::Create);
     }
+    // The lock lives as long as a descriptor of the file is open: this one is closed only after
+    // the rename (or the removal), so no clean-up removes the file before.
+    const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const auto release = [lockFd] {
+        if (lockFd >= 0) ::close(lockFd);
+    };
     // The file keeps the access rights of the one it replaces; a new one gets the usual ones.
     if (exists) {
         ::fchmod(fd, old.st_mode & 07777);
@@ -113,6 +163,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
         const int saved = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(name.data());
+        release();
         errno = saved;
         return fail(step);
     };
@@ -129,6 +180,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
               [&] { return ::rename(name.data(), path.c_str()) == 0; })) {
         return abandon(WriteStep::Rename);
     }
+    release();
     // The rename itself reaches the disk with the folder's entry; a failure here loses nothing.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

@@ -24,6 +24,10 @@ enum class WriteStep { Create, Write, Flush, Close, Rename };
 // The step's name as error texts give it ("create", "write", ...).
 const char* WriteStepName(WriteStep step);
 
+// The name of the file whose save a temporary file of that name belongs to (".NAME.tmp-" and
+// six characters gives NAME); "" for a name of no temporary file.
+std::string TargetOfTemporaryFile(std::string_view name);
+
 // Writes text to path as described above. On failure error holds the file, the step and the
 // system's reason (or that the target is not a regular file), and the file at path is as it
 // was. failAt makes that step fail (EIO).

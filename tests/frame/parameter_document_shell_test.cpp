@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
 #include "demo_session_fixture.h"
+#include "platform/atomic_file.h"
 #include "platform/vb_string.h"
 #include "session.h"
 
@@ -57,6 +59,62 @@ TEST_F(ParameterDocumentShellTest, SettingsGoOverAndTheOtherConvertersOwnValuesA
          "  value +2 s\n"},
         {"offered [^\n]*" + std::string(kTimeConstantA)},
         {"error: the DTM answered False: it refused a value of the document"});
+}
+
+// The save the DTM asks for after an import may fail (another run saved the project meanwhile,
+// or the folder takes no file): the import says so and fails, as save and close do, while the
+// imported values stay, shown as not saved, and the save is owed to the next close.
+TEST_F(ParameterDocumentShellTest, AnImportWhoseSaveFailsSaysSoAndKeepsItsValues) {
+    const std::string file = (folder_ / "a.xml").string();
+    Start("A");
+    ASSERT_TRUE(Script("new\nset Time_Unit min\nexport " + file + "\n")) << err_.str();
+    struct Row {
+        const char* Name;
+        const char* Reason;
+        std::function<void(demo::Session&, const std::filesystem::path& instanceFile)> Spoil;
+        std::function<void(demo::Session&, const std::filesystem::path& instanceFile)> Mend;
+    };
+    const Row rows[] = {
+        {"another run saved the project", "was changed on disk by another run",
+         [](demo::Session&, const std::filesystem::path& instanceFile) {
+             std::ofstream(instanceFile, std::ios::app) << "<!-- another run's save -->\n";
+         },
+         [](demo::Session&, const std::filesystem::path& instanceFile) {
+             std::filesystem::remove(instanceFile);
+         }},
+        {"the folder takes no file", "(rename)",
+         [](demo::Session& s, const std::filesystem::path&) {
+             s.Frame().InjectWriteFailure(platform::WriteStep::Rename);
+         },
+         [](demo::Session& s, const std::filesystem::path&) {
+             s.Frame().InjectWriteFailure(std::nullopt);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Start(std::string("P-") + row.Name);
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        const std::filesystem::path instanceFile = session_->Frame().InstanceFile("FT-101");
+        row.Spoil(*session_, instanceFile);
+
+        EXPECT_FALSE(Script("import " + file + "\nshow Time_Unit\nnav\n"));
+        EXPECT_NE(out_.str().find("import of " + file + ": True\n"), std::string::npos)
+            << out_.str();
+        EXPECT_TRUE(std::regex_search(
+            err_.str(), std::regex("error: the import of " + file + " was not saved: [^\n]*" +
+                                   std::regex_replace(row.Reason, std::regex("[()]"), "\\$&"))))
+            << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex("value +min\n"))) << out_.str();
+        EXPECT_NE(out_.str().find("The data set has changes that are not saved"), std::string::npos)
+            << out_.str();
+
+        // Owed to the close, which keeps the instance until the save reaches its file.
+        EXPECT_FALSE(Script("close\n"));
+        EXPECT_NE(err_.str().find("its data set was not saved"), std::string::npos) << err_.str();
+        row.Mend(*session_, instanceFile);
+        ASSERT_TRUE(Script("close\nopen\nshow Time_Unit\n")) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex("value +min\n"))) << out_.str();
+    }
 }
 
 // import reads a regular file of at most 16 MiB, as instance files are read, and says so when

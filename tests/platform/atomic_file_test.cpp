@@ -1,8 +1,11 @@
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -124,6 +127,39 @@ TEST_F(AtomicFileTest, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
     for (const char* kept :
          {".b.xml.tmp-Ab12Cd", ".a.xml.tmp-long_name", "a.xml.tmp-Ab12Cd", ".a.xml.tmp-folder"}) {
         EXPECT_TRUE(fs::exists(folder_ / kept)) << kept;
+    }
+}
+
+// A temporary file another writer still holds (its save in progress, its lock on the file)
+// is not a leftover: the clean-up leaves it, and removes it once the writer let go without
+// renaming it (its process gone). The other writer is a second descriptor of this process: a
+// flock belongs to the open file, not to the process.
+TEST_F(AtomicFileTest, TheCleanUpRemovesOnlyTemporaryFilesNoWriterHolds) {
+    const fs::path file = folder_ / "a.xml";
+    const fs::path held = folder_ / ".a.xml.tmp-Hold01";
+    std::ofstream(held) << "another run's save, half written";
+    const int writer = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "first", error)) << error;
+    EXPECT_EQ(Read(held), "another run's save, half written");
+    EXPECT_EQ(FilesInFolder(), 2u) << "the held file and the file written";
+
+    ::close(writer);
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "second", error)) << error;
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(Read(file), "second");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST(TemporaryFileName, NamesTheFileWhoseSaveItBelongsTo) {
+    EXPECT_EQ(platform::TargetOfTemporaryFile(".a.xml.tmp-Ab12Cd"), "a.xml");
+    EXPECT_EQ(platform::TargetOfTemporaryFile(".FT-101.bag.xml.tmp-zzzzzz"), "FT-101.bag.xml");
+    for (const char* none : {"a.xml.tmp-Ab12Cd", ".a.xml.tmp-Ab12C", ".a.xml.tmp-Ab12Cde",
+                             "..tmp-Ab12Cd", ".a.xml.tnp-Ab12Cd", ""}) {
+        EXPECT_EQ(platform::TargetOfTemporaryFile(none), "") << none;
     }
 }
 

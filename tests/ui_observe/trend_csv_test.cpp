@@ -15,6 +15,8 @@ namespace {
 using platform::Variant;
 using ui::observe::measured_values;
 
+constexpr const char* kHeaderLines = "Time\tMeasured_Value_1\t\tMeasured_Value_2\r\n\r\n";
+
 class TrendCsvTest : public ObserveTest {
   protected:
     std::shared_ptr<measured_values> OpenTrend(const std::string& id = "frame-1") {
@@ -196,6 +198,37 @@ TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWh
         EXPECT_TRUE(!fs::exists(c.File) || !fs::is_regular_file(fs::symlink_status(c.File)));
         ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
     }
+}
+
+// The log is written in place, but only into the file its run made: a name that is a hard link
+// of another file gets a file of its own at the start, and a name linked to another file
+// during the run is refused (said once); the other file keeps its content either way.
+TEST_F(TrendCsvTest, TheLogNeverWritesIntoAFileItDidNotMake) {
+    const fs::path other = Scratch() / "instance.xml";
+    std::ofstream(other) << "keep";
+    const fs::path file = Scratch() / "linked.csv";
+    fs::create_hard_link(other, file);
+    const auto page = OpenTrend();
+    ASSERT_NE(page, nullptr);
+    ChooseFile(*page, file);
+    const size_t messages = host->MsgBoxes().size();
+    Run(*page, 2);
+    EXPECT_EQ(ReadFile(other), "keep");
+    EXPECT_EQ(ReadFile(file).rfind(kHeaderLines, 0), 0u) << ReadFile(file);
+    EXPECT_EQ(fs::hard_link_count(other), 1u);
+    EXPECT_EQ(host->MsgBoxes().size(), messages);
+
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    const auto trend = page->Trend();
+    ASSERT_TRUE(RunUntil([&] { return trend->Points(0).size() >= 1; }));
+    fs::remove(file);
+    fs::create_hard_link(other, file);
+    const size_t points = trend->Points(0).size();
+    ASSERT_TRUE(RunUntil([&] { return trend->Points(0).size() >= points + 2; }));
+    ASSERT_TRUE(Click(*page, "cmdStartStop"));
+    EXPECT_EQ(ReadFile(other), "keep");
+    ASSERT_EQ(host->MsgBoxes().size(), messages + 1);
+    EXPECT_NE(host->MsgBoxes().back().prompt.find(file.string()), std::string::npos);
 }
 
 }  // namespace

@@ -785,7 +785,7 @@ void measured_values::WriteCsvHeader() {
     std::string path;
     if (!CsvLogWanted(path)) return;
     std::string error;
-    if (!WriteTrendCsvHeader(path, error)) CsvFailed(path, error);
+    if (!m_CsvLog.Start(path, error)) CsvFailed(path, error);
 }
 
 void measured_values::AppendCsvLine() {
@@ -798,7 +798,7 @@ void measured_values::AppendCsvLine() {
     TrendCsvLine line{time, Item("Value", 0)->Caption(), Item("Unit", 0)->Caption(),
                       Item("Value", 1)->Caption(), Item("Unit", 1)->Caption()};
     std::string error;
-    if (!AppendTrendCsvLine(path, line, error)) CsvFailed(path, error);
+    if (!m_CsvLog.Append(line, error)) CsvFailed(path, error);
 }
 
 }  // namespace ui::observe

@@ -29,6 +29,7 @@
 #include "framework/i_private_data_element.h"
 #include "ui/observe/ctl_trend.h"
 #include "ui/observe/observe_page.h"
+#include "ui/observe/trend_csv_log.h"
 
 namespace ui::observe {
 
@@ -95,6 +96,7 @@ class measured_values final : public ObservePage {
     std::array<double, 2> m_Min{0, 0};
     std::vector<framework::DataElementPtr> m_ReadRecords;
     std::string m_ChosenCsvFile;
+    TrendCsvLog m_CsvLog;  // the file of the run
     bool m_CsvFailureShown = false;
 };
 

@@ -8,6 +8,13 @@
 // The log writes only to a regular file: a path that names a symbolic link, a folder, a
 // device or anything else that is no regular file is refused, before anything is emptied.
 // A missing file is created (the folder must exist).
+//
+// A run's header puts a new file in place of the old one (the old name is removed first, so a
+// file the name was a hard link of keeps its content), and the run's lines go only into that
+// file: a name that no longer names it (replaced or linked anew meanwhile) is refused. So a log
+// written in place never writes into a file it did not make.
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -21,10 +28,20 @@ struct TrendCsvLine {
     std::string Value0, Unit0, Value1, Unit1;
 };
 
-// Creates the file or empties it, then writes the header line and the empty line. False
-// with the reason in error when the path is refused or a step fails.
-bool WriteTrendCsvHeader(const std::string& path, std::string& error);
-// Appends one sample line (creating the file when it is missing).
-bool AppendTrendCsvLine(const std::string& path, const TrendCsvLine& line, std::string& error);
+// The log file of one run.
+class TrendCsvLog {
+  public:
+    // Makes the file anew at path and writes the header line and the empty line. False with
+    // the reason in error when the path is refused or a step fails.
+    bool Start(const std::string& path, std::string& error);
+    // Appends one sample line to the file Start made (making it again when it is missing).
+    bool Append(const TrendCsvLine& line, std::string& error);
+
+  private:
+    std::string m_Path;
+    bool m_Made = false;  // m_Device and m_Inode name the file Start made
+    dev_t m_Device = 0;
+    ino_t m_Inode = 0;
+};
 
 }  // namespace ui::observe
