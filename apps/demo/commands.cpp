@@ -311,7 +311,11 @@ int RunChain(const SessionOptions& options, const std::vector<ChainedCommand>& c
     session.Host().Interactive = interactive;
     bool ok = true;
     for (const ChainedCommand& c : chain) {
-        if (!c.Row->Run(session, c.Args)) {
+        const bool done = c.Row->Run(session, c.Args);
+        // The method the command left current is noted: should it close on its own later, the
+        // commands on the current user interface name it.
+        FindCurrent(session);
+        if (!done) {
             ok = false;
             break;
         }
@@ -350,6 +354,9 @@ bool RunCommandWords(Session& session, const std::vector<std::string>& words) {
         return false;
     }
     const bool ok = command->Run(session, args);
+    // The method the command left current is noted before the session may close it: the
+    // commands on the current user interface then name it.
+    FindCurrent(session);
     FollowKeptMethod(session);
     return ok;
 }
