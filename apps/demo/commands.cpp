@@ -231,7 +231,11 @@ bool RunChecked(Session& s, const Command& command, const CommandArgs& args) {
             return false;
         }
     }
-    return command.Run(s, args);
+    const bool ok = command.Run(s, args);
+    // The method the command left current is noted before the session may close it: should it
+    // close on its own later, the commands on the current user interface name it.
+    FindCurrent(s);
+    return ok;
 }
 
 void PrintHelp(Session& s) {

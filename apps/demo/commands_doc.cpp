@@ -32,13 +32,12 @@ std::shared_ptr<ui::ctlNavigContainer> Navigation(Session& s) {
     };
     if (auto container = open()) return container;
     if (!s.EnsureOpen()) return nullptr;
-    const std::string id = s.Interfaces().Open(s.Tag(), 10);
+    const std::string id = s.OpenFunction(10);
     if (id.empty()) {
         s.Error(s.Interfaces().LastError());
         return nullptr;
     }
     s.NavigationId = id;
-    s.OpenFunctions[id] = 10;
     // A step of the print: noted on err, so that a printed document stands alone on out.
     s.Err() << fmt::format("  (navigation of {} open, invoke id {})\n", s.Tag(), id);
     return open();

@@ -20,14 +20,25 @@ namespace {
 constexpr int32_t kIdentificationFunction = 101;
 
 // The current user interface when it is the wizard (also the one the navigation hosts for its
-// node), else the one identify open opened.
+// node), else the one identify open opened; null (the reason reported) when there is none.
 std::shared_ptr<ui::methods::device_detect> OpenWizard(Session& s) {
-    if (auto current = std::dynamic_pointer_cast<ui::methods::device_detect>(CurrentControl(s))) {
-        return current;
+    const CurrentUserInterface current = FindCurrent(s);
+    if (auto wizard = std::dynamic_pointer_cast<ui::methods::device_detect>(current.Control)) {
+        return wizard;
     }
-    if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return nullptr;
-    return std::dynamic_pointer_cast<ui::methods::device_detect>(
-        s.Interfaces().Control(s.MethodId));
+    // A method that closed on its own is named, not passed over for another.
+    if (!s.ClosedOnItsOwn().empty()) {
+        s.Error(current.Refusal);
+        return nullptr;
+    }
+    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
+        if (auto kept = std::dynamic_pointer_cast<ui::methods::device_detect>(
+                s.Interfaces().Control(s.MethodId))) {
+            return kept;
+        }
+    }
+    s.Error("the device identification is not open (identify open)");
+    return nullptr;
 }
 
 bool Open(Session& s, const CommandArgs& a) {
@@ -55,10 +66,10 @@ bool Open(Session& s, const CommandArgs& a) {
         }
     }
     if (!s.EnsureConnected()) return false;
-    const std::string id = s.Interfaces().Open(s.Tag(), kIdentificationFunction);
+    const std::string id = s.OpenFunction(kIdentificationFunction);
     if (id.empty()) return s.Error(s.Interfaces().LastError());
     if (!std::dynamic_pointer_cast<ui::methods::device_detect>(s.Interfaces().Control(id))) {
-        s.Interfaces().Close(id);
+        s.CloseUserInterface(id);
         return s.Error("function 101 is not the device identification");
     }
     s.MethodId = id;
@@ -97,7 +108,7 @@ void DeclareIdentify(CLI::App& app, CommandArgs& args) {
 bool RunIdentify(Session& s, const CommandArgs& a) {
     if (a.Path == "open") return Open(s, a);
     const auto wizard = OpenWizard(s);
-    if (!wizard) return s.Error("the device identification is not open (identify open)");
+    if (!wizard) return false;
     if (a.Path == "option") {
         if (a.Value != "1" && a.Value != "2" && a.Value != "3") {
             return s.Error("identify option takes 1, 2 or 3");

@@ -28,19 +28,25 @@ namespace {
 constexpr int64_t kMethodBusyLimitMs = 120000;
 
 // The current user interface when it is a method (also a method the navigation hosts), else
-// the method opened by the command method.
+// the method opened by the command method; null (the reason reported) when there is none.
 std::shared_ptr<ui::methods::MethodTemplate> OpenMethod(Session& s) {
-    if (auto current = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(CurrentControl(s))) {
-        return current;
+    const CurrentUserInterface current = FindCurrent(s);
+    if (auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(current.Control)) {
+        return method;
     }
-    if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return nullptr;
-    return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
-        s.Interfaces().Control(s.MethodId));
-}
-
-bool NoMethod(Session& s) {
-    return s.Error(
-        "no device method is open (method NAME, or node with a method's node, opens one)");
+    // A method that closed on its own is named, not passed over for another.
+    if (!s.ClosedOnItsOwn().empty()) {
+        s.Error(current.Refusal);
+        return nullptr;
+    }
+    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
+        if (auto kept = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                s.Interfaces().Control(s.MethodId))) {
+            return kept;
+        }
+    }
+    s.Error("no device method is open (method NAME, or node with a method's node, opens one)");
+    return nullptr;
 }
 
 std::string ButtonText(const ui::methods::MethodTemplate& method, const char* name, bool enabled) {
@@ -156,14 +162,15 @@ bool FollowKeptMethod(Session& s) {
         std::dynamic_pointer_cast<ui::methods::MethodTemplate>(s.Interfaces().Control(s.MethodId));
     if (!method || !method->Idle()) return false;
     const std::string dropped = DroppedByTree(s, *method);
-    if (dropped.empty() || !s.CloseUserInterface(s.MethodId)) return false;
+    // Not the user's close: the commands on the current user interface name the method.
+    if (dropped.empty() || !s.CloseUserInterface(s.MethodId, false)) return false;
     s.Out() << fmt::format("  device method {} closed: {}\n", method->TypeName(), dropped);
     return true;
 }
 
 bool RunStep(Session& s, const CommandArgs&) {
     const auto method = OpenMethod(s);
-    if (!method) return NoMethod(s);
+    if (!method) return false;
     PrintStep(s, *method);
     return true;
 }
@@ -176,13 +183,13 @@ void DeclarePress(CLI::App& app, CommandArgs& args) {
 
 bool RunPress(Session& s, const CommandArgs& a) {
     auto method = OpenMethod(s);
-    if (!method) return NoMethod(s);
+    if (!method) return false;
     // A method the navigation hosts works on the converter as one that method opens: the
     // session connects first.
     if (method == NavigationPage(s)) {
         if (!s.EnsureConnected()) return false;
         method = OpenMethod(s);
-        if (!method) return NoMethod(s);
+        if (!method) return false;
     }
     const std::string button = platform::LCase(a.Value);
     const auto bar = method->ProgBar();
@@ -194,7 +201,8 @@ bool RunPress(Session& s, const CommandArgs& a) {
         return s.Error("the button " + button + " is not enabled");
     }
     SettleMethod(s, *method);
-    if (FollowKeptMethod(s) && OpenMethod(s) != method) return true;
+    // The method the press brought back to its start closed, its closing line printed.
+    if (FollowKeptMethod(s) && method->InvokeId().empty()) return true;
     PrintStep(s, *method);
     return true;
 }
@@ -218,7 +226,7 @@ bool RunAnswer(Session& s, const CommandArgs& a) {
 
 bool RunCloseMethod(Session& s, const CommandArgs&) {
     const auto method = OpenMethod(s);
-    if (!method) return NoMethod(s);
+    if (!method) return false;
     for (const std::string& id : s.Interfaces().OpenIds()) {
         if (s.Interfaces().Control(id) != method) continue;
         if (!s.CloseUserInterface(id)) return false;

@@ -177,13 +177,12 @@ std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
         return container;
     }
     if (!s.EnsureOpen()) return nullptr;
-    const std::string id = s.Interfaces().Open(s.Tag(), 10);
+    const std::string id = s.OpenFunction(10);
     if (id.empty()) {
         s.Error(s.Interfaces().LastError());
         return nullptr;
     }
     s.NavigationId = id;
-    s.OpenFunctions[id] = 10;
     s.Focus(id);
     s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
     const auto container = OpenContainer(s);

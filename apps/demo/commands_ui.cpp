@@ -10,13 +10,17 @@
 #include "commands.h"
 #include "commands_method.h"
 #include "commands_nav.h"
+#include "datamodel/data_element.h"
 #include "dtm/main/dtm_main.h"
 #include "frame/page_view.h"
 #include "frame/parameter_edit.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
 #include "framework/ctl_read_write.h"
+#include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
+#include "framework/online_process_manager.h"
+#include "framework/parameters.h"
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/vb_string.h"
@@ -65,10 +69,6 @@ void PrintLog(Session& s, const widgets::RichTextBox& log) {
     for (size_t i = first; i < lines.size(); ++i) s.Out() << "    | " << lines[i] << "\n";
 }
 
-bool NoneOpen(Session& s) {
-    return s.Error("no user interface is open (open-ui, nav, node or method opens one)");
-}
-
 // A button, check box or option button a user can click, as the form shows it.
 std::optional<std::string> ButtonText(const widgets::Control& control) {
     const auto* box = dynamic_cast<const widgets::CheckBox*>(&control);
@@ -108,11 +108,47 @@ std::shared_ptr<framework::DTMContext> ContextOf(Session& s) {
     return dtm ? dtm->DTMContext() : nullptr;
 }
 
+size_t RunningCommands(Session& s) {
+    const auto context = ContextOf(s);
+    const auto processes = context ? context->OnlineProcessManager() : nullptr;
+    return processes ? processes->RunningCommands() : 0;
+}
+
+// The end of the device command a command row's click started (more commands run than before
+// it): waits for it on the converter's clock and tells how it failed, as the row's element
+// holds the outcome: refused (a device error) or its answer lost or damaged (a communication
+// error). "" when it succeeded or no command started.
+std::string CommandFailure(Session& s, const framework::ctlParameter& row, size_t runningBefore) {
+    if (RunningCommands(s) <= runningBefore) return "";
+    s.Loop().RunUntil([&] { return RunningCommands(s) <= runningBefore; }, kBusyLimitMs);
+    const std::string name = NameOf(row);
+    if (RunningCommands(s) > runningBefore)
+        return fmt::format("the command of {} did not end", name);
+    const auto context = ContextOf(s);
+    const auto element =
+        context && context->Parameters()
+            ? datamodel::AsDataElement(context->Parameters()->Find(row.ParameterTag()))
+            : nullptr;
+    if (!element) return "";
+    const frame::ParameterRow state = frame::ParameterRowOf(*element, *context);
+    if (state.State == "comm error") {
+        return fmt::format(
+            "{}: the converter's answer to the command was lost or damaged ({}); it may have "
+            "been carried out or not",
+            name, frame::StateText(state));
+    }
+    if (frame::IsErrorState(state)) {
+        return fmt::format("{} was not carried out: the converter refused it ({})", name,
+                           frame::StateText(state));
+    }
+    return "";
+}
+
 // Reads or writes the current page through its read/write bar, as the navigation's tool bar
 // does, and waits for the transfer's end.
 bool Transfer(Session& s, bool write) {
-    const auto control = CurrentControl(s);
-    if (!control) return NoneOpen(s);
+    const auto control = CurrentOrReport(s);
+    if (!control) return false;
     const auto page = std::dynamic_pointer_cast<ui::pages::PageTemplate>(control);
     const auto transfer =
         std::dynamic_pointer_cast<framework::IPrivateGUIReadWriteSaveLoad>(control);
@@ -159,15 +195,37 @@ bool ObservesValues(int32_t function) {
 
 // --- The current user interface -----------------------------------------------------------------
 
-std::shared_ptr<widgets::UserControl> CurrentControl(Session& s) {
-    const std::vector<std::string> ids = s.Interfaces().OpenIds();
-    if (ids.empty()) return nullptr;
-    const bool focused = !s.FocusId.empty() && s.Interfaces().IsOpen(s.FocusId);
-    const auto control = s.Interfaces().Control(focused ? s.FocusId : ids.back());
-    if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
-        if (auto page = HostedPage(*container)) return page;
+CurrentUserInterface FindCurrent(Session& s) {
+    // A method that was current and closed without the user closing it leaves none current:
+    // another open user interface (a page of the navigation) is not what the user worked on.
+    if (const std::string closed = s.ClosedOnItsOwn(); !closed.empty()) {
+        return {"", nullptr,
+                fmt::format("no user interface is current: the device method {} closed on its "
+                            "own (node, method, open-ui, identify open or nav makes one current)",
+                            closed)};
     }
-    return control;
+    const std::vector<std::string> ids = s.Interfaces().OpenIds();
+    if (ids.empty()) {
+        return {"", nullptr, "no user interface is open (open-ui, nav, node or method opens one)"};
+    }
+    const bool focused = !s.FocusId.empty() && s.Interfaces().IsOpen(s.FocusId);
+    CurrentUserInterface current{focused ? s.FocusId : ids.back(), nullptr, ""};
+    current.Control = s.Interfaces().Control(current.InvokeId);
+    if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(current.Control)) {
+        if (auto page = HostedPage(*container)) current.Control = std::move(page);
+    }
+    s.NoteCurrentMethod(std::dynamic_pointer_cast<ui::methods::MethodTemplate>(current.Control));
+    return current;
+}
+
+std::shared_ptr<widgets::UserControl> CurrentControl(Session& s) {
+    return FindCurrent(s).Control;
+}
+
+std::shared_ptr<widgets::UserControl> CurrentOrReport(Session& s) {
+    CurrentUserInterface current = FindCurrent(s);
+    if (!current.Control) s.Error(current.Refusal);
+    return std::move(current.Control);
 }
 
 void PrintForm(Session& s, const widgets::UserControl& page) {
@@ -230,9 +288,8 @@ bool RunOpenUi(Session& s, const CommandArgs& a) {
     if (a.Function == 10) return OpenNavigation(s) != nullptr;
     if (!s.EnsureConnected()) return false;
     if (ObservesValues(a.Function)) s.EnsureConverter().Device.EnableLiveObservedValues();
-    const std::string id = s.Interfaces().Open(s.Tag(), a.Function);
+    const std::string id = s.OpenFunction(a.Function);
     if (id.empty()) return s.Error(s.Interfaces().LastError());
-    s.OpenFunctions[id] = a.Function;
     s.Focus(id);
     if (const auto control = s.Interfaces().Control(id)) SettlePage(s, *control);
     s.Out() << fmt::format("  user interface of function {} open (invoke id {})\n", a.Function, id);
@@ -247,9 +304,9 @@ void DeclareCloseUi(CLI::App& app, CommandArgs& args) {
 bool RunCloseUi(Session& s, const CommandArgs& a) {
     std::string id;
     if (a.Function < 0) {
-        const auto ids = s.Interfaces().OpenIds();
-        if (ids.empty()) return NoneOpen(s);
-        id = !s.FocusId.empty() && s.Interfaces().IsOpen(s.FocusId) ? s.FocusId : ids.back();
+        const CurrentUserInterface current = FindCurrent(s);
+        if (!current.Control) return s.Error(current.Refusal);
+        id = current.InvokeId;
     } else {
         for (const auto& [open, function] : s.OpenFunctions) {
             if (function == a.Function && s.Interfaces().IsOpen(open)) id = open;
@@ -268,8 +325,8 @@ bool RunCloseUi(Session& s, const CommandArgs& a) {
 // --- Working on the current user interface -----------------------------------------------------
 
 bool RunForm(Session& s, const CommandArgs&) {
-    const auto control = CurrentControl(s);
-    if (!control) return NoneOpen(s);
+    const auto control = CurrentOrReport(s);
+    if (!control) return false;
     if (const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(control)) {
         PrintStep(s, *method);
     } else if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
@@ -288,8 +345,8 @@ void DeclareEnter(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunEnter(Session& s, const CommandArgs& a) {
-    const auto control = CurrentControl(s);
-    if (!control) return NoneOpen(s);
+    const auto control = CurrentOrReport(s);
+    if (!control) return false;
     for (const widgets::ControlPtr& child : control->Controls()) {
         const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(child);
         if (!row || !Shown(*row) || !Names(*row, a.Path)) continue;
@@ -325,8 +382,8 @@ void DeclareClick(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunClick(Session& s, const CommandArgs& a) {
-    const auto control = CurrentControl(s);
-    if (!control) return NoneOpen(s);
+    const auto control = CurrentOrReport(s);
+    if (!control) return false;
     std::vector<widgets::ControlPtr> found;
     for (const widgets::ControlPtr& child : control->Controls()) {
         if (!Shown(*child) || !Names(*child, a.Path)) continue;
@@ -349,6 +406,7 @@ bool RunClick(Session& s, const CommandArgs& a) {
     const int failuresBefore = s.Host().FailureBoxes;
     const int declinedBefore = s.Host().DeclinedQuestions;
     s.Host().Refused.clear();
+    const size_t commandsBefore = RunningCommands(s);
     if (!found.front()->Click()) {
         saveFiles.clear();
         return s.Error(a.Path + " cannot be clicked now");
@@ -359,6 +417,13 @@ bool RunClick(Session& s, const CommandArgs& a) {
         return s.Error(fmt::format(
             "{} was not carried out: its question was answered No (answer yes before the click)",
             NameOf(*found.front())));
+    }
+    // A command row's click ends with its device command.
+    if (const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(found.front())) {
+        if (const std::string failure = CommandFailure(s, *row, commandsBefore); !failure.empty()) {
+            saveFiles.clear();
+            return s.Error(failure);
+        }
     }
     s.Out() << fmt::format("  clicked {}\n", NameOf(*found.front()));
     Settle(s, *control);
@@ -388,8 +453,8 @@ void DeclareSvg(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunSvg(Session& s, const CommandArgs& a) {
-    const auto control = CurrentControl(s);
-    if (!control) return NoneOpen(s);
+    const auto control = CurrentOrReport(s);
+    if (!control) return false;
     std::string error;
     if (!platform::WriteFileAtomically(a.SvgFile, ui::ControlPicture(*control), error)) {
         return s.Error(error);

@@ -5,9 +5,11 @@
 // into a row, click a button or a command row, read or write a parameter page, write its
 // picture.
 //
-// The current user interface is the one opened last that is still open (open-ui, nav, method);
-// for the navigation it is the page of the selected node, the container itself while it hosts
-// none.
+// The current user interface is the one opened or selected last that is still open (open-ui,
+// nav, node, method, identify open); for the navigation it is the page of the selected node,
+// the container itself while it hosts none. Once a method that was current has closed without
+// the user closing it (the tree dropped its node), none is current until the user makes one
+// current: the session never falls back to another open user interface then.
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +31,18 @@ struct CommandArgs;
 // The functions whose user interfaces read measured values that the converter then moves
 // (open-ui and a navigation node of the function switch them on).
 bool ObservesValues(int32_t function);
-// The current user interface; null while none is open.
+// The current user interface as the session finds it: the one place that decides it.
+struct CurrentUserInterface {
+    std::string InvokeId;                           // the hosted one (the navigation for its page)
+    std::shared_ptr<widgets::UserControl> Control;  // null when none is current
+    std::string Refusal;                            // why none is, as an error line says it
+};
+// Finds the current user interface and notes it when it is a method (Session::NoteCurrentMethod).
+CurrentUserInterface FindCurrent(Session& s);
+// The current user interface; null while none is.
 std::shared_ptr<widgets::UserControl> CurrentControl(Session& s);
+// The current user interface; null (the reason reported) while none is.
+std::shared_ptr<widgets::UserControl> CurrentOrReport(Session& s);
 // Prints a page as a form: its shown rows, then its shown buttons.
 void PrintForm(Session& s, const widgets::UserControl& page);
 // Lets the work a page starts on its own (its first read) end on the converter's clock, at

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
+#include "ui/frame/frame_control.h"
 
 namespace demo {
 
@@ -106,6 +107,33 @@ Session::~Session() {
 void Session::Focus(const std::string& invokeId) {
     FocusId = invokeId;
     m_FocusOrder[invokeId] = ++m_Focused;
+    NoteCurrentMethod(nullptr);
+}
+
+std::string Session::OpenFunction(int32_t functionId) {
+    const std::string id = m_UserInterfaces->Open(Tag(), functionId);
+    if (!id.empty()) OpenFunctions[id] = functionId;
+    return id;
+}
+
+void Session::NoteCurrentMethod(const std::shared_ptr<ui::FrameControl>& method) {
+    // A method whose start failed (a page showing its design) was never open.
+    const bool started = method && !method->InvokeId().empty();
+    m_CurrentMethod = started ? method : nullptr;
+    m_CurrentMethodName = started ? method->TypeName() : "";
+}
+
+bool Session::NotedMethodOpen() const {
+    const auto method = m_CurrentMethod.lock();
+    return method && !method->InvokeId().empty();
+}
+
+std::string Session::ClosedOnItsOwn() const {
+    return m_CurrentMethodName.empty() || NotedMethodOpen() ? "" : m_CurrentMethodName;
+}
+
+void Session::ForgetMethodClosedByUser(bool wasOpen) {
+    if (wasOpen && !NotedMethodOpen()) NoteCurrentMethod(nullptr);
 }
 
 uint64_t Session::FocusOrder(const std::string& invokeId) const {
@@ -193,7 +221,9 @@ bool Session::Save() {
 
 bool Session::Close() {
     if (!m_Frame->IsOpen(Tag())) return true;
+    const bool methodOpen = NotedMethodOpen();
     const bool ok = Check(m_Frame->CloseInstance(Tag()));
+    ForgetMethodClosedByUser(methodOpen);
     if (m_Frame->IsOpen(Tag())) {
         // A refused close keeps the instance and its user interfaces; one whose save failed
         // keeps the instance, but its user interfaces were closed before the save.
@@ -220,6 +250,7 @@ void Session::EndWithInstanceOpen() {
     NavigationId.clear();
     MethodId.clear();
     FocusId.clear();
+    NoteCurrentMethod(nullptr);
     if (m_Frame->IsOpen(Tag()) && !m_Frame->CloseInstance(Tag()) && m_Frame->IsOpen(Tag())) {
         Error(
             fmt::format("the program ends with {} open ({}); what it holds beyond its last "
@@ -234,8 +265,10 @@ void Session::EndWithInstanceOpen() {
             : std::string("its data set needed no save")));
 }
 
-bool Session::CloseUserInterface(const std::string& invokeId) {
+bool Session::CloseUserInterface(const std::string& invokeId, bool byUser) {
+    const bool methodOpen = NotedMethodOpen();
     if (!m_UserInterfaces->Close(invokeId)) return Error(m_UserInterfaces->LastError());
+    if (byUser) ForgetMethodClosedByUser(methodOpen);
     OpenFunctions.erase(invokeId);
     if (NavigationId == invokeId) NavigationId.clear();
     if (MethodId == invokeId) MethodId.clear();

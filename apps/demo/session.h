@@ -19,6 +19,10 @@
 #include "frame/user_interfaces.h"
 #include "platform/event_loop.h"
 
+namespace ui {
+class FrameControl;
+}
+
 namespace demo {
 
 struct SessionOptions {
@@ -56,8 +60,21 @@ class Session {
     // The user interface last opened or worked on (the current one while it is open).
     std::string FocusId;
     // Makes the user interface the one last opened or worked on (for the navigation: its node
-    // selected last).
+    // selected last): the user makes it current.
     void Focus(const std::string& invokeId);
+    // Opens the user interface of a function of the instance and keeps it open, known by its
+    // function (open-ui refuses a second one, close-ui FUNCTION closes it); its invoke id, or ""
+    // when it cannot be opened (Interfaces().LastError() says why).
+    std::string OpenFunction(int32_t functionId);
+    // The method found current last (the session finds the current user interface after every
+    // command and for every command that works on it), or null: it stays noted until the user
+    // makes a user interface current (Focus) or closes that method. A method that was started
+    // and no longer is counts as closed.
+    void NoteCurrentMethod(const std::shared_ptr<ui::FrameControl>& method);
+    // The name of the noted method once it has closed without the user closing it (on its own,
+    // or closed by the session or the navigation because the tree dropped its node): no user
+    // interface is current then. "" otherwise.
+    std::string ClosedOnItsOwn() const;
     // How recently the user interface was focused: higher is later, 0 never.
     uint64_t FocusOrder(const std::string& invokeId) const;
     const std::string& Tag() const { return m_Options.Tag; }
@@ -101,8 +118,11 @@ class Session {
     // its data set saved or needing no save, or still open with what it holds beyond its last
     // save lost. The session cannot host user interfaces afterwards.
     void EndWithInstanceOpen();
-    // Closes a hosted user interface and forgets it; false (reported) when it refuses.
-    bool CloseUserInterface(const std::string& invokeId);
+    // Closes a hosted user interface and forgets it; false (reported) when it refuses. byUser:
+    // the user asked for the close (close-ui, close-method, nav close); false for a close the
+    // session makes on its own, after which the commands on the current user interface name
+    // the method it closed.
+    bool CloseUserInterface(const std::string& invokeId, bool byUser = true);
 
     // --- Navigation (commands_nav.cpp) -------------------------------------------------
     // The invoke id of the navigation container the session keeps open; "" while none is.
@@ -133,8 +153,14 @@ class Session {
     // with factory values, which an upload or a page read brings into the project.
     void NoteFreshConverter();
 
+    // Forgets the noted method when it closed since wasOpen was taken (a close of the user's).
+    void ForgetMethodClosedByUser(bool wasOpen);
+    bool NotedMethodOpen() const;
+
     std::map<std::string, uint64_t> m_FocusOrder;
     uint64_t m_Focused = 0;
+    std::weak_ptr<ui::FrameControl> m_CurrentMethod;
+    std::string m_CurrentMethodName;  // "" while no method is noted
     SessionOptions m_Options;
     std::ostream& m_Out;
     std::ostream& m_Err;

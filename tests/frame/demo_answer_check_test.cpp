@@ -338,3 +338,64 @@ TEST_F(AnswerCheckTest, AnIdentificationStructureMustBeTheOneAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command row's click waits for its device command and fails when the converter refused it
+// or its answer was lost or damaged, naming which; a command carried out is "clicked". The
+// time its exchange takes passes on the converter's clock within the click.
+TEST_F(AnswerCheckTest, ACommandRowsClickTellsHowItsCommandEnded) {
+    const device::Target systemCommands = device::Target::Command(129);
+    const struct {
+        const char* name;
+        const char* node;
+        const char* row;
+        std::function<void(device::SimulatedDevice&)> fault;
+        const char* error;  // "" when the click succeeds
+        const char* state;  // the row's state in form right after the click
+    } cases[] = {
+        {"refused", "Service parameters", "Parameter COLDSTART",
+         [&](auto& d) { d.SetResponseCode(systemCommands, 16); },
+         "was not carried out: the converter refused it \\(device error: Access restricted\\)",
+         "device error: Access restricted"},
+        {"no answer", "Special functions", "Parameter ERRORRESET",
+         [&](auto& d) { d.SetSilent(systemCommands, true); },
+         "the converter's answer to the command was lost or damaged \\(comm error\\); it may "
+         "have been carried out or not",
+         "comm error"},
+        {"answered 0x88", "Special functions", "Parameter ERRORRESET",
+         [&](auto& d) { d.RewriteAnswers(systemCommands, Code(0x88, false), kAlways); },
+         "the converter's answer to the command was lost or damaged \\(comm error\\)",
+         "comm error"},
+        {"carried out", "Special functions", "Parameter ERRORRESET", [](auto&) {}, "", ""},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("command" + std::to_string(++number));
+        ASSERT_TRUE(Script(std::string("new\nconnect\nset ServicePassword 5190\nnode \"") + c.node +
+                           "\"\n"))
+            << Trace();
+        c.fault(Device());
+        const bool ok = Script(std::string("answer yes\nclick \"") + c.row + "\"\n");
+        EXPECT_EQ(ok, *c.error == 0) << Trace();
+        if (*c.error != 0) {
+            EXPECT_TRUE(std::regex_search(err_.str(), std::regex("error: ctlParameter[0-9]*\\("
+                                                                 "[0-9]+\\)(: | )" +
+                                                                 std::string(c.error))))
+                << Trace();
+            EXPECT_EQ(out_.str().find("clicked"), std::string::npos) << Trace();
+        } else {
+            EXPECT_NE(out_.str().find("clicked"), std::string::npos) << Trace();
+        }
+        // The command has ended: its row says how, without waiting.
+        Script("form\n");
+        const std::string form = out_.str();
+        const std::regex line("\n  " + std::string(c.row) + " +\\(command\\) *([^\n]*)\n");
+        std::smatch row;
+        ASSERT_TRUE(std::regex_search(form, row, line)) << Trace();
+        EXPECT_EQ(row[1].str(), *c.state == 0 ? "ok" : c.state) << Trace();
+    }
+}
+
+}  // namespace

@@ -73,4 +73,34 @@ TEST_F(DemoIdentTest, TerminalIdentifiesTheConverterThroughFunction101) {
     EXPECT_TRUE(session_->MethodId.empty());
 }
 
+// The identification identify open opened is function 101's user interface: close-ui 101 closes
+// it as close-ui does while it is current, also while another user interface is current.
+TEST_F(DemoIdentTest, CloseUiClosesTheIdentificationByItsFunction) {
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"by its function", "identify open\nclose-ui 101\n"},
+        {"the current one", "identify open\nclose-ui\n"},
+        {"by its function while the navigation is current", "identify open\nnav\nclose-ui 101\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_.Tag = "FT-" + std::to_string(++n);
+        session_.reset();
+        out_.str("");
+        err_.str("");
+        ASSERT_TRUE(Run(std::string("new\nconnect\n") + c.script)) << err_.str();
+        EXPECT_NE(out_.str().find("user interface of function 101 closed"), std::string::npos)
+            << out_.str();
+        EXPECT_TRUE(session_->MethodId.empty());
+        // Closed: opened again as new, not made current again.
+        out_.str("");
+        EXPECT_TRUE(demo::RunCommandWords(*session_, {"identify", "open"})) << err_.str();
+        EXPECT_NE(out_.str().find("device identification open (function 101"), std::string::npos)
+            << out_.str();
+    }
+}
+
 }  // namespace

@@ -416,7 +416,67 @@ TEST_F(NavigationAfterTransferTest, AMethodOpenedByNameClosesWhenTheTreeDropsIts
         EXPECT_NE(out_.str().find(closed), std::string::npos) << out_.str();
         err_.str("");
         EXPECT_FALSE(Run("press next\n"));
-        EXPECT_NE(err_.str().find("no device method is open"), std::string::npos) << err_.str();
+        EXPECT_NE(
+            err_.str().find("the device method " + std::string(c.Control) + " closed on its own"),
+            std::string::npos)
+            << err_.str();
+    }
+}
+
+// After a method that was current closes without the user closing it (the tree dropped its
+// node), no user interface is current: the commands on it refuse, naming that method, and
+// never work another open one (the navigation's zero point), until the user makes one current.
+TEST_F(NavigationAfterTransferTest, AfterAMethodClosesOnItsOwnNoUserInterfaceIsCurrent) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        const char* Open;     // opens the method while the navigation shows the zero point
+        const char* Close;    // makes it close on its own
+        const char* Control;  // the method's control
+        const char* Current;  // makes a user interface current again
+    };
+    const Case cases[] = {
+        {"calibration opened by name, an upload makes its terminal a pulse output", "QH520114CC",
+         "connect\nnode \"Zero-point calibration\"\nmethod Calib_Curr_out_A\n", "upload\n",
+         "Calib_Curr_out_A", "nav\n"},
+        {"trim opened by name, the service password withdrawn", "",
+         "connect\nnode \"Zero-point calibration\"\nset ServicePassword 5190\n"
+         "method Trim_Curr_Out_A\n",
+         "set ServicePassword 0000\n", "Trim_Curr_Out_A", "node \"Zero-point calibration\"\n"},
+        {"trim at work, the service password withdrawn, Cancel", "",
+         "connect\nnode \"Zero-point calibration\"\nset ServicePassword 5190\n"
+         "method Trim_Curr_Out_A\npress next\n",
+         "set ServicePassword 0000\npress cancel\n", "Trim_Curr_Out_A", "nav\n"},
+        {"calibration the navigation hosts, an upload drops its node", "QH520114CC",
+         "connect\nnode \"Current output A calibration\"\n", "upload\n", "Calib_Curr_out_A",
+         "node \"Zero-point calibration\"\n"},
+    };
+    const std::vector<std::string> refused = {
+        "press next\n", "step\n", "enter \"Source of the zero offset\" 1\n",
+        "click Next\n", "read\n", "write\n"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart(c.OrderCode);
+        ASSERT_TRUE(Run(c.Open)) << err_.str();
+        ASSERT_TRUE(Run(c.Close)) << err_.str();
+        const uint64_t sent = session_->Converter()->Line.SentFrom(hart::PipeSide::Master).Blocks;
+        for (const std::string& command : refused) {
+            SCOPED_TRACE(command);
+            out_.str("");
+            err_.str("");
+            EXPECT_FALSE(Run(command));
+            EXPECT_NE(err_.str().find("no user interface is current: the device method " +
+                                      std::string(c.Control) + " closed on its own"),
+                      std::string::npos)
+                << err_.str();
+            EXPECT_EQ(out_.str().find("Calib_Zero"), std::string::npos) << out_.str();
+        }
+        // Nothing went to the converter: no zero-point measurement started.
+        EXPECT_EQ(session_->Converter()->Line.SentFrom(hart::PipeSide::Master).Blocks, sent);
+        // A user interface the user makes current is worked on again.
+        ASSERT_TRUE(Run(c.Current)) << err_.str();
+        err_.str("");
+        EXPECT_TRUE(Run("form\n")) << err_.str();
     }
 }
 
