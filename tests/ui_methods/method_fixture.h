@@ -64,10 +64,14 @@ class MethodTest : public dtm_main_test::DtmMainTest {
     static void Press(ui::methods::MethodTemplate& method, const char* button) {
         method.ProgBar()->Button(button)->Click();
     }
-    // Next, then the loop runs until the method shows the step or a minute has passed.
+    // Next, then the loop runs until the method shows the step with no exchange under way (what
+    // the step drives answered once), or a minute has passed.
     bool NextUntilStep(ui::methods::MethodTemplate& method, int step) {
         Press(method, "cmdNext");
-        return RunUntil([&] { return method.ShownStep() == step && method.MousePointer() == 0; });
+        return RunUntil([&] {
+            return method.ShownStep() == step && method.MousePointer() == 0 &&
+                   !method.ExchangeUnderWay();
+        });
     }
     // Types a value into parameter row `index` and commits it.
     static void Enter(ui::methods::MethodTemplate& method, int index, const std::string& text) {

@@ -383,6 +383,44 @@ TEST_F(TrimCurrOutTest, FailedStartLeavesTheConverterAndTheDataSetTheirTrim) {
     }
 }
 
+// A restore that fails names the points the converter held in the unit shown, each in the
+// fewest digits that read back as the converter's Single, so that typing them in restores them.
+TEST_F(TrimCurrOutTest, FailedRestoreNamesTheConvertersPointsExactly) {
+    struct Case {
+        const char* Unit;
+        uint8_t Code;
+        const char* Point1;
+        const char* Point2;
+    };
+    const Case cases[] = {{"mA", 39, "4.2 mA", "20.1 mA"}, {"A", 180, "0.0042 A", "0.0201 A"}};
+    device->SetValue({23557, 33}, 5, platform::Variant(0.0042f));
+    device->SetValue({23558, 33}, 5, platform::Variant(0.0201f));
+    pipe.SetDelayByWireTime(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Unit);
+        ASSERT_TRUE(Upload("up"));
+        SetValue("Current_Unit", platform::Variant(c.Code));
+        const auto method =
+            OpenMethod<TrimCurrOut>("Trim_Curr_Out_A", std::string("nav.") + c.Unit + "$");
+        ASSERT_NE(method, nullptr);
+        const size_t boxes = host->MsgBoxes().size();
+        const int reads = ObjectRequests(23558, 33, false);
+        Press(*method, "cmdNext");
+        // The line falls silent once the points have been read: the reset write and the restore
+        // get no answer.
+        ASSERT_TRUE(RunUntil([&] { return ObjectRequests(23558, 33, false) > reads; }));
+        device->SetSilent(true);
+        ASSERT_TRUE(RunUntil([&] { return host->MsgBoxes().size() >= boxes + 2; }));
+        device->SetSilent(false);
+        ASSERT_TRUE(RunUntil([&] { return method->Idle(); }));
+        const std::string notRestored = platform::Replace(
+            platform::Replace(Text("trim_not_restored"), "%1", c.Point1), "%2", c.Point2);
+        EXPECT_EQ(MessagesSince(boxes),
+                  (std::vector<std::string>{Text("trim_not_started"), notRestored}));
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
+    }
+}
+
 TEST_F(TrimCurrOutTest, RefusedRunningFlagSendsNothing) {
     const auto calibration = OpenMethod("Calib_Curr_out_A", "nav.1$");
     ASSERT_TRUE(NextUntilStep(*calibration, 1));

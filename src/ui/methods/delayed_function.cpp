@@ -10,6 +10,7 @@
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
 #include "ui/methods/ignoring_errors.h"
+#include "ui/methods/working_copy.h"
 
 namespace ui::methods {
 
@@ -40,6 +41,10 @@ constexpr DelayedMember kZeroFunctionResults[] = {
 };
 constexpr DelayedFunctionRecord kZeroFunctions[] = {
     {"s1691_12_fkt_calib_zero_flow/", 1691, kZeroFunctionResults}};
+// The data set's zero-point record, where the converter stores what it measured.
+constexpr const char* kZeroDataSetResults[] = {
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent",
+    "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat"};
 constexpr DelayedMember kZeroDelayedResults[] = {
     {"ZERO_FLOW_OFFSET_PERCENT", 8, 8, 57, false},
     {"TEMPERATURE_WHEN_ZERO_CALIBRAT", 8, 12, 35, false},
@@ -83,7 +88,8 @@ const DelayedFunctionDesign kZeroCalibrationFunction{
     true,
     false,
     200,
-    nullptr};
+    nullptr,
+    kZeroDataSetResults};
 
 DelayedFunction::DelayedFunction(const DelayedFunctionDesign& design, IDelayedFunctionHost& host)
     : m_Design(design), m_Host(host) {}
@@ -109,6 +115,10 @@ void DelayedFunction::Init(const std::shared_ptr<framework::DTMContext>& context
 }
 
 void DelayedFunction::Terminate() {
+    // A start still on the line may yet be accepted: nobody will see its answer.
+    if (m_StartFunctionRequest && m_StartFunctionRequest->IsRunning() && m_StartRun == m_Run) {
+        ForgetResults();
+    }
     if (m_Timer) m_Timer->SetEnabled(false);
     SetPagesLocked(false);
     if (m_StartFunctionRequest) m_StartFunctionRequest->Terminate();
@@ -239,6 +249,7 @@ bool DelayedFunction::Start(const std::string& functionRecord) {
     }
     m_bCancelled = false;
     m_Function = functionRecord;
+    m_FunctionRecord = Element(functionRecord);
     ++m_Run;
     m_DurationUnknown = false;
     m_CheckingBusy = false;
@@ -271,6 +282,8 @@ bool DelayedFunction::OnProcessFinished(const std::string& InvokeId,
                                         const platform::Variant& ExtraData) {
     if (m_StartFunctionRequest && m_StartFunctionRequest->OwnsInvokeId(InvokeId)) {
         if (m_StartRun != m_Run) {
+            // Cancelled while the start was on the line: nobody follows the function.
+            if (StartMayHaveRun(false)) ForgetResults();
             if (m_Design.RefuseWhenCancelled) RemoveCalibCmdParam();
         } else {
             OnStartFinished(ExtraData);
@@ -312,7 +325,36 @@ void DelayedFunction::OnStartFinished(const platform::Variant& ExtraData) {
                              : "calibration_failed");
 }
 
+bool DelayedFunction::StartMayHaveRun(bool answerRead) const {
+    if (!m_FunctionRecord) return false;
+    switch (OutcomeOf(*m_StartFunctionRequest, m_FunctionRecord)) {
+        case RecordOutcome::Unknown:
+            return true;
+        case RecordOutcome::Taken: {
+            if (!answerRead || m_StartFunctionRequest->Attempts(m_FunctionRecord) > 1) return true;
+            try {
+                const auto control =
+                    datamodel::AsDataElement(Element(m_Function + kControlByte.Name));
+                return (platform::CByte(control->TransientValue) & kDelayedMask) == kDelayed;
+            } catch (const std::exception&) {
+                return true;
+            }
+        }
+        case RecordOutcome::NotSent:
+        case RecordOutcome::Refused:
+            return false;
+    }
+    return false;
+}
+
+void DelayedFunction::ForgetResults() {
+    if (const auto context = m_Context.lock())
+        ForgetDeviceValues(*context, m_Design.DataSetResults);
+}
+
 void DelayedFunction::RefuseStart(const std::string& key) {
+    // The converter may run the function all the same: what it stores is not known.
+    if (StartMayHaveRun(true)) ForgetResults();
     // Busy, failed or neither: the user gets Next or Cancel back.
     m_Host.DelayedPointer(kDefaultPointer);
     RemoveCalibCmdParam();
@@ -373,6 +415,7 @@ void DelayedFunction::Accept(bool durationKnown) {
         if (m_Text) m_Text->SetText("");
     }
     SetPagesLocked(true);
+    ForgetResults();
     const uint64_t run = m_Run;
     m_Host.OnFunctionAccepted();
     // A host that refused the function (Cancel) stops it here: no poll follows.

@@ -27,6 +27,13 @@
 // message and hand control back to the host (OnFunctionFailed); the pages are unlocked then
 // and on Cancel.
 //
+// The converter stores the function's result when the function ends, also after Cancel. So
+// whenever it may run the function, the data set's elements of the result (the design's
+// DataSetResults) lose their device values until the next read: when it accepts the start, and
+// when the DTM could not see whether it did (the start's answer lost or damaged, the start's
+// read sent more than once and the run not taken over, a start still on the line when a Cancel
+// made it stale or the page went).
+//
 // Exchanges started before the latest Start or Cancel are stale: their completions only
 // remove the records where the instance says so. The function and delayed-response records
 // are temporary elements: created by AddCalibCmdParam for one run, never stored, never part
@@ -72,6 +79,8 @@ struct DelayedFunctionDesign {
     int PauseAfterPollMs;     // after each poll started from a poll's completion
     const char* StartWrites;  // a record written in the start's request before the function
                               // record is read, or nullptr
+    // The data set's elements in which the converter stores the function's result.
+    std::span<const char* const> DataSetResults;
 };
 
 // The zero-flow calibration's function "s1691_12_fkt_calib_zero_flow/" and its delayed-
@@ -148,6 +157,12 @@ class DelayedFunction {
     void OnCheckPollFinished(const platform::Variant& ExtraData);
     // The delayed-response record names the started function as running.
     bool ReportsOwnFunctionRunning() const;
+    // The converter may run the function the start asked for: it accepted, or its answer was
+    // lost, or an earlier send of the start's read may have started it. `answerRead`: the
+    // function's records still hold the answer (else any answer counts as an acceptance).
+    bool StartMayHaveRun(bool answerRead) const;
+    // The data set's elements of the result lose their device values.
+    void ForgetResults();
     void Accept(bool durationKnown);
     // A start that ends without a run: default pointer, records removed, one message.
     void RefuseStart(const std::string& key);
@@ -173,6 +188,7 @@ class DelayedFunction {
     std::shared_ptr<widgets::ProgressBar> m_ProgressBar;
     std::shared_ptr<widgets::TextBox> m_Text;
     std::string m_Function;
+    framework::DataElementPtr m_FunctionRecord;  // of the last start; kept after its removal
     bool m_bCancelled = false;
     uint64_t m_Deadline = 0;
     int32_t m_DelaySeconds = 0;

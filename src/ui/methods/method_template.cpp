@@ -1,5 +1,6 @@
 #include "ui/methods/method_template.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -63,27 +64,6 @@ framework::DataElementPtr MethodTemplate::Element(const std::string& path) const
     return RequireContext()->Parameters()->Item(path);
 }
 
-void MethodTemplate::CopyWrittenValue(const std::string& from, const std::string& to) {
-    const auto target = Element(to);
-    const auto element = datamodel::AsDataElement(target);
-    const auto working = datamodel::AsDataElement(Element(from));
-    // The write's answer gave the working element the value the write carried as its device
-    // value; a value given to the working element since stays there, a change the converter
-    // has not received.
-    const platform::Variant& written =
-        working->DeviceValue.IsEmpty() ? working->TransientValue : working->DeviceValue;
-    element->StoreValue(nullptr, written);
-    element->DeviceValue = written;
-    RequireContext()->Parameters()->DataChanged(target, "");
-}
-
-void MethodTemplate::ForgetDeviceValue(const std::string& path) {
-    const auto target = Element(path);
-    datamodel::AsDataElement(target)->DeviceValue = platform::Variant();
-    // The value stays: nothing for the rules or the project, only the rows show it again.
-    RequireContext()->GUIManager()->ParameterChanged(target);
-}
-
 std::string MethodTemplate::RecordValue(const std::string& record) {
     return record + record.substr(0, record.empty() ? 0 : record.size() - 1);
 }
@@ -125,6 +105,7 @@ void MethodTemplate::InitControls() {
     }
     m_Requests.clear();
     m_RequestRun.assign(static_cast<size_t>(m_Design.RequestCount), 0);
+    m_RequestRound.assign(static_cast<size_t>(m_Design.RequestCount), 0);
     m_Waiting.assign(static_cast<size_t>(m_Design.RequestCount), {});
     for (int i = 0; i < m_Design.RequestCount; ++i) {
         auto request = std::make_shared<framework::DataExchangeRequest>();
@@ -187,10 +168,61 @@ bool MethodTemplate::ExchangeOwed() const {
 
 bool MethodTemplate::ExchangeUnderWay() const {
     for (size_t i = 0; i < m_Requests.size(); ++i) {
-        const bool repeated = i < 32 && (m_Design.RepeatedRequests & (1u << i)) != 0;
-        if (!repeated && m_Requests[i]->IsRunning()) return true;
+        if (!IsRepeated(i) && m_Requests[i]->IsRunning()) return true;
+    }
+    // A step waits for the first answer to what it drives.
+    return !m_bRepeatSettled && RepeatRunning();
+}
+
+bool MethodTemplate::RepeatRunning() const {
+    for (size_t i = 0; i < m_Requests.size(); ++i) {
+        if (IsRepeated(i) && m_Requests[i]->IsRunning() && m_RequestRun[i] == m_Run) return true;
     }
     return false;
+}
+
+bool MethodTemplate::RepeatUnanswered() const {
+    return RepeatRefused() || (m_Repeat != RepeatAnswer::Answered && RepeatRunning());
+}
+
+void MethodTemplate::BeginRepeat() {
+    m_Repeat = RepeatAnswer::Unanswered;
+    m_bRepeatSettled = false;
+    ++m_RepeatRound;
+}
+
+void MethodTemplate::NoteRepeatAnswer(size_t index, const platform::Variant& ExtraData) {
+    // An answer to what an earlier step drove tells nothing about this one.
+    if (m_RequestRound[index] != m_RepeatRound) return;
+    m_bRepeatSettled = true;
+    if (!ExchangeFailed(ExtraData)) {
+        m_Repeat = RepeatAnswer::Answered;
+    } else if (!AnswerLost(ExtraData)) {
+        m_Repeat = RepeatAnswer::Refused;
+    } else if (m_Repeat == RepeatAnswer::Answered) {
+        m_Repeat = RepeatAnswer::Unanswered;
+    }
+}
+
+void MethodTemplate::UpdateRepeatedStepLabels() {
+    const auto context = GetDTMContext();
+    if (!context || m_Design.RepeatedStepLabels.empty()) return;
+    const bool note = RepeatUnanswered();
+    for (const char* name : m_Design.RepeatedStepLabels) {
+        const auto label = Find(name);
+        if (!label) continue;
+        auto saved = std::find_if(m_LabelCaptions.begin(), m_LabelCaptions.end(),
+                                  [&](const auto& entry) { return entry.first == name; });
+        if (note) {
+            if (saved == m_LabelCaptions.end())
+                m_LabelCaptions.emplace_back(name, label->Caption());
+            label->SetCaption(
+                context->GetText(RepeatRefused() ? "repeat_refused" : "repeat_unanswered"));
+        } else if (saved != m_LabelCaptions.end()) {
+            label->SetCaption(saved->second);
+            m_LabelCaptions.erase(saved);
+        }
+    }
 }
 
 void MethodTemplate::SetControlsEnabled(bool bEnabled) {
@@ -199,7 +231,8 @@ void MethodTemplate::SetControlsEnabled(bool bEnabled) {
 }
 
 void MethodTemplate::UpdateRowLock() {
-    FrameControl::SetControlsEnabled(m_bRowsEnabled && !ExchangeUnderWay());
+    FrameControl::SetControlsEnabled(m_bRowsEnabled && !ExchangeUnderWay() && !RepeatUnanswered());
+    UpdateRepeatedStepLabels();
 }
 
 void MethodTemplate::WaitForOwedExchanges() {
@@ -364,12 +397,17 @@ void MethodTemplate::IDDMethod_ChangeState(int16_t NewState) {
         IDDMethod_SetMethodState(0);
         return;
     }
+    // What a new step drives is unanswered so far; a step after a refused one asks again.
+    const bool askAgain = NewState != 0 && NewState != m_MethodState && RepeatRefused();
+    if (NewState != m_MethodState || NewState == 0) BeginRepeat();
     OnEnterState(NewState);
     const StateButtons& buttons = m_Design.States[static_cast<size_t>(NewState)];
     SetWizardButtons(buttons.Back, buttons.Next, buttons.Cancel);
     ShowStep(PanelOfState(NewState));
     if (const auto bar = ProgBar()) bar->SetValue(NewState);
     IDDMethod_SetMethodState(NewState);
+    if (askAgain) RestartRepeatedRequests();
+    if (m_bControlsUp) UpdateRowLock();
 }
 
 // --- Template members ----------------------------------------------------------------------------
@@ -404,6 +442,13 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
     try {
         // A page whose node the tree no longer shows starts no run: its host releases it.
         if (Index == sbNext && HostReleasesPage()) return;
+        if (Index == sbNext && RepeatRefused() && m_MethodState != 0) {
+            // The converter refused what the step drives: Next asks again.
+            BeginRepeat();
+            RestartRepeatedRequests();
+            UpdateRowLock();
+            return;
+        }
         OnStepButton(Index);
         HostReleasesPage();
     } catch (const std::exception& error) {
@@ -465,6 +510,7 @@ bool MethodTemplate::StartExchange(int index, std::span<const ExchangeItem> item
         return false;
     }
     m_RequestRun[static_cast<size_t>(index)] = m_Run;
+    m_RequestRound[static_cast<size_t>(index)] = m_RepeatRound;
     Trace(traceMember, "ExecuteDataExchangeRequests succeeded");
     UpdateRowLock();
     return true;
@@ -474,6 +520,7 @@ void MethodTemplate::StopExchange(int index) {
     int32_t status = 0;
     Request(index).ClearRequests(status);
     Request(index).CloseConnection(status);
+    if (IsRepeated(static_cast<size_t>(index))) BeginRepeat();
     UpdateRowLock();
 }
 
@@ -526,6 +573,7 @@ void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& Invoke
     for (size_t i = 0; i < m_Requests.size(); ++i) {
         if (!m_Requests[i]->OwnsInvokeId(InvokeId)) continue;
         const bool current = m_RequestRun[i] == m_Run;
+        if (current && IsRepeated(i)) NoteRepeatAnswer(i, ExtraData);
         try {
             OnExchangeFinished(static_cast<int>(i), ExtraData, current);
         } catch (const std::exception& error) {

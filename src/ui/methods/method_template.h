@@ -37,6 +37,18 @@
 // current: the design's RepeatedRequests) is under way, the parameter rows take no input, so a
 // write sends and its completion copies what the rows showed, and a read overwrites nothing
 // typed.
+//
+// Repeated requests drive the output while a step shows, each exchange started from the
+// completion of the one before; the template keeps one rule for all of them. Until an exchange
+// of the step has been answered the step is not settled (the rows closed, as while a read is
+// under way). A lost or damaged answer ends nothing: the method starts the next exchange, but
+// until one is answered again the rows stay closed and the step's labels (the design's
+// RepeatedStepLabels) say that the output may not drive what they name. A refusal ends the
+// exchanges (RepeatRefused tells the method not to go on): the labels say so, the rows stay
+// closed, and Next starts them again (RestartRepeatedRequests) instead of moving on. A change
+// of state and a stop of a repeated request begin the rule afresh (a step entered after a
+// refusal, by Back or a completion, starts them again); completions of exchanges started before
+// count no more.
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +56,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dtm/page_interfaces.h"
@@ -81,8 +94,11 @@ struct MethodDesign {
     // released while one of them is under way.
     uint32_t OwedRequests = 0;
     // Request objects whose exchange repeats while a step shows (the calibration-function loop,
-    // the test current): the rows stay open to input while they run.
+    // the test current): the rows stay open to input while they run and are answered.
     uint32_t RepeatedRequests = 0;
+    // The labels that say what the repeated requests drive; while the output may not drive it
+    // they say why instead.
+    std::span<const char* const> RepeatedStepLabels = {};
 };
 
 // One element of a request list: the element's path and whether it is written.
@@ -136,9 +152,13 @@ class MethodTemplate : public FrameControl,
     bool HoldsRunningFlag() const { return m_bHoldsRunningFlag; }
     // The run number (raised by every new run and every Cancel).
     uint64_t Run() const { return m_Run; }
-    // An exchange of the method other than a repeated one is under way; the parameter rows
-    // take no input meanwhile.
+    // An exchange of the method is under way (a repeated one until the step's first answer);
+    // the parameter rows take no input meanwhile.
     bool ExchangeUnderWay() const;
+    // The repeated requests of the step have not been answered since their last start or
+    // their last lost answer, or were refused: the output may not drive what the step says.
+    bool RepeatUnanswered() const;
+    bool RepeatRefused() const { return m_Repeat == RepeatAnswer::Refused; }
     // The method is at its start state and nothing it owes is on the line: its page may go
     // without refusing.
     bool Idle() const { return m_MethodState == 0 && !ExchangeOwed(); }
@@ -208,15 +228,6 @@ class MethodTemplate : public FrameControl,
     void SetRetryCount(int32_t count);
 
     framework::DataElementPtr Element(const std::string& path) const;
-    // Copies the value of a working element the converter has just taken into the data set's
-    // read-only element `to` and announces it: what the write carried (the working element's
-    // device value) becomes that element's value and device value. A value the working element
-    // was given while the write was on the line stays the working element's alone.
-    void CopyWrittenValue(const std::string& from, const std::string& to);
-    // The converter changes what the data set's element `path` holds on its own (a device
-    // function it carries out stores its result): the element's device value is unknown until
-    // the next read or write. The rows showing it are refreshed.
-    void ForgetDeviceValue(const std::string& path);
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);
 
@@ -231,6 +242,9 @@ class MethodTemplate : public FrameControl,
     virtual void OnEnterState(int16_t /*NewState*/) {}
     // The panel a state shows (0 for picStep1, -1 for none); state k shows panel k by default.
     virtual int PanelOfState(int16_t State) const { return State; }
+    // Next on a step whose repeated requests were refused, or a step entered after that: the
+    // method starts them again where its state drives the output.
+    virtual void RestartRepeatedRequests() {}
     virtual void AddTemporaryParameters() {}
     virtual void RemoveTemporaryParameters() {}
     virtual void ArrangeAlternativeRows() {}
@@ -238,8 +252,8 @@ class MethodTemplate : public FrameControl,
   private:
     // Another open method of this class on the same instance holds the temporary elements.
     bool TemporaryElementsTaken() const;
-    // Opens or closes the rows to input: open while the page lock allows it and no exchange is
-    // under way.
+    // Opens or closes the rows to input: open while the page lock allows it, no exchange is
+    // under way and the repeated requests are answered; the step's labels follow.
     void UpdateRowLock();
     // The data model weighs the kept values a run changes at its end: the run begins with the
     // running flag and ends once the method is idle again, looked at after the handling that
@@ -249,6 +263,17 @@ class MethodTemplate : public FrameControl,
     bool RunOver() const;
     void EndDataModelRunWhenIdle();
     void EndDataModelRun();
+    bool IsRepeated(size_t index) const {
+        return index < 32 && (m_Design.RepeatedRequests & (1u << index)) != 0;
+    }
+    // A repeated request of the current run is under way.
+    bool RepeatRunning() const;
+    // The rule of the repeated requests begins afresh.
+    void BeginRepeat();
+    // The outcome of a repeated request's current completion.
+    void NoteRepeatAnswer(size_t index, const platform::Variant& ExtraData);
+    // The step's labels say what the output drives, or why it may not.
+    void UpdateRepeatedStepLabels();
     std::string LockReason() const;
 
     MethodDesign m_Design;
@@ -262,6 +287,15 @@ class MethodTemplate : public FrameControl,
     uint64_t m_Run = 0;
     std::vector<framework::DataExchangeRequestPtr> m_Requests;
     std::vector<uint64_t> m_RequestRun;
+    // The repeated requests: the outcome of their last answer, whether one has completed since
+    // the rule began, the rule's number and that of each request's last start.
+    enum class RepeatAnswer { Unanswered, Answered, Refused };
+    RepeatAnswer m_Repeat = RepeatAnswer::Unanswered;
+    bool m_bRepeatSettled = false;
+    uint64_t m_RepeatRound = 0;
+    std::vector<uint64_t> m_RequestRound;
+    // The labels' own captions while they show the rule's text.
+    std::vector<std::pair<std::string, std::string>> m_LabelCaptions;
     struct Waiting {
         uint64_t Run = 0;
         std::function<void()> Then;

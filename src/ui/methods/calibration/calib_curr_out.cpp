@@ -19,6 +19,8 @@ constexpr int kFirstWhite = 0xFFFFFF;
 constexpr uint32_t kOwed = 1u << 1;
 // The calibration-function loop (its read and its write) runs while steps 2 and 3 show.
 constexpr uint32_t kRepeated = 1u << 2 | 1u << 3;
+// The labels of steps 2 and 3 say what the loop drives.
+constexpr const char* kDrivingLabels[] = {"lblcalibrate4mA", "lblcalibrate20mA"};
 
 // clang-format off
 #define DTM_CALIB_FORM(width, height, barWidth, helpTop, bgTop, bgHeight, tag1, tag2)          \
@@ -137,13 +139,16 @@ CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output
     : PrintedMethod(design), m_Output(output) {}
 
 Calib_Curr_out_A::Calib_Curr_out_A()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated},
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated,
+                                kDrivingLabels},
                    kOutputA) {}
 Calib_Curr_out_B::Calib_Curr_out_B()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated},
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated,
+                                kDrivingLabels},
                    kOutputB) {}
 Calib_Curr_out_C::Calib_Curr_out_C()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated},
+    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated,
+                                kDrivingLabels},
                    kOutputC) {}
 
 void CalibCurrOut::AddTemporaryParameters() {
@@ -239,6 +244,13 @@ void CalibCurrOut::StartCalLoop() {
     ReadCalibrationBinary();
 }
 
+void CalibCurrOut::RestartRepeatedRequests() {
+    const int16_t state = IDDMethod_MethodState();
+    if (state != 1 && state != 2) return;
+    m_bStopCalLoop = false;
+    StartCalLoop();
+}
+
 void CalibCurrOut::ReadCalibrationBinary() {
     const int16_t state = IDDMethod_MethodState();
     const char* record = state == 2 ? m_Output.Point2Binary : m_Output.Point1Binary;
@@ -301,12 +313,19 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
                 SetPointer(kDefaultPointer);
             }
             const int16_t state = IDDMethod_MethodState();
-            if (failed) {
-                ShowMessage("error_during_connection");
-                return;
-            }
+            // A refusal ends the loop (the step says so, Next starts it again).
+            if (RepeatRefused()) return;
             if (state != 1 && state != 2) {
                 m_bStopCalLoop = false;
+                return;
+            }
+            if (failed) {
+                // A lost answer brought no value to write: the loop reads again.
+                if (m_bStopCalLoop) {
+                    m_bStopCalLoop = false;
+                } else {
+                    ReadCalibrationBinary();
+                }
                 return;
             }
             const auto source = datamodel::AsDataElement(
@@ -324,10 +343,8 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
         case WriteCalFunction: {
             m_bLoopRunning = false;
             if (m_LoopRun != Run()) return;
-            if (failed) {
-                ShowMessage("error_during_connection");
-                return;
-            }
+            // A refusal ends the loop; a lost answer does not.
+            if (RepeatRefused()) return;
             const int16_t state = IDDMethod_MethodState();
             if (state == 1 || state == 2) ReadCalibrationBinary();
             return;

@@ -17,7 +17,9 @@
 //
 // The five records the method works on are temporary elements of its own (one table column
 // per output). A failed exchange shows its message and leaves the method where it was, with
-// Next or Cancel and the default pointer; the loop ends at its first failed pass.
+// Next or Cancel and the default pointer. The loop follows the template's rule of repeated
+// requests: a lost or damaged answer ends no pass (a binary read without answer is read
+// again), a refusal ends the loop until Next.
 
 #include <cstdint>
 
@@ -60,6 +62,7 @@ class CalibCurrOut : public PrintedMethod {
     void ReadCalibrationBinary();
     void WriteCalFunctionRecord();
     void EndLoop() { m_bLoopRunning = false; }
+    void RestartRepeatedRequests() override;
 
     const CalibOutput& m_Output;
     bool m_bStopCalLoop = false;

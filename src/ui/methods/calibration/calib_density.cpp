@@ -424,11 +424,10 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
                                        bool current) {
     const bool failed = ExchangeFailed(ExtraData);
     if (index == WarmstartRequest) SetRetryCount(3);
-    // Points the converter took go into the data set, also after a Cancel.
-    if (index == WritePointsRequest && !failed) {
-        for (const PointValue& point : kPoints) {
-            CopyWrittenValue(RecordValue(point.Working), RecordValue(point.ReadBack));
-        }
+    // Points the converter took go into the data set, also after a Cancel; those it may have
+    // taken unseen lose their device values.
+    if (index == WritePointsRequest) {
+        RecordWrittenCopies(*RequireContext(), Request(WritePointsRequest), kWrittenPoints);
     }
     // Started before a Cancel: nothing more to clean up (Cancel removed the function records,
     // which a later run may have created again).
@@ -533,9 +532,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
 // --- The delayed function ------------------------------------------------------------------------
 
 void Calib_Density::OnFunctionAccepted() {
-    for (const density::PointValue& point : density::kPoints) {
-        ForgetDeviceValue(RecordValue(point.ReadBack));
-    }
+    // The delayed function itself forgets the read-back points' device values.
 }
 
 void Calib_Density::OnFunctionFinished() {

@@ -157,6 +157,43 @@ constexpr DelayedFunctionRecord kFunctions[] = {
 };
 constexpr DelayedMember kDelayedResults[] = {{"DEN_CAL_DELAYED_RESPONSE", dvtUInt8, 8, 0, false}};
 
+// The working point's value and its data-set copy; the data set's copy is where a calibration
+// function's result lands.
+#define DENSITY_COPY(name) \
+    constexpr CopiedMember name##_copy[] = {{#name "_t/" #name "_t", #name "_r/" #name "_r"}};
+DENSITY_COPY(p53206_32_uc_density_pt1_type)
+DENSITY_COPY(p53208_32_f_density_pt1_value)
+DENSITY_COPY(p53209_32_f_density_pt1_dfc)
+DENSITY_COPY(p53210_32_f_density_pt1_temp_corr)
+DENSITY_COPY(p53211_32_uc_density_pt2_type)
+DENSITY_COPY(p53216_32_f_density_pt2_value)
+DENSITY_COPY(p53217_32_f_density_pt2_dfc)
+DENSITY_COPY(p53218_32_f_density_pt2_temp_corr)
+#undef DENSITY_COPY
+#define DENSITY_WRITTEN(name) \
+    { #name "_t/", name##_copy }
+constexpr WorkingCopy kWrittenPointsTable[] = {
+    DENSITY_WRITTEN(p53206_32_uc_density_pt1_type),
+    DENSITY_WRITTEN(p53208_32_f_density_pt1_value),
+    DENSITY_WRITTEN(p53209_32_f_density_pt1_dfc),
+    DENSITY_WRITTEN(p53210_32_f_density_pt1_temp_corr),
+    DENSITY_WRITTEN(p53211_32_uc_density_pt2_type),
+    DENSITY_WRITTEN(p53216_32_f_density_pt2_value),
+    DENSITY_WRITTEN(p53217_32_f_density_pt2_dfc),
+    DENSITY_WRITTEN(p53218_32_f_density_pt2_temp_corr),
+};
+#undef DENSITY_WRITTEN
+constexpr const char* kReadBackValues[] = {
+    p53206_32_uc_density_pt1_type_copy[0].DataSet,
+    p53208_32_f_density_pt1_value_copy[0].DataSet,
+    p53209_32_f_density_pt1_dfc_copy[0].DataSet,
+    p53210_32_f_density_pt1_temp_corr_copy[0].DataSet,
+    p53211_32_uc_density_pt2_type_copy[0].DataSet,
+    p53216_32_f_density_pt2_value_copy[0].DataSet,
+    p53217_32_f_density_pt2_dfc_copy[0].DataSet,
+    p53218_32_f_density_pt2_temp_corr_copy[0].DataSet,
+};
+
 }  // namespace
 
 const std::array<PointValue, 8> kPoints = {{
@@ -178,6 +215,7 @@ const std::array<PointValue, 8> kPoints = {{
      "p53218_37_f_density_pt2_temp_corr/"},
 }};
 
+const std::span<const WorkingCopy> kWrittenPoints = kWrittenPointsTable;
 const std::span<const TemporaryRecord> kTemporaryRecords = kRecords;
 
 const std::span<const ExchangeItem> kReadPoints = kReadPointsItems;
@@ -201,6 +239,7 @@ const DelayedFunctionDesign kDensityCalibrationFunction{
     0,
     // The start writes the point selector before the function record is read.
     "p53237_32_dens_cal_2/",
+    kReadBackValues,
 };
 
 }  // namespace ui::methods::density

@@ -11,6 +11,7 @@
 #include "ui/methods/delayed_function.h"
 #include "ui/methods/method_template.h"
 #include "ui/methods/temporary_records.h"
+#include "ui/methods/working_copy.h"
 
 namespace ui::methods::density {
 
@@ -46,6 +47,10 @@ struct PointValue {
 // Point 1 type, value, dfc, temperature correction, then the same of point 2: the order of
 // every copy and of the validity of the rows.
 extern const std::array<PointValue, 8> kPoints;
+
+// The working copy's point records and the data set's "_r" values that keep what the converter
+// took of them.
+extern const std::span<const WorkingCopy> kWrittenPoints;
 
 // The temporary records of the page, in creation (and removal) order.
 extern const std::span<const TemporaryRecord> kTemporaryRecords;

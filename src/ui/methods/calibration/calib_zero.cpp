@@ -7,6 +7,7 @@
 #include "framework/parameters.h"
 #include "ui/methods/method_form_rows.h"
 #include "ui/methods/temporary_records.h"
+#include "ui/methods/working_copy.h"
 #include "widgets/common_controls.h"
 
 namespace ui::methods {
@@ -196,6 +197,11 @@ const TemporaryRecord kRecords[] = {
     {kWorkingRecord, 53200, 33, false, kWorkingValues},
     {kFactoryRecord, 53201, 37, false, kFactoryValues},
 };
+
+// What a write of the working record leaves in the data set's zero-point record.
+constexpr CopiedMember kCopiedMembers[] = {{kWorkingOffset, kDataSetOffset},
+                                           {kWorkingTemperature, kDataSetTemperature}};
+constexpr WorkingCopy kWrittenCopy[] = {{kWorkingRecord, kCopiedMembers}};
 
 }  // namespace
 
@@ -404,11 +410,9 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
         return;
     }
     if (index == WriteValue) {
-        // The converter took the value: the data set follows, also after a Cancel.
-        if (!failed) {
-            CopyWrittenValue(kWorkingOffset, kDataSetOffset);
-            CopyWrittenValue(kWorkingTemperature, kDataSetTemperature);
-        }
+        // What the converter took, or may have taken, reaches the data set, also after a
+        // Cancel.
+        RecordWrittenCopies(*RequireContext(), Request(WriteValue), kWrittenCopy);
         if (!current) return;
         m_bWriting = false;
         SetPointer(kDefaultPointer);
@@ -425,10 +429,8 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
 // --- The delayed function ------------------------------------------------------------------------
 
 void Calib_Zero::OnFunctionAccepted() {
-    // The converter stores the offset and temperature it measures when the function ends,
-    // also after a Cancel: the data set no longer knows what the converter holds.
-    ForgetDeviceValue(kDataSetOffset);
-    ForgetDeviceValue(kDataSetTemperature);
+    // The delayed function has made the data set's offset and temperature unknown: the
+    // converter stores what it measures when the function ends, also after a Cancel.
     IDDMethod_ChangeState(1);
     if (IDDMethod_MethodState() == 1) return;
     // Another method took the flag meanwhile: the function's polls, timer and page lock stop.

@@ -2,12 +2,13 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
-#include "datamodel/hart_response.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
-#include "platform/vb_format.h"
+#include "platform/variant.h"
 #include "ui/methods/method_form_rows.h"
+#include "ui/methods/working_copy.h"
 
 namespace ui::methods {
 
@@ -25,8 +26,10 @@ constexpr const char* kWarmstart = "WARMSTART/";
 // The write of the trim points and the warm start (the restore and its warm start after a
 // Cancel) keep the page until they have completed.
 constexpr uint32_t kOwed = 1u << 1 | 1u << 2;
-// The test current is written again and again while steps 2 and 3 show.
+// The test current is written again and again while steps 2 and 3 show; their labels say what
+// it drives.
 constexpr uint32_t kRepeated = 1u << 0;
+constexpr const char* kDrivingLabels[] = {"lblcalibrate4mA", "lblcalibrate20mA"};
 
 // clang-format off
 #define DTM_TRIM_FORM(width, height, index1, index2, tag1, tag2)                              \
@@ -84,19 +87,40 @@ platform::Variant InCurrentUnit(framework::DTMContext& context,
     return platform::Variant(units->Convert(value.NumericValue(), element.nInitUnit, selected));
 }
 
+// The fewest digits that read back as the Single the converter holds for `value`, a value of
+// the trim point in its unit of the moment: a user who types the text in writes that Single.
+std::string ConverterNumberText(const framework::DTMContext& context,
+                                const datamodel::clsDataElement& element,
+                                const platform::Variant& value) {
+    if (!value.IsNumericType()) return platform::CStr(value);
+    constexpr int kSingleDigits = 9;  // enough for every Single
+    const double number = platform::CDbl(value);
+    for (int digits = 1; digits < kSingleDigits; ++digits) {
+        const std::string text = platform::FormatGeneralNumber(number, digits);
+        if (datamodel::SameNumberOnTheWire(context, element, platform::Variant(platform::Val(text)),
+                                           value)) {
+            return text;
+        }
+    }
+    return platform::FormatGeneralNumber(number, kSingleDigits);
+}
+
 }  // namespace
 
 TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
     : PrintedMethod(design), m_Output(output) {}
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated},
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated,
+                               kDrivingLabels},
                   kOutputA) {}
 Trim_Curr_Out_B::Trim_Curr_Out_B()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated},
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated,
+                               kDrivingLabels},
                   kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated},
+    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated,
+                               kDrivingLabels},
                   kOutputC) {}
 
 void TrimCurrOut::InitControls() {
@@ -131,7 +155,10 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
                 WriteTestCurrent(kHighMilliamperes);
             } else if (state == 2) {
                 StopTestCurrent();
-                if (!WriteTrimPoints()) GiveControlBack();
+                if (!WriteTrimPoints()) {
+                    GiveControlBack();
+                    ResumeTestCurrent();
+                }
             } else if (state == 3) {
                 IDDMethod_ChangeState(0);
             }
@@ -245,13 +272,7 @@ void TrimCurrOut::GiveUpStart() {
 
 bool TrimCurrOut::ConverterRefusedTheReset() const {
     for (const char* point : {m_Output.TrimPoint1, m_Output.TrimPoint2}) {
-        const auto element = datamodel::AsDataElement(Element(RecordValue(point)));
-        const int32_t flags = element->StatusFlags();
-        const int32_t refusal = flags & datamodel::sfCmdErrorMask;
-        // No answer, an accepted write, or an answer whose value did not decode (the converter
-        // may have taken it).
-        if ((flags & datamodel::sfCommErrorMask) != 0 || refusal == datamodel::kCmdClassSuccess ||
-            refusal == datamodel::kCmdClassWarning || refusal == datamodel::kCmdClassTooFewBytes) {
+        if (OutcomeOf(Request(TrimPointsRequest), Element(point)) != RecordOutcome::Refused) {
             return false;
         }
     }
@@ -263,13 +284,20 @@ void TrimCurrOut::ShowNotRestored() const {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(
             Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
-        points[i] = platform::Format(InPointUnit(i, ConverterPoint(i)), "0.0##") + " " +
-                    element->UnitString(*RequireContext());
+        points[i] =
+            ConverterNumberText(*RequireContext(), *element, InPointUnit(i, ConverterPoint(i))) +
+            " " + element->UnitString(*RequireContext());
     }
     ShowMessage("trim_not_restored", {points[0], points[1]});
 }
 
 // --- The exchanges -------------------------------------------------------------------------------
+
+void TrimCurrOut::ResumeTestCurrent() {
+    const int16_t state = IDDMethod_MethodState();
+    if (state == 1) WriteTestCurrent(kLowMilliamperes);
+    if (state == 2) WriteTestCurrent(kHighMilliamperes);
+}
 
 void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     const auto context = RequireContext();
@@ -347,8 +375,10 @@ void TrimCurrOut::TrimPointsFailed() {
         }
         return;
     }
+    // Step 3 stays: the output drives 20 mA again, and 4 mA after Back.
     ShowMessage("calibration_failed");
     GiveControlBack();
+    ResumeTestCurrent();
 }
 
 void TrimCurrOut::WarmstartFailed(bool answerLost) {
@@ -371,6 +401,7 @@ void TrimCurrOut::WarmstartFailed(bool answerLost) {
     }
     ShowMessage("calibration_failed");
     GiveControlBack();
+    ResumeTestCurrent();
 }
 
 // --- Completions ---------------------------------------------------------------------------------
@@ -378,20 +409,15 @@ void TrimCurrOut::WarmstartFailed(bool answerLost) {
 void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) {
     const bool failed = ExchangeFailed(ExtraData);
     switch (index) {
-        case TestCurrentRequest: {
+        case TestCurrentRequest:
             if (!current) return;
             SetPointer(kDefaultPointer);
-            if (failed) {
-                // One message ends the repeated writes.
-                ShowMessage("error_during_connection");
-                return;
-            }
+            // A refusal ends the writes (the step says so, Next writes again); a lost or
+            // damaged answer does not.
+            if (RepeatRefused()) return;
             if (IDDMethod_MethodState() == 0) IDDMethod_ChangeState(1);
-            const int16_t state = IDDMethod_MethodState();
-            if (state == 1) WriteTestCurrent(kLowMilliamperes);
-            if (state == 2) WriteTestCurrent(kHighMilliamperes);
+            ResumeTestCurrent();
             return;
-        }
         case ReadPointsRequest:
             if (!current) return;
             if (failed) {

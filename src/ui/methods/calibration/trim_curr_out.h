@@ -25,8 +25,11 @@
 // restart was not confirmed; a refused one after step 3 gives Back, Next and Cancel back.
 //
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
-// converter receives 4 mA and 20 mA whatever unit is selected. A failed exchange shows its
-// message and gives Next or Cancel and the default pointer back.
+// converter receives 4 mA and 20 mA whatever unit is selected. The test current follows the
+// template's rule of repeated requests: a lost answer ends no write, a refusal ends them until
+// Next; a failed write of the trim points or a refused warm start after it leaves step 3
+// driving 20 mA again. A failed exchange shows its message and gives Next or Cancel and the
+// default pointer back.
 
 #include <cstdint>
 
@@ -80,6 +83,10 @@ class TrimCurrOut : public PrintedMethod {
     // value (and device value) it held at the start back.
     void SaveTestCurrent();
     void RestoreTestCurrent();
+    // The test current of the step shown (4 mA on step 2, 20 mA on step 3), written again
+    // from each completion.
+    void ResumeTestCurrent();
+    void RestartRepeatedRequests() override { ResumeTestCurrent(); }
     // False when the write could not be started (message shown).
     bool WriteTrimPoints();
     void WriteWarmstart();
