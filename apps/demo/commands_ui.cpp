@@ -122,8 +122,9 @@ std::string CommandFailure(Session& s, const framework::ctlParameter& row, size_
     if (RunningCommands(s) <= runningBefore) return "";
     s.Loop().RunUntil([&] { return RunningCommands(s) <= runningBefore; }, kBusyLimitMs);
     const std::string name = NameOf(row);
-    if (RunningCommands(s) > runningBefore)
+    if (RunningCommands(s) > runningBefore) {
         return fmt::format("the command of {} did not end", name);
+    }
     const auto context = ContextOf(s);
     const auto element =
         context && context->Parameters()

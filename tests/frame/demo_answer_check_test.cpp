@@ -176,7 +176,8 @@ TEST_F(AnswerCheckTest, ErrorResetAlwaysSendsItsOwnCode) {
         for (int i = 0; i < 7; ++i) script += "press next\n";  // to step 8
         ASSERT_TRUE(Script(script)) << Trace();
         Device().RewriteAnswers(systemCommands, echoColdStart, c.times);
-        EXPECT_TRUE(Script("answer yes\nclick ERRORRESET/\nwait 5s\n")) << Trace();
+        // The click fails when no answer was the command's own.
+        EXPECT_EQ(Script("answer yes\nclick ERRORRESET/\nwait 5s\n"), c.ok) << Trace();
         EXPECT_EQ(Device().SystemCommands(), std::vector<uint8_t>(c.sent, 7));
         // The command's record: no error, or "answer to another command" (3).
         const auto record = datamodel::AsDataElement(session_->Frame()
