@@ -41,24 +41,25 @@ double OnTheWire(const framework::DTMContext* context, const clsDataElement& ele
     return coding == dvtFloat ? static_cast<double>(platform::CSng(Variant(number))) : number;
 }
 
-// Whether value is the element's present number: for a Single or Double coding, the same
-// number on the wire; for an integer element, the same integer.
-bool IsHeldNumber(const framework::DTMContext* context, const clsDataElement& element,
-                  const Variant& value) {
-    const Variant& held = element.TransientValue;
-    if (!IsNumber(held) || !IsNumber(value)) return false;
+}  // namespace
+
+bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataElement& element,
+                        const Variant& a, const Variant& b) {
+    if (!IsNumber(a) || !IsNumber(b)) return false;
     const DataValueType coding = CodingTypeOf(element);
     if (coding == dvtFloat || coding == dvtDouble) {
         if (element.ScalingFactor == 0.0f) return false;
         try {
-            return OnTheWire(context, element, coding, held.NumericValue()) ==
-                   OnTheWire(context, element, coding, value.NumericValue());
+            return OnTheWire(context, element, coding, a.NumericValue()) ==
+                   OnTheWire(context, element, coding, b.NumericValue());
         } catch (const std::exception&) {
             return false;  // a number the coding cannot carry is no number of the wire
         }
     }
-    return IsIntegerType(element.ValueType) && held.NumericValue() == value.NumericValue();
+    return IsIntegerType(element.ValueType) && a.NumericValue() == b.NumericValue();
 }
+
+namespace {
 
 std::string WithoutFilling(std::string text) {
     while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
@@ -73,7 +74,9 @@ Variant OwnForm(const framework::DTMContext* context, const clsDataElement& elem
         if (!value.IsString() || !HasHartCommand(element)) return value;
         return Variant(WithoutFilling(value.StringRef()));
     }
-    return IsHeldNumber(context, element, value) ? element.TransientValue : value;
+    return OneNumberOnTheWire(context, element, element.TransientValue, value)
+               ? element.TransientValue
+               : value;
 }
 
 void clsDataElement::StoreValue(const framework::DTMContext* context, const Variant& value) {

@@ -28,4 +28,9 @@ namespace datamodel {
 platform::Variant OwnForm(const framework::DTMContext* context, const clsDataElement& element,
                           const platform::Variant& value);
 
+// Whether a and b are one number for the device: numbers that code alike for the wire (see
+// above), or one integer of an integer element. OwnForm keeps the held value by this test.
+bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataElement& element,
+                        const platform::Variant& a, const platform::Variant& b);
+
 }  // namespace datamodel

@@ -4,6 +4,7 @@
 #include "datamodel/data_element.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
+#include "datamodel/value_form.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
 #include "platform/variant.h"
@@ -97,8 +98,8 @@ std::string ConverterNumberText(const framework::DTMContext& context,
     const double number = platform::CDbl(value);
     for (int digits = 1; digits < kSingleDigits; ++digits) {
         const std::string text = platform::FormatGeneralNumber(number, digits);
-        if (datamodel::SameNumberOnTheWire(context, element, platform::Variant(platform::Val(text)),
-                                           value)) {
+        if (datamodel::OneNumberOnTheWire(&context, element, platform::Variant(platform::Val(text)),
+                                          value)) {
             return text;
         }
     }
@@ -213,7 +214,8 @@ void TrimCurrOut::ResetTrimPoints() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         m_SavedDevice[i] = {element->DeviceValue, element->nUnit};
-        element->StoreValue(context.get(), InCurrentUnit(*context, *element, element->InitialValue));
+        element->StoreValue(context.get(),
+                            InCurrentUnit(*context, *element, element->InitialValue));
         p.DataChanged(element, "");
     }
     if (!WriteTrimPoints()) {
@@ -313,9 +315,8 @@ void TrimCurrOut::WriteTestCurrent(double milliamperes) {
 
 void TrimCurrOut::SaveTestCurrent() {
     const auto element = datamodel::AsDataElement(Element(RecordValue(m_Output.TestCurrent)));
-    m_SavedTestCurrent = {{element->TransientValue, element->nUnit},
-                          {element->DeviceValue, element->nUnit},
-                          true};
+    m_SavedTestCurrent = {
+        {element->TransientValue, element->nUnit}, {element->DeviceValue, element->nUnit}, true};
 }
 
 void TrimCurrOut::RestoreTestCurrent() {
