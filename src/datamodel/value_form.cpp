@@ -13,11 +13,6 @@ using platform::Variant;
 
 namespace {
 
-bool IsIntegerType(DataValueType type) {
-    return type == dvtUInt8 || type == dvtUInt16 || type == dvtUInt24 || type == dvtInt16 ||
-           type == dvtInt24 || type == dvtInt32;
-}
-
 // A number of a numeric subtype (a Boolean is none here: the Boolean elements hold numbers of
 // their own, and a text stays the text it is).
 bool IsNumber(const Variant& value) {
@@ -41,23 +36,19 @@ double OnTheWire(const framework::DTMContext* context, const clsDataElement& ele
     return coding == dvtFloat ? static_cast<double>(platform::CSng(Variant(number))) : number;
 }
 
-// Whether value is the element's present number: for a Single or Double coding, the same
-// number on the wire; for an integer element, the same integer.
+// Whether value is the element's present number on the wire (a Single or Double coding).
 bool IsHeldNumber(const framework::DTMContext* context, const clsDataElement& element,
                   const Variant& value) {
     const Variant& held = element.TransientValue;
     if (!IsNumber(held) || !IsNumber(value)) return false;
     const DataValueType coding = CodingTypeOf(element);
-    if (coding == dvtFloat || coding == dvtDouble) {
-        if (element.ScalingFactor == 0.0f) return false;
-        try {
-            return OnTheWire(context, element, coding, held.NumericValue()) ==
-                   OnTheWire(context, element, coding, value.NumericValue());
-        } catch (const std::exception&) {
-            return false;  // a number the coding cannot carry is no number of the wire
-        }
+    if ((coding != dvtFloat && coding != dvtDouble) || element.ScalingFactor == 0.0f) return false;
+    try {
+        return OnTheWire(context, element, coding, held.NumericValue()) ==
+               OnTheWire(context, element, coding, value.NumericValue());
+    } catch (const std::exception&) {
+        return false;  // a number the coding cannot carry is no number of the wire
     }
-    return IsIntegerType(element.ValueType) && held.NumericValue() == value.NumericValue();
 }
 
 std::string WithoutFilling(std::string text) {

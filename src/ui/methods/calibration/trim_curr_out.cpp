@@ -186,7 +186,8 @@ void TrimCurrOut::ResetTrimPoints() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         m_SavedDevice[i] = {element->DeviceValue, element->nUnit};
-        element->StoreValue(context.get(), InCurrentUnit(*context, *element, element->InitialValue));
+        element->StoreValue(context.get(),
+                            InCurrentUnit(*context, *element, element->InitialValue));
         p.DataChanged(element, "");
     }
     if (!WriteTrimPoints()) {
@@ -285,9 +286,8 @@ void TrimCurrOut::WriteTestCurrent(double milliamperes) {
 
 void TrimCurrOut::SaveTestCurrent() {
     const auto element = datamodel::AsDataElement(Element(RecordValue(m_Output.TestCurrent)));
-    m_SavedTestCurrent = {{element->TransientValue, element->nUnit},
-                          {element->DeviceValue, element->nUnit},
-                          true};
+    m_SavedTestCurrent = {
+        {element->TransientValue, element->nUnit}, {element->DeviceValue, element->nUnit}, true};
 }
 
 void TrimCurrOut::RestoreTestCurrent() {

@@ -315,7 +315,8 @@ bool GDC_Unit_to_HART::CopyUnits(bool stored) {
     framework::Parameters& p = *RequireContext()->Parameters();
     for (size_t row = 0; row < kRowCount; ++row) {
         const auto target = Element(units.Value(row, false));
-        datamodel::AsDataElement(target)->StoreValue(RequireContext().get(), source(row)->TransientValue);
+        datamodel::AsDataElement(target)->StoreValue(RequireContext().get(),
+                                                     source(row)->TransientValue);
         p.DataChanged(target, "");
     }
     return true;
@@ -327,7 +328,8 @@ void GDC_Unit_to_HART::ReadStoredHartUnits() {
     // Only what this read delivers may be copied.
     std::vector<ExchangeItem> items;
     for (size_t row = 0; row < kRowCount; ++row) {
-        datamodel::AsDataElement(Element(Units().Value(row, true)))->StoreValue(RequireContext().get(), platform::Variant());
+        datamodel::AsDataElement(Element(Units().Value(row, true)))
+            ->StoreValue(RequireContext().get(), platform::Variant());
         items.push_back({Units().Record(row, true), false});
     }
     if (!StartExchange(ReadRequest, items, true, true)) {
