@@ -164,8 +164,7 @@ bool clsDataElement::KeepsReadValue() const {
 
 // --- The framework's decisions -------------------------------------------------------------
 
-bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
-                                                 framework::DTMContext& context) {
+bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/, framework::DTMContext& context) {
     TransientValue = platform::Variant();
     StoreValue(&context, InitialValue);
     DeviceValue = platform::Variant();

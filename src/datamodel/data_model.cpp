@@ -276,8 +276,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool valueChanged = m_AnnouncedValues.Differs(pda);
     // Only a value the project keeps marks the set, whatever path changed it (a method's
     // working element, a dynamic value or a record header marks nothing).
-    const bool kept = element ? element->KeepsValue()
-                              : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
+    const bool kept = element
+                          ? element->KeepsValue()
+                          : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
     const bool tracked = parameters->TrackChanges();
     // A value a device exchange stores is weighed when the exchange has settled, and one a
     // method run changes when the run has ended.

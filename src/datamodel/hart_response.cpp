@@ -201,8 +201,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     element.DeviceValue = OwnForm(&context, element, value);
     if (shownOnly && element.KeepsReadValue()) return;
     element.PersistentValue = Variant();
-    if (carried && !platform::VariantsEqual(element.TransientValue,
-                                            OwnForm(&context, element, *carried))) {
+    if (carried &&
+        !platform::VariantsEqual(element.TransientValue, OwnForm(&context, element, *carried))) {
         return;
     }
     // A value the user is editing on line stays, except during an upload and on a write answer.

@@ -378,8 +378,9 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     // An element that has no value yet (a method's element before its first read) is unchanged.
     // Both sides in the element's own form: the row's value as the element would take it.
     framework::DTMContext& context = Context();
-    if (!Value.IsEmpty() && !platform::VariantsEqual(OwnForm(&context, *m_DataElement, Value),
-                                                     OwnForm(&context, *m_DataElement, reference))) {
+    if (!Value.IsEmpty() &&
+        !platform::VariantsEqual(OwnForm(&context, *m_DataElement, Value),
+                                 OwnForm(&context, *m_DataElement, reference))) {
         flags |= sfChanged;
     }
     return flags;

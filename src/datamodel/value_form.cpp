@@ -13,11 +13,6 @@ using platform::Variant;
 
 namespace {
 
-bool IsIntegerType(DataValueType type) {
-    return type == dvtUInt8 || type == dvtUInt16 || type == dvtUInt24 || type == dvtInt16 ||
-           type == dvtInt24 || type == dvtInt32;
-}
-
 // A number of a numeric subtype (a Boolean is none here: the Boolean elements hold numbers of
 // their own, and a text stays the text it is).
 bool IsNumber(const Variant& value) {
@@ -47,16 +42,13 @@ bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataEleme
                         const Variant& a, const Variant& b) {
     if (!IsNumber(a) || !IsNumber(b)) return false;
     const DataValueType coding = CodingTypeOf(element);
-    if (coding == dvtFloat || coding == dvtDouble) {
-        if (element.ScalingFactor == 0.0f) return false;
-        try {
-            return OnTheWire(context, element, coding, a.NumericValue()) ==
-                   OnTheWire(context, element, coding, b.NumericValue());
-        } catch (const std::exception&) {
-            return false;  // a number the coding cannot carry is no number of the wire
-        }
+    if ((coding != dvtFloat && coding != dvtDouble) || element.ScalingFactor == 0.0f) return false;
+    try {
+        return OnTheWire(context, element, coding, a.NumericValue()) ==
+               OnTheWire(context, element, coding, b.NumericValue());
+    } catch (const std::exception&) {
+        return false;  // a number the coding cannot carry is no number of the wire
     }
-    return IsIntegerType(element.ValueType) && a.NumericValue() == b.NumericValue();
 }
 
 namespace {

@@ -10,11 +10,10 @@
 //    by the scaling factor, for a device-specific element in the base unit of its unit
 //    element, in the coding's precision) is the present value: a Double a project brought
 //    stays a Double rather than becoming the Single a read or a page gives.
-//  - An integer of an integer element that equals its present integer is that integer, in the
-//    subtype the element holds it in.
 //
 // Other values are held as they come: an element may hold a value of another subtype than its
-// type (the Boolean "CommStatus" holds numbers, a twin a number's text), and a value that is
+// type (the Boolean "CommStatus" holds numbers, a twin a number's text, the rules write their
+// codes as Byte or Integer, which the change notices compare by value), and a value that is
 // no number of its type keeps its form for the input validation to judge.
 
 #include "datamodel/data_element.h"
@@ -28,8 +27,8 @@ namespace datamodel {
 platform::Variant OwnForm(const framework::DTMContext* context, const clsDataElement& element,
                           const platform::Variant& value);
 
-// Whether a and b are one number for the device: numbers that code alike for the wire (see
-// above), or one integer of an integer element. OwnForm keeps the held value by this test.
+// Whether a and b are one number for the device: numbers of a Single or Double coding that
+// code alike for the wire (see above). OwnForm keeps the held value by this test.
 bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataElement& element,
                         const platform::Variant& a, const platform::Variant& b);
 

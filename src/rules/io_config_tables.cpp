@@ -141,7 +141,8 @@ bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
     // Both values are in place before the first notice runs the rules of either.
     first->StoreValue(nullptr, typed(*first, result1));
     if (second) {
-        second->StoreValue(nullptr, typed(*second, table.GetResultParamForCNumber(2, pos8, pos9, pos10)));
+        second->StoreValue(nullptr,
+                           typed(*second, table.GetResultParamForCNumber(2, pos8, pos9, pos10)));
     }
     Announce(params, first);
     if (second) Announce(params, second);

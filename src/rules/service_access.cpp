@@ -16,8 +16,10 @@ void ApplyServicePassword(const RuleCall& call) {
     if (!call.Params.TrackChanges()) return;
     UpdateNavigationTreeWhenTracked(call.Context);
     // The level is the data model's own and goes out with the next request; no notice.
-    ElementAt(call.Params, kAccessProtection)->StoreValue(nullptr, platform::Variant(
-        IsServiceAccessCode(call.Value()) ? kServiceAccessLevel : kStandardAccessLevel));
+    ElementAt(call.Params, kAccessProtection)
+        ->StoreValue(nullptr,
+                     platform::Variant(IsServiceAccessCode(call.Value()) ? kServiceAccessLevel
+                                                                         : kStandardAccessLevel));
 }
 
 }  // namespace

@@ -165,7 +165,9 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
                   const datamodel::clsDataElement& unitElement) {
     const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
     const std::string refused = platform::CStr(factor->TransientValue);
-    factor->StoreValue(nullptr, Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code)))));
+    factor->StoreValue(
+        nullptr,
+        Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code)))));
     Announce(call.Params, factor);
     if (RenameUnit(call, units, unit)) {
         Announce(call.Params, ElementAt(call.Params, unit.UnitElement));

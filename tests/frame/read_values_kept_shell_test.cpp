@@ -222,8 +222,7 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
     const char* testCurrent =
         "p5140_16_stromausgang_a_test_harware/p5140_16_stromausgang_a_test_harware";
     const Member members[] = {
-        {"Units page write and read", "new\nupload\nnode Units\nwrite\nsave\n",
-         "nav\nread\nnav\n"},
+        {"Units page write and read", "new\nupload\nnode Units\nwrite\nsave\n", "nav\nread\nnav\n"},
         {"Device information read after a download", "new\ndownload\nsave\n",
          "nav\nnode \"Device information\"\nread\nnav\n"},
         {"Configuration page write", "new\nsave\n", pageWrite + "Configuration\nwrite\nnav\n",
@@ -242,8 +241,10 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         {"trim of current output A, Next and Cancel", "upload\nsave\n",
          std::string("show ") + testCurrent +
              "\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\npress cancel\n"
-             "nav\nshow " + testCurrent + "\n",
-         "", [](demo::Session& session) {
+             "nav\nshow " +
+             testCurrent + "\n",
+         "",
+         [](demo::Session& session) {
              auto& d = session.Converter()->Device;
              ASSERT_TRUE(d.SetValue({23557, 33}, 5, platform::Variant(0.0042f)));
              ASSERT_TRUE(d.SetValue({23558, 33}, 5, platform::Variant(0.0201f)));
@@ -265,14 +266,17 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
             member.Converter(*session_);
         }
         ASSERT_TRUE(Script(member.Before)) << out_.str() << err_.str();
-        const std::filesystem::path file = std::filesystem::path(options_.Project) / "FT-101.bag.xml";
+        const std::filesystem::path file =
+            std::filesystem::path(options_.Project) / "FT-101.bag.xml";
         const std::string saved = contentOf(file);
         ASSERT_FALSE(saved.empty());
         Script(member.Script);
         const std::string out = out_.str();
         EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
         EXPECT_EQ(LastDataSetStatus(out), kSaved) << out << err_.str();
-        if (*member.Shows) EXPECT_NE(out.find(member.Shows), std::string::npos) << out;
+        if (*member.Shows) {
+            EXPECT_NE(out.find(member.Shows), std::string::npos) << out;
+        }
         // What `show` gives of a value before the run, it gives after it.
         const std::regex shown(R"(\n  value +[^\n]*\n)");
         std::vector<std::string> values;
@@ -280,7 +284,9 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
              it != std::sregex_iterator(); ++it) {
             values.push_back(it->str());
         }
-        if (values.size() == 2) EXPECT_EQ(values[0], values[1]) << out;
+        if (values.size() == 2) {
+            EXPECT_EQ(values[0], values[1]) << out;
+        }
         Script("close\n");
         EXPECT_EQ(contentOf(file), saved) << err_.str();
     }

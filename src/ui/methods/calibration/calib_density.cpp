@@ -191,7 +191,9 @@ void Calib_Density::CopyPoints(PointCopy from, PointCopy to) {
     framework::Parameters& p = *RequireContext()->Parameters();
     for (const PointValue& point : kPoints) {
         const auto target = Element(RecordValue(NameOf(point, static_cast<int>(to))));
-        datamodel::AsDataElement(target)->StoreValue(RequireContext().get(), datamodel::AsDataElement(Element(RecordValue(NameOf(point, static_cast<int>(from)))))
+        datamodel::AsDataElement(target)->StoreValue(
+            RequireContext().get(),
+            datamodel::AsDataElement(Element(RecordValue(NameOf(point, static_cast<int>(from)))))
                 ->TransientValue);
         p.DataChanged(target, "");
     }
@@ -391,7 +393,8 @@ bool Calib_Density::RunExchange(Requests request) {
 
 void Calib_Density::WriteDensityPoints() {
     const auto state = Element(kCalibState);
-    datamodel::AsDataElement(state)->StoreValue(RequireContext().get(), platform::Variant(int16_t{0}));
+    datamodel::AsDataElement(state)->StoreValue(RequireContext().get(),
+                                                platform::Variant(int16_t{0}));
     RequireContext()->Parameters()->DataChanged(state, "");
     // A write that a Cancel left under way ends first; the user waits for it.
     if (Request(WritePointsRequest).IsRunning()) {
@@ -474,7 +477,8 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
                 IDDMethod_ChangeState(4);
             }
             const auto selector = Element(kPointSelector);
-            datamodel::AsDataElement(selector)->StoreValue(RequireContext().get(), platform::Variant(int16_t{1}));
+            datamodel::AsDataElement(selector)->StoreValue(RequireContext().get(),
+                                                           platform::Variant(int16_t{1}));
             RequireContext()->Parameters()->DataChanged(selector, "");
             SetPointer(kDefaultPointer);
             if (IDDMethod_MethodState() == 0) {

@@ -260,7 +260,8 @@ void Calib_Zero::SetElementValidity(const std::string& name, bool Validity) {
 
 void Calib_Zero::CopyValue(const std::string& from, const std::string& to) {
     const auto target = Element(to);
-    datamodel::AsDataElement(target)->StoreValue(RequireContext().get(), datamodel::AsDataElement(Element(from))->TransientValue);
+    datamodel::AsDataElement(target)->StoreValue(
+        RequireContext().get(), datamodel::AsDataElement(Element(from))->TransientValue);
     RequireContext()->Parameters()->DataChanged(target, "");
 }
 

@@ -331,7 +331,8 @@ void GDC_Unit_to_HART::ReadStoredHartUnits() {
     // Only what this read delivers may be copied.
     std::vector<ExchangeItem> items;
     for (size_t row = 0; row < kRowCount; ++row) {
-        datamodel::AsDataElement(Element(Units().Value(row, true)))->StoreValue(RequireContext().get(), platform::Variant());
+        datamodel::AsDataElement(Element(Units().Value(row, true)))
+            ->StoreValue(RequireContext().get(), platform::Variant());
         items.push_back({Units().Record(row, true), false});
     }
     if (!StartExchange(ReadRequest, items, true, true)) {
