@@ -213,6 +213,7 @@ TEST(UiTextsTest, EveryTextKeyTheCodeNamesIsInTheDictionary) {
         bool everyLiteral;
     } services[] = {
         {"ShowMessage", "common_use", true},    {"ShowCommonMessage", "common_use", true},
+        {"MessageText", "common_use", true},
         {"DelayedMessage", "common_use", true}, {"GetText", "common_use", false},
         {"Translate", "keys", false},           {"GetKeyText", "keys", false},
         {"GetKeyTextExpanded", "keys", false},
