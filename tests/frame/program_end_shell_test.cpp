@@ -115,7 +115,7 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
          false, 0, 1,
          "error: the program ends in the middle of device method device_detect: it ended as "
          "its Cancel does$",
-         "", kOrderCode, "QH50011100"},
+         "", kOrderCode, "QH52011100"},
     };
     int index = 0;
     for (const Row& row : rows) {
