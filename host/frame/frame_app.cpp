@@ -15,7 +15,6 @@
 #include "frame/file_stamp.h"
 #include "frame/parameter_edit.h"
 #include "frame/user_interfaces.h"
-#include "widgets/user_control.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/fdt/fdt_namespaces.h"
@@ -30,6 +29,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
+#include "widgets/user_control.h"
 
 namespace frame {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 #include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "framework/fdt/i_dtm_activex_control.h"

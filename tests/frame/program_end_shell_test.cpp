@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "commands.h"
@@ -85,7 +85,8 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
         {"trim at work, the line silent", "QH52011D10", kTypedNotWritten, true, 0, 1,
          "error: the program ends in the middle of device method Trim_Curr_Out_A: it ended as "
          "its Cancel does; the converter may now hold what nobody chose: The trim points of the "
-         "converter could not be restored\\. Before the trim it held 4\\.012 mA and 19\\.985 mA\\.$",
+         "converter could not be restored\\. Before the trim it held 4\\.012 mA and 19\\.985 "
+         "mA\\.$",
          "", kPoint1, "4.012 mA"},
         {"trim on its last step", "QH52011D10",
          "new\nupload\nset ServicePassword 5190\nnode \"Current output A trim\"\npress next\n"
@@ -94,8 +95,8 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
          false, 0, 0, "", "device method Trim_Curr_Out_A ended as Finish does", kPoint2,
          "19.985 mA", 0.004012, 0.019985},
         {"zero point on its last step", "",
-         "new\nupload\nnode \"Zero-point calibration\"\npress next\npress next\n", false, 0, 0,
-         "", "device method Calib_Zero ended as Finish does"},
+         "new\nupload\nnode \"Zero-point calibration\"\npress next\npress next\n", false, 0, 0, "",
+         "device method Calib_Zero ended as Finish does"},
         {"current calibration on its last step", "",
          "new\nupload\nnode \"Current output A calibration\"\npress next\npress next\n"
          "press next\n",
@@ -104,8 +105,8 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
          "new\nupload\nset ServicePassword 5190\nnode \"Density calibration\"\n"
          "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 3\npress next\npress next\n",
          false, 0, 0, "", "device method Calib_Density ended as Finish does"},
-        {"zero point measuring", "", "new\nupload\nsave\nnode \"Zero-point calibration\"\n",
-         false, 2000, 1,
+        {"zero point measuring", "", "new\nupload\nsave\nnode \"Zero-point calibration\"\n", false,
+         2000, 1,
          "error: the program ends in the middle of device method Calib_Zero: it ended as its "
          "Cancel does; the converter may now hold what nobody chose: The converter goes on with "
          "the calibration function it had started"},
@@ -149,10 +150,10 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
         if (*row.Note) EXPECT_NE(errors.find(row.Note), std::string::npos);
         if (row.Device1 > 0) {
             session_->Converter()->Device.SetSilent(false);
-            EXPECT_NEAR(session_->Converter()->Device.Value(23557, 33).NumericValue(),
-                        row.Device1, 1e-6);
-            EXPECT_NEAR(session_->Converter()->Device.Value(23558, 33).NumericValue(),
-                        row.Device2, 1e-6);
+            EXPECT_NEAR(session_->Converter()->Device.Value(23557, 33).NumericValue(), row.Device1,
+                        1e-6);
+            EXPECT_NEAR(session_->Converter()->Device.Value(23558, 33).NumericValue(), row.Device2,
+                        1e-6);
         }
         if (*row.Path) EXPECT_EQ(Reopened(row.Path), row.Kept);
     }

@@ -139,14 +139,17 @@ CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output
     : PrintedMethod(design), m_Output(output) {}
 
 Calib_Curr_out_A::Calib_Curr_out_A()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated, kFinish},
-                   kOutputA) {}
+    : CalibCurrOut(
+          MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated, kFinish},
+          kOutputA) {}
 Calib_Curr_out_B::Calib_Curr_out_B()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated, kFinish},
-                   kOutputB) {}
+    : CalibCurrOut(
+          MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated, kFinish},
+          kOutputB) {}
 Calib_Curr_out_C::Calib_Curr_out_C()
-    : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated, kFinish},
-                   kOutputC) {}
+    : CalibCurrOut(
+          MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated, kFinish},
+          kOutputC) {}
 
 void CalibCurrOut::AddTemporaryParameters() {
     AddTemporaryRecords(*RequireContext(), m_Output.Records);

@@ -133,8 +133,8 @@ Calib_Density::Calib_Density()
               "Calib_Density", kForm, 7, kStates, RequestCount, true,
               // The writes of the points and of the reference densities and the warm
               // start keep the page while they are under way after a Cancel.
-              1u << WritePointsRequest | 1u << WriteReferenceRequest | 1u << WarmstartRequest,
-              0, kFinish},
+              1u << WritePointsRequest | 1u << WriteReferenceRequest | 1u << WarmstartRequest, 0,
+              kFinish},
           kDensityCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------

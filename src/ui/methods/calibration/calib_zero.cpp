@@ -202,8 +202,9 @@ const TemporaryRecord kRecords[] = {
 }  // namespace
 
 Calib_Zero::Calib_Zero()
-    : DelayedFunctionMethod(MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true, kOwed, 0, kFinish},
-                            kZeroCalibrationFunction) {}
+    : DelayedFunctionMethod(
+          MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true, kOwed, 0, kFinish},
+          kZeroCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------
 

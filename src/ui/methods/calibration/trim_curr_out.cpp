@@ -92,14 +92,17 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
     : PrintedMethod(design), m_Output(output) {}
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated, kFinish},
-                  kOutputA) {}
+    : TrimCurrOut(
+          MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated, kFinish},
+          kOutputA) {}
 Trim_Curr_Out_B::Trim_Curr_Out_B()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated, kFinish},
-                  kOutputB) {}
+    : TrimCurrOut(
+          MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated, kFinish},
+          kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
-    : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated, kFinish},
-                  kOutputC) {}
+    : TrimCurrOut(
+          MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated, kFinish},
+          kOutputC) {}
 
 void TrimCurrOut::InitControls() {
     // The trim points and the test current follow "Current_Unit" from the first read on; before

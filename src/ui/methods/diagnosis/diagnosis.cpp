@@ -210,7 +210,8 @@ std::string MemberName(const IdentStructureRow& row) {
 }  // namespace
 
 diagnosis::diagnosis()
-    : MethodTemplate(MethodDesign{"diagnosis", kForm, kPanelCount, kStates, 1, true, 0, 0, kFinish}) {}
+    : MethodTemplate(
+          MethodDesign{"diagnosis", kForm, kPanelCount, kStates, 1, true, 0, 0, kFinish}) {}
 
 std::span<const IdentStructureRow> diagnosis::IdentStructures() {
     return kIdentStructures;
