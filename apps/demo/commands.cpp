@@ -345,13 +345,19 @@ int RunChain(const SessionOptions& options, const std::vector<ChainedCommand>& c
 }
 
 int EndRun(Session& session, bool ok) {
+    // A method at work ends as its Cancel does (on its last step as Finish does) before the
+    // close, what that owes the converter answered.
+    session.EndWork();
     const bool closed = session.Close();
+    int code = closed && ok ? 0 : 1;
     if (!closed && session.Frame().IsOpen(session.Tag())) {
         // The program ends all the same; the line tells what became of the instance.
         session.EndWithInstanceOpen();
-        return 1;
+        code = 1;
     }
-    return closed && ok ? 0 : 1;
+    // The last lines name what the converter may hold that nobody chose.
+    if (!session.ReportEndedWork()) code = 1;
+    return code;
 }
 
 bool RunCommandWords(Session& session, const std::vector<std::string>& words) {

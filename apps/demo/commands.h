@@ -69,9 +69,12 @@ void DeclareChain(CLI::App& app, std::vector<ChainedCommand>& chain);
 int RunChain(const SessionOptions& options, const std::vector<ChainedCommand>& chain,
              std::ostream& out, std::ostream& err, std::istream& in, bool interactive);
 
-// The end of a run whose commands succeeded (ok) or not: the instance is closed (saved when
-// its data set needs it); one that stays open is let go all the same and the outcome reported
-// as an error. The exit code: 0 when ok and the instance was closed, else 1.
+// The end of a run whose commands succeeded (ok) or not: a device method at work ends as its
+// Cancel does (on its last step as Finish does), what that owes the converter answered, then
+// the instance is closed (saved when its data set needs it); one that stays open is let go all
+// the same and the outcome reported as an error, and the last error lines name the methods
+// that ended as Cancel does and what the converter may hold that nobody chose. The exit code:
+// 0 when ok, the instance was closed and no method ended as its Cancel does, else 1.
 int EndRun(Session& session, bool ok);
 
 // Runs one command given as words (its name first): parses them with the command's

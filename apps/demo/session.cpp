@@ -265,6 +265,37 @@ void Session::EndWithInstanceOpen() {
             : std::string("its data set needed no save")));
 }
 
+void Session::EndWork() {
+    m_EndedWork.clear();
+    if (!m_Frame->IsOpen(Tag())) return;
+    if (!m_Frame->EndWork(Tag(), m_EndedWork)) Error(m_Frame->LastError());
+}
+
+bool Session::ReportEndedWork() {
+    bool ok = true;
+    for (const auto& work : m_EndedWork) {
+        if (work.End == dtm::WorkEnd::Finished) {
+            m_Err << fmt::format("  (the program ends: device method {} ended as Finish does)\n",
+                                 work.Name);
+        }
+    }
+    for (const auto& work : m_EndedWork) {
+        const std::string left = work.Gui->IPrivateEndWork_LeftOnDevice();
+        const std::string held =
+            left.empty() ? "" : "; the converter may now hold what nobody chose: " + left;
+        if (work.End == dtm::WorkEnd::Cancelled) {
+            ok = Error(fmt::format(
+                "the program ends in the middle of device method {}: it ended as its Cancel "
+                "does{}",
+                work.Name, held));
+        } else if (!left.empty()) {
+            ok = Error(fmt::format("the program ends: device method {}{}", work.Name, held));
+        }
+    }
+    m_EndedWork.clear();
+    return ok;
+}
+
 bool Session::CloseUserInterface(const std::string& invokeId, bool byUser) {
     const bool methodOpen = NotedMethodOpen();
     if (!m_UserInterfaces->Close(invokeId)) return Error(m_UserInterfaces->LastError());

@@ -118,6 +118,14 @@ class Session {
     // its data set saved or needing no save, or still open with what it holds beyond its last
     // save lost. The session cannot host user interfaces afterwards.
     void EndWithInstanceOpen();
+    // The program ends: before the instance is closed, the work of its user interfaces ends as
+    // their user would end it (a device method at work as its Cancel does, one on its last step
+    // as Finish does), what that owes the converter answered (ReferenceFrame::EndWork).
+    void EndWork();
+    // After the close, as the program's last lines: a note for each method that ended as
+    // Finish does, an error line for each that ended as its Cancel does or left the converter
+    // holding what nobody chose (named); false when there was an error line.
+    bool ReportEndedWork();
     // Closes a hosted user interface and forgets it; false (reported) when it refuses. byUser:
     // the user asked for the close (close-ui, close-method, nav close); false for a close the
     // session makes on its own, after which the commands on the current user interface name
@@ -157,6 +165,7 @@ class Session {
     void ForgetMethodClosedByUser(bool wasOpen);
     bool NotedMethodOpen() const;
 
+    std::vector<frame::ReferenceFrame::EndedWork> m_EndedWork;  // by EndWork
     std::map<std::string, uint64_t> m_FocusOrder;
     uint64_t m_Focused = 0;
     std::weak_ptr<ui::FrameControl> m_CurrentMethod;

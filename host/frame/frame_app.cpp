@@ -23,11 +23,13 @@
 #include "framework/fdt/i_dtm_information.h"
 #include "framework/fdt/i_dtm_online_parameter.h"
 #include "framework/fdt/i_dtm_parameter.h"
+#include "framework/gui_manager.h"
 #include "framework/parameters.h"
 #include "platform/guid.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
+#include "widgets/user_control.h"
 
 namespace frame {
 
@@ -596,6 +598,38 @@ bool ReferenceFrame::CloseInstance(const std::string& systemTag) {
     m_Open.erase(it);
     Log("release " + systemTag);
     return ok;
+}
+
+bool ReferenceFrame::EndWork(const std::string& systemTag, std::vector<EndedWork>& ended) {
+    ended.clear();
+    Instance* instance = Require(systemTag);
+    if (!instance) return false;
+    const auto context = instance->Main->DTMContext();
+    if (!context || !context->GUIManager()) return true;
+    framework::GUIManager& gm = *context->GUIManager();
+    // Every registered user interface, nested pages included; one that opens meanwhile is
+    // asked too.
+    const auto endAll = [&] {
+        bool allEnded = true;
+        for (const std::string& id : gm.InvokeIds()) {
+            const auto gui = std::dynamic_pointer_cast<dtm::IPrivateEndWork>(gm.GetGUI(id));
+            if (!gui) continue;
+            auto entry = std::find_if(ended.begin(), ended.end(),
+                                      [&](const EndedWork& e) { return e.Gui == gui; });
+            if (entry == ended.end()) {
+                const auto control = std::dynamic_pointer_cast<widgets::UserControl>(gui);
+                ended.push_back({control ? control->TypeName() : id, dtm::WorkEnd::None, gui});
+                entry = ended.end() - 1;
+            }
+            const dtm::WorkEnd end = gui->IPrivateEndWork_EndWork();
+            if (end > entry->End) entry->End = end;
+            if (!gui->IPrivateEndWork_WorkEnded()) allEnded = false;
+        }
+        return allEnded;
+    };
+    if (endAll()) return true;
+    Log("  (the user interfaces end their work)");
+    return Wait(endAll, "end of the work of the user interfaces");
 }
 
 // --- Communication ---------------------------------------------------------------------------

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "device/simulated_device.h"
+#include "dtm/page_interfaces.h"
 #include "frame/file_stamp.h"
 #include "frame/frame_container.h"
 #include "frame/hart_channel.h"
@@ -223,6 +224,21 @@ class ReferenceFrame {
     // or at a later close the frame's own for it) leaves the instance open; otherwise the DTM
     // object is dropped.
     bool CloseInstance(const std::string& systemTag);
+    // How a user interface of an instance ended the work it had under way when the frame had
+    // to let it go all the same.
+    struct EndedWork {
+        std::string Name;  // the control's class name
+        dtm::WorkEnd End = dtm::WorkEnd::None;
+        // Asked afterwards what the converter may now hold that nobody chose.
+        std::shared_ptr<dtm::IPrivateEndWork> Gui;
+    };
+    // Before the frame lets the instance's user interfaces go all the same (the program ends):
+    // every one that refuses its release while it works (dtm::IPrivateEndWork: the device
+    // methods, those a navigation hosts included) is asked to end that work as its user would,
+    // again whenever it has gone back to work, and the loop runs until each has ended it, what
+    // that owes the converter answered included; false when the frame's time-out passed first.
+    // One entry per such user interface; they stay open.
+    bool EndWork(const std::string& systemTag, std::vector<EndedWork>& ended);
     // How many saves of instances reached their files so far (SaveInstance, also the saves the
     // DTM asks for).
     uint64_t StoredSaves() const { return m_StoredSaves; }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 
 #include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
@@ -21,6 +22,18 @@ UserInterfaces::UserInterfaces(ReferenceFrame& frame) : m_Frame(frame) {
 
 UserInterfaces::~UserInterfaces() {
     if (m_Frame.HostedUserInterfaces() == this) m_Frame.SetUserInterfaces(nullptr);
+    // The work under way ends first as its user would end it, what that owes the converter
+    // answered (a method at work: as its Cancel does), so that few refuse.
+    std::vector<std::string> tags;
+    for (const Hosted& hosted : m_Hosted) {
+        if (std::find(tags.begin(), tags.end(), hosted.SystemTag) == tags.end()) {
+            tags.push_back(hosted.SystemTag);
+        }
+    }
+    for (const std::string& tag : tags) {
+        std::vector<ReferenceFrame::EndedWork> ended;
+        if (m_Frame.IsOpen(tag)) m_Frame.EndWork(tag, ended);
+    }
     for (const std::string& id : OpenIds()) {
         if (Close(id)) continue;
         // The host goes: one that refused its release (a method at work) is terminated all the

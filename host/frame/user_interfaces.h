@@ -31,7 +31,9 @@ class ReferenceFrame;
 class UserInterfaces {
   public:
     explicit UserInterfaces(ReferenceFrame& frame);
-    // Releases what is still open and stops answering the containers' close requests.
+    // Releases what is still open and stops answering the containers' close requests. The
+    // work of what is open ends first (ReferenceFrame::EndWork); one that still refuses its
+    // release is terminated all the same.
     ~UserInterfaces();
     UserInterfaces(const UserInterfaces&) = delete;
     UserInterfaces& operator=(const UserInterfaces&) = delete;

@@ -43,6 +43,26 @@ void DataSetCheckpoint::Clear() {
     m_Taken = false;
 }
 
+void DataSetCheckpoint::RestoreKeptValues(framework::Parameters& parameters) {
+    // A rule that follows one value given back may change another held one: given back again.
+    constexpr int kPasses = 3;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool changed = false;
+        for (const Kept& kept : m_Kept) {
+            clsDataElement& element = *kept.Element;
+            if (element.nUnit == kept.Unit &&
+                SameKeptValue(element, element.TransientValue, kept.Value)) {
+                continue;
+            }
+            element.nUnit = kept.Unit;
+            element.TransientValue = kept.Value;
+            parameters.DataChanged(kept.Element, "");
+            changed = true;
+        }
+        if (!changed) return;
+    }
+}
+
 bool DataSetCheckpoint::RestoreMarkIfUnchanged(framework::Parameters& parameters) {
     const bool unchanged =
         m_Taken && m_ProjectGeneration == parameters.ProjectGeneration() &&

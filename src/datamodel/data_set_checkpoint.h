@@ -3,8 +3,9 @@
 // every element whose change marks the data set changed, ElementMode &H10) together with the
 // data set's mark ("DataStatus" and the container's modified mark), so that a run the user
 // abandons (a wizard's Cancel) can tell whether it left every kept value as it was and, if so,
-// give the data set its mark back. The mark describes the data set against what the project
-// held then: once the data set was saved or loaded since, no mark is given back.
+// give the data set its mark back, or give every kept value back (RestoreKeptValues). The mark
+// describes the data set against what the project held then: once the data set was saved or loaded
+// since, no mark is given back.
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,10 @@ class DataSetCheckpoint {
     // (announced when it changes) and the modified mark become what was held, and the result is
     // True. What was held is forgotten in any case.
     bool RestoreMarkIfUnchanged(framework::Parameters& parameters);
+    // Gives every held element that holds another value or unit its held value and unit back,
+    // announced as a change (so the rules follow, and what they change of the held elements in
+    // turn is given back too, a few passes at most). What is held stays held.
+    void RestoreKeptValues(framework::Parameters& parameters);
 
   private:
     struct Kept {

@@ -37,6 +37,31 @@ class IDDMethod : public virtual platform::Object {
     virtual void IDDMethod_ResetRunningFlag() = 0;
 };
 
+// How a user interface ended the work it had under way when its host asked it to.
+enum class WorkEnd : int32_t {
+    None = 0,       // none was under way
+    Finished = 1,   // a method on its last step: as Finish does (it sends and decides nothing)
+    Cancelled = 2,  // a method at work: as its Cancel does
+};
+
+// A user interface that refuses its release while it works with the converter (a device
+// method). A host that must let it go all the same (the program ends) first asks it to end
+// that work as its user would, then runs the event loop until what that owes the converter
+// has been answered, and releases it only then.
+class IPrivateEndWork : public virtual platform::Object {
+  public:
+    // Ends the work under way; a host calls it again whenever the control has gone back to
+    // work (a start that was on the line has gone on).
+    virtual WorkEnd IPrivateEndWork_EndWork() = 0;
+    // Nothing is under way any more, nor anything ending the work owes: the release is no
+    // longer refused.
+    virtual bool IPrivateEndWork_WorkEnded() const = 0;
+    // What the converter may now hold that nobody chose, since the host first asked: what
+    // ending the work owed that could not reach it, or could not be undone (a device function
+    // it runs on its own); "" when there is nothing of the kind.
+    virtual std::string IPrivateEndWork_LeftOnDevice() const = 0;
+};
+
 // Help pane and displayed parameters of a page, method or frame control.
 class IPrivateGUIExtenstions : public virtual platform::Object {
   public:

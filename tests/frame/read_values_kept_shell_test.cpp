@@ -204,6 +204,60 @@ TEST_F(ReadValuesKeptShellTest, ReadsThatLeaveTheKeptValuesLeaveTheMark) {
     }
 }
 
+// Cancel in the identification, and a read of option 1 that fails, give back every value the
+// project keeps as the user left step 1, not what the old order code maps: a counter selection
+// and a terminal's hardware the user chose stay, the data set is saved again, and the release
+// keeps them.
+TEST_F(ReadValuesKeptShellTest, IdentificationCancelGivesBackTheUsersSettings) {
+    const std::string counter = "p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl";
+    const std::string hardware = "p42096_32_hardware_a/p42096_32_hardware_a";
+    const std::string orderCode = "TC_C_Number_Detected/C_NUMBER_DETECTED";
+    struct Member {
+        const char* Name;
+        std::string Option;  // from step 2 on, before the end
+        std::string End;     // Cancel, or the Next that starts a read on a silent line
+        bool Silent = false;
+    };
+    const Member members[] = {
+        {"option 3, Cancel on the first question", "identify option 3\npress next\n",
+         "press cancel\n"},
+        {"option 2 with the project's own code, Cancel on the comparison",
+         "identify option 2\nidentify code CODE\npress next\npress next\n", "press cancel\n"},
+        {"option 1, the read fails", "identify option 1\n", "press next\n", true},
+    };
+    // The value `show` gave last for the path.
+    const auto shown = [](const std::string& out, const std::string& path) {
+        const size_t at = out.rfind("  path                   " + path);
+        std::smatch value;
+        const std::string rest = at == std::string::npos ? "" : out.substr(at);
+        return std::regex_search(rest, value, std::regex(R"(\n  value +([^\n]*)\n)"))
+                   ? value[1].str()
+                   : std::string("(none)");
+    };
+    int index = 0;
+    for (const Member& member : members) {
+        SCOPED_TRACE(member.Name);
+        options_ = {};
+        Start("i" + std::to_string(index++));
+        ASSERT_TRUE(Script("new\nconnect\nset " + counter + " 1\nset " + hardware +
+                           " 7\nsave\nshow " + counter + "\nshow " + hardware + "\nshow " +
+                           orderCode + "\n"))
+            << err_.str();
+        const std::string before = out_.str();
+        const std::string option =
+            std::regex_replace(member.Option, std::regex("CODE"), shown(before, orderCode));
+        ASSERT_TRUE(Script("identify open\npress next\n" + option)) << err_.str();
+        if (member.Silent) session_->Converter()->Device.SetSilent(true);
+        Script(member.End + "nav\n");
+        session_->Converter()->Device.SetSilent(false);
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str() << err_.str();
+        ASSERT_TRUE(Script("close\nopen\nshow " + counter + "\nshow " + hardware + "\n"))
+            << err_.str();
+        EXPECT_EQ(shown(out_.str(), counter), shown(before, counter)) << before;
+        EXPECT_EQ(shown(out_.str(), hardware), shown(before, hardware));
+    }
+}
+
 // A read, a page write of unchanged rows or a method run that leaves every kept value as it was
 // leaves the mark and the file as they were: a text the converter fills with code 0 or that a
 // read gives without its trailing blanks, a Double of the project that a page write or a read

@@ -212,10 +212,10 @@ TEST(UiTextsTest, EveryTextKeyTheCodeNamesIsInTheDictionary) {
         const char* section;
         bool everyLiteral;
     } services[] = {
-        {"ShowMessage", "common_use", true},    {"ShowCommonMessage", "common_use", true},
-        {"DelayedMessage", "common_use", true}, {"GetText", "common_use", false},
-        {"Translate", "keys", false},           {"GetKeyText", "keys", false},
-        {"GetKeyTextExpanded", "keys", false},
+        {"ShowMessage", "common_use", true}, {"ShowCommonMessage", "common_use", true},
+        {"MessageText", "common_use", true}, {"DelayedMessage", "common_use", true},
+        {"GetText", "common_use", false},    {"Translate", "keys", false},
+        {"GetKeyText", "keys", false},       {"GetKeyTextExpanded", "keys", false},
     };
     static const std::regex keyForm("[A-Za-z][A-Za-z0-9_.]*");
     const auto keys = DictionaryKeys();

@@ -112,6 +112,33 @@ TEST_F(MethodTemplateTest, OnlyTheHolderReleasesTheRunningFlag) {
     EXPECT_FALSE(RunningFlag());
 }
 
+// A window terminated while the trim is at work (a release forced on the page): the run ends as
+// its Cancel does, but the restore that starts goes with the requests; the data set's points get
+// their values of before the start at once, so a point typed is never kept, the running flag
+// goes back, and the method notes what the converter may now hold.
+TEST_F(MethodTemplateTest, AForcedReleaseGivesTheDataSetWhatCancelOwed) {
+    const std::string point1 =
+        "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
+    const double before = platform::CDbl(Value(point1));
+    const auto method = OpenMethod("Trim_Curr_Out_A", "nav.forced$");
+    ASSERT_NE(method, nullptr);
+    ASSERT_TRUE(NextUntilStep(*method, 1));
+    Enter(*method, 16, "4.05");
+    ASSERT_NEAR(platform::CDbl(Value(point1)), 4.05, 1e-4);
+    EXPECT_EQ(method->IPrivateEndWork_LeftOnDevice(), "");
+
+    method->Terminate();
+    EXPECT_EQ(method->IDDMethod_MethodState(), 0);
+    EXPECT_NEAR(platform::CDbl(Value(point1)), before, 1e-4);
+    EXPECT_FALSE(RunningFlag());
+    EXPECT_EQ(Comm().RetryCount(), 3);
+    EXPECT_NE(method->IPrivateEndWork_LeftOnDevice().find(
+                  "The trim points of the converter could not be restored."),
+              std::string::npos)
+        << method->IPrivateEndWork_LeftOnDevice();
+    EXPECT_TRUE(Gm().InvokeIds().empty());
+}
+
 TEST_F(MethodTemplateTest, LayoutAndLook) {
     const auto method = OpenMethod("Trim_Curr_Out_A");
     method->SetWidth(8000);

@@ -8,6 +8,11 @@ std::shared_ptr<framework::IPrivateProcess> DelayedFunctionMethod::DelayedCallba
     return std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
 }
 
+void DelayedFunctionMethod::OnLeavingRun() {
+    // Cancel stops the polls, not the function: the converter stores what it measures.
+    if (m_Function.TimerEnabled()) NoteLeftOnDevice(MessageText("function_runs_on"));
+}
+
 void DelayedFunctionMethod::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
                                                               const platform::Variant& ExtraData) {
     try {

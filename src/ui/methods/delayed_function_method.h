@@ -28,6 +28,9 @@ class DelayedFunctionMethod : public PrintedMethod, public IDelayedFunctionHost 
     }
 
   protected:
+    // A run left while the converter runs the function: it goes on and stores its result.
+    void OnLeavingRun() override;
+
     DelayedFunctionMethod(const MethodDesign& design, const DelayedFunctionDesign& function)
         : PrintedMethod(design), m_Function(function, *this) {}
 

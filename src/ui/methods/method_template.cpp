@@ -68,10 +68,10 @@ std::string MethodTemplate::RecordValue(const std::string& record) {
     return record + record.substr(0, record.empty() ? 0 : record.size() - 1);
 }
 
-void MethodTemplate::ShowMessage(const std::string& key,
-                                 std::initializer_list<std::string> args) const {
+std::string MethodTemplate::MessageText(const std::string& key,
+                                        std::initializer_list<std::string> args) const {
     const auto context = GetDTMContext();
-    if (!context) return;
+    if (!context) return "";
     std::string text = context->GetText(key);
     int n = 0;
     for (const std::string& arg : args) {
@@ -79,7 +79,14 @@ void MethodTemplate::ShowMessage(const std::string& key,
         placeholder += std::to_string(++n);
         text = platform::Replace(text, placeholder, arg);
     }
-    context->MessageBox(text, 0);
+    return text;
+}
+
+void MethodTemplate::ShowMessage(const std::string& key,
+                                 std::initializer_list<std::string> args) const {
+    const auto context = GetDTMContext();
+    if (!context) return;
+    context->MessageBox(MessageText(key, args), 0);
 }
 
 // --- Set-up and release ------------------------------------------------------------------------
@@ -269,6 +276,12 @@ bool MethodTemplate::ExitControls() {
     return true;
 }
 
+void MethodTemplate::BeforeTerminate() {
+    if (!m_bControlsUp || InvokeId().empty()) return;
+    LeaveRun(WayOut::ForcedRelease);
+    ExitControls();
+}
+
 void MethodTemplate::AfterUnregistered() {
     EndDataModelRun();
     const auto context = GetDTMContext();
@@ -449,11 +462,60 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
             UpdateRowLock();
             return;
         }
-        OnStepButton(Index);
+        if (Index == sbCancel) {
+            LeaveRun(WayOut::Cancel);
+        } else {
+            OnStepButton(Index);
+        }
         HostReleasesPage();
     } catch (const std::exception& error) {
         Trace("ctlVmProgBar_StepButtonClick", error.what());
     }
+}
+
+// --- Ways out ------------------------------------------------------------------------------------
+
+dtm::WorkEnd MethodTemplate::LeaveRun(WayOut way) {
+    dtm::WorkEnd end = dtm::WorkEnd::None;
+    try {
+        const int16_t state = m_MethodState;
+        if (way == WayOut::Cancel) {
+            OnStepButton(sbCancel);
+            end = dtm::WorkEnd::Cancelled;
+        } else if (state > 0) {
+            OnLeavingRun();
+            const bool finish = state == m_Design.FinishState;
+            OnStepButton(finish ? sbNext : sbCancel);
+            end = finish ? dtm::WorkEnd::Finished : dtm::WorkEnd::Cancelled;
+        }
+        // A release forced on the page terminates the requests right after: what Cancel owes
+        // does not reach the converter.
+        if (way == WayOut::ForcedRelease && ExchangeOwed()) OnOwedDropped();
+    } catch (const std::exception& error) {
+        Trace("LeaveRun", error.what());
+    }
+    return end;
+}
+
+dtm::WorkEnd MethodTemplate::IPrivateEndWork_EndWork() {
+    if (!m_bEnding) {
+        m_bEnding = true;
+        m_LeftOnDevice.clear();
+    }
+    if (!m_bControlsUp) return dtm::WorkEnd::None;
+    const dtm::WorkEnd end = LeaveRun(WayOut::ProgramEnd);
+    if (end != dtm::WorkEnd::None) HostReleasesPage();
+    return end;
+}
+
+void MethodTemplate::NoteLeftOnDevice(const std::string& text) {
+    if (text.empty() || m_LeftOnDevice.find(text) != std::string::npos) return;
+    if (!m_LeftOnDevice.empty()) m_LeftOnDevice += " ";
+    m_LeftOnDevice += text;
+}
+
+void MethodTemplate::OnOwedDropped() {
+    NoteLeftOnDevice(MessageText("method_write_dropped"));
 }
 
 // --- Look
@@ -574,6 +636,11 @@ void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& Invoke
         if (!m_Requests[i]->OwnsInvokeId(InvokeId)) continue;
         const bool current = m_RequestRun[i] == m_Run;
         if (current && IsRepeated(i)) NoteRepeatAnswer(i, ExtraData);
+        // A write Cancel left on the line went unanswered: the converter may have taken it.
+        if (!current && i < 32 && (m_Design.OwedRequests & (1u << i)) != 0 &&
+            AnswerLost(ExtraData)) {
+            NoteLeftOnDevice(MessageText("method_write_unanswered"));
+        }
         try {
             OnExchangeFinished(static_cast<int>(i), ExtraData, current);
         } catch (const std::exception& error) {

@@ -26,6 +26,17 @@
 // only by the method that holds it, and a method may claim again what it holds; a method whose
 // page goes while it holds the flag (claimed at state 0 before a first read) releases it.
 //
+// Ways out: every way a run ends but its own last step passes LeaveRun. The Cancel button, a
+// host that must let the page go all the same (the program ends: dtm::IPrivateEndWork) and a
+// release forced on the page (its window terminated without a release it agreed to) end a run
+// on its last step (the design's FinishState) as Finish does, and in any other state above 0
+// as the method's Cancel does (its step handlers with Next or Cancel). What that Cancel owes
+// goes on the line; a host that ends the program runs the loop until it has been answered
+// (Idle). A forced release cannot wait: what is still owed is dropped, and the method gives the
+// data set at once what those exchanges would have given it (OnOwedDropped). What the converter
+// may hold that nobody chose, because what Cancel owed could not reach it or a device function
+// it runs cannot be undone, is noted (NoteLeftOnDevice) for the host that ends the program.
+//
 // Exchanges: StartExchange runs one request object (OpenConnection, the list rebuilt only when
 // that answers 0, ExecuteDataExchangeRequests with the method as callback) and shows
 // "error_during_connection" when it cannot start. Each start is stamped with the method's run
@@ -96,6 +107,8 @@ struct MethodDesign {
     // Request objects whose exchange repeats while a step shows (the calibration-function loop,
     // the test current): the rows stay open to input while they run and are answered.
     uint32_t RepeatedRequests = 0;
+    // The last step, whose Finish (Next) sends and decides nothing but ends the run; -1 none.
+    int16_t FinishState = -1;
     // The labels that say what the repeated requests drive; while the output may not drive it
     // they say why instead.
     std::span<const char* const> RepeatedStepLabels = {};
@@ -110,6 +123,7 @@ struct ExchangeItem {
 class MethodTemplate : public FrameControl,
                        public dtm::IDDMethod,
                        public dtm::IPrivateGUIStyleGuide,
+                       public dtm::IPrivateEndWork,
                        public framework::IPrivateProcess {
   public:
     ~MethodTemplate() override;
@@ -132,6 +146,12 @@ class MethodTemplate : public FrameControl,
     // --- IPrivateGUIStyleGuide -------------------------------------------------------------------
     void IPrivateGUIStyleGuide_ChangeStyleGuideColors() override;
     void IPrivateGUIStyleGuide_ChangeControlsPosition() override;
+
+    // --- IPrivateEndWork (the program ends) ------------------------------------------------------
+    // The first call forgets what earlier runs noted as left on the converter.
+    dtm::WorkEnd IPrivateEndWork_EndWork() override;
+    bool IPrivateEndWork_WorkEnded() const override { return Idle(); }
+    std::string IPrivateEndWork_LeftOnDevice() const override { return m_LeftOnDevice; }
 
     // --- IPrivateProcess -------------------------------------------------------------------------
     void IPrivateProcess_OnProcessProgress(const std::string&, int32_t,
@@ -170,6 +190,9 @@ class MethodTemplate : public FrameControl,
     bool ExitControls() override;
     void AfterDataSetLock() override;
     void AfterUnregistered() override;
+    // A window terminated without a release it agreed to: the run ends through LeaveRun, then
+    // the controls are released as by a release.
+    void BeforeTerminate() override;
     // The page lock's setting; the rows also stay closed while an exchange is under way.
     void SetControlsEnabled(bool bEnabled) override;
 
@@ -178,6 +201,9 @@ class MethodTemplate : public FrameControl,
     void ShowStep(int Step);
     // An OK box with the text of section "common_use"; the arguments replace "%1", "%2", ...
     void ShowMessage(const std::string& key, std::initializer_list<std::string> args = {}) const;
+    // The text of section "common_use" with its arguments, as ShowMessage shows it.
+    std::string MessageText(const std::string& key,
+                            std::initializer_list<std::string> args = {}) const;
     void SetPointer(int pointer) { SetMousePointer(pointer); }
     // Back: the state before, from any later state of the table.
     void StepBack();
@@ -231,8 +257,24 @@ class MethodTemplate : public FrameControl,
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);
 
+    // --- Ways out
+    // ----------------------------------------------------------------------------------
+    enum class WayOut { Cancel, ProgramEnd, ForcedRelease };
+    // The one way out of a run (see the header comment); what it did.
+    dtm::WorkEnd LeaveRun(WayOut way);
+    // The converter may hold what nobody chose (the text names it); kept for the host that ends
+    // the program, after what was noted before.
+    void NoteLeftOnDevice(const std::string& text);
+
     // --- Method hooks
     // ------------------------------------------------------------------------------
+    // The run is left by a way out other than its own buttons, in a state above 0, before it
+    // ends as Cancel or Finish does (nothing by default).
+    virtual void OnLeavingRun() {}
+    // A forced release drops exchanges of the design's OwedRequests still under way after the
+    // run was left: the data set gets what their completions would have given it, and what the
+    // converter may now hold is noted. By default that the converter may hold what was written.
+    virtual void OnOwedDropped();
     virtual void OnStepButton(int16_t Index) = 0;
     // Completion of request object `index`; `current` is False for an exchange started before
     // the latest NewRun.
@@ -284,6 +326,8 @@ class MethodTemplate : public FrameControl,
     bool m_bControlsUp = false;
     bool m_bRetryCountZero = false;
     bool m_bRowsEnabled = true;  // as the page lock sets them
+    bool m_bEnding = false;      // a host that ends the program has asked
+    std::string m_LeftOnDevice;
     uint64_t m_Run = 0;
     std::vector<framework::DataExchangeRequestPtr> m_Requests;
     std::vector<uint64_t> m_RequestRun;

@@ -12,6 +12,8 @@ using widgets::New;
 // Back, Next, Cancel of states 0 (start), 1 (point 1), 2 (point 2) and 3 (done).
 constexpr StateButtons kStates[] = {
     {false, true, false}, {false, true, true}, {true, true, true}, {false, true, false}};
+// The last step (step 4: the output is calibrated): its Finish sends and decides nothing.
+constexpr int16_t kFinish = 3;
 
 constexpr int kFirstWhite = 0xFFFFFF;
 
@@ -140,15 +142,15 @@ CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output
 
 Calib_Curr_out_A::Calib_Curr_out_A()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated,
-                                kDrivingLabels},
+                                kFinish, kDrivingLabels},
                    kOutputA) {}
 Calib_Curr_out_B::Calib_Curr_out_B()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated,
-                                kDrivingLabels},
+                                kFinish, kDrivingLabels},
                    kOutputB) {}
 Calib_Curr_out_C::Calib_Curr_out_C()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated,
-                                kDrivingLabels},
+                                kFinish, kDrivingLabels},
                    kOutputC) {}
 
 void CalibCurrOut::AddTemporaryParameters() {

@@ -24,6 +24,8 @@ using widgets::New;
 constexpr StateButtons kStates[] = {{false, true, false}, {false, true, true}, {false, true, true},
                                     {false, true, true},  {false, true, true}, {false, false, true},
                                     {false, true, false}};
+// The last step (the calibration has ended): its Finish sends and decides nothing.
+constexpr int16_t kFinish = 6;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -131,7 +133,8 @@ Calib_Density::Calib_Density()
               "Calib_Density", kForm, 7, kStates, RequestCount, true,
               // The writes of the points and of the reference densities and the warm
               // start keep the page while they are under way after a Cancel.
-              1u << WritePointsRequest | 1u << WriteReferenceRequest | 1u << WarmstartRequest},
+              1u << WritePointsRequest | 1u << WriteReferenceRequest | 1u << WarmstartRequest, 0,
+              kFinish},
           kDensityCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------

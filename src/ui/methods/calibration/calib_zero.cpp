@@ -39,6 +39,8 @@ constexpr uint8_t kPercent = 57;
 // Back, Next, Cancel of states 0 (source), 1 (measuring), 2 (new value) and 3 (done).
 constexpr StateButtons kStates[] = {
     {false, true, false}, {false, false, true}, {false, true, true}, {false, true, false}};
+// The last step (step 4: the offset is written): its Finish sends and decides nothing.
+constexpr int16_t kFinish = 3;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -206,8 +208,9 @@ constexpr WorkingCopy kWrittenCopy[] = {{kWorkingRecord, kCopiedMembers}};
 }  // namespace
 
 Calib_Zero::Calib_Zero()
-    : DelayedFunctionMethod(MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true, kOwed},
-                            kZeroCalibrationFunction) {}
+    : DelayedFunctionMethod(
+          MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true, kOwed, 0, kFinish},
+          kZeroCalibrationFunction) {}
 
 // --- Set-up and release --------------------------------------------------------------------------
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr StateButtons kStates[] = {
     {false, true, false}, {false, true, true}, {true, true, true}, {false, true, false}};
+// The last step (step 4: the trim is written): its Finish sends and decides nothing.
+constexpr int16_t kFinish = 3;
 
 constexpr double kLowMilliamperes = 4.0;
 constexpr double kHighMilliamperes = 20.0;
@@ -113,15 +115,15 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated,
-                               kDrivingLabels},
+                               kFinish, kDrivingLabels},
                   kOutputA) {}
 Trim_Curr_Out_B::Trim_Curr_Out_B()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated,
-                               kDrivingLabels},
+                               kFinish, kDrivingLabels},
                   kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated,
-                               kDrivingLabels},
+                               kFinish, kDrivingLabels},
                   kOutputC) {}
 
 void TrimCurrOut::InitControls() {
@@ -281,7 +283,13 @@ bool TrimCurrOut::ConverterRefusedTheReset() const {
     return true;
 }
 
-void TrimCurrOut::ShowNotRestored() const {
+void TrimCurrOut::ShowNotRestored() {
+    const std::string text = NotRestoredText();
+    RequireContext()->MessageBox(text, 0);
+    NoteLeftOnDevice(text);
+}
+
+std::string TrimCurrOut::NotRestoredText() const {
     std::string points[2];
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(
@@ -290,7 +298,18 @@ void TrimCurrOut::ShowNotRestored() const {
             ConverterNumberText(*RequireContext(), *element, InPointUnit(i, ConverterPoint(i))) +
             " " + element->UnitString(*RequireContext());
     }
-    ShowMessage("trim_not_restored", {points[0], points[1]});
+    return MessageText("trim_not_restored", {points[0], points[1]});
+}
+
+void TrimCurrOut::OnOwedDropped() {
+    // The reset points, or points of the trim, may be on the converter without their restore;
+    // the data set's points get their values of before the start.
+    if (Request(TrimPointsRequest).IsRunning() || !m_bCancelled) {
+        RestoreDataSetValues();
+        NoteLeftOnDevice(NotRestoredText());
+        return;
+    }
+    NoteLeftOnDevice(MessageText("restart_not_confirmed"));
 }
 
 // --- The exchanges -------------------------------------------------------------------------------
@@ -386,6 +405,7 @@ void TrimCurrOut::WarmstartFailed(bool answerLost) {
     if (m_bCancelled) {
         // The saved points are back on the converter; only its restart is in doubt.
         ShowMessage("restart_not_confirmed");
+        NoteLeftOnDevice(MessageText("restart_not_confirmed"));
         GiveControlBack();
         return;
     }

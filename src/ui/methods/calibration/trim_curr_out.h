@@ -22,7 +22,10 @@
 // points get their values back. A restore write that fails names the points the converter held
 // before ("trim_not_restored"). A warm start after written points that fails (answer lost or
 // damaged, or after a restore at all) leaves the written points standing and says that the
-// restart was not confirmed; a refused one after step 3 gives Back, Next and Cancel back.
+// restart was not confirmed; a refused one after step 3 gives Back, Next and Cancel back. A
+// restore that fails, and one a forced release drops (the data set's points then get their
+// values of before the start at once), note the points the converter held as what it may now
+// hold instead.
 //
 // The test currents are expressed in the unit of "Current_Unit" before they are stored, so the
 // converter receives 4 mA and 20 mA whatever unit is selected. The test current follows the
@@ -32,6 +35,7 @@
 // default pointer back.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/variant.h"
 #include "ui/methods/method_template.h"
@@ -97,8 +101,11 @@ class TrimCurrOut : public PrintedMethod {
     void GiveUpStart();
     // Both points' writes were answered with a refusal: the converter took neither.
     bool ConverterRefusedTheReset() const;
-    // Names the points the converter held before the start.
-    void ShowNotRestored() const;
+    // Names the points the converter held before the start (and notes them as what the
+    // converter may now hold instead).
+    void ShowNotRestored();
+    std::string NotRestoredText() const;
+    void OnOwedDropped() override;
     // After a failure: Next (and Cancel where the state has it) on, default pointer; a start
     // that did not get through gives the running flag back.
     void GiveControlBack();

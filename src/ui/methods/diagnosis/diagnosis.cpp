@@ -71,6 +71,8 @@ constexpr StateButtons kStates[] = {
     {false, true, false}, {false, true, true}, {true, true, true},
     {true, true, true},   {true, true, true},  {true, true, true},
     {true, true, true},   {false, true, true}, {false, true, false}};
+// The last step (step 9: the identification list): its Finish sends and decides nothing.
+constexpr int16_t kFinish = 8;
 
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kPanelCount = 9;
@@ -208,7 +210,8 @@ std::string MemberName(const IdentStructureRow& row) {
 }  // namespace
 
 diagnosis::diagnosis()
-    : MethodTemplate(MethodDesign{"diagnosis", kForm, kPanelCount, kStates, 1, true}) {}
+    : MethodTemplate(
+          MethodDesign{"diagnosis", kForm, kPanelCount, kStates, 1, true, 0, 0, kFinish}) {}
 
 std::span<const IdentStructureRow> diagnosis::IdentStructures() {
     return kIdentStructures;

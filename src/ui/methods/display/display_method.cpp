@@ -30,6 +30,8 @@ constexpr int32_t kCodesLength = 16;
 // Back, Next, Cancel of states 0 (introduction), 1 (choice) and 2 (done).
 constexpr StateButtons kStates[] = {
     {false, true, false}, {false, true, true}, {false, true, false}};
+// The last step (step 3: the language is written): its Finish sends and decides nothing.
+constexpr int16_t kFinish = 2;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -79,7 +81,7 @@ const TemporaryRecord kCodeRecord[] = {{kCodesRecord, 14510, 33, true, {}}};
 }  // namespace
 
 Display_Method::Display_Method()
-    : PrintedMethod(MethodDesign{"Display_Method", kForm, 3, kStates, 2, true}) {}
+    : PrintedMethod(MethodDesign{"Display_Method", kForm, 3, kStates, 2, true, 0, 0, kFinish}) {}
 
 // --- Set-up and temporary elements -------------------------------------------------------------
 

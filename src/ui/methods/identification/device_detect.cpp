@@ -583,9 +583,12 @@ void device_detect::Cancel() {
     }
     ShowProgress(false);
     if (state >= kFirstQuestion) {
+        // Every kept value as the user left state 1, also those the user had chosen against
+        // what the old code maps (the counter selection, the terminals' hardware).
+        framework::Parameters& parameters = *RequireContext()->Parameters();
         SetOrderCode(m_OldCNumber);
-        MapCNumberToHardware();
-        m_Before.RestoreMarkIfUnchanged(*RequireContext()->Parameters());
+        m_Before.RestoreKeptValues(parameters);
+        m_Before.RestoreMarkIfUnchanged(parameters);
     }
     m_Before.Clear();
     IDDMethod_ChangeState(0);

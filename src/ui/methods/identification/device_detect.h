@@ -8,9 +8,10 @@
 //   3 answer the order-code questions (states 2 to 7, rules::NextCNumberQuestion).
 // State 8 shows the code and its positions (the device rules split it), state 9 the old and
 // the new code side by side; Next there keeps the new code, Cancel in any state from 2 on
-// brings the old code back and maps the hardware from it again; when that leaves every value
-// the project keeps as it was when the user left state 1, the data set's mark is as it was
-// then too (the read of option 1 marked it).
+// brings the old code back and gives every value the project keeps (the hardware and counter
+// selections the user chose included) the value it had when the user left state 1; the data
+// set's mark is then as it was too, unless the set was saved or loaded since (the read of
+// option 1 marked it).
 //
 // A code is taken over only with exactly 10 characters: a typed code of another length, and
 // a question route that leaves a position open (no module answer for terminal A), show
@@ -90,7 +91,7 @@ class device_detect final : public MethodTemplate, public framework::IPrivateGUI
     // Sets the order-code element and announces it.
     void SetOrderCode(const std::string& code);
     std::string OrderCode() const;
-    // Cancel from state 2 on: the old code back, the hardware mapped from it, state 0.
+    // Cancel from state 2 on: the old code and every kept value back, state 0.
     void Cancel();
     void ShowProgress(bool visible);
     void OnBarRequest(widgets::EventParams& params, bool bWrite);
