@@ -387,9 +387,6 @@ void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int
     std::vector<std::string> toSet;
     for (clsDataElement* value : carried) {
         if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0) continue;
-        // A mark the present value no longer earns (its value was set again past a row, which
-        // recomputes the mark) is dropped rather than kept against the value.
-        value->DropUnearnedInputError(context);
         if (!value->HoldsNoValidValue()) continue;
         std::string path = value->ValueToSet();
         if (std::find(toSet.begin(), toSet.end(), path) == toSet.end()) {

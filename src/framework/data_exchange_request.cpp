@@ -91,6 +91,8 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         // The report of a run that sent nothing: a write request the model refused to build
         // for a value the project holds no valid value for.
         std::string Refusal;
+        // The write requests were built once before the first went out (RefusesWrites).
+        bool WritesChecked = false;
         std::shared_ptr<HartTransaction> Transaction;
         std::shared_ptr<CommunicationManager> Comm;
     };
@@ -166,6 +168,10 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         }
         const auto model = context->DataModel();
         const uint64_t generation = Generation;
+        if (!Current->WritesChecked) {
+            Current->WritesChecked = true;
+            if (RefusesWrites(*context) || !Valid(generation)) return;
+        }
         while (Valid(generation) && Current->Next < Current->Items.size()) {
             const Item item = Current->Items[Current->Next];
             auto transaction = std::make_shared<HartTransaction>();
@@ -368,7 +374,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         const auto model = context.DataModel();
         std::vector<std::string> lines;
         for (const Item& item : Current->Items) {
-            if (!item.Write) continue;
+            if (!item.Write || !model) continue;
             HartTransaction scratch;
             try {
                 model->IPrivateDataModel_BuildTransactionRequest(context, scratch, true,
@@ -477,8 +483,6 @@ int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivat
 
     if (impl.Current->Items.empty()) {
         impl.Finish();
-    } else if (impl.RefusesWrites(*context)) {
-        // Ended: nothing goes out.
     } else if (comm->IsConnected()) {
         impl.PostStep();
     } else {

@@ -49,7 +49,7 @@ class TransferGatheringTest : public PageTest {
     DataExchangeRequest Request;
 };
 
-TEST_F(TransferGatheringTest, CheckDecidesBySelectionAddressAndWriteBlockers) {
+TEST_F(TransferGatheringTest, CheckDecidesBySelectionAndAddress) {
     struct Case {
         const char* name;
         bool write;
@@ -65,13 +65,13 @@ TEST_F(TransferGatheringTest, CheckDecidesBySelectionAddressAndWriteBlockers) {
         {"p100_32_rec_a/header", true, true, 0, true, true},
         {"Flow", false, false, 0, false, false},  // neither chosen nor addressed
         {"Flow", false, true, 0, true, false},
-        {"p100_32_rec_a/p100_32_rec_a", true, true, 0x4000, false, false},
-        {"p100_32_rec_a/p100_32_rec_a", true, true, 0x8, false, false},
-        {"p100_32_rec_a/p100_32_rec_a", false, true, 0x4008, true, true},  // reads don't care
+        // An input error keeps nothing out: the write request's builder refuses it.
+        {"p100_32_rec_a/p100_32_rec_a", true, true, 0x4000, true, true},
+        {"p100_32_rec_a/p100_32_rec_a", false, true, 0x4008, true, true},
         {"TC_view/", false, false, 0, true, true},
         {"TC_view/", true, false, 0, false, false},  // read-only: never written
         {"Solo", true, false, 0, true, true},
-        {"Solo", true, false, 0x8, false, false},
+        {"Solo", true, false, 0x4000, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.name << (c.write ? " write" : " read")
@@ -122,22 +122,18 @@ TEST_F(TransferGatheringTest, ReadQueuesWholeRecordsAndSkipsCommandButtons) {
     EXPECT_FALSE(Queued("s200_32_struct_b/x"));
 }
 
-TEST_F(TransferGatheringTest, WriteLeavesOutRecordsWithBlockedMembersAndReadOnlyRecords) {
+// A record whose member holds no valid value is queued all the same: the write request's
+// builder refuses it, so that the page's write sends nothing rather than the other records.
+TEST_F(TransferGatheringTest, WriteQueuesRecordsWithInputErrorsAndLeavesOutReadOnlyRecords) {
     BuildPage();
     Element("s200_32_struct_b/y")->SetStatusFlag(datamodel::sfInputOutOfRange);
     Collect(true);
-    EXPECT_EQ(Request.RequestCount(), 2u);
+    EXPECT_EQ(Request.RequestCount(), 3u);
     EXPECT_TRUE(Queued("p100_32_rec_a/"));
     EXPECT_TRUE(Queued("Solo"));
-    EXPECT_FALSE(Queued("s200_32_struct_b/"));
+    EXPECT_TRUE(Queued("s200_32_struct_b/"));
     EXPECT_FALSE(Queued("TC_view/"));
-
-    DataExchangeRequest second;
-    second.Init(M.Context);
     Element("s200_32_struct_b/y")->SetStatusFlags(0);
-    Element("p100_32_rec_a/p100_32_rec_a")->SetStatusFlag(datamodel::sfNeeded);
-    datamodel::CollectTransferParameters(second, true, Page->Controls(), Ctx(), *Page->Site);
-    EXPECT_EQ(second.RequestCount(), 2u);  // struct_b and Solo
 }
 
 TEST_F(TransferGatheringTest, WriteCommitsPendingEditsButNeverStartsCommands) {

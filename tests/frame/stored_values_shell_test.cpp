@@ -566,7 +566,7 @@ TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNoth
         EXPECT_EQ(out.find("page written to the converter"), std::string::npos);
         EXPECT_NE(out.find("state                  needed\n"), std::string::npos);
         if (c.script.find("write") != std::string::npos) {
-            EXPECT_NE(out.find("the page's write failed"), std::string::npos);
+            EXPECT_NE(err_.str().find("the page's write failed"), std::string::npos);
         }
         EXPECT_EQ(platform::CDbl(Device().Value(c.object, c.position)), c.kept);
 

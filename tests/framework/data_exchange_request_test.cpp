@@ -49,8 +49,9 @@ TEST_F(DataExchangeRequestTest, RunsEachElementAndCompletesOnceFromTheLoop) {
     EXPECT_EQ(request->OpenConnection(), desBusy);
     s.Loop.DoEvents();
 
-    EXPECT_EQ(*s.Log, (Log{"build:A:R", "read:A:0:update", "changed:A", "build:REC/:W",
-                           "read:REC/:0:update", "changed:REC/", "finished:0"}));
+    // The write is built once before the first request goes out.
+    EXPECT_EQ(*s.Log, (Log{"build:REC/:W", "build:A:R", "read:A:0:update", "changed:A",
+                           "build:REC/:W", "read:REC/:0:update", "changed:REC/", "finished:0"}));
     EXPECT_EQ(s.Channel->Commands(), (std::vector<int>{1, 128}));
     EXPECT_EQ(s.Channel->Requests[1].Data, std::vector<uint8_t>{1});  // the write
     EXPECT_EQ(a->IPrivateDataElement_DeviceValue().BytesRef().Items, std::vector<uint8_t>{1});

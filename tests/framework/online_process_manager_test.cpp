@@ -86,7 +86,10 @@ TEST_F(OnlineProcessManagerTest, DownloadWritesTheDownloadElementsAndReportsFail
     EXPECT_EQ(Transfers(), (Log{"REC/:W", "B:W", "C:W"}));
     EXPECT_TRUE(s.Channel->Requests.empty());
     s.Loop.DoEvents();
-    EXPECT_EQ(Transfers(), (Log{"REC/:W", "B:W", "C:W", "REC/:W", "B:W", "C:W"}));
+    // The exchange builds every write once more before its first goes out, then each as it
+    // sends it.
+    EXPECT_EQ(Transfers(),
+              (Log{"REC/:W", "B:W", "C:W", "REC/:W", "B:W", "C:W", "REC/:W", "B:W", "C:W"}));
     EXPECT_EQ(s.Log->at(s.Log->size() - 2), "finished:False");
     EXPECT_EQ(s.Log->back(), "active:2");
     EXPECT_EQ(Processes().ActiveProcess(), apNone);
@@ -170,7 +173,8 @@ TEST_F(OnlineProcessManagerTest, CommandWritesItsElement) {
     EXPECT_EQ(Processes().ActiveProcess(), apNone);
     s.Loop.DoEvents();
     EXPECT_EQ(s.Channel->Commands(), std::vector<int>{38});
-    EXPECT_EQ(Transfers(), Log{"CMD:W"});
+    // Built before the first write goes out, then as it is sent.
+    EXPECT_EQ(Transfers(), (Log{"CMD:W", "CMD:W"}));
     EXPECT_EQ(s.Recorder->FinishedIds, Log{"X1"});
     EXPECT_EQ(Processes().RunningCommands(), 0u);
 }
