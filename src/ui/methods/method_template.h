@@ -167,6 +167,8 @@ class MethodTemplate : public FrameControl,
 
     void InitControls() override;
     bool ExitControls() override;
+    // The captions of a new language; a step that cannot drive its output still says why.
+    void InitLanguageDependedControls(int32_t LanguageId) override;
     void AfterDataSetLock() override;
     void AfterUnregistered() override;
     // The page lock's setting; the rows also stay closed while an exchange is under way.
