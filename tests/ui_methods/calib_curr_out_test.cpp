@@ -85,6 +85,8 @@ TEST_F(CalibCurrOutTest, TheHourglassShowsWhileNextWaitsForTheWriteAndThePointTw
     ASSERT_TRUE(NextUntilStep(*method, 1));
     for (const int step : {2, 3}) {
         SCOPED_TRACE(step);
+        // The row takes a value once the loop of the step has been answered.
+        ASSERT_TRUE(RunUntil([&] { return !method->ExchangeUnderWay(); }));
         Enter(*method, step - 2, step == 2 ? "4.012" : "19.97");
         loop.AdvanceTime(500);  // a loop pass is on the line
         const int point2Reads = ObjectRequests(23558, 29, false);
@@ -162,14 +164,21 @@ TEST_F(CalibCurrOutTest, FailedCurrentWriteShowsCalibrationFailedAndStaysOnItsSt
     EXPECT_NEAR(DeviceNumber(23557, 29), 0.0041, 1e-7);
 }
 
-TEST_F(CalibCurrOutTest, FailedLoopPassEndsTheLoopWithOneMessage) {
+// A refused pass ends the loop without a box: the step says so, and Next starts it again.
+TEST_F(CalibCurrOutTest, RefusedLoopPassEndsTheLoopUntilNext) {
     const auto method = OpenMethod<CalibCurrOut>("Calib_Curr_out_A");
     ASSERT_TRUE(NextUntilStep(*method, 1));
     device->SetWriteProtected(true);
     ASSERT_TRUE(RunUntil([&] { return !method->LoopRunning(); }));
     loop.AdvanceTime(5000);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("error_during_connection")}));
+    EXPECT_FALSE(method->LoopRunning());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(method->Find("lblcalibrate4mA")->Caption(), Text("repeat_refused"));
     EXPECT_EQ(Buttons(*method), "-NC");
+    device->SetWriteProtected(false);
+    Press(*method, "cmdNext");
+    EXPECT_EQ(method->ShownStep(), 1);
+    ASSERT_TRUE(RunUntil([&] { return method->LoopRunning(); }));
 }
 
 TEST_F(CalibCurrOutTest, CancelInEveryStateReturnsToStepOneAndLateCompletionsChangeNothing) {

@@ -114,7 +114,9 @@ TEST_F(FastClickTest, CurrentCalibrationWritesPointTwoOnlyAfterItsRead) {
             EXPECT_EQ(Buttons(*method), "BNC");
             Press(*method, "cmdNext");  // reads point 2 again
         }
-        ASSERT_TRUE(RunUntil([&] { return method->MousePointer() == 0; }));
+        // Idle once the loop of step 3 has been answered: the row takes the value then.
+        ASSERT_TRUE(
+            RunUntil([&] { return method->MousePointer() == 0 && !method->ExchangeUnderWay(); }));
         EXPECT_EQ(method->ShownStep(), 2);
         EXPECT_EQ(Buttons(*method), "BNC");
         EXPECT_EQ(ObjectRequests(point2, 29, true), written);

@@ -153,6 +153,12 @@ std::string MethodTemplate::LockReason() const {
     return "data set lock refused: " + InvokeId();
 }
 
+void MethodTemplate::InitLanguageDependedControls(int32_t LanguageId) {
+    m_LabelCaptions.clear();
+    FrameControl::InitLanguageDependedControls(LanguageId);
+    UpdateRepeatedStepLabels();
+}
+
 bool MethodTemplate::IDtmActiveXControl_PrepareToRelease() {
     if (!InvokeId().empty() && Initialised() && (m_MethodState != 0 || ExchangeOwed())) {
         ShowMessage("err_cant_terminate_method_in_process");
@@ -420,7 +426,7 @@ void MethodTemplate::IDDMethod_ChangeState(int16_t NewState) {
     if (const auto bar = ProgBar()) bar->SetValue(NewState);
     IDDMethod_SetMethodState(NewState);
     if (askAgain) RestartRepeatedRequests();
-    if (m_bControlsUp) UpdateRowLock();
+    if (m_bControlsUp && m_Design.RepeatedRequests != 0) UpdateRowLock();
 }
 
 // --- Template members ----------------------------------------------------------------------------

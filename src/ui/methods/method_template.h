@@ -188,6 +188,8 @@ class MethodTemplate : public FrameControl,
 
     void InitControls() override;
     bool ExitControls() override;
+    // The captions of a new language; a step that cannot drive its output still says why.
+    void InitLanguageDependedControls(int32_t LanguageId) override;
     void AfterDataSetLock() override;
     void AfterUnregistered() override;
     // A window terminated without a release it agreed to: the run ends through LeaveRun, then

@@ -315,6 +315,8 @@ void TrimCurrOut::OnOwedDropped() {
 // --- The exchanges -------------------------------------------------------------------------------
 
 void TrimCurrOut::ResumeTestCurrent() {
+    // A write still under way goes on from its completion.
+    if (Request(TestCurrentRequest).IsRunning()) return;
     const int16_t state = IDDMethod_MethodState();
     if (state == 1) WriteTestCurrent(kLowMilliamperes);
     if (state == 2) WriteTestCurrent(kHighMilliamperes);
