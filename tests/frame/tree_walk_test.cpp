@@ -307,7 +307,7 @@ std::vector<std::string> RowsWithoutLabel(const widgets::UserControl& page) {
     };
     std::vector<std::string> unlabelled;
     for (const auto& row : rows) {
-        if (row->ControlType() == framework::pctlCommandButton || ui::RowLabelWidth(*row) > 0 ||
+        if (row->ControlType() == framework::pctlCommandButton || ui::ColumnsOf(*row).Label > 0 ||
             rightHandOfPair(*row) || row->ParameterTag() == "PathToMeasuredValueFile") {
             continue;
         }
