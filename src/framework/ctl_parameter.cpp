@@ -270,7 +270,7 @@ bool ctlParameter::TryGetProperty(std::string_view n, Variant& v) const {
     } else if (n == "unittext") {
         v = m_UnitText;
     } else if (n == "unitwidth") {
-        v = m_UnitWidth;
+        v = UnitWidth();
     } else if (n == "parametertooltip") {
         v = m_ParameterToolTip;
     } else if (n == "icontooltip") {

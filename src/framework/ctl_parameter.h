@@ -24,6 +24,7 @@
 // give a fixed mask.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ inline constexpr int32_t vbCtrlMask = 2;
 // most forms give, so that such a row shows its label. A form that gives 0 shows none.
 inline constexpr int32_t kDefaultLabelWidth = -45;
 // The unit width of a row whose form does not give one: a quarter of the row's width, so that
-// such a row shows its unit.
+// such a row shows its unit. A picture gives that column to the value box of a row that has no
+// unit.
 inline constexpr int32_t kDefaultUnitWidth = -25;
 
 // What a masked row shows instead of a value that is not empty.
@@ -110,8 +112,10 @@ class ctlParameter : public widgets::Control {
     void SetLabelWidth(int32_t value) { m_LabelWidth = value; }
     const std::string& UnitText() const { return m_UnitText; }
     void SetUnitText(std::string value) { m_UnitText = std::move(value); }
-    int32_t UnitWidth() const { return m_UnitWidth; }
+    int32_t UnitWidth() const { return m_UnitWidth.value_or(kDefaultUnitWidth); }
     void SetUnitWidth(int32_t value) { m_UnitWidth = value; }
+    // False while neither the form nor code gave the row a unit width (it has the default).
+    bool UnitWidthGiven() const { return m_UnitWidth.has_value(); }
     const std::string& ParameterToolTip() const { return m_ParameterToolTip; }
     void SetParameterToolTip(std::string value) { m_ParameterToolTip = std::move(value); }
     const std::string& IconToolTip() const { return m_IconToolTip; }
@@ -176,7 +180,7 @@ class ctlParameter : public widgets::Control {
     std::string m_LabelText;
     int32_t m_LabelWidth = kDefaultLabelWidth;
     std::string m_UnitText;
-    int32_t m_UnitWidth = kDefaultUnitWidth;
+    std::optional<int32_t> m_UnitWidth;
     std::string m_ParameterToolTip;
     std::string m_IconToolTip;
     widgets::PicturePtr m_StatusIcon;

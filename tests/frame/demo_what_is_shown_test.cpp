@@ -21,6 +21,7 @@
 
 #include "commands.h"
 #include "demo_session_fixture.h"
+#include "drawn_rows.h"
 #include "platform/component_info.h"
 #include "session.h"
 #include "ui_frame/cut_label_reading.h"
@@ -30,96 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One parameter row of a picture: the group titled with the row's whole label.
-struct DrawnRow {
-    std::string Title;
-    std::string Label;   // the label's shown part; "" when the row draws none
-    int LabelRight = 0;  // where the label's text ends (twips)
-    int ValueLeft = 0;   // where the value box starts
-    int ValueRight = 0;  // where it ends
-    std::string Value;   // the value, or a command's caption
-    int TextRight = 0;   // where the value (a command's caption) is seen to end
-    std::string Unit;    // "" when the row draws none
-    int UnitRight = 0;   // where the unit is seen to end
-    int RowRight = 0;    // where the row ends
-};
-
-int Number(const pugi::xml_node& node, const char* name) {
-    return node.attribute(name).as_int();
-}
-
-widgets::StdFont FontOf(const pugi::xml_node& text) {
-    return {"Arial", text.attribute("font-size").as_double() / 20.0,
-            std::string(text.attribute("font-weight").value()) == "bold", false};
-}
-
-// A rectangle or text inside a row's group, and the right edge of the clips it is drawn in.
-struct Shape {
-    pugi::xml_node Node;
-    int ClipRight;
-};
-
-// The rectangles and texts inside a node, in document order (through the groups that clip them).
-std::vector<Shape> ShapesIn(const pugi::xml_node& node, int clipRight = 1 << 30) {
-    std::vector<Shape> shapes;
-    for (const pugi::xml_node& child : node.children()) {
-        const std::string name = child.name();
-        if (name == "rect" || name == "text") shapes.push_back({child, clipRight});
-        if (name != "g") continue;
-        int right = clipRight;
-        const std::string clip = child.attribute("clip-path").value();
-        if (clip.starts_with("url(#")) {
-            const std::string id = clip.substr(5, clip.size() - 6);
-            const pugi::xml_node rect =
-                node.root().select_node(("//clipPath[@id='" + id + "']/rect").c_str()).node();
-            right = std::min(right, Number(rect, "x") + Number(rect, "width"));
-        }
-        const auto inner = ShapesIn(child, right);
-        shapes.insert(shapes.end(), inner.begin(), inner.end());
-    }
-    return shapes;
-}
-
-// The rows of a picture: background, label, value box, value and unit in this order.
-std::vector<DrawnRow> RowsOf(const pugi::xml_document& picture) {
-    std::vector<DrawnRow> rows;
-    for (const pugi::xpath_node& found : picture.select_nodes("//g[title]")) {
-        const pugi::xml_node group = found.node();
-        DrawnRow row;
-        row.Title = group.child_value("title");
-        int rects = 0;
-        int textsAfterBox = 0;
-        for (const auto& [child, clipRight] : ShapesIn(group)) {
-            const std::string name = child.name();
-            if (name == "rect" && ++rects == 1) {
-                row.RowRight = Number(child, "x") + Number(child, "width");
-            }
-            if (name == "rect" && rects == 2) {
-                row.ValueLeft = Number(child, "x");
-                row.ValueRight = row.ValueLeft + Number(child, "width");
-            }
-            if (name != "text") continue;
-            const int right = std::min(
-                clipRight,
-                Number(child, "x") + widgets::TextWidthTwips(child.child_value(), FontOf(child)));
-            if (rects < 2) {
-                row.Label = child.child_value();
-                row.LabelRight =
-                    Number(child, "x") + widgets::TextWidthTwips(row.Label, FontOf(child));
-            } else if (++textsAfterBox == 1) {
-                row.Value = child.child_value();
-                row.TextRight = std::max(row.TextRight, right);
-            } else if (textsAfterBox == 2) {
-                row.Unit = child.child_value();
-                row.UnitRight = right;
-            } else {
-                row.TextRight = std::max(row.TextRight, right);
-            }
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing_pictures::DrawnRow;
+using testing_pictures::Number;
+using testing_pictures::RowsOf;
 
 // The byte ranges of the words (parts between spaces) of a label.
 std::vector<std::pair<size_t, size_t>> WordsOf(const std::string& text) {
@@ -202,13 +116,17 @@ void ExpectLabelsTellRowsApart(const std::vector<DrawnRow>& rows) {
     }
 }
 
-// The value (or caption) of every row is seen inside its box, the unit inside its row.
+// The value (or caption) of every row is seen inside its box; the unit is seen whole inside its
+// row.
 void ExpectTextsInsideTheirColumns(const std::vector<DrawnRow>& rows) {
     for (const DrawnRow& row : rows) {
         SCOPED_TRACE(row.Title);
         EXPECT_LE(row.TextRight, row.ValueRight);
         if (!row.Unit.empty()) {
             EXPECT_LE(row.UnitRight, row.RowRight) << row.Unit;
+            EXPECT_TRUE(row.UnitClipLeft <= row.UnitLeft && row.UnitEnd <= row.UnitClipRight)
+                << row.Unit << " from " << row.UnitLeft << " to " << row.UnitEnd
+                << " in a clip from " << row.UnitClipLeft << " to " << row.UnitClipRight;
         }
     }
 }
@@ -722,6 +640,119 @@ TEST_F(WhatIsShownTest, EachSessionEndsAsTheUserExpects) {
             if (p.Check) p.Check(picture);
         }
         platform::SetComponentFolder({});
+    }
+}
+
+// A row a picture draws whole: its unit inside its unit column and its label and value inside
+// their columns ("" where not looked at).
+struct WholeRow {
+    std::string Title;
+    std::string Label;
+    std::string Value;
+    std::string Unit;
+};
+
+struct WholeCase {
+    const char* Name;
+    std::vector<std::string> Options;  // --order-code CODE, --interface N
+    std::string Script;                // after new and the look; writes {svg}
+    std::vector<WholeRow> Rows;
+};
+
+// The row layout gives every unit its whole width, out of the value box where its column is
+// too narrow, and the value box of a row with no unit the room of the unit column its form does
+// not give: in both looks, on pages, method steps and with the identification hosted in the
+// navigation.
+TEST_F(WhatIsShownTest, RowsDrawTheirUnitsAndValuesWholeInBothLooks) {
+    const std::string kOrderCode = "Order code";
+    const WholeCase cases[] = {
+        {"current output A calibration, both points",
+         {},
+         "upload\nnode \"Current output A calibration\"\npress next\nsvg {svg}1\npress next\n"
+         "wait 2s\nsvg {svg}2\npress cancel\n",
+         {{"Measured current, point 1 (4 mA)", "", "", "mA"},
+          {"Measured current, point 2 (20 mA)", "", "", "mA"}}},
+        {"current output B calibration",
+         {"--order-code", "QH520114AA"},
+         "upload\nnode \"Current output B calibration\"\npress next\nsvg {svg}1\npress next\n"
+         "wait 2s\nsvg {svg}2\npress cancel\n",
+         {{"Measured current, point 1 (4 mA)", "", "", "mA"},
+          {"Measured current, point 2 (20 mA)", "", "", "mA"}}},
+        {"current output C calibration",
+         {"--order-code", "QH520114AA"},
+         "upload\nnode \"Current output C calibration\"\npress next\nsvg {svg}1\npress next\n"
+         "wait 2s\nsvg {svg}2\npress cancel\n",
+         {{"Measured current, point 1 (4 mA)", "", "", "mA"},
+          {"Measured current, point 2 (20 mA)", "", "", "mA"}}},
+        {"RS485 transmission delay",
+         {"--interface", "6", "--order-code", "QH520114CC"},
+         "upload\nnode \"RS485 Modbus\"\nsvg {svg}\n",
+         {{"RS485 transmission delay", "", "", "s"}}},
+        {"temperature at the zero calibration on Information",
+         {},
+         "upload\nnode Information\nsvg {svg}\n",
+         {{"Temperature at zero calibration", "", "", "degC"}}},
+        {"the identification's order code read from the converter",
+         {"--order-code", "QH520114CC"},
+         "connect\nidentify open\npress next\npress next\nwait 10s\nstep\nsvg {svg}\n"
+         "press cancel\n",
+         {{kOrderCode, kOrderCode, "QH520114CC", ""}}},
+        {"the identification's order code typed, hosted in the navigation",
+         {},
+         "node \"Device identification\"\npress next\nidentify option 2\n"
+         "identify code QH520114CC\npress next\nsvg {svg}\npress cancel\n",
+         {{kOrderCode, kOrderCode, "QH520114CC", ""}}},
+    };
+    for (const char* look : {"0", "1"}) {
+        int n = 0;
+        for (const WholeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + ", look " + look);
+            const fs::path project =
+                folder_ / ("look" + std::string(look) + "-" + std::to_string(++n)) / "project";
+            options_.Project = project.string();
+            options_.OrderCode.clear();
+            options_.Interface = 1;
+            for (size_t i = 0; i + 1 < c.Options.size(); i += 2) {
+                if (c.Options[i] == "--order-code") options_.OrderCode = c.Options[i + 1];
+                if (c.Options[i] == "--interface") options_.Interface = std::stoi(c.Options[i + 1]);
+            }
+            out_.str("");
+            err_.str("");
+            session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+            const std::string svg = (project / "p.svg").string();
+            EXPECT_TRUE(RunLines("new\nset UsedStyleGuide " + std::string(look) + "\n" +
+                                 Replace(c.Script, "{svg}", svg)));
+            session_.reset();
+            SCOPED_TRACE(out_.str() + "\n--- errors:\n" + err_.str());
+            // The pictures of the case, read together.
+            std::vector<DrawnRow> rows;
+            for (const fs::path& file : fs::directory_iterator(project)) {
+                if (!file.filename().string().starts_with("p.svg")) continue;
+                pugi::xml_document picture;
+                ASSERT_TRUE(picture.load_file(file.c_str())) << file;
+                const std::vector<DrawnRow> drawn = RowsOf(picture);
+                ExpectTextsInsideTheirColumns(drawn);
+                rows.insert(rows.end(), drawn.begin(), drawn.end());
+            }
+            for (const WholeRow& want : c.Rows) {
+                SCOPED_TRACE(want.Title);
+                const auto row = std::find_if(rows.begin(), rows.end(), [&](const DrawnRow& r) {
+                    return r.Title == want.Title;
+                });
+                ASSERT_NE(row, rows.end()) << "not drawn";
+                if (!want.Label.empty()) {
+                    EXPECT_EQ(row->Label, want.Label);
+                    EXPECT_LE(row->LabelRight, row->ValueLeft);
+                }
+                if (!want.Value.empty()) {
+                    EXPECT_EQ(row->Value, want.Value);
+                    EXPECT_LE(row->ValueEnd, row->ValueRight) << "the value is cut";
+                }
+                if (!want.Unit.empty()) {
+                    EXPECT_EQ(row->Unit, want.Unit);
+                }
+            }
+        }
     }
 }
 

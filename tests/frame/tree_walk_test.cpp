@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <pugixml.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "commands.h"
 #include "datamodel/data_element.h"
 #include "datamodel/param_link.h"
+#include "drawn_rows.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
@@ -307,7 +309,7 @@ std::vector<std::string> RowsWithoutLabel(const widgets::UserControl& page) {
     };
     std::vector<std::string> unlabelled;
     for (const auto& row : rows) {
-        if (row->ControlType() == framework::pctlCommandButton || ui::RowLabelWidth(*row) > 0 ||
+        if (row->ControlType() == framework::pctlCommandButton || ui::ColumnsOf(*row).Label > 0 ||
             rightHandOfPair(*row) || row->ParameterTag() == "PathToMeasuredValueFile") {
             continue;
         }
@@ -331,8 +333,24 @@ std::vector<std::string> CutsOfOtherLabels(const widgets::UserControl& page) {
     return alike;
 }
 
+// The units a picture draws that are not seen whole inside their column and row.
+std::vector<std::string> CutUnits(const std::string& svg) {
+    pugi::xml_document picture;
+    if (!picture.load_string(svg.c_str())) return {"the picture does not parse"};
+    std::vector<std::string> cut;
+    for (const testing_pictures::DrawnRow& row : testing_pictures::RowsOf(picture)) {
+        if (row.Unit.empty()) continue;
+        if (row.UnitLeft < row.UnitClipLeft || row.UnitEnd > row.UnitClipRight ||
+            row.UnitClipRight > row.RowRight) {
+            cut.push_back(row.Title + ": " + row.Unit);
+        }
+    }
+    return cut;
+}
+
 // Every page, method (each of its steps) and observation page of the tree, in both looks: each
-// row that shows a value shows its label, and a cut label is a cut of its own label only.
+// row that shows a value shows its label, a cut label is a cut of its own label only, and every
+// unit drawn is drawn whole.
 TEST(TreeWalkTest, EveryRowShowingAValueShowsItsLabelInBothLooks) {
     for (const char* look : {"0", "1"}) {
         for (const char* orderCode : kOrderCodes) {
@@ -348,6 +366,7 @@ TEST(TreeWalkTest, EveryRowShowingAValueShowsItsLabelInBothLooks) {
                 ASSERT_NE(page, nullptr);
                 EXPECT_EQ(RowsWithoutLabel(*page), std::vector<std::string>{});
                 EXPECT_EQ(CutsOfOtherLabels(*page), std::vector<std::string>{});
+                EXPECT_EQ(CutUnits(ui::ControlPicture(*page)), std::vector<std::string>{});
             }
             EXPECT_TRUE(walk.Run("nav close\n")) << walk.Err.str();
         }

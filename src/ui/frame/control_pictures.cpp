@@ -7,6 +7,7 @@
 #include "framework/ctl_parameter.h"
 #include "ui/frame/ctl_navig_container.h"
 #include "ui/frame/nav_picture.h"
+#include "ui/frame/row_columns.h"
 #include "ui/frame/row_labels.h"
 #include "ui/observe/ctl_trend.h"
 #include "widgets/text_metrics.h"
@@ -27,9 +28,8 @@ widgets::PicturePtr ErrorIcon(const framework::ctlParameter& row) {
     return nullptr;
 }
 
-// Label, value box and unit side by side, under the row's whole label as its title. A negative
-// label or unit width is a share of the row's width in per cent; a label wider than its column
-// shows the part ShownRowLabels gives it.
+// Label, value box and unit side by side in the columns ColumnsOf gives, under the row's whole
+// label as its title; a label wider than its column shows the part ShownRowLabels gives it.
 void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::SvgWriter& out) {
     const auto* row = dynamic_cast<const framework::ctlParameter*>(&control);
     if (row == nullptr) return;
@@ -37,9 +37,10 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     const int height = row->Height();
     out.BeginGroup(row->LabelText());
     out.Rect(x, y, width, height, row->BackColor());
-    const int labelWidth = RowLabelWidth(*row);
-    const int unitWidth = RowUnitWidth(*row, labelWidth);
-    const int valueWidth = width - labelWidth - unitWidth;
+    const RowColumns columns = ColumnsOf(*row);
+    const int labelWidth = columns.Label;
+    const int valueWidth = columns.Value;
+    const int unitWidth = columns.Unit;
     const widgets::StdFont font = row->Font();
     const int textTop = y + (height - widgets::LineHeightTwips(font)) / 2;
     // The label's own colour: the link greys the label of a row not in use.
@@ -59,7 +60,7 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
         row->Enabled() && !row->Locked() ? widgets::vbWhite : widgets::vbButtonFace;
     out.Rect(x + labelWidth, y, valueWidth, height, field, widgets::RGB(122, 122, 122));
     // An error icon leads the value box, the value (or the command's caption) after it.
-    int valueIndent = 45;
+    int valueIndent = kTextIndent;
     if (const widgets::PicturePtr icon = ErrorIcon(*row)) {
         const int iconWidth = icon->Width() * widgets::kScreenTwipsPerPixelX;
         const int iconHeight = icon->Height() * widgets::kScreenTwipsPerPixelY;
@@ -71,7 +72,8 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
         row->Enabled() ? row->ValueForeColor() : widgets::vbGrayText;
     const int lineHeight = widgets::LineHeightTwips(font);
     // The value (a command's caption, a bit list's entries) stays inside its box, the unit
-    // inside its column: a text too long for them is cut at their edge.
+    // inside its column (which holds it whole where the row has room): a text too long for
+    // them is cut at their edge.
     out.BeginClip(x + labelWidth, y, valueWidth, height);
     const std::vector<std::string> entries =
         row->ControlType() == framework::pctlBitList && row->ValueRead()
@@ -92,7 +94,8 @@ void PaintParameterRow(const widgets::Control& control, int x, int y, widgets::S
     out.EndClip();
     if (unitWidth > 0) {
         out.BeginClip(x + labelWidth + valueWidth, y, unitWidth, height);
-        out.Text(x + labelWidth + valueWidth + 45, textTop, row->UnitText(), font, textColor);
+        out.Text(x + labelWidth + valueWidth + kTextIndent, textTop, row->UnitText(), font,
+                 textColor);
         out.EndClip();
     }
     out.EndGroup();

@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* kEllipsis = "\xE2\x80\xA6";  // "…"
 
-int ColumnWidth(int designWidth, int rowWidth) {
-    return designWidth < 0 ? rowWidth * -designWidth / 100 : designWidth;
-}
-
 // The byte offsets where the characters of text start, and its length at the end.
 std::vector<size_t> CharacterStarts(const std::string& text) {
     std::vector<size_t> starts;
@@ -97,15 +93,6 @@ bool IsCutOf(std::string_view other, std::string_view head, std::string_view mid
 }
 
 }  // namespace
-
-int RowLabelWidth(const framework::ctlParameter& row) {
-    return std::clamp(ColumnWidth(row.LabelWidth(), row.Width()), 0, std::max(0, row.Width()));
-}
-
-int RowUnitWidth(const framework::ctlParameter& row, int labelWidth) {
-    return std::clamp(ColumnWidth(row.UnitWidth(), row.Width()), 0,
-                      std::max(0, row.Width() - labelWidth));
-}
 
 std::string CutLabel(const std::string& text, const widgets::StdFont& font, int room,
                      const std::set<std::string>& taken, const std::vector<std::string>& others) {
@@ -239,12 +226,12 @@ std::map<const framework::ctlParameter*, std::string> ShownRowLabels(
     std::vector<const framework::ctlParameter*> rows;
     for (const widgets::ControlPtr& control : page.Controls()) {
         const auto* row = dynamic_cast<const framework::ctlParameter*>(control.get());
-        if (row && RowLabelWidth(*row) > 0 && Shown(*row, page)) rows.push_back(row);
+        if (row && ColumnsOf(*row).Label > 0 && Shown(*row, page)) rows.push_back(row);
     }
     std::map<const framework::ctlParameter*, std::string> shown;
     std::set<std::string> taken;
     for (const auto* row : rows) {
-        const int room = LabelRoom(RowLabelWidth(*row));
+        const int room = LabelRoom(ColumnsOf(*row).Label);
         if (widgets::TextWidthTwips(row->LabelText(), row->Font()) > room) continue;
         shown[row] = row->LabelText();
         taken.insert(row->LabelText());
@@ -253,8 +240,8 @@ std::map<const framework::ctlParameter*, std::string> ShownRowLabels(
     for (const auto* row : rows) labels.push_back(row->LabelText());
     for (const auto* row : rows) {
         if (shown.count(row) != 0) continue;
-        const std::string text =
-            CutLabel(row->LabelText(), row->Font(), LabelRoom(RowLabelWidth(*row)), taken, labels);
+        const std::string text = CutLabel(row->LabelText(), row->Font(),
+                                          LabelRoom(ColumnsOf(*row).Label), taken, labels);
         shown[row] = text;
         taken.insert(text);
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame/row_columns.h"
 #include "widgets/user_control.h"
 
 namespace framework {
@@ -23,17 +24,6 @@ class ctlParameter;
 }
 
 namespace ui {
-
-// The label and unit columns of a row (twips): a negative width is a share of the row's width
-// in per cent; the unit column takes at most what the label column leaves.
-int RowLabelWidth(const framework::ctlParameter& row);
-int RowUnitWidth(const framework::ctlParameter& row, int labelWidth);
-// Where a label starts inside its column, and the room it has there: it keeps the same
-// distance from the value box.
-inline constexpr int kLabelIndent = 30;
-inline constexpr int LabelRoom(int labelWidth) {
-    return labelWidth - 2 * kLabelIndent;
-}
 
 // text in room twips of font: the whole text when it fits; else the first cut not in taken,
 // the cuts ordered by how few of the others they are a cut of too, then by how many of the
