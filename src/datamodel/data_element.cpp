@@ -166,6 +166,7 @@ bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/,
     DeviceValue = platform::Variant();
     PersistentValue = platform::Variant();
     nUnit = nInitUnit;
+    m_UnsentChange = false;
     ForgetRefusedStoredValue();
     return true;
 }

@@ -257,6 +257,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
 
     const bool valueChanged = m_AnnouncedValues.Differs(pda);
     const bool marks = (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
+    // A tracked change is the user's (or the identification's, or the rules' in turn): it
+    // waits for a transfer. Values from the device and whole data sets come untracked.
+    if (valueChanged && element && parameters->TrackChanges()) element->SetUnsentChange(true);
     // A value a device exchange stores is weighed when the exchange has settled.
     const bool readValue = valueChanged && marks && !parameters->TrackChanges() &&
                            ReadValueChangesDataSet(*parameters, element);

@@ -204,6 +204,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
     if ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload) {
         element.TransientValue = element.DeviceValue;
+        // The data set holds the converter's value: nothing of it is left to send.
+        element.SetUnsentChange(false);
         // A mark that judged the value just replaced (one a project brought) does not stay on
         // the device's value unless that value earns it too.
         element.DropUnearnedInputError(context);

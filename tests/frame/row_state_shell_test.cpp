@@ -1,8 +1,11 @@
 // The state a row shows for values no transfer sends: a DTM setting waits for no download, the
 // service password is never changed, and an IO-HART view row, which mirrors a terminal's
-// measured-value selector, shows the selector's state.
+// measured-value selector, shows the selector's state. A row waits for a download after a
+// change of the user or the identification until a transfer sends it; reads that are only shown
+// leave that as it was, and the device value names what the converter holds.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -76,6 +79,126 @@ TEST_F(RowStateShellTest, AMirrorRowShowsItsSelectorsState) {
     EXPECT_NE(row.find("Volume flow"), std::string::npos) << out_.str();
     EXPECT_NE(row.find(" ok"), std::string::npos) << out_.str();
     EXPECT_EQ(row.find("changed"), std::string::npos) << out_.str();
+}
+
+// One session per case, on a converter of the case's own.
+class RowChangeShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    bool RunOn(const std::string& project, const std::string& orderCode, bool concentration,
+               const std::string& script) {
+        session_.reset();
+        options_.Project = (folder_ / project).string();
+        options_.OrderCode = orderCode;
+        options_.Concentration = concentration;
+        out_.str("");
+        err_.str("");
+        return Run(script);
+    }
+    // The detail line of the last `show` that starts with name ("" when none).
+    std::string Shown(const std::string& name) const {
+        const std::string out = out_.str();
+        const size_t show = out.rfind("  path ");
+        if (show == std::string::npos) return {};
+        std::istringstream lines(out.substr(show));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("  " + name + " ")) return line;
+        }
+        return {};
+    }
+};
+
+constexpr const char* kHardwareA = "p42096_32_hardware_a/p42096_32_hardware_a";
+constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr const char* kHardwareC = "p42098_32_hardware_c/p42098_32_hardware_c";
+constexpr const char* kRange =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+
+// Reads that are only shown (the live list, the identification's read the user cancelled)
+// leave the rows unchanged; "differs from device" tells that
+// the converter holds another value, which the device value names, also a code the element's
+// list in use lacks. A value no download sends never waits for one.
+TEST_F(RowChangeShellTest, ReadsOnlyShownLeaveTheRowsAsTheyWere) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        bool Concentration;
+        std::string Script;
+        const char* Path;
+    };
+    const Case cases[] = {
+        {"live list", "QH520114AA", false, "new\nconnect\nopen-ui 41\nwait 30s\n", kHardwareB},
+        {"identification read cancelled", "QH520114AA", false,
+         "new\nconnect\nidentify open\npress next\nidentify option 1\npress next\npress cancel\n",
+         kHardwareC},
+        {"read-only value the live list read", "", true, "new\nconnect\nopen-ui 41\nwait 30s\n",
+         "p4354_32_concentration_enable/p4354_32_concentration_enable"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(RunOn("p" + std::to_string(index++), c.OrderCode, c.Concentration,
+                          c.Script + "show " + c.Path + "\n"))
+            << err_.str();
+        SCOPED_TRACE(out_.str());
+        EXPECT_TRUE(std::regex_match(Shown("state"), std::regex(" +state +ok(, read-only)?")));
+        EXPECT_TRUE(std::regex_match(Shown("device value"), std::regex(" +device value +\\S.*")));
+        EXPECT_TRUE(Shown("differs from device").ends_with(" yes"));
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(" no"));
+    }
+}
+
+// A Finish of the identification with a typed order code changes the hardware the
+// code names: those rows wait for a download as a `set` does, until a download or an upload
+// sends them; rows the mapping left alone keep their state; the read of option 1 brings the
+// converter's values, which wait for nothing.
+TEST_F(RowChangeShellTest, TheIdentificationsChangesWaitForADownload) {
+    struct Case {
+        const char* Name;
+        const char* Choose;  // after "identify open", "press next"
+        bool Waits;          // hardware A waits for a download after Finish
+    };
+    const Case cases[] = {
+        {"option 1", "identify option 1\npress next\n", false},
+        {"option 2", "identify option 2\nidentify code QH520114CC\npress next\n", true},
+    };
+    struct End {
+        const char* Name;
+        const char* Script;
+    };
+    const End ends[] = {{"download", "download\n"}, {"upload", "upload\n"}};
+    int index = 0;
+    for (const Case& c : cases) {
+        for (const End& end : ends) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + end.Name);
+            ASSERT_TRUE(RunOn("p" + std::to_string(index++), "QH520114CC", false,
+                              std::string("new\nset ") + kRange +
+                                  " 250\nsave\nidentify open\npress next\n" + c.Choose +
+                                  "press next\npress next\nshow " + kRange + "\nshow " +
+                                  kHardwareA + "\n"))
+                << err_.str();
+            {
+                SCOPED_TRACE(out_.str());
+                // The user's change the mapping left alone still waits.
+                const size_t range =
+                    out_.str().find("  path                   " + std::string(kRange));
+                ASSERT_NE(range, std::string::npos);
+                const std::string rangeShown =
+                    out_.str().substr(range, out_.str().find("  path ", range + 1) - range);
+                EXPECT_NE(rangeShown.find("yes, changed"), std::string::npos);
+                EXPECT_TRUE(Shown("value").ends_with(" Pulse output"));
+                EXPECT_TRUE(Shown("state").ends_with(c.Waits ? " changed" : " ok"));
+                EXPECT_TRUE(
+                    Shown("not yet downloaded").ends_with(c.Waits ? " yes, changed" : " no"));
+            }
+            out_.str("");
+            ASSERT_TRUE(Run(std::string(end.Script) + "show " + kHardwareA + "\nclose\n"))
+                << err_.str();
+            SCOPED_TRACE(out_.str());
+            EXPECT_TRUE(Shown("state").ends_with(" ok"));
+            EXPECT_TRUE(Shown("not yet downloaded").ends_with(" no"));
+        }
+    }
 }
 
 }  // namespace
