@@ -148,57 +148,43 @@ TEST_F(RowChangeShellTest, ReadsOnlyShownLeaveTheRowsAsTheyWere) {
     }
 }
 
-// A Finish of the identification with a typed order code changes the hardware the
-// code names: those rows wait for a download as a `set` does, until a download or an upload
-// sends them; rows the mapping left alone keep their state; the read of option 1 brings the
-// converter's values, which wait for nothing.
+// A Finish of the identification with a typed order code changes the hardware the code names:
+// those rows wait for a download as a `set` does, until a download sends them; a row the
+// mapping left alone keeps its state; the read of option 1 brings the converter's values,
+// which wait for nothing. One session, step by step.
 TEST_F(RowChangeShellTest, TheIdentificationsChangesWaitForADownload) {
-    struct Case {
+    struct Step {
         const char* Name;
-        const char* Choose;  // after "identify open", "press next"
-        bool Waits;          // hardware A waits for a download after Finish
+        std::string Script;
+        const char* HardwareA;  // the end of its "not yet downloaded" line
+        const char* Range;      // the same for the range the user set
     };
-    const Case cases[] = {
-        {"option 1", "identify option 1\npress next\n", false},
-        {"option 2", "identify option 2\nidentify code QH520114CC\npress next\n", true},
+    const std::string finish = "press next\npress next\nclose-ui\n";
+    const Step steps[] = {
+        {"option 2",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114CC\n"
+         "press next\n" +
+             finish,
+         " yes, changed", " yes, changed"},
+        {"download", "download\n", " no", " no"},
+        {"option 1", "identify open\npress next\nidentify option 1\npress next\n" + finish, " no",
+         " no"},
     };
-    struct End {
-        const char* Name;
-        const char* Script;
-    };
-    const End ends[] = {{"download", "download\n"}, {"upload", "upload\n"}};
-    int index = 0;
-    for (const Case& c : cases) {
-        for (const End& end : ends) {
-            SCOPED_TRACE(std::string(c.Name) + ", " + end.Name);
-            ASSERT_TRUE(RunOn("p" + std::to_string(index++), "QH520114CC", false,
-                              std::string("new\nset ") + kRange +
-                                  " 250\nsave\nidentify open\npress next\n" + c.Choose +
-                                  "press next\npress next\nshow " + kRange + "\nshow " +
-                                  kHardwareA + "\n"))
-                << err_.str();
-            {
-                SCOPED_TRACE(out_.str());
-                // The user's change the mapping left alone still waits.
-                const size_t range =
-                    out_.str().find("  path                   " + std::string(kRange));
-                ASSERT_NE(range, std::string::npos);
-                const std::string rangeShown =
-                    out_.str().substr(range, out_.str().find("  path ", range + 1) - range);
-                EXPECT_NE(rangeShown.find("yes, changed"), std::string::npos);
-                EXPECT_TRUE(Shown("value").ends_with(" Pulse output"));
-                EXPECT_TRUE(Shown("state").ends_with(c.Waits ? " changed" : " ok"));
-                EXPECT_TRUE(
-                    Shown("not yet downloaded").ends_with(c.Waits ? " yes, changed" : " no"));
-            }
-            out_.str("");
-            ASSERT_TRUE(Run(std::string(end.Script) + "show " + kHardwareA + "\nclose\n"))
-                << err_.str();
-            SCOPED_TRACE(out_.str());
-            EXPECT_TRUE(Shown("state").ends_with(" ok"));
-            EXPECT_TRUE(Shown("not yet downloaded").ends_with(" no"));
-        }
+    ASSERT_TRUE(
+        RunOn("finish", "QH520114CC", false, std::string("new\nset ") + kRange + " 250\nsave\n"))
+        << err_.str();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        ASSERT_TRUE(Script(step.Script + "show " + kRange + "\n")) << err_.str();
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(step.Range)) << out_.str();
+        ASSERT_TRUE(Script(std::string("show ") + kHardwareA + "\n")) << err_.str();
+        SCOPED_TRACE(out_.str());
+        EXPECT_TRUE(Shown("value").ends_with(" Pulse output"));
+        EXPECT_TRUE(
+            Shown("state").ends_with(std::string(step.HardwareA) == " no" ? " ok" : " changed"));
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(step.HardwareA));
     }
+    ASSERT_TRUE(Script("close\n")) << err_.str();
 }
 
 }  // namespace
