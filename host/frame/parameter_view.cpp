@@ -56,25 +56,59 @@ std::string MaskedDisplayOf(const clsDataElement& e, const Variant& value,
                                                       : std::string(framework::kMaskedValue);
 }
 
-// Changed since the last upload or download: against the device's value once one is known,
-// else the element's own change mark (set when the value was edited).
-bool ChangedSinceTransfer(const clsDataElement& e) {
-    if (!e.DeviceValue.IsEmpty()) {
-        return !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+// The converter's value as shown. A code the element's list in use lacks (a module of another
+// hardware, one the converter knows and the DTM not) is named by its text in another of the
+// element's lists, else by the code itself, never shown empty.
+std::string DeviceValueText(const clsDataElement& e, const framework::DTMContext& context,
+                            const std::string& unit) {
+    const std::string text = DisplayOf(e, e.DeviceValue, context, unit);
+    if (!text.empty() || e.ValueList().empty() || e.bBitEncoding ||
+        e.ValueType == datamodel::dvtByteArray || !e.DeviceValue.IsNumericType()) {
+        return text;
     }
-    return (e.StatusFlags() & datamodel::sfChanged) != 0;
+    try {
+        const std::string listed =
+            datamodel::GetListEntryTextOfAnyList(e.ValueLists(), platform::CLng(e.DeviceValue));
+        return CleanDisplayText(listed.empty() ? platform::CStr(e.DeviceValue) : listed);
+    } catch (const platform::VbError&) {
+        return CleanDisplayText(platform::CStr(e.DeviceValue));
+    }
 }
 
-// Neither the element nor its record is read from or written to the device: a DTM setting
-// (or a state of the DTM).
-bool IsNeverTransferred(const clsDataElement& e, const framework::DTMContext& context) {
+// The element's value is not the converter's, or the converter's is not known.
+bool DiffersFromDevice(const clsDataElement& e) {
+    return e.DeviceValue.IsEmpty() ||
+           !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+}
+
+// The element's mode together with its record's.
+datamodel::ElementModeFlags TransferModeOf(const clsDataElement& e,
+                                           const framework::DTMContext& context) {
     datamodel::ElementModeFlags mode = e.ElementMode;
     if (context.Parameters()) {
         if (const auto record = e.GetParentParameter(*context.Parameters())) {
             mode |= record->ElementMode;
         }
     }
-    return (mode & (datamodel::emUpload | datamodel::emDownload)) == 0;
+    return mode;
+}
+
+// Neither the element nor its record is read from or written to the device: a DTM setting
+// (or a state of the DTM).
+bool IsNeverTransferred(const clsDataElement& e, const framework::DTMContext& context) {
+    return (TransferModeOf(e, context) & (datamodel::emUpload | datamodel::emDownload)) == 0;
+}
+
+// Waits for a download: a change of the user or the identification that no transfer has sent,
+// unless the converter is known to hold that value. A value no download sends (read from the
+// device only) never waits; a DTM setting, which no transfer reads or writes, is changed
+// against its saved value, as its link marks it.
+bool ChangedSinceTransfer(const clsDataElement& e, const framework::DTMContext& context) {
+    if (IsNeverTransferred(e, context)) return (e.StatusFlags() & datamodel::sfChanged) != 0;
+    const bool sent = (TransferModeOf(e, context) & datamodel::emDownload) != 0 &&
+                      !(context.Parameters() ? e.IsReadOnly(*context.Parameters())
+                                             : (e.StatusFlags() & datamodel::sfReadOnly) != 0);
+    return sent && e.UnsentChange() && DiffersFromDevice(e);
 }
 
 // The selector an IO-HART view element mirrors; nullptr for any other element.
@@ -181,7 +215,7 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     // A mirror is never transferred and follows its selector: it shows the selector's state.
     const std::shared_ptr<clsDataElement> selector = MirroredSelector(e, context);
     const clsDataElement& stateOf = selector ? *selector : e;
-    row.Changed = ChangedSinceTransfer(stateOf);
+    row.Changed = ChangedSinceTransfer(stateOf, context);
     row.NeverSent = !selector && IsNeverTransferred(e, context);
     // The initial value in place of a refused stored value: a value must still be given.
     const int32_t refused = stateOf.StandsInForRefusedValue() ? datamodel::sfNeeded : 0;
@@ -228,8 +262,9 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
         }
     }
     if (!e.DeviceValue.IsEmpty()) {
-        detail.DeviceValue = show(e.DeviceValue);
-        detail.DiffersFromDevice = !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+        detail.DeviceValue =
+            detail.Row.Secret ? show(e.DeviceValue) : DeviceValueText(e, context, detail.Row.Unit);
+        detail.DiffersFromDevice = DiffersFromDevice(e);
     }
     return detail;
 }

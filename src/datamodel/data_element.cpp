@@ -171,6 +171,7 @@ bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/, framework::DT
     PersistentValue = platform::Variant();
     nUnit = nInitUnit;
     ResetValueState();
+    m_UnsentChange = false;
     return true;
 }
 

@@ -81,6 +81,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Placed here to fill the gap before the values.
     int8_t m_ControlType = 0;
     bool m_bOptSelectable = false;
+    bool m_UnsentChange = false;
 
   public:
     // The four values. They are untyped: an element may hold a value of another subtype than
@@ -119,6 +120,15 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void SetCmdErrList(std::string_view list);
     std::string CmdErr() const;
     void SetCmdErr(std::string_view text);
+
+    // --- Changes no transfer has sent --------------------------------------------------------
+    // A change of the value that no transfer has sent yet. The data model sets it for a
+    // tracked change of the value (the user's edit, an import, the identification's order code
+    // and hardware, and what the rules change in turn); an answer that gives the element the
+    // converter's value (an upload, a read into the data set, a write's answer) clears it, and
+    // so does a value a new or loaded data set gives. A read that is only shown leaves it.
+    bool UnsentChange() const { return m_UnsentChange; }
+    void SetUnsentChange(bool value) { m_UnsentChange = value; }
 
     // --- Status flags ----------------------------------------------------------------------
     StatusFlagValue StatusFlags() const;

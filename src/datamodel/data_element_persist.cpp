@@ -129,6 +129,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
                                                          framework::DTMContext& context) {
     const Variant persistentBefore = PersistentValue;
     ResetValueState();
+    m_UnsentChange = false;
     bool valueRead = false;
     Variant value;
     const Variant* stored = IgnoresStoredValue() ? nullptr : PropBag.Peek(Name);

@@ -1,7 +1,5 @@
 #include "datamodel/data_set_checkpoint.h"
 
-#include <algorithm>
-
 namespace datamodel {
 
 namespace {
@@ -26,7 +24,8 @@ void DataSetCheckpoint::Take(const framework::Parameters& parameters) {
         if (!element || (element->ElementMode & emMarksDataSetChanged) == 0 || element->Temporary) {
             continue;
         }
-        m_Kept.push_back({element, element->TransientValue, element->nUnit});
+        m_Kept.push_back(
+            {element, element->TransientValue, element->nUnit, element->UnsentChange()});
     }
     if (const framework::DataElementPtr status = parameters.Find(kDataStatus)) {
         m_DataStatus = status->IPrivateDataElement_TransientValue();
@@ -64,12 +63,15 @@ void DataSetCheckpoint::RestoreKeptValues(framework::Parameters& parameters) {
 }
 
 bool DataSetCheckpoint::RestoreMarkIfUnchanged(framework::Parameters& parameters) {
+    bool allHeld = true;
+    for (const Kept& kept : m_Kept) {
+        const bool held = kept.Element->nUnit == kept.Unit &&
+                          SameKeptValue(*kept.Element, kept.Element->TransientValue, kept.Value);
+        if (held) kept.Element->SetUnsentChange(kept.UnsentChange);
+        allHeld = allHeld && held;
+    }
     const bool unchanged =
-        m_Taken && m_ProjectGeneration == parameters.ProjectGeneration() &&
-        std::all_of(m_Kept.begin(), m_Kept.end(), [](const Kept& kept) {
-            return kept.Element->nUnit == kept.Unit &&
-                   SameKeptValue(*kept.Element, kept.Element->TransientValue, kept.Value);
-        });
+        m_Taken && m_ProjectGeneration == parameters.ProjectGeneration() && allHeld;
     const platform::Variant dataStatus = m_DataStatus;
     const int32_t modified = m_Modified;
     Clear();

@@ -23,8 +23,10 @@ class DataSetCheckpoint {
     // Forgets what was held.
     void Clear();
     bool Taken() const { return m_Taken; }
-    // When something is held, the data set was neither saved nor loaded since, and every held
-    // element holds its value and unit again: "DataStatus"
+    // Every held element that holds its value and unit again gets back its mark of a change
+    // not yet sent (clsDataElement::UnsentChange). When something is held, the data set was
+    // neither saved nor loaded since, and every held element holds its value and unit again:
+    // "DataStatus"
     // (announced when it changes) and the modified mark become what was held, and the result is
     // True. What was held is forgotten in any case.
     bool RestoreMarkIfUnchanged(framework::Parameters& parameters);
@@ -38,6 +40,7 @@ class DataSetCheckpoint {
         DataElementRef Element;
         platform::Variant Value;
         uint8_t Unit = 0;
+        bool UnsentChange = false;
     };
     std::vector<Kept> m_Kept;
     platform::Variant m_DataStatus;

@@ -212,6 +212,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         element.StoreValue(&context, element.DeviceValue);
         // A value read into the data set is the converter's: the project holds it now.
         if (!bDownload && !shownOnly) element.TakeGivenValue();
+        // The data set holds the converter's value: nothing of it is left to send.
+        element.SetUnsentChange(false);
         // A mark that judged the value just replaced (one a project brought) does not stay on
         // the device's value unless that value earns it too.
         element.DropUnearnedInputError(context);

@@ -41,6 +41,20 @@ std::string GetListEntryText(std::string_view List, int32_t Key, bool BitList) {
     return result;
 }
 
+std::string GetListEntryTextOfAnyList(std::string_view Lists, int32_t Key) {
+    for (size_t open = Lists.find(":{"); open != std::string_view::npos;
+         open = Lists.find(":{", open)) {
+        open += 2;
+        const size_t close = Lists.find('}', open);
+        const std::string_view list = Lists.substr(open, close - open);
+        std::string text = GetListEntryText(list, Key, false);
+        if (!text.empty()) return text;
+        if (close == std::string_view::npos) break;
+        open = close;
+    }
+    return {};
+}
+
 void SetListEntryText(std::string& List, int32_t Key, std::string_view Text) {
     const std::string newEntry = std::to_string(Key) + ":" + std::string(Text);
     std::vector<std::string> entries = platform::Split(List, "|");

@@ -17,6 +17,11 @@ int32_t ListEntryKey(std::string_view keyText);
 // set, else "[ ] text", joined with ", ".
 std::string GetListEntryText(std::string_view List, int32_t Key, bool BitList);
 
+// The text of the first entry with key Key in any list of a set of value lists
+// ("0:{0:off|1:on}1:{0:closed|1:open}": each list's index, ":{", its entries and "}"), in
+// their order; "" when none has one.
+std::string GetListEntryTextOfAnyList(std::string_view Lists, int32_t Key);
+
 // Gives the entry with key Key the text Text: the first entry whose key is exactly Key is
 // replaced (other entries stay untouched, also those whose key text merely contains Key's
 // digits); without such an entry "Key:Text" is appended, behind a "|" when List is not empty.

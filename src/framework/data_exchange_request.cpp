@@ -538,6 +538,13 @@ size_t DataExchangeRequest::RequestCount() const {
     return m_Impl->Requests.size();
 }
 
+std::vector<DataElementPtr> DataExchangeRequest::RequestedElements() const {
+    std::vector<DataElementPtr> elements;
+    elements.reserve(m_Impl->Requests.size());
+    for (const auto& item : m_Impl->Requests) elements.push_back(item.Element);
+    return elements;
+}
+
 int32_t DataExchangeRequest::Attempts(const DataElementPtr& element) const {
     for (const auto& [sent, sends] : m_Impl->Attempts) {
         if (sent == element.get()) return sends;

@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/i_private_data_element.h"
 #include "platform/variant.h"
@@ -113,6 +114,8 @@ class DataExchangeRequest : public virtual platform::Object {
     std::string InvokeId() const;
     // Number of queued requests.
     size_t RequestCount() const;
+    // The queued elements, in order.
+    std::vector<DataElementPtr> RequestedElements() const;
     // How often the running or last exchange sent the element's request, retries and repeats
     // included (0: not sent). A caller whose request has an effect on the device learns so
     // that an answer it got may be to a request the device had already carried out.

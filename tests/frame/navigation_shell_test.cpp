@@ -160,6 +160,39 @@ TEST_F(NavigationShellTest, NavShowsTheStatusBarAndThePrivateLooksStatusFrames) 
     }
 }
 
+// After an upload and after a download alike the data set equals the converter's: the status
+// bar and the private look's status window say so, not that it was read.
+TEST_F(NavigationShellTest, AfterAnUploadOrADownloadTheStatusSaysTheDataSetEqualsTheDevice) {
+    const struct {
+        const char* look;
+        const char* transfer;
+        bool window;  // the look shows the status window
+    } rows[] = {{"0", "upload", false},
+                {"0", "download", false},
+                {"1", "upload", true},
+                {"1", "download", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("look ") + row.look + ", " + row.transfer);
+        Start(std::string("look") + row.look + row.transfer);
+        ASSERT_TRUE(Script("new\nset UsedStyleGuide " + std::string(row.look) +
+                           "\nupload\nsave\nnav\n" + row.transfer + "\nnav\n"))
+            << err_.str();
+        const std::string out = out_.str();
+        const size_t last = out.rfind("  status bar: ");
+        ASSERT_NE(last, std::string::npos) << out;
+        const std::string status = out.substr(last);
+        SCOPED_TRACE(status);
+        EXPECT_NE(status.find("  status bar: Connected to the device | The data set equals the "
+                              "device\n"),
+                  std::string::npos);
+        EXPECT_EQ(
+            status.find("  status window: Connected | Equal to the device\n") != std::string::npos,
+            row.window);
+        EXPECT_EQ(status.find("read from the device"), std::string::npos);
+        EXPECT_EQ(status.find("Read from the device"), std::string::npos);
+    }
+}
+
 TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
     EXPECT_FALSE(Run("new\nnode \"No such node\"\n"));
     EXPECT_NE(err_.str().find("no node 'No such node' in the tree"), std::string::npos)

@@ -1,14 +1,18 @@
-// A parameter page whose write is on the line keeps its release until the exchange has ended:
-// another node, closing the navigation or the instance are refused with the busy message, or,
-// when the tree drops the page's node, the page goes once its write has ended. Every record
-// the page writes reaches the converter and the data set records what it took.
+// A parameter page whose write or read is on the line keeps its release until the exchange has
+// ended: another node, closing the navigation or the instance are refused with the busy
+// message, or, when the tree drops the page's node, the page goes once its write has ended.
+// Every record the page writes reaches the converter and the data set records what it took; a
+// read cut off all the same (the program's end) puts back every value it stored.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 
+#include "commands.h"
 #include "commands_nav.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
@@ -27,6 +31,55 @@ class PageWriteReleaseTest : public demo::testing::DemoKeptSessionTest {
         session_.reset();
         session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
         ASSERT_TRUE(Run("new\nupload\nnav\n")) << err_.str();
+    }
+    // A new session on a converter whose hardware the new, saved data set does not hold, with
+    // the hardware page open; the page's read is started and runs until the converter has been
+    // asked for hardware B, half-way through the page.
+    // before: the hardware rows ahead of the read.
+    void StartHardwareRead(const std::string& project, std::string* before = nullptr) {
+        session_.reset();
+        options_.Project = (folder_ / project).string();
+        options_.OrderCode = "QH520114CC";
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run("new\nsave\nconnect\nnav\nnode Hardware\n")) << err_.str();
+        if (before) *before = HardwareRows();
+        const auto hosted = demo::NavigationPage(*session_);
+        const auto transfer =
+            std::dynamic_pointer_cast<framework::IPrivateGUIReadWriteSaveLoad>(hosted);
+        ASSERT_NE(transfer, nullptr);
+        auto& device = session_->Converter()->Device;
+        device.ClearRequests();
+        const auto asked = [&device](int object, int sub) {
+            for (const auto& r : device.Requests()) {
+                if (r.Command == 128 && r.Data.size() >= 5 &&
+                    (r.Data[0] << 8 | r.Data[1]) == object && r.Data[2] == sub) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(transfer->IPrivateGUIReadWriteSaveLoad_ReadParameter());
+        ASSERT_TRUE(session_->Loop().RunUntil([&] { return asked(42097, 33); }, 60000));
+        ASSERT_TRUE(
+            std::dynamic_pointer_cast<ui::pages::PageTemplate>(hosted)->ReadWriteBar()->IsBusy());
+    }
+    // The value and state lines `show` gives for each of the hardware rows.
+    std::string HardwareRows() {
+        out_.str("");
+        std::string script;
+        for (const char* path : {"p42096_32_hardware_a/p42096_32_hardware_a",
+                                 "p42097_32_hardware_b/p42097_32_hardware_b",
+                                 "p42098_32_hardware_c/p42098_32_hardware_c"}) {
+            script += std::string("show ") + path + "\n";
+        }
+        EXPECT_TRUE(Run(script)) << err_.str();
+        std::istringstream lines(out_.str());
+        std::string line;
+        std::string rows;
+        while (std::getline(lines, line)) {
+            if (std::regex_match(line, std::regex("  (value|state) .*"))) rows += line + "\n";
+        }
+        return rows;
     }
 
   private:
@@ -148,6 +201,48 @@ TEST_F(PageWriteReleaseTest, AFailedWriteEndsTheHoldToo) {
         device.SetSilent(false);
         EXPECT_TRUE(Run("node Filter\n")) << err_.str();
     }
+}
+
+// A read is held as a write is: while it is on the line, every way to leave the page is refused,
+// and once it has ended the whole hardware is read and the way goes through.
+TEST_F(PageWriteReleaseTest, APageThatReadsIsReleasedOnlyOnceTheReadHasEnded) {
+    const char* const ways[] = {"node Information\n", "nav close\n", "close-ui 10\n", "close\n"};
+    const std::string busy = "GUI cannot be closed or changed because it is busy!";
+    int index = 0;
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        StartHardwareRead("read" + std::to_string(index++));
+        out_.str("");
+        err_.str("");
+        EXPECT_FALSE(Run(way));
+        EXPECT_NE(out_.str().find(busy), std::string::npos) << out_.str();
+        session_->Loop().AdvanceTime(20000);
+        EXPECT_FALSE(
+            std::dynamic_pointer_cast<ui::pages::PageTemplate>(demo::NavigationPage(*session_))
+                ->ReadWriteBar()
+                ->IsBusy());
+        const std::string read = HardwareRows();
+        EXPECT_NE(read.find("Pulse output"), std::string::npos) << read;
+        EXPECT_EQ(read.find("input error"), std::string::npos) << read;
+        out_.str("");
+        EXPECT_TRUE(Run(way)) << err_.str();
+        EXPECT_EQ(out_.str().find(busy), std::string::npos) << out_.str();
+    }
+}
+
+// The program ends while the page reads: the page is dropped, the read stops half-way and puts
+// back every value it stored, so the project keeps the hardware it held, saved.
+TEST_F(PageWriteReleaseTest, AReadCutOffByTheProgramsEndPutsBackWhatItStored) {
+    std::string before;
+    StartHardwareRead("end", &before);
+    ASSERT_EQ(before.find("Pulse output"), std::string::npos) << before;
+    err_.str("");
+    EXPECT_EQ(demo::EndRun(*session_, true), 1);
+    EXPECT_NE(err_.str().find("its data set needed no save"), std::string::npos) << err_.str();
+    session_.reset();
+    session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    ASSERT_TRUE(Run("open\n")) << err_.str();
+    EXPECT_EQ(HardwareRows(), before);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The state a row shows for values no transfer sends: a DTM setting waits for no download, the
 // service password is never changed, and an IO-HART view row, which mirrors a terminal's
-// measured-value selector, shows the selector's state.
+// measured-value selector, shows the selector's state. A row waits for a download after a
+// change of the user or the identification until a transfer sends it; reads that are only shown
+// leave that as it was, and the device value names what the converter holds.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -76,6 +79,112 @@ TEST_F(RowStateShellTest, AMirrorRowShowsItsSelectorsState) {
     EXPECT_NE(row.find("Volume flow"), std::string::npos) << out_.str();
     EXPECT_NE(row.find(" ok"), std::string::npos) << out_.str();
     EXPECT_EQ(row.find("changed"), std::string::npos) << out_.str();
+}
+
+// One session per case, on a converter of the case's own.
+class RowChangeShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    bool RunOn(const std::string& project, const std::string& orderCode, bool concentration,
+               const std::string& script) {
+        session_.reset();
+        options_.Project = (folder_ / project).string();
+        options_.OrderCode = orderCode;
+        options_.Concentration = concentration;
+        out_.str("");
+        err_.str("");
+        return Run(script);
+    }
+    // The detail line of the last `show` that starts with name ("" when none).
+    std::string Shown(const std::string& name) const {
+        const std::string out = out_.str();
+        const size_t show = out.rfind("  path ");
+        if (show == std::string::npos) return {};
+        std::istringstream lines(out.substr(show));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("  " + name + " ")) return line;
+        }
+        return {};
+    }
+};
+
+constexpr const char* kHardwareA = "p42096_32_hardware_a/p42096_32_hardware_a";
+constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr const char* kHardwareC = "p42098_32_hardware_c/p42098_32_hardware_c";
+constexpr const char* kRange =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+
+// Reads that are only shown (the live list, the identification's read the user cancelled)
+// leave the rows unchanged; "differs from device" tells that
+// the converter holds another value, which the device value names, also a code the element's
+// list in use lacks. A value no download sends never waits for one.
+TEST_F(RowChangeShellTest, ReadsOnlyShownLeaveTheRowsAsTheyWere) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;
+        bool Concentration;
+        std::string Script;
+        const char* Path;
+    };
+    const Case cases[] = {
+        {"live list", "QH520114AA", false, "new\nconnect\nopen-ui 41\nwait 30s\n", kHardwareB},
+        {"identification read cancelled", "QH520114AA", false,
+         "new\nconnect\nidentify open\npress next\nidentify option 1\npress next\npress cancel\n",
+         kHardwareC},
+        {"read-only value the live list read", "", true, "new\nconnect\nopen-ui 41\nwait 30s\n",
+         "p4354_32_concentration_enable/p4354_32_concentration_enable"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(RunOn("p" + std::to_string(index++), c.OrderCode, c.Concentration,
+                          c.Script + "show " + c.Path + "\n"))
+            << err_.str();
+        SCOPED_TRACE(out_.str());
+        EXPECT_TRUE(std::regex_match(Shown("state"), std::regex(" +state +ok(, read-only)?")));
+        EXPECT_TRUE(std::regex_match(Shown("device value"), std::regex(" +device value +\\S.*")));
+        EXPECT_TRUE(Shown("differs from device").ends_with(" yes"));
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(" no"));
+    }
+}
+
+// A Finish of the identification with a typed order code changes the hardware the code names:
+// those rows wait for a download as a `set` does, until a download sends them; a row the
+// mapping left alone keeps its state; the read of option 1 brings the converter's values,
+// which wait for nothing. One session, step by step.
+TEST_F(RowChangeShellTest, TheIdentificationsChangesWaitForADownload) {
+    struct Step {
+        const char* Name;
+        std::string Script;
+        const char* HardwareA;  // the end of its "not yet downloaded" line
+        const char* Range;      // the same for the range the user set
+    };
+    const std::string finish = "press next\npress next\nclose-ui\n";
+    const Step steps[] = {
+        {"option 2",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114CC\n"
+         "press next\n" +
+             finish,
+         " yes, changed", " yes, changed"},
+        {"download", "download\n", " no", " no"},
+        {"option 1", "identify open\npress next\nidentify option 1\npress next\n" + finish, " no",
+         " no"},
+    };
+    ASSERT_TRUE(
+        RunOn("finish", "QH520114CC", false, std::string("new\nset ") + kRange + " 250\nsave\n"))
+        << err_.str();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        ASSERT_TRUE(Script(step.Script + "show " + kRange + "\n")) << err_.str();
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(step.Range)) << out_.str();
+        ASSERT_TRUE(Script(std::string("show ") + kHardwareA + "\n")) << err_.str();
+        SCOPED_TRACE(out_.str());
+        EXPECT_TRUE(Shown("value").ends_with(" Pulse output"));
+        EXPECT_TRUE(
+            Shown("state").ends_with(std::string(step.HardwareA) == " no" ? " ok" : " changed"));
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(step.HardwareA));
+    }
+    ASSERT_TRUE(Script("close\n")) << err_.str();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ PageTemplate::PageTemplate(const PageDesign& design)
         bar->Subscribe("ReadRequest", [this](widgets::EventParams& p) { OnBarRequest(p, false); });
         bar->Subscribe("WriteRequest", [this](widgets::EventParams& p) { OnBarRequest(p, true); });
         bar->Subscribe("TransferDone", [this](widgets::EventParams& p) {
+            m_BeforeRead.Clear();
             OnTransferDone(p.size() > 1 ? p[1] : platform::Variant());
             // A host that kept the page while it wrote (its node gone) may release it now.
             widgets::EventParams atStart{platform::Variant(true), platform::Variant(false)};
@@ -135,9 +136,29 @@ void PageTemplate::InitLanguageDependedControls(int32_t LanguageId) {
 bool PageTemplate::ExitControls() {
     UnsubscribeRowClicks();
     FrameControl::ExitControls();
+    CutOffRead();
     if (const auto bar = ReadWriteBar()) bar->Release();
     m_ControlsUp = false;
     return true;
+}
+
+void PageTemplate::BeforeTerminate() {
+    CutOffRead();
+}
+
+void PageTemplate::CutOffRead() {
+    const auto bar = ReadWriteBar();
+    if (!m_BeforeRead.Taken() || !bar || !bar->IsBusy() || bar->IsWriting()) {
+        m_BeforeRead.Clear();
+        return;
+    }
+    bar->Release();
+    try {
+        if (const auto context = GetDTMContext()) m_BeforeRead.PutBack(*context);
+    } catch (const std::exception& error) {
+        Trace("CutOffRead", error.what());
+    }
+    m_BeforeRead.Clear();
 }
 
 void PageTemplate::SetControlsEnabled(bool bEnabled) {
@@ -175,6 +196,10 @@ void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
     const auto request = params[0].As<framework::DataExchangeRequest>();
     if (!request) return;
     FillTransferRequest(*request, bWrite);
+    m_BeforeRead.Clear();
+    if (!bWrite) {
+        m_BeforeRead.Take(*RequireContext()->Parameters(), request->RequestedElements());
+    }
 }
 
 void PageTemplate::FillTransferRequest(framework::DataExchangeRequest& Request, bool bWrite) {
@@ -197,8 +222,10 @@ bool BarPage::IPrivateGUIReadWriteSaveLoad_WriteParameter() {
 
 bool PageTemplate::IDtmActiveXControl_PrepareToRelease() {
     const auto bar = ReadWriteBar();
-    if (!InvokeId().empty() && Initialised() && bar && bar->IsWriting()) {
-        Trace("IDtmActiveXControl_PrepareToRelease", "write under way, ReturnValue = FALSE");
+    if (!InvokeId().empty() && Initialised() && bar && bar->IsBusy()) {
+        Trace("IDtmActiveXControl_PrepareToRelease", bar->IsWriting()
+                                                         ? "write under way, ReturnValue = FALSE"
+                                                         : "read under way, ReturnValue = FALSE");
         return false;
     }
     return FrameControl::IDtmActiveXControl_PrepareToRelease();

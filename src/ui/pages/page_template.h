@@ -24,10 +24,11 @@
 // raises dtm::kMethodAtStartEvent with nothing owed. A row's Click reaches the page's
 // OnParameterClick after the row's link has handled it.
 //
-// While the bar's write is on the line the page refuses its release (False, traced): the
-// converter may have taken part of the write, and every answer still to come is recorded. The
-// write ends whatever its outcome (a failed or lost answer included); a page terminated
-// without release drops it.
+// While the bar's transfer is on the line the page refuses its release (False, traced): the
+// converter may have taken part of a write, and every answer still to come is recorded; a read
+// would leave part of its records read. The transfer ends whatever its outcome (a failed or
+// lost answer included); a page terminated without release drops a write, and a read cut off
+// so puts back every value it stored (datamodel::ReadCheckpoint, held from its start).
 //
 // Every parameter-change notice and every refresh of all rows (also the one of the set-up)
 // runs the page's UpdateSelectorLabels first, whatever element changed, then the parameter
@@ -40,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/read_checkpoint.h"
 #include "dtm/page_interfaces.h"
 #include "framework/ctl_read_write.h"
 #include "framework/i_private_gui_read_write_save_load.h"
@@ -67,7 +69,7 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     ~PageTemplate() override;
 
     // --- IDtmActiveXControl ---------------------------------------------------------------------
-    // False while the bar's write is on the line; otherwise the template's release.
+    // False while the bar's transfer is on the line; otherwise the template's release.
     bool IDtmActiveXControl_PrepareToRelease() override;
 
     // --- IPrivateGUI ---------------------------------------------------------------------------
@@ -100,6 +102,7 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     bool ExitControls() override;
     void SetControlsEnabled(bool bEnabled) override;
     void AfterUnregistered() override;
+    void BeforeTerminate() override;
 
     // Steps of the set-up a page's own InitControls combines.
     void InitParamSite(bool bOnlineMode);
@@ -136,9 +139,13 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     void SubscribeRowClicks();
     void UnsubscribeRowClicks();
     void OnBarRequest(widgets::EventParams& params, bool bWrite);
+    // Stops a read of the bar that is still on the line and puts back what it stored.
+    void CutOffRead();
 
     PageDesign m_Design;
     bool m_ControlsUp = false;
+    // What the bar's running read may change, held from its start until it ends.
+    datamodel::ReadCheckpoint m_BeforeRead;
     std::vector<std::pair<widgets::ControlPtr, widgets::SubscriptionId>> m_RowClicks;
 };
 
