@@ -22,23 +22,8 @@ constexpr int32_t kIdentificationFunction = 101;
 // The current user interface when it is the wizard (also the one the navigation hosts for its
 // node), else the one identify open opened; null (the reason reported) when there is none.
 std::shared_ptr<ui::methods::device_detect> OpenWizard(Session& s) {
-    const CurrentUserInterface current = FindCurrent(s);
-    if (auto wizard = std::dynamic_pointer_cast<ui::methods::device_detect>(current.Control)) {
-        return wizard;
-    }
-    // A method that closed on its own is named, not passed over for another.
-    if (!s.ClosedOnItsOwn().empty()) {
-        s.Error(current.Refusal);
-        return nullptr;
-    }
-    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
-        if (auto kept = std::dynamic_pointer_cast<ui::methods::device_detect>(
-                s.Interfaces().Control(s.MethodId))) {
-            return kept;
-        }
-    }
-    s.Error("the device identification is not open (identify open)");
-    return nullptr;
+    return CurrentOfKind<ui::methods::device_detect>(
+        s, "the device identification is not open (identify open)");
 }
 
 bool Open(Session& s, const CommandArgs& a) {

@@ -30,23 +30,8 @@ constexpr int64_t kMethodBusyLimitMs = 120000;
 // The current user interface when it is a method (also a method the navigation hosts), else
 // the method opened by the command method; null (the reason reported) when there is none.
 std::shared_ptr<ui::methods::MethodTemplate> OpenMethod(Session& s) {
-    const CurrentUserInterface current = FindCurrent(s);
-    if (auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(current.Control)) {
-        return method;
-    }
-    // A method that closed on its own is named, not passed over for another.
-    if (!s.ClosedOnItsOwn().empty()) {
-        s.Error(current.Refusal);
-        return nullptr;
-    }
-    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
-        if (auto kept = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
-                s.Interfaces().Control(s.MethodId))) {
-            return kept;
-        }
-    }
-    s.Error("no device method is open (method NAME, or node with a method's node, opens one)");
-    return nullptr;
+    return CurrentOfKind<ui::methods::MethodTemplate>(
+        s, "no device method is open (method NAME, or node with a method's node, opens one)");
 }
 
 std::string ButtonText(const ui::methods::MethodTemplate& method, const char* name, bool enabled) {

@@ -219,6 +219,22 @@ CurrentUserInterface FindCurrent(Session& s) {
     return current;
 }
 
+std::shared_ptr<widgets::UserControl> CurrentOrKept(Session& s,
+                                                    bool (*isKind)(const widgets::UserControl&),
+                                                    const std::string& missing) {
+    const CurrentUserInterface current = FindCurrent(s);
+    if (current.Control && isKind(*current.Control)) return current.Control;
+    if (!s.ClosedOnItsOwn().empty()) {
+        s.Error(current.Refusal);
+        return nullptr;
+    }
+    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
+        if (auto kept = s.Interfaces().Control(s.MethodId); kept && isKind(*kept)) return kept;
+    }
+    s.Error(missing);
+    return nullptr;
+}
+
 std::shared_ptr<widgets::UserControl> CurrentControl(Session& s) {
     return FindCurrent(s).Control;
 }

@@ -39,6 +39,19 @@ struct CurrentUserInterface {
 };
 // Finds the current user interface and notes it when it is a method (Session::NoteCurrentMethod).
 CurrentUserInterface FindCurrent(Session& s);
+// The current user interface when it is of the kind isKind tells (also one the navigation
+// hosts), else the method the session keeps open when it is of that kind; null, with `missing`
+// or the refusal reported, when there is none. A method that closed on its own is named, not
+// passed over for another.
+std::shared_ptr<widgets::UserControl> CurrentOrKept(Session& s,
+                                                    bool (*isKind)(const widgets::UserControl&),
+                                                    const std::string& missing);
+template <class T>
+std::shared_ptr<T> CurrentOfKind(Session& s, const std::string& missing) {
+    return std::dynamic_pointer_cast<T>(CurrentOrKept(
+        s, [](const widgets::UserControl& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        missing));
+}
 // The current user interface; null while none is.
 std::shared_ptr<widgets::UserControl> CurrentControl(Session& s);
 // The current user interface; null (the reason reported) while none is.
