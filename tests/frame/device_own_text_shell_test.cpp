@@ -72,8 +72,10 @@ TEST_F(DeviceOwnTextShellTest, TheConvertersSerialNumberSurvivesDownloadsAndAReo
         err_.str("");
         ASSERT_TRUE(Run("save\nclose\nopen\ndownload\n")) << err_.str();
         EXPECT_EQ(err_.str().find("were not loaded"), std::string::npos) << err_.str();
+        // The data set holds the text without its filling; the coding fills the field again.
+        const std::string text(serial.begin(), serial.end());
         EXPECT_EQ(platform::CStr(Element(kSerial)->TransientValue),
-                  std::string(serial.begin(), serial.end()));
+                  text.substr(0, text.find_last_not_of('\0') + 1));
         EXPECT_EQ(ConverterSerial(), serial);
     }
 }

@@ -47,8 +47,8 @@ TEST_F(DeviceTextUnitsTest, AFilledTextIsShownPrintedAndDrawnWithoutItsFilling) 
         Run("new\nupload\nnode Units\nenter \"Volume flow unit\" 245\nwrite\n"
             "download\nupload\n"))
         << err_.str();
-    ASSERT_EQ(platform::CStr(Element(kVolumeFlowText)->TransientValue),
-              std::string("hl/s\0\0\0", 7));
+    // The value ends before the converter's filling, as every display does.
+    ASSERT_EQ(platform::CStr(Element(kVolumeFlowText)->TransientValue), "hl/s");
 
     out_.str("");
     const std::filesystem::path information = folder_ / "information.svg";
