@@ -280,9 +280,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
                           ? element->KeepsValue()
                           : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
     const bool tracked = parameters->TrackChanges();
-    // A tracked change is the user's (or the identification's, or the rules' in turn): it
-    // waits for a transfer. Values from the device and whole data sets come untracked.
-    if (valueChanged && element && tracked) element->SetUnsentChange(true);
+    // A tracked change of a kept value is the user's (or the identification's, or the rules' in
+    // turn): it waits for a transfer. Values from the device and whole data sets come untracked.
+    if (valueChanged && element && tracked && kept) element->SetUnsentChange(true);
     // A value a device exchange stores is weighed when the exchange has settled, and one a
     // method run changes when the run has ended.
     const bool weighedLater =

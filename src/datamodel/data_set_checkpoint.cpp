@@ -49,8 +49,11 @@ void DataSetCheckpoint::RestoreKeptValues(framework::Parameters& parameters) {
         bool changed = false;
         for (const Kept& kept : m_Kept) {
             clsDataElement& element = *kept.Element;
+            // Given back as it was kept, subtype included: a read's Byte over the project's
+            // Integer would otherwise stay and change the project file.
             if (element.nUnit == kept.Unit &&
-                SameKeptValue(element, element.TransientValue, kept.Value)) {
+                element.TransientValue.VarType() == kept.Value.VarType() &&
+                platform::StrictEquals(element.TransientValue, kept.Value)) {
                 continue;
             }
             element.nUnit = kept.Unit;

@@ -58,7 +58,8 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::string& tar
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (TargetOfTemporaryFile(it->path().filename().string()) != target) continue;
+        const std::string of = TargetOfTemporaryFile(it->path().filename().string());
+        if (of.empty() || of != target) continue;
         std::error_code kind;
         if (it->symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -124,6 +125,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
         (folder / ("." + target + std::string(kTemporaryInfix) + "XXXXXX")).string();
     std::vector<char> name;
 
+    // A path without a file name (empty, or ending in a separator, "." or "..") names a folder.
+    if (target.empty() || target == "." || target == "..") {
+        error = "cannot write \"" + path.string() + "\": it names no file";
+        return false;
+    }
     // The rename would replace a device node or FIFO by a regular file (and report success).
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;

@@ -405,7 +405,9 @@ TEST_F(HartRequestTest, DatesOutsideTheHartYearsMarkTheElement) {
         EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask,
                   datamodel::sfInputOutOfRange);
     }
+    // A date the years hold codes once its mark is gone (a typed value is judged again).
     member->TransientValue = DateOf(2155, 12, 31);
+    member->ClearStatusFlag(datamodel::sfInputOutOfRange);
     EXPECT_EQ(Request("d/", true), (Bytes{kObjHigh, kObjLow, kSub, 65, 3, 31, 12, 255}));
 }
 

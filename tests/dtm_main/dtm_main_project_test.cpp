@@ -210,11 +210,12 @@ TEST_F(ProjectTest, WhatAnUploadBroughtComesBackWithTheProject) {
     ASSERT_EQ(frame->Downloads.size(), 1u);
     ASSERT_TRUE(frame->Downloads[0].Success);
     ASSERT_TRUE(Upload("UP2"));
+    // The data set holds the texts without their filling; the coding fills the field again.
     for (const char* path : kPaddedTexts) {
         const std::string text = platform::CStr(Value(path));
-        EXPECT_TRUE(!text.empty() && text.back() == '\0') << path << " holds no padding";
+        EXPECT_TRUE(text.empty() || (text.back() != '\0' && text.back() != ' ')) << path;
     }
-    EXPECT_EQ(platform::CStr(Value(kPaddedTexts[0])).substr(0, 6), std::string("APP 1\0", 6));
+    EXPECT_EQ(platform::CStr(Value(kPaddedTexts[0])), "APP 1");
 
     platform::PropertyBag bag;
     ASSERT_TRUE(dtm->Class_WriteProperties(bag));

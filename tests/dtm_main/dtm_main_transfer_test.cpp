@@ -151,7 +151,11 @@ TEST_F(DownloadTest, AValueThatCannotBeCodedStopsTheDownloadBeforeTheFirstWrite)
             << Ctx().ErrorMessages().back();
         EXPECT_EQ(DataStatus(), 2);
 
+        // The value given back the same way is not judged again: its mark goes by hand, as a
+        // value typed in would clear it.
         SetValue(c.path, before);
+        datamodel::AsDataElement(Params().Item(c.path))
+            ->ClearStatusFlag(datamodel::sfInputErrorMask);
         device->ClearRequests();
     }
     // With sendable values the download goes through.

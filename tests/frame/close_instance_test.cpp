@@ -170,8 +170,7 @@ TEST_F(CloseInstanceKeptShellTest, EverySaveThatFailsIsOwedToTheNextClose) {
     const struct {
         const char* name;
         const char* value;
-        // The row shows the change (an import changes no row's flags: its row shows "ok"
-        // before any save, as it did before the failed one).
+        // The row shows the change, an imported one too: it waits for a download.
         const char* state;
         // Changes the value and has it saved; true when the save it asked for was refused.
         std::function<bool(demo::Session&, const std::function<bool(const std::string&)>&)> change;
@@ -180,7 +179,7 @@ TEST_F(CloseInstanceKeptShellTest, EverySaveThatFailsIsOwedToTheNextClose) {
          [](demo::Session&, const std::function<bool(const std::string&)>& run) {
              return !run(std::string("set ") + kFullMassA + " 250\nsave\n");
          }},
-        {"an import, which asks for a save", "260", "ok",
+        {"an import, which asks for a save", "260", "changed",
          [](demo::Session& s, const std::function<bool(const std::string&)>&) {
              const auto dtm = s.Frame().Dtm(s.Tag());
              auto doc = platform::XmlDocument::Create();

@@ -689,6 +689,28 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          {"value                  19 mA\n"},
          {},
          {}},
+        {"(h) the zero point writes no offset of the data set that stands in",
+         "new\nupload\nclose\n",
+         {{"s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent", 8, "abc"}},
+         [](device::SimulatedDevice& d) {
+             ASSERT_TRUE(d.SetValue({53200, 33}, 5, platform::Variant(0.25f)));
+         },
+         "open\nconnect\nnav\nnode \"Zero-point calibration\"\n"
+         "enter \"Source of the zero offset\" 3\npress next\npress next\n",
+         {refusal},
+         {"has been written"},
+         {{53200, 33}}},
+        {"(h) the density calibration writes no point of the data set that stands in",
+         "new\nupload\nclose\n",
+         {{"p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r", 8, "abc"}},
+         [](device::SimulatedDevice& d) {
+             ASSERT_TRUE(d.SetValue({53208, 33}, 5, platform::Variant(1001.5f)));
+         },
+         "open\nconnect\nset ServicePassword 5190\nnav\nnode \"Density calibration\"\n"
+         "enter \"Density calibration\" 5\npress next\npress next\n",
+         {refusal},
+         {"has ended"},
+         {{53208, 33}}},
     };
     int project = 0;
     for (const auto& c : cases) {

@@ -110,6 +110,27 @@ TEST_F(AtomicFileTest, ATargetThatIsNoRegularFileIsRefusedAndKept) {
     }
 }
 
+// A path that names no file (empty, a folder with a trailing separator, "." or "..") is
+// refused before the clean-up runs: every file of the folder it would mean stays, the current
+// folder's too.
+TEST_F(AtomicFileTest, APathThatNamesNoFileIsRefusedAndRemovesNothing) {
+    std::ofstream(folder_ / "project.xml") << "<project/>";
+    std::ofstream(folder_ / "notes.txt") << "notes";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    for (const fs::path& target : {fs::path(""), fs::path("."), fs::path(".."), folder_ / "",
+                                   folder_ / ".", fs::path("./")}) {
+        SCOPED_TRACE(target.string());
+        std::string error;
+        EXPECT_FALSE(platform::WriteFileAtomically(target, "<svg/>", error));
+        EXPECT_NE(error.find("it names no file"), std::string::npos) << error;
+    }
+    fs::current_path(before);
+    EXPECT_EQ(Read(folder_ / "project.xml"), "<project/>");
+    EXPECT_EQ(Read(folder_ / "notes.txt"), "notes");
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
 // Temporary files of this file that an interrupted save left behind go with the next save;
 // those of other files, and names that only look alike, stay.
 TEST_F(AtomicFileTest, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {

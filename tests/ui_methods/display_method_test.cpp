@@ -153,6 +153,21 @@ TEST_F(DisplayMethodTest, FailedWriteStaysOnStepTwo) {
     ASSERT_TRUE(NextUntilStep(*method_, 0));
 }
 
+// A choice typed on step 2 and never written is no value of the project: Cancel gives the
+// index back as the read gave it.
+TEST_F(DisplayMethodTest, CancelGivesBackTheIndexTheReadGave) {
+    DeviceLanguages("endefr", 1);
+    ASSERT_TRUE(NextUntilStep(*method_, 1));
+    const auto index = datamodel::AsDataElement(Params().Item(kIndex));
+    const platform::Variant read = index->TransientValue;
+    Enter(*method_, 0, "2");
+    ASSERT_FALSE(platform::VariantsEqual(index->TransientValue, read));
+    Press(*method_, "cmdCancel");
+    EXPECT_EQ(method_->ShownStep(), 0);
+    EXPECT_TRUE(platform::VariantsEqual(index->TransientValue, read));
+    EXPECT_EQ(Writes(), 0);
+}
+
 TEST_F(DisplayMethodTest, WriteCompletingAfterCancelChangesNothing) {
     ASSERT_TRUE(NextUntilStep(*method_, 1));
     Enter(*method_, 0, "4");

@@ -390,8 +390,10 @@ TEST_F(FastClickTest, WrittenRowTakesTheWrittenValueAsItsDeviceValue) {
         const frame::ParameterDetail detail = frame::ParameterDetailOf(row, Ctx());
         EXPECT_FALSE(detail.DiffersFromDevice);
         EXPECT_FALSE(detail.Row.Changed);
-        EXPECT_EQ(DataStatus(), 2);  // the project file still holds the old value
         ASSERT_TRUE(NextUntilStep(*method, 0));
+        loop.DoEvents();
+        // Weighed at the run's end: the project file still holds the old value.
+        EXPECT_EQ(DataStatus(), 2);
         EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
     }
     EXPECT_TRUE(host->MsgBoxes().empty());

@@ -389,19 +389,23 @@ TEST_F(TrimCurrOutTest, FailedRestoreNamesTheConvertersPointsExactly) {
     struct Case {
         const char* Unit;
         uint8_t Code;
+        float Device1, Device2;  // the converter's points, in A
         const char* Point1;
         const char* Point2;
     };
-    const Case cases[] = {{"mA", 39, "4.2 mA", "20.1 mA"}, {"A", 180, "0.0042 A", "0.0201 A"}};
-    device->SetValue({23557, 33}, 5, platform::Variant(0.0042f));
-    device->SetValue({23558, 33}, 5, platform::Variant(0.0201f));
+    const Case cases[] = {{"mA", 39, 0.0042f, 0.0201f, "4.2 mA", "20.1 mA"},
+                          {"A", 180, 0.0042f, 0.0201f, "0.0042 A", "0.0201 A"},
+                          {"mA", 39, 0.004f, 0.02f, "4 mA", "20 mA"},
+                          {"mA", 39, 0.004012f, 0.019985f, "4.012 mA", "19.985 mA"}};
     pipe.SetDelayByWireTime(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Unit);
+        SCOPED_TRACE(c.Point1);
+        device->SetValue({23557, 33}, 5, platform::Variant(c.Device1));
+        device->SetValue({23558, 33}, 5, platform::Variant(c.Device2));
         ASSERT_TRUE(Upload("up"));
         SetValue("Current_Unit", platform::Variant(c.Code));
         const auto method =
-            OpenMethod<TrimCurrOut>("Trim_Curr_Out_A", std::string("nav.") + c.Unit + "$");
+            OpenMethod<TrimCurrOut>("Trim_Curr_Out_A", "nav." + std::to_string(&c - cases) + "$");
         ASSERT_NE(method, nullptr);
         const size_t boxes = host->MsgBoxes().size();
         const int reads = ObjectRequests(23558, 33, false);

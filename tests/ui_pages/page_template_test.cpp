@@ -316,25 +316,25 @@ TEST_F(PageTransferTest, ReadGathersEachRecordOnceAndNoWriteOnlyCommand) {
     for (const int write : {6, 17, 18, 19}) EXPECT_EQ(Count(commands, write), 0) << write;
 }
 
-TEST_F(PageTransferTest, WriteCommitsPendingEditsAndLeavesOutInputErrors) {
+// A write commits a pending edit; a record with an input error on the page keeps the whole
+// write off the line (nothing of the page is sent, the write fails), so no change is left out
+// of a write that reports success.
+TEST_F(PageTransferTest, WriteCommitsPendingEditsAndSendsNothingWithAnInputError) {
     const auto page = Hart();
     ASSERT_NE(page, nullptr);
     // A pending edit of the message, not yet confirmed, is committed by the write.
     const auto message = Row(*page, 5);
     ASSERT_TRUE(message->StartEdit());
     ASSERT_TRUE(message->Type(Variant("PAGE WRITE")));
-    // The final assembly number does not fit its three bytes: left out.
+    // The final assembly number does not fit its three bytes: an input error.
     const auto assembly = Row(*page, 17);
     ASSERT_TRUE(assembly->StartEdit());
     ASSERT_TRUE(assembly->Type(Variant("99999999")));
     assembly->EndEdit(true);
 
-    Transfer(*page, true);
+    EXPECT_FALSE(Transfer(*page, true));
     const std::vector<int> commands = ReceivedCommands();
-    EXPECT_EQ(Count(commands, 17), 1);  // message
-    EXPECT_EQ(Count(commands, 59), 1);  // response preambles
-    EXPECT_EQ(Count(commands, 19), 0);  // final assembly number with its input error
-    EXPECT_EQ(Count(commands, 0), 0);   // the identity is read-only
+    for (const int write : {6, 17, 18, 19, 59}) EXPECT_EQ(Count(commands, write), 0) << write;
     EXPECT_EQ(platform::CStr(Value("UC012")), "PAGE WRITE");
 }
 

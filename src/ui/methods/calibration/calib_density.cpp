@@ -194,10 +194,12 @@ void Calib_Density::CopyPoints(PointCopy from, PointCopy to) {
     framework::Parameters& p = *RequireContext()->Parameters();
     for (const PointValue& point : kPoints) {
         const auto target = Element(RecordValue(NameOf(point, static_cast<int>(to))));
-        datamodel::AsDataElement(target)->StoreValue(
-            RequireContext().get(),
-            datamodel::AsDataElement(Element(RecordValue(NameOf(point, static_cast<int>(from)))))
-                ->TransientValue);
+        const auto source =
+            datamodel::AsDataElement(Element(RecordValue(NameOf(point, static_cast<int>(from)))));
+        const auto copy = datamodel::AsDataElement(target);
+        copy->StoreValue(RequireContext().get(), source->TransientValue);
+        // A value the project holds no valid value for goes with its state: no write sends it.
+        copy->CarryValueStateOf(*source);
         p.DataChanged(target, "");
     }
 }

@@ -263,8 +263,11 @@ void Calib_Zero::SetElementValidity(const std::string& name, bool Validity) {
 
 void Calib_Zero::CopyValue(const std::string& from, const std::string& to) {
     const auto target = Element(to);
-    datamodel::AsDataElement(target)->StoreValue(
-        RequireContext().get(), datamodel::AsDataElement(Element(from))->TransientValue);
+    const auto source = datamodel::AsDataElement(Element(from));
+    const auto copy = datamodel::AsDataElement(target);
+    copy->StoreValue(RequireContext().get(), source->TransientValue);
+    // A value the project holds no valid value for goes with its state: no write sends it.
+    copy->CarryValueStateOf(*source);
     RequireContext()->Parameters()->DataChanged(target, "");
 }
 

@@ -1,5 +1,7 @@
 #include "ui/methods/calibration/trim_curr_out.h"
 
+#include <fmt/format.h>
+
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "datamodel/hart_request.h"
@@ -90,22 +92,25 @@ platform::Variant InCurrentUnit(framework::DTMContext& context,
     return platform::Variant(units->Convert(value.NumericValue(), element.nInitUnit, selected));
 }
 
-// The fewest digits that read back as the Single the converter holds for `value`, a value of
-// the trim point in its unit of the moment: a user who types the text in writes that Single.
+// The fewest decimals that read back as the Single the converter holds for `value`, a value of
+// the trim point in its unit of the moment, written without an exponent: a user who types the
+// text in writes that Single.
 std::string ConverterNumberText(const framework::DTMContext& context,
                                 const datamodel::clsDataElement& element,
                                 const platform::Variant& value) {
     if (!value.IsNumericType()) return platform::CStr(value);
-    constexpr int kSingleDigits = 9;  // enough for every Single
     const double number = platform::CDbl(value);
-    for (int digits = 1; digits < kSingleDigits; ++digits) {
-        const std::string text = platform::FormatGeneralNumber(number, digits);
-        if (datamodel::OneNumberOnTheWire(&context, element, platform::Variant(platform::Val(text)),
-                                          value)) {
+    const float single = static_cast<float>(number);
+    constexpr int kMostDecimals = 12;
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+        const std::string text = fmt::format("{:.{}f}", number, decimals);
+        const double read = platform::Val(text);
+        if (static_cast<float>(read) == single ||
+            datamodel::OneNumberOnTheWire(&context, element, platform::Variant(read), value)) {
             return text;
         }
     }
-    return platform::FormatGeneralNumber(number, kSingleDigits);
+    return platform::FormatGeneralNumber(number, 9);
 }
 
 }  // namespace

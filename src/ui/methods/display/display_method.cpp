@@ -145,6 +145,12 @@ void Display_Method::OnStepButton(int16_t Index) {
 void Display_Method::Cancel() {
     // A write still under way completes into a stale run.
     NewRun();
+    const auto index = datamodel::AsDataElement(Element(kIndex));
+    if (!m_IndexRead.IsEmpty() && !platform::VariantsEqual(index->TransientValue, m_IndexRead)) {
+        index->StoreValue(RequireContext().get(), m_IndexRead);
+        RequireContext()->Parameters()->DataChanged(Element(kIndex), "");
+    }
+    m_IndexRead = platform::Variant();
     IDDMethod_ChangeState(0);
     RemoveTemporaryParameters();
     SetPointer(kDefaultPointer);
@@ -191,6 +197,7 @@ void Display_Method::OnExchangeFinished(int index, const platform::Variant& Extr
             GiveStateButtonsBack();
             return;
         }
+        m_IndexRead = datamodel::AsDataElement(Element(kIndex))->TransientValue;
         IDDMethod_ChangeState(1);
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
         SetPointer(kDefaultPointer);

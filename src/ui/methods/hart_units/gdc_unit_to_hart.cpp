@@ -62,6 +62,8 @@ constexpr uint8_t kStoredSub = 37;
 
 // Back, Next, Cancel of states 0 (source) and 1 (done).
 constexpr StateButtons kStates[] = {{false, true, false}, {false, true, false}};
+// The step that says the units were written: its Finish sends and decides nothing.
+constexpr int16_t kFinish = 1;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -192,7 +194,7 @@ std::span<const HartUnitRow> HartUnitRows() {
 }
 
 GDC_Unit_to_HART::GDC_Unit_to_HART()
-    : PrintedMethod(MethodDesign{"GDC_Unit_to_HART", kForm, 2, kStates, 2, true}) {}
+    : PrintedMethod(MethodDesign{"GDC_Unit_to_HART", kForm, 2, kStates, 2, true, 0, 0, kFinish}) {}
 
 // --- Temporary elements --------------------------------------------------------------------------
 
