@@ -36,10 +36,15 @@ bool AnnouncedValues::SettleExchange() {
     bool changed = false;
     for (const auto& [address, held] : m_HeldForExchange) {
         const framework::DataElementPtr element = held.Element.lock();
-        if (element &&
-            !platform::StrictEquals(held.Value, element->IPrivateDataElement_TransientValue())) {
-            changed = true;
+        if (!element) continue;
+        const platform::Variant value = element->IPrivateDataElement_TransientValue();
+        // A value the project file holds already (as loaded or last saved) changes nothing there.
+        const platform::Variant stored = element->IPrivateDataElement_PersistentValue();
+        if (!stored.IsEmpty() && stored.VarType() == value.VarType() &&
+            platform::StrictEquals(stored, value)) {
+            continue;
         }
+        if (!platform::StrictEquals(held.Value, value)) changed = true;
     }
     m_HeldForExchange.clear();
     return changed;

@@ -207,6 +207,12 @@ void EndMethodRun(framework::DTMContext& context) {
     if (model && context.Parameters()) model->EndMethodRun(*context.Parameters());
 }
 
+void ForgetHeldChanges(framework::DTMContext& context) {
+    if (const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel())) {
+        model->ForgetHeldChanges();
+    }
+}
+
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters) {
     if (m_MethodRuns == 0) return;
     --m_MethodRuns;

@@ -76,6 +76,8 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // (EndMethodRun): a value it changes and puts back (a calibration's points restored at
     // Cancel) marks nothing. Runs of several methods nest.
     void BeginMethodRun() { ++m_MethodRuns; }
+    // The run's changes were all given back and the mark with them: nothing is left to weigh.
+    void ForgetHeldChanges() { m_AnnouncedValues.ForgetHeld(); }
     void EndMethodRun(framework::Parameters& Parameters);
     // Before an element's InitialValue changes (ChangeInitialValue).
     void KeepUnchangedReference(const framework::DataElementPtr& element) {
@@ -199,5 +201,7 @@ void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& el
 // the context's model is no clsDataModel.
 void BeginMethodRun(framework::DTMContext& context);
 void EndMethodRun(framework::DTMContext& context);
+// See clsDataModel::ForgetHeldChanges.
+void ForgetHeldChanges(framework::DTMContext& context);
 
 }  // namespace datamodel

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/text_services.h"
 #include "datamodel/transfer_gathering.h"
@@ -588,7 +589,10 @@ void device_detect::Cancel() {
         framework::Parameters& parameters = *RequireContext()->Parameters();
         SetOrderCode(m_OldCNumber);
         m_Before.RestoreKeptValues(parameters);
-        m_Before.RestoreMarkIfUnchanged(parameters);
+        // With every kept value back and the mark with them, the run's read weighs nothing.
+        if (m_Before.RestoreMarkIfUnchanged(parameters)) {
+            datamodel::ForgetHeldChanges(*RequireContext());
+        }
     }
     m_Before.Clear();
     IDDMethod_ChangeState(0);
