@@ -36,8 +36,6 @@ class AnnouncedValues {
     bool RememberAll(const framework::Parameters& parameters, int32_t modeMask);
     // Every element's present TransientValue becomes its reference.
     void TakeReference(const framework::Parameters& parameters);
-    // Forgets the values held for weighing: the data set is back as it was before them.
-    void ForgetHeld() { m_HeldForExchange.clear(); }
     // Forgets everything (a new model): references fall back to the initial values.
     void Clear() {
         m_Values.clear();

@@ -354,6 +354,21 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // the refused stored value (after a unit change, ChangeElementUnit), so the value shown is
     // the default in the unit shown and a unit change gives nobody's value no standing.
     void StandInForRefusedValue(const framework::HartUnits* units);
+    // The project holds no valid value here (HoldsNoValidValue, input errors aside).
+    struct NoValidValue {
+        // The value and unit entries of a stored value the load refused, as the project
+        // held them (Empty for a copy's state).
+        platform::Variant Value;
+        platform::Variant Unit;
+        bool Refused = false;
+        // The element a copy's value came from (nullptr for a refusal): a pooled path.
+        const std::string* CopiedFrom = nullptr;
+    };
+    // That state beyond the flags, as a run notes it and gives it back (RunNotes).
+    std::optional<NoValidValue> NoValidState() const {
+        return m_Extra ? m_Extra->NoValid : std::nullopt;
+    }
+    void SetNoValidState(const std::optional<NoValidValue>& state);
     bool IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) override;
 
     int32_t IPrivateDataElement_NestProcessLevel() const override { return NestProcessLevel; }
@@ -388,16 +403,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NameList UnitDependents;  // exists while IsUnit
         NameList CoupledElements;
         NameList OptionalDependents;
-        // The project holds no valid value here (HoldsNoValidValue, input errors aside).
-        struct NoValidValue {
-            // The value and unit entries of a stored value the load refused, as the project
-            // held them (Empty for a copy's state).
-            platform::Variant Value;
-            platform::Variant Unit;
-            bool Refused = false;
-            // The element a copy's value came from (nullptr for a refusal): a pooled path.
-            const std::string* CopiedFrom = nullptr;
-        };
         std::optional<NoValidValue> NoValid;
         // Set while the change of a first given value is handled (BeginFirstGivenValue).
         bool FirstGivenValue = false;

@@ -26,7 +26,7 @@ bool clsDataElement::StandsInForRefusedValue() const {
 
 void clsDataElement::RefuseStoredValue(platform::Variant value, platform::Variant unit,
                                        const framework::HartUnits* units) {
-    EnsureExtra().NoValid = Extra::NoValidValue{std::move(value), std::move(unit), true, nullptr};
+    EnsureExtra().NoValid = NoValidValue{std::move(value), std::move(unit), true, nullptr};
     StandInForRefusedValue(units);
 }
 
@@ -39,6 +39,14 @@ void clsDataElement::ResetValueState() {
     if (!m_Extra) return;
     m_Extra->NoValid.reset();
     m_Extra->FirstGivenValue = false;
+}
+
+void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
+    if (state) {
+        EnsureExtra().NoValid = state;
+    } else if (m_Extra) {
+        m_Extra->NoValid.reset();
+    }
 }
 
 void clsDataElement::TakeGivenValue() {
@@ -68,8 +76,8 @@ void clsDataElement::CarryValueStateOf(const clsDataElement& source) {
         }
         return;
     }
-    EnsureExtra().NoValid = Extra::NoValidValue{platform::Variant(), platform::Variant(), false,
-                                                &platform::PooledText(source.ValueToSet())};
+    EnsureExtra().NoValid = NoValidValue{platform::Variant(), platform::Variant(), false,
+                                         &platform::PooledText(source.ValueToSet())};
 }
 
 }  // namespace datamodel

@@ -13,6 +13,7 @@
 #include "framework/communication_manager.h"
 #include "framework/language_dictionary.h"
 #include "framework/online_process_manager.h"
+#include "framework/store_notes.h"
 #include "platform/component_info.h"
 #include "platform/vb_date.h"
 #include "platform/vb_error.h"
@@ -196,31 +197,24 @@ void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameter
     m_AnnouncedValues.TakeReference(Parameters);
 }
 
-void BeginMethodRun(framework::DTMContext& context) {
-    if (const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel())) {
-        model->BeginMethodRun();
-    }
+void BeginMethodRun(framework::DTMContext& context, RunNotes& notes) {
+    notes.Open(context.Parameters());
 }
 
-void EndMethodRun(framework::DTMContext& context) {
+void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
-    if (model && context.Parameters()) model->EndMethodRun(*context.Parameters());
+    if (model && context.Parameters()) model->EndMethodRun(*context.Parameters(), notes);
+    notes.Close();
 }
 
-void ForgetHeldChanges(framework::DTMContext& context) {
-    if (const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel())) {
-        model->ForgetHeldChanges();
-    }
-}
-
-void clsDataModel::EndMethodRun(framework::Parameters& Parameters) {
-    if (m_MethodRuns == 0) return;
-    --m_MethodRuns;
-    SettleDeviceUpdate(Parameters);
+void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {
+    for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
+    if (!notes.ChangedAgainstFile()) return;
+    Parameters.SetDataSetModified(1);
+    MarkDataSetChanged(Parameters);
 }
 
 void clsDataModel::SettleDeviceUpdate(framework::Parameters& Parameters) {
-    if (m_MethodRuns > 0) return;
     if (!m_AnnouncedValues.SettleExchange()) return;
     Parameters.SetDataSetModified(1);
     MarkDataSetChanged(Parameters);
@@ -289,12 +283,12 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // A tracked change of a kept value is the user's (or the identification's, or the rules' in
     // turn): it waits for a transfer. Values from the device and whole data sets come untracked.
     if (valueChanged && element && tracked && kept) element->SetUnsentChange(true);
-    // A value a device exchange stores is weighed when the exchange has settled, and one a
-    // method run changes when the run has ended.
-    const bool weighedLater =
-        valueChanged && kept &&
-        (tracked ? m_MethodRuns > 0 : ReadValueChangesDataSet(*parameters, element));
-    if (weighedLater) m_AnnouncedValues.HoldForExchange(pda);
+    // A value a method run stored itself is weighed when the run has ended, and one another
+    // device exchange stores when that exchange has settled; any other change marks at once.
+    const bool weighedAtRunEnd = valueChanged && kept && framework::WeighedAtRunEnd(*pda);
+    const bool weighedLater = weighedAtRunEnd || (valueChanged && kept && !tracked &&
+                                                  ReadValueChangesDataSet(*parameters, element));
+    if (weighedLater && !weighedAtRunEnd) m_AnnouncedValues.HoldForExchange(pda);
 
     std::exception_ptr error;
     {
@@ -330,8 +324,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (error) std::rethrow_exception(error);
 
     // Only a notice that went through counts its value as seen: a failed change is still a
-    // change when it is announced again.
-    m_AnnouncedValues.Remember(pda);
+    // change when it is announced again. A run's own value is seen at the run's end: a store
+    // from outside that ends the run's note meanwhile (even of the same value) is a change.
+    if (!weighedAtRunEnd) m_AnnouncedValues.Remember(pda);
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
     // Only a changed value marks the set, in the data status and in the container's own mark

@@ -25,6 +25,7 @@
 #include "datamodel/device_rules.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/model_building.h"
+#include "datamodel/run_notes.h"
 #include "framework/dtm_context.h"
 #include "framework/hart_units.h"
 #include "framework/i_private_data_model.h"
@@ -68,17 +69,14 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // exchange has settled (its caller's handling and the rules' pass done): when any of them
     // left its reference, the data set is marked changed (the data status and the container's
     // mark). Called at the end of every exchange that stored device values and before a
-    // transfer takes its end as the reference.
-    // While a method run is on, the weighing waits for the run's end.
+    // transfer takes its end as the reference. A value a method run stored itself is weighed
+    // at the run's end instead (EndMethodRun).
     void SettleDeviceUpdate(framework::Parameters& Parameters);
-    // A device method's run: from its start until it is back at its start with nothing on the
-    // line. The kept values the run changes, typed or read, are weighed at its end
-    // (EndMethodRun): a value it changes and puts back (a calibration's points restored at
-    // Cancel) marks nothing. Runs of several methods nest.
-    void BeginMethodRun() { ++m_MethodRuns; }
-    // The run's changes were all given back and the mark with them: nothing is left to weigh.
-    void ForgetHeldChanges() { m_AnnouncedValues.ForgetHeld(); }
-    void EndMethodRun(framework::Parameters& Parameters);
+    // A device method's run ends: what it stored itself and still holds (its notes) is weighed
+    // against what the project file holds; the set is marked changed when the file would
+    // change. A value the run changed and gave back (a calibration's points restored at
+    // Cancel) marks nothing.
+    void EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes);
     // Before an element's InitialValue changes (ChangeInitialValue).
     void KeepUnchangedReference(const framework::DataElementPtr& element) {
         m_AnnouncedValues.KeepReference(element);
@@ -177,7 +175,6 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     CatalogueBuilders m_Builders;
     std::shared_ptr<IDeviceRules> m_DeviceRules;
     int32_t m_DataChangedDepth = 0;   // nested DataChanged calls (change handling)
-    int32_t m_MethodRuns = 0;         // method runs under way (BeginMethodRun)
     bool m_CascadeAbandoned = false;  // the depth limit was hit; cleared at depth 0
     AnnouncedValues m_AnnouncedValues;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
@@ -197,11 +194,9 @@ IDeviceRules& DeviceRulesOf(const framework::DTMContext& context);
 void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& element,
                         platform::Variant value);
 
-// A device method's run begins or ends (clsDataModel::BeginMethodRun); nothing happens when
-// the context's model is no clsDataModel.
-void BeginMethodRun(framework::DTMContext& context);
-void EndMethodRun(framework::DTMContext& context);
-// See clsDataModel::ForgetHeldChanges.
-void ForgetHeldChanges(framework::DTMContext& context);
+// A device method's run begins (its notes open on the context's data set) or ends (its notes
+// weighed by the context's model, see clsDataModel::EndMethodRun, and closed).
+void BeginMethodRun(framework::DTMContext& context, RunNotes& notes);
+void EndMethodRun(framework::DTMContext& context, RunNotes& notes);
 
 }  // namespace datamodel

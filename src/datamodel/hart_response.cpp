@@ -15,6 +15,7 @@
 #include "framework/communication_manager.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/code_page.h"
 #include "platform/vb_date.h"
 #include "platform/vb_error.h"
@@ -233,6 +234,8 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (unitPosition >= 0) {
             buffer.SetPosition(unitPosition);
             const uint8_t unit = buffer.ReadByte();
+            // The unit is part of the store that follows: a run notes the element before it.
+            if (unit != 0) framework::TellStoreNotes(element);
             if (unit != 0) element.nUnit = unit;
         }
 

@@ -17,6 +17,7 @@
 #include "framework/language_dictionary.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "framework/user_access.h"
 #include "platform/code_page.h"
 #include "platform/guid.h"
@@ -714,6 +715,15 @@ void clsParamLink::m_ParamCtl_ObjectEvent(const std::string& EventName,
                                           widgets::EventParams& Params) {
     if (!m_DataElement || !m_ParamCtl) return;
     const std::shared_ptr<clsParamLink> keepAlive = shared_from_this();
+    // A row of a method's own form stores for the method's run; a page's row for none.
+    std::shared_ptr<framework::StoreNotes> notes;
+    for (const widgets::Control* form = m_ParamCtl->Parent(); form != nullptr && !notes;
+         form = form->Parent()) {
+        if (const auto* site = dynamic_cast<const framework::IStoreNotesSite*>(form)) {
+            notes = site->StoreNotesOfForm();
+        }
+    }
+    const framework::StoringFor storing(std::move(notes));
     const auto param = [&](size_t i) -> const Variant& {
         if (i >= Params.size()) platform::RaiseError(platform::vbErrInvalidCall);
         return Params[i];

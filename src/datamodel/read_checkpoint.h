@@ -1,48 +1,36 @@
 #pragma once
-// ReadCheckpoint: what a read may store in the elements it reads (their three values, unit,
-// status flags, command-error text and mark of a change not yet sent), held from before the
-// read starts, so that a read cut off half-way can put back every value it stored and leave
-// no half-read record in the data set.
+// ReadCheckpoint: a page's read as a run of its own (RunNotes of the kind Read): it notes from
+// the read's start what the read may store in the elements it reads (a record stands for its
+// members), and the read's answers store for it (its request carries the notes), so that a
+// read cut off half-way or failed can put back what it stored and leave no half-read record
+// in the data set. A store from outside the read (a typed value, another transfer) ends the
+// note of its element: that element is not put back.
 
-#include <cstdint>
+#include <memory>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "datamodel/data_element.h"
+#include "datamodel/run_notes.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
-#include "platform/variant.h"
 
 namespace datamodel {
 
 class ReadCheckpoint {
   public:
-    // Holds what the elements hold now (a record stands for its members); replaces what was
-    // held.
-    void Take(const framework::Parameters& parameters,
+    // Notes what the elements hold now; replaces what was noted.
+    void Take(const std::shared_ptr<framework::Parameters>& parameters,
               std::span<const framework::DataElementPtr> elements);
-    // Forgets what was held.
-    void Clear() { m_Held.clear(); }
-    bool Taken() const { return !m_Held.empty(); }
-    // Gives every held element what was held where it holds something else now and announces
-    // it with tracking off (the rules take it as they took the read's value); what was held is
-    // forgotten.
+    // Forgets what was noted.
+    void Clear() { m_Notes->Close(); }
+    bool Taken() const { return m_Notes->IsOpen(); }
+    // The notes the read's request stores for.
+    const std::shared_ptr<RunNotes>& Notes() const { return m_Notes; }
+    // Gives every noted element what was noted where it holds something else now, announced
+    // with tracking off (the rules take it as they took the read's value), and forgets it.
     void PutBack(framework::DTMContext& context);
 
   private:
-    struct Held {
-        DataElementRef Element;
-        platform::Variant Transient;
-        platform::Variant Persistent;
-        platform::Variant Device;
-        uint8_t Unit = 0;
-        StatusFlagValue Flags = 0;
-        std::string CmdErr;
-        bool UnsentChange = false;
-    };
-    void Hold(const DataElementRef& element);
-    std::vector<Held> m_Held;
+    std::shared_ptr<RunNotes> m_Notes = std::make_shared<RunNotes>(RunNotes::Kind::Read);
 };
 
 }  // namespace datamodel

@@ -5,6 +5,7 @@
 
 #include "datamodel/hart_request.h"
 #include "datamodel/value_types.h"
+#include "framework/store_notes.h"
 #include "platform/variant.h"
 
 namespace datamodel {
@@ -72,6 +73,8 @@ Variant OwnForm(const framework::DTMContext* context, const clsDataElement& elem
 }
 
 void clsDataElement::StoreValue(const framework::DTMContext* context, const Variant& value) {
+    // A run notes what it stores itself; a store of anyone else ends its note.
+    framework::TellStoreNotes(*this);
     TransientValue = OwnForm(context, *this, value);
 }
 

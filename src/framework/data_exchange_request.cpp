@@ -18,6 +18,7 @@
 #include "framework/i_private_process.h"
 #include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/event_loop.h"
 #include "platform/guid.h"
 #include "platform/vb_string.h"
@@ -81,6 +82,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         bool Retry = true;
         bool Progress = true;
         bool ShownOnly = false;
+        std::weak_ptr<StoreNotes> Notes;
         int32_t ExtraData = 0;
         bool Finishing = false;
         // A value or mark of this run was stored as a device update.
@@ -100,6 +102,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     std::weak_ptr<DTMContext> Context;
     bool Bound = false;
     bool ShownOnly = false;
+    std::shared_ptr<StoreNotes> Notes;
     std::vector<Item> Requests;
     // The requested elements and their names (lower case): the duplicate check of AddRequest
     // stays constant in the length of the list.
@@ -239,6 +242,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         Parameters& params = *context->Parameters();
         const bool record = IsRecord(item.Element);
         bool failed = false;
+        const StoringFor storing(Current->Notes.lock());
         try {
             Current->Stored = true;
             DeviceUpdateScope deviceUpdate(params);
@@ -476,6 +480,7 @@ int32_t DataExchangeRequest::ExecuteDataExchangeRequests(std::shared_ptr<IPrivat
     run.Retry = Flag1;
     run.Progress = Flag2;
     run.ShownOnly = impl.ShownOnly;
+    run.Notes = impl.Notes;
     run.Comm = comm;
     const uint64_t generation = ++impl.Generation;
     impl.Current = std::move(run);
@@ -519,6 +524,10 @@ bool DataExchangeRequest::OwnsInvokeId(const std::string& InvokeId) const {
 
 void DataExchangeRequest::SetShownOnly(bool shownOnly) {
     m_Impl->ShownOnly = shownOnly;
+}
+
+void DataExchangeRequest::SetStoreNotes(std::shared_ptr<StoreNotes> notes) {
+    m_Impl->Notes = std::move(notes);
 }
 
 bool DataExchangeRequest::ShownOnly() const {

@@ -66,6 +66,7 @@ namespace framework {
 
 class DTMContext;
 class IPrivateProcess;
+class StoreNotes;
 
 // Results of OpenConnection and ExecuteDataExchangeRequests and the Status of the list calls.
 enum DataExchangeStatus : int32_t {
@@ -108,6 +109,11 @@ class DataExchangeRequest : public virtual platform::Object {
     // applies to the exchanges started after it is set.
     void SetShownOnly(bool shownOnly);
     bool ShownOnly() const;
+
+    // The run whose stores the answers are (StoringFor around each answer's handling): a
+    // device method's notes, a page read's; null for none. A property of the object, kept by
+    // Init; it applies to the exchanges started after it is set.
+    void SetStoreNotes(std::shared_ptr<StoreNotes> notes);
 
     bool IsRunning() const;
     // The invoke id of the running or last exchange; "" before the first.

@@ -117,6 +117,7 @@ void MethodTemplate::InitControls() {
     for (int i = 0; i < m_Design.RequestCount; ++i) {
         auto request = std::make_shared<framework::DataExchangeRequest>();
         request->Init(context);
+        request->SetStoreNotes(m_Notes);
         m_Requests.push_back(std::move(request));
     }
     m_bControlsUp = true;
@@ -369,7 +370,7 @@ void MethodTemplate::BeginDataModelRun() {
     const auto context = GetDTMContext();
     if (!context) return;
     m_bInDataModelRun = true;
-    datamodel::BeginMethodRun(*context);
+    datamodel::BeginMethodRun(*context, *m_Notes);
 }
 
 bool MethodTemplate::RunOver() const {
@@ -388,7 +389,11 @@ void MethodTemplate::EndDataModelRunWhenIdle() {
 void MethodTemplate::EndDataModelRun() {
     if (!m_bInDataModelRun) return;
     m_bInDataModelRun = false;
-    if (const auto context = GetDTMContext()) datamodel::EndMethodRun(*context);
+    if (const auto context = GetDTMContext()) {
+        datamodel::EndMethodRun(*context, *m_Notes);
+    } else {
+        m_Notes->Close();
+    }
 }
 
 void MethodTemplate::IDDMethod_ResetRunningFlag() {
@@ -458,6 +463,7 @@ int MethodTemplate::ShownStep() const {
 
 void MethodTemplate::StepButtonClick(int16_t Index) {
     if (Index < sbBack || Index > sbCancel) return;
+    const framework::StoringFor storing(m_Notes);
     try {
         // A page whose node the tree no longer shows starts no run: its host releases it.
         if (Index == sbNext && HostReleasesPage()) return;
@@ -483,6 +489,7 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
 
 dtm::WorkEnd MethodTemplate::LeaveRun(WayOut way) {
     dtm::WorkEnd end = dtm::WorkEnd::None;
+    const framework::StoringFor storing(m_Notes);
     try {
         const int16_t state = m_MethodState;
         if (way == WayOut::Cancel) {
@@ -638,6 +645,7 @@ void MethodTemplate::SetRetryCount(int32_t count) {
 
 void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
                                                        const platform::Variant& ExtraData) {
+    const framework::StoringFor storing(m_Notes);
     for (size_t i = 0; i < m_Requests.size(); ++i) {
         if (!m_Requests[i]->OwnsInvokeId(InvokeId)) continue;
         const bool current = m_RequestRun[i] == m_Run;

@@ -70,9 +70,11 @@
 #include <utility>
 #include <vector>
 
+#include "datamodel/run_notes.h"
 #include "dtm/page_interfaces.h"
 #include "framework/data_exchange_request.h"
 #include "framework/i_private_process.h"
+#include "framework/store_notes.h"
 #include "ui/controls/ctl_vm_prog_bar.h"
 #include "ui/frame/frame_control.h"
 #include "widgets/form.h"
@@ -124,7 +126,8 @@ class MethodTemplate : public FrameControl,
                        public dtm::IDDMethod,
                        public dtm::IPrivateGUIStyleGuide,
                        public dtm::IPrivateEndWork,
-                       public framework::IPrivateProcess {
+                       public framework::IPrivateProcess,
+                       public framework::IStoreNotesSite {
   public:
     ~MethodTemplate() override;
 
@@ -160,6 +163,10 @@ class MethodTemplate : public FrameControl,
     // that owns it; a completion none owns is ignored.
     void IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
                                            const platform::Variant& ExtraData) override;
+
+    // --- IStoreNotesSite: what the method's rows store is its run's
+    // --------------------------------
+    std::shared_ptr<framework::StoreNotes> StoreNotesOfForm() const override { return m_Notes; }
 
     // --- What the user sees and presses ----------------------------------------------------------
     const MethodDesign& Design() const { return m_Design; }
@@ -259,6 +266,10 @@ class MethodTemplate : public FrameControl,
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);
 
+    // What the run stored itself (from its running flag until it is idle again): its handlers,
+    // its exchanges' answers and its rows store for it; what it gives back comes from here.
+    datamodel::RunNotes& Notes() const { return *m_Notes; }
+
     // --- Ways out
     // ----------------------------------------------------------------------------------
     enum class WayOut { Cancel, ProgramEnd, ForcedRelease };
@@ -299,10 +310,10 @@ class MethodTemplate : public FrameControl,
     // Opens or closes the rows to input: open while the page lock allows it, no exchange is
     // under way and the repeated requests are answered; the step's labels follow.
     void UpdateRowLock();
-    // The data model weighs the kept values a run changes at its end: the run begins with the
-    // running flag and ends once the method is idle again, looked at after the handling that
-    // brought it there (a Cancel's restore may start right after the state change), or when
-    // the method goes.
+    // The data model weighs the kept values a run stored itself at its end: the run (its
+    // notes) begins with the running flag and ends once the method is idle again, looked at
+    // after the handling that brought it there (a Cancel's restore may start right after the
+    // state change), or when the method goes.
     void BeginDataModelRun();
     bool RunOver() const;
     void EndDataModelRunWhenIdle();
@@ -324,6 +335,8 @@ class MethodTemplate : public FrameControl,
     int16_t m_MethodState = 0;
     bool m_bHoldsRunningFlag = false;
     bool m_bInDataModelRun = false;  // BeginDataModelRun without its end yet
+    std::shared_ptr<datamodel::RunNotes> m_Notes =
+        std::make_shared<datamodel::RunNotes>(datamodel::RunNotes::Kind::MethodRun);
     bool m_bDataSetLockAsked = false;
     bool m_bControlsUp = false;
     bool m_bRetryCountZero = false;

@@ -26,6 +26,11 @@ PageTemplate::PageTemplate(const PageDesign& design)
         bar->Subscribe("ReadRequest", [this](widgets::EventParams& p) { OnBarRequest(p, false); });
         bar->Subscribe("WriteRequest", [this](widgets::EventParams& p) { OnBarRequest(p, true); });
         bar->Subscribe("TransferDone", [this](widgets::EventParams& p) {
+            // A read that failed puts back what it stored, as one cut off does.
+            const platform::Variant extra = p.size() > 1 ? p[1] : platform::Variant();
+            if (m_BeforeRead.Taken() && !extra.IsEmpty() && platform::CLng(extra) != 0) {
+                PutBackRead();
+            }
             m_BeforeRead.Clear();
             OnTransferDone(p.size() > 1 ? p[1] : platform::Variant());
             // A host that kept the page while it wrote (its node gone) may release it now.
@@ -153,10 +158,14 @@ void PageTemplate::CutOffRead() {
         return;
     }
     bar->Release();
+    PutBackRead();
+}
+
+void PageTemplate::PutBackRead() {
     try {
         if (const auto context = GetDTMContext()) m_BeforeRead.PutBack(*context);
     } catch (const std::exception& error) {
-        Trace("CutOffRead", error.what());
+        Trace("PutBackRead", error.what());
     }
     m_BeforeRead.Clear();
 }
@@ -197,8 +206,10 @@ void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
     if (!request) return;
     FillTransferRequest(*request, bWrite);
     m_BeforeRead.Clear();
+    request->SetStoreNotes(nullptr);
     if (!bWrite) {
-        m_BeforeRead.Take(*RequireContext()->Parameters(), request->RequestedElements());
+        m_BeforeRead.Take(RequireContext()->Parameters(), request->RequestedElements());
+        request->SetStoreNotes(m_BeforeRead.Notes());
     }
 }
 

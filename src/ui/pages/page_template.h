@@ -28,7 +28,8 @@
 // converter may have taken part of a write, and every answer still to come is recorded; a read
 // would leave part of its records read. The transfer ends whatever its outcome (a failed or
 // lost answer included); a page terminated without release drops a write, and a read cut off
-// so puts back every value it stored (datamodel::ReadCheckpoint, held from its start).
+// so, or one that fails, puts back every value it stored (datamodel::ReadCheckpoint, noted from
+// its start).
 //
 // Every parameter-change notice and every refresh of all rows (also the one of the set-up)
 // runs the page's UpdateSelectorLabels first, whatever element changed, then the parameter
@@ -141,6 +142,8 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     void OnBarRequest(widgets::EventParams& params, bool bWrite);
     // Stops a read of the bar that is still on the line and puts back what it stored.
     void CutOffRead();
+    // Puts back what the bar's read stored (cut off or failed) and forgets the notes.
+    void PutBackRead();
 
     PageDesign m_Design;
     bool m_ControlsUp = false;

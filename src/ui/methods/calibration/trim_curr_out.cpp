@@ -233,13 +233,11 @@ void TrimCurrOut::ResetTrimPoints() {
 }
 
 void TrimCurrOut::RestoreDataSetValues() {
-    framework::Parameters& p = *RequireContext()->Parameters();
-    const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
-    for (int i = 0; i < 2; ++i) {
-        const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        element->StoreValue(RequireContext().get(), InPointUnit(i, m_SavedValue[i]));
-        p.DataChanged(element, "");
-    }
+    // As the run found them (value, unit, flags and state), unless stored from outside since.
+    const datamodel::DataElementRef points[] = {
+        datamodel::AsDataElement(Element(RecordValue(m_Output.TrimPoint1))),
+        datamodel::AsDataElement(Element(RecordValue(m_Output.TrimPoint2)))};
+    Notes().GiveBack(*RequireContext(), true, points);
 }
 
 void TrimCurrOut::CancelSequence() {

@@ -297,6 +297,9 @@ device_detect::device_detect()
     Item("lblOption1")->Subscribe("Click", [this] { lblOption1_Click(); });
     Item("lblOption2")->Subscribe("Click", [this] { lblOption2_Click(); });
     Item("lblOption3")->Subscribe("Click", [this] { lblOption3_Click(); });
+    // The answers of the questions are the user's: they stay after a Cancel and mark the set
+    // as a typed value does.
+    Notes().NeverNote(kQuestionPrefix);
 }
 
 std::shared_ptr<framework::ctlReadWrite> device_detect::ReadWriteBar() const {
@@ -329,7 +332,6 @@ void device_detect::InitLanguageDependedControls(int32_t LanguageId) {
 bool device_detect::ExitControls() {
     if (const auto bar = ReadWriteBar()) bar->Release();
     m_bReading = false;
-    m_Before.Clear();
     return MethodTemplate::ExitControls();
 }
 
@@ -502,7 +504,6 @@ void device_detect::OnStepButton(int16_t Index) {
     } else if (state >= kFirstQuestion && state <= kLastQuestion) {
         NextQuestion(state);
     } else if (state == kComparison) {
-        m_Before.Clear();
         IDDMethod_ChangeState(0);
     } else if (state == 0 || state == kResult) {
         IDDMethod_ChangeState(static_cast<int16_t>(state + 1));
@@ -511,7 +512,6 @@ void device_detect::OnStepButton(int16_t Index) {
 
 void device_detect::cmdNext_Click() {
     m_OldCNumber = OrderCode();
-    m_Before.Take(*RequireContext()->Parameters());
     switch (SelectedOption()) {
         case 1: {
             NewRun();
@@ -583,18 +583,11 @@ void device_detect::Cancel() {
         m_bReading = false;
     }
     ShowProgress(false);
-    if (state >= kFirstQuestion) {
-        // Every kept value as the user left state 1, also those the user had chosen against
-        // what the old code maps (the counter selection, the terminals' hardware).
-        framework::Parameters& parameters = *RequireContext()->Parameters();
-        SetOrderCode(m_OldCNumber);
-        m_Before.RestoreKeptValues(parameters);
-        // With every kept value back and the mark with them, the run's read weighs nothing.
-        if (m_Before.RestoreMarkIfUnchanged(parameters)) {
-            datamodel::ForgetHeldChanges(*RequireContext());
-        }
-    }
-    m_Before.Clear();
+    // What the run stored itself comes back as it was before (the order code and what the
+    // read, the mapping and the rules derived from it), also what the user had chosen against
+    // what the old code maps (the counter selection, the terminals' hardware); a value stored
+    // since from outside the run keeps its value and its mark.
+    if (state >= kFirstQuestion) Notes().GiveBack(*RequireContext(), true);
     IDDMethod_ChangeState(0);
 }
 

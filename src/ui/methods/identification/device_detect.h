@@ -31,7 +31,6 @@
 #include <memory>
 #include <string>
 
-#include "datamodel/data_set_checkpoint.h"
 #include "framework/ctl_read_write.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "ui/methods/method_template.h"
@@ -97,9 +96,6 @@ class device_detect final : public MethodTemplate, public framework::IPrivateGUI
     void OnBarRequest(widgets::EventParams& params, bool bWrite);
 
     std::string m_OldCNumber;
-    // The data set as the user left state 1: a Cancel that brings every kept value back gives
-    // the data set its mark back too.
-    datamodel::DataSetCheckpoint m_Before;
     std::string m_BuiltCNumber;
     bool m_bReading = false;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// StoreNotes: what a run (a device method, a wizard, a page's read) stored into the data set
+// itself, so that it can give back exactly that and weigh only that. Every store into an
+// element's value tells the notes that are open (TellStoreNotes, called by the element's one
+// store) whether the store is theirs: a store is the run's while its StoringFor scope is the
+// innermost one (its handlers, the answers of its exchanges, the rows of its own form); any
+// other store into the element ends the run's note of it, even one of the same value.
+//
+// The notes themselves (what an element held before the run's first store) live in the data
+// model (datamodel::RunNotes); this layer only knows who stores now and which notes listen.
+
+#include <memory>
+
+#include "framework/i_private_data_element.h"
+
+namespace framework {
+
+class StoreNotes {
+  public:
+    virtual ~StoreNotes() = default;
+    // Before a store into element: own when the store is made for these notes.
+    virtual void BeforeStore(IPrivateDataElement& element, bool own) = 0;
+    // The notes hold the element, and the run weighs it at its end rather than at once.
+    virtual bool WeighsLater(const IPrivateDataElement& element) const = 0;
+};
+
+// While the scope lives, stores are made for `notes` (null: for no run). Scopes nest.
+class StoringFor {
+  public:
+    explicit StoringFor(std::shared_ptr<StoreNotes> notes);
+    ~StoringFor();
+    StoringFor(const StoringFor&) = delete;
+    StoringFor& operator=(const StoringFor&) = delete;
+
+  private:
+    std::shared_ptr<StoreNotes> m_Outer;
+};
+
+// The notes stores are made for now; null outside every run's scope.
+std::shared_ptr<StoreNotes> StoringNow();
+
+// Open notes listen to every store until they are closed (or gone).
+void OpenStoreNotes(const std::shared_ptr<StoreNotes>& notes);
+void CloseStoreNotes(const StoreNotes* notes);
+
+// Called before every store into an element's value.
+void TellStoreNotes(IPrivateDataElement& element);
+// Some open notes weigh the element at their run's end (StoreNotes::WeighsLater).
+bool WeighedAtRunEnd(const IPrivateDataElement& element);
+
+// A form whose rows store for a run (a device method): the rows' edits are the run's stores.
+class IStoreNotesSite {
+  public:
+    virtual ~IStoreNotesSite() = default;
+    virtual std::shared_ptr<StoreNotes> StoreNotesOfForm() const = 0;
+};
+
+}  // namespace framework
