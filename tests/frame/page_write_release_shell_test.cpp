@@ -245,4 +245,33 @@ TEST_F(PageWriteReleaseTest, AReadCutOffByTheProgramsEndPutsBackWhatItStored) {
     EXPECT_EQ(HardwareRows(), before);
 }
 
+// A read that fails half-way (its answers lost after the retries) puts back what it stored, as
+// one cut off does: the project keeps the hardware it held, also after close and open.
+TEST_F(PageWriteReleaseTest, AReadThatFailsPutsBackWhatItStored) {
+    session_.reset();
+    options_.Project = (folder_ / "failed").string();
+    options_.OrderCode = "QH520114CC";
+    session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    ASSERT_TRUE(Run("new\nconnect\nsave\nnav\nnode Hardware\n")) << err_.str();
+    const std::string before = HardwareRows();
+    ASSERT_EQ(before.find("Pulse output"), std::string::npos) << before;
+    // The answers from the fifth on carry a communication error and no data.
+    auto count = std::make_shared<int>(0);
+    session_->Converter()->Device.RewriteAnswers(
+        device::Target::Command(128),
+        [count](device::SimulatedDevice::Answer& a) {
+            if (++*count >= 5 && *count <= 12) {
+                a.Code = 136;
+                a.Data.clear();
+            }
+        },
+        1000);
+    err_.str("");
+    EXPECT_FALSE(Run("read\n"));
+    EXPECT_NE(err_.str().find("the page's read failed"), std::string::npos) << err_.str();
+    EXPECT_EQ(HardwareRows(), before);
+    ASSERT_TRUE(Run("close\nopen\n")) << err_.str();
+    EXPECT_EQ(HardwareRows(), before);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ constexpr const char* kTrimPoint1 =
     "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
 constexpr const char* kVolumeUnit =
     "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+constexpr const char* kOrderCode = "TC_C_Number_Detected/C_NUMBER_DETECTED";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 
 class RunHoldShellTest : public demo::testing::DemoSessionTest {
@@ -77,12 +78,17 @@ TEST_F(RunHoldShellTest, WhatTheIdentificationGivesBackIsOnlyWhatItStored) {
          "identify code QH50011100\npress next\nset " +
              std::string(kFullScale) + " 250\npress cancel\nnav\n" + Show(kFullScale),
          "", kFullScale, "250 kg/s", kNotSaved},
+        // The upload stores what the converter holds: nothing of it is the run's any more.
         {"upload on the comparison step, then Cancel", "",
          "new\nupload\nsave\nset " + std::string(kTimeConstant) +
              " 5\nsave\nidentify open\npress next\nidentify option 1\npress next\nwait 5\n"
-             "press next\nupload\npress cancel\nnav\n" +
-             Show(kTimeConstant),
-         "", kTimeConstant, "3 s", kNotSaved},
+             "press next\nupload\npress cancel\n",
+         "open\n" + Show(kTimeConstant), kTimeConstant, "3 s"},
+        {"an upload of the code the read left, then Cancel", "QH520114CC",
+         "new\nsave\nidentify open\npress next\nidentify option 1\npress next\nwait 5\n"
+         "press next\nupload\npress cancel\n" +
+             Show(kOrderCode),
+         "", kOrderCode, "QH520114CC"},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -91,7 +97,9 @@ TEST_F(RunHoldShellTest, WhatTheIdentificationGivesBackIsOnlyWhatItStored) {
         options_.OrderCode = row.OrderCode;
         const std::string project = "p" + std::to_string(index++);
         ASSERT_TRUE(RunIn(project, row.Script)) << err_.str() << out_.str();
-        if (!row.Next.empty()) ASSERT_TRUE(RunIn(project, row.Next)) << err_.str();
+        if (!row.Next.empty()) {
+            ASSERT_TRUE(RunIn(project, row.Next)) << err_.str();
+        }
         const std::string out = out_.str();
         const size_t show = out.rfind("\n> show");
         ASSERT_NE(show, std::string::npos) << out;
@@ -102,7 +110,9 @@ TEST_F(RunHoldShellTest, WhatTheIdentificationGivesBackIsOnlyWhatItStored) {
             EXPECT_FALSE(std::regex_search(out.substr(show), std::regex(row.NotInOut)))
                 << out.substr(show);
         }
-        if (*row.Status) EXPECT_EQ(LastDataSetStatus(out.substr(0, show)), row.Status) << out;
+        if (*row.Status) {
+            EXPECT_EQ(LastDataSetStatus(out.substr(0, show)), row.Status) << out;
+        }
     }
 }
 
