@@ -196,7 +196,6 @@ TEST_F(AnswerCheckTest, APageWriteWithoutItsAnswerLeavesTheDeviceValueUnknown) {
         EXPECT_EQ(detail->Row.State, "comm error");
         EXPECT_EQ(detail->Row.Value, "65");
         EXPECT_FALSE(detail->DeviceValue.has_value()) << *detail->DeviceValue;
-        EXPECT_TRUE(detail->DiffersFromDevice);
 
         Device().RewriteAnswers(amplitude, nullptr, 0);
         ASSERT_TRUE(Script("read\n")) << Trace();

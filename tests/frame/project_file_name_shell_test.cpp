@@ -107,21 +107,12 @@ TEST_F(ProjectFileNameShellTest, AFileOfAnotherProjectIsRefusedBeforeAnythingIsW
         {"export, an instance still to come", "export {R}/FT-105.bag.xml", "{R}/FT-105.bag.xml"},
         {"export, a save's temporary file", "export {R}/.FT-101.bag.xml.tmp-Ab12Cd",
          "{R}/.FT-101.bag.xml.tmp-Ab12Cd"},
-        {"svg onto its project file",
-         "nav
-             svg{R} /
-             project.xml ", " {R} /
-             project.xml "},
-             {"a project file where none is yet", "export {O}/project.xml", "{O}/project.xml"},
-         {
-             "trend svg, a symbolic link",
-             "open-ui 40
-                 trend svg{O} /
-                 soft.svg ", " {O} /
-                 soft.svg "},
-                 {"export, a linked folder", "export {O}/R-link/FT-101.bag.xml",
-                  "{O}/R-link/FT-101.bag.xml"},
-         };
+        {"svg onto its project file", "nav\nsvg {R}/project.xml", "{R}/project.xml"},
+        {"a project file where none is yet", "export {O}/project.xml", "{O}/project.xml"},
+        {"trend svg, a symbolic link", "open-ui 40\ntrend svg {O}/soft.svg", "{O}/soft.svg"},
+        {"export, a linked folder", "export {O}/R-link/FT-101.bag.xml",
+         "{O}/R-link/FT-101.bag.xml"},
+    };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -132,20 +123,15 @@ TEST_F(ProjectFileNameShellTest, AFileOfAnotherProjectIsRefusedBeforeAnythingIsW
             return platform::Replace(text, "{O}", other.string());
         };
         Start((base / "R").lexically_relative(folder_).string());
-        ASSERT_TRUE(Script(std::string("new
-set ") + kFullMassA + " 250
-close
-")) << err_.str();
+        ASSERT_TRUE(Script(std::string("new\nset ") + kFullMassA + " 250\nclose\n")) << err_.str();
         fs::create_directories(other);
         fs::create_symlink(base / "R" / "FT-101.bag.xml", other / "soft.svg");
         fs::create_directory_symlink(base / "R", other / "R-link");
         const auto before = Files(base / "R");
 
         Start((base / "P").lexically_relative(folder_).string());
-        ASSERT_TRUE(Script("new
-")) << err_.str();
-        EXPECT_FALSE(Script(place(row.Command) + "
-"));
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        EXPECT_FALSE(Script(place(row.Command) + "\n"));
         const std::string target = place(row.Target);
         EXPECT_NE(err_.str().find("error: " + target + " is "), std::string::npos) << err_.str();
         EXPECT_NE(err_.str().find("a project's files are written only by its saves; nothing was "

@@ -27,7 +27,10 @@ constexpr const char* kLoadReport =
     "Values of the project that their parameters cannot hold were not loaded";
 
 class ValueFormShellTest : public demo::testing::DemoSessionTest {
-  protected:
+  public:
+    // The table's checks below use these.
+    using DemoSessionTest::out_;
+    using DemoSessionTest::Script;
     std::string File() {
         std::ifstream in(fs::path(options_.Project) / kBagFile, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
