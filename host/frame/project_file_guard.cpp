@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "frame/frame_app.h"
 #include "platform/atomic_file.h"
@@ -85,6 +86,55 @@ std::string NewProjectFile(const fs::path& folder, fs::path target) {
     return "";
 }
 
+// The places a target names: the path itself and, while it is a symbolic link, each place
+// the chain points to.
+std::vector<fs::path> PlacesOf(fs::path target) {
+    std::vector<fs::path> places{target};
+    for (int links = 0; links < kLinkLimit; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : FolderOf(target) / next;
+        places.push_back(target);
+    }
+    return places;
+}
+
+bool HoldsProjectFile(const fs::path& folder) {
+    std::error_code ec;
+    return fs::exists(folder / ReferenceFrame::kProjectFile, ec);
+}
+
+// What the target is of a project other than the one given (or of any project when none is
+// given), "" when nothing: a file named project.xml anywhere; an instance file or a save's
+// temporary file in a folder that holds a project.xml, by any place the target names or, as a
+// hard link, by the file itself. (A hard link elsewhere is no project's file to the writers:
+// their rename replaces the link, not the file it shares.)
+std::string OtherProjectFile(const fs::path& target) {
+    const auto ofProject = [](const std::string& name, const fs::path& folder) {
+        return name + " of the project " + folder.string();
+    };
+    for (const fs::path& place : PlacesOf(target)) {
+        const std::string name = place.filename().string();
+        const fs::path folder = Resolved(FolderOf(place));
+        if (name == ReferenceFrame::kProjectFile) {
+            return HoldsProjectFile(folder)
+                       ? ofProject(name, folder)
+                       : std::string("named ") + name + ", the name of a project's file";
+        }
+        if (IsProjectFileName(name) && HoldsProjectFile(folder)) return ofProject(name, folder);
+    }
+    if (const std::optional<FileId> existing = IdOf(target)) {
+        const fs::path folder = FolderOf(Resolved(target));
+        if (HoldsProjectFile(folder)) {
+            const std::string name = ExistingProjectFile(folder, *existing);
+            if (!name.empty()) return ofProject(name, folder);
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 bool IsProjectFileName(const std::string& name) {
@@ -94,13 +144,20 @@ bool IsProjectFileName(const std::string& name) {
 }
 
 std::string ProjectFileRefusal(const fs::path& projectFolder, const fs::path& target) {
-    if (projectFolder.empty() || target.empty()) return "";
-    const std::optional<FileId> existing = IdOf(target);
-    const std::string name = existing ? ExistingProjectFile(projectFolder, *existing)
-                                      : NewProjectFile(projectFolder, target);
-    if (name.empty()) return "";
-    return target.string() + " is " + name + " of the project " + projectFolder.string() +
-           ": a file of the project is written only by its saves; nothing was written";
+    if (target.empty()) return "";
+    if (!projectFolder.empty()) {
+        const std::optional<FileId> existing = IdOf(target);
+        const std::string name = existing ? ExistingProjectFile(projectFolder, *existing)
+                                          : NewProjectFile(projectFolder, target);
+        if (!name.empty()) {
+            return target.string() + " is " + name + " of the project " + projectFolder.string() +
+                   ": a file of the project is written only by its saves; nothing was written";
+        }
+    }
+    const std::string other = OtherProjectFile(target);
+    if (other.empty()) return "";
+    return target.string() + " is " + other +
+           ": a project's files are written only by its saves; nothing was written";
 }
 
 }  // namespace frame

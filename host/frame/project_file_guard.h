@@ -13,6 +13,13 @@
 // spelling of the path, a symbolic link and a hard link all count; a target that does not
 // exist yet is one when its folder, resolved, is the project folder and its name one of those
 // names (a dangling symbolic link is followed to where it points as well).
+//
+// Another project's files are refused as well, whether a project is given or not: a file named
+// "project.xml" in any folder, and an instance file or a save's temporary file in a folder
+// that holds a "project.xml", by the path given, by each place a chain of symbolic links
+// points to, and (a hard link) by the file itself among the files of the folder it resolves
+// to. A hard link elsewhere is written over as the link alone (the writers rename a new file
+// into its place), so the other project keeps its file.
 
 #include <filesystem>
 #include <string>
@@ -24,7 +31,7 @@ namespace frame {
 bool IsProjectFileName(const std::string& name);
 
 // "" when the target may be written; else the refusal, which names the target and the
-// project file it is. No project folder given: nothing is refused.
+// project file it is. No project folder given: only other projects' files are refused.
 std::string ProjectFileRefusal(const std::filesystem::path& projectFolder,
                                const std::filesystem::path& target);
 

@@ -25,11 +25,18 @@ platform::Variant AnnouncedValues::ReferenceOf(const framework::DataElementPtr& 
     return known ? known->InitialValue : platform::Variant();
 }
 
-void AnnouncedValues::HoldForExchange(const framework::DataElementPtr& element) {
+void AnnouncedValues::HoldForExchange(const framework::DataElementPtr& element,
+                                      bool heldNoValidValue) {
     if (!element) return;
     const auto held = m_HeldForExchange.find(element.get());
-    if (held != m_HeldForExchange.end() && held->second.Element.lock() == element) return;
-    m_HeldForExchange.insert_or_assign(element.get(), Entry{element, ReferenceOf(element)});
+    if (held != m_HeldForExchange.end() && held->second.Element.lock() == element) {
+        if (heldNoValidValue) held->second.Value = platform::Variant::Null();
+        return;
+    }
+    // Null equals no value an element holds.
+    m_HeldForExchange.insert_or_assign(
+        element.get(),
+        Entry{element, heldNoValidValue ? platform::Variant::Null() : ReferenceOf(element)});
 }
 
 bool AnnouncedValues::SettleExchange() {

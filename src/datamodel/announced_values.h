@@ -48,8 +48,10 @@ class AnnouncedValues {
 
     // A value a device exchange stores counts once the exchange has settled: before a notice
     // of such a value, the element's reference is held unless it is held already, so that a
-    // value the exchange changes and then puts back changes nothing.
-    void HoldForExchange(const framework::DataElementPtr& element);
+    // value the exchange changes and then puts back changes nothing. heldNoValidValue: the
+    // project held no valid value before (the exchange ended that state), so whatever value
+    // the element holds at the settling is a change.
+    void HoldForExchange(const framework::DataElementPtr& element, bool heldNoValidValue = false);
     // True when an element held since the last settling holds another value now than was held;
     // the held values are forgotten. Taking the reference forgets them too.
     bool SettleExchange();

@@ -99,6 +99,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // for the device changes nothing. Without a context (nullptr) a device-specific number is
     // compared in the element's unit.
     void StoreValue(const framework::DTMContext* context, const platform::Variant& value);
+    // The one way the converter's value enters DeviceValue: in the element's own form against
+    // TransientValue, so a device value that is the element's value for the device is that
+    // value and does not differ from it.
+    void StoreDeviceValue(const framework::DTMContext* context, const platform::Variant& value);
 
     // --- Texts ---------------------------------------------------------------------------------
     const std::string& ValueFormat() const { return m_ValueFormat.Str(); }
@@ -346,6 +350,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void BeginTypedValue();
     void EndTypedValue();
     bool TakesFirstGivenValue() const;
+    // A value given since the data model last weighed a notice of the element ended the state
+    // (TakeGivenValue, BeginTypedValue): a change of the data set even where the value equals
+    // the stand-in, since the project file held no valid value here. Taking it clears it.
+    bool TakeEndedNoValidValue();
     // The element's value was just copied from source: it carries source's state (a copy of
     // a value the project does not hold names source as the value to set), or ends a state
     // an earlier copy gave it.
@@ -406,6 +414,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         std::optional<NoValidValue> NoValid;
         // Set while the change of a first given value is handled (BeginFirstGivenValue).
         bool FirstGivenValue = false;
+        // A given value ended the state; the data model has not weighed it yet.
+        bool EndedUnweighed = false;
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.

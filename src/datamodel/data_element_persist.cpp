@@ -409,6 +409,11 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const std::string status = DOMNode.GetAttribute("statusFlag").value_or("");
     if (status == "ok") SetValidity(true);
     if (status == "invalid") SetValidity(false);
+    // The value shown, given where the project held no valid value, is taken: a change the
+    // data model weighs (TakeEndedNoValidValue).
+    if (result == DtmVariableImport::Unchanged && m_Extra && m_Extra->EndedUnweighed) {
+        result = DtmVariableImport::Taken;
+    }
     return result;
 }
 

@@ -3,6 +3,8 @@
 // copy of such a value. The write requests read it (BuildTransactionRequest); only a value
 // given by the user or read from the device ends the load's refusal and a copy's state.
 
+#include <utility>
+
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "platform/text_pool.h"
@@ -39,6 +41,7 @@ void clsDataElement::ResetValueState() {
     if (!m_Extra) return;
     m_Extra->NoValid.reset();
     m_Extra->FirstGivenValue = false;
+    m_Extra->EndedUnweighed = false;
 }
 
 void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
@@ -50,13 +53,20 @@ void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
 }
 
 void clsDataElement::TakeGivenValue() {
-    if (m_Extra) m_Extra->NoValid.reset();
+    if (!m_Extra || !m_Extra->NoValid) return;
+    m_Extra->NoValid.reset();
+    m_Extra->EndedUnweighed = true;
 }
 
 void clsDataElement::BeginTypedValue() {
     if (!m_Extra || !m_Extra->NoValid) return;
     m_Extra->NoValid.reset();
     m_Extra->FirstGivenValue = true;
+    m_Extra->EndedUnweighed = true;
+}
+
+bool clsDataElement::TakeEndedNoValidValue() {
+    return m_Extra && std::exchange(m_Extra->EndedUnweighed, false);
 }
 
 void clsDataElement::EndTypedValue() {

@@ -273,7 +273,10 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
         platform::RaiseError(kErrCascadeTooDeep, CascadeErrorText(name), "clsDataModel");
     }
 
-    const bool valueChanged = m_AnnouncedValues.Differs(pda);
+    // A given value that ended the state "holds no valid value" changes what the project file
+    // holds, even where it equals the stand-in shown.
+    const bool endedNoValidValue = element && element->TakeEndedNoValidValue();
+    const bool valueChanged = m_AnnouncedValues.Differs(pda) || endedNoValidValue;
     // Only a value the project keeps marks the set, whatever path changed it (a method's
     // working element, a dynamic value or a record header marks nothing).
     const bool kept = element
@@ -288,7 +291,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool weighedAtRunEnd = valueChanged && kept && framework::WeighedAtRunEnd(*pda);
     const bool weighedLater = weighedAtRunEnd || (valueChanged && kept && !tracked &&
                                                   ReadValueChangesDataSet(*parameters, element));
-    if (weighedLater && !weighedAtRunEnd) m_AnnouncedValues.HoldForExchange(pda);
+    if (weighedLater && !weighedAtRunEnd) m_AnnouncedValues.HoldForExchange(pda, endedNoValidValue);
 
     std::exception_ptr error;
     {
@@ -391,6 +394,11 @@ bool clsDataModel::IPrivateDataModel_ReadTransactionResponse(framework::DTMConte
                                                              bool bDownload,
                                                              const framework::DataElementPtr& pda) {
     return ReadTransactionResponse(context, CommObj, bDownload, pda, m_BusyCount);
+}
+
+void clsDataModel::IPrivateDataModel_WriteAnswerLost(framework::DTMContext& context,
+                                                     const framework::HartTransaction& CommObj) {
+    ForgetCarriedDeviceValues(context, CommObj);
 }
 
 void clsDataModel::IPrivateDataModel_DeviceUpdateEnded(framework::DTMContext& context) {

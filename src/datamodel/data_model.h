@@ -159,6 +159,9 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
                                                    framework::HartTransaction& CommObj,
                                                    bool bDownload,
                                                    const framework::DataElementPtr& pda) override;
+    // The device values of the elements the write carried become unknown.
+    void IPrivateDataModel_WriteAnswerLost(framework::DTMContext& context,
+                                           const framework::HartTransaction& CommObj) override;
     // The navigation tree follows what the exchange's device values changed (the rules that
     // recompute it wait while the tracking is masked). An upload or a download recomputes it
     // at its own end, after the whole data set is processed.

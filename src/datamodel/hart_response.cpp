@@ -199,7 +199,7 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
                       const std::optional<Variant>& carried = std::nullopt) {
     // The device's value in the element's own form: a number that is the element's own on the
     // wire is the element's value, a text ends before its filling.
-    element.DeviceValue = OwnForm(&context, element, value);
+    element.StoreDeviceValue(&context, value);
     if (shownOnly && element.KeepsReadValue()) return;
     element.PersistentValue = Variant();
     if (carried &&
@@ -445,6 +445,16 @@ bool ReadTransactionResponse(DTMContext& DTMContext, HartTransaction& CommObj, b
     }
     if (noticeError) throw *noticeError;
     return true;
+}
+
+void ForgetCarriedDeviceValues(DTMContext& DTMContext, const HartTransaction& CommObj) {
+    const auto& parameters = DTMContext.Parameters();
+    if (!parameters) return;
+    for (const HartTransaction::CarriedValue& carried : CommObj.CarriedValues) {
+        if (const DataElementRef element = AsDataElement(parameters->Find(carried.Element))) {
+            element->DeviceValue = Variant();
+        }
+    }
 }
 
 double BytesToDouble(const Variant& bytes) {

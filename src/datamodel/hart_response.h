@@ -69,6 +69,14 @@ bool ReadTransactionResponse(framework::DTMContext& DTMContext, framework::HartT
                              bool bDownload, const framework::DataElementPtr& pda,
                              int32_t& BusyCount);
 
+// A write that ended without an answer the model could read: the converter holds either the
+// value the request carried or the one before (an answer reporting the request damaged may
+// itself be a damaged answer), so each element the request carried (CarriedValues) keeps its
+// value with an unknown device value, as a method's written working copy does. The exchange
+// engine announces the request's element with its communication error afterwards.
+void ForgetCarriedDeviceValues(framework::DTMContext& DTMContext,
+                               const framework::HartTransaction& CommObj);
+
 // Classifies, decodes and announces one answer for element (a single element or a record);
 // True when the transaction is to be repeated because the device was busy.
 bool ReadElementResponse(framework::DTMContext& DTMContext,

@@ -54,6 +54,16 @@ bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataEleme
 
 namespace {
 
+// Numbers of the whole-number subtypes with the same value: one number, whichever subtype a
+// typed, read or coded value happens to have.
+bool OneWholeNumber(const Variant& a, const Variant& b) {
+    const auto whole = [](const Variant& v) {
+        const auto type = v.VarType();
+        return type == platform::vbByte || type == platform::vbInteger || type == platform::vbLong;
+    };
+    return whole(a) && whole(b) && a.NumericValue() == b.NumericValue();
+}
+
 std::string WithoutFilling(std::string text) {
     while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
     return text;
@@ -67,6 +77,10 @@ Variant OwnForm(const framework::DTMContext* context, const clsDataElement& elem
         if (!value.IsString() || !HasHartCommand(element)) return value;
         return Variant(WithoutFilling(value.StringRef()));
     }
+    // A whole number the project file holds keeps the file's subtype, so the file stays as it
+    // was; else one the element holds keeps the element's.
+    if (OneWholeNumber(element.PersistentValue, value)) return element.PersistentValue;
+    if (OneWholeNumber(element.TransientValue, value)) return element.TransientValue;
     return OneNumberOnTheWire(context, element, element.TransientValue, value)
                ? element.TransientValue
                : value;
@@ -76,6 +90,10 @@ void clsDataElement::StoreValue(const framework::DTMContext* context, const Vari
     // A run notes what it stores itself; a store of anyone else ends its note.
     framework::TellStoreNotes(*this);
     TransientValue = OwnForm(context, *this, value);
+}
+
+void clsDataElement::StoreDeviceValue(const framework::DTMContext* context, const Variant& value) {
+    DeviceValue = OwnForm(context, *this, value);
 }
 
 }  // namespace datamodel

@@ -1,8 +1,10 @@
 #pragma once
 // The one form of a value an element holds. Every value that enters an element's
-// TransientValue (typed, imported, loaded, initial, read, copied by a method) takes it, so two
-// values that are one value for the device are one value in the data set too: they compare
-// plainly, and storing one over the other changes nothing.
+// TransientValue (typed, imported, loaded, initial, read, copied by a method) takes it, and so
+// does the converter's value entering DeviceValue (a read, a write's answer, a method's
+// written working copy) against TransientValue, so two values that are one value for the
+// device are one value in the data set too: they compare plainly, and storing one over the
+// other changes nothing.
 //
 //  - A text that travels to the device ends before its trailing blanks and code-0 characters,
 //    as a read gives it; the coding fills the field again on the wire.
@@ -10,6 +12,9 @@
 //    by the scaling factor, for a device-specific element in the base unit of its unit
 //    element, in the coding's precision) is the present value: a Double a project brought
 //    stays a Double rather than becoming the Single a read or a page gives.
+//  - A whole number (Byte, Integer, Long) of the value the project file holds (PersistentValue)
+//    takes the file's subtype, else one of the value the element holds keeps the element's: a
+//    value set back to the file's leaves the file as it was.
 //
 // Other values are held as they come: an element may hold a value of another subtype than its
 // type (the Boolean "CommStatus" holds numbers, a twin a number's text, the rules write their

@@ -222,8 +222,10 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         const uint64_t generation = Generation;
         const Item item = Current->Items[Current->Next];
         const auto comm = Current->Comm;
+        const auto model = context->DataModel();
         NoteAttempts(item.Element, t.Sends);
         if (t.CommunicationError != ceNone || t.ResponseCode.IsEmpty()) {
+            if (item.Write && model) model->IPrivateDataModel_WriteAnswerLost(*context, t);
             MarkCommunicationError(
                 *context, item.Element,
                 t.CommunicationError != ceNone ? t.CommunicationError : ceBadResponse);
@@ -238,7 +240,6 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             return;
         }
 
-        const auto model = context->DataModel();
         Parameters& params = *context->Parameters();
         const bool record = IsRecord(item.Element);
         bool failed = false;
@@ -274,6 +275,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             failed = true;
         }
         if (!Valid(generation) || comm->IsTransactionPending(t)) return;
+        if (failed && item.Write && model) model->IPrivateDataModel_WriteAnswerLost(*context, t);
         if (failed) MarkCommunicationError(*context, item.Element, ceCodingError);
         if (!Valid(generation)) return;
         NoteFailure(item.Element->IPrivateDataElement_StatusFlags());

@@ -29,6 +29,12 @@ class IPrivateDataModel : public virtual platform::Object {
     virtual bool IPrivateDataModel_ReadTransactionResponse(DTMContext& context,
                                                            HartTransaction& CommObj, bool bDownload,
                                                            const DataElementPtr& pda) = 0;
+    // A write request that ended without an answer the model could read: lost, damaged, not
+    // the request's, or a report of a damaged request, which a line error may have made of
+    // the answer to a request carried out (its element is marked with a communication error
+    // next). The converter may or may not have carried it out.
+    virtual void IPrivateDataModel_WriteAnswerLost(DTMContext& /*context*/,
+                                                   const HartTransaction& /*CommObj*/) {}
     // A data exchange that stored device values (Parameters.DeviceUpdate True) has ended: its
     // completion was delivered, or it was stopped. The model settles what those values change
     // beyond the elements themselves once per exchange, not for every value.

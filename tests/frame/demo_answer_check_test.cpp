@@ -112,11 +112,18 @@ TEST_F(AnswerCheckTest, TransfersTakeNothingFromAnAnswerThatIsNotTheRequests) {
          333},
         {"write echoing another object once", true,
          [](auto& d) { d.RewriteAnswers(kRange, EchoNeighbour, 1); }, true, "ok", "123", 123},
+        // Without an answer of its own the converter may have taken the write or not: what it
+        // holds is not known (a report of a damaged request may be a damaged answer itself).
         {"write echoing another object", true,
          [](auto& d) { d.RewriteAnswers(kRange, EchoNeighbour, kAlways); }, false, "comm error",
-         "123", 250},
+         "123", 0},
         {"write answered 0x88, not carried out", true,
-         [](auto& d) { d.SetResponseCode(kRange, 0x88); }, false, "comm error", "123", 250},
+         [](auto& d) { d.SetResponseCode(kRange, 0x88); }, false, "comm error", "123", 0},
+        {"write answered 0x88, carried out", true,
+         [](auto& d) { d.RewriteAnswers(kRange, Code(0x88, false), kAlways); }, false, "comm error",
+         "123", 0},
+        {"write unanswered", true, [](auto& d) { d.SetSilent(kRange, true); }, false, "comm error",
+         "123", 0},
         {"write answered 0x8A once", true, [](auto& d) { d.RewriteAnswers(kRange, Code(0x8A), 1); },
          true, "ok", "123", 123},
     };
@@ -146,6 +153,7 @@ TEST_F(AnswerCheckTest, TransfersTakeNothingFromAnAnswerThatIsNotTheRequests) {
         // Without the fault the transfer goes through to the record's own object.
         Device().RewriteAnswers(kRange, nullptr, 0);
         Device().ClearResponseCode(kRange);
+        Device().SetSilent(kRange, false);
         const std::string retry =
             c.download ? "set " + std::string(kRangePath) + " 124\ndownload\n" : "upload\n";
         EXPECT_TRUE(Script(retry)) << Trace();
@@ -153,6 +161,45 @@ TEST_F(AnswerCheckTest, TransfersTakeNothingFromAnAnswerThatIsNotTheRequests) {
         EXPECT_EQ(Detail().Row.Value, c.download ? "124" : "250");
         EXPECT_EQ(Converter(42410), c.download ? 124.0 : 250.0);
         EXPECT_EQ(Converter(kNeighbour), neighbour);
+    }
+}
+
+// A page write whose every answer is lost or damaged, while the converter takes the value: the
+// row keeps the value written, and what the converter holds is not known (no device value)
+// until a read.
+TEST_F(AnswerCheckTest, APageWriteWithoutItsAnswerLeavesTheDeviceValueUnknown) {
+    constexpr const char* kAmplitude = "p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude";
+    const device::Target amplitude = device::Target::Object(1875, 29);
+    const struct {
+        const char* name;
+        std::function<void(device::SimulatedDevice&)> fault;
+    } cases[] = {
+        {"answers reporting a damaged request",
+         [&](auto& d) { d.RewriteAnswers(amplitude, Code(0x88, false), kAlways); }},
+        {"answers for another object",
+         [&](auto& d) {
+             d.RewriteAnswers(
+                 amplitude, [](Answer& a) { a.Data[1] ^= 1; }, kAlways);
+         }},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("page" + std::to_string(++number));
+        ASSERT_TRUE(Script("new\nupload\nnode Configuration\nenter \"Tube amplitude\" 65\n"))
+            << Trace();
+        c.fault(Device());
+        EXPECT_FALSE(Script("write\n")) << Trace();
+        EXPECT_EQ(platform::CDbl(Device().Value(1875, 29, 5)), 65.0) << Trace();
+        const auto detail = session_->Frame().Detail(session_->Tag(), kAmplitude);
+        ASSERT_TRUE(detail.has_value());
+        EXPECT_EQ(detail->Row.State, "comm error");
+        EXPECT_EQ(detail->Row.Value, "65");
+        EXPECT_FALSE(detail->DeviceValue.has_value()) << *detail->DeviceValue;
+
+        Device().RewriteAnswers(amplitude, nullptr, 0);
+        ASSERT_TRUE(Script("read\n")) << Trace();
+        EXPECT_EQ(session_->Frame().Detail(session_->Tag(), kAmplitude)->DeviceValue, "65");
     }
 }
 

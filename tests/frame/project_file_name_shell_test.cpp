@@ -92,4 +92,59 @@ TEST_F(ProjectFileNameShellTest, ANameOfAProjectFileIsRefusedBeforeAnythingIsWri
     }
 }
 
+// A project's files are refused whichever project a run is given: a slip of the folder while
+// moving settings between projects leaves the other project whole, and it opens again.
+TEST_F(ProjectFileNameShellTest, AFileOfAnotherProjectIsRefusedBeforeAnythingIsWritten) {
+    struct Row {
+        const char* Name;
+        const char* Command;  // {R}: the other project's folder, {O}: a folder of no project
+        const char* Target;
+    };
+    const Row rows[] = {
+        {"export onto its instance", "export {R}/FT-101.bag.xml", "{R}/FT-101.bag.xml"},
+        {"export, another spelling", "export {R}/../R/./FT-101.bag.xml",
+         "{R}/../R/./FT-101.bag.xml"},
+        {"export, an instance still to come", "export {R}/FT-105.bag.xml", "{R}/FT-105.bag.xml"},
+        {"export, a save's temporary file", "export {R}/.FT-101.bag.xml.tmp-Ab12Cd",
+         "{R}/.FT-101.bag.xml.tmp-Ab12Cd"},
+        {"svg onto its project file", "nav\nsvg {R}/project.xml", "{R}/project.xml"},
+        {"a project file where none is yet", "export {O}/project.xml", "{O}/project.xml"},
+        {"trend svg, a symbolic link", "open-ui 40\ntrend svg {O}/soft.svg", "{O}/soft.svg"},
+        {"export, a linked folder", "export {O}/R-link/FT-101.bag.xml",
+         "{O}/R-link/FT-101.bag.xml"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const fs::path base = folder_ / std::to_string(++n);
+        const fs::path other = base / "O";
+        const auto place = [&](std::string text) {
+            text = platform::Replace(text, "{R}", (base / "R").string());
+            return platform::Replace(text, "{O}", other.string());
+        };
+        Start((base / "R").lexically_relative(folder_).string());
+        ASSERT_TRUE(Script(std::string("new\nset ") + kFullMassA + " 250\nclose\n")) << err_.str();
+        fs::create_directories(other);
+        fs::create_symlink(base / "R" / "FT-101.bag.xml", other / "soft.svg");
+        fs::create_directory_symlink(base / "R", other / "R-link");
+        const auto before = Files(base / "R");
+
+        Start((base / "P").lexically_relative(folder_).string());
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        EXPECT_FALSE(Script(place(row.Command) + "\n"));
+        const std::string target = place(row.Target);
+        EXPECT_NE(err_.str().find("error: " + target + " is "), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find("a project's files are written only by its saves; nothing was "
+                                  "written"),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(Files(base / "R"), before);
+        EXPECT_FALSE(fs::exists(other / "project.xml"));
+
+        Start((base / "R").lexically_relative(folder_).string());
+        ASSERT_TRUE(Script(std::string("open\nshow ") + kFullMassA + "\n")) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex("value +250 kg/s"))) << out_.str();
+    }
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ void RecordWrittenCopies(framework::DTMContext& context,
                                                            ? working->TransientValue
                                                            : working->DeviceValue;
                     element->StoreValue(&context, written);
-                    element->DeviceValue = written;
+                    element->StoreDeviceValue(&context, written);
                     p.DataChanged(target, "");
                 }
                 break;

@@ -1,0 +1,109 @@
+// Every store of a value takes the one form, the device values a method's written working copy
+// leaves included: a value that is the element's own for the converter does not differ from
+// it, an integer given back the value the file holds leaves the file as it was, and a value
+// given where the project held no valid value is a change that the next save writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "demo_session_fixture.h"
+#include "session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBagFile = "FT-101.bag.xml";
+constexpr const char* kRange =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr const char* kZeroTemperature =
+    "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat";
+constexpr const char* kLoadReport =
+    "Values of the project that their parameters cannot hold were not loaded";
+
+class ValueFormShellTest : public demo::testing::DemoSessionTest {
+  public:
+    // The table's checks below use these.
+    using DemoSessionTest::out_;
+    using DemoSessionTest::Script;
+    std::string File() {
+        std::ifstream in(fs::path(options_.Project) / kBagFile, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string Trace() { return out_.str() + "\n--- errors:\n" + err_.str(); }
+    frame::ParameterDetail Detail(const std::string& path) {
+        const auto detail = session_->Frame().Detail(session_->Tag(), path);
+        EXPECT_TRUE(detail.has_value()) << path;
+        return detail.value_or(frame::ParameterDetail{});
+    }
+    // The data-set part of the last status bar the output shows ("" none).
+    std::string LastDataSetStatus() {
+        const std::string out = out_.str();
+        const size_t bar = out.rfind("status bar:");
+        if (bar == std::string::npos) return {};
+        const std::string line = out.substr(bar, out.find('\n', bar) - bar);
+        const size_t part = line.rfind(" | ");
+        return part == std::string::npos ? line : line.substr(part + 3);
+    }
+};
+
+constexpr const char* kSaved = "The data set is saved";
+constexpr const char* kNotSaved = "The data set has changes that are not saved";
+
+TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChange) {
+    const std::string rangeEntry = std::string("<Property name=\"") + kRange + "\" type=\"";
+    const struct {
+        const char* name;
+        std::string prepare;  // run in a first session, whose end saves
+        std::string spoil;    // a pattern of the saved file replaced by spoiled ("" none)
+        std::string spoiled;
+        std::string script;  // the second session
+        std::function<void(ValueFormShellTest&)> check;
+    } cases[] = {
+        {"the zero point's working copy written by a calibration", "new\nupload\n", "", "",
+         "open\nupload\nset ServicePassword 5190\nnav\nnode \"Zero-point calibration\"\n"
+         "press next\npress next\npress next\n",
+         [](ValueFormShellTest& t) {
+             const frame::ParameterDetail detail = t.Detail(kZeroTemperature);
+             EXPECT_TRUE(detail.DeviceValue.has_value());
+             EXPECT_FALSE(detail.DiffersFromDevice) << detail.DeviceValue.value_or("none");
+         }},
+        {"an integer set away and back to the value the file holds", "new\nupload\n", "", "",
+         "open\nset Zero_Calib_Mode 2\nset Zero_Calib_Mode 0\nclose\n",
+         [](ValueFormShellTest& t) {
+             EXPECT_NE(t.File().find("<Property name=\"Zero_Calib_Mode\" type=\"2\">0<"),
+                       std::string::npos);
+         }},
+        {"a refused value set to the default it shows", "new\n", rangeEntry + "[0-9]+\">[^<]*<",
+         rangeEntry + "8\">abc<", std::string("open\nset ") + kRange + " 200\nnav\n",
+         [](ValueFormShellTest& t) {
+             EXPECT_EQ(t.LastDataSetStatus(), kNotSaved);
+             ASSERT_TRUE(t.Script("close\nopen\nshow " + std::string(kRange) + "\n")) << t.Trace();
+             EXPECT_EQ(t.out_.str().find(kLoadReport), std::string::npos);
+             EXPECT_TRUE(std::regex_search(t.out_.str(), std::regex("value +200 kg/s")));
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = "case" + std::to_string(++n);
+        Start(project);
+        ASSERT_TRUE(Script(c.prepare + "close\n")) << Trace();
+        if (!c.spoil.empty()) {
+            demo::testing::Edit(fs::path(options_.Project) / kBagFile,
+                                std::regex_replace(c.spoil, std::regex(R"([.|/])"), R"(\$&)"),
+                                c.spoiled);
+        }
+        Start(project);
+        EXPECT_TRUE(Script(c.script)) << Trace();
+        SCOPED_TRACE(Trace());
+        c.check(*this);
+    }
+}
+
+}  // namespace
