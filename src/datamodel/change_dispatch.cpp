@@ -156,6 +156,15 @@ void ApplyDataChangeRules(const DataElementRef& Element, framework::DTMContext& 
         platform::RaiseError(platform::vbErrObjectNotSet, "No parameter container", "clsDataModel");
     }
 
+    // The first notice of a value given in place of one the project held no valid value for
+    // ends the time in which nothing derived from the old value is carried over to it.
+    const struct EndFirstGiven {
+        clsDataElement& element;
+        bool ends;
+        ~EndFirstGiven() {
+            if (ends) element.EndTypedValue();
+        }
+    } endFirstGiven{*Element, Depth == 1};
     ApplyNameRules(Element, DTMContext, *parameters, Depth);
     if (parameters->DeviceUpdate() && Depth == 1) {
         ApplyDeviceUpdateRules(Element, DTMContext, *parameters);

@@ -322,12 +322,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool HoldsNoDeviceText(framework::DTMContext& context) const;
     // --- The project's hold on the value (data_element_validity.cpp) -----------------------
     // The project holds no valid value here: the load refused the stored value (the initial
-    // value stands in for it), the value is marked with an input error, or it was copied from
-    // an element in that state. No write request carries such a value
-    // (BuildTransactionRequest refuses it and names ValueToSet). The load's refusal and a
-    // copy's state end only when the element takes a value the user typed or imported, or one
-    // a read stored into the data set (TakeGivenValue); an input error ends with a value that
-    // does not earn it.
+    // value stands in for it), the value is marked with an input error or needed (&H8), or it
+    // was copied from an element in that state. No write request carries or converts through
+    // such a value (BuildTransactionRequest refuses it and names ValueToSet). The refusal, the
+    // needed mark and a copy's state end only when the element takes a value the user typed or
+    // imported, or one a read stored into the data set (TakeGivenValue); an input error ends
+    // with a value that does not earn it.
     bool HoldsNoValidValue() const;
     // The element whose value is to be set to end the state: this one, or the one the value
     // was copied from.
@@ -341,12 +341,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void RefuseStoredValue(platform::Variant value, platform::Variant unit,
                            const framework::HartUnits* units);
     // The element took a value the user imported, or one a read stored into the data set: the
-    // state ends.
+    // state ends. Until its first change notice ends (EndTypedValue, by the change dispatch),
     void TakeGivenValue();
-    // The same for a value the user typed, whose change is handled between the two calls:
-    // while it is, TakesFirstGivenValue tells that the value ended a load's refusal or a
-    // copy's state, so that nothing derived from the stand-in (the numbers held in a user
-    // unit defined by a refused factor) is carried over to it.
+    // TakesFirstGivenValue tells that the value ended a load's refusal or a copy's state, so
+    // nothing derived from the stand-in (the numbers held in a user unit defined by a refused
+    // factor) is carried over to it, however the value was given. BeginTypedValue is
+    // TakeGivenValue for a value the user typed.
     void BeginTypedValue();
     void EndTypedValue();
     bool TakesFirstGivenValue() const;
@@ -412,7 +412,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NameList CoupledElements;
         NameList OptionalDependents;
         std::optional<NoValidValue> NoValid;
-        // Set while the change of a first given value is handled (BeginFirstGivenValue).
+        // Set while the change of a first given value is handled (TakeGivenValue).
         bool FirstGivenValue = false;
         // A given value ended the state; the data model has not weighed it yet.
         bool EndedUnweighed = false;

@@ -1,7 +1,8 @@
 // clsDataElement: the project's hold on the value. One state tells that the project holds no
-// valid value here, whatever brought it: a stored value the load refused, an input error, or a
-// copy of such a value. The write requests read it (BuildTransactionRequest); only a value
-// given by the user or read from the device ends the load's refusal and a copy's state.
+// valid value here, whatever brought it: a stored value the load refused, an input error, the
+// needed mark, or a copy of such a value. The write requests read it (BuildTransactionRequest);
+// only a value given by the user or read from the device ends the load's refusal, the needed
+// mark and a copy's state.
 
 #include <utility>
 
@@ -12,7 +13,7 @@
 namespace datamodel {
 
 bool clsDataElement::HoldsNoValidValue() const {
-    return (m_Extra && m_Extra->NoValid) || (StatusFlags() & sfInputErrorMask) != 0;
+    return (m_Extra && m_Extra->NoValid) || (StatusFlags() & (sfInputErrorMask | sfNeeded)) != 0;
 }
 
 std::string clsDataElement::ValueToSet() const {
@@ -53,16 +54,18 @@ void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
 }
 
 void clsDataElement::TakeGivenValue() {
-    if (!m_Extra || !m_Extra->NoValid) return;
+    ClearStatusFlag(sfNeeded);
+    if (!m_Extra) return;
+    // Until the element's first change handling is over, whatever was derived from the value
+    // that stood in (the numbers held in a user unit it defined) is not carried over.
+    m_Extra->FirstGivenValue = m_Extra->NoValid.has_value();
+    // Ending the state changes what the project file holds, whatever the value.
+    if (m_Extra->NoValid) m_Extra->EndedUnweighed = true;
     m_Extra->NoValid.reset();
-    m_Extra->EndedUnweighed = true;
 }
 
 void clsDataElement::BeginTypedValue() {
-    if (!m_Extra || !m_Extra->NoValid) return;
-    m_Extra->NoValid.reset();
-    m_Extra->FirstGivenValue = true;
-    m_Extra->EndedUnweighed = true;
+    TakeGivenValue();
 }
 
 bool clsDataElement::TakeEndedNoValidValue() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
@@ -38,6 +39,11 @@ class IDeviceRules {
     // characters and characters 8 to 10 compatible) or the user accepts the misfit. Called at
     // the end of the order-code read before a download.
     virtual bool CheckCNumbersFit(framework::DTMContext& DTMContext) = 0;
+    // The path of the factor element that defines the user unit UnitCode, "" for a code that
+    // is no user unit. A write request is not built while a value it converts through that
+    // unit relies on a factor the project holds no valid value for (BuildTransactionRequest).
+    // Rules without user units know none.
+    virtual std::string UserUnitFactor(int32_t /*UnitCode*/) const { return {}; }
 };
 
 // The rules of a model without rules library: no rule changes anything, and every data set

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "dtm/dtm_state.h"
 #include "dtm/trace.h"
@@ -368,9 +369,34 @@ void BuildElementRequest(DTMContext& context, HartTransaction& CommObj, clsDataE
 
 namespace {
 
+// The elements a value is encoded through besides itself: the unit element a number of the
+// converter's own command is converted with (ToBaseUnit) where it names another unit than the
+// one the number is held in (a unit standing in for a refused one converts no dependent), and
+// the factor that defines the user unit it names.
+std::vector<DataElementRef> EncodedThrough(const DTMContext& context, const clsDataElement& value) {
+    std::vector<DataElementRef> through;
+    const DataValueType type = CodingTypeOf(value);
+    if (value.HARTParamWriteCommand != kCmdReadWriteObject || value.nInitUnit == 0 ||
+        (type != dvtFloat && type != dvtDouble)) {
+        return through;
+    }
+    DataElementRef unit = UnitElementOf(context, value.Name);
+    if (!unit) return through;
+    const int32_t code = platform::CLng(unit->TransientValue);
+    const std::string factor = DeviceRulesOf(context).UserUnitFactor(code);
+    if (code != value.nUnit) through.push_back(std::move(unit));
+    if (!factor.empty()) {
+        if (DataElementRef defining = AsDataElement(context.Parameters()->Find(factor))) {
+            through.push_back(std::move(defining));
+        }
+    }
+    return through;
+}
+
 // The gate of every write: a request that would carry a value the project holds no valid value
-// for (HoldsNoValidValue) is not built, whichever writer asks for it. The error names the
-// record, or the element outside records, and the values to set.
+// for (HoldsNoValidValue), or encode one through a unit or user-unit factor in that state, is
+// not built, whichever writer asks for it. The error names the record, or the element outside
+// records, and the values to set.
 void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int32_t command) {
     std::vector<clsDataElement*> carried;
     if (!EndsWith(element.Name, "/")) {
@@ -385,13 +411,17 @@ void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int
         }
     }
     std::vector<std::string> toSet;
-    for (clsDataElement* value : carried) {
-        if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0) continue;
-        if (!value->HoldsNoValidValue()) continue;
-        std::string path = value->ValueToSet();
+    const auto name = [&toSet](const clsDataElement& held) {
+        if (!held.HoldsNoValidValue()) return;
+        std::string path = held.ValueToSet();
         if (std::find(toSet.begin(), toSet.end(), path) == toSet.end()) {
             toSet.push_back(std::move(path));
         }
+    };
+    for (clsDataElement* value : carried) {
+        if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0) continue;
+        name(*value);
+        for (const DataElementRef& through : EncodedThrough(context, *value)) name(*through);
     }
     if (toSet.empty()) return;
     std::string text = element.Name + ": set ";

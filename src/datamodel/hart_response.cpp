@@ -33,8 +33,9 @@ namespace {
 
 constexpr int32_t kCodeBusy = 32;
 constexpr int32_t kCodeNotImplemented = 64;
-// Every answer clears the command-error class and the needed bit.
-constexpr StatusFlagValue kAnswerClearMask = static_cast<StatusFlagValue>(0xFF0FFFF7u);
+// Every answer clears the command-error class. The needed mark ends only with a value read into
+// the data set (clsDataElement::TakeGivenValue), not with a read that is only shown.
+constexpr StatusFlagValue kAnswerClearMask = static_cast<StatusFlagValue>(0xFF0FFFFFu);
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;

@@ -607,10 +607,6 @@ void clsParamLink::TakeValue(const DataElementRef& element, const Variant& Value
         element->StoreValue(&context, Value);
         // A typed value is the user's: the project holds a valid value here from now on.
         element->BeginTypedValue();
-        const struct Settle {
-            clsDataElement& element;
-            ~Settle() { element.EndTypedValue(); }
-        } settle{*element};
         ApplyDataChangeRules(element, context, 0);
         if (!m_DataElement) return;  // terminated meanwhile
         Announce(element);
@@ -740,7 +736,8 @@ void clsParamLink::m_ParamCtl_ObjectEvent(const std::string& EventName,
         HandleParameterChange();
     } else if (EventName == "StartEdit") {
         m_bEditing = !m_ParamCtl->Locked();
-        ReevaluateStatusFlags(sfNeeded);
+        // An edit begun frees nothing: the needed mark ends with the value the edit gives.
+        ReevaluateStatusFlags(0);
     } else if (EventName == "EndEdit") {
         m_bEditing = false;
         if (platform::CBool(param(0)) && m_ParamCtl->ControlType() != pctButton) {

@@ -41,7 +41,8 @@ namespace datamodel {
 
 // Element names and texts the link relies on.
 inline constexpr const char* kPostEditErrorText = "Internal Error at PostEditParameter";
-inline constexpr StatusFlagValue kChangeFlagsMask = 0xFF0008;  // needed, comm. and cmd. errors
+// The communication and command errors. The needed mark stays: only a value given ends it.
+inline constexpr StatusFlagValue kChangeFlagsMask = 0xFF0000;
 inline constexpr int32_t kDescriptionToolTipLength = 70;
 
 class clsParamLink final : public framework::IPrivateParamLink,

@@ -2,6 +2,7 @@
 
 #include "rules/cnumber_fit_check.h"
 #include "rules/hardware_value_lists.h"
+#include "rules/unit_rules.h"
 
 namespace rules {
 
@@ -27,6 +28,10 @@ void DeviceRules::SelectHardwareValueLists(framework::DTMContext& DTMContext) {
 
 bool DeviceRules::CheckCNumbersFit(framework::DTMContext& DTMContext) {
     return rules::CheckCNumbersFit(DTMContext);
+}
+
+std::string DeviceRules::UserUnitFactor(int32_t UnitCode) const {
+    return std::string(UserUnitFactorElement(UnitCode));
 }
 
 }  // namespace rules

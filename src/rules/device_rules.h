@@ -55,6 +55,8 @@ class DeviceRules final : public datamodel::IDeviceRules {
     void SelectHardwareValueLists(framework::DTMContext& DTMContext) override;
     // The order-code fit check before a download (cnumber_fit_check.h).
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override;
+    // The factor element of the user unit (unit_rules.h).
+    std::string UserUnitFactor(int32_t UnitCode) const override;
 
   private:
     RuleTables m_Tables;

@@ -212,8 +212,9 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
         return;
     }
     const std::string text = UnitText(call.Params, unit);
-    // A factor given in place of a refused one defines the unit the values held in it were
-    // stored in: they stand as they were written, nothing is carried over.
+    // A factor given (typed, read or imported) in place of one the project held no valid value
+    // for defines the unit the values held in it were stored in: they stand as they were
+    // written, nothing is carried over.
     const bool firstFactor = ElementAt(call.Params, unit.FactorElement)->TakesFirstGivenValue();
     switch (ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text)) {
         case DefinitionChange::kNone:
@@ -242,6 +243,13 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
 }
 
 }  // namespace
+
+std::string_view UserUnitFactorElement(int32_t code) {
+    for (const UserUnit& unit : kUserUnits) {
+        if (unit.Code == code) return unit.FactorElement;
+    }
+    return {};
+}
 
 void RegisterUnitRules(RuleTables& Tables) {
     for (const UserUnit& unit : kUserUnits) {

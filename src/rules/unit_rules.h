@@ -12,6 +12,9 @@
 // factor arrives. A redefinition that would not change the unit converts nothing, so repeated
 // passes over the data set leave the values as they are.
 
+#include <cstdint>
+#include <string_view>
+
 #include "rules/rule_table.h"
 
 namespace rules {
@@ -19,5 +22,8 @@ namespace rules {
 // Part-1 rules of the five unit elements ("p42206_32_einheitxvolumendurchfluss", ...) and of
 // their factor and text elements.
 void RegisterUnitRules(RuleTables& Tables);
+
+// The factor element of the user unit code, "" for a code that is no user unit.
+std::string_view UserUnitFactorElement(int32_t code);
 
 }  // namespace rules

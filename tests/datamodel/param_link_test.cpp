@@ -673,15 +673,25 @@ TEST_F(ParamLinkTest, ValidationCommitsWithoutEndingTheEdit) {
     EXPECT_TRUE(platform::VariantsEqual(element->TransientValue, Variant(3.0F)));
 }
 
-TEST_F(ParamLinkTest, StartEditClearsTheNeededFlagAtOnce) {
+// The needed flag keeps a write from sending the value: an edit begun, or ended without a value,
+// leaves it; the value an edit gives ends it.
+TEST_F(ParamLinkTest, OnlyAValueGivenEndsTheNeededFlag) {
     auto element = Element("Flow");
     element->SetStatusFlag(datamodel::sfNeeded);
     auto row = Page->AddRow("Flow");
     Page->Bind();
     EXPECT_EQ(row->StatusIcon(), Icon("Needed"));
     row->StartEdit();
+    EXPECT_NE(element->StatusFlags() & datamodel::sfNeeded, 0);
+    EXPECT_EQ(row->StatusIcon(), Icon("Needed"));
+    row->Type(Variant("4"));
+    row->EndEdit(false);
+    EXPECT_NE(element->StatusFlags() & datamodel::sfNeeded, 0);
+    row->StartEdit();
+    row->Type(Variant("4"));
+    row->EndEdit(true);
+    EXPECT_TRUE(platform::VariantsEqual(element->TransientValue, Variant(4.0F)));
     EXPECT_EQ(element->StatusFlags() & datamodel::sfNeeded, 0);
-    EXPECT_EQ(row->StatusIcon(), Icon("Initial"));
 }
 
 TEST_F(ParamLinkTest, CheckBoxListAndBitListTakeTheirValues) {

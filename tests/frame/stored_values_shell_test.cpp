@@ -75,6 +75,58 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
 
     device::SimulatedDevice& Device() { return session_->Converter()->Device; }
 
+    // One row of the gate's tables: a project prepared in a session of its own, entries of its
+    // file spoilt, and a script that goes on in the same session (the simulated converter
+    // keeps its values).
+    struct GateCase {
+        const char* name;
+        std::string prepare;  // in a new project folder, ends with the instance closed
+        std::vector<Entry> entries;
+        std::function<void(device::SimulatedDevice&)> converter;  // after the file is spoilt
+        std::string script;                                       // goes on in the session
+        std::vector<std::string> out;
+        std::vector<std::string> notOut;
+        std::vector<device::ObjectKey> kept;  // the converter's first values the script keeps
+    };
+
+    void ExpectGateCases(const std::vector<GateCase>& cases) {
+        int project = 0;
+        for (const GateCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Start("gate-" + std::to_string(++project));
+            ASSERT_TRUE(Script(c.prepare)) << out_.str() << err_.str();
+            const std::filesystem::path file = std::filesystem::path(options_.Project) / kBagFile;
+            saved_ = ReadFile(file);
+            std::string xml = saved_;
+            for (const Entry& entry : c.entries) {
+                const std::regex property(
+                    "<Property name=\"" +
+                    std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
+                    "\" type=\"[0-9]+\">[^<]*</Property>");
+                ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
+                xml = std::regex_replace(xml, property,
+                                         "<Property name=\"" + entry.key + "\" type=\"" +
+                                             std::to_string(entry.type) + "\">" + entry.text +
+                                             "</Property>");
+            }
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
+            if (c.converter) c.converter(session_->EnsureConverter().Device);
+            std::vector<platform::Variant> before;
+            for (const device::ObjectKey& key : c.kept) {
+                before.push_back(session_->EnsureConverter().Device.Value(key));
+            }
+            Script(c.script);
+            const std::string out = out_.str();
+            SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+            demo::testing::ExpectStreams(out, err_.str(), c.out, c.notOut, {});
+            for (size_t i = 0; i < c.kept.size(); ++i) {
+                EXPECT_EQ(platform::CStr(Device().Value(c.kept[i])), platform::CStr(before[i]))
+                    << c.kept[i].Object;
+            }
+        }
+        session_.reset();
+    }
+
     std::string saved_;
 };
 
@@ -603,16 +655,7 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
     const std::string nonHartFullCurrent =
         "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom";
     const std::string refusal = "nothing was sent:";
-    const struct {
-        const char* name;
-        std::string prepare;  // in a new project folder, ends with the instance closed
-        std::vector<Entry> entries;
-        std::function<void(device::SimulatedDevice&)> converter;  // after the file is spoilt
-        std::string script;                                       // goes on in the session
-        std::vector<std::string> out;
-        std::vector<std::string> notOut;
-        std::vector<device::ObjectKey> kept;  // the converter's first values the script keeps
-    } cases[] = {
+    ExpectGateCases({
         {"(a) a page write frees no default that stands in",
          "new\nupload\nclose\n",
          {{counterSetValue, 8, "abc"}},
@@ -711,42 +754,140 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          {refusal},
          {"has ended"},
          {{53208, 33}}},
-    };
-    int project = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Start("gate-" + std::to_string(++project));
-        ASSERT_TRUE(Script(c.prepare)) << out_.str() << err_.str();
-        const std::filesystem::path file = std::filesystem::path(options_.Project) / kBagFile;
-        saved_ = ReadFile(file);
-        std::string xml = saved_;
-        for (const Entry& entry : c.entries) {
-            const std::regex property(
-                "<Property name=\"" +
-                std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
-                "\" type=\"[0-9]+\">[^<]*</Property>");
-            ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
-            xml = std::regex_replace(xml, property,
-                                     "<Property name=\"" + entry.key + "\" type=\"" +
-                                         std::to_string(entry.type) + "\">" + entry.text +
-                                         "</Property>");
-        }
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
-        if (c.converter) c.converter(session_->EnsureConverter().Device);
-        std::vector<platform::Variant> before;
-        for (const device::ObjectKey& key : c.kept) {
-            before.push_back(session_->EnsureConverter().Device.Value(key));
-        }
-        Script(c.script);
-        const std::string out = out_.str();
-        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
-        demo::testing::ExpectStreams(out, err_.str(), c.out, c.notOut, {});
-        for (size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(platform::CStr(Device().Value(c.kept[i])), platform::CStr(before[i]))
-                << c.kept[i].Object;
-        }
-    }
-    session_.reset();
+    });
+}
+
+// A record the project marks as needed (&H8 in its entry's flags) is a value the project holds
+// no valid value for: every writer refuses it and names it, a refused input or a read that is
+// only shown frees nothing, and `set`, a value typed in the row and a page read free it.
+TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven) {
+    const std::string rate =
+        "p38843_32_pulsausgang_d_max__pulsrate/p38843_32_pulsausgang_d_max__pulsrate";
+    const std::string massUnit = kMassUnit;
+    // Valid, in use and needed.
+    const std::vector<Entry> needed = {{rate + ".Flags", 3, "83886088"}, {rate, 4, "150"}};
+    const std::string page = "open\nconnect\nnode \"Pulse output D\"\n";
+    const std::string refusal = "nothing was sent:";
+    const std::string named = "\\| p38843_32_pulsausgang_d_max__pulsrate/: set " + rate + "\n";
+    const std::string written = "page written to the converter";
+    ExpectGateCases({
+        {"a page write",
+         "new\nupload\nsave\nclose\n",
+         needed,
+         nullptr,
+         page + "write\nshow " + rate + "\n",
+         {refusal, named, "state                  needed\n"},
+         {written},
+         {{38843, 33}}},
+        {"a download",
+         "new\nupload\nsave\nclose\n",
+         needed,
+         nullptr,
+         "open\ndownload\n",
+         {refusal, named},
+         {"download finished"},
+         {{38843, 33}}},
+        {"a method that copies the value",
+         "new\nclose\n",
+         {{massUnit + ".Flags", 3, "83886088"}},
+         nullptr,
+         "open\nconnect\nnav\nnode \"HART units\"\npress next\n",
+         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n"},
+         {"have been written"},
+         {{14178, 33}}},
+        {"an input `set` refuses",
+         "new\nupload\nsave\nclose\n",
+         needed,
+         nullptr,
+         "open\nset " + rate + " abc\nconnect\nnode \"Pulse output D\"\nwrite\n",
+         {refusal, named},
+         {written},
+         {{38843, 33}}},
+        {"`set`",
+         "new\nupload\nsave\nclose\n",
+         needed,
+         nullptr,
+         "open\nset " + rate + " 120\nconnect\nnode \"Pulse output D\"\nwrite\nshow " + rate + "\n",
+         {written, "device value           120 Hz\n", "state                  ok\n"},
+         {refusal},
+         {}},
+        {"a value typed in the row",
+         "new\nupload\nsave\nclose\n",
+         needed,
+         nullptr,
+         page + "enter \"Pulse output D maximum pulse rate\" 120\nwrite\nshow " + rate + "\n",
+         {written, "device value           120 Hz\n"},
+         {refusal},
+         {}},
+        {"a page read",
+         "new\nupload\nsave\nclose\n",
+         needed,
+         nullptr,
+         page + "read\nwrite\nshow " + rate + "\n",
+         {written, "value                  100 Hz\n", "state                  ok\n"},
+         {refusal},
+         {{38843, 33}}},
+    });
+}
+
+// A number converted through a unit or a user-unit factor the project holds no valid value for
+// would reach the converter in another unit: every writer refuses it and names the unit or
+// factor, and a factor given back, however, leaves the numbers held in its unit as they were
+// written.
+TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithoutAValidValue) {
+    const std::string tempUnit = "p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur";
+    const std::string volumeUnit =
+        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+    const std::string factor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    const std::string massUnit = kMassUnit;
+    const std::string rangeD =
+        "s42425_32_messbereich_d_volumendurchfluss/p42224_32_100xxwert_volumendurchfluss_d";
+    const std::string refusal = "nothing was sent:";
+    const std::string written = "page written to the converter";
+    ExpectGateCases({
+        {"(a) a temperature in a refused unit",
+         "new\nset " + tempUnit +
+             " degF\nset s53378_32_f_sys_cntr_temp_max_s520/p53497_32_f_sys_cntr_temp_max 194\n"
+             "close\n",
+         {{tempUnit, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nnode \"Process control\"\nwrite\n",
+         {refusal, "\\| s53378_32_f_sys_cntr_temp_max_s520/: set " + tempUnit + "\n"},
+         {written},
+         {{53378, 33}}},
+        {"(b) a volume flow in a user unit whose factor was refused",
+         "new\nset " + volumeUnit + " 245\nset " + factor +
+             " 100\nset p42300_32_display_1_v_objektnummer/p42300_32_display_1_v_objektnummer "
+             "\"Volume flow\"\nset "
+             "s43111_32_messbereich_disp1_volumendurchfl/p43102_32_100xxwert_volumendurchfl__disp1"
+             " 15\nclose\n",
+         {{factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nnode \"Measuring page 1\"\nwrite\n",
+         {refusal, "\\| s43111_32_messbereich_disp1_volumendurchfl/: set " + factor + "\n"},
+         {written},
+         {{43111, 33}}},
+        {"(c) a mass flow whose record keeps a copy of the refused unit",
+         "new\nset " + massUnit + " t/h\nset " + std::string(kRangePath) + " 360\nclose\n",
+         {{massUnit, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nnode \"Current output A\"\nwrite\n",
+         {refusal, "\\| s42410_32_messbereich_a_massedurchfluss/: set " + massUnit + "\n"},
+         {written},
+         {{42410, 33}}},
+        {"(d) a refused factor given back by a page read",
+         "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD +
+             " 15\ndownload\nclose\n",
+         {{factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nnode Units\nread\nshow " + rangeD + "\ndownload\nupload\nshow " + rangeD +
+             "\n",
+         {"value                  15 hl/s\n", "download finished",
+          "device value           15 hl/s\n"},
+         {"150 hl/s", refusal},
+         {}},
+    });
 }
 
 }  // namespace
