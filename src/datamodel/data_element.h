@@ -339,6 +339,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // The element took a value the user imported, or one a read stored into the data set: the
     // state ends.
     void TakeGivenValue();
+    // The element took a value a method or page gives of its own to write it (a test current):
+    // the state ends, and so does an input error the value does not earn.
+    void TakeOwnValue(const framework::DTMContext& context);
     // The same for a value the user typed, whose change is handled between the two calls:
     // while it is, TakesFirstGivenValue tells that the value ended a load's refusal or a
     // copy's state, so that nothing derived from the stand-in (the numbers held in a user

@@ -45,6 +45,11 @@ void clsDataElement::TakeGivenValue() {
     if (m_Extra) m_Extra->NoValid.reset();
 }
 
+void clsDataElement::TakeOwnValue(const framework::DTMContext& context) {
+    TakeGivenValue();
+    DropUnearnedInputError(context);
+}
+
 void clsDataElement::BeginTypedValue() {
     if (!m_Extra || !m_Extra->NoValid) return;
     m_Extra->NoValid.reset();
