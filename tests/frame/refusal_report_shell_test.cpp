@@ -57,8 +57,6 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
         "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
     const std::string massUnit =
         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
-    const std::string pulseUnit =
-        "p42192_32_einheit_volumen_pro_puls/p42192_32_einheit_volumen_pro_puls";
     const std::string pulseUnitCopy =
         "s42455_32_puls_a_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
     const std::string lineError = "An error occurred|does not answer";
@@ -103,7 +101,7 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          {{zeroOffset, 8, "abc"}},
          "open\nconnect\nset ServicePassword 5190\nnav\nnode \"Zero-point calibration\"\n"
          "enter Zero_Calib_Mode 3\npress next\npress next\n",
-         {"\\| s53200_32_zero_calib_value/: read " + zeroOffset +
+         {"\\| s53200_32_zero_calib_value_t/: read " + zeroOffset +
           " from the converter \\(upload, or read its page\\)\n"},
          {": set " + zeroOffset, lineError},
          {{53200, 33}}},
@@ -115,14 +113,14 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          {"\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n"},
          {lineError},
          {{14178, 33}}},
-        {"a record's copy of a unit is named by the row the page shows",
+        {"a record's copy of a unit takes the value and state of the row it copies",
          "QH520114CC",
          "new\nupload\nclose\n",
          {{pulseUnitCopy, 8, "abc"}},
-         "open\nconnect\nnode \"Pulse output A\"\nwrite\n",
-         {"\\| s42455_32_puls_a_pulswertigkeit_volumen/: set " + pulseUnit + "\n"},
-         {"page written to the converter", lineError},
-         {{42455, 33}}},
+         "open\nconnect\nnode \"Pulse output A\"\nwrite\nshow " + pulseUnitCopy + "\n",
+         {"page written to the converter", "state                  ok\n"},
+         {"nothing was sent", lineError},
+         {}},
     };
     int project = 0;
     for (const auto& c : cases) {
