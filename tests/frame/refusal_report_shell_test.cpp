@@ -136,9 +136,11 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
         SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
         demo::testing::ExpectStreams(out, err_.str(), c.out, c.notOut, {});
         // One message for each refusal, however often the method or page would write.
-        const auto boxes = std::distance(
-            std::sregex_iterator(out.begin(), out.end(), std::regex("nothing was sent:")),
-            std::sregex_iterator());
+        int boxes = 0;
+        for (size_t at = out.find("nothing was sent:"); at != std::string::npos;
+             at = out.find("nothing was sent:", at + 1)) {
+            ++boxes;
+        }
         EXPECT_LE(boxes, 1);
         for (size_t i = 0; i < c.kept.size(); ++i) {
             EXPECT_EQ(platform::CStr(Device().Value(c.kept[i])), platform::CStr(before[i]))
