@@ -17,6 +17,7 @@
 #include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
 #include "framework/ctl_read_write.h"
+#include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "framework/online_process_manager.h"
@@ -181,6 +182,10 @@ bool Transfer(Session& s, bool write) {
         error = result->IsEmpty() ? 0 : platform::CLng(*result);
     } catch (const platform::VbError&) {
         error = -1;
+    }
+    if (framework::NothingSent(*result)) {
+        return s.Error(fmt::format(
+            "the page's {} failed: nothing was sent (the message names the values to set)", what));
     }
     if (error != 0) return s.Error(fmt::format("the page's {} failed (0x{:X})", what, error));
     s.Out() << fmt::format("  page {} the converter\n", write ? "written to" : "read from");

@@ -342,11 +342,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
                            const framework::HartUnits* units);
     // The element took a value the user imported, or one a read stored into the data set: the
     // state ends. Until its first change notice ends (EndTypedValue, by the change dispatch),
-    void TakeGivenValue();
     // TakesFirstGivenValue tells that the value ended a load's refusal or a copy's state, so
     // nothing derived from the stand-in (the numbers held in a user unit defined by a refused
     // factor) is carried over to it, however the value was given. BeginTypedValue is
     // TakeGivenValue for a value the user typed.
+    void TakeGivenValue();
+    // The element took a value a method or page gives of its own to write it (a test current):
+    // the state ends, and so does an input error the value does not earn.
+    void TakeOwnValue(const framework::DTMContext& context);
     void BeginTypedValue();
     void EndTypedValue();
     bool TakesFirstGivenValue() const;

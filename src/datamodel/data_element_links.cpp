@@ -140,7 +140,13 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
             copy->IPrivateDataElement_SetTransientValue(TransientValue);
             copy->IPrivateDataElement_SetDeviceValue(DeviceValue);
             copy->IPrivateDataElement_SetPersistentValue(PersistentValue);
-            if (const DataElementRef twin = AsDataElement(copy)) twin->TakeUnitOfCopiedValue(*this);
+            if (const DataElementRef twin = AsDataElement(copy)) {
+                twin->TakeUnitOfCopiedValue(*this);
+                // The copy holds this value now, not what the project stored for it: it ends
+                // its own refusal and holds this value's state.
+                twin->TakeGivenValue();
+                twin->CarryValueStateOf(*this);
+            }
             // The copy keeps its own validity, optionality and use (protected bits).
             copy->IPrivateDataElement_SetStatusFlags(StatusFlags());
             parameters->DataChanged(copy, "");

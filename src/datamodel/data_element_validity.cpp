@@ -64,6 +64,11 @@ void clsDataElement::TakeGivenValue() {
     m_Extra->NoValid.reset();
 }
 
+void clsDataElement::TakeOwnValue(const framework::DTMContext& context) {
+    TakeGivenValue();
+    DropUnearnedInputError(context);
+}
+
 void clsDataElement::BeginTypedValue() {
     TakeGivenValue();
 }

@@ -393,6 +393,55 @@ std::vector<DataElementRef> EncodedThrough(const DTMContext& context, const clsD
     return through;
 }
 
+// The element whose value a coupled copy takes (the one its row shows), or nullptr.
+DataElementRef CouplingSource(const framework::Parameters& parameters, const std::string& path) {
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        const DataElementRef candidate = AsDataElement(item);
+        if (!candidate || !candidate->IsCoupled()) continue;
+        for (const std::string& copy : candidate->CoupledParameters()) {
+            if (platform::SameText(copy, path)) return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// The line of a refused request: what frees each value it names. A value the user gives with
+// `set` or in its row is named by the path `set` takes; a coupled copy by the value it copies,
+// whose row the page shows; a value read from the converter and never written by a page by
+// the reads that give it.
+std::string RefusalLine(const DTMContext& context, const std::string& request,
+                        const std::vector<std::string>& paths) {
+    std::vector<std::string> toSet;
+    std::vector<std::string> toRead;
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    for (const std::string& path : paths) {
+        std::string named = path;
+        bool readOnly = false;
+        if (parameters) {
+            DataElementRef value = AsDataElement(parameters->Find(path));
+            if (value) {
+                if (const DataElementRef source = CouplingSource(*parameters, path)) {
+                    value = source;
+                    named = source->Name;
+                }
+                readOnly = value->IsDeviceReadOnly(*parameters);
+            }
+        }
+        std::vector<std::string>& list = readOnly ? toRead : toSet;
+        if (std::find(list.begin(), list.end(), named) == list.end()) {
+            list.push_back(std::move(named));
+        }
+    }
+    std::string text = request + ": ";
+    if (!toSet.empty()) text += "set " + platform::Join(toSet, ", ");
+    if (!toRead.empty()) {
+        if (!toSet.empty()) text += "; ";
+        text += "read " + platform::Join(toRead, ", ") +
+                " from the converter (upload, or read its page)";
+    }
+    return text;
+}
+
 // The gate of every write: a request that would carry a value the project holds no valid value
 // for (HoldsNoValidValue), or encode one through a unit or user-unit factor in that state, is
 // not built, whichever writer asks for it. The error names the record, or the element outside
@@ -424,9 +473,8 @@ void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int
         for (const DataElementRef& through : EncodedThrough(context, *value)) name(*through);
     }
     if (toSet.empty()) return;
-    std::string text = element.Name + ": set ";
-    for (size_t i = 0; i < toSet.size(); ++i) text += (i == 0 ? "" : ", ") + toSet[i];
-    throw framework::NoValidValueError(platform::vbErrInvalidCall, text, "DataModel");
+    throw framework::NoValidValueError(platform::vbErrInvalidCall,
+                                       RefusalLine(context, element.Name, toSet), "DataModel");
 }
 
 }  // namespace

@@ -392,7 +392,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         }
         if (lines.empty()) return false;
         Current->Refusal = NoValidValuesMessage(lines);
-        Current->ExtraData = ceCodingError << 16;
+        Current->ExtraData = kNothingSent;
         Finish();
         return true;
     }
@@ -407,6 +407,14 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         Finish();
     }
 };
+
+bool NothingSent(const platform::Variant& ExtraData) {
+    try {
+        return ExtraData.IsNumericType() && platform::CLng(ExtraData) == kNothingSent;
+    } catch (const platform::VbError&) {
+        return false;
+    }
+}
 
 DataExchangeRequest::DataExchangeRequest() : m_Impl(std::make_shared<Impl>()) {}
 

@@ -23,9 +23,9 @@
 //   calibration, False,False for repeated writes and polls.
 // - A write the data model refuses to build for a value the project holds no valid value for
 //   (NoValidValueError) is no coding error: every write request is built before the first
-//   goes out, and when one is refused nothing is sent; the run ends failed (ExtraData
-//   ceCodingError in the communication-error field, no element marked) and its end reports
-//   NoValidValuesMessage with each refused request's line through the context's ErrorMessage.
+//   goes out, and when one is refused nothing is sent; the run ends failed with ExtraData
+//   kNothingSent (no element marked) and its end reports NoValidValuesMessage with each
+//   refused request's line through the context's ErrorMessage, the one message of it.
 // - Per transaction: the data model builds the request (an element without a command for that
 //   direction is skipped), the communication manager sends it, the model reads the answer
 //   with Parameters.DeviceUpdate True, and a busy answer that the model repeats
@@ -78,6 +78,13 @@ enum DataExchangeStatus : int32_t {
     desNoCallback = 5,       // Execute without a callback
     desNoDataModel = 6,      // the context has no data model
 };
+
+// The ExtraData of a run the data model refused to build before anything was sent. It lies
+// outside the element's error fields: no reader takes it for a lost answer (the converter may
+// have carried it out) or for the converter's refusal, and its end has already named the
+// values to set, so a caller adds no message about the line.
+inline constexpr int32_t kNothingSent = 0x10000000;
+bool NothingSent(const platform::Variant& ExtraData);
 
 class DataExchangeRequest : public virtual platform::Object {
   public:

@@ -237,6 +237,31 @@ TEST_F(DataExchangeRequestTest, AStoredAnswerWhoseRulesFailIsNoFailedTransfer) {
     EXPECT_EQ(s.Context->ErrorMessages().size(), 1u);
 }
 
+// A write the model refuses for a value the project holds no valid value for: nothing of the
+// run goes out, its one message names the refusal, and its end is told apart from a failure on
+// the line (no communication error, no command-error class).
+TEST_F(DataExchangeRequestTest, ARefusedWriteSendsNothingAndEndsAsNothingSent) {
+    s.Connect();
+    auto first = s.Add("FIRST");
+    auto refused = s.Add("REFUSED");
+    s.Model->Refused.insert("REFUSED");
+    request->AddRequest(first, true);
+    request->AddRequest(refused, true);
+    const size_t sent = s.Channel->Requests.size();
+    ASSERT_EQ(Execute(), desOk);
+    s.Loop.DoEvents();
+    EXPECT_EQ(s.Channel->Requests.size(), sent);
+    EXPECT_EQ(s.Log->back(), "finished:" + std::to_string(kNothingSent));
+    EXPECT_TRUE(NothingSent(platform::Variant(kNothingSent)));
+    EXPECT_EQ(kNothingSent & 0xFF0000, 0);
+    EXPECT_EQ(first->IPrivateDataElement_StatusFlags() & 0xFF0000, 0);
+    ASSERT_EQ(s.Context->ErrorMessages().size(), 1u);
+    EXPECT_NE(s.Context->ErrorMessages()[0].find("REFUSED: set REFUSED"), std::string::npos);
+    for (const int32_t other : {0, ceCodingError << 16, ceNoAnswer << 16}) {
+        EXPECT_FALSE(NothingSent(platform::Variant(other))) << other;
+    }
+}
+
 // Any code the channel reports is a failure, also one whose low four bits are 0: the element
 // shows it, the exchange ends there and reports it.
 TEST_F(DataExchangeRequestTest, EveryChannelErrorCodeFailsTheExchange) {

@@ -20,6 +20,7 @@
 #include "framework/fdt_hart_documents.h"
 #include "framework/hart_transaction.h"
 #include "framework/i_private_process.h"
+#include "framework/no_valid_value_error.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
@@ -207,6 +208,7 @@ class FakeHartModel : public FakeModel {
     std::map<std::string, int> Commands;
     std::set<std::string> NoCommand;
     std::set<std::string> Uncodable;
+    std::set<std::string> Refused;  // writes refused for a value the project does not hold
     int MaxBusyRepeats = 6;
     std::function<void(const DataElementPtr&)> OnRead;  // runs first in each read
 
@@ -217,6 +219,9 @@ class FakeHartModel : public FakeModel {
         if (NoCommand.count(name) != 0) return false;
         if (write && Uncodable.count(name) != 0) {
             platform::RaiseError(platform::vbErrOverflow, name + " cannot be coded");
+        }
+        if (write && Refused.count(name) != 0) {
+            throw NoValidValueError(platform::vbErrInvalidCall, name + ": set " + name, "model");
         }
         const auto it = Commands.find(name);
         t.CommandNumber = it == Commands.end() ? 3 : it->second;

@@ -149,9 +149,10 @@ TEST_F(SimulationTest, EveryKindWritesItsTestRecordAndPulseRowsStopAfterOneWrite
 }
 
 // A row whose typed value was refused (the element keeps its earlier value) or whose value is
-// none of its list's choices (a project brought it) carries an input error: a start from it
-// writes nothing and leaves the row ready, where it sent a value the row did not show. Once the
-// row holds a value it takes, the start writes.
+// none of its list's choices (a project brought it) carries an input error: the write's gate
+// refuses a start from it, whose one message names the simulation value, sends nothing and
+// leaves the row ready, where it sent a value the row did not show. Once the row holds a value
+// it takes, the start writes.
 TEST_F(SimulationTest, AStartFromARowWithAnInputErrorWritesNothing) {
     struct Case {
         const char* Name;
@@ -216,13 +217,18 @@ TEST_F(SimulationTest, AStartFromARowWithAnInputErrorWritesNothing) {
                       datamodel::sfInputErrorMask,
                   0);
         const size_t writes = RequestsFor(c.Record);
+        const size_t boxes = MessageTexts().size();
         ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));
+        Pass(3000);
         EXPECT_EQ(page->RunningRow(), -1);
         EXPECT_TRUE(StartShown(*page, c.Row));
         EXPECT_TRUE(page->Item("CmdStartSimulation", c.Row)->Enabled());
         EXPECT_FALSE(StopShown(*page, c.Row));
-        Pass(3000);
         EXPECT_EQ(RequestsFor(c.Record), writes);
+        const std::vector<std::string> shown = MessageTexts();
+        ASSERT_EQ(shown.size(), boxes + 1);
+        EXPECT_NE(shown.back().find(std::string(": set ") + c.Element), std::string::npos)
+            << shown.back();
 
         ASSERT_TRUE(type(c.Typed ? Variant(std::string(c.Good)) : Variant(std::stoi(c.Good))));
         ASSERT_TRUE(Click(*page, "CmdStartSimulation", c.Row));

@@ -320,9 +320,11 @@ void DelayedFunction::OnStartFinished(const platform::Variant& ExtraData) {
         if (SendPoll(true)) return;
         m_CheckingBusy = false;
     }
-    RefuseStart(failed       ? "error_during_connection"
-                : c == kBusy ? "device_busy"
-                             : "calibration_failed");
+    // A start the data model refused sent nothing: its own message named the values to set.
+    RefuseStart(framework::NothingSent(ExtraData) ? ""
+                : failed                          ? "error_during_connection"
+                : c == kBusy                      ? "device_busy"
+                                                  : "calibration_failed");
 }
 
 bool DelayedFunction::StartMayHaveRun(bool answerRead) const {
@@ -358,7 +360,7 @@ void DelayedFunction::RefuseStart(const std::string& key) {
     // Busy, failed or neither: the user gets Next or Cancel back.
     m_Host.DelayedPointer(kDefaultPointer);
     RemoveCalibCmdParam();
-    m_Host.DelayedMessage(key);
+    if (!key.empty()) m_Host.DelayedMessage(key);
     m_Host.OnFunctionFailed();
 }
 

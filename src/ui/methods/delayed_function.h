@@ -164,7 +164,8 @@ class DelayedFunction {
     // The data set's elements of the result lose their device values.
     void ForgetResults();
     void Accept(bool durationKnown);
-    // A start that ends without a run: default pointer, records removed, one message.
+    // A start that ends without a run: default pointer, records removed, one message (none for
+    // key "": a start the data model refused has named the values to set).
     void RefuseStart(const std::string& key);
     // Polls unless the instance refuses polls after Cancel; a poll that cannot be sent fails
     // the run.

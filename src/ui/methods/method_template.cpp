@@ -89,6 +89,11 @@ void MethodTemplate::ShowMessage(const std::string& key,
     context->MessageBox(MessageText(key, args), 0);
 }
 
+void MethodTemplate::ShowExchangeFailure(const std::string& key,
+                                         const platform::Variant& ExtraData) const {
+    if (!framework::NothingSent(ExtraData)) ShowMessage(key);
+}
+
 // --- Set-up and release ------------------------------------------------------------------------
 
 bool MethodTemplate::TemporaryElementsTaken() const {
@@ -211,6 +216,8 @@ void MethodTemplate::NoteRepeatAnswer(size_t index, const platform::Variant& Ext
     m_bRepeatSettled = true;
     if (!ExchangeFailed(ExtraData)) {
         m_Repeat = RepeatAnswer::Answered;
+    } else if (framework::NothingSent(ExtraData)) {
+        m_Repeat = RepeatAnswer::NotSent;
     } else if (!AnswerLost(ExtraData)) {
         m_Repeat = RepeatAnswer::Refused;
     } else if (m_Repeat == RepeatAnswer::Answered) {
@@ -230,8 +237,9 @@ void MethodTemplate::UpdateRepeatedStepLabels() {
         if (note) {
             if (saved == m_LabelCaptions.end())
                 m_LabelCaptions.emplace_back(name, label->Caption());
-            label->SetCaption(
-                context->GetText(RepeatRefused() ? "repeat_refused" : "repeat_unanswered"));
+            label->SetCaption(context->GetText(m_Repeat == RepeatAnswer::NotSent ? "repeat_not_sent"
+                                               : RepeatRefused()                 ? "repeat_refused"
+                                                                 : "repeat_unanswered"));
         } else if (saved != m_LabelCaptions.end()) {
             label->SetCaption(saved->second);
             m_LabelCaptions.erase(saved);

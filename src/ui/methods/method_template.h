@@ -54,8 +54,10 @@
 // of the step has been answered the step is not settled (the rows closed, as while a read is
 // under way). A lost or damaged answer ends nothing: the method starts the next exchange, but
 // until one is answered again the rows stay closed and the step's labels (the design's
-// RepeatedStepLabels) say that the output may not drive what they name. A refusal ends the
-// exchanges (RepeatRefused tells the method not to go on): the labels say so, the rows stay
+// RepeatedStepLabels) say that the output may not drive what they name. A refusal, by the
+// converter or by the data model for a value the project holds no valid value for (nothing
+// sent: its one message names the value), ends the exchanges (RepeatRefused tells the method
+// not to go on): the labels say which, the rows stay
 // closed, and Next starts them again (RestartRepeatedRequests) instead of moving on. A change
 // of state and a stop of a repeated request begin the rule afresh (a step entered after a
 // refusal, by Back or a completion, starts them again); completions of exchanges started before
@@ -185,7 +187,10 @@ class MethodTemplate : public FrameControl,
     // The repeated requests of the step have not been answered since their last start or
     // their last lost answer, or were refused: the output may not drive what the step says.
     bool RepeatUnanswered() const;
-    bool RepeatRefused() const { return m_Repeat == RepeatAnswer::Refused; }
+    // The converter refused them, or the data model refused to build them (nothing was sent).
+    bool RepeatRefused() const {
+        return m_Repeat == RepeatAnswer::Refused || m_Repeat == RepeatAnswer::NotSent;
+    }
     // The method is at its start state and nothing it owes is on the line: its page may go
     // without refusing.
     bool Idle() const { return m_MethodState == 0 && !ExchangeOwed(); }
@@ -210,6 +215,9 @@ class MethodTemplate : public FrameControl,
     void ShowStep(int Step);
     // An OK box with the text of section "common_use"; the arguments replace "%1", "%2", ...
     void ShowMessage(const std::string& key, std::initializer_list<std::string> args = {}) const;
+    // The message (a key of "common_use") after a failed exchange: none after one the data
+    // model refused before anything was sent, whose one message has named the values to set.
+    void ShowExchangeFailure(const std::string& key, const platform::Variant& ExtraData) const;
     // The text of section "common_use" with its arguments, as ShowMessage shows it.
     std::string MessageText(const std::string& key,
                             std::initializer_list<std::string> args = {}) const;
@@ -254,8 +262,8 @@ class MethodTemplate : public FrameControl,
     // True when an exchange's outcome is a failure (ExtraData not 0).
     static bool ExchangeFailed(const platform::Variant& ExtraData);
     // True when a failed exchange lacked a sound answer (lost, damaged, the channel failed), as
-    // against one the converter answered with a refusal: the converter may have carried out
-    // what was sent.
+    // against one the converter answered with a refusal or one the data model refused before
+    // anything was sent: the converter may have carried out what was sent.
     static bool AnswerLost(const platform::Variant& ExtraData);
 
     // The communication manager's retry count: 0 before a write that stores calibration
@@ -348,7 +356,7 @@ class MethodTemplate : public FrameControl,
     std::vector<uint64_t> m_RequestRun;
     // The repeated requests: the outcome of their last answer, whether one has completed since
     // the rule began, the rule's number and that of each request's last start.
-    enum class RepeatAnswer { Unanswered, Answered, Refused };
+    enum class RepeatAnswer { Unanswered, Answered, Refused, NotSent };
     RepeatAnswer m_Repeat = RepeatAnswer::Unanswered;
     bool m_bRepeatSettled = false;
     uint64_t m_RepeatRound = 0;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
 #include "framework/ctl_param_help.h"
 #include "framework/ctl_param_site.h"
@@ -336,20 +337,21 @@ void simulation::CmdStartSimulation_Click(int Index) {
         }
     }
     framework::Parameters& parameters = *context->Parameters();
-    // A value refused as it was typed stays in the row with its input error, while the element
-    // keeps its earlier value: a start from that row would send a value the user does not see.
-    if (target && (parameters.Item(target->Simulation)->IPrivateDataElement_StatusFlags() &
-                   datamodel::sfInputErrorMask) != 0) {
-        Trace(kStartTrace,
-              std::string(target->Simulation) + " has an input error: nothing written");
-        target = nullptr;
-    }
     if (target) {
         if (target->Once) m_bRepeatWrite = false;
         std::string record(target->Record);
         const auto member = parameters.Item(record + record.substr(0, record.size() - 1));
-        member->IPrivateDataElement_SetTransientValue(
-            parameters.Item(target->Simulation)->IPrivateDataElement_TransientValue());
+        const auto source = parameters.Item(target->Simulation);
+        member->IPrivateDataElement_SetTransientValue(source->IPrivateDataElement_TransientValue());
+        // The test record carries the simulation value and its state: one the project holds no
+        // valid value for (refused at the load, or typed with an input error) is refused by the
+        // write's gate, which names the simulation value.
+        const auto copy = datamodel::AsDataElement(member);
+        const auto given = datamodel::AsDataElement(source);
+        if (copy && given) {
+            copy->TakeOwnValue(*context);
+            copy->CarryValueStateOf(*given);
+        }
     }
     if (!target || m_DataExchangeRequest->OpenConnection() != 0) {
         UpdateSimulationVisibility();
@@ -387,10 +389,13 @@ void simulation::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
     } catch (const std::exception&) {
         failed = true;
     }
-    if (failed) {
+    // A write refused before anything was sent has named the value to set in its own message.
+    if (failed && !framework::NothingSent(ExtraData)) {
         context->MessageBox(platform::CStr(context->Dictionary()->Lookup(
                                 "common_use", "error_during_communication", "text")),
                             0);
+    }
+    if (failed) {
         Trace(kStartTrace, InvokeId + " Communication error while writing the simulation");
         CmdStopSimulation_Click(m_RunningRow);
         return;

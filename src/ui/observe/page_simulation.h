@@ -8,13 +8,15 @@
 // device.
 //
 // Start buttons are offered from user level 2 and by the terminal's hardware, status
-// function and pulse-B phase shift. Beyond the plain rules: a start needs user level 2 and a
-// simulation value without an input error (else it writes nothing and the row stays ready); each
-// start empties the request list first, so that every write carries only its own row's
-// record; the running row's stop button stays shown and working whatever changes meanwhile;
-// a completion that reports an error or a refused restart stops the row (message, then the
-// stop action) instead of leaving it shown as running; after the page is released nothing
-// more is written.
+// function and pulse-B phase shift. Beyond the plain rules: a start needs user level 2; the
+// test record carries the simulation value's state, so a value the project holds no valid
+// value for (refused at the load, typed with an input error) is refused by the write's gate,
+// whose one message names it, and nothing is sent; each start empties the request list
+// first, so that every write carries only its own row's record; the running row's stop button
+// stays shown and working whatever changes meanwhile; a completion that reports an error or a
+// refused restart stops the row (message, then the stop action; a refusal before anything was
+// sent adds no message of its own) instead of leaving it shown as running; after the page is
+// released nothing more is written.
 
 #include <string>
 

@@ -335,6 +335,8 @@ void CalibCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraD
             const auto target =
                 datamodel::AsDataElement(Element(RecordValue(m_Output.CalFunction)));
             target->StoreValue(RequireContext().get(), source->TransientValue);
+            // What the loop writes is the method's, whatever the project held for it.
+            target->TakeOwnValue(*RequireContext());
             if (m_bStopCalLoop) {
                 m_bStopCalLoop = false;
                 return;

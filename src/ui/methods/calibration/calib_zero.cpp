@@ -425,7 +425,7 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
         SetPointer(kDefaultPointer);
         if (failed) {
             // The data set keeps its offset; the user may write again or cancel.
-            ShowMessage("error_during_connection");
+            ShowExchangeFailure("error_during_connection", ExtraData);
             if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
             return;
         }

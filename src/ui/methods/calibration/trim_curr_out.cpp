@@ -332,6 +332,8 @@ void TrimCurrOut::WriteTestCurrent(double milliamperes) {
     const platform::Variant inUnit =
         InCurrentUnit(*context, *element, platform::Variant(milliamperes * kAmperesPerMilliampere));
     element->StoreValue(RequireContext().get(), platform::Variant(platform::CSng(inUnit)));
+    // The test current is the method's to give: whatever the project held for it counts no more.
+    element->TakeOwnValue(*context);
     if (!StartExchange(TestCurrentRequest, {{m_Output.TestCurrent, true}}, false, false)) {
         SetPointer(kDefaultPointer);
     }

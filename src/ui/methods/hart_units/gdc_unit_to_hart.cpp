@@ -288,8 +288,8 @@ void GDC_Unit_to_HART::Cancel() {
     SetPointer(kDefaultPointer);
 }
 
-void GDC_Unit_to_HART::EndWithMessage(const std::string& key) {
-    ShowMessage(key);
+void GDC_Unit_to_HART::EndWithMessage(const std::string& key, const platform::Variant& ExtraData) {
+    ShowExchangeFailure(key, ExtraData);
     GiveStateButtonsBack();
 }
 
@@ -367,7 +367,7 @@ void GDC_Unit_to_HART::OnExchangeFinished(int index, const platform::Variant& Ex
             failed = RecordFailed(*datamodel::AsDataElement(Element(Units().Record(row, true))));
         }
         if (failed || !CopyStoredToHartUnits()) {
-            EndWithMessage("error_during_communication");
+            EndWithMessage("error_during_communication", ExtraData);
             return;
         }
         WriteHartUnits();
@@ -375,7 +375,7 @@ void GDC_Unit_to_HART::OnExchangeFinished(int index, const platform::Variant& Ex
     }
     if (index == WriteRequest) {
         if (ExchangeFailed(ExtraData)) {
-            EndWithMessage("error_during_communication");
+            EndWithMessage("error_during_communication", ExtraData);
             return;
         }
         IDDMethod_ChangeState(1);

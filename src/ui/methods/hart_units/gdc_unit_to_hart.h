@@ -55,8 +55,9 @@ class GDC_Unit_to_HART final : public PrintedMethod {
     void Cancel();
     // The user may write every unit record.
     bool UserMayWrite();
-    // Ends an exchange that failed or cannot go on: a message, step 1 with Next again.
-    void EndWithMessage(const std::string& key);
+    // Ends an exchange that failed or cannot go on: a message (none when the data model refused
+    // to send anything: its own message named the values), step 1 with Next again.
+    void EndWithMessage(const std::string& key, const platform::Variant& ExtraData);
 };
 
 }  // namespace ui::methods
