@@ -1,8 +1,11 @@
 // The HART unit assignment against the simulated converter on the manual clock: both sources
 // to their end, a choice without a source, a failed and a partial read, a failed write, Cancel
-// with late completions, the user level, and the temporary elements' life.
+// with late completions, a write on the line that keeps the page, the user level, and the
+// temporary elements' life.
 
 #include "ui/methods/hart_units/gdc_unit_to_hart.h"
+
+#include <functional>
 
 #include "datamodel/data_element.h"
 #include "framework/gui_manager.h"
@@ -211,9 +214,12 @@ TEST_F(GdcUnitToHartTest, CompletionsAfterCancelChangeNothingAndCancelKeepsTheLo
         const char* Name;
         int Mode;
         int Reads, Writes;  // what reaches the converter after Cancel
+        // Right after Cancel: a write still on the line keeps Next off under the hourglass.
+        const char* Buttons;
+        int Pointer;
     };
-    const Case cases[] = {{"read of the stored units", 1, 17, 0},
-                          {"write of the device units", 0, 0, 17}};
+    const Case cases[] = {{"read of the stored units", 1, 17, 0, "-N-", 0},
+                          {"write of the device units", 0, 0, 17, "---", ui::methods::kHourglass}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Mode(c.Mode);
@@ -222,9 +228,11 @@ TEST_F(GdcUnitToHartTest, CompletionsAfterCancelChangeNothingAndCancelKeepsTheLo
         EXPECT_EQ(Buttons(*method_), "--C");
         Press(*method_, "cmdCancel");
         EXPECT_EQ(method_->ShownStep(), 0);
+        EXPECT_EQ(Buttons(*method_), c.Buttons);
+        EXPECT_EQ(method_->MousePointer(), c.Pointer);
+        loop.AdvanceTime(10000);
         EXPECT_EQ(Buttons(*method_), "-N-");
         EXPECT_EQ(method_->MousePointer(), 0);
-        loop.AdvanceTime(10000);
         EXPECT_EQ(Requests(37, false), c.Reads);
         EXPECT_EQ(Requests(33, true), c.Writes);
         EXPECT_EQ(method_->ShownStep(), 0);
@@ -234,6 +242,57 @@ TEST_F(GdcUnitToHartTest, CompletionsAfterCancelChangeNothingAndCancelKeepsTheLo
     }
     EXPECT_TRUE(host->MsgBoxes().empty());
     Ctx().GUIManager()->SetLockReason("another method", false);
+}
+
+// A write of the units half on the line when the page is asked to go (another node, a close),
+// after Cancel, or when the program ends: the page stays until the converter has every unit.
+TEST_F(GdcUnitToHartTest, AWriteOnTheLineKeepsThePageUntilItHasBeenAnswered) {
+    pipe.SetDelayByWireTime(true);
+    struct Case {
+        const char* Name;
+        std::function<bool()> Leave;  // the way out; true when the page may go at once
+        const char* Box;              // the message it shows, "" none
+    };
+    const Case cases[] = {
+        {"release", [&] { return method_->IDtmActiveXControl_PrepareToRelease(); },
+         "err_cant_terminate_method_in_process"},
+        {"Cancel, then release",
+         [&] {
+             Press(*method_, "cmdCancel");
+             EXPECT_EQ(Buttons(*method_), "---");
+             return method_->IDtmActiveXControl_PrepareToRelease();
+         },
+         "err_cant_terminate_method_in_process"},
+        {"the program ends",
+         [&] {
+             EXPECT_EQ(method_->IPrivateEndWork_EndWork(), dtm::WorkEnd::None);
+             return method_->IPrivateEndWork_WorkEnded();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PresetDevice(0);
+        const size_t boxes = host->MsgBoxes().size();
+        Press(*method_, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return DeviceCode(0) != 0; }));
+        ASSERT_EQ(DeviceCode(kRows - 1), 0);  // half written
+
+        EXPECT_FALSE(c.Leave());
+        EXPECT_EQ(MessagesSince(boxes),
+                  *c.Box ? std::vector<std::string>{Text(c.Box)} : std::vector<std::string>{});
+        // The written set shows its closing step (not after Cancel).
+        ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == 1 || method_->Idle(); }));
+        for (size_t i = 0; i < kRows; ++i) EXPECT_NE(DeviceCode(i), 0) << Row(i).Record;
+        if (!*c.Box) {
+            // The host that ends the program asks again: the closing step ends as Finish.
+            EXPECT_EQ(method_->IPrivateEndWork_EndWork(), dtm::WorkEnd::Finished);
+            EXPECT_TRUE(method_->IPrivateEndWork_WorkEnded());
+        }
+        if (method_->IDDMethod_MethodState() == 1) {
+            ASSERT_TRUE(NextUntilStep(*method_, 0));
+        }
+    }
 }
 
 TEST_F(GdcUnitToHartTest, TemporaryElementsLiveWhileThePageIsOpen) {

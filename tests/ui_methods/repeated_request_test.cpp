@@ -2,6 +2,8 @@
 // a bad line: a lost or damaged answer ends no write but closes the measured-value row and has
 // the step say that the output may not drive its current; a refusal ends the writes until Next
 // writes again; a failed write of the trim points leaves step 3 driving 20 mA, and Back 4 mA.
+// Until the first answer a step waits without a claim; while nothing drives the output the step
+// says so, its row takes no value, and Next drives it again instead of writing a calibration.
 
 #include <functional>
 #include <memory>
@@ -113,6 +115,123 @@ TEST_F(RepeatedRequestTest, ALostAnswerEndsNoWriteARefusalEndsThemUntilNext) {
             EXPECT_EQ(method->ShownStep(), 0);
             EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
         }
+    }
+}
+
+// From the step's entry until the first answer to what it drives, the step says that it waits:
+// neither that the output drives its current nor that the converter does not answer.
+TEST_F(RepeatedRequestTest, AStepWaitsForTheFirstAnswerWithoutAClaim) {
+    struct Step {
+        const char* Method;
+        int Row;
+        const char* Driving;
+    };
+    const Step steps[] = {
+        {"Trim_Curr_Out_A", 16, "The output drives 4 mA"},
+        {"Calib_Curr_out_A", 0, "The output now drives its 4 mA"},
+    };
+    const std::string waiting = Text("repeat_waiting");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Method);
+        const auto method = OpenMethod(s.Method, "nav.wait$");
+        ASSERT_NE(method, nullptr);
+        Press(*method, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return method->ShownStep() == 1; }));
+        int waited = 0;
+        while (DrivingText(*method).rfind(s.Driving, 0) != 0) {
+            ASSERT_LT(++waited, 10000);
+            ASSERT_EQ(DrivingText(*method), waiting) << waited << " ms";
+            ASSERT_FALSE(RowOpen(*method, s.Row)) << waited << " ms";
+            loop.AdvanceTime(1);
+        }
+        EXPECT_GT(waited, 10);
+        EXPECT_TRUE(RowOpen(*method, s.Row));
+        Press(*method, "cmdCancel");
+        loop.AdvanceTime(10000);
+    }
+    EXPECT_TRUE(host->MsgBoxes().empty()) << Messages().front();
+}
+
+// The point-2 read fails after the point-1 current was written: no loop drives the output. The
+// step (and step 2 after Back) says so and takes no value; Next reads point 2 again where that
+// read failed, drives the output again and writes no calibration current.
+TEST_F(RepeatedRequestTest, WhileNoLoopRunsTheStepSaysSoAndNextDrivesAgain) {
+    struct Case {
+        const char* Name;
+        std::function<void(bool)> Fail;  // the point-2 read fails (true) or no more (false)
+        bool Back;
+    };
+    const auto target = Target::Object(23558, 29);
+    const auto lost = [&](bool on) {
+        device->RewriteAnswers(
+            target,
+            [](Answer& a) {
+                a = {0x88, {}};
+            },
+            on ? 100 : 0);
+    };
+    const auto refused = [&](bool on) {
+        if (on) {
+            device->SetResponseCode(target, 16);
+        } else {
+            device->ClearResponseCode(target);
+        }
+    };
+    const auto busy = [&](bool on) { device->SetBusyCount(target, on ? 7 : 0); };
+    const Case cases[] = {
+        {"every answer lost, point 2", lost, false},
+        {"every answer lost, Back to point 1", lost, true},
+        {"refused, point 2", refused, false},
+        {"refused, Back to point 1", refused, true},
+        {"busy, point 2", busy, false},
+    };
+    const std::string stopped = Text("repeat_stopped");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto method = OpenMethod("Calib_Curr_out_A", "nav.stop$");
+        ASSERT_NE(method, nullptr);
+        ASSERT_TRUE(NextUntilStep(*method, 1));
+        Enter(*method, 0, "4.01");
+        c.Fail(true);
+        const size_t boxes = host->MsgBoxes().size();
+        Press(*method, "cmdNext");
+        ASSERT_TRUE(RunUntil([&] { return host->MsgBoxes().size() > boxes; }));
+        EXPECT_EQ(MessagesSince(boxes), std::vector<std::string>{Text("error_during_connection")});
+        loop.AdvanceTime(3000);  // a pass of the loop still on the line ends
+        EXPECT_EQ(method->ShownStep(), 2);
+        if (c.Back) Press(*method, "cmdBack");
+        const int step = c.Back ? 1 : 2;
+        const int row = step - 1;
+        ASSERT_EQ(method->ShownStep(), step);
+        c.Fail(false);
+
+        const int loopWrites = Writes(23561, 5);
+        const int point1Writes = Writes(23557, 29);
+        const int point2Writes = Writes(23558, 29);
+        const int point2Reads = ObjectRequests(23558, 29, false);
+        loop.AdvanceTime(3000);
+        EXPECT_EQ(Writes(23561, 5), loopWrites);
+        EXPECT_EQ(DrivingText(*method), stopped);
+        EXPECT_FALSE(RowOpen(*method, row));
+
+        // Next drives the output again (point 2 read again first) and writes no current.
+        Press(*method, "cmdNext");
+        ASSERT_TRUE(UntilWrites(23561, 5, loopWrites + 2));
+        ASSERT_TRUE(RunUntil([&] { return RowOpen(*method, row); }));
+        EXPECT_EQ(method->ShownStep(), step);
+        EXPECT_EQ(DrivingText(*method).rfind(step == 1 ? "The output now drives its 4 mA"
+                                                       : "The output now drives its 20 mA",
+                                             0),
+                  0u)
+            << DrivingText(*method);
+        EXPECT_EQ(Writes(23557, 29), point1Writes);
+        EXPECT_EQ(Writes(23558, 29), point2Writes);
+        EXPECT_EQ(ObjectRequests(23558, 29, false), point2Reads + (c.Back ? 0 : 1));
+        EXPECT_EQ(host->MsgBoxes().size(), boxes + 1);
+
+        Press(*method, "cmdCancel");
+        loop.AdvanceTime(10000);
+        EXPECT_TRUE(method->IDtmActiveXControl_PrepareToRelease());
     }
 }
 

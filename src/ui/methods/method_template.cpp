@@ -193,15 +193,29 @@ bool MethodTemplate::ExchangeUnderWay() const {
     return !m_bRepeatSettled && RepeatRunning();
 }
 
-bool MethodTemplate::RepeatRunning() const {
+bool MethodTemplate::RepeatRunning(bool thisStep) const {
     for (size_t i = 0; i < m_Requests.size(); ++i) {
-        if (IsRepeated(i) && m_Requests[i]->IsRunning() && m_RequestRun[i] == m_Run) return true;
+        if (IsRepeated(i) && m_Requests[i]->IsRunning() && m_RequestRun[i] == m_Run &&
+            (!thisStep || m_RequestRound[i] == m_RepeatRound)) {
+            return true;
+        }
     }
     return false;
 }
 
-bool MethodTemplate::RepeatUnanswered() const {
-    return RepeatRefused() || (m_Repeat != RepeatAnswer::Answered && RepeatRunning());
+MethodTemplate::Drive MethodTemplate::StepDrive() const {
+    if (m_MethodState < 0 || m_MethodState >= 32 ||
+        (m_Design.RepeatedStates & (1u << m_MethodState)) == 0) {
+        return Drive::None;
+    }
+    if (RepeatRefused()) return Drive::Refused;
+    if (RepeatRunning(true)) {
+        if (!m_bRepeatSettled) return Drive::Waiting;
+        return m_Repeat == RepeatAnswer::Answered ? Drive::Driving : Drive::Unanswered;
+    }
+    // An exchange of the step under way (its own read or write, a pass begun before) may still
+    // start the requests; once none is, nothing drives the output.
+    return ExchangeUnderWay() || RepeatRunning() ? Drive::Waiting : Drive::Stopped;
 }
 
 void MethodTemplate::BeginRepeat() {
@@ -228,7 +242,14 @@ void MethodTemplate::NoteRepeatAnswer(size_t index, const platform::Variant& Ext
 void MethodTemplate::UpdateRepeatedStepLabels() {
     const auto context = GetDTMContext();
     if (!context || m_Design.RepeatedStepLabels.empty()) return;
-    const bool note = RepeatUnanswered();
+    const Drive drive = StepDrive();
+    const bool note = drive != Drive::None && drive != Drive::Driving;
+    const char* key =
+        drive == Drive::Waiting      ? "repeat_waiting"
+        : drive == Drive::Unanswered ? "repeat_unanswered"
+        : drive == Drive::Refused
+            ? (m_Repeat == RepeatAnswer::NotSent ? "repeat_not_sent" : "repeat_refused")
+            : "repeat_stopped";
     for (const char* name : m_Design.RepeatedStepLabels) {
         const auto label = Find(name);
         if (!label) continue;
@@ -237,9 +258,7 @@ void MethodTemplate::UpdateRepeatedStepLabels() {
         if (note) {
             if (saved == m_LabelCaptions.end())
                 m_LabelCaptions.emplace_back(name, label->Caption());
-            label->SetCaption(context->GetText(m_Repeat == RepeatAnswer::NotSent ? "repeat_not_sent"
-                                               : RepeatRefused()                 ? "repeat_refused"
-                                                                 : "repeat_unanswered"));
+            label->SetCaption(context->GetText(key));
         } else if (saved != m_LabelCaptions.end()) {
             label->SetCaption(saved->second);
             m_LabelCaptions.erase(saved);
@@ -253,7 +272,9 @@ void MethodTemplate::SetControlsEnabled(bool bEnabled) {
 }
 
 void MethodTemplate::UpdateRowLock() {
-    FrameControl::SetControlsEnabled(m_bRowsEnabled && !ExchangeUnderWay() && !RepeatUnanswered());
+    const Drive drive = StepDrive();
+    FrameControl::SetControlsEnabled(m_bRowsEnabled && !ExchangeUnderWay() &&
+                                     (drive == Drive::None || drive == Drive::Driving));
     UpdateRepeatedStepLabels();
 }
 
@@ -475,8 +496,10 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
     try {
         // A page whose node the tree no longer shows starts no run: its host releases it.
         if (Index == sbNext && HostReleasesPage()) return;
-        if (Index == sbNext && RepeatRefused() && m_MethodState != 0) {
-            // The converter refused what the step drives: Next asks again.
+        const Drive drive = StepDrive();
+        if (Index == sbNext && (drive == Drive::Refused || drive == Drive::Stopped)) {
+            // Nothing drives what the step measures: Next drives it again and sends nothing
+            // else (no value typed meanwhile becomes a calibration).
             BeginRepeat();
             RestartRepeatedRequests();
             UpdateRowLock();

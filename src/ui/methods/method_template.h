@@ -12,12 +12,12 @@
 // Released as the instance's last user interface it gives the data set back (unless the pages
 // are locked or the data set is foreign-locked) and sets the lock state back to False. A
 // release is refused with "err_cant_terminate_method_in_process" while the method runs (state
-// above 0) and, in state 0, while an exchange it still owes after a Cancel is under way (a
-// restore, a warm start, a late write: releasing would drop it); meanwhile Next is off and the
-// hourglass shows (WaitForOwedExchanges). Whenever it is at state 0 the method raises
-// dtm::kMethodAtStartEvent: a host that releases the page (its navigation node is gone) keeps
-// it from starting a run. Asked to close, a method asks the frame to close it
-// (CloseActiveXControlRequest).
+// above 0) and, in state 0, while an exchange it owes is under way (a write sent from the start
+// state, or after a Cancel a restore, a warm start, a late write: releasing would drop it half
+// done); after a Cancel Next is off and the hourglass shows meanwhile (WaitForOwedExchanges).
+// Whenever it is at state 0 the method raises dtm::kMethodAtStartEvent: a host that releases the
+// page (its navigation node is gone) keeps it from starting a run. Asked to close, a method asks
+// the frame to close it (CloseActiveXControlRequest).
 //
 // States: IDDMethod_ChangeState walks the state table: state 0 releases the DTM-wide running
 // flag "IsMethodRunning", state 1 claims it (unless coming back from a later state; a refused
@@ -49,19 +49,24 @@
 // write sends and its completion copies what the rows showed, and a read overwrites nothing
 // typed.
 //
-// Repeated requests drive the output while a step shows, each exchange started from the
-// completion of the one before; the template keeps one rule for all of them. Until an exchange
-// of the step has been answered the step is not settled (the rows closed, as while a read is
-// under way). A lost or damaged answer ends nothing: the method starts the next exchange, but
-// until one is answered again the rows stay closed and the step's labels (the design's
-// RepeatedStepLabels) say that the output may not drive what they name. A refusal, by the
-// converter or by the data model for a value the project holds no valid value for (nothing
-// sent: its one message names the value), ends the exchanges (RepeatRefused tells the method
-// not to go on): the labels say which, the rows stay
-// closed, and Next starts them again (RestartRepeatedRequests) instead of moving on. A change
-// of state and a stop of a repeated request begin the rule afresh (a step entered after a
-// refusal, by Back or a completion, starts them again); completions of exchanges started before
-// count no more.
+// Repeated requests drive the output while a step of the design's RepeatedStates shows, each
+// exchange started from the completion of the one before; the template keeps one rule for all
+// of them (StepDrive), and the step's rows take a value only while the output drives. Until an
+// exchange of the step has been answered the step waits (the rows closed, as while a read is
+// under way), and its labels (the design's RepeatedStepLabels) say so, neither claiming the
+// output nor that the converter does not answer. A lost or damaged answer ends nothing: the
+// method starts the next exchange, but until one is answered again the rows stay closed and the
+// labels say that the output may not drive what they name. A refusal, by the converter or by the
+// data model for a value the project holds no valid value for (nothing sent: its one message
+// names the value), ends the exchanges (RepeatRefused tells the method not to go on): the labels
+// say which, and the rows stay closed.
+// While no repeated request runs on the step and none of its exchanges is under way (a read the
+// loop waited for failed, a step entered by Back after the loop had stopped), nothing drives
+// the output: the labels say so and the rows stay closed. On a refused or a stopped step Next
+// starts the requests again (RestartRepeatedRequests) and sends nothing else, so a value typed
+// while nothing drove the output never becomes a calibration. A change of state and a stop of a
+// repeated request begin the rule afresh (a step entered after a refusal, by Back or a
+// completion, starts them again); completions of exchanges started before count no more.
 
 #include <cstdint>
 #include <functional>
@@ -104,9 +109,9 @@ struct MethodDesign {
     std::span<const StateButtons> States;  // by state number, from 0
     int RequestCount;                      // request objects, created in this order
     bool HasTemporaryElements = false;
-    // Request objects (bit i: object i) whose exchange the converter or the data set still
-    // depends on after a Cancel (restores, warm starts, writes of values): the page is not
-    // released while one of them is under way.
+    // Request objects (bit i: object i) whose exchange the converter or the data set depends
+    // on once sent, in any state and after a Cancel (restores, warm starts, writes of values):
+    // the page is not released while one of them is under way.
     uint32_t OwedRequests = 0;
     // Request objects whose exchange repeats while a step shows (the calibration-function loop,
     // the test current): the rows stay open to input while they run and are answered.
@@ -116,6 +121,8 @@ struct MethodDesign {
     // The labels that say what the repeated requests drive; while the output may not drive it
     // they say why instead.
     std::span<const char* const> RepeatedStepLabels = {};
+    // The states whose steps the repeated requests drive (bit k: state k).
+    uint32_t RepeatedStates = 0;
 };
 
 // One element of a request list: the element's path and whether it is written.
@@ -184,9 +191,12 @@ class MethodTemplate : public FrameControl,
     // An exchange of the method is under way (a repeated one until the step's first answer);
     // the parameter rows take no input meanwhile.
     bool ExchangeUnderWay() const;
-    // The repeated requests of the step have not been answered since their last start or
-    // their last lost answer, or were refused: the output may not drive what the step says.
-    bool RepeatUnanswered() const;
+    // What the repeated requests do for the step shown: None on a step they do not drive;
+    // Waiting until the step's first answer (or while an exchange of the step under way may
+    // start them); Driving once answered; Unanswered after a lost or damaged answer; Refused;
+    // Stopped while none runs. The rows take a value only at None and Driving.
+    enum class Drive { None, Waiting, Driving, Unanswered, Refused, Stopped };
+    Drive StepDrive() const;
     // The converter refused them, or the data model refused to build them (nothing was sent).
     bool RepeatRefused() const {
         return m_Repeat == RepeatAnswer::Refused || m_Repeat == RepeatAnswer::NotSent;
@@ -329,8 +339,9 @@ class MethodTemplate : public FrameControl,
     bool IsRepeated(size_t index) const {
         return index < 32 && (m_Design.RepeatedRequests & (1u << index)) != 0;
     }
-    // A repeated request of the current run is under way.
-    bool RepeatRunning() const;
+    // A repeated request of the current run is under way (`thisStep`: started since the rule
+    // began afresh).
+    bool RepeatRunning(bool thisStep = false) const;
     // The rule of the repeated requests begins afresh.
     void BeginRepeat();
     // The outcome of a repeated request's current completion.

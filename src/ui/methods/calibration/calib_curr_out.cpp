@@ -23,6 +23,8 @@ constexpr uint32_t kOwed = 1u << 1;
 constexpr uint32_t kRepeated = 1u << 2 | 1u << 3;
 // The labels of steps 2 and 3 say what the loop drives.
 constexpr const char* kDrivingLabels[] = {"lblcalibrate4mA", "lblcalibrate20mA"};
+// Steps 2 and 3 (states 1 and 2) are the ones they drive.
+constexpr uint32_t kDrivingStates = 1u << 1 | 1u << 2;
 
 // clang-format off
 #define DTM_CALIB_FORM(width, height, barWidth, helpTop, bgTop, bgHeight, tag1, tag2)          \
@@ -142,15 +144,15 @@ CalibCurrOut::CalibCurrOut(const MethodDesign& design, const CalibOutput& output
 
 Calib_Curr_out_A::Calib_Curr_out_A()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_A", kFormA, 4, kStates, 4, true, kOwed, kRepeated,
-                                kFinish, kDrivingLabels},
+                                kFinish, kDrivingLabels, kDrivingStates},
                    kOutputA) {}
 Calib_Curr_out_B::Calib_Curr_out_B()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_B", kFormB, 4, kStates, 4, true, kOwed, kRepeated,
-                                kFinish, kDrivingLabels},
+                                kFinish, kDrivingLabels, kDrivingStates},
                    kOutputB) {}
 Calib_Curr_out_C::Calib_Curr_out_C()
     : CalibCurrOut(MethodDesign{"Calib_Curr_out_C", kFormC, 4, kStates, 4, true, kOwed, kRepeated,
-                                kFinish, kDrivingLabels},
+                                kFinish, kDrivingLabels, kDrivingStates},
                    kOutputC) {}
 
 void CalibCurrOut::AddTemporaryParameters() {
@@ -184,7 +186,7 @@ void CalibCurrOut::OnStepButton(int16_t Index) {
             } else if (state == 2 && !m_bPoint2Read) {
                 // Point 2 is written only from what a read has filled: while its read is under
                 // way Next does nothing (it is off), after a failed read it reads again.
-                if (!Request(ReadCurrent).IsRunning()) ReadCalibrationCurrent();
+                RestartRepeatedRequests();
             } else if (state == 1 || state == 2) {
                 m_bStopCalLoop = true;
                 WriteCalibrationCurrent();
@@ -249,6 +251,12 @@ void CalibCurrOut::StartCalLoop() {
 void CalibCurrOut::RestartRepeatedRequests() {
     const int16_t state = IDDMethod_MethodState();
     if (state != 1 && state != 2) return;
+    // Point 2 is driven only once a read has filled it: after a failed read it is read again,
+    // and the loop starts from that read's completion.
+    if (state == 2 && !m_bPoint2Read) {
+        if (!Request(ReadCurrent).IsRunning()) ReadCalibrationCurrent();
+        return;
+    }
     m_bStopCalLoop = false;
     StartCalLoop();
 }

@@ -19,7 +19,9 @@
 // per output). A failed exchange shows its message and leaves the method where it was, with
 // Next or Cancel and the default pointer. The loop follows the template's rule of repeated
 // requests: a lost or damaged answer ends no pass (a binary read without answer is read
-// again), a refusal ends the loop until Next.
+// again), a refusal ends the loop until Next. A step on which the loop does not run (the
+// point-2 read failed, or Back after it) takes no value; its Next writes no current but drives
+// the output again, reading point 2 first where that read failed.
 
 #include <cstdint>
 

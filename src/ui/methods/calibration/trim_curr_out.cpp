@@ -35,6 +35,8 @@ constexpr uint32_t kOwed = 1u << 1 | 1u << 2;
 // it drives.
 constexpr uint32_t kRepeated = 1u << 0;
 constexpr const char* kDrivingLabels[] = {"lblcalibrate4mA", "lblcalibrate20mA"};
+// Steps 2 and 3 (states 1 and 2) are the ones they drive.
+constexpr uint32_t kDrivingStates = 1u << 1 | 1u << 2;
 
 // clang-format off
 #define DTM_TRIM_FORM(width, height, index1, index2, tag1, tag2)                              \
@@ -120,15 +122,15 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated,
-                               kFinish, kDrivingLabels},
+                               kFinish, kDrivingLabels, kDrivingStates},
                   kOutputA) {}
 Trim_Curr_Out_B::Trim_Curr_Out_B()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_B", kFormB, 4, kStates, 4, false, kOwed, kRepeated,
-                               kFinish, kDrivingLabels},
+                               kFinish, kDrivingLabels, kDrivingStates},
                   kOutputB) {}
 Trim_Curr_Out_C::Trim_Curr_Out_C()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_C", kFormC, 4, kStates, 4, false, kOwed, kRepeated,
-                               kFinish, kDrivingLabels},
+                               kFinish, kDrivingLabels, kDrivingStates},
                   kOutputC) {}
 
 void TrimCurrOut::InitControls() {

@@ -64,6 +64,9 @@ constexpr uint8_t kStoredSub = 37;
 constexpr StateButtons kStates[] = {{false, true, false}, {false, true, false}};
 // The step that says the units were written: its Finish sends and decides nothing.
 constexpr int16_t kFinish = 1;
+// The write of the units, sent from step 1: a page released meanwhile would leave the converter
+// with part of the set.
+constexpr uint32_t kOwed = 1u << 0;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -194,7 +197,8 @@ std::span<const HartUnitRow> HartUnitRows() {
 }
 
 GDC_Unit_to_HART::GDC_Unit_to_HART()
-    : PrintedMethod(MethodDesign{"GDC_Unit_to_HART", kForm, 2, kStates, 2, true, 0, 0, kFinish}) {}
+    : PrintedMethod(
+          MethodDesign{"GDC_Unit_to_HART", kForm, 2, kStates, 2, true, kOwed, 0, kFinish}) {}
 
 // --- Temporary elements --------------------------------------------------------------------------
 
@@ -286,6 +290,7 @@ void GDC_Unit_to_HART::Cancel() {
     NewRun();
     IDDMethod_ChangeState(0);
     SetPointer(kDefaultPointer);
+    WaitForOwedExchanges();
 }
 
 void GDC_Unit_to_HART::EndWithMessage(const std::string& key, const platform::Variant& ExtraData) {

@@ -9,7 +9,9 @@
 // failed or partial read writes nothing; a unit code that was never read or set is never
 // written; a failed write stays on step 1; completions after Cancel change nothing. Next
 // writes only when the user level reaches the highest required level of the unit records
-// ("user_level_too_low" otherwise). Cancel leaves the pages' lock state as it is.
+// ("user_level_too_low" otherwise). Cancel leaves the pages' lock state as it is. The write is
+// owed: while it is on the line, also after Cancel, the page is not released (another node, a
+// close, the program's end wait for its answer), so the converter never keeps half a set.
 
 #include <cstdint>
 #include <span>
