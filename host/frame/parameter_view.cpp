@@ -99,16 +99,20 @@ bool IsNeverTransferred(const clsDataElement& e, const framework::DTMContext& co
     return (TransferModeOf(e, context) & (datamodel::emUpload | datamodel::emDownload)) == 0;
 }
 
+// A download sends the value: it is written to the device and not read-only.
+bool SentByDownload(const clsDataElement& e, const framework::DTMContext& context) {
+    return (TransferModeOf(e, context) & datamodel::emDownload) != 0 &&
+           !(context.Parameters() ? e.IsReadOnly(*context.Parameters())
+                                  : (e.StatusFlags() & datamodel::sfReadOnly) != 0);
+}
+
 // Waits for a download: a change of the user or the identification that no transfer has sent,
 // unless the converter is known to hold that value. A value no download sends (read from the
 // device only) never waits; a DTM setting, which no transfer reads or writes, is changed
 // against its saved value, as its link marks it.
 bool ChangedSinceTransfer(const clsDataElement& e, const framework::DTMContext& context) {
     if (IsNeverTransferred(e, context)) return (e.StatusFlags() & datamodel::sfChanged) != 0;
-    const bool sent = (TransferModeOf(e, context) & datamodel::emDownload) != 0 &&
-                      !(context.Parameters() ? e.IsReadOnly(*context.Parameters())
-                                             : (e.StatusFlags() & datamodel::sfReadOnly) != 0);
-    return sent && e.UnsentChange() && DiffersFromDevice(e);
+    return SentByDownload(e, context) && e.UnsentChange() && DiffersFromDevice(e);
 }
 
 // The selector an IO-HART view element mirrors; nullptr for any other element.
@@ -135,7 +139,8 @@ std::string StateOf(int32_t flags, const ParameterRow& row) {
 
 std::string DownloadStateText(const ParameterRow& row) {
     if (row.NeverSent) return "no: a DTM setting, never sent";
-    return row.Changed ? "yes, changed" : "no";
+    if (row.Changed) return "yes, changed";
+    return row.DeviceUnknown ? "unknown: not known whether the converter holds it" : "no";
 }
 
 std::string StateText(const ParameterRow& row) {
@@ -217,6 +222,9 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     const clsDataElement& stateOf = selector ? *selector : e;
     row.Changed = ChangedSinceTransfer(stateOf, context);
     row.NeverSent = !selector && IsNeverTransferred(e, context);
+    // The changed mark does not outlast a save and load: without the converter's value, a
+    // value a download sends may or may not be on the converter.
+    row.DeviceUnknown = stateOf.DeviceValue.IsEmpty() && SentByDownload(stateOf, context);
     // The initial value in place of a refused stored value: a value must still be given.
     const int32_t refused = stateOf.StandsInForRefusedValue() ? datamodel::sfNeeded : 0;
     row.State = StateOf(stateOf.StatusFlags() | refused, row);

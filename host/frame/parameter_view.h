@@ -49,6 +49,9 @@ struct ParameterRow {
     bool Secret = false;       // a password: its value is never shown
     bool Changed = false;      // changed since the last upload or download (see above)
     bool NeverSent = false;    // a DTM setting: no transfer reads or writes it
+    // A value a download sends whose device value is not known: whether the converter holds
+    // it is not known (a change of the user does not outlast a save and load).
+    bool DeviceUnknown = false;
 };
 
 // One parameter in detail (show PATH).
@@ -65,7 +68,8 @@ struct ParameterDetail {
     int32_t RequiredUserLevel = 0;
 };
 
-// Whether the row's value still waits for a download: "yes, changed", "no", or for a DTM
+// Whether the row's value still waits for a download: "yes, changed", "no", for a value whose
+// device value is not known "unknown: not known whether the converter holds it", or for a DTM
 // setting "no: a DTM setting, never sent".
 std::string DownloadStateText(const ParameterRow& row);
 // The state column with the device's text of a device error ("device error: Access restricted").

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "commands.h"
 #include "commands_ui.h"
 #include "demo_session_fixture.h"
+#include "device/simulated_device.h"
 #include "session.h"
 #include "ui/methods/method_template.h"
 
@@ -35,6 +37,11 @@ const std::string kTrimmed =
     "save\nnav close\nnode \"Current output A trim\"\npress next\n";
 const std::string kTypedNotWritten =
     kTrimmed + "enter \"Current output A customer trim point 1 (4 mA)\" 4.05\n";
+// The zero point measured (the converter's function stores 0.0125 %), its new value shown.
+const std::string kZeroMeasured =
+    "new\nupload\nset ServicePassword 5190\nnode \"Zero-point calibration\"\npress next\n";
+constexpr const char* kZeroOffset =
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
 
 class ProgramEndShellTest : public demo::testing::DemoSessionTest {
   protected:
@@ -76,6 +83,8 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
         // Trim point 1 and 2 the converter holds (in A; 0 not checked).
         double Device1 = 0;
         double Device2 = 0;
+        // Before Next is clicked: a fault of the converter.
+        std::function<void(device::SimulatedDevice&)> Fault = {};
     };
     const Row rows[] = {
         {"trim at work, a point typed", "QH52011D10", kTypedNotWritten, false, 0, 1,
@@ -110,6 +119,49 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
          "error: the program ends in the middle of device method Calib_Zero: it ended as its "
          "Cancel does; the converter may now hold what nobody chose: The converter goes on with "
          "the calibration function it had started"},
+        {.Name = "zero point measured, its value not written",
+         .OrderCode = "",
+         .Script = kZeroMeasured,
+         .Code = 1,
+         .LastError = "; the converter may now hold what nobody chose: The zero-point "
+                      "calibration function stored the offset it measured, 0\\.0125 %, on the "
+                      "converter; the data set holds 0\\.000 % for it until the next upload\\.$",
+         .Path = kZeroOffset,
+         .Kept = "0.000 %"},
+        // The write on the line when the program ends tells the data set the offset.
+        {.Name = "zero point measured, its write on the line",
+         .OrderCode = "",
+         .Script = kZeroMeasured,
+         .ClickNextMs = 1,
+         .Code = 1,
+         .LastError = "it ended as its Cancel does$",
+         .Path = kZeroOffset,
+         .Kept = "0.013 %"},
+        {.Name = "zero point measured, its write on the line refused",
+         .OrderCode = "",
+         .Script = kZeroMeasured,
+         .ClickNextMs = 1,
+         .Code = 1,
+         .LastError = "does; the converter may now hold what nobody chose: The zero-point "
+                      "calibration function stored the offset it measured, 0\\.0125 %",
+         .Path = kZeroOffset,
+         .Kept = "0.000 %",
+         .Fault = [](device::SimulatedDevice& d) { d.SetWriteProtected(true); }},
+        // The converter calibrated; the read of the new points is refused.
+        {.Name = "density calibrated, its points not read back",
+         .OrderCode = "",
+         .Script = "new\nupload\nset ServicePassword 5190\nnode \"Density calibration\"\n"
+                   "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 1\npress next\n",
+         .ClickNextMs = 20000,
+         .Code = 1,
+         .LastError = "device method Calib_Density: it ended as its Cancel does; the converter "
+                      "may now hold what nobody chose: The converter may have stored the result "
+                      "of the calibration function it ran; the data set holds its values of "
+                      "before until the next upload\\.$",
+         .Fault =
+             [](device::SimulatedDevice& d) {
+                 d.SetResponseCode(device::Target::Object(53206), 16);
+             }},
         {"identification on its comparison step", "",
          "new\nsave\nconnect\nidentify open\npress next\nidentify option 2\n"
          "identify code QH50011400\npress next\npress next\n",
@@ -125,6 +177,7 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
         options_.OrderCode = row.OrderCode;
         Start("r" + std::to_string(index++));
         ASSERT_TRUE(Script(row.Script)) << out_.str() << err_.str();
+        if (row.Fault) row.Fault(session_->Converter()->Device);
         if (row.ClickNextMs > 0) {
             const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
                 demo::CurrentControl(*session_));

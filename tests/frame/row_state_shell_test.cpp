@@ -2,7 +2,8 @@
 // service password is never changed, and an IO-HART view row, which mirrors a terminal's
 // measured-value selector, shows the selector's state. A row waits for a download after a
 // change of the user or the identification until a transfer sends it; reads that are only shown
-// leave that as it was, and the device value names what the converter holds.
+// leave that as it was, and the device value names what the converter holds; after a reopen it
+// is not known whether the converter holds a value a download sends.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -185,6 +186,37 @@ TEST_F(RowChangeShellTest, TheIdentificationsChangesWaitForADownload) {
         EXPECT_TRUE(Shown("not yet downloaded").ends_with(step.HardwareA));
     }
     ASSERT_TRUE(Script("close\n")) << err_.str();
+}
+
+// A reopened project knows none of the converter's values: whether the converter holds a value
+// a download sends is not known, whether the user set it before the save (the changed mark
+// does not outlast the file) or not; a download tells. One project, a session per step.
+TEST_F(RowChangeShellTest, AfterAReopenItIsNotKnownWhetherTheConverterHoldsAValue) {
+    constexpr const char* kTimeConstant =
+        "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
+    constexpr const char* kUnknown = " unknown: not known whether the converter holds it";
+    struct Step {
+        const char* Name;
+        std::string Script;
+        const char* Path;
+        const char* Waits;  // the end of its "not yet downloaded" line
+    };
+    const Step steps[] = {
+        {"set", std::string("open\nset ") + kTimeConstant + " 6\nsave\n", kTimeConstant,
+         " yes, changed"},
+        {"set and reopened", "open\n", kTimeConstant, kUnknown},
+        {"left as uploaded and reopened", "open\n", kRange, kUnknown},
+        {"downloaded", "open\ndownload\n", kTimeConstant, " no"},
+        {"read-only, reopened", "open\n", "TC_C_Number_Detected/C_NUMBER_DETECTED", " no"},
+        {"a DTM setting, reopened", "open\n", "Time_Unit", " no: a DTM setting, never sent"},
+    };
+    ASSERT_TRUE(RunOn("reopen", "", false, "new\nupload\nsave\n")) << err_.str();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        ASSERT_TRUE(RunOn("reopen", "", false, step.Script + "show " + step.Path + "\n"))
+            << err_.str();
+        EXPECT_TRUE(Shown("not yet downloaded").ends_with(step.Waits)) << out_.str();
+    }
 }
 
 }  // namespace

@@ -248,6 +248,7 @@ bool DelayedFunction::Start(const std::string& functionRecord) {
         return false;
     }
     m_bCancelled = false;
+    m_bMayHaveRun = false;
     m_Function = functionRecord;
     m_FunctionRecord = Element(functionRecord);
     ++m_Run;
@@ -350,8 +351,20 @@ bool DelayedFunction::StartMayHaveRun(bool answerRead) const {
 }
 
 void DelayedFunction::ForgetResults() {
+    m_bMayHaveRun = true;
     if (const auto context = m_Context.lock())
         ForgetDeviceValues(*context, m_Design.DataSetResults);
+}
+
+bool DelayedFunction::ResultUntold() const {
+    const auto context = m_Context.lock();
+    if (!m_bMayHaveRun || !context) return false;
+    for (const char* path : m_Design.DataSetResults) {
+        if (!context->Parameters()->Exists(path)) continue;
+        const auto element = datamodel::AsDataElement(Element(path));
+        if (element && element->DeviceValue.IsEmpty()) return true;
+    }
+    return false;
 }
 
 void DelayedFunction::RefuseStart(const std::string& key) {

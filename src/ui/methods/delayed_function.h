@@ -136,6 +136,9 @@ class DelayedFunction {
     bool OnProcessFinished(const std::string& InvokeId, const platform::Variant& ExtraData);
 
     bool Cancelled() const { return m_bCancelled; }
+    // The converter may have run the function last started, and no read or write has told the
+    // data set its result since: an element of the design's DataSetResults has no device value.
+    bool ResultUntold() const;
     bool TimerEnabled() const { return m_Timer && m_Timer->Enabled() && m_Timer->Interval() > 0; }
     bool LocksPages() const;
     uint64_t Deadline() const { return m_Deadline; }
@@ -191,6 +194,7 @@ class DelayedFunction {
     std::string m_Function;
     framework::DataElementPtr m_FunctionRecord;  // of the last start; kept after its removal
     bool m_bCancelled = false;
+    bool m_bMayHaveRun = false;  // the results were forgotten since the last start
     uint64_t m_Deadline = 0;
     int32_t m_DelaySeconds = 0;
     bool m_DurationUnknown = false;

@@ -10,7 +10,22 @@ std::shared_ptr<framework::IPrivateProcess> DelayedFunctionMethod::DelayedCallba
 
 void DelayedFunctionMethod::OnLeavingRun() {
     // Cancel stops the polls, not the function: the converter stores what it measures.
-    if (m_Function.TimerEnabled()) NoteLeftOnDevice(MessageText("function_runs_on"));
+    if (m_Function.TimerEnabled()) {
+        NoteLeftOnDevice(MessageText("function_runs_on"));
+        return;
+    }
+    m_bResultToName = true;
+    NoteUntoldResult();
+}
+
+std::string DelayedFunctionMethod::StoredResultText() const {
+    return MessageText("function_result_stored");
+}
+
+void DelayedFunctionMethod::NoteUntoldResult() {
+    if (!m_bResultToName || ExchangeOwed()) return;
+    m_bResultToName = false;
+    if (m_Function.ResultUntold()) NoteLeftOnDevice(StoredResultText());
 }
 
 void DelayedFunctionMethod::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
@@ -25,6 +40,11 @@ void DelayedFunctionMethod::IPrivateProcess_OnProcessFinished(const std::string&
         return;
     }
     MethodTemplate::IPrivateProcess_OnProcessFinished(InvokeId, ExtraData);
+    try {
+        NoteUntoldResult();
+    } catch (const std::exception& error) {
+        Trace("IPrivateProcess_OnProcessFinished", error.what());
+    }
 }
 
 }  // namespace ui::methods

@@ -28,13 +28,25 @@ class DelayedFunctionMethod : public PrintedMethod, public IDelayedFunctionHost 
     }
 
   protected:
-    // A run left while the converter runs the function: it goes on and stores its result.
+    // A run left while the converter runs the function: it goes on and stores its result. A
+    // run left after the function has ended: what it stored and the data set does not hold is
+    // named, once what the run's Cancel owes has been answered (a write of the result may tell
+    // the data set).
     void OnLeavingRun() override;
+    // What the converter stored of the function that ended and the data set does not hold; by
+    // default that the data set learns the result from the next upload.
+    virtual std::string StoredResultText() const;
 
     DelayedFunctionMethod(const MethodDesign& design, const DelayedFunctionDesign& function)
         : PrintedMethod(design), m_Function(function, *this) {}
 
     DelayedFunction m_Function;
+
+  private:
+    // Names the function's result left on the converter once nothing owed is on the line.
+    void NoteUntoldResult();
+
+    bool m_bResultToName = false;  // a run was left after its function ended
 };
 
 }  // namespace ui::methods

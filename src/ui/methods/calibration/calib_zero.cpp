@@ -327,6 +327,7 @@ void Calib_Zero::BeginRun() {
 }
 
 void Calib_Zero::BeginRun(int32_t mode) {
+    m_MeasuredOffset.clear();
     if (mode == 0) {
         // The flag is checked before the start is sent; it is claimed when the converter
         // accepts the function.
@@ -435,6 +436,23 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
 
 // --- The delayed function ------------------------------------------------------------------------
 
+std::string Calib_Zero::StoredResultText() const {
+    if (m_MeasuredOffset.empty()) return DelayedFunctionMethod::StoredResultText();
+    const auto context = RequireContext();
+    const auto offset = datamodel::AsDataElement(Element(kDataSetOffset));
+    const std::string unit = offset->UnitString(*context);
+    std::string held = offset->GetDisplayValue(offset->TransientValue, *context);
+    if (const std::string shown = " [" + unit + "]"; !unit.empty() && held.ends_with(shown)) {
+        held.resize(held.size() - shown.size());
+    }
+    std::string measured = m_MeasuredOffset;
+    if (!unit.empty()) {
+        held += " " + unit;
+        measured += " " + unit;
+    }
+    return MessageText("zero_offset_stored", {measured, held});
+}
+
 void Calib_Zero::OnFunctionAccepted() {
     // The delayed function has made the data set's offset and temperature unknown: the
     // converter stores what it measures when the function ends, also after a Cancel.
@@ -450,6 +468,9 @@ void Calib_Zero::OnFunctionAccepted() {
 
 void Calib_Zero::OnFunctionFinished() {
     if (IDDMethod_MethodState() != 1) return;
+    // In its own digits: the converter holds the number, not the row's rounding of it.
+    m_MeasuredOffset =
+        platform::CStr(datamodel::AsDataElement(Element(kMeasuredOffset))->TransientValue);
     CopyValue(kMeasuredOffset, kWorkingOffset);
     CopyValue(kMeasuredTemperature, kWorkingTemperature);
     SetPointer(kDefaultPointer);

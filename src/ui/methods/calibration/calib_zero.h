@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "ui/methods/delayed_function_method.h"
 
@@ -47,6 +48,8 @@ class Calib_Zero final : public DelayedFunctionMethod {
     void AddTemporaryParameters() override;
     void RemoveTemporaryParameters() override;
     void ArrangeAlternativeRows() override;
+    // The offset the function measured in this run and the data set's, once it has ended.
+    std::string StoredResultText() const override;
 
   private:
     enum Requests { WriteValue = 0, ReadValues };
@@ -67,6 +70,8 @@ class Calib_Zero final : public DelayedFunctionMethod {
 
     bool m_bCancelled = false;
     bool m_bWriting = false;
+    // The offset the function of this run measured, in its own digits; "" before it ended.
+    std::string m_MeasuredOffset;
     std::optional<bool> m_SavedValidity;
 };
 
