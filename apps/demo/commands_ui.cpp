@@ -229,10 +229,12 @@ std::string Describe(Session& s, const CurrentUserInterface& current) {
     if (container) {
         const auto tree = container->Browser()->GetNavTreeView();
         const auto selected = tree ? tree->SelectedNode() : std::nullopt;
-        const std::string node = selected ? " (node " + selected->Text + ")" : "";
+        const std::string node =
+            selected ? fmt::format("node {} ({})", selected->Text, selected->Key) : "no node";
         return current.Control == container
-                   ? "the navigation" + node
-                   : fmt::format("the navigation's page {}{}", current.Control->TypeName(), node);
+                   ? fmt::format("the navigation's {}, which shows no page,", node)
+                   : fmt::format("the page {} of the navigation's {}", current.Control->TypeName(),
+                                 node);
     }
     if (const auto found = s.OpenFunctions.find(current.InvokeId); found != s.OpenFunctions.end()) {
         return fmt::format("the user interface of function {} ({})", found->second,
@@ -265,6 +267,10 @@ std::shared_ptr<widgets::UserControl> LatestOpen(
         if (auto control = ShownControl(s, id); control && fits(*control)) return control;
     }
     return nullptr;
+}
+
+std::shared_ptr<widgets::UserControl> CurrentControl(Session& s) {
+    return FindCurrent(s).Control;
 }
 
 std::shared_ptr<widgets::UserControl> CurrentOrReport(Session& s) {

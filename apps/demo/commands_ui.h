@@ -46,8 +46,8 @@ CurrentUserInterface FindCurrent(Session& s);
 // selected node, the container while it hosts none; null when the id is not open.
 std::shared_ptr<widgets::UserControl> ShownControl(Session& s, const std::string& invokeId);
 // The user interface as an error line names it: "the user interface of function 41
-// (measured_values2)", "the device method Trim_Curr_Out_A", "the navigation's page
-// start_page (node Start page)".
+// (measured_values2)", "the device method Trim_Curr_Out_A", "the page tqz410 of the
+// navigation's node Start page (Node0)".
 std::string Describe(Session& s, const CurrentUserInterface& current);
 // The current user interface when it is of the kind isKind tells (also one the navigation
 // hosts); null, the refusal reported, when it is not: `missing` while none is open, else the
@@ -76,6 +76,8 @@ std::shared_ptr<T> LatestOfKind(Session& s, bool (*fits)(const T&) = nullptr) {
         return control && (!fits || fits(*control));
     }));
 }
+// The current user interface; null while none is.
+std::shared_ptr<widgets::UserControl> CurrentControl(Session& s);
 // The current user interface; null (the reason reported) while none is.
 std::shared_ptr<widgets::UserControl> CurrentOrReport(Session& s);
 // Prints a page as a form: its shown rows, then its shown buttons.
