@@ -20,10 +20,11 @@ namespace {
 constexpr int32_t kIdentificationFunction = 101;
 
 // The current user interface when it is the wizard (also the one the navigation hosts for its
-// node), else the one identify open opened; null (the reason reported) when there is none.
-std::shared_ptr<ui::methods::device_detect> OpenWizard(Session& s) {
+// node); null (the reason reported, naming the current one) when it is not.
+std::shared_ptr<ui::methods::device_detect> CurrentWizard(Session& s) {
     return CurrentOfKind<ui::methods::device_detect>(
-        s, "the device identification is not open (identify open)");
+        s, "the device identification is not open (identify open)", "the device identification",
+        "identify open makes it current");
 }
 
 bool Open(Session& s, const CommandArgs& a) {
@@ -92,7 +93,7 @@ void DeclareIdentify(CLI::App& app, CommandArgs& args) {
 
 bool RunIdentify(Session& s, const CommandArgs& a) {
     if (a.Path == "open") return Open(s, a);
-    const auto wizard = OpenWizard(s);
+    const auto wizard = CurrentWizard(s);
     if (!wizard) return false;
     if (a.Path == "option") {
         if (a.Value != "1" && a.Value != "2" && a.Value != "3") {

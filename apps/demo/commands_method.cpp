@@ -27,11 +27,16 @@ namespace {
 // The longest a method may work between two step buttons (time on the converter's clock).
 constexpr int64_t kMethodBusyLimitMs = 120000;
 
-// The current user interface when it is a method (also a method the navigation hosts), else
-// the method opened by the command method; null (the reason reported) when there is none.
-std::shared_ptr<ui::methods::MethodTemplate> OpenMethod(Session& s) {
+constexpr const char* kNoMethod =
+    "no device method is open (method NAME, or node with a method's node, opens one)";
+
+// The current user interface when it is a method (also a method the navigation hosts); null
+// (the reason reported, naming the current one) when it is not: a step is worked only on what
+// the user has in front of them.
+std::shared_ptr<ui::methods::MethodTemplate> CurrentMethod(Session& s) {
     return CurrentOfKind<ui::methods::MethodTemplate>(
-        s, "no device method is open (method NAME, or node with a method's node, opens one)");
+        s, kNoMethod, "a device method",
+        "method NAME, or node with a method's node, makes one current");
 }
 
 std::string ButtonText(const ui::methods::MethodTemplate& method, const char* name, bool enabled) {
@@ -154,7 +159,7 @@ bool FollowKeptMethod(Session& s) {
 }
 
 bool RunStep(Session& s, const CommandArgs&) {
-    const auto method = OpenMethod(s);
+    const auto method = CurrentMethod(s);
     if (!method) return false;
     PrintStep(s, *method);
     return true;
@@ -167,13 +172,13 @@ void DeclarePress(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunPress(Session& s, const CommandArgs& a) {
-    auto method = OpenMethod(s);
+    auto method = CurrentMethod(s);
     if (!method) return false;
     // A method the navigation hosts works on the converter as one that method opens: the
     // session connects first.
     if (method == NavigationPage(s)) {
         if (!s.EnsureConnected()) return false;
-        method = OpenMethod(s);
+        method = CurrentMethod(s);
         if (!method) return false;
     }
     const std::string button = platform::LCase(a.Value);
@@ -210,8 +215,11 @@ bool RunAnswer(Session& s, const CommandArgs& a) {
 }
 
 bool RunCloseMethod(Session& s, const CommandArgs&) {
-    const auto method = OpenMethod(s);
-    if (!method) return false;
+    // The method used last, current or not; none while a method that was current closed on
+    // its own (the user has not chosen another since).
+    if (!s.ClosedOnItsOwn().empty()) return s.Error(FindCurrent(s).Refusal);
+    const auto method = LatestOfKind<ui::methods::MethodTemplate>(s);
+    if (!method) return s.Error(kNoMethod);
     for (const std::string& id : s.Interfaces().OpenIds()) {
         if (s.Interfaces().Control(id) != method) continue;
         if (!s.CloseUserInterface(id)) return false;

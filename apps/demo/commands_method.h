@@ -2,8 +2,8 @@
 // The terminal session's commands for a device method (wizard): open a method by its control
 // name on the open instance and keep it open, show its current step, press Back, Next or
 // Cancel, queue answers for its message boxes, close it. A row of a step takes input through
-// enter (commands_ui.h). The method worked on is the current user interface when it is a
-// method (also one the navigation hosts for a node), else the one the command method opened.
+// enter (commands_ui.h). step and press work on the current user interface only, when it is a
+// method (also one the navigation hosts for a node); close-method closes the method used last.
 
 #include <cstdint>
 

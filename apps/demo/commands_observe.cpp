@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "commands_nav.h"
 #include "commands_ui.h"
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
@@ -21,7 +20,6 @@
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/frame/control_pictures.h"
-#include "ui/frame/ctl_navig_container.h"
 #include "ui/observe/page_measured_values.h"
 #include "ui/observe/page_measured_values2.h"
 #include "ui/observe/page_simulation.h"
@@ -34,35 +32,6 @@ namespace {
 // The longest the first write of a simulation or the first read of a trend may take, the
 // connection included (time on the converter's clock).
 constexpr int64_t kFirstTransferLimitMs = 120000;
-
-// The current user interface when it is of the class (and fits), else of the open ones that
-// are (the page the navigation hosts for its node included) the one opened or selected last.
-// fits: only pages it accepts count (a stop looks for the page that runs).
-template <class T>
-std::shared_ptr<T> OpenControl(Session& s, bool (*fits)(const T&) = nullptr) {
-    const auto accepted = [fits](const std::shared_ptr<T>& page) {
-        return page && (!fits || fits(*page));
-    };
-    if (auto current = std::dynamic_pointer_cast<T>(CurrentControl(s)); accepted(current)) {
-        return current;
-    }
-    std::shared_ptr<T> found;
-    uint64_t latest = 0;
-    for (const std::string& id : s.Interfaces().OpenIds()) {
-        widgets::ControlPtr control = s.Interfaces().Control(id);
-        if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
-            control = HostedPage(*container);
-        }
-        auto candidate = std::dynamic_pointer_cast<T>(control);
-        if (!accepted(candidate)) continue;
-        // Of two never focused, the one opened later (OpenIds keeps the opening order).
-        if (!found || s.FocusOrder(id) >= latest) {
-            found = std::move(candidate);
-            latest = s.FocusOrder(id);
-        }
-    }
-    return found;
-}
 
 bool Press(Session& s, widgets::UserControl& page, const std::string& name, int index = -1) {
     const auto control = page.Find(name, index);
@@ -123,8 +92,8 @@ bool RunTrend(Session& s, const CommandArgs& a) {
     const std::string& action = a.Path;
     // A stop stops the trend that runs, also when another trend page is current.
     auto page =
-        action == "stop" ? OpenControl<ui::observe::measured_values>(s, TrendRuns) : nullptr;
-    if (!page) page = OpenControl<ui::observe::measured_values>(s);
+        action == "stop" ? LatestOfKind<ui::observe::measured_values>(s, TrendRuns) : nullptr;
+    if (!page) page = LatestOfKind<ui::observe::measured_values>(s);
     if (!page) return s.Error("the trend is not open (open-ui 40)");
     if ((action == "csv" || action == "svg") && a.Value.empty()) {
         return s.Error("trend " + action + " needs a file");
@@ -181,7 +150,7 @@ void DeclareLive(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunLive(Session& s, const CommandArgs& a) {
-    const auto page = OpenControl<ui::observe::measured_values2>(s);
+    const auto page = LatestOfKind<ui::observe::measured_values2>(s);
     if (!page) return s.Error("the live list is not open (open-ui 41)");
     using State = ui::observe::measured_values2::ReadState;
     std::vector<std::shared_ptr<framework::ctlParameter>> rows;
@@ -224,9 +193,9 @@ void DeclareSimulate(CLI::App& app, CommandArgs& args) {
 bool RunSimulate(Session& s, const CommandArgs& a) {
     if (a.Path == "stop") {
         // The simulation that runs, also when another simulation page is current.
-        const auto page = OpenControl<ui::observe::simulation>(s, SimulationRuns);
+        const auto page = LatestOfKind<ui::observe::simulation>(s, SimulationRuns);
         if (!page) {
-            return s.Error(OpenControl<ui::observe::simulation>(s)
+            return s.Error(LatestOfKind<ui::observe::simulation>(s)
                                ? "no simulation runs"
                                : "the simulation page is not open (open-ui 60)");
         }
@@ -235,7 +204,7 @@ bool RunSimulate(Session& s, const CommandArgs& a) {
         s.Out() << "  simulation stopped\n";
         return true;
     }
-    const auto page = OpenControl<ui::observe::simulation>(s);
+    const auto page = LatestOfKind<ui::observe::simulation>(s);
     if (!page) return s.Error("the simulation page is not open (open-ui 60)");
     static constexpr std::array<const char*, 7> kRows = {"a",    "b",       "c",          "d",
                                                          "mass", "density", "temperature"};

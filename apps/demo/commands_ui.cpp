@@ -210,33 +210,67 @@ CurrentUserInterface FindCurrent(Session& s) {
                             "own (node, method, open-ui, identify open or nav makes one current)",
                             closed)};
     }
-    const std::vector<std::string> ids = s.Interfaces().OpenIds();
-    if (ids.empty()) {
+    const std::vector<std::string> used = s.InOrderOfUse();
+    if (used.empty()) {
         return {"", nullptr, "no user interface is open (open-ui, nav, node or method opens one)"};
     }
-    const bool focused = !s.FocusId.empty() && s.Interfaces().IsOpen(s.FocusId);
-    CurrentUserInterface current{focused ? s.FocusId : ids.back(), nullptr, ""};
-    current.Control = s.Interfaces().Control(current.InvokeId);
-    if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(current.Control)) {
-        if (auto page = HostedPage(*container)) current.Control = std::move(page);
-    }
+    CurrentUserInterface current{used.front(), ShownControl(s, used.front()), ""};
     s.NoteCurrentMethod(std::dynamic_pointer_cast<ui::methods::MethodTemplate>(current.Control));
     return current;
 }
 
-std::shared_ptr<widgets::UserControl> CurrentOrKept(Session& s,
+std::shared_ptr<widgets::UserControl> ShownControl(Session& s, const std::string& invokeId) {
+    auto control = s.Interfaces().Control(invokeId);
+    if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
+        if (auto page = HostedPage(*container)) return page;
+    }
+    return control;
+}
+
+std::string Describe(Session& s, const CurrentUserInterface& current) {
+    if (!current.Control) return "none";
+    const auto container =
+        std::dynamic_pointer_cast<ui::ctlNavigContainer>(s.Interfaces().Control(current.InvokeId));
+    if (container) {
+        const auto tree = container->Browser()->GetNavTreeView();
+        const auto selected = tree ? tree->SelectedNode() : std::nullopt;
+        const std::string node =
+            selected ? fmt::format("node {} ({})", selected->Text, selected->Key) : "no node";
+        return current.Control == container
+                   ? fmt::format("the navigation's {}, which shows no page,", node)
+                   : fmt::format("the page {} of the navigation's {}", current.Control->TypeName(),
+                                 node);
+    }
+    if (const auto found = s.OpenFunctions.find(current.InvokeId); found != s.OpenFunctions.end()) {
+        return fmt::format("the user interface of function {} ({})", found->second,
+                           current.Control->TypeName());
+    }
+    if (std::dynamic_pointer_cast<ui::methods::MethodTemplate>(current.Control)) {
+        return "the device method " + current.Control->TypeName();
+    }
+    return current.Control->TypeName();
+}
+
+std::shared_ptr<widgets::UserControl> CurrentOfKind(Session& s,
                                                     bool (*isKind)(const widgets::UserControl&),
-                                                    const std::string& missing) {
-    const CurrentUserInterface current = FindCurrent(s);
-    if (current.Control && isKind(*current.Control)) return current.Control;
-    if (!s.ClosedOnItsOwn().empty()) {
-        s.Error(current.Refusal);
-        return nullptr;
+                                                    const std::string& missing,
+                                                    const std::string& kind,
+                                                    const std::string& makes) {
+    CurrentUserInterface current = FindCurrent(s);
+    if (current.Control && isKind(*current.Control)) return std::move(current.Control);
+    if (!current.Control) {
+        s.Error(s.ClosedOnItsOwn().empty() ? missing : current.Refusal);
+    } else {
+        s.Error(fmt::format("{} is current, not {} ({})", Describe(s, current), kind, makes));
     }
-    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
-        if (auto kept = s.Interfaces().Control(s.MethodId); kept && isKind(*kept)) return kept;
+    return nullptr;
+}
+
+std::shared_ptr<widgets::UserControl> LatestOpen(
+    Session& s, const std::function<bool(const widgets::UserControl&)>& fits) {
+    for (const std::string& id : s.InOrderOfUse()) {
+        if (auto control = ShownControl(s, id); control && fits(*control)) return control;
     }
-    s.Error(missing);
     return nullptr;
 }
 

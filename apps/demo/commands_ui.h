@@ -7,11 +7,14 @@
 //
 // The current user interface is the one opened or selected last that is still open (open-ui,
 // nav, node, method, identify open); for the navigation it is the page of the selected node,
-// the container itself while it hosts none. Once a method that was current has closed without
-// the user closing it (the tree dropped its node), none is current until the user makes one
-// current: the session never falls back to another open user interface then.
+// the container itself while it hosts none. When it closes, the one used before it is current
+// again, along the order of use the session keeps (Session::InOrderOfUse). Once a method that
+// was current has closed without the user closing it (the tree dropped its node), none is
+// current until the user makes one current: the session never falls back to another open user
+// interface then.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,18 +42,39 @@ struct CurrentUserInterface {
 };
 // Finds the current user interface and notes it when it is a method (Session::NoteCurrentMethod).
 CurrentUserInterface FindCurrent(Session& s);
+// What the user sees of an open user interface: for the navigation the page it hosts for its
+// selected node, the container while it hosts none; null when the id is not open.
+std::shared_ptr<widgets::UserControl> ShownControl(Session& s, const std::string& invokeId);
+// The user interface as an error line names it: "the user interface of function 41
+// (measured_values2)", "the device method Trim_Curr_Out_A", "the page tqz410 of the
+// navigation's node Start page (Node0)".
+std::string Describe(Session& s, const CurrentUserInterface& current);
 // The current user interface when it is of the kind isKind tells (also one the navigation
-// hosts), else the method the session keeps open when it is of that kind; null, with `missing`
-// or the refusal reported, when there is none. A method that closed on its own is named, not
-// passed over for another.
-std::shared_ptr<widgets::UserControl> CurrentOrKept(Session& s,
+// hosts); null, the refusal reported, when it is not: `missing` while none is open, else the
+// current one named and that it is not `kind`, with how one is made current (`makes`).
+std::shared_ptr<widgets::UserControl> CurrentOfKind(Session& s,
                                                     bool (*isKind)(const widgets::UserControl&),
-                                                    const std::string& missing);
+                                                    const std::string& missing,
+                                                    const std::string& kind,
+                                                    const std::string& makes);
 template <class T>
-std::shared_ptr<T> CurrentOfKind(Session& s, const std::string& missing) {
-    return std::dynamic_pointer_cast<T>(CurrentOrKept(
+std::shared_ptr<T> CurrentOfKind(Session& s, const std::string& missing, const std::string& kind,
+                                 const std::string& makes) {
+    return std::dynamic_pointer_cast<T>(CurrentOfKind(
         s, [](const widgets::UserControl& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-        missing));
+        missing, kind, makes));
+}
+// Of the open user interfaces as the user sees them (ShownControl), the one used last that
+// fits; null when none does.
+std::shared_ptr<widgets::UserControl> LatestOpen(
+    Session& s, const std::function<bool(const widgets::UserControl&)>& fits);
+// The same for a kind T and, when given, what a control of it must fit.
+template <class T>
+std::shared_ptr<T> LatestOfKind(Session& s, bool (*fits)(const T&) = nullptr) {
+    return std::dynamic_pointer_cast<T>(LatestOpen(s, [fits](const widgets::UserControl& c) {
+        const auto* control = dynamic_cast<const T*>(&c);
+        return control && (!fits || fits(*control));
+    }));
 }
 // The current user interface; null while none is.
 std::shared_ptr<widgets::UserControl> CurrentControl(Session& s);

@@ -105,14 +105,24 @@ Session::~Session() {
 }
 
 void Session::Focus(const std::string& invokeId) {
-    FocusId = invokeId;
-    m_FocusOrder[invokeId] = ++m_Focused;
+    std::erase(m_Used, invokeId);
+    m_Used.push_back(invokeId);
     NoteCurrentMethod(nullptr);
+}
+
+std::vector<std::string> Session::InOrderOfUse() const {
+    std::vector<std::string> open;
+    for (auto it = m_Used.rbegin(); it != m_Used.rend(); ++it) {
+        if (m_UserInterfaces && m_UserInterfaces->IsOpen(*it)) open.push_back(*it);
+    }
+    return open;
 }
 
 std::string Session::OpenFunction(int32_t functionId) {
     const std::string id = m_UserInterfaces->Open(Tag(), functionId);
-    if (!id.empty()) OpenFunctions[id] = functionId;
+    if (id.empty()) return id;
+    OpenFunctions[id] = functionId;
+    m_Used.insert(m_Used.begin(), id);
     return id;
 }
 
@@ -134,11 +144,6 @@ std::string Session::ClosedOnItsOwn() const {
 
 void Session::ForgetMethodClosedByUser(bool wasOpen) {
     if (wasOpen && !NotedMethodOpen()) NoteCurrentMethod(nullptr);
-}
-
-uint64_t Session::FocusOrder(const std::string& invokeId) const {
-    const auto it = m_FocusOrder.find(invokeId);
-    return it == m_FocusOrder.end() ? 0 : it->second;
 }
 
 bool Session::Error(const std::string& text) {
@@ -223,13 +228,20 @@ bool Session::Close() {
     if (!m_Frame->IsOpen(Tag())) return true;
     const bool methodOpen = NotedMethodOpen();
     const bool ok = Check(m_Frame->CloseInstance(Tag()));
-    ForgetMethodClosedByUser(methodOpen);
+    // The user's close closed what it closed: with none left open, also a method that had
+    // closed on its own before is no longer named.
+    if (m_UserInterfaces->OpenIds().empty()) {
+        NoteCurrentMethod(nullptr);
+    } else {
+        ForgetMethodClosedByUser(methodOpen);
+    }
     if (m_Frame->IsOpen(Tag())) {
         // A refused close keeps the instance and its user interfaces; one whose save failed
         // keeps the instance, but its user interfaces were closed before the save.
         std::erase_if(OpenFunctions,
                       [&](const auto& open) { return !m_UserInterfaces->IsOpen(open.first); });
-        for (std::string* id : {&NavigationId, &MethodId, &FocusId}) {
+        std::erase_if(m_Used, [&](const auto& id) { return !m_UserInterfaces->IsOpen(id); });
+        for (std::string* id : {&NavigationId, &MethodId}) {
             if (!id->empty() && !m_UserInterfaces->IsOpen(*id)) id->clear();
         }
         return false;
@@ -238,7 +250,7 @@ bool Session::Close() {
     OpenFunctions.clear();
     NavigationId.clear();
     MethodId.clear();
-    FocusId.clear();
+    m_Used.clear();
     m_Err << fmt::format("  (instance {} released)\n", Tag());
     return ok;
 }
@@ -249,7 +261,7 @@ void Session::EndWithInstanceOpen() {
     OpenFunctions.clear();
     NavigationId.clear();
     MethodId.clear();
-    FocusId.clear();
+    m_Used.clear();
     NoteCurrentMethod(nullptr);
     if (m_Frame->IsOpen(Tag()) && !m_Frame->CloseInstance(Tag()) && m_Frame->IsOpen(Tag())) {
         Error(
@@ -303,7 +315,7 @@ bool Session::CloseUserInterface(const std::string& invokeId, bool byUser) {
     OpenFunctions.erase(invokeId);
     if (NavigationId == invokeId) NavigationId.clear();
     if (MethodId == invokeId) MethodId.clear();
-    if (FocusId == invokeId) FocusId.clear();
+    std::erase(m_Used, invokeId);
     return true;
 }
 

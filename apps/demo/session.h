@@ -57,26 +57,27 @@ class Session {
     std::string MethodId;
     // The function of each user interface opened by function id (open-ui, nav), by invoke id.
     std::map<std::string, int32_t> OpenFunctions;
-    // The user interface last opened or worked on (the current one while it is open).
-    std::string FocusId;
-    // Makes the user interface the one last opened or worked on (for the navigation: its node
-    // selected last): the user makes it current.
+    // Makes the user interface the one used last (opened, or for the navigation its node
+    // selected): the user makes it current.
     void Focus(const std::string& invokeId);
+    // The open user interfaces in the order the user used them, the one used last first. One
+    // opened as a step of another command (the navigation a print opens) and not used since
+    // comes after those the user used. A user interface leaves the order as it closes.
+    std::vector<std::string> InOrderOfUse() const;
     // Opens the user interface of a function of the instance and keeps it open, known by its
     // function (open-ui refuses a second one, close-ui FUNCTION closes it); its invoke id, or ""
-    // when it cannot be opened (Interfaces().LastError() says why).
+    // when it cannot be opened (Interfaces().LastError() says why). It joins the order of use
+    // behind those used; Focus makes it current.
     std::string OpenFunction(int32_t functionId);
     // The method found current last (the session finds the current user interface after every
     // command and for every command that works on it), or null: it stays noted until the user
-    // makes a user interface current (Focus) or closes that method. A method that was started
-    // and no longer is counts as closed.
+    // makes a user interface current (Focus), closes that method, or closes the instance with
+    // every user interface. A method that was started and no longer is counts as closed.
     void NoteCurrentMethod(const std::shared_ptr<ui::FrameControl>& method);
     // The name of the noted method once it has closed without the user closing it (on its own,
     // or closed by the session or the navigation because the tree dropped its node): no user
     // interface is current then. "" otherwise.
     std::string ClosedOnItsOwn() const;
-    // How recently the user interface was focused: higher is later, 0 never.
-    uint64_t FocusOrder(const std::string& invokeId) const;
     const std::string& Tag() const { return m_Options.Tag; }
     std::ostream& Out() { return m_Out; }
     std::ostream& Err() { return m_Err; }
@@ -166,8 +167,7 @@ class Session {
     bool NotedMethodOpen() const;
 
     std::vector<frame::ReferenceFrame::EndedWork> m_EndedWork;  // by EndWork
-    std::map<std::string, uint64_t> m_FocusOrder;
-    uint64_t m_Focused = 0;
+    std::vector<std::string> m_Used;  // invoke ids, the one used last at the back
     std::weak_ptr<ui::FrameControl> m_CurrentMethod;
     std::string m_CurrentMethodName;  // "" while no method is noted
     SessionOptions m_Options;

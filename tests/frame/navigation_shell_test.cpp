@@ -406,7 +406,10 @@ TEST_F(NavigationAfterTransferTest, AMethodWhoseNodeIsGoneClosesOnceItIsIdle) {
         EXPECT_EQ(ShownKeys(Container()->GuiTreeStructure()), InstanceTree());
         err_.str("");
         EXPECT_FALSE(Run("press next\n"));
-        EXPECT_NE(err_.str().find("no device method is open"), std::string::npos) << err_.str();
+        EXPECT_NE(
+            err_.str().find("node " + std::string(c.Selected) + " is current, not a device method"),
+            std::string::npos)
+            << err_.str();
     }
 }
 
