@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "datamodel/change_element_unit.h"
+#include "datamodel/hart_units_source.h"
+#include "framework/hart_units.h"
 #include "framework/parameters.h"
 
 namespace datamodel {
@@ -122,6 +125,20 @@ void RunNotes::Put(const Held& held) const {
     e.SetCmdErr(held.CmdErr);
 }
 
+RunNotes::Held RunNotes::InPresentUnit(const Held& held, const framework::HartUnits* units) const {
+    // A unit change from outside the run converted the element's values into another unit: the
+    // run gives back its noted quantity in that unit, not the unit it noted.
+    const clsDataElement& e = *held.Element;
+    if (m_Kind != Kind::MethodRun || e.nUnit == held.Unit || !units || held.Unit == 0 ||
+        e.nUnit == 0 || !units->CanConvert(held.Unit, e.nUnit)) {
+        return held;
+    }
+    Held now = held;
+    now.Transient = ValueInElementUnit(units, e, held.Transient, held.Unit);
+    now.Unit = e.nUnit;
+    return now;
+}
+
 void RunNotes::GiveBack(framework::DTMContext& context, bool tracked,
                         std::span<const DataElementRef> only) {
     const auto chosen = [&only](const Held& held) {
@@ -131,8 +148,10 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked,
         }
         return false;
     };
+    const framework::HartUnits* units = HartUnitsOf(context);
     std::vector<DataElementRef> changed;
-    for (const Held& held : m_Notes) {
+    for (const Held& noted : m_Notes) {
+        const Held held = InPresentUnit(noted, units);
         if (!chosen(held) || HoldsNote(held)) continue;
         Put(held);
         changed.push_back(held.Element);
@@ -164,11 +183,12 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked,
     for (const clsDataElement* stray : strays) {
         const auto found = m_Index.find(stray);
         if (found == m_Index.end()) continue;
-        const Held held = m_Notes[found->second];
+        const Held held = InPresentUnit(m_Notes[found->second], units);
         Forget(stray);
         if (!HoldsNote(held)) Put(held);
     }
-    for (const Held& held : m_Notes) {
+    for (const Held& noted : m_Notes) {
+        const Held held = InPresentUnit(noted, units);
         if (chosen(held) && !HoldsNote(held)) Put(held);
     }
     if (error) std::rethrow_exception(error);

@@ -81,6 +81,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
+    // The note as the element counts in its present unit (a method run's note after a unit
+    // change from outside); the note itself where nothing converts.
+    Held InPresentUnit(const Held& held, const framework::HartUnits* units) const;
     void Forget(const clsDataElement* element);
     bool NeverNoted(const clsDataElement& element) const;
 

@@ -200,7 +200,9 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
             EXPECT_EQ(errors.find("error:"), std::string::npos);
             EXPECT_EQ(out_.str().find("message box"), std::string::npos);
         }
-        if (*row.Note) EXPECT_NE(errors.find(row.Note), std::string::npos);
+        if (*row.Note) {
+            EXPECT_NE(errors.find(row.Note), std::string::npos);
+        }
         if (row.Device1 > 0) {
             session_->Converter()->Device.SetSilent(false);
             EXPECT_NEAR(session_->Converter()->Device.Value(23557, 33).NumericValue(), row.Device1,
@@ -208,7 +210,9 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
             EXPECT_NEAR(session_->Converter()->Device.Value(23558, 33).NumericValue(), row.Device2,
                         1e-6);
         }
-        if (*row.Path) EXPECT_EQ(Reopened(row.Path), row.Kept);
+        if (*row.Path) {
+            EXPECT_EQ(Reopened(row.Path), row.Kept);
+        }
     }
 }
 

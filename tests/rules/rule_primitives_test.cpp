@@ -131,11 +131,19 @@ TEST_F(RulePrimitivesTest, SetUnitFamilyWritesAndAnnouncesEveryUnitElement) {
     EXPECT_TRUE(M().Recorder->Notices.empty());
 
     // 255: every unit element is written and announced, also where it held 246 already.
+    // A whole number equal to the one held keeps the subtype held, as every store does.
     for (int call = 1; call <= 2; ++call) {
+        std::vector<int> typeAfter;
+        for (const DataElementRef& unit : units) {
+            const bool held = unit->TransientValue.VarType() != platform::vbEmpty &&
+                              platform::IsNumeric(unit->TransientValue) &&
+                              platform::CDbl(unit->TransientValue) == 246.0;
+            typeAfter.push_back(held ? unit->TransientValue.VarType() : platform::vbByte);
+        }
         rules::SetUnitFamily(255, units, values, M().Params());
         for (size_t i = 0; i < units.size(); ++i) {
             EXPECT_TRUE(platform::VbEquals(units[i]->TransientValue, Variant(246)));
-            EXPECT_EQ(units[i]->TransientValue.VarType(), platform::vbByte);
+            EXPECT_EQ(units[i]->TransientValue.VarType(), typeAfter[i]);
             EXPECT_EQ(M().Count(unitPaths[i]), call) << unitPaths[i];
             EXPECT_EQ(values[i]->nUnit, 0);
             EXPECT_EQ(values[i]->nInitUnit, 246);

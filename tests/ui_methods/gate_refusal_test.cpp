@@ -51,7 +51,8 @@ TEST_F(GateRefusalTest, ARepeatedWriteTheGateRefusesEndsWithOneMessage) {
     }
     Press(*method, "cmdNext");
     ASSERT_TRUE(RunUntil([&] { return Writes() >= 2; }));
-    ASSERT_TRUE(RunUntil([&] { return !method->RepeatUnanswered(); }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return method->StepDrive() == ui::methods::MethodTemplate::Drive::Driving; }));
     EXPECT_EQ(method->ShownStep(), 1);
     EXPECT_EQ(method->Find("lblcalibrate4mA")->Caption().rfind("The output drives 4 mA", 0), 0u);
     EXPECT_EQ(MessagesSince(boxes).size(), 1u);

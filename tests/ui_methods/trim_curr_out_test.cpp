@@ -277,6 +277,9 @@ TEST_F(TrimCurrOutTest, FailedStartLeavesTheConverterAndTheDataSetTheirTrim) {
         // Spoils the converter once it has received the read of point 2.
         std::function<void(device::SimulatedDevice&, uint16_t point1)> Spoil;
         std::vector<std::string> Messages;
+        // The reset write of point 1 got no answer: the DTM cannot know what the converter
+        // holds there, so the data set's device value is unknown.
+        bool Point1Unknown = false;
     };
     const std::string notStarted = Text("trim_not_started");
     const std::string notRestored = platform::Replace(
@@ -297,7 +300,8 @@ TEST_F(TrimCurrOutTest, FailedStartLeavesTheConverterAndTheDataSetTheirTrim) {
         // Still silent when the restore goes out: the message names the points.
         {"reset write silent",
          [](device::SimulatedDevice& d, uint16_t p) { d.SetSilent(Target::Object(p, 33), true); },
-         {notStarted, notRestored}},
+         {notStarted, notRestored},
+         true},
         {"reset write write-protected",
          [](device::SimulatedDevice& d, uint16_t) { d.SetWriteProtected(true); },
          {notStarted}},
@@ -365,7 +369,11 @@ TEST_F(TrimCurrOutTest, FailedStartLeavesTheConverterAndTheDataSetTheirTrim) {
                 SCOPED_TRACE(paths[i]);
                 const auto& element = *datamodel::AsDataElement(Params().Item(paths[i]));
                 EXPECT_NEAR(platform::CDbl(element.TransientValue), shown[i], 1e-4);
-                EXPECT_NEAR(platform::CDbl(element.DeviceValue), shown[i], 1e-4);
+                if (f.Point1Unknown && i == 0) {
+                    EXPECT_TRUE(element.DeviceValue.IsEmpty());
+                } else {
+                    EXPECT_NEAR(platform::CDbl(element.DeviceValue), shown[i], 1e-4);
+                }
                 EXPECT_FALSE(frame::ParameterRowOf(element, Ctx()).Changed);
             }
 
