@@ -121,8 +121,17 @@ void DeclareMethod(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunMethod(Session& s, const CommandArgs& a) {
-    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId))
-        return s.Error("a device method is open already (close-method)");
+    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
+        // The method open already becomes current again; another one waits for its close.
+        const auto open = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+            s.Interfaces().Control(s.MethodId));
+        if (!open || !platform::SameText(open->TypeName(), a.Path)) {
+            return s.Error("a device method is open already (close-method)");
+        }
+        s.Focus(s.MethodId);
+        PrintStep(s, *open);
+        return true;
+    }
     if (!s.EnsureConnected()) return false;
     const std::string progId = std::string(ui::kProjectName) + "." + a.Path;
     const auto* row = ui::FindControlClass(progId);

@@ -209,7 +209,8 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
 
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {
     for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
-    if (!notes.ChangedAgainstFile()) return;
+    // A value given back other than the converter now holds no longer equals the device.
+    if (!notes.GaveBackUnsent() && !notes.ChangedAgainstFile()) return;
     Parameters.SetDataSetModified(1);
     MarkDataSetChanged(Parameters);
 }

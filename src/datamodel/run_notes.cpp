@@ -116,9 +116,19 @@ void RunNotes::Put(const Held& held) const {
     e.TransientValue = held.Transient;
     e.nUnit = held.Unit;
     e.SetStatusFlags(held.Flags);
-    e.SetUnsentChange(held.UnsentChange);
     e.SetNoValidState(held.NoValid);
-    if (m_Kind == Kind::MethodRun) return;
+    if (m_Kind == Kind::MethodRun) {
+        // A value that equalled the converter's when noted, given back where the converter
+        // holds another value now, is a change not yet sent.
+        const bool leftUnsent = !held.UnsentChange && !held.Device.IsEmpty() &&
+                                !e.DeviceValue.IsEmpty() &&
+                                platform::StrictEquals(held.Transient, held.Device) &&
+                                !platform::StrictEquals(held.Transient, e.DeviceValue);
+        e.SetUnsentChange(held.UnsentChange || leftUnsent);
+        if (leftUnsent) m_GaveBackUnsent = true;
+        return;
+    }
+    e.SetUnsentChange(held.UnsentChange);
     // A read gives back the device's and the file's values it replaced as well.
     e.PersistentValue = held.Persistent;
     e.DeviceValue = held.Device;
@@ -135,6 +145,7 @@ RunNotes::Held RunNotes::InPresentUnit(const Held& held, const framework::HartUn
     }
     Held now = held;
     now.Transient = ValueInElementUnit(units, e, held.Transient, held.Unit);
+    now.Device = ValueInElementUnit(units, e, held.Device, held.Unit);
     now.Unit = e.nUnit;
     return now;
 }

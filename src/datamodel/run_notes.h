@@ -60,6 +60,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // A noted value the project keeps holds another value than the project file holds (or,
     // while the file holds none, another value or unit than before the run's first store).
     bool ChangedAgainstFile() const;
+    // A give-back left a value that equalled the converter's when noted other than what the
+    // converter holds now (the run wrote the converter back under a value stored from outside):
+    // its mark of a change not yet sent was set.
+    bool GaveBackUnsent() const { return m_GaveBackUnsent; }
 
     // --- framework::StoreNotes -----------------------------------------------------------
     void BeforeStore(framework::IPrivateDataElement& element, bool own) override;
@@ -95,6 +99,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::vector<std::string> m_NeverNoted;
     // While GiveBack announces: the elements noted meanwhile, not the run's own.
     bool m_GivingBack = false;
+    mutable bool m_GaveBackUnsent = false;
     std::vector<const clsDataElement*> m_Strays;
 };
 

@@ -49,6 +49,28 @@ inline void Edit(const std::filesystem::path& file, const std::string& from,
     std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
 }
 
+// An entry of an instance file: its name, type code and text.
+struct BagEntry {
+    std::string key;
+    int type;
+    std::string text;
+};
+
+// The instance file's text with each entry's type and text replaced; every entry must be in it.
+inline std::string WithEntries(std::string xml, const std::vector<BagEntry>& entries) {
+    for (const BagEntry& entry : entries) {
+        const std::regex property("<Property name=\"" +
+                                  std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
+                                  "\" type=\"[0-9]+\">[^<]*</Property>");
+        EXPECT_TRUE(std::regex_search(xml, property)) << entry.key;
+        xml =
+            std::regex_replace(xml, property,
+                               "<Property name=\"" + entry.key + "\" type=\"" +
+                                   std::to_string(entry.type) + "\">" + entry.text + "</Property>");
+    }
+    return xml;
+}
+
 class DemoSessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -72,6 +94,23 @@ class DemoSessionTest : public ::testing::Test {
         session_.reset();
         options_.Project = (folder_ / name).string();
         session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+    }
+    // Runs the script in a session of its own in the project folder `project` below the
+    // test's folder, its streams emptied first.
+    bool RunIn(const std::string& project, const std::string& script) {
+        session_.reset();  // the earlier session ends before the next begins
+        options_.Project = (folder_ / project).string();
+        out_.str("");
+        err_.str("");
+        return Run(script);
+    }
+    // The data-set part of the last status bar the output shows ("" none).
+    static std::string LastDataSetStatus(const std::string& out) {
+        const size_t bar = out.rfind("status bar:");
+        if (bar == std::string::npos) return {};
+        const std::string line = out.substr(bar, out.find('\n', bar) - bar);
+        const size_t part = line.rfind(" | ");
+        return part == std::string::npos ? line : line.substr(part + 3);
     }
     // Types the script into the current session, its streams emptied first.
     bool Script(const std::string& script) {

@@ -97,6 +97,12 @@ TEST_F(OrderOfUseTest, StepCommandsActOnTheCurrentUserInterfaceOnly) {
             }
         }
         EXPECT_EQ(Sent(), sent) << "no step of the calibration ran";
+        // method with the open method's name makes it current again, as the error line says.
+        out_.str("");
+        EXPECT_TRUE(Run("method Calib_Curr_out_A\nstep\n")) << err_.str();
+        EXPECT_NE(out_.str().find("Calib_Curr_out_A  step 0 of 3"), std::string::npos)
+            << out_.str();
+        EXPECT_FALSE(Run("method Calib_Zero\n"));
     }
 }
 

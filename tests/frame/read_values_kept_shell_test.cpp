@@ -27,22 +27,6 @@ class ReadValuesKeptShellTest : public demo::testing::DemoSessionTest {
         // The converter's order code and I/O hardware differ from a new data set's.
         options_.OrderCode = "QH520114CC";
     }
-    // A session of its own in a project folder of its own below the test's folder.
-    bool RunIn(const std::string& project, const std::string& script) {
-        session_.reset();  // the earlier session ends before the next begins
-        options_.Project = (folder_ / project).string();
-        out_.str("");
-        err_.str("");
-        return Run(script);
-    }
-    // The data-set part of the last status bar the output shows ("" none).
-    static std::string LastDataSetStatus(const std::string& out) {
-        const size_t bar = out.rfind("status bar:");
-        if (bar == std::string::npos) return {};
-        const std::string line = out.substr(bar, out.find('\n', bar) - bar);
-        const size_t part = line.rfind(" | ");
-        return part == std::string::npos ? line : line.substr(part + 3);
-    }
 };
 
 // Each read stores a value the new data set does not hold: the status bar says so, and after

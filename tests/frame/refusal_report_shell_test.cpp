@@ -20,11 +20,7 @@ namespace {
 
 constexpr const char* kBagFile = "FT-101.bag.xml";
 
-struct Entry {
-    std::string key;
-    int type;
-    std::string text;
-};
+using Entry = demo::testing::BagEntry;
 
 class RefusalReportShellTest : public demo::testing::DemoSessionTest {
   protected:
@@ -34,17 +30,7 @@ class RefusalReportShellTest : public demo::testing::DemoSessionTest {
         std::ifstream in(file, std::ios::binary);
         std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         in.close();
-        for (const Entry& entry : entries) {
-            const std::regex property(
-                "<Property name=\"" +
-                std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
-                "\" type=\"[0-9]+\">[^<]*</Property>");
-            ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
-            xml = std::regex_replace(xml, property,
-                                     "<Property name=\"" + entry.key + "\" type=\"" +
-                                         std::to_string(entry.type) + "\">" + entry.text +
-                                         "</Property>");
-        }
+        xml = demo::testing::WithEntries(std::move(xml), entries);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
     }
     device::SimulatedDevice& Device() { return session_->EnsureConverter().Device; }

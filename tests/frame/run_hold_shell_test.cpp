@@ -27,22 +27,6 @@ constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 
 class RunHoldShellTest : public demo::testing::DemoSessionTest {
   protected:
-    // A session of its own in the project folder `project` below the test's folder.
-    bool RunIn(const std::string& project, const std::string& script) {
-        session_.reset();
-        options_.Project = (folder_ / project).string();
-        out_.str("");
-        err_.str("");
-        return Run(script);
-    }
-    // The data-set part of the last status bar the output shows ("" none).
-    static std::string LastDataSetStatus(const std::string& out) {
-        const size_t bar = out.rfind("status bar:");
-        if (bar == std::string::npos) return {};
-        const std::string line = out.substr(bar, out.find('\n', bar) - bar);
-        const size_t part = line.rfind(" | ");
-        return part == std::string::npos ? line : line.substr(part + 3);
-    }
     static std::string Show(const std::string& path) { return "show " + path + "\n"; }
 };
 
@@ -148,6 +132,25 @@ TEST_F(RunHoldShellTest, ATransferWhileAMethodIsAtWorkIsSaved) {
                                       std::regex(std::string(R"(\n  value +)") + row.Value + "\n")))
             << out_.str();
     }
+}
+
+// A trim cancelled after a download sent its typed point: the converter gets its trim back,
+// and the data set, which keeps the value the download sent, does not claim the converter
+// holds it.
+TEST_F(RunHoldShellTest, ARunThatLeavesAValueOtherThanTheConvertersMarksItNotSent) {
+    ASSERT_TRUE(RunIn("p",
+                      "new\nupload\nsave\nset ServicePassword 5190\n"
+                      "node \"Current output A trim\"\npress next\n"
+                      "enter \"Current output A customer trim point 1 (4 mA)\" 4.1\n"
+                      "download\npress cancel\n" +
+                          Show(kTrimPoint1) + "show DataStatus\nnav\n"))
+        << err_.str();
+    const std::string out = out_.str();
+    const size_t shown = out.rfind("customer_calibration_point_1");
+    ASSERT_NE(shown, std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out.substr(shown), std::regex(R"(not yet downloaded +yes)")))
+        << out;
+    EXPECT_NE(LastDataSetStatus(out), "The data set equals the device") << out;
 }
 
 // A change made outside a run at work marks the set at once.

@@ -27,11 +27,7 @@ constexpr const char* kLoadReport =
     "Values of the project that their parameters cannot hold were not loaded";
 
 // One stored entry: its key, the bag's type number and the value's text as the file holds it.
-struct Entry {
-    std::string key;
-    int type;
-    std::string text;
-};
+using Entry = demo::testing::BagEntry;
 
 class StoredValuesShellTest : public demo::testing::DemoSessionTest {
   protected:
@@ -50,19 +46,8 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
 
     // The saved project with the entries replaced, written over the instance's file.
     void StoreAltered(const std::vector<Entry>& entries) {
-        std::string xml = saved_;
-        for (const Entry& entry : entries) {
-            const std::regex property(
-                "<Property name=\"" +
-                std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
-                "\" type=\"[0-9]+\">[^<]*</Property>");
-            const std::string replacement = "<Property name=\"" + entry.key + "\" type=\"" +
-                                            std::to_string(entry.type) + "\">" + entry.text +
-                                            "</Property>";
-            ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
-            xml = std::regex_replace(xml, property, replacement);
-        }
-        std::ofstream(folder_ / kBagFile, std::ios::binary | std::ios::trunc) << xml;
+        std::ofstream(folder_ / kBagFile, std::ios::binary | std::ios::trunc)
+            << demo::testing::WithEntries(saved_, entries);
     }
 
     // A fresh session on the altered project running the script.
@@ -97,18 +82,7 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
             ASSERT_TRUE(Script(c.prepare)) << out_.str() << err_.str();
             const std::filesystem::path file = std::filesystem::path(options_.Project) / kBagFile;
             saved_ = ReadFile(file);
-            std::string xml = saved_;
-            for (const Entry& entry : c.entries) {
-                const std::regex property(
-                    "<Property name=\"" +
-                    std::regex_replace(entry.key, std::regex(R"([.|/])"), R"(\$&)") +
-                    "\" type=\"[0-9]+\">[^<]*</Property>");
-                ASSERT_TRUE(std::regex_search(xml, property)) << entry.key;
-                xml = std::regex_replace(xml, property,
-                                         "<Property name=\"" + entry.key + "\" type=\"" +
-                                             std::to_string(entry.type) + "\">" + entry.text +
-                                             "</Property>");
-            }
+            const std::string xml = demo::testing::WithEntries(saved_, c.entries);
             std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
             if (c.converter) c.converter(session_->EnsureConverter().Device);
             std::vector<platform::Variant> before;

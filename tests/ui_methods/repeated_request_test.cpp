@@ -119,7 +119,8 @@ TEST_F(RepeatedRequestTest, ALostAnswerEndsNoWriteARefusalEndsThemUntilNext) {
 }
 
 // From the step's entry until the first answer to what it drives, the step says that it waits:
-// neither that the output drives its current nor that the converter does not answer.
+// neither that the output drives its current nor that the converter does not answer; Next
+// meanwhile takes nothing as measured.
 TEST_F(RepeatedRequestTest, AStepWaitsForTheFirstAnswerWithoutAClaim) {
     struct Step {
         const char* Method;
@@ -137,6 +138,8 @@ TEST_F(RepeatedRequestTest, AStepWaitsForTheFirstAnswerWithoutAClaim) {
         ASSERT_NE(method, nullptr);
         Press(*method, "cmdNext");
         ASSERT_TRUE(RunUntil([&] { return method->ShownStep() == 1; }));
+        // Next while the step waits takes nothing as measured: the step stays where it is.
+        Press(*method, "cmdNext");
         int waited = 0;
         while (DrivingText(*method).rfind(s.Driving, 0) != 0) {
             ASSERT_LT(++waited, 10000);
@@ -145,6 +148,7 @@ TEST_F(RepeatedRequestTest, AStepWaitsForTheFirstAnswerWithoutAClaim) {
             loop.AdvanceTime(1);
         }
         EXPECT_GT(waited, 10);
+        EXPECT_EQ(method->ShownStep(), 1);
         EXPECT_TRUE(RowOpen(*method, s.Row));
         Press(*method, "cmdCancel");
         loop.AdvanceTime(10000);

@@ -497,6 +497,9 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
         // A page whose node the tree no longer shows starts no run: its host releases it.
         if (Index == sbNext && HostReleasesPage()) return;
         const Drive drive = StepDrive();
+        // Until the output is seen to drive what the step measures, Next takes nothing the
+        // step shows as measured: no calibration nobody could measure goes out.
+        if (Index == sbNext && (drive == Drive::Waiting || drive == Drive::Unanswered)) return;
         if (Index == sbNext && (drive == Drive::Refused || drive == Drive::Stopped)) {
             // Nothing drives what the step measures: Next drives it again and sends nothing
             // else (no value typed meanwhile becomes a calibration).
