@@ -138,6 +138,17 @@ class DemoKeptSessionTest : public DemoSessionTest {
         std::istringstream lines(script);
         return demo::RunShell(*session_, lines, false);
     }
+    // A new session on a converter of its own under a tag of its own, its data set uploaded
+    // and the navigation open.
+    void Restart() {
+        options_.Tag = "FT-" + std::to_string(++m_Sessions);
+        session_.reset();
+        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+        ASSERT_TRUE(Run("new\nupload\nnav\n")) << err_.str();
+    }
+
+  private:
+    int m_Sessions = 0;
 };
 
 }  // namespace demo::testing

@@ -14,18 +14,7 @@ namespace {
 
 class OrderOfUseTest : public demo::testing::DemoKeptSessionTest {
   protected:
-    // A new session on the simulator's converter, its instance created and uploaded, the
-    // navigation open.
-    void Restart() {
-        options_.Tag = "FT-" + std::to_string(++m_Sessions);
-        session_.reset();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-        ASSERT_TRUE(Run("new\nupload\nnav\n")) << err_.str();
-    }
     uint64_t Sent() { return session_->Converter()->Line.SentFrom(hart::PipeSide::Master).Blocks; }
-
-  private:
-    int m_Sessions = 0;
 };
 
 // After the current user interface closes, the one used before it is current: the zero point

@@ -25,13 +25,6 @@ namespace {
 
 class PageWriteReleaseTest : public demo::testing::DemoKeptSessionTest {
   protected:
-    // A new session on a converter of its own, its data set uploaded and the navigation open.
-    void Restart() {
-        options_.Tag = "FT-" + std::to_string(++m_Sessions);
-        session_.reset();
-        session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
-        ASSERT_TRUE(Run("new\nupload\nnav\n")) << err_.str();
-    }
     // A new session on a converter whose hardware the new, saved data set does not hold, with
     // the hardware page open; the page's read is started and runs until the converter has been
     // asked for hardware B, half-way through the page.
@@ -81,9 +74,6 @@ class PageWriteReleaseTest : public demo::testing::DemoKeptSessionTest {
         }
         return rows;
     }
-
-  private:
-    int m_Sessions = 0;
 };
 
 TEST_F(PageWriteReleaseTest, APageThatWritesIsReleasedOnlyOnceTheWriteHasEnded) {
