@@ -357,12 +357,13 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
             offered = platform::TextOfXmlCharacters(*text);
         }
     }
-    if (offered && *offered == DtmDisplayText(context)) offered.reset();
+    // The text the element shows is its own value, whatever parsing it would give.
+    const bool shown = offered && *offered == DtmDisplayText(context);
 
     // The value in its unit; Null when either does not convert.
     Variant typed = Variant::Null();
     uint8_t unit = nUnit;
-    if (offered) {
+    if (offered && !shown) {
         std::string text = *offered;
         bool unitKnown = true;
         if ((ValueType == dvtFloat || ValueType == dvtDouble) && text.ends_with("]")) {
@@ -375,7 +376,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         }
         if (unitKnown) typed = GetTypedValue(Variant(text));
     }
-    const bool sameValue = !typed.IsNull() && IsOwnValueIn(context, typed, unit);
+    const bool sameValue = shown || (!typed.IsNull() && IsOwnValueIn(context, typed, unit));
 
     if (IsImportLocked(context)) {
         return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Locked;

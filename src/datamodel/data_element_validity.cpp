@@ -54,14 +54,17 @@ void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
 }
 
 void clsDataElement::TakeGivenValue() {
+    const bool needed = (StatusFlags() & sfNeeded) != 0;
     ClearStatusFlag(sfNeeded);
-    if (!m_Extra) return;
+    if (!m_Extra && !needed) return;
+    Extra& extra = EnsureExtra();
     // Until the element's first change handling is over, whatever was derived from the value
     // that stood in (the numbers held in a user unit it defined) is not carried over.
-    m_Extra->FirstGivenValue = m_Extra->NoValid.has_value();
-    // Ending the state changes what the project file holds, whatever the value.
-    if (m_Extra->NoValid) m_Extra->EndedUnweighed = true;
-    m_Extra->NoValid.reset();
+    extra.FirstGivenValue = extra.NoValid.has_value();
+    // Ending the state changes what the project file holds (the value, or the needed mark it
+    // keeps), whatever the value.
+    if (extra.NoValid || needed) extra.EndedUnweighed = true;
+    extra.NoValid.reset();
 }
 
 void clsDataElement::TakeOwnValue(const framework::DTMContext& context) {

@@ -94,8 +94,9 @@ struct Offer {
 
 // Takes a document's variables over so that the data set ends as the document says, whatever
 // the order of its variables. First every variable that changes its element is offered, in
-// document order; one that offers what its element showed before is offered without its value,
-// so that a twin the document leaves as it was does not undo the other's new value. Then, while
+// document order; one that offers what its element showed before is offered without its value
+// once that element has moved, so that a twin the document leaves as it was does not undo the
+// other's new value (while it still shows it, its value is given: the element's own). Then, while
 // anything moves: a changed value that a later one's rules altered is offered again, and an
 // unchanged value that a rule altered during the import (a type resetting its size) is offered
 // again, unless taking it alters a value the document changed: it then gives way. A value its
@@ -117,7 +118,10 @@ class Import {
             Offer& offer = offers[i];
             const std::optional<std::string> offered = OfferedText(offer);
             offer.AsBefore = offered && before[i] && *offered == *before[i];
-            const DtmVariableImport outcome = Take(offer, !offer.AsBefore);
+            // A value offered as the element shows it is given too (it ends the state "holds
+            // no valid value"); one a rule has moved meanwhile waits for the rounds below.
+            const bool movedMeanwhile = offer.AsBefore && Shown(offer) != before[i];
+            const DtmVariableImport outcome = Take(offer, !movedMeanwhile);
             offer.Settles = offered && outcome != DtmVariableImport::Skipped &&
                             outcome != DtmVariableImport::Locked;
             offer.Held = offer.AsBefore ? before[i] : Shown(offer);

@@ -744,6 +744,7 @@ TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven)
     const std::string refusal = "nothing was sent:";
     const std::string named = "\\| p38843_32_pulsausgang_d_max__pulsrate/: set " + rate + "\n";
     const std::string written = "page written to the converter";
+    const std::string document = (folder_ / "shown.xml").string();
     ExpectGateCases({
         {"a page write",
          "new\nupload\nsave\nclose\n",
@@ -801,6 +802,14 @@ TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven)
          {written, "value                  100 Hz\n", "state                  ok\n"},
          {refusal},
          {{38843, 33}}},
+        {"an import of the value the row shows",
+         "new\nupload\nset " + rate + " 150\nexport " + document + "\nsave\nclose\n",
+         needed,
+         nullptr,
+         "open\nimport " + document + "\n" + page.substr(5) + "write\nshow " + rate + "\n",
+         {written, "device value           150 Hz\n", "state                  ok\n"},
+         {refusal},
+         {}},
     });
 }
 

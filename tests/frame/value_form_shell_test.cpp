@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 constexpr const char* kBagFile = "FT-101.bag.xml";
 constexpr const char* kRange =
     "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr const char* kRate =
+    "p38843_32_pulsausgang_d_max__pulsrate/p38843_32_pulsausgang_d_max__pulsrate";
 constexpr const char* kZeroTemperature =
     "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat";
 constexpr const char* kLoadReport =
@@ -41,6 +43,13 @@ class ValueFormShellTest : public demo::testing::DemoSessionTest {
         EXPECT_TRUE(detail.has_value()) << path;
         return detail.value_or(frame::ParameterDetail{});
     }
+    // After the session's end and a new load, path loads without a refusal and shows shown.
+    void ExpectReopenedShows(const std::string& path, const std::string& shown) {
+        out_.str("");
+        ASSERT_TRUE(Script("close\nopen\nshow " + path + "\n")) << Trace();
+        EXPECT_EQ(out_.str().find(kLoadReport), std::string::npos) << Trace();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex(shown))) << Trace();
+    }
     // The data-set part of the last status bar the output shows ("" none).
     std::string LastDataSetStatus() {
         const std::string out = out_.str();
@@ -57,6 +66,8 @@ constexpr const char* kNotSaved = "The data set has changes that are not saved";
 
 TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChange) {
     const std::string rangeEntry = std::string("<Property name=\"") + kRange + "\" type=\"";
+    const std::string rateFlags = std::string("<Property name=\"") + kRate + ".Flags\" type=\"3\">";
+    const std::string document = (folder_ / "document.xml").string();
     const struct {
         const char* name;
         std::string prepare;  // run in a first session, whose end saves
@@ -83,10 +94,20 @@ TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChan
          rangeEntry + "8\">abc<", std::string("open\nset ") + kRange + " 200\nnav\n",
          [](ValueFormShellTest& t) {
              EXPECT_EQ(t.LastDataSetStatus(), kNotSaved);
-             ASSERT_TRUE(t.Script("close\nopen\nshow " + std::string(kRange) + "\n")) << t.Trace();
-             EXPECT_EQ(t.out_.str().find(kLoadReport), std::string::npos);
-             EXPECT_TRUE(std::regex_search(t.out_.str(), std::regex("value +200 kg/s")));
+             t.ExpectReopenedShows(kRange, "value +200 kg/s\n");
          }},
+        {"a value marked needed set to the value it holds", "new\n", rateFlags + "[0-9]+<",
+         rateFlags + "83886088<", std::string("open\nset ") + kRate + " 100\nnav\n",
+         [](ValueFormShellTest& t) {
+             EXPECT_EQ(t.LastDataSetStatus(), kNotSaved);
+             t.ExpectReopenedShows(kRate, "state +ok\n");
+         }},
+        {"an import of the default a refused value shows", "new\nexport " + document + "\n",
+         rangeEntry + "[0-9]+\">[^<]*<", rangeEntry + "8\">abc<", "open\nimport " + document + "\n",
+         [](ValueFormShellTest& t) { t.ExpectReopenedShows(kRange, "value +200 kg/s\n"); }},
+        {"an import of the value a value marked needed holds", "new\nexport " + document + "\n",
+         rateFlags + "[0-9]+<", rateFlags + "83886088<", "open\nimport " + document + "\n",
+         [](ValueFormShellTest& t) { t.ExpectReopenedShows(kRate, "state +ok\n"); }},
     };
     int n = 0;
     for (const auto& c : cases) {
