@@ -408,7 +408,8 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
 // The line of a refused request: what frees each value it names. A value the user gives with
 // `set` or in its row is named by the path `set` takes; a coupled copy by the value it copies,
 // whose row the page shows; a value read from the converter and never written by a page by
-// the reads that give it.
+// the reads that give it. Each path is followed by its label in quotes, so a value whose row
+// the page does not show is known by the name it has elsewhere.
 std::string RefusalLine(const DTMContext& context, const std::string& request,
                         const std::vector<std::string>& paths) {
     std::vector<std::string> toSet;
@@ -422,9 +423,12 @@ std::string RefusalLine(const DTMContext& context, const std::string& request,
             if (value) {
                 if (const DataElementRef source = CouplingSource(*parameters, path)) {
                     value = source;
-                    named = source->Name;
                 }
                 readOnly = value->IsDeviceReadOnly(*parameters);
+                named = value->Name;
+                if (const std::string label = value->Label(); !label.empty()) {
+                    named += " (\"" + label + "\")";
+                }
             }
         }
         std::vector<std::string>& list = readOnly ? toRead : toSet;

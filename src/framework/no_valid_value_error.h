@@ -2,8 +2,9 @@
 // The error a data model raises from BuildTransactionRequest for a write that would carry a
 // value the project does not hold validly (refused at the load, marked with an input error, or
 // copied from such a value). Its description names the record (or element outside records) and
-// the values to set: "RECORD: set PATH, PATH". The exchange engine builds every write request
-// before the first goes out and sends nothing when one raises it (DataExchangeRequest).
+// the values to set, each by its path and label: "RECORD: set PATH ("LABEL"), PATH ("LABEL")".
+// The exchange engine builds every write request before the first goes out and sends nothing
+// when one raises it (DataExchangeRequest).
 
 #include <string>
 #include <vector>

@@ -35,6 +35,15 @@ inline void ExpectStreams(const std::string& results, const std::string& errors,
     }
 }
 
+// How a refusal names a value to set: the path `set` takes and the value's label in quotes;
+// NamedPattern is the same text as a pattern for ExpectStreams.
+inline std::string Named(const std::string& path, const std::string& label) {
+    return path + " (\"" + label + "\")";
+}
+inline std::string NamedPattern(const std::string& path, const std::string& label) {
+    return std::regex_replace(Named(path, label), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
 // Replaces every match of the pattern from in the file (a project file a test spoils); the
 // file must change.
 inline void Edit(const std::filesystem::path& file, const std::string& from,

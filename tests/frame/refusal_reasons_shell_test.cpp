@@ -191,7 +191,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
           "\\| " + std::string(kText) + "\n[\\s\\S]*" + kLoadReport + "[\\s\\S]*\\| " + kText +
               "\n",
           "nothing was sent:\n[^\n]*\\| p32391_32_user_unit_text_volumenfluss/: set " +
-              std::string(kText) + "\n"},
+              demo::testing::NamedPattern(kText, "User unit text, volume flow") + "\n"},
          {"download finished"},
          {},
          [](RefusalReasonsShellTest& t) {

@@ -45,6 +45,10 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
     const std::string pulseUnitCopy =
         "s42455_32_puls_a_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
+    const std::string buThreshold =
+        "s42415_32_stromausgang_a_bu/p38011_32_stromausgang_a_bu_schwelle";
+    const std::string simulation =
+        demo::testing::NamedPattern("simulation_current_a", "Simulated current, output A");
     const std::string lineError = "An error occurred|does not answer";
     const struct {
         const char* name;
@@ -70,7 +74,7 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          "new\nclose\n",
          {{"simulation_current_a", 8, "abc"}},
          "open\nconnect\nopen-ui 60\nsimulate a\n",
-         {"\\| p5140_16_stromausgang_a_test_harware/: set simulation_current_a\n"},
+         {"\\| p5140_16_stromausgang_a_test_harware/: set " + simulation + "\n"},
          {"simulating", lineError},
          {{5140, 17}}},
         {"a simulation value with an input error",
@@ -78,7 +82,7 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          "new\nclose\n",
          {{"simulation_current_a", 4, "99"}},
          "open\nconnect\nopen-ui 60\nsimulate a\n",
-         {"\\| p5140_16_stromausgang_a_test_harware/: set simulation_current_a\n"},
+         {"\\| p5140_16_stromausgang_a_test_harware/: set " + simulation + "\n"},
          {"simulating", lineError},
          {{5140, 17}}},
         {"a read-only value is named with the reads that give it",
@@ -87,7 +91,8 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          {{zeroOffset, 8, "abc"}},
          "open\nconnect\nset ServicePassword 5190\nnav\nnode \"Zero-point calibration\"\n"
          "enter Zero_Calib_Mode 3\npress next\npress next\n",
-         {"\\| s53200_32_zero_calib_value_t/: read " + zeroOffset +
+         {"\\| s53200_32_zero_calib_value_t/: read " +
+          demo::testing::NamedPattern(zeroOffset, "Zero calibration offset") +
           " from the converter \\(upload, or read its page\\)\n"},
          {": set " + zeroOffset, lineError},
          {{53200, 33}}},
@@ -96,7 +101,8 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          "new\nclose\n",
          {{massUnit, 8, "abc"}},
          "open\nconnect\nnav\nnode \"HART units\"\npress next\n",
-         {"\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n"},
+         {"\\| p14178_32_HART_UNIT_Massflow/: set " +
+          demo::testing::NamedPattern(massUnit, "Mass flow unit") + "\n"},
          {lineError},
          {{14178, 33}}},
         {"a record's copy of a unit takes the value and state of the row it copies",
@@ -106,6 +112,16 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          "open\nconnect\nnode \"Pulse output A\"\nwrite\nshow " + pulseUnitCopy + "\n",
          {"page written to the converter", "state                  ok\n"},
          {"nothing was sent", lineError},
+         {}},
+        {"a value the page hides is named by its label, and set frees it",
+         "",
+         "new\nupload\nclose\n",
+         {{buThreshold, 2, "500"}},
+         "open\nconnect\nnode \"Current output A\"\nwrite\nset " + buThreshold + " 20\nwrite\n",
+         {"\\| s42415_32_stromausgang_a_bu/: set " + buThreshold +
+              " \\(\"Current output A BU threshold\"\\)\n",
+          "page written to the converter"},
+         {"Current output A BU threshold +[0-9]", lineError},
          {}},
     };
     int project = 0;

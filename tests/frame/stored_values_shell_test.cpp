@@ -28,6 +28,7 @@ constexpr const char* kLoadReport =
 
 // One stored entry: its key, the bag's type number and the value's text as the file holds it.
 using Entry = demo::testing::BagEntry;
+using demo::testing::NamedPattern;
 
 class StoredValuesShellTest : public demo::testing::DemoSessionTest {
   protected:
@@ -59,6 +60,13 @@ class StoredValuesShellTest : public demo::testing::DemoSessionTest {
     }
 
     device::SimulatedDevice& Device() { return session_->Converter()->Device; }
+
+    // How a refusal names the value at path, with the label the open session shows for it.
+    std::string Named(const std::string& path) {
+        const auto detail = session_->Frame().Detail(session_->Tag(), path);
+        EXPECT_TRUE(detail.has_value()) << path;
+        return demo::testing::Named(path, detail ? detail->Row.Label : "");
+    }
 
     // One row of the gate's tables: a project prepared in a session of its own, entries of its
     // file spoilt, and a script that goes on in the same session (the simulated converter
@@ -148,7 +156,7 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
         EXPECT_NE(out.find("input error"), std::string::npos);
         EXPECT_EQ(out.find("download finished"), std::string::npos);
         EXPECT_NE(out.find("nothing was sent"), std::string::npos);
-        EXPECT_NE(out.find(std::string("| ") + c.record + ": set " + c.path + "\n"),
+        EXPECT_NE(out.find(std::string("| ") + c.record + ": set " + Named(c.path) + "\n"),
                   std::string::npos);
         EXPECT_NE(err.find("error: the download was not carried out"), std::string::npos);
 
@@ -363,7 +371,8 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
             EXPECT_NE(out.find(std::string("| ") + f.factor + "\n"), std::string::npos);
             const std::string record =
                 std::string(f.factor).substr(0, std::string(f.factor).find('/') + 1);
-            EXPECT_NE(out.find("| " + record + ": set " + f.factor + "\n"), std::string::npos);
+            EXPECT_NE(out.find("| " + record + ": set " + Named(f.factor) + "\n"),
+                      std::string::npos);
             EXPECT_NE(out.find(std::string("device value           ") + f.initial + "\n"),
                       std::string::npos);
             EXPECT_NE(out.find("download finished"), std::string::npos);
@@ -504,7 +513,7 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
         EXPECT_NE(before.find(std::string("value                  ") + c.valueAfter + "\n"),
                   std::string::npos);
         EXPECT_NE(before.find(kWithheld), std::string::npos);
-        EXPECT_NE(before.find(std::string("| ") + c.record + ": set " + c.refused + "\n"),
+        EXPECT_NE(before.find(std::string("| ") + c.record + ": set " + Named(c.refused) + "\n"),
                   std::string::npos);
         EXPECT_EQ(before.find("download finished"), std::string::npos);
         EXPECT_NE(after.find("| " + c.refused + "\n"), std::string::npos);
@@ -587,7 +596,8 @@ TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNoth
         std::string out = out_.str();
         SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
         EXPECT_NE(out.find(kWithheld), std::string::npos);
-        EXPECT_NE(out.find("| " + c.record + ": set " + c.refused + "\n"), std::string::npos);
+        EXPECT_NE(out.find("| " + c.record + ": set " + Named(c.refused) + "\n"),
+                  std::string::npos);
         EXPECT_EQ(out.find("download finished"), std::string::npos);
         EXPECT_EQ(out.find("page written to the converter"), std::string::npos);
         EXPECT_NE(out.find("state                  needed\n"), std::string::npos);
@@ -638,7 +648,8 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          },
          "open\nconnect\nnode \"Counter 1\"\nwrite\nwrite\nshow " + counterSetValue + "\n",
          {refusal,
-          "\\| s43307_32_zaehler_c_vorwahlwert_volumen_ein/: set " + counterSetValue + "\n",
+          "\\| s43307_32_zaehler_c_vorwahlwert_volumen_ein/: set " +
+              NamedPattern(counterSetValue, "Counter C preset value (volume)") + "\n",
           "state                  needed\n"},
          {"page written to the converter"},
          {{43307, 33}}},
@@ -647,7 +658,9 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          {{counterSelector, 8, "abc"}},
          nullptr,
          "open\nopen-ui 41\nwait 30s\nclose-ui 41\nshow " + counterSelector + "\ndownload\n",
-         {refusal, "\\| p42143_32_messwert_zaehler_c/: set " + counterSelector + "\n",
+         {refusal,
+          "\\| p42143_32_messwert_zaehler_c/: set " +
+              NamedPattern(counterSelector, "Counter C measured value") + "\n",
           "state                  needed\n"},
          {"download finished"},
          {{42143, 33}}},
@@ -656,7 +669,9 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          {{factor, 8, "abc"}},
          nullptr,
          "open\ndownload\nset " + factor + " 100\nshow " + rangeD + "\ndownload\n",
-         {refusal, "\\| p32389_32_user_unit_factor_volumenfluss/: set " + factor + "\n",
+         {refusal,
+          "\\| p32389_32_user_unit_factor_volumenfluss/: set " +
+              NamedPattern(factor, "User unit factor, volume flow") + "\n",
           "value                  15 hl/s\n", "download finished"},
          {"150 hl/s"},
          {}},
@@ -665,8 +680,11 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          {{massUnit, 17, "200"}},
          nullptr,
          "open\nconnect\n" + hartUnits,
-         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n",
-          "\\| p4760_32_HART_UNIT_Massflow_Concxflow1/: set " + massUnit + "\n"},
+         {refusal,
+          "\\| p14178_32_HART_UNIT_Massflow/: set " + NamedPattern(massUnit, "Mass flow unit") +
+              "\n",
+          "\\| p4760_32_HART_UNIT_Massflow_Concxflow1/: set " +
+              NamedPattern(massUnit, "Mass flow unit") + "\n"},
          {"have been written"},
          {{14178, 33}, {4760, 33}}},
         {"(d) the HART units method copies the stand-in of a refused unit",
@@ -674,7 +692,8 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          {{massUnit, 8, "abc"}},
          nullptr,
          "open\nconnect\n" + hartUnits,
-         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n"},
+         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " +
+                       NamedPattern(massUnit, "Mass flow unit") + "\n"},
          {"have been written"},
          {{14178, 33}, {4760, 33}, {42210, 33}}},
         {"(e) a page write with an input error in one record sends nothing",
@@ -683,7 +702,8 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          nullptr,
          "open\nconnect\nnode \"Current output A\"\nenter \"Current output A upper limit\" "
          "110\nwrite\n",
-         {refusal, "\\| s42414_32_stromausgang_a_begrenzung/: set " + lowerLimit + "\n"},
+         {refusal, "\\| s42414_32_stromausgang_a_begrenzung/: set " +
+                       NamedPattern(lowerLimit, "Current output A lower limit") + "\n"},
          {"page written to the converter"},
          {{42414, 33}}},
         {"(f) a value the refusal names can be set where the configuration does not use it",
@@ -692,7 +712,9 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          nullptr,
          "open\nset " + massRangeA + " 300\ndownload\nset " + volumeRangeA + " 540\nshow " +
              massRangeA + "\ndownload\n",
-         {refusal, "\\| s42409_32_messbereich_a_volumendurchfluss/: set " + volumeRangeA + "\n",
+         {refusal,
+          "\\| s42409_32_messbereich_a_volumendurchfluss/: set " +
+              NamedPattern(volumeRangeA, "Value at 100 % of terminal A (volume flow)") + "\n",
           "value                  300 kg/s\n", "download finished"},
          {"not used in this configuration"},
          {}},
@@ -742,7 +764,8 @@ TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven)
     const std::vector<Entry> needed = {{rate + ".Flags", 3, "83886088"}, {rate, 4, "150"}};
     const std::string page = "open\nconnect\nnode \"Pulse output D\"\n";
     const std::string refusal = "nothing was sent:";
-    const std::string named = "\\| p38843_32_pulsausgang_d_max__pulsrate/: set " + rate + "\n";
+    const std::string named = "\\| p38843_32_pulsausgang_d_max__pulsrate/: set " +
+                              NamedPattern(rate, "Pulse output D maximum pulse rate") + "\n";
     const std::string written = "page written to the converter";
     const std::string document = (folder_ / "shown.xml").string();
     ExpectGateCases({
@@ -767,7 +790,8 @@ TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven)
          {{massUnit + ".Flags", 3, "83886088"}},
          nullptr,
          "open\nconnect\nnav\nnode \"HART units\"\npress next\n",
-         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " + massUnit + "\n"},
+         {refusal, "\\| p14178_32_HART_UNIT_Massflow/: set " +
+                       NamedPattern(massUnit, "Mass flow unit") + "\n"},
          {"have been written"},
          {{14178, 33}}},
         {"an input `set` refuses",
@@ -836,7 +860,8 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
          {{tempUnit, 8, "abc"}},
          nullptr,
          "open\nconnect\nnode \"Process control\"\nwrite\n",
-         {refusal, "\\| s53378_32_f_sys_cntr_temp_max_s520/: set " + tempUnit + "\n"},
+         {refusal, "\\| s53378_32_f_sys_cntr_temp_max_s520/: set " +
+                       NamedPattern(tempUnit, "Temperature unit") + "\n"},
          {written},
          {{53378, 33}}},
         {"(b) a volume flow in a user unit whose factor was refused",
@@ -848,7 +873,8 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
          {{factor, 8, "abc"}},
          nullptr,
          "open\nconnect\nnode \"Measuring page 1\"\nwrite\n",
-         {refusal, "\\| s43111_32_messbereich_disp1_volumendurchfl/: set " + factor + "\n"},
+         {refusal, "\\| s43111_32_messbereich_disp1_volumendurchfl/: set " +
+                       NamedPattern(factor, "User unit factor, volume flow") + "\n"},
          {written},
          {{43111, 33}}},
         {"(c) a mass flow whose record keeps a copy of the refused unit",
@@ -856,7 +882,8 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
          {{massUnit, 8, "abc"}},
          nullptr,
          "open\nconnect\nnode \"Current output A\"\nwrite\n",
-         {refusal, "\\| s42410_32_messbereich_a_massedurchfluss/: set " + massUnit + "\n"},
+         {refusal, "\\| s42410_32_messbereich_a_massedurchfluss/: set " +
+                       NamedPattern(massUnit, "Mass flow unit") + "\n"},
          {written},
          {{42410, 33}}},
         {"(d) a refused factor given back by a page read",
