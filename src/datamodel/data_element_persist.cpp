@@ -326,8 +326,10 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
 
 bool clsDataElement::IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode DOMNode,
                                                              framework::DTMContext& context) {
-    return IPrivateDataElement_ImportDtmVariable(DOMNode, context) ==
-           framework::DtmVariableImport::Taken;
+    const framework::DtmVariableImport outcome =
+        IPrivateDataElement_ImportDtmVariable(DOMNode, context);
+    return outcome == framework::DtmVariableImport::Taken ||
+           outcome == framework::DtmVariableImport::Freed;
 }
 
 // The variable's value, when it names this element: the descriptor, the value with its unit
@@ -410,10 +412,10 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const std::string status = DOMNode.GetAttribute("statusFlag").value_or("");
     if (status == "ok") SetValidity(true);
     if (status == "invalid") SetValidity(false);
-    // The value shown, given where the project held no valid value, is taken: a change the
-    // data model weighs (TakeEndedNoValidValue).
+    // The value held, given where the project held no valid value, ends that state: a change
+    // of the project file, not of the value (TakeEndedNoValidValue).
     if (result == DtmVariableImport::Unchanged && m_Extra && m_Extra->EndedUnweighed) {
-        result = DtmVariableImport::Taken;
+        result = DtmVariableImport::Freed;
     }
     return result;
 }

@@ -185,6 +185,12 @@ class Import {
         if (hide) display.SetAttribute("string", *offered);
         if (outcome == DtmVariableImport::Taken) {
             m_Context.Parameters()->DataChanged(offer.Element, "");
+        } else if (outcome == DtmVariableImport::Freed) {
+            // The value stays as it was: no rule answers it as the user's change (a transducer
+            // type announced as chosen resets its size), while its copies take its state. The
+            // import's save writes the state that ended.
+            const TrackChangesOff untracked(*m_Context.Parameters());
+            m_Context.Parameters()->DataChanged(offer.Element, "");
         } else if (outcome == DtmVariableImport::Refused) {
             offer.Refused = true;
         }

@@ -23,6 +23,9 @@ constexpr const char* kRange =
     "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
 constexpr const char* kRate =
     "p38843_32_pulsausgang_d_max__pulsrate/p38843_32_pulsausgang_d_max__pulsrate";
+constexpr const char* kType = "p53636_32_uc_transducer_type/p53636_32_uc_transducer_type";
+constexpr const char* kSize =
+    "p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union";
 constexpr const char* kZeroTemperature =
     "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat";
 constexpr const char* kLoadReport =
@@ -68,6 +71,18 @@ TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChan
     const std::string rangeEntry = std::string("<Property name=\"") + kRange + "\" type=\"";
     const std::string rateFlags = std::string("<Property name=\"") + kRate + ".Flags\" type=\"3\">";
     const std::string document = (folder_ / "document.xml").string();
+    const std::string typeFlags = std::string("<Property name=\"") + kType + ".Flags\" type=\"3\">";
+    // A document that offers the transducer type alone, as the row shows it.
+    const std::string typeDocument = (folder_ / "type.xml").string();
+    fs::create_directories(folder_);
+    std::ofstream(typeDocument)
+        << "<FDT xmlns=\"x-schema:DTMParameterSchema.xml\" "
+           "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><DtmDevice "
+           "fdt:tag=\"FT-410\"><ExportedVariables><fdt:DtmVariables name=\"Parameters\">"
+           "<fdt:DtmVariable name=\""
+        << kType
+        << "\" statusFlag=\"ok\"><fdt:Value><fdt:Display string=\"1\"/></fdt:Value>"
+           "</fdt:DtmVariable></fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>";
     const struct {
         const char* name;
         std::string prepare;  // run in a first session, whose end saves
@@ -105,6 +120,16 @@ TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChan
         {"an import of the default a refused value shows", "new\nexport " + document + "\n",
          rangeEntry + "[0-9]+\">[^<]*<", rangeEntry + "8\">abc<", "open\nimport " + document + "\n",
          [](ValueFormShellTest& t) { t.ExpectReopenedShows(kRange, "value +200 kg/s\n"); }},
+        {"a transducer type marked needed, imported as it is shown, keeps its size",
+         std::string("new\nset ") + kType + " 1\nset " + kSize + " 3\n", typeFlags + "[0-9]+<",
+         typeFlags + "83886088<", "open\nimport " + typeDocument + "\n",
+         [](ValueFormShellTest& t) {
+             EXPECT_TRUE(std::regex_search(t.out_.str(), std::regex("import of [^\n]*: True\n")))
+                 << t.Trace();
+             t.ExpectReopenedShows(kType, "state +ok\n");
+             EXPECT_TRUE(std::regex_search(t.out_.str(), std::regex("value +Transducer type 1\n")));
+             t.ExpectReopenedShows(kSize, "value +Size 3\n");
+         }},
         {"an import of the value a value marked needed holds", "new\nexport " + document + "\n",
          rateFlags + "[0-9]+<", rateFlags + "83886088<", "open\nimport " + document + "\n",
          [](ValueFormShellTest& t) { t.ExpectReopenedShows(kRate, "state +ok\n"); }},
