@@ -3,6 +3,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "framework/dtm_context.h"
 #include "platform/text_pool.h"
@@ -95,10 +96,19 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
         // All or nothing: when one value would not convert (or leave the range of a Single),
         // every dependent keeps its unit, rather than some standing in the new unit.
         if (!DependentsConvertInto(*parameters, *this, *units, *units, code)) return;
+        const IDeviceRules& rules = DeviceRulesOf(context);
         for (const std::string& name : names) {
             const framework::DataElementPtr element = parameters->Find(name);
             const DataElementRef dependent = AsDataElement(element);
             if (!dependent) continue;
+            // A number held in a user unit whose factor the project holds no valid value for
+            // cannot be converted: it keeps that unit, as it was written, and the gate names
+            // the factor until one is given, which then defines the unit.
+            const std::string factor = rules.UserUnitFactor(dependent->nUnit);
+            if (!factor.empty()) {
+                const DataElementRef defining = AsDataElement(parameters->Find(factor));
+                if (defining && defining->HoldsNoValidValue()) continue;
+            }
             ChangeElementUnit(*units, *dependent, code);
             parameters->DataChanged(element, "");
         }

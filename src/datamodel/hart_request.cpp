@@ -383,9 +383,13 @@ std::vector<DataElementRef> EncodedThrough(const DTMContext& context, const clsD
     DataElementRef unit = UnitElementOf(context, value.Name);
     if (!unit) return through;
     const int32_t code = platform::CLng(unit->TransientValue);
-    const std::string factor = DeviceRulesOf(context).UserUnitFactor(code);
     if (code != value.nUnit) through.push_back(std::move(unit));
-    if (!factor.empty()) {
+    // The factors that define the unit named and the unit the number is held in.
+    const IDeviceRules& rules = DeviceRulesOf(context);
+    std::vector<std::string> factors = {rules.UserUnitFactor(code)};
+    if (code != value.nUnit) factors.push_back(rules.UserUnitFactor(value.nUnit));
+    for (const std::string& factor : factors) {
+        if (factor.empty()) continue;
         if (DataElementRef defining = AsDataElement(context.Parameters()->Find(factor))) {
             through.push_back(std::move(defining));
         }

@@ -157,12 +157,24 @@ bool TwinValuesEqual(const Variant& a, const Variant& b) {
     return platform::StrictEquals(a, b);
 }
 
+// A twin that holds the source's value already ends the state an earlier copy of a value
+// the project held no valid value for gave it, once the source holds a valid value (given
+// as it was held, the source is not copied again).
+namespace {
+void ReleaseEqualCopy(datamodel::clsDataElement& target, const datamodel::clsDataElement& source) {
+    if (!source.HoldsNoValidValue()) target.CarryValueStateOf(source);
+}
+}  // namespace
+
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
                             std::string_view targetPath) {
     // The initial value standing in for a refused stored value is nobody's: never copied.
     if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
-    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
+    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
+        ReleaseEqualCopy(*target, *source);
+        return false;
+    }
     target->StoreValue(nullptr, source->TransientValue);
     target->CarryValueStateOf(*source);
     Announce(Params, target);
@@ -173,7 +185,10 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
                                      std::string_view targetPath) {
     if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
-    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) return false;
+    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
+        ReleaseEqualCopy(*target, *source);
+        return false;
+    }
     // While a unit change converts the copies one after the other, the one not yet converted
     // takes the converted value in the new unit; the values it holds of its own (what the
     // converter sent for its own record, what the project saved) move to that unit with it.

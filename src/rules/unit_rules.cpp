@@ -204,8 +204,17 @@ void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
 void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (call.Depth != kDefinitionDepth) return;
     const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
-    if (!ValueIs(unitElement->TransientValue, unit.Code)) return;
     framework::HartUnits& units = UnitTableOf(call);
+    if (!ValueIs(unitElement->TransientValue, unit.Code)) {
+        // Values may be held in the user unit while its unit element names another (one
+        // standing in for a refused unit keeps its dependents as written): a factor given in
+        // place of one the project held no valid value for defines what they mean.
+        const std::optional<double> factor = UsableFactor(call.Params, unit);
+        if (factor && ElementAt(call.Params, unit.FactorElement)->TakesFirstGivenValue()) {
+            DefineUnit(units, unit, *factor, UnitText(call.Params, unit));
+        }
+        return;
+    }
     const std::optional<double> factor = UsableFactor(call.Params, unit);
     if (!factor) {
         if (RenameUnit(call, units, unit)) Announce(call.Params, unitElement);

@@ -768,6 +768,8 @@ TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven)
                               NamedPattern(rate, "Pulse output D maximum pulse rate") + "\n";
     const std::string written = "page written to the converter";
     const std::string document = (folder_ / "shown.xml").string();
+    const std::string nonHartFullCurrent =
+        "s42466_32_0x100x_strom_a_non_hart/p38031_32_stromausgang_a_100x_strom";
     ExpectGateCases({
         {"a page write",
          "new\nupload\nsave\nclose\n",
@@ -777,6 +779,15 @@ TEST_F(StoredValuesShellTest, ARecordMarkedNeededIsNotWrittenUntilAValueIsGiven)
          {refusal, named, "state                  needed\n"},
          {written},
          {{38843, 33}}},
+        {"a twin that holds the value given as it was held",
+         "new\nupload\nsave\nclose\n",
+         {{std::string(kHartFullCurrent) + ".Flags", 3, "83886088"}, {nonHartFullCurrent, 4, "19"}},
+         nullptr,
+         "open\nset " + std::string(kHartFullCurrent) +
+             " 20\nconnect\nnode \"Current output A\"\nwrite\n",
+         {written},
+         {refusal},
+         {}},
         {"a download",
          "new\nupload\nsave\nclose\n",
          needed,
@@ -897,6 +908,27 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
           "device value           15 hl/s\n"},
          {"150 hl/s", refusal},
          {}},
+        {"(e) a unit given back while the factor its values are held in is refused",
+         "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD +
+             " 15\ndownload\nclose\n",
+         {{volumeUnit, 8, "abc"}, {factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nset " + volumeUnit + " m3/h\nshow " + rangeD + "\ndownload\n",
+         {refusal, "value                  15 hl/s\n",
+          "\\| s42425_32_messbereich_d_volumendurchfluss/: set " +
+              NamedPattern(factor, "User unit factor, volume flow") + "\n"},
+         {"download finished"},
+         {{42425, 33}}},
+        {"(e) the factor given first, then the unit",
+         "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD +
+             " 15\ndownload\nclose\n",
+         {{volumeUnit, 8, "abc"}, {factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nset " + factor + " 100\nset " + volumeUnit + " m3/h\nshow " + rangeD +
+             "\ndownload\n",
+         {"value                  540 m3/h\n", "download finished"},
+         {refusal},
+         {{42425, 33}}},
     });
 }
 
