@@ -73,30 +73,35 @@ void SetFactorError(framework::Parameters& Params, const DataElementRef& factor,
     Announce(Params, factor);
 }
 
-// The factor as the unit table takes it: the element's value as a Single, widened. A value that
-// is no number, or no usable factor (IsUsableUnitFactor), marks the factor element and gives
-// none; a usable one clears an input error the element carries.
-std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit& unit) {
-    const DataElementRef factor = ElementAt(Params, unit.FactorElement);
-    const Variant& value = factor->TransientValue;
+// A factor's value as the unit table takes it (as a Single, widened), or the input-error code
+// that refuses it: no number, or no usable factor (IsUsableUnitFactor).
+struct FactorCheck {
+    std::optional<double> Factor;
+    datamodel::StatusFlagValue Error = 0;
+};
+
+FactorCheck CheckFactor(const Variant& value) {
     if (value.IsNull() || value.IsArray() || value.IsObject() || !platform::IsNumeric(value)) {
-        SetFactorError(Params, factor, datamodel::sfInputNotANumber);
-        return std::nullopt;
+        return {std::nullopt, datamodel::sfInputNotANumber};
     }
     float single = 0;
     try {
         single = platform::CSng(value);
     } catch (const platform::VbError&) {
         // Beyond the range of a Single.
-        SetFactorError(Params, factor, datamodel::sfInputOutOfRange);
-        return std::nullopt;
+        return {std::nullopt, datamodel::sfInputOutOfRange};
     }
-    if (!datamodel::IsUsableUnitFactor(single)) {
-        SetFactorError(Params, factor, datamodel::sfInputOutOfRange);
-        return std::nullopt;
-    }
-    SetFactorError(Params, factor, 0);
-    return static_cast<double>(single);
+    if (!datamodel::IsUsableUnitFactor(single)) return {std::nullopt, datamodel::sfInputOutOfRange};
+    return {static_cast<double>(single), 0};
+}
+
+// The factor as the unit table takes it; a value that is none marks the factor element with
+// its input error, a usable one clears an input error the element carries.
+std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit& unit) {
+    const DataElementRef factor = ElementAt(Params, unit.FactorElement);
+    const FactorCheck check = CheckFactor(factor->TransientValue);
+    SetFactorError(Params, factor, check.Error);
+    return check.Factor;
 }
 
 // The unit's text: its text element's value as shown.
@@ -208,10 +213,12 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (!ValueIs(unitElement->TransientValue, unit.Code)) {
         // Values may be held in the user unit while its unit element names another (one
         // standing in for a refused unit keeps its dependents as written): a factor given in
-        // place of one the project held no valid value for defines what they mean.
-        const std::optional<double> factor = UsableFactor(call.Params, unit);
-        if (factor && ElementAt(call.Params, unit.FactorElement)->TakesFirstGivenValue()) {
-            DefineUnit(units, unit, *factor, UnitText(call.Params, unit));
+        // place of one the project held no valid value for defines what they mean. The hidden
+        // factor itself is not marked (SelectUserUnit).
+        const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
+        if (!factor->TakesFirstGivenValue()) return;
+        if (const std::optional<double> usable = CheckFactor(factor->TransientValue).Factor) {
+            DefineUnit(units, unit, *usable, UnitText(call.Params, unit));
         }
         return;
     }
