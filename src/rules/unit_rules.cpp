@@ -219,6 +219,8 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
         if (!factor->TakesFirstGivenValue()) return;
         if (const std::optional<double> usable = CheckFactor(factor->TransientValue).Factor) {
             DefineUnit(units, unit, *usable, UnitText(call.Params, unit));
+            // Defined, they convert into the unit the element names, as every writer takes it.
+            unitElement->UpdateUnitDependedParameter(call.Context);
         }
         return;
     }

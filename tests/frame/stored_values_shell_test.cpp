@@ -861,6 +861,8 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
     const std::string massUnit = kMassUnit;
     const std::string rangeD =
         "s42425_32_messbereich_d_volumendurchfluss/p42224_32_100xxwert_volumendurchfluss_d";
+    const std::string volumeRangeA =
+        "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a";
     const std::string refusal = "nothing was sent:";
     const std::string written = "page written to the converter";
     ExpectGateCases({
@@ -919,6 +921,18 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
               NamedPattern(factor, "User unit factor, volume flow") + "\n"},
          {"download finished"},
          {{42425, 33}}},
+        {"(e) the factor given while the unit names another, then a page write",
+         "new\nset " + volumeUnit + " 245\nset " + factor +
+             " 100\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a \"Volume "
+             "flow\"\nset " +
+             volumeRangeA + " 15\nclose\n",
+         {{factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nset " + volumeUnit + " m3/h\nset " + factor +
+             " 100\nnode \"Current output A\"\nwrite\nupload\nshow " + volumeRangeA + "\n",
+         {written, "value                  540 m3/h\n"},
+         {refusal},
+         {}},
         {"(e) the factor given first, then the unit",
          "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD +
              " 15\ndownload\nclose\n",
