@@ -480,6 +480,12 @@ bool RunClick(Session& s, const CommandArgs& a) {
             saveFiles.clear();
             return s.Error(failure);
         }
+        // A command refused before it went out (the gate's box names what to set) ran nothing.
+        if (s.Host().FailureBoxes != failuresBefore) {
+            saveFiles.clear();
+            return s.Error(NameOf(*row) +
+                           " was not carried out: nothing was sent (the message says why)");
+        }
     }
     s.Out() << fmt::format("  clicked {}\n", NameOf(*found.front()));
     Settle(s, *control);

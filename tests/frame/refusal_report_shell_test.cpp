@@ -49,6 +49,8 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
         "s42415_32_stromausgang_a_bu/p38011_32_stromausgang_a_bu_schwelle";
     const std::string simulation =
         demo::testing::NamedPattern("simulation_current_a", "Simulated current, output A");
+    const std::string volumeFactor =
+        "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume";
     const std::string lineError = "An error occurred|does not answer";
     const struct {
         const char* name;
@@ -112,6 +114,15 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          "open\nconnect\nnode \"Pulse output A\"\nwrite\nshow " + pulseUnitCopy + "\n",
          {"page written to the converter", "state                  ok\n"},
          {"nothing was sent", lineError},
+         {}},
+        {"a command row refused before it went out is not clicked",
+         "",
+         "new\nset p42198_32_einheitxvolumen/p42198_32_einheitxvolumen 242\nset " + volumeFactor +
+             " 100\nclose\n",
+         {{volumeFactor, 8, "abc"}},
+         "open\nconnect\nnode \"Counter 1\"\nanswer yes\nclick \"Set counter C (volume)\"\n",
+         {"nothing was sent:"},
+         {"  clicked ", lineError},
          {}},
         {"a value the page hides is named by its label, and set frees it",
          "",
