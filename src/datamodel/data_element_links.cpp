@@ -96,19 +96,21 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
         // All or nothing: when one value would not convert (or leave the range of a Single),
         // every dependent keeps its unit, rather than some standing in the new unit.
         if (!DependentsConvertInto(*parameters, *this, *units, *units, code)) return;
+        // A number is not converted from or into a user unit whose factor the project holds
+        // no valid value for: it keeps its unit as it was written, the gate names the factor
+        // until one is given, and that factor defines the unit and converts them then.
         const IDeviceRules& rules = DeviceRulesOf(context);
+        const auto undefined = [&](int32_t unitCode) {
+            const std::string factor = rules.UserUnitFactor(unitCode);
+            if (factor.empty()) return false;
+            const DataElementRef defining = AsDataElement(parameters->Find(factor));
+            return defining && defining->HoldsNoValidValue();
+        };
+        if (undefined(code)) return;
         for (const std::string& name : names) {
             const framework::DataElementPtr element = parameters->Find(name);
             const DataElementRef dependent = AsDataElement(element);
-            if (!dependent) continue;
-            // A number held in a user unit whose factor the project holds no valid value for
-            // cannot be converted: it keeps that unit, as it was written, and the gate names
-            // the factor until one is given, which then defines the unit.
-            const std::string factor = rules.UserUnitFactor(dependent->nUnit);
-            if (!factor.empty()) {
-                const DataElementRef defining = AsDataElement(parameters->Find(factor));
-                if (defining && defining->HoldsNoValidValue()) continue;
-            }
+            if (!dependent || undefined(dependent->nUnit)) continue;
             ChangeElementUnit(*units, *dependent, code);
             parameters->DataChanged(element, "");
         }

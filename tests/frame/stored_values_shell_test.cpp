@@ -933,6 +933,17 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
          {written, "value                  540 m3/h\n"},
          {refusal},
          {}},
+        {"(e) a user unit chosen while its factor is refused, then the factor given",
+         "new\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a \"Volume flow\"\nset " +
+             volumeRangeA + " 540\nclose\n",
+         {{factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\nset " + volumeUnit + " 245\nnode \"Current output A\"\nwrite\nset " +
+             factor + " 100\nwrite\nshow " + volumeRangeA + "\nupload\nshow " + volumeRangeA + "\n",
+         {refusal, written,
+          "value                  15 hl/s\n[\\s\\S]*value                  540 m3/h\n"},
+         {"value                  1.5 hl/s\n", "value                  54 m3/h\n"},
+         {}},
         {"(e) the factor given first, then the unit",
          "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD +
              " 15\ndownload\nclose\n",
