@@ -99,12 +99,9 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
         // A number is not converted from or into a user unit whose factor the project holds
         // no valid value for: it keeps its unit as it was written, the gate names the factor
         // until one is given, and that factor defines the unit and converts them then.
-        const IDeviceRules& rules = DeviceRulesOf(context);
-        const auto undefined = [&](int32_t unitCode) {
-            const std::string factor = rules.UserUnitFactor(unitCode);
-            if (factor.empty()) return false;
-            const DataElementRef defining = AsDataElement(parameters->Find(factor));
-            return defining && defining->HoldsNoValidValue();
+        const auto undefined = [&context](int32_t unitCode) {
+            const DataElementRef factor = UserUnitFactorOf(context, unitCode);
+            return factor && factor->HoldsNoValidValue();
         };
         if (undefined(code)) return;
         for (const std::string& name : names) {

@@ -180,6 +180,13 @@ IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
     return model ? model->DeviceRules() : none;
 }
 
+DataElementRef UserUnitFactorOf(const framework::DTMContext& context, int32_t code) {
+    const std::string factor = DeviceRulesOf(context).UserUnitFactor(code);
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (factor.empty() || !parameters) return nullptr;
+    return AsDataElement(parameters->Find(factor));
+}
+
 void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& element,
                         platform::Variant value) {
     if (!element) platform::RaiseError(platform::vbErrObjectNotSet);

@@ -192,6 +192,10 @@ using DataModelPtr = std::shared_ptr<clsDataModel>;
 // clsDataModel.
 IDeviceRules& DeviceRulesOf(const framework::DTMContext& context);
 
+// The element holding the factor that defines the user unit with this code; nullptr for a unit
+// no factor defines (IDeviceRules::UserUnitFactor).
+DataElementRef UserUnitFactorOf(const framework::DTMContext& context, int32_t code);
+
 // Gives the element a new InitialValue while it keeps the reference value its change notices
 // are compared with (every change of an InitialValue after creation goes through here).
 void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& element,

@@ -385,14 +385,9 @@ std::vector<DataElementRef> EncodedThrough(const DTMContext& context, const clsD
     const int32_t code = platform::CLng(unit->TransientValue);
     if (code != value.nUnit) through.push_back(std::move(unit));
     // The factors that define the unit named and the unit the number is held in.
-    const IDeviceRules& rules = DeviceRulesOf(context);
-    std::vector<std::string> factors = {rules.UserUnitFactor(code)};
-    if (code != value.nUnit) factors.push_back(rules.UserUnitFactor(value.nUnit));
-    for (const std::string& factor : factors) {
-        if (factor.empty()) continue;
-        if (DataElementRef defining = AsDataElement(context.Parameters()->Find(factor))) {
-            through.push_back(std::move(defining));
-        }
+    if (DataElementRef named = UserUnitFactorOf(context, code)) through.push_back(named);
+    if (code != value.nUnit) {
+        if (DataElementRef held = UserUnitFactorOf(context, value.nUnit)) through.push_back(held);
     }
     return through;
 }

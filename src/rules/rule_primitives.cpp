@@ -58,6 +58,13 @@ constexpr std::array<DiagnosisRecord, kDiagnosisUnitPairCount> kDiagnosisRecords
 // Unit-code member of diagnosis value 1 ("p4392_32_unit_diag_1"); one number up per value.
 constexpr int32_t kDiagnosisUnitMemberNumber = 4392;
 
+// A twin that holds the source's value already ends the state an earlier copy of a value the
+// project held no valid value for gave it, once the source holds a valid value (given as it
+// was held, the source is not copied again).
+void ReleaseEqualCopy(datamodel::clsDataElement& target, const datamodel::clsDataElement& source) {
+    if (!source.HoldsNoValidValue()) target.CarryValueStateOf(source);
+}
+
 }  // namespace
 
 void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid) {
@@ -156,15 +163,6 @@ bool TwinValuesEqual(const Variant& a, const Variant& b) {
     }
     return platform::StrictEquals(a, b);
 }
-
-// A twin that holds the source's value already ends the state an earlier copy of a value
-// the project held no valid value for gave it, once the source holds a valid value (given
-// as it was held, the source is not copied again).
-namespace {
-void ReleaseEqualCopy(datamodel::clsDataElement& target, const datamodel::clsDataElement& source) {
-    if (!source.HoldsNoValidValue()) target.CarryValueStateOf(source);
-}
-}  // namespace
 
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
                             std::string_view targetPath) {
