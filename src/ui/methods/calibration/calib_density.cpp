@@ -422,8 +422,8 @@ void Calib_Density::WriteWarmstart() {
     EndRunOnStepSix();
 }
 
-void Calib_Density::ExchangeFailedOnStep() {
-    ShowMessage("error_during_connection");
+void Calib_Density::ExchangeFailedOnStep(const platform::Variant& ExtraData) {
+    ShowExchangeFailure("error_during_connection", ExtraData);
     if (IDDMethod_MethodState() == 0) RestoreReadBackValidity();
     GiveStateButtonsBack();
 }
@@ -443,7 +443,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
     switch (index) {
         case ReadPointsRequest:
             if (failed) {
-                ExchangeFailedOnStep();
+                ExchangeFailedOnStep(ExtraData);
                 return;
             }
             if (IDDMethod_MethodState() == 0) IDDMethod_ChangeState(1);
@@ -454,7 +454,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
         case WritePointsRequest:
             if (failed) {
                 // The data set keeps its points; the user may write again or cancel.
-                ExchangeFailedOnStep();
+                ExchangeFailedOnStep(ExtraData);
                 return;
             }
             IDDMethod_ChangeState(6);
@@ -462,7 +462,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             return;
         case ReadFactoryRequest:
             if (failed) {
-                ExchangeFailedOnStep();
+                ExchangeFailedOnStep(ExtraData);
                 return;
             }
             IDDMethod_ChangeState(2);
@@ -471,7 +471,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             return;
         case ReadCalibStateRequest: {
             if (failed) {
-                ExchangeFailedOnStep();
+                ExchangeFailedOnStep(ExtraData);
                 return;
             }
             const int32_t mode = ValueOf(kMode);
@@ -495,7 +495,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
         }
         case WriteReferenceRequest: {
             if (failed) {
-                ExchangeFailedOnStep();
+                ExchangeFailedOnStep(ExtraData);
                 return;
             }
             m_Function.AddCalibCmdParam();
@@ -514,7 +514,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             m_Function.RemoveCalibCmdParam();
             if (failed) {
                 // Step 6 with Cancel: the data set did not get the calibrated points.
-                ShowMessage("error_during_connection");
+                ShowExchangeFailure("error_during_connection", ExtraData);
                 EndRunOnStepSix();
                 return;
             }
@@ -522,7 +522,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             return;
         case WarmstartRequest:
             if (failed && !AnswerLost(ExtraData)) {
-                ShowMessage("calibration_failed");
+                ShowExchangeFailure("calibration_failed", ExtraData);
                 EndRunOnStepSix();
                 return;
             }

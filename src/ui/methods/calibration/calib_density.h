@@ -87,8 +87,9 @@ class Calib_Density final : public DelayedFunctionMethod {
     // step 6 stays with Cancel.
     void EndRunOnStepSix();
     void HideFailedLabel();
-    // A completion that ended in failure: one message, the state's buttons with Next.
-    void ExchangeFailedOnStep();
+    // A completion that ended in failure: one message (none after a refusal before anything
+    // was sent, whose message named the values to set), the state's buttons with Next.
+    void ExchangeFailedOnStep(const platform::Variant& ExtraData);
 
     enum class PointCopy { Working, ReadBack, Factory };
     // Copies the eight point values (Variants unchanged) and announces each target.
