@@ -333,9 +333,18 @@ frame::SimulatedConverter& Session::EnsureConverter() {
     return *m_Converter;
 }
 
+std::string Session::ConnectionCancelled() {
+    const auto cm = CommunicationOf(*m_Frame, Tag());
+    if (!cm || !cm->DeviceRefused()) return "";
+    return "the connection was cancelled (the converter is of another device type than the DTM; "
+           "only No to its question keeps the connection)";
+}
+
 bool Session::Connect() {
     if (!EnsureOpen()) return false;
-    if (m_Frame->Channel(Tag())) {
+    // After the user cancelled the connection the channel is given again: the DTM connects and
+    // asks again.
+    if (m_Frame->Channel(Tag()) && ConnectionCancelled().empty()) {
         m_Out << "  connected to the simulated converter\n";
         return true;
     }
@@ -352,7 +361,11 @@ bool Session::Connect() {
     const auto cm = CommunicationOf(*m_Frame, Tag());
     if (!cm || cm->ConnectionState() == framework::csDisconnected) return true;
     // The DTM connects on its own (AutoConnect): the command ends with that connection.
-    if (!AwaitConnection()) return Error("the automatic connection to the converter failed");
+    if (!AwaitConnection()) {
+        const std::string cancelled = ConnectionCancelled();
+        return Error(cancelled.empty() ? "the automatic connection to the converter failed"
+                                       : cancelled);
+    }
     m_Out << "  connected to the converter (automatic connection)\n";
     return true;
 }

@@ -148,6 +148,10 @@ class Session {
     // Opens the project and instance unless open; noted on err (a step of another command).
     bool EnsureOpen();
     bool EnsureConnected();
+    // Why the DTM holds no connection when its user cancelled the last one (the converter is of
+    // another device type and the question was not answered No); "" otherwise. The next
+    // command that connects asks again.
+    std::string ConnectionCancelled();
 
   private:
     bool Check(bool ok);

@@ -83,6 +83,7 @@ std::shared_ptr<CommObject> CommunicationManager::CommObj() const {
 void CommunicationManager::SetCommunication(platform::ObjectPtr channel) {
     if (channel == m_Communication) return;
     if (m_ConnectionState != csDisconnected) TerminateCommunication();
+    m_DeviceRefused = false;
     m_Communication = std::move(channel);
 }
 
@@ -95,6 +96,7 @@ bool CommunicationManager::Connect() {
     const std::string invokeId = platform::NewGuidString(false);
     m_ConnectInvokeId = invokeId;
     m_ConnectionState = csConnecting;
+    m_DeviceRefused = false;
     bool accepted = false;
     try {
         accepted = channel->IFdtCommunication_ConnectRequest(
@@ -199,8 +201,17 @@ void CommunicationManager::Validate(int32_t manufacturerId, int32_t deviceTypeId
         comm->RaiseConnectionIsValidated(bCancel);
     }
     if (m_ConnectionState != csConnected) return;  // a handler ended the connection
-    m_ConnectionState = bCancel ? csInvalidConnected : csValidConnected;
-    EndConnect(!bCancel);
+    if (!bCancel) {
+        m_ConnectionState = csValidConnected;
+        EndConnect(true);
+        return;
+    }
+    // The device was refused: the connection ends (a later connect validates again).
+    m_DeviceRefused = true;
+    if (!SendDisconnect()) {
+        AbortAtChannel(m_CommunicationReference);
+        ResetConnection(ceNotConnected, false);
+    }
 }
 
 bool CommunicationManager::Disconnect() {

@@ -5,7 +5,9 @@
 // Connecting: Connect sends a connect request on the channel; when the channel answers with a
 // connection, the device's manufacturer id and device type id (from the connect answer, or
 // else from a command-0 transaction) go to the CommObject, whose event ConnectionIsValidated
-// lets the DTM refuse the device (state 4) or accept it (state 3). The channel answers through
+// lets the DTM accept the device (state 3) or refuse it: then the connection ends at once
+// (a disconnect, state 5 and then 0; an abort when the channel refuses it), so nothing counts
+// a refused device as online, and the next connect validates again. The channel answers through
 // IFdtCommunicationEvents: to the DTM object when it implements them (it forwards them to the
 // On... members here), otherwise to a forwarder of this manager.
 //
@@ -49,7 +51,7 @@ enum ConnectionStateCode : int32_t {
     csConnecting = 1,        // a connect was requested
     csConnected = 2,         // connected, the device not validated yet
     csValidConnected = 3,    // connected and the device accepted
-    csInvalidConnected = 4,  // connected, the device was refused at validation
+    csInvalidConnected = 4,  // not used: a device refused at validation ends the connection
     csDisconnecting = 5,     // a disconnect was requested
 };
 
@@ -78,6 +80,9 @@ class CommunicationManager : public virtual platform::Object,
     }
     // The connection is validated: the device can be used.
     bool IsConnected() const { return m_ConnectionState == csValidConnected; }
+    // The last connection ended because the device was refused at validation (the user
+    // cancelled it); cleared by the next connect and by another channel.
+    bool DeviceRefused() const { return m_DeviceRefused; }
     // A connection, a connect or a disconnect is in progress.
     bool CommunicationActive() const { return m_ConnectionState != csDisconnected; }
     // The channel's reference of the open connection; "" when there is none.
@@ -183,6 +188,7 @@ class CommunicationManager : public virtual platform::Object,
 
     std::weak_ptr<DTMContext> m_Context;
     int32_t m_ConnectionState = csDisconnected;
+    bool m_DeviceRefused = false;
     platform::ObjectPtr m_Communication;
     std::shared_ptr<fdt::IFdtCommunicationEvents> m_Forwarder;
     int32_t m_PollingAddress = 0;

@@ -272,7 +272,7 @@ TEST_F(DtmMainTest, ADeviceOfAnotherTypeAsksWhetherToCancelTheConnection) {
         int32_t commStatus;
     };
     for (const Case& c : {Case{platform::vbNo, framework::csValidConnected, 3},
-                          Case{platform::vbYes, framework::csInvalidConnected, 4}}) {
+                          Case{platform::vbYes, framework::csDisconnected, 6}}) {
         SCOPED_TRACE(c.answer);
         device::DeviceOptions options;
         options.DeviceType = 66;
@@ -286,7 +286,9 @@ TEST_F(DtmMainTest, ADeviceOfAnotherTypeAsksWhetherToCancelTheConnection) {
 
         ASSERT_TRUE(dtm->IDtm_SetCommunication(channel));
         ASSERT_TRUE(Comm().Connect());
-        RunUntil([&] { return Comm().ConnectionState() >= framework::csValidConnected; });
+        // A Yes ends the connection (a disconnect): not online, the next connect asks again.
+        RunUntil(
+            [&] { return host->MsgBoxes().size() > boxes && Comm().ConnectionState() == c.state; });
         ASSERT_EQ(host->MsgBoxes().size(), boxes + 1);
         const auto& box = host->MsgBoxes().back();
         EXPECT_EQ(box.buttons, platform::vbYesNo | platform::vbCritical);

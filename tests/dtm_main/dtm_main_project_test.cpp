@@ -120,15 +120,20 @@ TEST_F(ProjectTest, AReloadedInstanceAsksBeforeConnectingToAnotherDeviceType) {
         const size_t boxes = host->MsgBoxes().size();
         ASSERT_TRUE(dtm->IDtm_SetCommunication(channel));
         ASSERT_TRUE(Comm().Connect());
-        RunUntil([&] { return Comm().ConnectionState() >= framework::csValidConnected; });
+        RunUntil([&] {
+            return c.asks ? host->MsgBoxes().size() > boxes &&
+                                Comm().ConnectionState() == framework::csDisconnected
+                          : Comm().ConnectionState() >= framework::csValidConnected;
+        });
         if (c.asks) {
             ASSERT_EQ(host->MsgBoxes().size(), boxes + 1);
             EXPECT_EQ(host->MsgBoxes().back().buttons, platform::vbYesNo | platform::vbCritical);
             EXPECT_NE(
                 host->MsgBoxes().back().prompt.find("device type " + std::to_string(c.deviceType)),
                 std::string::npos);
-            EXPECT_EQ(Comm().ConnectionState(), framework::csInvalidConnected);
-            EXPECT_EQ(CommStatus(), dtm::kCommStatusValidationCancelled);
+            // The Yes ended the connection.
+            EXPECT_EQ(Comm().ConnectionState(), framework::csDisconnected);
+            EXPECT_EQ(CommStatus(), dtm::kCommStatusReleased);
         } else {
             EXPECT_EQ(host->MsgBoxes().size(), boxes);
             EXPECT_EQ(Comm().ConnectionState(), framework::csValidConnected);

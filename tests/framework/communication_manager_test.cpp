@@ -49,7 +49,8 @@ TEST_F(CommunicationManagerTest, ConnectValidatesTheDeviceTheChannelReports) {
          csValidConnected,
          {}},
         {"ids from command 0", FakeChannel::ConnectMode::WithoutIds, false, csValidConnected, {0}},
-        {"device refused", FakeChannel::ConnectMode::WithIds, true, csInvalidConnected, {}},
+        // The refusal ends the connection: a disconnect, and the next connect asks again.
+        {"device refused", FakeChannel::ConnectMode::WithIds, true, csDisconnected, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,9 +73,16 @@ TEST_F(CommunicationManagerTest, ConnectValidatesTheDeviceTheChannelReports) {
 
         EXPECT_EQ(seen, std::vector<std::string>{"17/200@2"});
         EXPECT_EQ(local.Manager().ConnectionState(), c.state);
-        EXPECT_EQ(local.Manager().CommunicationReference(), FakeChannel::kReference);
+        EXPECT_EQ(local.Manager().IsOnline(), !c.cancel);
+        EXPECT_EQ(local.Manager().DeviceRefused(), c.cancel);
+        EXPECT_EQ(local.Manager().CommunicationReference(),
+                  c.cancel ? std::string() : std::string(FakeChannel::kReference));
+        EXPECT_EQ(local.Channel->DisconnectRequests, c.cancel ? 1 : 0);
         EXPECT_EQ(local.Channel->Commands(), c.commands);
-        EXPECT_FALSE(local.Manager().Connect());  // one connection at a time
+        // One connection at a time; after a refusal a connect validates again.
+        EXPECT_EQ(local.Manager().Connect(), c.cancel);
+        local.Loop.DoEvents();
+        EXPECT_EQ(seen.size(), c.cancel ? 2u : 1u);
     }
 }
 

@@ -322,7 +322,11 @@ TEST_F(DataExchangeRequestTest, ConnectsFirstWhenNoConnectionIsOpen) {
 
     // A refused device ends the exchange with the element marked not connected.
     ExchangeSetup refused;
-    refused.Comm->AddConnectionIsValidatedHandler([](bool& bCancel) { bCancel = true; });
+    int asked = 0;
+    refused.Comm->AddConnectionIsValidatedHandler([&asked](bool& bCancel) {
+        ++asked;
+        bCancel = true;
+    });
     auto a = refused.Add("A");
     DataExchangeRequest r;
     r.Init(refused.Context);
@@ -332,8 +336,13 @@ TEST_F(DataExchangeRequestTest, ConnectsFirstWhenNoConnectionIsOpen) {
     EXPECT_EQ(refused.Log->back(), "finished:" + std::to_string(ceNotConnected << 16));
     EXPECT_EQ(a->IPrivateDataElement_StatusFlags(), ceNotConnected << 16);
     EXPECT_TRUE(refused.Channel->Requests.empty());
-    // With the device refused no further connection is tried.
-    EXPECT_EQ(r.ExecuteDataExchangeRequests(refused.Recorder, true, true), desNoCommunication);
+    // The refusal ended the connection: the next exchange connects and asks again.
+    EXPECT_FALSE(refused.Manager().IsOnline());
+    EXPECT_EQ(r.ExecuteDataExchangeRequests(refused.Recorder, true, true), desOk);
+    refused.Loop.DoEvents();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(refused.Log->back(), "finished:" + std::to_string(ceNotConnected << 16));
+    EXPECT_TRUE(refused.Channel->Requests.empty());
 }
 
 TEST_F(DataExchangeRequestTest, RefusedStarts) {
