@@ -208,7 +208,10 @@ constexpr std::pair<const char*, const char*> kSections[] = {
     {"show", "parameters and documents"},
     {"open-ui", "user interfaces (by function id)"},
     {"tree", "navigation"},
-    {"form", "the current user interface: the last opened, for the navigation its node's page"},
+    {"form",
+     "the current user interface: the one opened or selected last that is still open (for the "
+     "navigation its node's page); open-ui, identify open, method or node makes an open one "
+     "current again"},
     {"method", "device methods"},
     {"trend", "observation and simulation"},
 };

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "commands_method.h"
-#include "commands_nav.h"
 #include "commands_ui.h"
 #include "session.h"
-#include "ui/frame/ctl_navig_container.h"
 #include "ui/methods/identification/device_detect.h"
 #include "widgets/standard_controls.h"
 
@@ -28,28 +26,14 @@ std::shared_ptr<ui::methods::device_detect> CurrentWizard(Session& s) {
 }
 
 bool Open(Session& s, const CommandArgs& a) {
-    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
-        // The identification that is open already becomes current again (another node or
-        // page was current since); another method keeps the identification from opening.
-        if (!std::dynamic_pointer_cast<ui::methods::device_detect>(
-                s.Interfaces().Control(s.MethodId))) {
-            return s.Error("a device method is open already (close-method)");
-        }
-        s.Focus(s.MethodId);
-        s.Out() << fmt::format("  device identification is open (invoke id {}): current again\n",
-                               s.MethodId);
-        return RunStep(s, a);
+    // The identification open already (function 101 or the navigation's node) becomes current
+    // again.
+    if (const auto open = FindOpen(s, s.Interfaces().ControlOf(s.Tag(), kIdentificationFunction));
+        open.Control) {
+        return MakeCurrent(s, open);
     }
-    // The identification the navigation hosts for its node is the open one as well.
-    if (!s.NavigationId.empty() && s.Interfaces().IsOpen(s.NavigationId)) {
-        const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(
-            s.Interfaces().Control(s.NavigationId));
-        if (container &&
-            std::dynamic_pointer_cast<ui::methods::device_detect>(HostedPage(*container))) {
-            s.Focus(s.NavigationId);
-            s.Out() << "  device identification is open in the navigation: current again\n";
-            return RunStep(s, a);
-        }
+    if (const std::string refused = KeptMethodRefusal(s); !refused.empty()) {
+        return s.Error(refused);
     }
     if (!s.EnsureConnected()) return false;
     const std::string id = s.OpenFunction(kIdentificationFunction);

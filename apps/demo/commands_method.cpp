@@ -16,6 +16,7 @@
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/frame/control_registry.h"
+#include "ui/methods/identification/device_detect.h"
 #include "ui/methods/method_template.h"
 #include "widgets/common_controls.h"
 #include "widgets/standard_controls.h"
@@ -116,24 +117,34 @@ void PrintStep(Session& s, const ui::methods::MethodTemplate& method) {
                            method.MousePointer() == ui::methods::kHourglass ? "  (busy)" : "");
 }
 
+std::string KeptMethodRefusal(Session& s) {
+    if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return "";
+    const auto open =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(s.Interfaces().Control(s.MethodId));
+    if (!open) return "";
+    const std::string makes = std::dynamic_pointer_cast<ui::methods::device_detect>(open)
+                                  ? std::string("identify open")
+                                  : "method " + open->TypeName();
+    // A method at work refuses its close until it is back at its start.
+    return fmt::format("{} is open already: one device method at a time ({} makes it current{})",
+                       s.Interfaces().Name(s.MethodId), makes,
+                       open->Idle() ? ", close-method then closes it"
+                                    : "; once Cancel or its last step has brought it back to "
+                                      "its start, close-method closes it");
+}
+
 void DeclareMethod(CLI::App& app, CommandArgs& args) {
     app.add_option("name", args.Path, "the method's control, e.g. Trim_Curr_Out_A")->required();
 }
 
 bool RunMethod(Session& s, const CommandArgs& a) {
-    if (!s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId)) {
-        // The method open already becomes current again; another one waits for its close.
-        const auto open = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
-            s.Interfaces().Control(s.MethodId));
-        if (!open || !platform::SameText(open->TypeName(), a.Path)) {
-            return s.Error("a device method is open already (close-method)");
-        }
-        s.Focus(s.MethodId);
-        PrintStep(s, *open);
-        return true;
+    const std::string progId = std::string(ui::kProjectName) + "." + a.Path;
+    // The method open already (also as function 50 or a node's page) becomes current again.
+    if (const auto open = FindOpen(s, progId); open.Control) return MakeCurrent(s, open);
+    if (const std::string refused = KeptMethodRefusal(s); !refused.empty()) {
+        return s.Error(refused);
     }
     if (!s.EnsureConnected()) return false;
-    const std::string progId = std::string(ui::kProjectName) + "." + a.Path;
     const auto* row = ui::FindControlClass(progId);
     if (!row) return s.Error("the component has no control " + a.Path);
     // A method opens as its tree node does: only when the tree shows that node to the user.

@@ -24,6 +24,10 @@ class Session;
 // The shown step as a form: its texts, its rows, the step bar's buttons.
 void PrintStep(Session& s, const ui::methods::MethodTemplate& method);
 
+// Why another method does not open while the one the session keeps open (method, identify
+// open) is open, with what makes it current and closes it; "" while none is kept open.
+std::string KeptMethodRefusal(Session& s);
+
 void DeclareMethod(CLI::App& app, CommandArgs& args);
 bool RunMethod(Session& s, const CommandArgs& args);
 bool RunStep(Session& s, const CommandArgs& args);

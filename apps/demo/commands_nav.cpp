@@ -186,14 +186,8 @@ std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
     s.Focus(id);
     s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
     const auto container = OpenContainer(s);
-    if (const auto page = container ? HostedPage(*container) : nullptr) SettlePage(s, *page);
+    if (const auto page = container ? container->HostedPage() : nullptr) SettlePage(s, *page);
     return container;
-}
-
-std::shared_ptr<widgets::UserControl> HostedPage(const ui::ctlNavigContainer& container) {
-    const auto area = container.Browser()->GetNavContainer();
-    if (!area || area->GUIControls().empty()) return nullptr;
-    return std::dynamic_pointer_cast<widgets::UserControl>(area->GUIControls().back().object);
 }
 
 bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
@@ -202,7 +196,7 @@ bool PrintSelection(Session& s, const ui::ctlNavigContainer& container) {
     if (!selected) return s.Error("no node is selected");
     s.Out() << fmt::format("  node {} ({})\n", selected->Text, selected->Key);
     const std::optional<TreeNode> node = FindShownNode(container.GuiTreeStructure(), selected->Key);
-    const auto page = HostedPage(container);
+    const auto page = container.HostedPage();
     if (!page) {
         const bool folder = node && node->Ctl.find("no_contents") != std::string::npos;
         s.Out() << (folder || (node && ui::FindControlClass(node->Ctl)) ? "  no contents\n"
@@ -293,10 +287,24 @@ void DeclareNode(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunNode(Session& s, const CommandArgs& a) {
-    const auto container = OpenNavigation(s);
-    if (!container) return false;
+    auto container = OpenContainer(s);
+    if (!container && !(container = OpenNavigation(s))) return false;
+    const std::optional<TreeNode> node =
+        a.Path.empty() ? std::nullopt : FindShownNode(container->GuiTreeStructure(), a.Path);
+    // A method open already (by method, open-ui or identify open) becomes current again, not
+    // the navigation: the node's page would be a second one, which does not start.
+    if (node) {
+        if (const auto open = FindOpen(s, node->Ctl);
+            open.Control && open.InvokeId != s.NavigationId &&
+            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(open.Control)) {
+            const bool ok = MakeCurrent(s, open);
+            return a.SvgFile.empty()
+                       ? ok
+                       : WriteFile(s, a.SvgFile, ui::ControlPicture(*open.Control)) && ok;
+        }
+    }
+    s.Focus(s.NavigationId);
     if (!a.Path.empty()) {
-        const std::optional<TreeNode> node = FindShownNode(container->GuiTreeStructure(), a.Path);
         if (!node) return s.Error("no node '" + a.Path + "' in the tree (tree lists them)");
         const auto tree = container->Browser()->GetNavTreeView();
         if (!tree->Enabled) {
@@ -310,11 +318,11 @@ bool RunNode(Session& s, const CommandArgs& a) {
         if (!container->Browser()->ClickTreeNode(node->Key)) {
             return s.Error("the page of the selected node cannot be closed now");
         }
-        if (const auto page = HostedPage(*container)) SettlePage(s, *page);
+        if (const auto page = container->HostedPage()) SettlePage(s, *page);
     }
     bool ok = PrintSelection(s, *container);
     if (!a.SvgFile.empty()) {
-        const auto page = HostedPage(*container);
+        const auto page = container->HostedPage();
         ok = (page ? WriteFile(s, a.SvgFile, ui::ControlPicture(*page))
                    : s.Error("the selected node has no page to draw")) &&
              ok;
@@ -324,7 +332,7 @@ bool RunNode(Session& s, const CommandArgs& a) {
 
 std::shared_ptr<widgets::UserControl> NavigationPage(Session& s) {
     const auto container = OpenContainer(s);
-    return container ? HostedPage(*container) : nullptr;
+    return container ? container->HostedPage() : nullptr;
 }
 
 }  // namespace demo

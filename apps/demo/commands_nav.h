@@ -28,8 +28,6 @@ struct CommandArgs;
 // The navigation container the session keeps open, opened when it is not; null (the error
 // reported) when it cannot be opened.
 std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s);
-// The page hosted for the selected node; null when none is.
-std::shared_ptr<widgets::UserControl> HostedPage(const ui::ctlNavigContainer& container);
 // The selected node and its page as a form.
 bool PrintSelection(Session& s, const ui::ctlNavigContainer& container);
 

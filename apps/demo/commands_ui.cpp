@@ -27,7 +27,9 @@
 #include "platform/vb_string.h"
 #include "session.h"
 #include "ui/frame/control_pictures.h"
+#include "ui/frame/control_registry.h"
 #include "ui/frame/ctl_navig_container.h"
+#include "ui/frame/frame_control.h"
 #include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
 #include "widgets/common_controls.h"
@@ -187,7 +189,12 @@ bool Transfer(Session& s, bool write) {
         return s.Error(fmt::format(
             "the page's {} failed: nothing was sent (the message names the values to set)", what));
     }
-    if (error != 0) return s.Error(fmt::format("the page's {} failed (0x{:X})", what, error));
+    if (error != 0) {
+        const std::string cancelled = s.ConnectionCancelled();
+        return s.Error(cancelled.empty()
+                           ? fmt::format("the page's {} failed (0x{:X})", what, error)
+                           : fmt::format("the page's {} failed: {}", what, cancelled));
+    }
     s.Out() << fmt::format("  page {} the converter\n", write ? "written to" : "read from");
     PrintForm(s, *control);
     return true;
@@ -222,7 +229,7 @@ CurrentUserInterface FindCurrent(Session& s) {
 std::shared_ptr<widgets::UserControl> ShownControl(Session& s, const std::string& invokeId) {
     auto control = s.Interfaces().Control(invokeId);
     if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
-        if (auto page = HostedPage(*container)) return page;
+        if (auto page = container->HostedPage()) return page;
     }
     return control;
 }
@@ -249,6 +256,52 @@ std::string Describe(Session& s, const CurrentUserInterface& current) {
         return "the device method " + current.Control->TypeName();
     }
     return current.Control->TypeName();
+}
+
+namespace {
+
+bool IsOfControl(const widgets::UserControl& control, const ui::ControlClass& row) {
+    return ui::FindControlClass(std::string(ui::kProjectName) + "." + control.TypeName()) == &row;
+}
+
+// Shows the user interface as form does.
+void PrintShown(Session& s, const widgets::UserControl& control) {
+    if (const auto* method = dynamic_cast<const ui::methods::MethodTemplate*>(&control)) {
+        PrintStep(s, *method);
+    } else if (const auto* container = dynamic_cast<const ui::ctlNavigContainer*>(&control)) {
+        PrintSelection(s, *container);
+    } else {
+        PrintForm(s, control);
+    }
+}
+
+}  // namespace
+
+OpenUserInterface FindOpen(Session& s, const std::string& progId) {
+    const ui::ControlClass* row = ui::FindControlClass(progId);
+    if (!row) return {};
+    for (const std::string& id : s.InOrderOfUse()) {
+        const auto control = s.Interfaces().Control(id);
+        if (!control) continue;
+        if (IsOfControl(*control, *row)) return {id, control};
+        const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control);
+        const auto page = container ? container->HostedPage() : nullptr;
+        const auto started = std::dynamic_pointer_cast<ui::FrameControl>(page);
+        if (started && !started->InvokeId().empty() && IsOfControl(*page, *row)) return {id, page};
+    }
+    return {};
+}
+
+bool MakeCurrent(Session& s, const OpenUserInterface& open) {
+    s.Focus(open.InvokeId);
+    if (open.Control == s.Interfaces().Control(open.InvokeId)) {
+        s.Out() << fmt::format("  {} is open: current again\n", s.Interfaces().Name(open.InvokeId));
+    } else {
+        s.Out() << fmt::format("  {} is open in the navigation: current again\n",
+                               frame::ControlName(*open.Control));
+    }
+    PrintShown(s, *open.Control);
+    return true;
 }
 
 std::shared_ptr<widgets::UserControl> CurrentOfKind(Session& s,
@@ -336,10 +389,9 @@ void DeclareOpenUi(CLI::App& app, CommandArgs& args) {
 }
 
 bool RunOpenUi(Session& s, const CommandArgs& a) {
-    for (const auto& [id, function] : s.OpenFunctions) {
-        if (function == a.Function && s.Interfaces().IsOpen(id)) {
-            return s.Error(fmt::format("function {} is open", a.Function));
-        }
+    if (const auto open = FindOpen(s, s.Interfaces().ControlOf(s.Tag(), a.Function));
+        open.Control) {
+        return MakeCurrent(s, open);
     }
     if (a.Function == 10) return OpenNavigation(s) != nullptr;
     if (!s.EnsureConnected()) return false;
@@ -383,13 +435,7 @@ bool RunCloseUi(Session& s, const CommandArgs& a) {
 bool RunForm(Session& s, const CommandArgs&) {
     const auto control = CurrentOrReport(s);
     if (!control) return false;
-    if (const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(control)) {
-        PrintStep(s, *method);
-    } else if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(control)) {
-        PrintSelection(s, *container);
-    } else {
-        PrintForm(s, *control);
-    }
+    PrintShown(s, *control);
     return true;
 }
 

@@ -7,7 +7,9 @@
 //
 // The current user interface is the one opened or selected last that is still open (open-ui,
 // nav, node, method, identify open); for the navigation it is the page of the selected node,
-// the container itself while it hosts none. When it closes, the one used before it is current
+// the container itself while it hosts none. A command that would open a control that is open
+// already (open-ui, identify open, method, node with a method's node) makes that one current
+// instead (FindOpen). When it closes, the one used before it is current
 // again, along the order of use the session keeps (Session::InOrderOfUse). Once a method that
 // was current has closed without the user closing it (the tree dropped its node), none is
 // current until the user makes one current: the session never falls back to another open user
@@ -64,6 +66,20 @@ std::shared_ptr<T> CurrentOfKind(Session& s, const std::string& missing, const s
         s, [](const widgets::UserControl& c) { return dynamic_cast<const T*>(&c) != nullptr; },
         missing, kind, makes));
 }
+// An open user interface that shows a given control.
+struct OpenUserInterface {
+    std::string InvokeId;                           // the hosted one (the navigation for its page)
+    std::shared_ptr<widgets::UserControl> Control;  // null when none is open
+};
+// The one place that finds what a command would open among every open user interface: the
+// open one of the control progId (a ProgID), hosted or the page the navigation hosts for its
+// selected node (a page that did not start, showing its design, is none), the one used last
+// first. Compared by control, not by the command that opened it: open-ui 50, method diagnosis
+// and the node Diagnosis open one control. Every command that opens a control asks it first
+// and makes what it finds current (MakeCurrent) instead of opening a second one.
+OpenUserInterface FindOpen(Session& s, const std::string& progId);
+// Makes the open user interface current (Session::Focus), says so and shows it as form does.
+bool MakeCurrent(Session& s, const OpenUserInterface& open);
 // Of the open user interfaces as the user sees them (ShownControl), the one used last that
 // fits; null when none does.
 std::shared_ptr<widgets::UserControl> LatestOpen(

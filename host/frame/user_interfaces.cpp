@@ -12,6 +12,9 @@
 #include "platform/vb_string.h"
 #include "ui/frame/control_pictures.h"
 #include "ui/frame/control_registry.h"
+#include "ui/frame/ctl_navig_container.h"
+#include "ui/methods/identification/device_detect.h"
+#include "ui/methods/method_template.h"
 #include "widgets/dump.h"
 
 namespace frame {
@@ -53,6 +56,14 @@ std::string UserInterfaces::Fail(std::string text) {
     return {};
 }
 
+std::string ControlName(const widgets::UserControl& control) {
+    if (dynamic_cast<const ui::methods::device_detect*>(&control)) return "device identification";
+    if (dynamic_cast<const ui::methods::MethodTemplate*>(&control)) {
+        return "device method " + control.TypeName();
+    }
+    return "page " + control.TypeName();
+}
+
 void UserInterfaces::ListenToCloseRequests(const std::string& systemTag) {
     const auto container = m_Frame.Container(systemTag);
     if (!container) return;
@@ -63,12 +74,19 @@ void UserInterfaces::ListenToCloseRequests(const std::string& systemTag) {
     m_Listening.push_back(systemTag);
 }
 
+std::string UserInterfaces::ControlOf(const std::string& systemTag, int32_t functionId) const {
+    const auto dtm = m_Frame.Dtm(systemTag);
+    if (!dtm) return {};
+    return dtm->IDtmActiveXInformation_GetActiveXProgId(
+        FunctionCallDocument(functionId, m_Frame.Settings().OperationPhase));
+}
+
 std::string UserInterfaces::Open(const std::string& systemTag, int32_t functionId, int width,
                                  int height) {
     const auto dtm = m_Frame.Dtm(systemTag);
     if (!dtm) return Fail("instance " + systemTag + " is not open");
     const std::string call = FunctionCallDocument(functionId, m_Frame.Settings().OperationPhase);
-    const std::string progId = dtm->IDtmActiveXInformation_GetActiveXProgId(call);
+    const std::string progId = ControlOf(systemTag, functionId);
     if (progId.empty()) return Fail(fmt::format("function {} has no user interface", functionId));
     auto control = ui::CreateControl(progId);
     if (!control) return Fail("the component has no control " + progId);
@@ -91,7 +109,7 @@ std::string UserInterfaces::Open(const std::string& systemTag, int32_t functionI
         return Fail(progId + " could not be started");
     }
     control->Show();
-    m_Hosted.push_back({invokeId, systemTag, std::move(control)});
+    m_Hosted.push_back({invokeId, systemTag, std::move(control), functionId});
     return invokeId;
 }
 
@@ -122,7 +140,7 @@ bool UserInterfaces::Close(const std::string& invokeId) {
         const std::shared_ptr<widgets::UserControl> control = it->Control;
         auto activeX = std::dynamic_pointer_cast<fdt::IDtmActiveXControl>(control);
         if (!activeX || !activeX->IDtmActiveXControl_PrepareToRelease()) {
-            m_LastError = "the user interface " + invokeId + " refused its release";
+            m_LastError = ReleaseRefusal(*it);
             return false;
         }
         std::erase_if(m_Hosted, [&](const Hosted& h) { return h.Control == control; });
@@ -131,6 +149,17 @@ bool UserInterfaces::Close(const std::string& invokeId) {
     }
     m_LastError = "no user interface " + invokeId + " is open";
     return false;
+}
+
+std::string UserInterfaces::ReleaseRefusal(const Hosted& hosted) const {
+    if (const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(hosted.Control)) {
+        // The container refuses for the page it hosts.
+        const auto page = container->HostedPage();
+        return page ? fmt::format("the navigation (its page {} is at work) refused its release",
+                                  page->TypeName())
+                    : std::string("the navigation refused its release");
+    }
+    return Name(hosted.InvokeId) + " is at work and refused its release";
 }
 
 bool UserInterfaces::CloseAll(const std::string& systemTag) {
@@ -163,6 +192,15 @@ std::vector<std::string> UserInterfaces::OpenIds() const {
 std::shared_ptr<widgets::UserControl> UserInterfaces::Control(const std::string& invokeId) const {
     const Hosted* hosted = Find(invokeId);
     return hosted ? hosted->Control : nullptr;
+}
+
+std::string UserInterfaces::Name(const std::string& invokeId) const {
+    const Hosted* hosted = Find(invokeId);
+    if (!hosted) return {};
+    if (std::dynamic_pointer_cast<ui::ctlNavigContainer>(hosted->Control)) return "the navigation";
+    const std::string control = ControlName(*hosted->Control);
+    return hosted->FunctionId > 0 ? fmt::format("function {} ({})", hosted->FunctionId, control)
+                                  : control;
 }
 
 std::string UserInterfaces::DumpText(const std::string& invokeId) const {

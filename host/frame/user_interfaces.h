@@ -28,6 +28,10 @@ namespace frame {
 
 class ReferenceFrame;
 
+// A control as its user knows it: "device identification", "device method Calib_Zero", "page
+// measured_values2".
+std::string ControlName(const widgets::UserControl& control);
+
 class UserInterfaces {
   public:
     explicit UserInterfaces(ReferenceFrame& frame);
@@ -43,13 +47,16 @@ class UserInterfaces {
     // A width and height of 0 keep the control's designed size.
     std::string Open(const std::string& systemTag, int32_t functionId, int width = 0,
                      int height = 0);
+    // The ProgID of the control that serves functionId for an open instance, as Open asks the
+    // DTM for it; "" when the instance is not open or the DTM names none.
+    std::string ControlOf(const std::string& systemTag, int32_t functionId) const;
     // Opens a control by its ProgID with the function call given, as the navigation container
     // hosts the page of a tree node: its invoke id ends in "$" (never a top-level user
     // interface). "" when the control is unknown or its Init fails (LastError says why).
     std::string OpenControl(const std::string& systemTag, const std::string& progId,
                             const std::string& functionCall);
     // Releases the control; false when the id is unknown or the control refuses (it then
-    // stays open).
+    // stays open; LastError names it as Name does, never by its invoke id).
     bool Close(const std::string& invokeId);
     // Releases every user interface of the instance, the newest first; false (LastError says
     // why) at the first that refuses, which stays open with those not yet asked.
@@ -59,6 +66,10 @@ class UserInterfaces {
     std::vector<std::string> OpenIds() const;
 
     std::shared_ptr<widgets::UserControl> Control(const std::string& invokeId) const;
+    // The user interface as its user knows it: "the navigation", "function 101 (device
+    // identification)", "function 41 (page measured_values2)", "device method Calib_Zero"; ""
+    // for an unknown id.
+    std::string Name(const std::string& invokeId) const;
     // The text dump of the control tree; "" for an unknown id.
     std::string DumpText(const std::string& invokeId) const;
     // The SVG picture; "" for an unknown id.
@@ -73,9 +84,12 @@ class UserInterfaces {
         std::string InvokeId;
         std::string SystemTag;
         std::shared_ptr<widgets::UserControl> Control;
+        int32_t FunctionId = 0;  // the function Open opened it for; 0 for OpenControl
     };
 
     const Hosted* Find(const std::string& invokeId) const;
+    // Why the hosted user interface refused its release, naming it.
+    std::string ReleaseRefusal(const Hosted& hosted) const;
     std::string Fail(std::string text);
     void ListenToCloseRequests(const std::string& systemTag);
 

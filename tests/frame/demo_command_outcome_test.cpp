@@ -55,7 +55,9 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
          false,
          "open-ui 60\nanswer yes\nsimulate mass 1.5\nwait 3s\nanswer yes\nsimulate density 0.9\n",
          false,
-         {"An error occurred while connecting to the device\\."},
+         // Each start connects and asks again; the user's cancel fails the write.
+         {"Cancel the connection\\?\n[^\n]*Yes \\(given\\)\n[^\n]*\n[^\n]*An error occurred during "
+          "the communication with the device\\.[\\s\\S]*Cancel the connection\\?"},
          {"simulating Simulated density"},
          {"error: the simulation of Simulated density did not start"}},
         {"a trend the converter refuses does not start",
@@ -66,6 +68,20 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
          {"trend stopped: 0 and 0 points"},
          {},
          {"error: the trend did not start"}},
+        {"the user's cancel ends the connection; a read connects and asks again",
+         66,
+         true,
+         "set UsedStyleGuide 1\nanswer yes\nconnect\nnav\nnode \"Current output A\"\nanswer yes\n"
+         "read\nanswer no\nconnect\nnav\n",
+         false,
+         {"  status bar: Not connected to the device \\|[^\n]*\n  status window: Disconnected \\|",
+          "Cancel the connection\\?[\\s\\S]*Cancel the connection\\?[\\s\\S]*Cancel the "
+          "connection\\?\n[^\n]*No \\(given\\)",
+          "connected to the converter \\(automatic connection\\)[\\s\\S]*  status bar: "
+          "Connected to the device \\|[^\n]*\n  status window: Connected \\|"},
+         {"status window: Connected[\\s\\S]*Cancel the connection"},
+         {"error: the connection was cancelled \\(the converter is of another device type",
+          "error: the page's read failed: the connection was cancelled \\("}},
         {"a log the monitor could not save",
          65,
          false,
@@ -189,7 +205,7 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
          "connect\nidentify open\npress next\nnav\nnode \"Display language\"\n"
          "node \"Start page\"\nidentify open\npress cancel\n",
          true,
-         {"device identification is open \\(invoke id [^)]+\\): current again\n"
+         {"function 101 \\(device identification\\) is open: current again\n"
           "  device_detect  step 1 of 9  \\(state 1\\)\n"},
          {},
          {}},

@@ -92,13 +92,12 @@ TEST_F(DemoUiTest, UserInterfacesOpenedByFunctionAreWorkedAsForms) {
     ASSERT_NE(trend, nullptr);
     EXPECT_TRUE(trend->Running());
 
-    // Refusals: a second open of one function, read on a page without read and write, a
-    // click on nothing, a name several controls share.
+    // Refusals: read on a page without read and write, a click on nothing, a name several
+    // controls share.
     const struct {
         const char* line;
         const char* error;
     } cases[] = {
-        {"open-ui 40", "function 40 is open"},
         {"read", "measured_values has no read and write"},
         {"click \"no such button\"", "shows nothing to click named no such button"},
         {"close-ui 41", "function 41 is not open"},
@@ -178,6 +177,11 @@ TEST_F(DemoUiTest, HelpListsEveryCommandOnce) {
     const std::string out = out_.str();
     EXPECT_TRUE(out.starts_with("commands (")) << out;
     EXPECT_NE(out.find("\n project and instance\n  new "), std::string::npos) << out;
+    // The heading says what makes a user interface current, as the README does.
+    EXPECT_NE(out.find("\n the current user interface: the one opened or selected last that is "
+                       "still open"),
+              std::string::npos)
+        << out;
     size_t last = 0;
     for (const demo::Command& c : demo::Commands()) {
         SCOPED_TRACE(c.Name);

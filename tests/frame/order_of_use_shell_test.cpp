@@ -1,21 +1,105 @@
 // Which user interface the terminal session works on: the one used last that is still open.
 // When it closes, the one used before it is current again (not the one opened last); the
-// commands that work a method's steps act on the current user interface only; closing the
-// instance leaves nothing to name.
+// commands that work a method's steps act on the current user interface only; the command that
+// opened a user interface makes it current again; closing the instance leaves nothing to name.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "demo_session_fixture.h"
 #include "session.h"
+#include "ui/frame/ctl_navig_container.h"
 
 namespace {
 
 class OrderOfUseTest : public demo::testing::DemoKeptSessionTest {
   protected:
     uint64_t Sent() { return session_->Converter()->Line.SentFrom(hart::PipeSide::Master).Blocks; }
+    // The copies of a control the user has in front of them: the hosted user interfaces and
+    // the navigation's page (one that did not start included).
+    int Copies(const std::string& control) {
+        int copies = 0;
+        for (const std::string& id : session_->Interfaces().OpenIds()) {
+            const auto hosted = session_->Interfaces().Control(id);
+            copies += hosted->TypeName() == control ? 1 : 0;
+            const auto container = std::dynamic_pointer_cast<ui::ctlNavigContainer>(hosted);
+            const auto page = container ? container->HostedPage() : nullptr;
+            copies += page && page->TypeName() == control ? 1 : 0;
+        }
+        return copies;
+    }
 };
+
+// open-ui, identify open, method and node with a method's node make the open user interface of
+// that control current again, wherever it was opened (compared by control: function 50 is the
+// diagnosis, 101 the identification); no second copy opens, not even the navigation's copy that
+// does not start. Each script runs after new, upload and nav.
+TEST_F(OrderOfUseTest, TheCommandThatOpensAControlMakesTheOpenOneCurrent) {
+    struct Case {
+        const char* Name;
+        const char* Script;   // opens the control, makes another current, asks for it again
+        const char* Control;  // its class
+        const char* Shown;    // what form then shows
+    };
+    const Case cases[] = {
+        {"open-ui of a function whose method is at work",
+         "open-ui 50\npress next\nnav\nopen-ui 50\n", "diagnosis", "diagnosis  step 1 of 8"},
+        {"method names a function's method", "open-ui 50\npress next\nnav\nmethod diagnosis\n",
+         "diagnosis", "diagnosis  step 1 of 8"},
+        {"open-ui of the method method opened", "method diagnosis\npress next\nnav\nopen-ui 50\n",
+         "diagnosis", "diagnosis  step 1 of 8"},
+        {"node of the method open-ui opened", "open-ui 50\npress next\nnav\nnode Diagnosis\n",
+         "diagnosis", "diagnosis  step 1 of 8"},
+        {"node of the method method opened",
+         "method Calib_Zero\npress next\nnav\nnode \"Zero-point calibration\"\n", "Calib_Zero",
+         "Calib_Zero  step 2 of 3"},
+        {"method names the navigation's page",
+         "node \"Zero-point calibration\"\nopen-ui 41\nmethod Calib_Zero\n", "Calib_Zero",
+         "Calib_Zero  step 0 of 3"},
+        {"identify open after open-ui 101", "open-ui 101\npress next\nnav\nidentify open\n",
+         "device_detect", "device_detect  step 1 of 9"},
+        {"open-ui 101 of the navigation's identification",
+         "node \"Device identification\"\npress next\nopen-ui 41\nopen-ui 101\n", "device_detect",
+         "device_detect  step 1 of 9"},
+        {"identify open while method opened another method",
+         "method Calib_Curr_out_A\nnode \"Device identification\"\npress next\nopen-ui 41\n"
+         "identify open\n",
+         "device_detect", "device_detect  step 1 of 9"},
+        {"open-ui of a page", "open-ui 41\nnav\nopen-ui 41\n", "measured_values2",
+         "page measured_values2:"},
+        {"open-ui of the monitor", "open-ui 102\nnav\nopen-ui 102\n", "ctlMonitor",
+         "page ctlMonitor:"},
+        {"open-ui of the navigation", "open-ui 41\nopen-ui 10\n", "ctlNavigContainer",
+         "page tqz410:"},
+    };
+    options_.OrderCode = "QH52011D10";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        err_.str("");
+        out_.str("");
+        EXPECT_TRUE(Run(c.Script)) << err_.str();
+        EXPECT_EQ(err_.str().find("error:"), std::string::npos) << err_.str();
+        EXPECT_NE(out_.str().find(" is open"), std::string::npos) << out_.str();
+        out_.str("");
+        EXPECT_TRUE(Run("form\n")) << err_.str();
+        EXPECT_NE(out_.str().find(c.Shown), std::string::npos) << out_.str();
+        EXPECT_EQ(Copies(c.Control), 1);
+    }
+    // Another method stays refused while the one method opened is open; the hint names what
+    // works: method makes it current, close-method then closes it.
+    Restart();
+    ASSERT_TRUE(Run("method Calib_Curr_out_A\nnav\n")) << err_.str();
+    err_.str("");
+    EXPECT_FALSE(Run("method Calib_Zero\n"));
+    EXPECT_NE(err_.str().find("device method Calib_Curr_out_A is open already"), std::string::npos)
+        << err_.str();
+    out_.str("");
+    EXPECT_TRUE(Run("method Calib_Curr_out_A\nclose-method\nmethod Calib_Zero\n")) << err_.str();
+    EXPECT_NE(out_.str().find("Calib_Zero  step 0 of 3"), std::string::npos) << out_.str();
+}
 
 // After the current user interface closes, the one used before it is current: the zero point
 // the user selected last, not the calibration opened after the navigation.
@@ -92,6 +176,39 @@ TEST_F(OrderOfUseTest, StepCommandsActOnTheCurrentUserInterfaceOnly) {
         EXPECT_NE(out_.str().find("Calib_Curr_out_A  step 0 of 3"), std::string::npos)
             << out_.str();
         EXPECT_FALSE(Run("method Calib_Zero\n"));
+    }
+}
+
+// A close the user interface refuses (its method at work) names it as the session does, never
+// by its invoke id.
+TEST_F(OrderOfUseTest, ARefusedCloseNamesTheUserInterface) {
+    struct Case {
+        const char* Name;
+        const char* Script;  // sets a method to work, then closes
+        const char* Named;
+    };
+    const Case cases[] = {
+        {"nav close with the zero point at work",
+         "node \"Zero-point calibration\"\npress next\nnav close\n",
+         "error: the navigation (its page Calib_Zero is at work) refused its release"},
+        {"close-method", "method Calib_Zero\npress next\nclose-method\n",
+         "error: device method Calib_Zero is at work and refused its release"},
+        {"plain close-ui", "method Calib_Zero\npress next\nclose-ui\n",
+         "error: device method Calib_Zero is at work and refused its release"},
+        {"close-ui of the identification", "identify open\npress next\nclose-ui 101\n",
+         "error: function 101 (device identification) is at work and refused its release"},
+        {"close of the instance", "method Calib_Zero\npress next\nclose\n",
+         "stays open: device method Calib_Zero is at work and refused its release"},
+    };
+    const std::regex invokeId("[0-9A-F]{8}-[0-9A-F]{4}-");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        err_.str("");
+        EXPECT_FALSE(Run(c.Script));
+        EXPECT_NE(err_.str().find(c.Named), std::string::npos) << err_.str();
+        EXPECT_FALSE(std::regex_search(err_.str(), invokeId)) << err_.str();
+        Run("press cancel\n");
     }
 }
 

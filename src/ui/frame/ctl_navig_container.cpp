@@ -134,6 +134,12 @@ const std::vector<framework::NavGUIControl>* ctlNavigContainer::GetGUIControls()
     return area ? &area->GUIControls() : nullptr;
 }
 
+std::shared_ptr<widgets::UserControl> ctlNavigContainer::HostedPage() const {
+    const auto* controls = GetGUIControls();
+    if (!controls || controls->empty()) return nullptr;
+    return std::dynamic_pointer_cast<widgets::UserControl>(controls->back().object);
+}
+
 // --- Start ---------------------------------------------------------------------------------------
 
 void ctlNavigContainer::AfterDtmKept() {

@@ -67,6 +67,9 @@ class ctlNavigContainer final : public FrameControl, public dtm::INavigTreeRecei
     }
 
     const std::shared_ptr<NavBrowser>& Browser() const { return m_Browser; }
+    // The page the page area hosts for the selected node (one whose start failed included);
+    // null while it hosts none.
+    std::shared_ptr<widgets::UserControl> HostedPage() const;
     std::shared_ptr<ctlNavGUIControlsMan> PageManager() const;
     bool NavigationLoaded() const { return m_bNavigationLoaded; }
     // The function id of the container's function call (0 before Init).
