@@ -65,7 +65,7 @@ class Session {
     // comes after those the user used. A user interface leaves the order as it closes.
     std::vector<std::string> InOrderOfUse() const;
     // Opens the user interface of a function of the instance and keeps it open, known by its
-    // function (open-ui refuses a second one, close-ui FUNCTION closes it); its invoke id, or ""
+    // function (open-ui makes it current again, close-ui FUNCTION closes it); its invoke id, or ""
     // when it cannot be opened (Interfaces().LastError() says why). It joins the order of use
     // behind those used; Focus makes it current.
     std::string OpenFunction(int32_t functionId);
