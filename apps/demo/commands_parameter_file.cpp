@@ -64,7 +64,16 @@ bool RunExport(Session& s, const CommandArgs& a) {
     if (!platform::WriteFileAtomically(a.Value, document, error)) return s.Error(error);
     s.Out() << fmt::format("  parameter document written to {} ({} bytes)\n", a.Value,
                            document.size());
-    return true;
+    // The document carries no value the project holds no valid value for: each one left out
+    // fails the command, so a script does not take the document for the whole data set.
+    bool whole = true;
+    for (const frame::LeftOutParameter& parameter : s.Frame().ParametersLeftOut(s.Tag())) {
+        std::string named = parameter.Name;
+        if (!parameter.Label.empty()) named += " (\"" + parameter.Label + "\")";
+        s.Error("left out, the project holds no valid value for it: " + named);
+        whole = false;
+    }
+    return whole;
 }
 
 bool RunImport(Session& s, const CommandArgs& a) {

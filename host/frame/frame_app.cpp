@@ -24,6 +24,7 @@
 #include "framework/fdt/i_dtm_online_parameter.h"
 #include "framework/fdt/i_dtm_parameter.h"
 #include "framework/gui_manager.h"
+#include "framework/parameter_xml.h"
 #include "framework/parameters.h"
 #include "platform/guid.h"
 #include "platform/vb_error.h"
@@ -797,6 +798,23 @@ std::string ReferenceFrame::ParameterDocument(const std::string& systemTag) {
     return parameter ? parameter->IDtmParameter_GetParameters("FDT") : "";
 }
 
+std::vector<LeftOutParameter> ReferenceFrame::ParametersLeftOut(const std::string& systemTag) {
+    std::vector<LeftOutParameter> leftOut;
+    const Instance* instance = Require(systemTag);
+    if (!instance) return leftOut;
+    const auto context = instance->Main->DTMContext();
+    if (!context || !context->Parameters()) return leftOut;
+    for (const framework::DataElementPtr& item : context->Parameters()->Snapshot()) {
+        const datamodel::DataElementRef element = datamodel::AsDataElement(item);
+        if (element &&
+            framework::ParameterXml::IsSelected(*element, framework::ParameterXml::kValuesOnly) &&
+            element->IsLeftOutOfDocuments(*context)) {
+            leftOut.push_back({element->Name, element->Label()});
+        }
+    }
+    return leftOut;
+}
+
 std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
     const std::string& systemTag, const std::string& parameterXml) {
     Instance* instance = Require(systemTag);
@@ -827,9 +845,17 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
         if (!requests[i].Success) result.SaveFailure = m_LastError;
     }
     const std::map<std::string, std::string> after = texts();
-    for (const auto& [name, text] : after) {
+    // A value the import freed comes into the document (it left out what the project held no
+    // valid value for), and one it left without a valid value goes out of it: both changed.
+    std::set<std::string> names;
+    for (const auto& entry : before) names.insert(entry.first);
+    for (const auto& entry : after) names.insert(entry.first);
+    for (const std::string& name : names) {
         const auto was = before.find(name);
-        if (was == before.end() || was->second != text) result.Changed.push_back(name);
+        const auto now = after.find(name);
+        if (was == before.end() || now == after.end() || was->second != now->second) {
+            result.Changed.push_back(name);
+        }
     }
     if (!result.Taken) {
         for (ParameterText& variable : ParseParameterDocument(parameterXml)) {

@@ -120,8 +120,17 @@ struct DifferingValue {
     std::string Held;
 };
 
+// A parameter the DTM's parameter document leaves out: the project holds no valid value for it
+// (or for the unit or user-unit factor its number is encoded through), so no document carries
+// it, as no write sends it.
+struct LeftOutParameter {
+    std::string Name;
+    std::string Label;
+};
+
 // What a parameter document brought into an instance: the DTM's answer, the elements whose
-// text in the instance's parameter document the import changed (by name) and, when it
+// text in the instance's parameter document the import changed, or that it brought into or
+// out of that document (a value it freed), by name, and, when it
 // answered False, the document's variables whose text differs from the instance's document
 // afterwards (the values it did not take, or took otherwise). The DTM asks the frame to save
 // the instance after an import: SaveFailure says why that save failed ("" when it was stored
@@ -281,6 +290,8 @@ class ReferenceFrame {
                       const std::string& value);
     // The DTM's FDT parameter document.
     std::string ParameterDocument(const std::string& systemTag);
+    // The parameters that document leaves out, in container order.
+    std::vector<LeftOutParameter> ParametersLeftOut(const std::string& systemTag);
     // Hands the DTM an FDT parameter document (IDtmParameter_SetParameters). nullopt, with the
     // reason in LastError, when the instance is not open.
     std::optional<ParameterImport> ImportParameterDocument(const std::string& systemTag,

@@ -312,6 +312,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
                                                  framework::DTMContext& context) override;
     bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                 framework::DTMContext& context) override;
+    // The element writes no parameter variable because the project holds no valid value for
+    // it (CarriesNoValidValue, the write gate's rule), where it would write one otherwise.
+    bool IsLeftOutOfDocuments(const framework::DTMContext& context) const;
     framework::DtmVariableImport IPrivateDataElement_ImportDtmVariable(
         platform::XmlNode DOMNode, framework::DTMContext& context) override;
     bool IPrivateDataElement_WriteToDocVariable(platform::XmlNode DOMNode,

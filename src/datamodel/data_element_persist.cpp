@@ -521,8 +521,10 @@ std::string clsDataElement::DtmDisplayText(const framework::DTMContext& context)
 
 bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                             framework::DTMContext& context) {
-    // A parameter document carries no device password, not even masked.
-    if (IsNeverExported() || dtm::IsSecretElement(Name)) {
+    // A parameter document carries no device password, not even masked, and no value the
+    // project holds no valid value for: a project that imports it would take the stand-in as
+    // a value given and send it.
+    if (IsNeverExported() || dtm::IsSecretElement(Name) || CarriesNoValidValue(context, *this)) {
         Withdraw(DOMNode);
         return false;
     }
@@ -540,6 +542,10 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
                              Variant(platform::XmlCharactersOf(DtmDisplayText(context))));
     XMLHelpers::setAttribute(DOMNode, "statusFlag", Variant(StatusFlagText(Validity())));
     return true;
+}
+
+bool clsDataElement::IsLeftOutOfDocuments(const framework::DTMContext& context) const {
+    return !IsNeverExported() && !dtm::IsSecretElement(Name) && CarriesNoValidValue(context, *this);
 }
 
 // --- FDT documentation variables ---------------------------------------------------------------

@@ -392,6 +392,18 @@ std::vector<DataElementRef> EncodedThrough(const DTMContext& context, const clsD
     return through;
 }
 
+// What a request carrying value carries or encodes it through that the project holds no valid
+// value for: the value itself, and the unit and user-unit factors EncodedThrough names.
+std::vector<const clsDataElement*> HeldWithoutValidValue(const DTMContext& context,
+                                                         const clsDataElement& value) {
+    std::vector<const clsDataElement*> held;
+    if (value.HoldsNoValidValue()) held.push_back(&value);
+    for (const DataElementRef& through : EncodedThrough(context, value)) {
+        if (through->HoldsNoValidValue()) held.push_back(through.get());
+    }
+    return held;
+}
+
 // The element whose value a coupled copy takes (the one its row shows), or nullptr.
 DataElementRef CouplingSource(const framework::Parameters& parameters, const std::string& path) {
     for (const framework::DataElementPtr& item : parameters.Snapshot()) {
@@ -463,17 +475,14 @@ void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int
         }
     }
     std::vector<std::string> toSet;
-    const auto name = [&toSet](const clsDataElement& held) {
-        if (!held.HoldsNoValidValue()) return;
-        std::string path = held.ValueToSet();
-        if (std::find(toSet.begin(), toSet.end(), path) == toSet.end()) {
-            toSet.push_back(std::move(path));
-        }
-    };
     for (clsDataElement* value : carried) {
         if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0) continue;
-        name(*value);
-        for (const DataElementRef& through : EncodedThrough(context, *value)) name(*through);
+        for (const clsDataElement* held : HeldWithoutValidValue(context, *value)) {
+            std::string path = held->ValueToSet();
+            if (std::find(toSet.begin(), toSet.end(), path) == toSet.end()) {
+                toSet.push_back(std::move(path));
+            }
+        }
     }
     if (toSet.empty()) return;
     throw framework::NoValidValueError(platform::vbErrInvalidCall,
@@ -481,6 +490,10 @@ void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int
 }
 
 }  // namespace
+
+bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value) {
+    return !HeldWithoutValidValue(context, value).empty();
+}
 
 bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
                              const framework::DataElementPtr& pda) {

@@ -45,6 +45,12 @@ inline constexpr const char* kAccessProtectionElement = "AccessProtection";
 bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda);
 
+// The write gate of BuildTransactionRequest refuses a request that carries the value: the
+// project holds no valid value for it (clsDataElement::HoldsNoValidValue), or for a unit or
+// user-unit factor the number is encoded through. No parameter document carries such a value
+// either (clsDataElement::IPrivateDataElement_WriteToDtmVariable).
+bool CarriesNoValidValue(const framework::DTMContext& context, const clsDataElement& value);
+
 // The IEEE 754 bytes of value, most significant (sign and exponent) first.
 platform::Variant DoubleToBytes(double value);
 

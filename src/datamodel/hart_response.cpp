@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamodel/change_element_unit.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_form.h"
@@ -99,12 +100,19 @@ Variant ReadHartDate(ByteBuffer& buffer) {
 }
 
 // A Single or Double of a device-specific element arrives in the base unit of its unit element
-// and is held in the unit that element selects.
+// and is held in the unit that element selects. A user unit whose factor the project holds no
+// valid value for is not defined: the number stays in the base unit until a factor is given,
+// which converts it then (as a unit change leaves it).
 double FromBaseUnit(const DTMContext& context, clsDataElement& element, double value) {
     if (element.nInitUnit == 0) return value;
     const DataElementRef unit = UnitElementOf(context, element.Name);
     if (!unit) return value;
     const int32_t selected = platform::CByte(unit->TransientValue);
+    if (const DataElementRef factor = UserUnitFactorOf(context, selected);
+        factor && factor->HoldsNoValidValue()) {
+        element.nUnit = static_cast<uint8_t>(unit->nBaseUnit);
+        return value;
+    }
     value = ConvertUnit(context, value, unit->nBaseUnit, selected);
     element.nUnit = static_cast<uint8_t>(selected);
     return value;

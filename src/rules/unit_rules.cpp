@@ -204,6 +204,18 @@ void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     DefineUnitInUse(call, UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
 }
 
+// Whether a value that depends on the unit element is held in another unit than the one it
+// names (a number read while the user unit's factor held no valid value stays in the base unit).
+bool HoldsDependentsInAnotherUnit(const framework::Parameters& Params,
+                                  const datamodel::clsDataElement& unitElement) {
+    const int32_t code = platform::CLng(unitElement.TransientValue);
+    for (const std::string& name : unitElement.UnitDependedParameters()) {
+        const DataElementRef dependent = datamodel::AsDataElement(Params.Find(name));
+        if (dependent && dependent->nUnit != code) return true;
+    }
+    return false;
+}
+
 // The factor or text changed: at depth 1, while the user unit is selected, redefine it and
 // carry the unit-dependent values over through the intermediate unit.
 void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
@@ -234,18 +246,21 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
     // for defines the unit the values held in it were stored in: they stand as they were
     // written, nothing is carried over.
     const bool firstFactor = ElementAt(call.Params, unit.FactorElement)->TakesFirstGivenValue();
-    switch (ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text)) {
-        case DefinitionChange::kNone:
-            // Nothing to carry over: converting out and back would only wear the values down.
-            return;
-        case DefinitionChange::kConversion:
-            if (!firstFactor) break;
-            [[fallthrough]];
-        case DefinitionChange::kTextOnly:
-            // The values stand as they are; the notice shows the new text with them.
+    const DefinitionChange change =
+        ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text);
+    if (firstFactor || change != DefinitionChange::kConversion) {
+        // The values held in the unit stand as they are (converting out and back would only
+        // wear them down); a new text or a first factor's definition is shown with them.
+        if (change != DefinitionChange::kNone) {
             DefineUnitInUse(call, units, unit, *factor, text);
             Announce(call.Params, unitElement);
-            return;
+        }
+        // A number read while the factor held no valid value stayed in the base unit: defined
+        // now, the unit takes it.
+        if (HoldsDependentsInAnotherUnit(call.Params, *unitElement)) {
+            unitElement->UpdateUnitDependedParameter(call.Context);
+        }
+        return;
     }
     if (!RedefinitionKeepsDependents(call, units, unit, *unitElement, *factor, text)) {
         RefuseFactor(call, units, unit, *unitElement);

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "demo_session_fixture.h"
+#include "device/simulated_device.h"
 #include "platform/atomic_file.h"
+#include "platform/variant.h"
 #include "platform/vb_string.h"
 #include "session.h"
 
@@ -143,6 +147,106 @@ TEST_F(ParameterDocumentShellTest, ImportReadsOnlyARegularFileOfAtMost16MiB) {
         SCOPED_TRACE(c.File);
         EXPECT_FALSE(Script("import " + c.File + "\n"));
         EXPECT_NE(err_.str().find("error: " + c.File + c.Error), std::string::npos) << err_.str();
+    }
+}
+
+// No parameter document carries a value the project holds no valid value for (refused at the
+// load, marked with an input error, or a number encoded through a refused user-unit factor):
+// export leaves each out, names it and fails; a project that imports the document keeps its
+// own value and sends it; and an import that frees such a value counts and names it.
+TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValidValueFor) {
+    const std::string volumeUnit =
+        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+    const std::string factor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    const std::string rangeD =
+        "s42425_32_messbereich_d_volumendurchfluss/p42224_32_100xxwert_volumendurchfluss_d";
+    const std::string massRangeA =
+        "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+    const std::string sign =
+        "p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen";
+    const std::string userUnit =
+        "set " + volumeUnit + " 245\nset " + factor + " 100\nset " + rangeD + " 15\n";
+    struct Row {
+        const char* name;
+        std::string prepare;  // project A after new; its file is spoilt after
+        std::vector<demo::testing::BagEntry> entries;
+        std::vector<std::string> leftOut;
+        std::string given;         // project B after new and upload
+        device::ObjectKey record;  // where B's converter holds that value
+        int position;
+        // B then gives the value A shows (its stand-in) and exports: the import of that
+        // document into A frees what it names ("" no such import).
+        std::string asShown;
+        std::string freed;
+    };
+    const Row rows[] = {
+        {"a value refused at the load",
+         "upload\n",
+         {{massRangeA, 8, "abc"}},
+         {massRangeA},
+         "set " + massRangeA + " 250\n",
+         {42410, 33},
+         9,
+         "set " + massRangeA + " 200\n",
+         massRangeA},
+        {"a value with an input error", "", {{sign, 2, "9"}}, {sign}, "", {38016, 33}, 5, "", ""},
+        {"numbers held in a user unit whose factor was refused",
+         userUnit,
+         {{factor, 8, "abc"}},
+         {factor, rangeD},
+         userUnit,
+         {42425, 33},
+         9,
+         "set " + factor + " 10\n",
+         factor},
+    };
+    int project = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string a = "A" + std::to_string(++project);
+        const std::string b = "B" + std::to_string(project);
+        const std::string fromA = (folder_ / (a + ".xml")).string();
+        const std::string fromB = (folder_ / (b + ".xml")).string();
+        Start(a);
+        ASSERT_TRUE(Script("new\n" + row.prepare + "close\n")) << err_.str();
+        const std::filesystem::path file = folder_ / a / "FT-101.bag.xml";
+        std::ifstream in(file, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << demo::testing::WithEntries(saved, row.entries);
+
+        EXPECT_FALSE(Script("open\nexport " + fromA + "\n"));
+        std::ifstream written(fromA, std::ios::binary);
+        const std::string document((std::istreambuf_iterator<char>(written)),
+                                   std::istreambuf_iterator<char>());
+        EXPECT_NE(out_.str().find("parameter document written to " + fromA), std::string::npos);
+        for (const std::string& path : row.leftOut) {
+            EXPECT_EQ(document.find("name=\"" + path + "\""), std::string::npos) << path;
+            EXPECT_NE(err_.str().find("error: left out, the project holds no valid value for it: " +
+                                      path + " (\""),
+                      std::string::npos)
+                << path;
+        }
+
+        Start(b);
+        ASSERT_TRUE(Script("new\nupload\n" + row.given + "download\n")) << err_.str();
+        device::SimulatedDevice& converter = session_->Converter()->Device;
+        const double own = platform::CDbl(converter.Value(row.record, row.position));
+        Script("import " + fromA + "\ndownload\n");
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos) << err_.str();
+        EXPECT_EQ(platform::CDbl(converter.Value(row.record, row.position)), own);
+
+        if (row.freed.empty()) continue;
+        ASSERT_TRUE(Script(row.asShown + "export " + fromB + "\n")) << err_.str();
+        Start(a);
+        Script("open\nimport " + fromB + "\n");
+        const std::string out = out_.str();
+        EXPECT_TRUE(std::regex_search(out, std::regex("\n  [1-9][0-9]* elements? changed\n")))
+            << out;
+        EXPECT_NE(out.find("\n    " + row.freed + "\n"), std::string::npos) << out;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -955,6 +956,107 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
          {refusal},
          {{42425, 33}}},
     });
+}
+
+// An answer is never decoded through a user-unit factor the project holds no valid value for
+// (refused at the load, or the converter's NaN): the number keeps its base unit until a factor
+// defines the unit, which then takes it, so the next download sends what the converter held.
+// The upload reads the numbers before the factors; a page read reads them without their factor.
+TEST_F(StoredValuesShellTest, AnAnswerIsNotDecodedThroughAFactorHeldWithoutAValidValue) {
+    struct UserUnit {
+        const char* upload;  // the row's name
+        std::string unit;
+        std::string code;
+        std::string factor;
+        std::string value;  // a number held in the unit, given as 15
+        std::string shown;  // as show prints it
+        device::ObjectKey record;
+        std::string prepare;  // what makes the value used
+    };
+    const UserUnit units[] = {
+        {"an upload, unit 245",
+         "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+         "245",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
+         "s42425_32_messbereich_d_volumendurchfluss/p42224_32_100xxwert_volumendurchfluss_d",
+         "15 hl/s",
+         {42425, 33},
+         ""},
+        {"an upload, unit 247",
+         kMassUnit,
+         "247",
+         "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss",
+         kRangePath,
+         "15 kg/s",
+         {42410, 33},
+         ""},
+        {"an upload, unit 242",
+         "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
+         "242",
+         "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume",
+         "s43307_32_zaehler_c_vorwahlwert_volumen_ein/p43306_32_zaehler_c_vorwahlwert_volumen",
+         "15 hl",
+         {43307, 33},
+         ""},
+        {"an upload, unit 244",
+         "p42199_32_einheitxmasse/p42199_32_einheitxmasse",
+         "244",
+         "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass",
+         "s43309_32_zaehler_c_vorwahlwert_masse_einhe/p43308_32_zaehler_c_vorwahlwert_masse",
+         "15 kg",
+         {43309, 33},
+         "set p42143_32_messwert_zaehler_c/p42143_32_messwert_zaehler_c \"Mass flow\"\n"},
+    };
+    const auto given = [](const UserUnit& u) {
+        return "new\n" + u.prepare + "set " + u.unit + " " + u.code + "\nset " + u.factor +
+               " 100\nset " + u.value + " 15\ndownload\nclose\n";
+    };
+    std::vector<GateCase> cases;
+    for (const UserUnit& u : units) {
+        cases.push_back({u.upload,
+                         given(u),
+                         {{u.factor, 8, "abc"}},
+                         nullptr,
+                         "open\nupload\nshow " + u.value + "\ndownload\n",
+                         {"value                  " + u.shown + "\n", "download finished"},
+                         {"value                  1\\.5 ", "value                  0\\.15 "},
+                         {u.record}});
+    }
+    // A display range of the volume flow, read by its page alone.
+    const UserUnit& volume = units[0];
+    const std::string range =
+        "s43111_32_messbereich_disp1_volumendurchfl/p43102_32_100xxwert_volumendurchfl__disp1";
+    const std::string display = "new\nset " + volume.unit + " 245\nset " + volume.factor +
+                                " 100\nset p42300_32_display_1_v_objektnummer/"
+                                "p42300_32_display_1_v_objektnummer \"Volume flow\"\nset " +
+                                range + " 15\ndownload\nclose\n";
+    const std::string readAndGive = "nav\nnode \"Measuring page 1\"\nread\nshow " + range +
+                                    "\nset " + volume.factor + " 100\nshow " + range +
+                                    "\ndownload\n";
+    const std::vector<std::string> baseThenUser = {
+        "value                  0\\.15 m3/s\n[\\s\\S]*value                  15 hl/s\n",
+        "download finished"};
+    cases.push_back({"a page read, the factor refused at the load",
+                     display,
+                     {{volume.factor, 8, "abc"}},
+                     nullptr,
+                     "open\n" + readAndGive,
+                     baseThenUser,
+                     {"1\\.5 hl/s"},
+                     {{43111, 33}}});
+    cases.push_back(
+        {"a page read, the converter's factor NaN",
+         display,
+         {},
+         [](device::SimulatedDevice& d) {
+             ASSERT_TRUE(d.SetValue({32389, 33}, 5,
+                                    platform::Variant(std::numeric_limits<float>::quiet_NaN())));
+         },
+         "open\nnav\nnode Units\nread\n" + readAndGive,
+         baseThenUser,
+         {"1\\.5 hl/s"},
+         {{43111, 33}}});
+    ExpectGateCases(cases);
 }
 
 }  // namespace
