@@ -40,7 +40,7 @@ void WeighFinalStores(framework::DTMContext& context, std::span<const DataElemen
             const bool unsent = DiffersFromDevice(*element);
             if (element->UnsentChange() != unsent) {
                 element->SetUnsentChange(unsent);
-                const framework::TrackChangesOff untracked(*parameters);
+                const FinalStores final(*parameters);
                 parameters->DataChanged(element, "");
             }
         }
