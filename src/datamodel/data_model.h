@@ -77,6 +77,8 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // change. A value the run changed and gave back (a calibration's points restored at
     // Cancel) marks nothing.
     void EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes);
+    // "DataStatus" := 2 and its announcement, unless it is 2 already.
+    void MarkDataSetChanged(framework::Parameters& parameters);
     // Before an element's InitialValue changes (ChangeInitialValue).
     void KeepUnchangedReference(const framework::DataElementPtr& element) {
         m_AnnouncedValues.KeepReference(element);
@@ -171,9 +173,6 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // The texts of the unit codes 1 to 255 from the dictionary section "units"; a code without
     // key or entry, or whose look-up fails, keeps its text.
     void LoadUnitTexts(framework::DTMContext& context);
-
-    // "DataStatus" := 2 and its announcement, unless it is 2 already.
-    void MarkDataSetChanged(framework::Parameters& parameters);
 
     CatalogueBuilders m_Builders;
     std::shared_ptr<IDeviceRules> m_DeviceRules;

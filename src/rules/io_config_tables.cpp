@@ -22,6 +22,16 @@ struct TableRow {
     std::string_view Result2 = {};
 };
 
+// The elements the mappings set.
+constexpr std::string_view kPlatformPath =
+    "p39100_32_hardware_platform/p39100_32_hardware_platform";
+constexpr std::string_view kDetectedA = "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a";
+constexpr std::string_view kDetectedB = "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b";
+constexpr std::string_view kDetectedC = "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c";
+constexpr std::string_view kDetectedD = "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d";
+constexpr std::string_view kCounter2Selection =
+    "p43331_32_zaehler_2_auswahl/p43331_32_zaehler_2_auswahl";
+
 // Characters of position 9 and 10 shared by several platform rows.
 constexpr std::string_view kModules = "8CDEFGHIJKL";
 
@@ -224,41 +234,35 @@ void FillIOConfigTableCounter2(clsIOConfigTables& Table) {
 
 bool Mapping_CNr_To_HardwarePlattform(framework::DTMContext& DTMContext,
                                       const datamodel::DataElementRef& CNumberElement) {
-    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwarePlattform",
-                                      FillIOConfigTablePlatform,
-                                      "p39100_32_hardware_platform/p39100_32_hardware_platform",
-                                      {}};
+    static constexpr Mapping kMapping{
+        "-Mapping_CNr_To_HardwarePlattform", FillIOConfigTablePlatform, kPlatformPath, {}};
     return MapOrderCode(kMapping, DTMContext, CNumberElement);
 }
 
 bool Mapping_CNr_To_HardwareA(framework::DTMContext& DTMContext,
                               const datamodel::DataElementRef& CNumberElement) {
-    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareA", FillIOConfigTableA,
-                                      "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareA", FillIOConfigTableA, kDetectedA,
                                       paths::kHardwareA};
     return MapOrderCode(kMapping, DTMContext, CNumberElement);
 }
 
 bool Mapping_CNr_To_HardwareB(framework::DTMContext& DTMContext,
                               const datamodel::DataElementRef& CNumberElement) {
-    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareB", FillIOConfigTableB,
-                                      "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareB", FillIOConfigTableB, kDetectedB,
                                       paths::kHardwareB};
     return MapOrderCode(kMapping, DTMContext, CNumberElement);
 }
 
 bool Mapping_CNr_To_HardwareC(framework::DTMContext& DTMContext,
                               const datamodel::DataElementRef& CNumberElement) {
-    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareC", FillIOConfigTableC,
-                                      "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c",
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareC", FillIOConfigTableC, kDetectedC,
                                       paths::kHardwareC};
     return MapOrderCode(kMapping, DTMContext, CNumberElement);
 }
 
 bool Mapping_CNr_To_HardwareD(framework::DTMContext& DTMContext,
                               const datamodel::DataElementRef& CNumberElement) {
-    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareD", FillIOConfigTableD,
-                                      "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
+    static constexpr Mapping kMapping{"-Mapping_CNr_To_HardwareD", FillIOConfigTableD, kDetectedD,
                                       paths::kHardwareD};
     return MapOrderCode(kMapping, DTMContext, CNumberElement);
 }
@@ -274,11 +278,22 @@ bool Mapping_CNr_To_Counter1_Selection(framework::DTMContext& DTMContext,
 
 bool Mapping_CNr_To_Counter2_Selection(framework::DTMContext& DTMContext,
                                        const datamodel::DataElementRef& CNumberElement) {
-    static constexpr Mapping kMapping{"-Mapping_CNr_To_Counter2_Selection",
-                                      FillIOConfigTableCounter2,
-                                      "p43331_32_zaehler_2_auswahl/p43331_32_zaehler_2_auswahl",
-                                      {}};
+    static constexpr Mapping kMapping{
+        "-Mapping_CNr_To_Counter2_Selection", FillIOConfigTableCounter2, kCounter2Selection, {}};
     return MapOrderCode(kMapping, DTMContext, CNumberElement);
+}
+
+std::span<const OrderCodeMapping> OrderCodeMappings() {
+    static constexpr OrderCodeMapping kMappings[] = {
+        {Mapping_CNr_To_HardwarePlattform, kPlatformPath, {}},
+        {Mapping_CNr_To_HardwareA, kDetectedA, paths::kHardwareA},
+        {Mapping_CNr_To_HardwareB, kDetectedB, paths::kHardwareB},
+        {Mapping_CNr_To_HardwareC, kDetectedC, paths::kHardwareC},
+        {Mapping_CNr_To_HardwareD, kDetectedD, paths::kHardwareD},
+        {Mapping_CNr_To_Counter1_Selection, paths::kCounter1Selection, {}},
+        {Mapping_CNr_To_Counter2_Selection, kCounter2Selection, {}},
+    };
+    return kMappings;
 }
 
 }  // namespace rules

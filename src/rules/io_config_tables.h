@@ -11,6 +11,7 @@
 // them so that the device rules follow, and returns True; a missing element, a code that is
 // not ten characters long or characters that no row accepts are traced and change nothing.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,5 +92,14 @@ bool Mapping_CNr_To_Counter1_Selection(framework::DTMContext& DTMContext,
                                        const datamodel::DataElementRef& CNumberElement);
 bool Mapping_CNr_To_Counter2_Selection(framework::DTMContext& DTMContext,
                                        const datamodel::DataElementRef& CNumberElement);
+
+// One mapping procedure and the elements it sets (Target2 empty for a table with one result).
+struct OrderCodeMapping {
+    bool (*Map)(framework::DTMContext&, const datamodel::DataElementRef&);
+    std::string_view Target1;
+    std::string_view Target2;
+};
+// The seven mappings, in the order declared above.
+std::span<const OrderCodeMapping> OrderCodeMappings();
 
 }  // namespace rules

@@ -42,6 +42,11 @@ const std::string kZeroMeasured =
     "new\nupload\nset ServicePassword 5190\nnode \"Zero-point calibration\"\npress next\n";
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+// The display language chosen on step 2 (the project and the converter hold English).
+const std::string kLanguageChosen =
+    "new\nupload\nsave\nnav\nnode \"Display language\"\npress next\n"
+    "enter \"Language of the local display\" 2\n";
+constexpr const char* kLanguage = "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
 
 class ProgramEndShellTest : public demo::testing::DemoSessionTest {
   protected:
@@ -162,6 +167,26 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
              [](device::SimulatedDevice& d) {
                  d.SetResponseCode(device::Target::Object(53206), 16);
              }},
+        // The write of the chosen language is owed: its answer ends the run as Finish does.
+        {.Name = "display language, its write on the line",
+         .OrderCode = "",
+         .Script = kLanguageChosen,
+         .ClickNextMs = 1,
+         .Note = "device method Display_Method ended as Finish does",
+         .Path = kLanguage,
+         .Kept = "Display language 2"},
+        {.Name = "display language, its write on the line unanswered",
+         .OrderCode = "",
+         .Script = kLanguageChosen,
+         .ClickNextMs = 1,
+         .Code = 1,
+         .LastError = "device method Display_Method: it ended as its Cancel does; the converter "
+                      "may now hold what nobody chose: The write of the display language French "
+                      "got no answer: the converter may hold that language or its language of "
+                      "before\\.$",
+         .Path = kLanguage,
+         .Kept = "Display language 0",
+         .Fault = [](device::SimulatedDevice& d) { d.SetSilent(true); }},
         {"identification on its comparison step", "",
          "new\nsave\nconnect\nidentify open\npress next\nidentify option 2\n"
          "identify code QH50011400\npress next\npress next\n",
@@ -212,6 +237,53 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
         }
         if (*row.Path) {
             EXPECT_EQ(Reopened(row.Path), row.Kept);
+        }
+    }
+}
+
+// The user's Cancel of the zero point names in a box what the converter keeps, as the
+// program's end names it in its last line: the function that runs on, the offset it stored and
+// the data set lacks; nothing once the run's write has told the data set the offset.
+TEST_F(ProgramEndShellTest, TheZeroPointsCancelNamesWhatTheConverterKeeps) {
+    struct Row {
+        const char* Name;
+        std::string Script;
+        int ClickNextMs;  // Next clicked without waiting (ms of the converter's clock then)
+        const char* Box;  // "" no box names what the converter keeps
+    };
+    const Row rows[] = {
+        {"measured, its value not written", kZeroMeasured, 0,
+         "The zero-point calibration function stored the offset it measured, 0\\.0125 %, on the "
+         "converter; the data set holds 0\\.000 % for it until the next upload\\."},
+        {"measuring", "new\nupload\nsave\nnode \"Zero-point calibration\"\n", 2000,
+         "The converter goes on with the calibration function it had started"},
+        {"measured, its write on the line", kZeroMeasured, 1, ""},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        Start("z" + std::to_string(index++));
+        ASSERT_TRUE(Script(row.Script)) << out_.str() << err_.str();
+        const auto method =
+            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+        ASSERT_NE(method, nullptr);
+        if (row.ClickNextMs > 0) {
+            ASSERT_TRUE(method->ProgBar()->Button("cmdNext")->Click());
+            session_->Loop().AdvanceTime(row.ClickNextMs);
+        }
+        ASSERT_GT(method->IDDMethod_MethodState(), 0);
+        out_.str("");
+        ASSERT_TRUE(method->ProgBar()->Button("cmdCancel")->Click());
+        session_->Loop().AdvanceTime(5000);
+        EXPECT_EQ(method->IDDMethod_MethodState(), 0);
+        const std::string out = out_.str();
+        if (*row.Box) {
+            EXPECT_TRUE(std::regex_search(
+                out, std::regex("message box[^\\n]*\\n[^+]*" + std::string(row.Box))))
+                << out;
+        } else {
+            EXPECT_EQ(out.find("message box"), std::string::npos) << out;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "dtm/main/dtm_main.h"
 #include "dtm/nav_helpers.h"
 #include "framework/ctl_parameter.h"
+#include "platform/component_info.h"
 #include "platform/guid.h"
 #include "platform/vb_string.h"
 #include "platform/xml.h"
@@ -95,14 +96,15 @@ std::vector<std::string> PageTexts(const widgets::UserControl& page, size_t& see
     return RawKeys(texts);
 }
 
-// The lines of the message boxes the console printed ("    | text").
+// The lines of the message boxes the console printed ("    | text"), and their titles other
+// than the component's name, which titles every box the DTM shows itself.
 std::vector<std::string> MessageBoxKeys(const std::string& out) {
     std::vector<std::string> texts;
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.starts_with("    | ")) texts.push_back("message box: " + line.substr(6));
-        if (line.starts_with("    +-- message box: ")) {
+        if (line.starts_with("    +-- message box: ") && line.substr(21) != platform::App().Title) {
             texts.push_back("message box title: " + line.substr(21));
         }
     }

@@ -250,12 +250,14 @@ TEST_F(CalibZeroTest, CancelWhilePollingUnlocksReleasesTheFlagAndARestartFindsTh
     loop.AdvanceTime(10000);
     EXPECT_EQ(Polls(), polls);
     EXPECT_EQ(method_->ShownStep(), 0);
-    EXPECT_TRUE(host->MsgBoxes().empty());
+    // Cancel said that the converter goes on with its function.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("function_runs_on")}));
 
     // The converter still runs the function.
     Press(*method_, "cmdNext");
-    ASSERT_TRUE(RunUntil([&] { return !host->MsgBoxes().empty(); }));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{Text("device_busy")}));
+    ASSERT_TRUE(RunUntil([&] { return host->MsgBoxes().size() > 1; }));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{Text("function_runs_on"), Text("device_busy")}));
     EXPECT_EQ(Buttons(*method_), "-N-");
 }
 
@@ -266,8 +268,10 @@ TEST_F(CalibZeroTest, CancelAfterTheConverterAcceptedTheFunctionLeavesItsValuesU
         "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat";
     const struct {
         const char* Name;
-        int Step;  // shown when Cancel is pressed
-    } cases[] = {{"while measuring", 1}, {"on the result step", 2}};
+        int Step;           // shown when Cancel is pressed
+        const char* Named;  // in the box Cancel shows: what the converter keeps
+    } cases[] = {{"while measuring", 1, "goes on with the calibration function"},
+                 {"on the result step", 2, "stored the offset it measured"}};
     float offset = 0.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -284,10 +288,13 @@ TEST_F(CalibZeroTest, CancelAfterTheConverterAcceptedTheFunctionLeavesItsValuesU
         device->SetSilent(device::Target::Command(131), c.Step == 1);
         Press(*method_, "cmdNext");
         ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == c.Step; }));
+        const size_t shown = host->MsgBoxes().size();
         Press(*method_, "cmdCancel");
         device->SetSilent(device::Target::Command(131), false);
         loop.AdvanceTime(10000);
         EXPECT_EQ(method_->ShownStep(), 0);
+        ASSERT_EQ(Messages().size(), shown + 1);
+        EXPECT_NE(Messages().back().find(c.Named), std::string::npos) << Messages().back();
         EXPECT_TRUE(dataSetOffset->DeviceValue.IsEmpty());
         EXPECT_TRUE(temperature->DeviceValue.IsEmpty());
         EXPECT_EQ(DataSetOffset(), platform::CSng(before));
@@ -298,7 +305,6 @@ TEST_F(CalibZeroTest, CancelAfterTheConverterAcceptedTheFunctionLeavesItsValuesU
         EXPECT_NEAR(platform::CDbl(dataSetOffset->DeviceValue), offset, 1e-6);
         EXPECT_FALSE(temperature->DeviceValue.IsEmpty());
     }
-    EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
 TEST_F(CalibZeroTest, FlagHeldByAnotherMethodSendsNothing) {

@@ -174,7 +174,8 @@ TEST_F(DisplayMethodTest, WriteCompletingAfterCancelChangesNothing) {
     Press(*method_, "cmdNext");
     Press(*method_, "cmdCancel");
     EXPECT_EQ(method_->ShownStep(), 0);
-    EXPECT_EQ(Buttons(*method_), "-N-");
+    // The write is owed: Next waits for its answer.
+    EXPECT_EQ(Buttons(*method_), "---");
     EXPECT_FALSE(RunningFlag());
     EXPECT_FALSE(CodesExist());
     // The write goes on in the converter; its completion is stale.

@@ -1,6 +1,7 @@
 #include "ui/methods/delayed_function_method.h"
 
 #include <exception>
+#include <utility>
 
 namespace ui::methods {
 
@@ -8,14 +9,22 @@ std::shared_ptr<framework::IPrivateProcess> DelayedFunctionMethod::DelayedCallba
     return std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());
 }
 
-void DelayedFunctionMethod::OnLeavingRun() {
+void DelayedFunctionMethod::NameWhatTheConverterKeeps(Teller to) {
     // Cancel stops the polls, not the function: the converter stores what it measures.
     if (m_Function.TimerEnabled()) {
-        NoteLeftOnDevice(MessageText("function_runs_on"));
+        Tell(to, MessageText("function_runs_on"));
         return;
     }
-    m_bResultToName = true;
+    m_ResultTo = to;
     NoteUntoldResult();
+}
+
+void DelayedFunctionMethod::Tell(Teller to, const std::string& text) {
+    if (to == Teller::Host) {
+        NoteLeftOnDevice(text);
+    } else if (const auto context = GetDTMContext()) {
+        context->MessageBox(text, 0);
+    }
 }
 
 std::string DelayedFunctionMethod::StoredResultText() const {
@@ -23,9 +32,9 @@ std::string DelayedFunctionMethod::StoredResultText() const {
 }
 
 void DelayedFunctionMethod::NoteUntoldResult() {
-    if (!m_bResultToName || ExchangeOwed()) return;
-    m_bResultToName = false;
-    if (m_Function.ResultUntold()) NoteLeftOnDevice(StoredResultText());
+    if (!m_ResultTo || ExchangeOwed()) return;
+    const Teller to = *std::exchange(m_ResultTo, std::nullopt);
+    if (m_Function.ResultUntold()) Tell(to, StoredResultText());
 }
 
 void DelayedFunctionMethod::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,

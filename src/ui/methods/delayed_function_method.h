@@ -4,6 +4,7 @@
 // completions to it before the method's own exchanges.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/methods/delayed_function.h"
@@ -28,11 +29,16 @@ class DelayedFunctionMethod : public PrintedMethod, public IDelayedFunctionHost 
     }
 
   protected:
+    // Who learns what the converter keeps of the run's function: the host that ends the
+    // program (its end line), or the user (a box after the user's Cancel).
+    enum class Teller { Host, User };
     // A run left while the converter runs the function: it goes on and stores its result. A
     // run left after the function has ended: what it stored and the data set does not hold is
     // named, once what the run's Cancel owes has been answered (a write of the result may tell
     // the data set).
-    void OnLeavingRun() override;
+    void NameWhatTheConverterKeeps(Teller to);
+    // The program's end and a forced release name it to the host.
+    void OnLeavingRun() override { NameWhatTheConverterKeeps(Teller::Host); }
     // What the converter stored of the function that ended and the data set does not hold; by
     // default that the data set learns the result from the next upload.
     virtual std::string StoredResultText() const;
@@ -45,8 +51,10 @@ class DelayedFunctionMethod : public PrintedMethod, public IDelayedFunctionHost 
   private:
     // Names the function's result left on the converter once nothing owed is on the line.
     void NoteUntoldResult();
+    void Tell(Teller to, const std::string& text);
 
-    bool m_bResultToName = false;  // a run was left after its function ended
+    // A run was left after its function ended: who learns the result.
+    std::optional<Teller> m_ResultTo;
 };
 
 }  // namespace ui::methods

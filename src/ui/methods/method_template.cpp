@@ -527,6 +527,7 @@ dtm::WorkEnd MethodTemplate::LeaveRun(WayOut way) {
     try {
         const int16_t state = m_MethodState;
         if (way == WayOut::Cancel) {
+            if (state > 0) OnCancelling();
             OnStepButton(sbCancel);
             end = dtm::WorkEnd::Cancelled;
         } else if (state > 0) {
@@ -549,7 +550,7 @@ dtm::WorkEnd MethodTemplate::IPrivateEndWork_EndWork() {
         m_bEnding = true;
         m_LeftOnDevice.clear();
     }
-    if (!m_bControlsUp) return dtm::WorkEnd::None;
+    if (!m_bControlsUp || HoldsProgramEnd()) return dtm::WorkEnd::None;
     const dtm::WorkEnd end = LeaveRun(WayOut::ProgramEnd);
     if (end != dtm::WorkEnd::None) HostReleasesPage();
     return end;

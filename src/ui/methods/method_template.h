@@ -32,10 +32,12 @@
 // on its last step (the design's FinishState) as Finish does, and in any other state above 0
 // as the method's Cancel does (its step handlers with Next or Cancel). What that Cancel owes
 // goes on the line; a host that ends the program runs the loop until it has been answered
-// (Idle). A forced release cannot wait: what is still owed is dropped, and the method gives the
-// data set at once what those exchanges would have given it (OnOwedDropped). What the converter
-// may hold that nobody chose, because what Cancel owed could not reach it or a device function
-// it runs cannot be undone, is noted (NoteLeftOnDevice) for the host that ends the program.
+// (Idle). A method may hold the program's end back while a write its step sent is on the line
+// (HoldsProgramEnd): the run is left only once that write has been answered. A forced release
+// cannot wait: what is still owed is dropped, and the method gives the data set at once what those
+// exchanges would have given it (OnOwedDropped). What the converter may hold that nobody chose,
+// because what Cancel owed could not reach it or a device function it runs cannot be undone, is
+// noted (NoteLeftOnDevice) for the host that ends the program.
 //
 // Exchanges: StartExchange runs one request object (OpenConnection, the list rebuilt only when
 // that answers 0, ExecuteDataExchangeRequests with the method as callback) and shows
@@ -302,6 +304,13 @@ class MethodTemplate : public FrameControl,
     // The run is left by a way out other than its own buttons, in a state above 0, before it
     // ends as Cancel or Finish does (nothing by default).
     virtual void OnLeavingRun() {}
+    // The user's Cancel leaves the run, in a state above 0, before it ends as the method's
+    // Cancel does (nothing by default).
+    virtual void OnCancelling() {}
+    // The program's end waits before it leaves the run: a write the step sent is on the line,
+    // whose answer brings the run to its last step (ended then as Finish does) or, refused,
+    // leaves it to end as Cancel does. False by default.
+    virtual bool HoldsProgramEnd() const { return false; }
     // A forced release drops exchanges of the design's OwedRequests still under way after the
     // run was left: the data set gets what their completions would have given it, and what the
     // converter may now hold is noted. By default that the converter may hold what was written.

@@ -12,7 +12,9 @@
 //
 // Once the converter accepts the measuring function, the data set's offset and temperature no
 // longer claim a device value: the converter stores what it measures when the function ends,
-// also after a Cancel, so only the next read or the run's write tells it again.
+// also after a Cancel, so only the next read or the run's write tells it again. The user's
+// Cancel says so in a box: while the function runs, that the converter goes on with it; once it
+// has ended, the offset it stored and the data set's, unless the run's write told the data set.
 //
 // The running flag is checked before the function is started and claimed when the converter
 // accepts it; only the measuring run holds it. Whatever ends a run without result gives Next
@@ -50,6 +52,8 @@ class Calib_Zero final : public DelayedFunctionMethod {
     void ArrangeAlternativeRows() override;
     // The offset the function measured in this run and the data set's, once it has ended.
     std::string StoredResultText() const override;
+    // The user's Cancel names in a box what the converter keeps, as the program's end does.
+    void OnCancelling() override { NameWhatTheConverterKeeps(Teller::User); }
 
   private:
     enum Requests { WriteValue = 0, ReadValues };

@@ -32,6 +32,9 @@ constexpr StateButtons kStates[] = {
     {false, true, false}, {false, true, true}, {false, true, false}};
 // The last step (step 3: the language is written): its Finish sends and decides nothing.
 constexpr int16_t kFinish = 2;
+// The language's write, once sent, is owed: the page is not released, and the program's end
+// is not carried out, until it has been answered.
+constexpr uint32_t kOwed = 1u << 1;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -81,7 +84,12 @@ const TemporaryRecord kCodeRecord[] = {{kCodesRecord, 14510, 33, true, {}}};
 }  // namespace
 
 Display_Method::Display_Method()
-    : PrintedMethod(MethodDesign{"Display_Method", kForm, 3, kStates, 2, true, 0, 0, kFinish}) {}
+    : PrintedMethod(MethodDesign{"Display_Method", kForm, 3, kStates, 2, true, kOwed, 0, kFinish}) {
+}
+
+bool Display_Method::HoldsProgramEnd() const {
+    return IDDMethod_MethodState() == 1 && Request(WriteRequest).IsRunning();
+}
 
 // --- Set-up and temporary elements -------------------------------------------------------------
 
@@ -154,6 +162,7 @@ void Display_Method::Cancel() {
     IDDMethod_ChangeState(0);
     RemoveTemporaryParameters();
     SetPointer(kDefaultPointer);
+    WaitForOwedExchanges();
 }
 
 void Display_Method::ReadDisplayLanguages() {
@@ -207,6 +216,8 @@ void Display_Method::OnExchangeFinished(int index, const platform::Variant& Extr
     if (index == WriteRequest) {
         if (IDDMethod_MethodState() != 1) return;
         if (ExchangeFailed(ExtraData)) {
+            // Without an answer the converter may have taken the language all the same.
+            if (AnswerLost(ExtraData)) NoteLeftOnDevice(LanguageUnansweredText());
             ShowMessage("error_during_communication");
             GiveStateButtonsBack();
             return;
@@ -215,6 +226,13 @@ void Display_Method::OnExchangeFinished(int index, const platform::Variant& Extr
         RemoveTemporaryParameters();
         SetPointer(kDefaultPointer);
     }
+}
+
+std::string Display_Method::LanguageUnansweredText() const {
+    const auto context = RequireContext();
+    const auto index = datamodel::AsDataElement(Element(kIndex));
+    return MessageText("language_write_unanswered",
+                       {index->GetDisplayValue(index->TransientValue, *context)});
 }
 
 void Display_Method::ShowDeviceLanguages() {

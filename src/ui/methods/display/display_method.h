@@ -8,10 +8,14 @@
 //
 // A failed read shows "error_during_communication", removes the code record and stays on
 // step 1; a failed write shows it and stays on step 2. A write that completes after Cancel is
-// stale and changes nothing. Next on step 2 writes only when the user level reaches the
+// stale and changes nothing. The write is owed: while it is on the line the page is not
+// released, and the program's end waits for its answer, which ends the run as Finish does (or,
+// refused, as Cancel does); a write without an answer is named for the program's end, as the
+// converter may hold the language. Next on step 2 writes only when the user level reaches the
 // index's required level ("user_level_too_low" otherwise).
 
 #include <cstdint>
+#include <string>
 
 #include "platform/variant.h"
 #include "ui/methods/method_template.h"
@@ -24,6 +28,7 @@ class Display_Method final : public PrintedMethod {
 
   protected:
     void InitControls() override;
+    bool HoldsProgramEnd() const override;
     void OnStepButton(int16_t Index) override;
     void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
     void AddTemporaryParameters() override;
@@ -37,6 +42,8 @@ class Display_Method final : public PrintedMethod {
     void Cancel();
     // The device's language codes become the index element's value list.
     void ShowDeviceLanguages();
+    // What the converter may hold after a write of the chosen language got no answer.
+    std::string LanguageUnansweredText() const;
 
     bool m_bSettingUp = false;
     // The language index as the read gave it: a choice made on step 2 and not written goes

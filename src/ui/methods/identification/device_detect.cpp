@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
+#include "datamodel/final_stores.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/text_services.h"
 #include "datamodel/transfer_gathering.h"
@@ -278,6 +281,13 @@ void LoadPictureInto(widgets::UserControl& host, const char* name, const char* f
     }
 }
 
+// The element holds a value its list offers (or none, or one the project holds no valid value
+// for, which stays so).
+bool HeldByItsList(const datamodel::DataElementRef& element) {
+    return !element || element->TransientValue.IsEmpty() || element->NoValidState() ||
+           element->IsListChoice(element->TransientValue);
+}
+
 // An order code's flags mark a failed read: a communication error, or a command error that is
 // no warning.
 bool ReadFailed(datamodel::StatusFlagValue flags) {
@@ -423,13 +433,32 @@ void device_detect::SetOrderCode(const std::string& code) {
 void device_detect::MapCNumberToHardware() {
     framework::DTMContext& context = *RequireContext();
     const auto element = datamodel::AsDataElement(Element(kOrderCode));
-    for (const auto map :
-         {rules::Mapping_CNr_To_HardwarePlattform, rules::Mapping_CNr_To_HardwareA,
-          rules::Mapping_CNr_To_HardwareB, rules::Mapping_CNr_To_HardwareC,
-          rules::Mapping_CNr_To_HardwareD, rules::Mapping_CNr_To_Counter1_Selection,
-          rules::Mapping_CNr_To_Counter2_Selection}) {
-        map(context, element);
+    for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
+        mapping.Map(context, element);
     }
+}
+
+void device_detect::MapWhatTheCodeCannotHold() {
+    framework::DTMContext& context = *RequireContext();
+    const auto code = datamodel::AsDataElement(Element(kOrderCode));
+    std::vector<datamodel::DataElementRef> stored;
+    std::vector<datamodel::DataElementRef> matched{code};
+    for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
+        std::vector<datamodel::DataElementRef> targets;
+        for (const std::string_view path : {mapping.Target1, mapping.Target2}) {
+            if (!path.empty()) {
+                targets.push_back(datamodel::AsDataElement(Element(std::string(path))));
+            }
+        }
+        matched.insert(matched.end(), targets.begin(), targets.end());
+        if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
+        {
+            const datamodel::FinalStores final(*context.Parameters());
+            mapping.Map(context, code);
+        }
+        stored.insert(stored.end(), targets.begin(), targets.end());
+    }
+    datamodel::WeighFinalStores(context, stored, matched);
 }
 
 void device_detect::ShowQuestion(int Question) {
@@ -586,8 +615,12 @@ void device_detect::Cancel() {
     // What the run stored itself comes back as it was before (the order code and what the
     // read, the mapping and the rules derived from it), also what the user had chosen against
     // what the old code maps (the counter selection, the terminals' hardware); a value stored
-    // since from outside the run keeps its value and its mark.
-    if (state >= kFirstQuestion) Notes().GiveBack(*RequireContext(), true);
+    // since from outside the run keeps its value and its mark, unless the code back cannot hold
+    // it (a terminal's function written or downloaded for the cancelled code).
+    if (state >= kFirstQuestion) {
+        Notes().GiveBack(*RequireContext(), true);
+        MapWhatTheCodeCannotHold();
+    }
     IDDMethod_ChangeState(0);
 }
 

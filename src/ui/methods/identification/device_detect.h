@@ -11,7 +11,8 @@
 // brings the old code back and gives every value the project keeps (the hardware and counter
 // selections the user chose included) the value it had when the user left state 1; the data
 // set's mark is then as it was too, unless the set was saved or loaded since (the read of
-// option 1 marked it).
+// option 1 marked it). A slot that a write or download from outside left on the cancelled
+// code, which the old code's modules cannot hold, takes the old code's mapping.
 //
 // A code is taken over only with exactly 10 characters: a typed code of another length, and
 // a question route that leaves a position open (no module answer for terminal A), show
@@ -87,6 +88,13 @@ class device_detect final : public MethodTemplate, public framework::IPrivateGUI
     int SelectedOption() const;
     void ShowQuestion(int Question);
     void MapCNumberToHardware();
+    // After Cancel's give-back: each slot (platform, terminal, counter) holding a value its
+    // list no longer offers takes the mapping of the order code the data set holds again, as
+    // a final store (noted by no run); a slot the restored code can hold keeps its value. The
+    // set is then weighed: marked not yet downloaded where the converter holds another value,
+    // changed where the file holds another, and no longer equal to the device where the code
+    // or the hardware differs from the converter's.
+    void MapWhatTheCodeCannotHold();
     // Sets the order-code element and announces it.
     void SetOrderCode(const std::string& code);
     std::string OrderCode() const;
