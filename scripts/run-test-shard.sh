@@ -24,8 +24,8 @@ if grep -q '^\[==========\] .* ran\.' "$log" &&
 fi
 
 echo
-echo "The shard stopped (exit status $status) with a report that names no test, or a" \
-  "sanitizer's report: its tests run again, one per process."
+echo "The shard ended (exit status $status) without naming the failing test (a sanitizer's" \
+  "report, a crash or a leak found at exit): its tests run again, one per process."
 # --gtest_list_tests prints "Suite." lines followed by indented test names, each perhaps
 # followed by a comment on its parameter.
 mapfile -t tests < <("$exe" --gtest_filter="$filter" --gtest_list_tests |
