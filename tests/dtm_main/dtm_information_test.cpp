@@ -249,6 +249,10 @@ TEST_F(DocumentMembers, ActiveXProgIdAndGuid) {
     const std::string progId = "kv83mt06_1_00.ctlNavigContainer";
     platform::Guid clsid;
     ASSERT_TRUE(platform::GuidFromString("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", clsid));
+    // A DTM object of an earlier test in this process registered the real class once for the
+    // process: it is given back at the end.
+    platform::Guid heldClsid;
+    const bool held = GetCLSIDFromProgID(progId, heldClsid);
     RegisterClass(progId, clsid);
 
     EXPECT_EQ(GetActiveXProgId(*f.Context, FunctionMan, CallXml(10), &Monitor), progId);
@@ -274,6 +278,7 @@ TEST_F(DocumentMembers, ActiveXProgIdAndGuid) {
     if (trendRegistered) RegisterClass(trendProgId, trendClsid);
     EXPECT_EQ(GetActiveXProgId(*f.Context, FunctionMan, "not xml"), "");
     UnregisterClass(progId);
+    if (held) RegisterClass(progId, heldClsid);
 }
 
 }  // namespace
