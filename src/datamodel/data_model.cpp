@@ -214,6 +214,22 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
     notes.Close();
 }
 
+void StoreFinal(framework::DTMContext& context, const std::function<void()>& stores) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    const auto notes = std::make_shared<RunNotes>(RunNotes::Kind::Final);
+    notes->Open(parameters);
+    try {
+        const framework::StoringFor storing(notes);
+        const framework::TrackChangesOff off(*parameters);
+        stores();
+    } catch (...) {
+        EndMethodRun(context, *notes);
+        throw;
+    }
+    EndMethodRun(context, *notes);
+}
+
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {
     for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
     // A value given back other than the converter now holds no longer equals the device.

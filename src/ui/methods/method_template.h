@@ -354,6 +354,8 @@ class MethodTemplate : public FrameControl,
     int16_t m_MethodState = 0;
     bool m_bHoldsRunningFlag = false;
     bool m_bInDataModelRun = false;  // BeginDataModelRun without its end yet
+    bool m_bRunLeft = false;         // the run is left; its end waits until it is idle
+    uint64_t m_DataModelRun = 0;     // counts the runs begun
     std::shared_ptr<datamodel::RunNotes> m_Notes =
         std::make_shared<datamodel::RunNotes>(datamodel::RunNotes::Kind::MethodRun);
     bool m_bDataSetLockAsked = false;

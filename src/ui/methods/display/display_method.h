@@ -39,9 +39,6 @@ class Display_Method final : public PrintedMethod {
     void ShowDeviceLanguages();
 
     bool m_bSettingUp = false;
-    // The language index as the read gave it: a choice made on step 2 and not written goes
-    // back to it at Cancel (and so at every way out that ends as Cancel does).
-    platform::Variant m_IndexRead;
 };
 
 }  // namespace ui::methods
