@@ -67,6 +67,12 @@ std::optional<StatusFlagValue> RunNotes::NotedPersistedFlags(const clsDataElemen
     return held->Persisted;
 }
 
+std::optional<bool> RunNotes::NotedUnsentChange(const clsDataElement& element) const {
+    const Held* held = Find(&element);
+    if (held == nullptr) return std::nullopt;
+    return held->UnsentChange;
+}
+
 void RunNotes::TakeOver(const std::shared_ptr<RunNotes>& from, Held held) {
     m_TakenOver.push_back({from, std::move(held)});
 }

@@ -66,6 +66,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The flag bits the project file keeps, as the element held them before the run's first
     // store; none when the run has not noted it.
     std::optional<StatusFlagValue> NotedPersistedFlags(const clsDataElement& element) const;
+    // The element's mark of a change not yet sent before the run's first store; none when the
+    // run has not noted it.
+    std::optional<bool> NotedUnsentChange(const clsDataElement& element) const;
     // A read: what cuts it off (CutOff), set by its page.
     void SetCutOff(std::function<void()> cutOff) { m_CutOff = std::move(cutOff); }
     // A noted value the project keeps holds another value than the project file holds (or,

@@ -171,6 +171,8 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
                     ResumeTestCurrent();
                 }
             } else if (state == 3) {
+                // The test current is the method's working value: it weighs nothing.
+                RestoreTestCurrent();
                 IDDMethod_ChangeState(0);
             }
             break;
@@ -241,8 +243,10 @@ void TrimCurrOut::RestoreDataSetValues() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(
             Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+        const std::optional<bool> noted = Notes().NotedUnsentChange(*element);
         m_PointsGivenBack[i] = {{element->TransientValue, element->nUnit},
-                                !Notes().Holds(*element) && element->UnsentChange()};
+                                noted.value_or(element->UnsentChange()),
+                                noted.has_value() || element->UnsentChange()};
     }
 }
 
@@ -287,11 +291,11 @@ void TrimCurrOut::SettleRestoredPoints(bool restored) {
     datamodel::StoreFinal(*context, [&] {
         for (int i = 0; i < 2; ++i) {
             const GivenBackPoint& point = m_PointsGivenBack[i];
-            if (restored && !point.FromOutside) continue;
+            if (restored && !point.Kept) continue;
             const auto element = datamodel::AsDataElement(
                 Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
             element->StoreValue(context.get(), InPointUnit(i, point.Value));
-            element->SetUnsentChange(point.FromOutside);
+            element->SetUnsentChange(point.Unsent);
             context->Parameters()->DataChanged(element, "");
         }
     });

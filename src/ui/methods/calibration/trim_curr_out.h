@@ -83,9 +83,10 @@ class TrimCurrOut : public PrintedMethod {
     // The converter's points of before the start go out; the data set's points hold them,
     // stored as final.
     void RestoreTrimPoints();
-    // The restore has ended: the points hold what the converter holds, except a point given
-    // from outside the run (kept, not yet sent); with no restore on the converter
-    // (`restored` false) every point holds again what the give-back left.
+    // The restore has ended: a point a transfer stored during the run holds what the converter
+    // holds, the others what the give-back left (a value given from outside marked not yet
+    // sent); with no restore on the converter (`restored` false) every point holds again what
+    // the give-back left.
     void SettleRestoredPoints(bool restored);
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
@@ -135,11 +136,14 @@ class TrimCurrOut : public PrintedMethod {
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
-    // Per trim point, what it held once the run gave back, and whether that is a value given
-    // from outside the run (not noted by it, not yet sent).
+    // Per trim point, what it held once the run gave back, and whether it keeps that after
+    // the restore: the run's own (its note given back) or a value given from outside the run
+    // (not noted by it, not yet sent); a point a transfer stored meanwhile takes the
+    // converter's.
     struct GivenBackPoint {
         SavedPoint Value;
-        bool FromOutside = false;
+        bool Unsent = false;
+        bool Kept = false;
     };
     GivenBackPoint m_PointsGivenBack[2];
     // The test current's value and device value at the start (Saved: not yet given back).
