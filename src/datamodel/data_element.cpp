@@ -5,6 +5,7 @@
 #include "datamodel/change_element_unit.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "framework/user_access.h"
 #include "platform/vb_error.h"
 
@@ -106,6 +107,10 @@ constexpr uint32_t kDataSetFlags =
 }  // namespace
 
 void clsDataElement::StoreFlags(uint32_t bits) {
+    // A flag bit the project file keeps is a store a run notes, as a value is.
+    if (((bits ^ m_Flags) & static_cast<uint32_t>(sfPersistedMask)) != 0) {
+        framework::TellStoreNotes(*this);
+    }
     const bool was = (m_Flags & kDataSetFlags) != 0;
     const bool is = (bits & kDataSetFlags) != 0;
     m_Flags = bits;

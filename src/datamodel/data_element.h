@@ -139,6 +139,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void SetStatusFlags(StatusFlagValue value);  // the protected bits 24-27 keep their state
     void SetStatusFlag(StatusFlagValue StatusFlag);
     void ClearStatusFlag(StatusFlagValue StatusFlag);
+    // The bits the project file keeps (sfPersistedMask), protected ones included.
+    StatusFlagValue PersistedFlags() const {
+        return static_cast<StatusFlagValue>(m_Flags & static_cast<uint32_t>(sfPersistedMask));
+    }
+    void SetPersistedFlags(StatusFlagValue value) {
+        const auto mask = static_cast<uint32_t>(sfPersistedMask);
+        StoreFlags((m_Flags & ~mask) | (static_cast<uint32_t>(value) & mask));
+    }
     bool Validity() const { return (m_Flags & sfValidity) != 0; }
     void SetValidity(bool value) { SetProtectedBit(sfValidity, value); }
     bool ParamOptional() const { return (m_Flags & sfParamOptional) != 0; }

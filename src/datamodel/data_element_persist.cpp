@@ -20,6 +20,7 @@
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/hart_units.h"
+#include "framework/store_notes.h"
 #include "framework/user_access.h"
 #include "framework/xml_helpers.h"
 #include "platform/hex.h"
@@ -319,6 +320,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         return false;
     }
     PersistentValue = TransientValue;
+    framework::TellFileWritten(*this);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "datamodel/data_model.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -212,6 +213,51 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
     if (model && context.Parameters()) model->EndMethodRun(*context.Parameters(), notes);
     notes.Close();
+}
+
+void StoreFinal(framework::DTMContext& context, const std::function<void()>& stores) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    const auto notes = std::make_shared<RunNotes>(RunNotes::Kind::Final);
+    notes->Open(parameters);
+    try {
+        const framework::StoringFor storing(notes);
+        const framework::TrackChangesOff off(*parameters);
+        stores();
+    } catch (...) {
+        EndMethodRun(context, *notes);
+        throw;
+    }
+    EndMethodRun(context, *notes);
+}
+
+void MatchDeviceAfterFinalStores(framework::DTMContext& context,
+                                 std::span<const DataElementRef> stored,
+                                 std::span<const DataElementRef> matched) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    const auto differsFromDevice = [](const DataElementRef& element) {
+        return element && !element->DeviceValue.IsEmpty() &&
+               !platform::StrictEquals(element->TransientValue, element->DeviceValue);
+    };
+    StoreFinal(context, [&] {
+        for (const DataElementRef& element : stored) {
+            if (!element || element->DeviceValue.IsEmpty()) continue;
+            const bool unsent = differsFromDevice(element);
+            if (element->UnsentChange() == unsent) continue;
+            element->SetUnsentChange(unsent);
+            parameters->DataChanged(element, "");
+        }
+    });
+    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
+    const framework::DataElementPtr status = parameters->Find(kDataStatus);
+    if (!model || !status ||
+        !platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1})) ||
+        std::none_of(matched.begin(), matched.end(), differsFromDevice)) {
+        return;
+    }
+    parameters->SetDataSetModified(1);
+    model->MarkDataSetChanged(*parameters);
 }
 
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {

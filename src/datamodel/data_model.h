@@ -16,7 +16,9 @@
 // really changed (AnnouncedValues), its ElementMode has &H10 and changes are tracked.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -204,5 +206,19 @@ void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& el
 // weighed by the context's model, see clsDataModel::EndMethodRun, and closed).
 void BeginMethodRun(framework::DTMContext& context, RunNotes& notes);
 void EndMethodRun(framework::DTMContext& context, RunNotes& notes);
+
+// Runs `stores`: what a way out stores after its run gave back, to match the converter (the
+// trim's restore of its points). The stores are final: noted by no run (they end every open
+// run's note of their elements), untracked, and weighed as a run's end weighs: the data set is
+// marked only where a kept value or flag bit differs from what the project file holds.
+void StoreFinal(framework::DTMContext& context, const std::function<void()>& stores);
+
+// After final stores that match a code given back (the identification's mapping): each of
+// `stored` whose device value is known is marked not yet downloaded exactly where it differs
+// from the converter's, and a set that claims to equal the device no longer does while one of
+// `matched` holds another value than the converter's.
+void MatchDeviceAfterFinalStores(framework::DTMContext& context,
+                                 std::span<const DataElementRef> stored,
+                                 std::span<const DataElementRef> matched);
 
 }  // namespace datamodel

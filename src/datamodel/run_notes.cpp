@@ -1,5 +1,6 @@
 #include "datamodel/run_notes.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "datamodel/change_element_unit.h"
@@ -22,6 +23,10 @@ void RunNotes::Close() {
     m_Notes.clear();
     m_Index.clear();
     m_Strays.clear();
+    m_Outside.clear();
+    m_TakenOver.clear();
+    m_GivenBack = false;
+    m_LeftUnsent.clear();
 }
 
 RunNotes::Held RunNotes::Take(const DataElementRef& element) {
@@ -31,6 +36,8 @@ RunNotes::Held RunNotes::Take(const DataElementRef& element) {
             element->DeviceValue,
             element->nUnit,
             element->StatusFlags(),
+            element->PersistedFlags(),
+            element->PersistedFlags(),
             element->CmdErr(),
             element->UnsentChange(),
             element->NoValidState()};
@@ -47,6 +54,34 @@ void RunNotes::Note(const DataElementRef& element) {
     if (!element || m_Index.contains(element.get())) return;
     m_Index.emplace(element.get(), m_Notes.size());
     m_Notes.push_back(Take(element));
+}
+
+const RunNotes::Held* RunNotes::Find(const clsDataElement* element) const {
+    const auto found = m_Index.find(element);
+    return found == m_Index.end() ? nullptr : &m_Notes[found->second];
+}
+
+std::optional<StatusFlagValue> RunNotes::NotedPersistedFlags(const clsDataElement& element) const {
+    const Held* held = Find(&element);
+    if (held == nullptr) return std::nullopt;
+    return held->Persisted;
+}
+
+std::optional<bool> RunNotes::NotedUnsentChange(const clsDataElement& element) const {
+    const Held* held = Find(&element);
+    if (held == nullptr) return std::nullopt;
+    return held->UnsentChange;
+}
+
+void RunNotes::TakeOver(const std::shared_ptr<RunNotes>& from, Held held) {
+    m_TakenOver.push_back({from, std::move(held)});
+}
+
+void RunNotes::HandBack(const Held& held) {
+    if (!m_Open || m_Index.contains(held.Element.get())) return;
+    m_Outside.erase(held.Element.get());
+    m_Index.emplace(held.Element.get(), m_Notes.size());
+    m_Notes.push_back(held);
 }
 
 std::vector<DataElementRef> RunNotes::Noted() const {
@@ -72,27 +107,67 @@ void RunNotes::Forget(const clsDataElement* element) {
     m_Notes.pop_back();
 }
 
-void RunNotes::BeforeStore(framework::IPrivateDataElement& element, bool own) {
+void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::StoreNotes* storer) {
+    if (m_Putting) return;
     auto* known = dynamic_cast<clsDataElement*>(&element);
     if (known == nullptr) return;
-    if (!own) {
+    auto* other = dynamic_cast<RunNotes*>(storer);
+    // Another run's give-back undoes its own stores: no store from outside for this one.
+    if (other != nullptr && other != this && (other->m_Putting || other->m_GivingBack)) return;
+    if (storer != this) {
+        // A read's store: the read holds the note until it has succeeded or given back.
+        auto* read = other;
+        if (const Held* held = Find(known);
+            held != nullptr && read != nullptr && read->m_Kind == Kind::Read && read->m_Open) {
+            read->TakeOver(shared_from_this(), *held);
+        } else if (m_GivingBack && m_Outside.contains(known)) {
+            return;
+        }
+        Forget(known);
+        m_Outside.insert(known);
+        return;
+    }
+    if (m_GivingBack) {
+        // The rules follow what is given back; an element stored from outside keeps its value.
+        if (m_Outside.contains(known) &&
+            std::none_of(m_Strays.begin(), m_Strays.end(),
+                         [known](const Held& h) { return h.Element.get() == known; })) {
+            const auto parameters = m_Parameters.lock();
+            const DataElementRef self =
+                parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
+            if (self.get() == known) m_Strays.push_back(Take(self));
+        }
+        return;
+    }
+    if (m_GivenBack) {
+        // What a run stores after its give-back is final.
         Forget(known);
         return;
     }
     if (Holds(*known) || NeverNoted(*known)) return;
-    // A read notes from its start what it may store; what the rules store in turn during a
-    // give-back is put back all the same.
-    if (m_Kind == Kind::MethodRun ? !known->KeepsValue() : !m_GivingBack) return;
+    if (m_Kind == Kind::MethodRun && !known->KeepsValue()) return;
     const auto parameters = m_Parameters.lock();
     const DataElementRef self = parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
     if (self.get() != known) return;
+    m_Outside.erase(known);
     Note(self);
-    if (m_GivingBack) m_Strays.push_back(known);
 }
 
 bool RunNotes::WeighsLater(const framework::IPrivateDataElement& element) const {
     const auto* known = dynamic_cast<const clsDataElement*>(&element);
-    return m_Kind == Kind::MethodRun && known != nullptr && Holds(*known);
+    return m_Kind != Kind::Read && known != nullptr && Holds(*known);
+}
+
+void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
+    const auto found = m_Index.find(dynamic_cast<const clsDataElement*>(&element));
+    if (found == m_Index.end()) return;
+    m_Notes[found->second].FileFlags = found->first->PersistedFlags();
+}
+
+void RunNotes::CutOff() {
+    if (m_Kind != Kind::Read || !m_Open || !m_CutOff) return;
+    const std::function<void()> cutOff = m_CutOff;
+    cutOff();
 }
 
 bool RunNotes::HoldsNote(const Held& held) const {
@@ -104,11 +179,11 @@ bool RunNotes::HoldsNote(const Held& held) const {
     };
     const bool common =
         same(e.TransientValue, held.Transient) && e.nUnit == held.Unit &&
-        e.StatusFlags() == held.Flags && e.UnsentChange() == held.UnsentChange &&
+        e.StatusFlags() == held.Flags && e.PersistedFlags() == held.Persisted &&
+        e.UnsentChange() == held.UnsentChange &&
         e.HoldsNoValidValue() == (held.NoValid.has_value() || (held.Flags & sfInputErrorMask) != 0);
     if (m_Kind == Kind::MethodRun) return common;
-    return common && same(e.PersistentValue, held.Persistent) && same(e.DeviceValue, held.Device) &&
-           e.CmdErr() == held.CmdErr;
+    return common && same(e.PersistentValue, held.Persistent) && e.CmdErr() == held.CmdErr;
 }
 
 void RunNotes::Put(const Held& held) const {
@@ -116,22 +191,19 @@ void RunNotes::Put(const Held& held) const {
     e.TransientValue = held.Transient;
     e.nUnit = held.Unit;
     e.SetStatusFlags(held.Flags);
+    e.SetPersistedFlags(held.Persisted);
     e.SetNoValidState(held.NoValid);
-    if (m_Kind == Kind::MethodRun) {
-        // A value that equalled the converter's when noted, given back where the converter
-        // holds another value now, is a change not yet sent.
-        const bool leftUnsent = !held.UnsentChange && !held.Device.IsEmpty() &&
-                                !e.DeviceValue.IsEmpty() &&
-                                platform::StrictEquals(held.Transient, held.Device) &&
-                                !platform::StrictEquals(held.Transient, e.DeviceValue);
-        e.SetUnsentChange(held.UnsentChange || leftUnsent);
-        if (leftUnsent) m_GaveBackUnsent = true;
-        return;
-    }
-    e.SetUnsentChange(held.UnsentChange);
-    // A read gives back the device's and the file's values it replaced as well.
+    // A value that equalled the converter's when noted, given back where the converter holds
+    // another value now, is a change not yet sent. The converter's answers stay known.
+    const bool leftUnsent = !held.UnsentChange && !held.Device.IsEmpty() &&
+                            !e.DeviceValue.IsEmpty() &&
+                            platform::StrictEquals(held.Transient, held.Device) &&
+                            !platform::StrictEquals(held.Transient, e.DeviceValue);
+    e.SetUnsentChange(held.UnsentChange || leftUnsent);
+    if (leftUnsent) m_LeftUnsent.push_back(&e);
+    if (m_Kind == Kind::MethodRun) return;
+    // A read gives back the file's value it replaced as well.
     e.PersistentValue = held.Persistent;
-    e.DeviceValue = held.Device;
     e.SetCmdErr(held.CmdErr);
 }
 
@@ -150,65 +222,69 @@ RunNotes::Held RunNotes::InPresentUnit(const Held& held, const framework::HartUn
     return now;
 }
 
-void RunNotes::GiveBack(framework::DTMContext& context, bool tracked,
-                        std::span<const DataElementRef> only) {
-    const auto chosen = [&only](const Held& held) {
-        if (only.empty()) return true;
-        for (const DataElementRef& one : only) {
-            if (one == held.Element) return true;
-        }
-        return false;
-    };
+void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
     const framework::HartUnits* units = HartUnitsOf(context);
     std::vector<DataElementRef> changed;
+    m_Putting = true;
     for (const Held& noted : m_Notes) {
         const Held held = InPresentUnit(noted, units);
-        if (!chosen(held) || HoldsNote(held)) continue;
+        if (HoldsNote(held)) continue;
         Put(held);
         changed.push_back(held.Element);
     }
+    m_Putting = false;
+    m_GivenBack = m_Kind == Kind::MethodRun;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
-    if (changed.empty() || !parameters) return;
-
-    // Every value is back before the first notice runs the rules of any. What those rules
-    // store is this run's: a store of an element it had not noted is a stray.
     std::exception_ptr error;
-    m_Strays.clear();
-    m_GivingBack = true;
-    {
-        const framework::StoringFor storing(shared_from_this());
-        std::optional<framework::TrackChangesOff> off;
-        if (!tracked) off.emplace(*parameters);
-        for (const DataElementRef& element : changed) {
-            try {
-                parameters->DataChanged(element, "");
-            } catch (...) {
-                if (!error) error = std::current_exception();
+    if (!changed.empty() && parameters) {
+        // Every value is back before the first notice runs the rules of any; the rules follow
+        // them, except into an element stored from outside the run since (a stray).
+        m_Strays.clear();
+        m_GivingBack = true;
+        {
+            const framework::StoringFor storing(shared_from_this());
+            std::optional<framework::TrackChangesOff> off;
+            if (!tracked) off.emplace(*parameters);
+            for (const DataElementRef& element : changed) {
+                try {
+                    parameters->DataChanged(element, "");
+                } catch (...) {
+                    if (!error) error = std::current_exception();
+                }
             }
         }
+        m_GivingBack = false;
+        const std::vector<Held> strays = std::move(m_Strays);
+        m_Strays.clear();
+        m_Putting = true;
+        for (const Held& stray : strays) {
+            if (!HoldsNote(stray)) Put(stray);
+        }
+        m_Putting = false;
     }
-    m_GivingBack = false;
-    // What the rules changed since: the notes again, the strays as they were before them.
-    const std::vector<const clsDataElement*> strays = std::move(m_Strays);
-    m_Strays.clear();
-    for (const clsDataElement* stray : strays) {
-        const auto found = m_Index.find(stray);
-        if (found == m_Index.end()) continue;
-        const Held held = InPresentUnit(m_Notes[found->second], units);
-        Forget(stray);
-        if (!HoldsNote(held)) Put(held);
-    }
-    for (const Held& noted : m_Notes) {
-        const Held held = InPresentUnit(noted, units);
-        if (chosen(held) && !HoldsNote(held)) Put(held);
+    // The notes of other runs this read's stores ended go back to them, for elements nothing
+    // from outside stored since.
+    const std::vector<TakenOver> takenOver = std::move(m_TakenOver);
+    m_TakenOver.clear();
+    for (const TakenOver& one : takenOver) {
+        const auto from = one.From.lock();
+        if (from && Holds(*one.Note.Element)) from->HandBack(one.Note);
     }
     if (error) std::rethrow_exception(error);
+}
+
+bool RunNotes::GaveBackUnsent() const {
+    return std::any_of(m_LeftUnsent.begin(), m_LeftUnsent.end(), [this](const clsDataElement* e) {
+        return Holds(*e) && e->UnsentChange() &&
+               !platform::StrictEquals(e->TransientValue, e->DeviceValue);
+    });
 }
 
 bool RunNotes::ChangedAgainstFile() const {
     for (const Held& held : m_Notes) {
         const clsDataElement& e = *held.Element;
         if (!e.KeepsValue()) continue;
+        if (e.PersistedFlags() != held.FileFlags) return true;
         const platform::Variant& value = e.TransientValue;
         const platform::Variant& file = e.PersistentValue;
         if (!file.IsEmpty()) {

@@ -1,23 +1,27 @@
 #pragma once
 // RunNotes: what one run (a device method or wizard from its start until it is back at its
-// start, or a page's read) stored into the data set itself. For each element the run stored
-// into, the note holds what the element held before the run's first store: its three values,
-// unit, status flags, command-error text, mark of a change not yet sent and the state "holds
-// no valid value". A store of anyone else (a `set`, another page, a transfer, an import, the
-// rules following them) ends the note of that element, even when it stores the same value:
-// the element is no longer the run's to give back or to weigh.
+// start, or a page's read) stored into the data set inside its scope: its own stores, what
+// the rules store following them, and the flag bits the project file keeps (the "not used"
+// mark among them). For each element the note holds what the element held before the run's
+// first store: its three values, unit, flags, command-error text, mark of a change not yet
+// sent and the state "holds no valid value". A store of anyone else (a `set`, another page, a
+// transfer, an import, the rules following them) ends the note of that element, even when it
+// stores the same value: the element is no longer the run's to give back or to weigh.
 //
-// What a run gives back (a Cancel, a failed read, the program's end) is exactly its notes
-// (GiveBack); what it weighs at its end is only its notes (ChangedAgainstFile). A method run
-// notes only the values the project keeps; a read is noted from its start
-// (Note) for every element it may store into.
+// A way out gives back exactly the notes, once (GiveBack), and the rules follow what it gives
+// back; what the run stores after that is final (noted by no run, see StoreFinal). The run's
+// end weighs only its notes, values and kept flag bits, against the project file
+// (ChangedAgainstFile). A read's store that ends another run's note takes that note over: a
+// read that fails gives back its own stores and hands the note back, so that run still gives
+// back its own.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "datamodel/data_element.h"
@@ -31,7 +35,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
   public:
     enum class Kind {
         MethodRun,  // notes the kept values it stores; they are weighed at its end
-        Read,       // notes what it may store from its start; weighed as any read
+        Read,       // notes what it may store from its start and all it stores; weighed as
+                    // any read
+        Final,      // what a way out stores after its give-back (StoreFinal): weighed at once
     };
     explicit RunNotes(Kind kind) : m_Kind(kind) {}
 
@@ -50,24 +56,38 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The noted elements.
     std::vector<DataElementRef> Noted() const;
 
-    // Gives every noted element (of `only` when given; others are left alone) what its note
-    // holds, where it holds something else, and announces it (tracking off unless tracked).
-    // What the rules that follow change of an element the run did not note is put back as it
-    // was, and a noted element they change again gets its note again: giving back changes
-    // nothing the run did not store. The notes stay.
-    void GiveBack(framework::DTMContext& context, bool tracked,
-                  std::span<const DataElementRef> only = {});
+    // Gives every noted element what its note holds, where it holds something else, and
+    // announces it (tracking off unless tracked); the rules follow the values given back, and
+    // only an element stored from outside the run since keeps the value it holds. A read
+    // keeps the device values the converter answered and hands back the notes it took over.
+    // Once given back, what the run stores is final (not noted); the notes stay to be weighed.
+    void GiveBack(framework::DTMContext& context, bool tracked);
+    bool GivenBack() const { return m_GivenBack; }
+    // The flag bits the project file keeps, as the element held them before the run's first
+    // store; none when the run has not noted it.
+    std::optional<StatusFlagValue> NotedPersistedFlags(const clsDataElement& element) const;
+    // The element's mark of a change not yet sent before the run's first store; none when the
+    // run has not noted it.
+    std::optional<bool> NotedUnsentChange(const clsDataElement& element) const;
+    // A read: what cuts it off (CutOff), set by its page.
+    void SetCutOff(std::function<void()> cutOff) { m_CutOff = std::move(cutOff); }
     // A noted value the project keeps holds another value than the project file holds (or,
-    // while the file holds none, another value or unit than before the run's first store).
+    // while the file holds none, another value or unit than before the run's first store), or
+    // its kept flag bits differ from those the file holds.
     bool ChangedAgainstFile() const;
     // A give-back left a value that equalled the converter's when noted other than what the
     // converter holds now (the run wrote the converter back under a value stored from outside):
     // its mark of a change not yet sent was set.
-    bool GaveBackUnsent() const { return m_GaveBackUnsent; }
+    // Weighed at the run's end: a value given back so that still differs from the converter's
+    // and is still the run's.
+    bool GaveBackUnsent() const;
 
     // --- framework::StoreNotes -----------------------------------------------------------
-    void BeforeStore(framework::IPrivateDataElement& element, bool own) override;
+    void BeforeStore(framework::IPrivateDataElement& element,
+                     framework::StoreNotes* storer) override;
     bool WeighsLater(const framework::IPrivateDataElement& element) const override;
+    void FileWritten(const framework::IPrivateDataElement& element) override;
+    void CutOff() override;
 
   private:
     struct Held {
@@ -77,6 +97,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         platform::Variant Device;
         uint8_t Unit = 0;
         StatusFlagValue Flags = 0;
+        StatusFlagValue Persisted = 0;  // the kept bits, protected ones included
+        StatusFlagValue FileFlags = 0;  // the kept bits the project file holds, as far as known
         std::string CmdErr;
         bool UnsentChange = false;
         std::optional<clsDataElement::NoValidValue> NoValid;
@@ -90,6 +112,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     Held InPresentUnit(const Held& held, const framework::HartUnits* units) const;
     void Forget(const clsDataElement* element);
     bool NeverNoted(const clsDataElement& element) const;
+    // A read's store ended the note: the read holds it until it succeeds or gives back.
+    void TakeOver(const std::shared_ptr<RunNotes>& from, Held held);
+    // The note comes back from a read that gave back.
+    void HandBack(const Held& held);
+    const Held* Find(const clsDataElement* element) const;
 
     Kind m_Kind;
     bool m_Open = false;
@@ -97,10 +124,22 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::vector<Held> m_Notes;
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
-    // While GiveBack announces: the elements noted meanwhile, not the run's own.
+    // Elements stored from outside the run since its start: they keep their values when the
+    // rules follow a give-back.
+    std::unordered_set<const clsDataElement*> m_Outside;
+    // While GiveBack announces: what the rules change of the elements stored from outside.
     bool m_GivingBack = false;
-    mutable bool m_GaveBackUnsent = false;
-    std::vector<const clsDataElement*> m_Strays;
+    bool m_Putting = false;  // the notes' own puts are no stores
+    bool m_GivenBack = false;
+    mutable std::vector<const clsDataElement*> m_LeftUnsent;
+    std::vector<Held> m_Strays;
+    // A read: the notes of other runs its stores ended, with their runs.
+    struct TakenOver {
+        std::weak_ptr<RunNotes> From;
+        Held Note;
+    };
+    std::vector<TakenOver> m_TakenOver;
+    std::function<void()> m_CutOff;
 };
 
 using RunNotesPtr = std::shared_ptr<RunNotes>;

@@ -48,11 +48,26 @@ void CloseStoreNotes(const StoreNotes* notes) {
 
 void TellStoreNotes(IPrivateDataElement& element) {
     if (Open().empty()) return;
-    const StoreNotes* now = Innermost().get();
+    StoreNotes* const now = Innermost().get();
     // A copy: a note may close notes while it is told.
     const std::vector<std::weak_ptr<StoreNotes>> open = Open();
     for (const auto& one : open) {
-        if (const auto notes = one.lock()) notes->BeforeStore(element, notes.get() == now);
+        if (const auto notes = one.lock()) notes->BeforeStore(element, now);
+    }
+}
+
+void TellFileWritten(const IPrivateDataElement& element) {
+    if (Open().empty()) return;
+    const std::vector<std::weak_ptr<StoreNotes>> open = Open();
+    for (const auto& one : open) {
+        if (const auto notes = one.lock()) notes->FileWritten(element);
+    }
+}
+
+void CutOffOpenReads() {
+    const std::vector<std::weak_ptr<StoreNotes>> open = Open();
+    for (const auto& one : open) {
+        if (const auto notes = one.lock()) notes->CutOff();
     }
 }
 

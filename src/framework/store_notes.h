@@ -18,10 +18,16 @@ namespace framework {
 class StoreNotes {
   public:
     virtual ~StoreNotes() = default;
-    // Before a store into element: own when the store is made for these notes.
-    virtual void BeforeStore(IPrivateDataElement& element, bool own) = 0;
+    // Before a store into element (its value or a flag bit the project file keeps): `storer`
+    // are the notes the store is made for (null: for no run); the store is these notes' own
+    // when it is this.
+    virtual void BeforeStore(IPrivateDataElement& element, StoreNotes* storer) = 0;
     // The notes hold the element, and the run weighs it at its end rather than at once.
     virtual bool WeighsLater(const IPrivateDataElement& element) const = 0;
+    // The element's flags went into the project file (a save, an import's own save).
+    virtual void FileWritten(const IPrivateDataElement& /*element*/) {}
+    // A read's notes: the read on the line is cut off and undone (the program ends, a release).
+    virtual void CutOff() {}
 };
 
 // While the scope lives, stores are made for `notes` (null: for no run). Scopes nest.
@@ -43,8 +49,13 @@ std::shared_ptr<StoreNotes> StoringNow();
 void OpenStoreNotes(const std::shared_ptr<StoreNotes>& notes);
 void CloseStoreNotes(const StoreNotes* notes);
 
-// Called before every store into an element's value.
+// Called before every store into an element's value or into a flag bit the file keeps.
 void TellStoreNotes(IPrivateDataElement& element);
+// Called once an element's values and flags went into the project file.
+void TellFileWritten(const IPrivateDataElement& element);
+// Cuts off and undoes every read whose notes are open, before an open run gives back at the
+// program's end or a release.
+void CutOffOpenReads();
 // Some open notes weigh the element at their run's end (StoreNotes::WeighsLater).
 bool WeighedAtRunEnd(const IPrivateDataElement& element);
 

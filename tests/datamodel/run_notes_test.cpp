@@ -134,5 +134,128 @@ TEST_F(RunNotesTest, GivingBackChangesNothingTheRunDidNotStore) {
     EXPECT_EQ(Value("B"), 42);
 }
 
+// The rules derive B from A (B = A + 100).
+void DeriveBFromA(RecordingRules& rules) {
+    rules.OnEvaluate = [](const datamodel::DataElementRef& e, framework::DTMContext& ctx, int32_t) {
+        if (e->Name != "A") return;
+        const auto b = datamodel::AsDataElement(ctx.Parameters()->Item("B"));
+        b->StoreValue(nullptr,
+                      Variant(static_cast<int16_t>(platform::CInt(e->TransientValue) + 100)));
+        ctx.Parameters()->DataChanged(b, "");
+    };
+}
+
+// A read that fails gives back everything it stored, the rules' stores following its answers
+// included, and hands the notes it ended back to the open method run; the converter's answers
+// stay known; a store from outside since stands.
+TEST_F(RunNotesTest, AFailedReadUndoesItsStoresAndHandsTheRunsNotesBack) {
+    struct Case {
+        const char* Name;
+        bool RunStoresFirst;    // the method run stores A = 5 before the read
+        bool OutsideAfterRead;  // `set` B = 42 after the read
+        int16_t AAfterRead;     // after the read's give-back
+        int16_t BAfterRead;
+        int16_t AAfterRun;  // after the method run's give-back
+    };
+    const Case cases[] = {
+        {"the rules follow the values put back", false, false, 0, 100, 0},
+        {"the run's note comes back to it", true, false, 5, 105, 0},
+        {"a value set from outside since stands", true, true, 5, 42, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeriveBFromA(*m.Rules);
+        m.Element("A")->StoreValue(nullptr, Int(0));
+        m.Element("B")->StoreValue(nullptr, Int(100));
+        m.Element("A")->DeviceValue = Int(0);
+        datamodel::BeginMethodRun(m.Ctx(), *notes);
+        if (c.RunStoresFirst) RunStores("A", Int(5));
+        const auto read = std::make_shared<RunNotes>(RunNotes::Kind::Read);
+        read->Open(m.Ctx().Parameters());
+        read->Note(m.Element("A"));
+        {
+            const framework::StoringFor storing(read);
+            m.Element("A")->StoreValue(nullptr, Int(9));
+            m.Element("A")->DeviceValue = Int(9);  // the converter's answer
+            m.Announce("A");
+        }
+        ASSERT_EQ(Value("B"), 109);
+        if (c.OutsideAfterRead) OutsideStores("B", Int(42));
+        read->GiveBack(m.Ctx(), false);
+        read->Close();
+        EXPECT_EQ(Value("A"), c.AAfterRead);
+        EXPECT_EQ(Value("B"), c.BAfterRead);
+        EXPECT_EQ(platform::CInt(m.Element("A")->DeviceValue), 9);
+        notes->GiveBack(m.Ctx(), true);
+        EXPECT_EQ(Value("A"), c.AAfterRun);
+        notes->Close();
+    }
+}
+
+// A flag bit the project file keeps is noted and weighed as a value is: a "not used" mark
+// the run set, saved during the run and taken back before its end, marks the set.
+TEST_F(RunNotesTest, TheRunsEndWeighsTheKeptFlagBitsAgainstTheFile) {
+    struct Case {
+        const char* Name;
+        bool SavedDuringRun;
+        int Status;
+    };
+    const Case cases[] = {{"not saved in between", false, 0}, {"saved in between", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const datamodel::DataElementRef a = m.Element("A");
+        a->SetValidity(true);
+        m.MarkUnchanged(0);
+        m.Params().SetDataSetModified(0);
+        datamodel::BeginMethodRun(m.Ctx(), *notes);
+        {
+            const framework::StoringFor storing(notes);
+            a->SetValidity(false);
+        }
+        if (c.SavedDuringRun) framework::TellFileWritten(*a);
+        ASSERT_EQ(notes->NotedPersistedFlags(*a).value_or(0) & datamodel::sfValidity,
+                  datamodel::sfValidity);
+        {
+            const framework::StoringFor storing(notes);
+            a->SetValidity(true);
+        }
+        datamodel::EndMethodRun(m.Ctx(), *notes);
+        EXPECT_EQ(m.DataStatus(), c.Status);
+    }
+}
+
+// After the give-back what the run stores is final: noted by no run, and marking the set only
+// where it differs from what the file holds.
+TEST_F(RunNotesTest, WhatAWayOutStoresAfterItsGiveBackIsFinal) {
+    struct Case {
+        const char* Name;
+        int16_t Final;  // stored after the give-back; the file holds 3
+        int Status;
+    };
+    const Case cases[] = {{"what the file holds", 3, 0}, {"another value", 4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m.Element("A")->StoreValue(nullptr, Int(3));
+        m.Element("A")->PersistentValue = Int(3);
+        m.MarkUnchanged(0);
+        m.Params().SetDataSetModified(0);
+        datamodel::BeginMethodRun(m.Ctx(), *notes);
+        RunStores("A", Int(5));
+        notes->GiveBack(m.Ctx(), true);
+        ASSERT_EQ(Value("A"), 3);
+        {
+            const framework::StoringFor storing(notes);
+            datamodel::StoreFinal(m.Ctx(), [&] {
+                m.Element("A")->StoreValue(nullptr, Int(c.Final));
+                m.Announce("A");
+            });
+        }
+        EXPECT_FALSE(notes->Holds(*m.Element("A")));
+        EXPECT_FALSE(m.Element("A")->UnsentChange());
+        datamodel::EndMethodRun(m.Ctx(), *notes);
+        EXPECT_EQ(m.DataStatus(), c.Status);
+    }
+}
+
 }  // namespace
 }  // namespace datamodel_test

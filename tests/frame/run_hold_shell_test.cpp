@@ -134,25 +134,6 @@ TEST_F(RunHoldShellTest, ATransferWhileAMethodIsAtWorkIsSaved) {
     }
 }
 
-// A trim cancelled after a download sent its typed point: the converter gets its trim back,
-// and the data set, which keeps the value the download sent, does not claim the converter
-// holds it.
-TEST_F(RunHoldShellTest, ARunThatLeavesAValueOtherThanTheConvertersMarksItNotSent) {
-    ASSERT_TRUE(RunIn("p",
-                      "new\nupload\nsave\nset ServicePassword 5190\n"
-                      "node \"Current output A trim\"\npress next\n"
-                      "enter \"Current output A customer trim point 1 (4 mA)\" 4.1\n"
-                      "download\npress cancel\n" +
-                          Show(kTrimPoint1) + "show DataStatus\nnav\n"))
-        << err_.str();
-    const std::string out = out_.str();
-    const size_t shown = out.rfind("customer_calibration_point_1");
-    ASSERT_NE(shown, std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out.substr(shown), std::regex(R"(not yet downloaded +yes)")))
-        << out;
-    EXPECT_NE(LastDataSetStatus(out), "The data set equals the device") << out;
-}
-
 // A change made outside a run at work marks the set at once.
 TEST_F(RunHoldShellTest, AChangeOutsideARunMarksTheSetAtOnce) {
     struct Row {

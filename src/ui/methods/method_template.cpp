@@ -395,10 +395,14 @@ bool MethodTemplate::IDDMethod_SetRunningFlag() {
 }
 
 void MethodTemplate::BeginDataModelRun() {
+    // A run left whose end waits for its exchanges ends now: its notes never pass to this one.
+    if (m_bInDataModelRun && m_bRunLeft) EndDataModelRun();
     if (m_bInDataModelRun) return;
     const auto context = GetDTMContext();
     if (!context) return;
     m_bInDataModelRun = true;
+    m_bRunLeft = false;
+    ++m_DataModelRun;
     datamodel::BeginMethodRun(*context, *m_Notes);
 }
 
@@ -409,9 +413,9 @@ bool MethodTemplate::RunOver() const {
 void MethodTemplate::EndDataModelRunWhenIdle() {
     if (!m_bInDataModelRun || !RunOver()) return;
     std::weak_ptr<widgets::Control> weak = Object();
-    platform::EventLoop::Current().Post([weak] {
+    platform::EventLoop::Current().Post([weak, run = m_DataModelRun] {
         const auto self = std::dynamic_pointer_cast<MethodTemplate>(weak.lock());
-        if (self && self->RunOver()) self->EndDataModelRun();
+        if (self && self->m_DataModelRun == run && self->RunOver()) self->EndDataModelRun();
     });
 }
 
@@ -428,6 +432,7 @@ void MethodTemplate::EndDataModelRun() {
 void MethodTemplate::IDDMethod_ResetRunningFlag() {
     if (!m_bHoldsRunningFlag) return;
     m_bHoldsRunningFlag = false;
+    m_bRunLeft = true;
     if (const auto context = GetDTMContext()) {
         if (const auto element =
                 datamodel::AsDataElement(context->Parameters()->Item(kRunningFlag))) {
@@ -511,6 +516,10 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
         if (Index == sbCancel) {
             LeaveRun(WayOut::Cancel);
         } else {
+            // The run's scope begins with the Next that starts it: what that Next stores
+            // before the running flag is claimed (a row hidden while the run is at work) is
+            // the run's too.
+            if (Index == sbNext && m_MethodState == 0) BeginDataModelRun();
             OnStepButton(Index);
         }
         HostReleasesPage();
@@ -525,6 +534,8 @@ dtm::WorkEnd MethodTemplate::LeaveRun(WayOut way) {
     dtm::WorkEnd end = dtm::WorkEnd::None;
     const framework::StoringFor storing(m_Notes);
     try {
+        // A read on the line is undone first, handing back what it took of the run's notes.
+        if (way != WayOut::Cancel) framework::CutOffOpenReads();
         const int16_t state = m_MethodState;
         if (way == WayOut::Cancel) {
             if (state > 0) OnCancelling();

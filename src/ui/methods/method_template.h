@@ -286,8 +286,9 @@ class MethodTemplate : public FrameControl,
     // The value element of a record: the record name ("name/") followed by the name.
     static std::string RecordValue(const std::string& record);
 
-    // What the run stored itself (from its running flag until it is idle again): its handlers,
-    // its exchanges' answers and its rows store for it; what it gives back comes from here.
+    // What the run stored itself (from the Next that starts it until it is idle again): its
+    // handlers, its exchanges' answers, its rows and the rules following them store for it;
+    // what it gives back comes from here, once (RunNotes::GiveBack).
     datamodel::RunNotes& Notes() const { return *m_Notes; }
 
     // --- Ways out
@@ -338,9 +339,10 @@ class MethodTemplate : public FrameControl,
     // under way and the repeated requests are answered; the step's labels follow.
     void UpdateRowLock();
     // The data model weighs the kept values a run stored itself at its end: the run (its
-    // notes) begins with the running flag and ends once the method is idle again, looked at
-    // after the handling that brought it there (a Cancel's restore may start right after the
-    // state change), or when the method goes.
+    // notes) begins with the Next that starts it (or the running flag) and ends once the
+    // method is idle again, looked at after the handling that brought it there (a Cancel's
+    // restore may start right after the state change), when the next run begins, or when the
+    // method goes.
     void BeginDataModelRun();
     bool RunOver() const;
     void EndDataModelRunWhenIdle();
@@ -363,6 +365,8 @@ class MethodTemplate : public FrameControl,
     int16_t m_MethodState = 0;
     bool m_bHoldsRunningFlag = false;
     bool m_bInDataModelRun = false;  // BeginDataModelRun without its end yet
+    bool m_bRunLeft = false;         // the run is left; its end waits until it is idle
+    uint64_t m_DataModelRun = 0;     // counts the runs begun
     std::shared_ptr<datamodel::RunNotes> m_Notes =
         std::make_shared<datamodel::RunNotes>(datamodel::RunNotes::Kind::MethodRun);
     bool m_bDataSetLockAsked = false;

@@ -209,6 +209,8 @@ void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
     request->SetStoreNotes(nullptr);
     if (!bWrite) {
         m_BeforeRead.Take(RequireContext()->Parameters(), request->RequestedElements());
+        // The program's end or a release cuts the read off before an open run gives back.
+        m_BeforeRead.Notes()->SetCutOff([this] { CutOffRead(); });
         request->SetStoreNotes(m_BeforeRead.Notes());
     }
 }

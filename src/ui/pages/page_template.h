@@ -28,8 +28,8 @@
 // converter may have taken part of a write, and every answer still to come is recorded; a read
 // would leave part of its records read. The transfer ends whatever its outcome (a failed or
 // lost answer included); a page terminated without release drops a write, and a read cut off
-// so, or one that fails, puts back every value it stored (datamodel::ReadCheckpoint, noted from
-// its start).
+// so (or by the program's end before an open method gives back), or one that fails, undoes
+// every store it made (datamodel::ReadCheckpoint: its notes).
 //
 // Every parameter-change notice and every refresh of all rows (also the one of the set-up)
 // runs the page's UpdateSelectorLabels first, whatever element changed, then the parameter

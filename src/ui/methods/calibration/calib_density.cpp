@@ -205,14 +205,6 @@ void Calib_Density::CopyPoints(PointCopy from, PointCopy to) {
 }
 
 void Calib_Density::SetCalibValuesValidity(int16_t Mode) {
-    if (!m_SavedValidity) {
-        std::array<bool, 8> saved{};
-        for (size_t i = 0; i < kPoints.size(); ++i) {
-            saved[i] =
-                datamodel::AsDataElement(Element(RecordValue(kPoints[i].ReadBack)))->Validity();
-        }
-        m_SavedValidity = saved;
-    }
     if (const auto label = Find("lbl_insert_calib_values")) label->SetVisible(Mode == 3);
     for (const PointValue& point : kPoints) {
         SetElementValidity(RecordValue(point.ReadBack), Mode != 3);
@@ -221,14 +213,13 @@ void Calib_Density::SetCalibValuesValidity(int16_t Mode) {
 }
 
 void Calib_Density::RestoreReadBackValidity() {
-    if (!m_SavedValidity) return;
-    const std::array<bool, 8> saved = *m_SavedValidity;
-    m_SavedValidity.reset();
     const auto context = GetDTMContext();
     if (!context) return;
-    for (size_t i = 0; i < kPoints.size(); ++i) {
-        const std::string name = RecordValue(kPoints[i].ReadBack);
-        if (context->Parameters()->Exists(name)) SetElementValidity(name, saved[i]);
+    for (const PointValue& point : kPoints) {
+        const std::string name = RecordValue(point.ReadBack);
+        if (!context->Parameters()->Exists(name)) continue;
+        const auto noted = Notes().NotedPersistedFlags(*datamodel::AsDataElement(Element(name)));
+        if (noted) SetElementValidity(name, (*noted & datamodel::sfValidity) != 0);
     }
 }
 

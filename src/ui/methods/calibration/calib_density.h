@@ -24,9 +24,7 @@
 // only the read-back read tells them. The validity of the data set's point rows, which step 2
 // switches, is put back when the method returns to step 1 and when it is released.
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,12 +94,12 @@ class Calib_Density final : public DelayedFunctionMethod {
     void CopyPoints(PointCopy from, PointCopy to);
     void SetCalibValuesValidity(int16_t Mode);
     void SetElementValidity(const std::string& name, bool Validity);
-    // The data set's point rows get back the validity they had before the run began.
+    // The data set's point rows get back the validity they had before the run began (its
+    // notes).
     void RestoreReadBackValidity();
     int32_t ValueOf(const char* name) const;
 
     bool m_bCancelled = false;
-    std::optional<std::array<bool, 8>> m_SavedValidity;
 };
 
 }  // namespace ui::methods

@@ -272,12 +272,11 @@ void Calib_Zero::CopyValue(const std::string& from, const std::string& to) {
 }
 
 void Calib_Zero::RestoreDataSetValidity() {
-    if (!m_SavedValidity) return;
-    const bool validity = *m_SavedValidity;
-    m_SavedValidity.reset();
     const auto context = GetDTMContext();
     if (!context || !context->Parameters()->Exists(kDataSetOffset)) return;
-    SetElementValidity(kDataSetOffset, validity);
+    const auto noted =
+        Notes().NotedPersistedFlags(*datamodel::AsDataElement(Element(kDataSetOffset)));
+    if (noted) SetElementValidity(kDataSetOffset, (*noted & datamodel::sfValidity) != 0);
 }
 
 // --- States and step buttons ---------------------------------------------------------------------
@@ -338,8 +337,6 @@ void Calib_Zero::BeginRun(int32_t mode) {
             return;
         }
     }
-    RestoreDataSetValidity();
-    m_SavedValidity = datamodel::AsDataElement(Element(kDataSetOffset))->Validity();
     SetElementValidity(kWorkingOffset, false);
     SetElementValidity(kDataSetOffset, false);
     switch (mode) {

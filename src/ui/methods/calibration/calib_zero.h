@@ -23,7 +23,6 @@
 // when it is released.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "ui/methods/delayed_function_method.h"
@@ -69,14 +68,13 @@ class Calib_Zero final : public DelayedFunctionMethod {
     void SetElementValidity(const std::string& name, bool Validity);
     // Copies one element's value into another and announces it.
     void CopyValue(const std::string& from, const std::string& to);
-    // The data set's offset gets back the validity it had before the run began.
+    // The data set's offset gets back the validity it had before the run began (its notes).
     void RestoreDataSetValidity();
 
     bool m_bCancelled = false;
     bool m_bWriting = false;
     // The offset the function of this run measured, in its own digits; "" before it ended.
     std::string m_MeasuredOffset;
-    std::optional<bool> m_SavedValidity;
 };
 
 }  // namespace ui::methods

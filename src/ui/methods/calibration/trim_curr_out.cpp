@@ -4,6 +4,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_form.h"
@@ -170,6 +171,8 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
                     ResumeTestCurrent();
                 }
             } else if (state == 3) {
+                // The test current is the method's working value: it weighs nothing.
+                RestoreTestCurrent();
                 IDDMethod_ChangeState(0);
             }
             break;
@@ -235,11 +238,16 @@ void TrimCurrOut::ResetTrimPoints() {
 }
 
 void TrimCurrOut::RestoreDataSetValues() {
-    // As the run found them (value, unit, flags and state), unless stored from outside since.
-    const datamodel::DataElementRef points[] = {
-        datamodel::AsDataElement(Element(RecordValue(m_Output.TrimPoint1))),
-        datamodel::AsDataElement(Element(RecordValue(m_Output.TrimPoint2)))};
-    Notes().GiveBack(*RequireContext(), true, points);
+    if (Notes().GivenBack()) return;
+    Notes().GiveBack(*RequireContext(), true);
+    for (int i = 0; i < 2; ++i) {
+        const auto element = datamodel::AsDataElement(
+            Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+        const std::optional<bool> noted = Notes().NotedUnsentChange(*element);
+        m_PointsGivenBack[i] = {{element->TransientValue, element->nUnit},
+                                noted.value_or(element->UnsentChange()),
+                                noted.has_value() || element->UnsentChange()};
+    }
 }
 
 void TrimCurrOut::CancelSequence() {
@@ -247,7 +255,10 @@ void TrimCurrOut::CancelSequence() {
     NewRun();
     m_bCancelled = true;
     StopTestCurrent();
+    // The test current is the run's own; the run's stores go back first, and what the
+    // restore stores after is final.
     RestoreTestCurrent();
+    RestoreDataSetValues();
     IDDMethod_ChangeState(0);
     if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(false);
     SetPointer(kHourglass);
@@ -257,21 +268,37 @@ void TrimCurrOut::CancelSequence() {
 }
 
 void TrimCurrOut::RestoreTrimPoints() {
-    framework::Parameters& p = *RequireContext()->Parameters();
-    const char* points[] = {m_Output.TrimPoint1, m_Output.TrimPoint2};
-    for (int i = 0; i < 2; ++i) {
-        const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
-        // The converter's points before the start go out; the data set's values follow once
-        // the write has completed. Both go back as the currents they were, whatever unit
-        // "Current_Unit" selected since.
-        element->StoreValue(RequireContext().get(), InPointUnit(i, ConverterPoint(i)));
-        p.DataChanged(element, "");
-    }
+    const auto context = RequireContext();
+    datamodel::StoreFinal(*context, [&] {
+        for (int i = 0; i < 2; ++i) {
+            const auto element = datamodel::AsDataElement(
+                Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+            // Both go back as the currents they were, whatever unit "Current_Unit" selected
+            // since.
+            element->StoreValue(context.get(), InPointUnit(i, ConverterPoint(i)));
+            context->Parameters()->DataChanged(element, "");
+        }
+    });
     if (!WriteTrimPoints()) {
-        RestoreDataSetValues();
+        SettleRestoredPoints(false);
         ShowNotRestored();
         GiveControlBack();
     }
+}
+
+void TrimCurrOut::SettleRestoredPoints(bool restored) {
+    const auto context = RequireContext();
+    datamodel::StoreFinal(*context, [&] {
+        for (int i = 0; i < 2; ++i) {
+            const GivenBackPoint& point = m_PointsGivenBack[i];
+            if (restored && !point.Kept) continue;
+            const auto element = datamodel::AsDataElement(
+                Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+            element->StoreValue(context.get(), InPointUnit(i, point.Value));
+            element->SetUnsentChange(point.Unsent);
+            context->Parameters()->DataChanged(element, "");
+        }
+    });
 }
 
 void TrimCurrOut::GiveUpStart() {
@@ -311,6 +338,7 @@ void TrimCurrOut::OnOwedDropped() {
     // the data set's points get their values of before the start.
     if (Request(TrimPointsRequest).IsRunning() || !m_bCancelled) {
         RestoreDataSetValues();
+        if (m_bCancelled) SettleRestoredPoints(false);
         NoteLeftOnDevice(NotRestoredText());
         return;
     }
@@ -461,9 +489,10 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
             return;
         case TrimPointsRequest:
             if (!current) return;
-            // The restore has gone out (or failed): the data set's points show their values of
-            // before the start again, their device values what the converter answered.
-            if (m_bCancelled) RestoreDataSetValues();
+            // The restore has gone out: the data set's points hold what the converter holds
+            // (a point given from outside keeps its value); one that failed leaves them as
+            // the give-back did, their device values what the converter answered.
+            if (m_bCancelled) SettleRestoredPoints(!failed);
             if (failed) {
                 TrimPointsFailed();
                 return;

@@ -75,11 +75,19 @@ class TrimCurrOut : public PrintedMethod {
     void StartTrim();
     // After the read of the converter's points: saves them, resets and writes the points.
     void ResetTrimPoints();
-    // The data set's points get back the values they had before the start.
+    // The run gives back what it stored (once): the data set's points get back the values
+    // they had before the start, unless stored from outside since; what the points hold then
+    // is kept (PointsGivenBack).
     void RestoreDataSetValues();
     void CancelSequence();
-    // The points get the values saved at the start back and are written.
+    // The converter's points of before the start go out; the data set's points hold them,
+    // stored as final.
     void RestoreTrimPoints();
+    // The restore has ended: a point a transfer stored during the run holds what the converter
+    // holds, the others what the give-back left (a value given from outside marked not yet
+    // sent); with no restore on the converter (`restored` false) every point holds again what
+    // the give-back left.
+    void SettleRestoredPoints(bool restored);
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
     void StopTestCurrent() { StopExchange(TestCurrentRequest); }
@@ -128,6 +136,16 @@ class TrimCurrOut : public PrintedMethod {
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
+    // Per trim point, what it held once the run gave back, and whether it keeps that after
+    // the restore: the run's own (its note given back) or a value given from outside the run
+    // (not noted by it, not yet sent); a point a transfer stored meanwhile takes the
+    // converter's.
+    struct GivenBackPoint {
+        SavedPoint Value;
+        bool Unsent = false;
+        bool Kept = false;
+    };
+    GivenBackPoint m_PointsGivenBack[2];
     // The test current's value and device value at the start (Saved: not yet given back).
     struct SavedTestCurrent {
         SavedPoint Value;

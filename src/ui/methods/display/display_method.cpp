@@ -103,6 +103,9 @@ void Display_Method::InitControls() {
         throw;
     }
     m_bSettingUp = false;
+    // The read stores as a page's read does: what it gives the index is final, not the run's
+    // to give back; Cancel gives back only a choice made in the row.
+    Request(ReadRequest).SetStoreNotes(nullptr);
 }
 
 void Display_Method::AddTemporaryParameters() {
@@ -153,12 +156,7 @@ void Display_Method::OnStepButton(int16_t Index) {
 void Display_Method::Cancel() {
     // A write still under way completes into a stale run.
     NewRun();
-    const auto index = datamodel::AsDataElement(Element(kIndex));
-    if (!m_IndexRead.IsEmpty() && !platform::VariantsEqual(index->TransientValue, m_IndexRead)) {
-        index->StoreValue(RequireContext().get(), m_IndexRead);
-        RequireContext()->Parameters()->DataChanged(Element(kIndex), "");
-    }
-    m_IndexRead = platform::Variant();
+    Notes().GiveBack(*RequireContext(), true);
     IDDMethod_ChangeState(0);
     RemoveTemporaryParameters();
     SetPointer(kDefaultPointer);
@@ -206,7 +204,6 @@ void Display_Method::OnExchangeFinished(int index, const platform::Variant& Extr
             GiveStateButtonsBack();
             return;
         }
-        m_IndexRead = datamodel::AsDataElement(Element(kIndex))->TransientValue;
         IDDMethod_ChangeState(1);
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
         SetPointer(kDefaultPointer);

@@ -46,9 +46,6 @@ class Display_Method final : public PrintedMethod {
     std::string LanguageUnansweredText() const;
 
     bool m_bSettingUp = false;
-    // The language index as the read gave it: a choice made on step 2 and not written goes
-    // back to it at Cancel (and so at every way out that ends as Cancel does).
-    platform::Variant m_IndexRead;
 };
 
 }  // namespace ui::methods

@@ -7,7 +7,6 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
-#include "datamodel/final_stores.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/text_services.h"
 #include "datamodel/transfer_gathering.h"
@@ -452,13 +451,10 @@ void device_detect::MapWhatTheCodeCannotHold() {
         }
         matched.insert(matched.end(), targets.begin(), targets.end());
         if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
-        {
-            const datamodel::FinalStores final(*context.Parameters());
-            mapping.Map(context, code);
-        }
+        datamodel::StoreFinal(context, [&] { mapping.Map(context, code); });
         stored.insert(stored.end(), targets.begin(), targets.end());
     }
-    datamodel::WeighFinalStores(context, stored, matched);
+    datamodel::MatchDeviceAfterFinalStores(context, stored, matched);
 }
 
 void device_detect::ShowQuestion(int Question) {

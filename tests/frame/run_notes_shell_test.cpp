@@ -1,0 +1,184 @@
+// Where a run's notes begin and end, in the terminal session: a wizard's own read is final and
+// its Cancel gives back only what was chosen in its rows; a calibration's hidden rows come
+// back whether or not a save came between; a way out gives back once and first, and what it
+// stores after to match the converter is final; a page read that fails or is cut off undoes
+// all it stored, the rules' stores following it included, and hands an open run its notes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+#include "platform/variant.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char* kSaved = "The data set is saved";
+constexpr const char* kLanguage = "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
+constexpr const char* kZeroOffset =
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+constexpr const char* kDensityPoint1 =
+    "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
+constexpr const char* kTrimPoint1 =
+    "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
+constexpr const char* kTrimPoint2 =
+    "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+constexpr const char* kPulseUnitCopy =
+    "s42431_32_puls_d_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
+constexpr const char* kTubeAmplitude = "p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude";
+constexpr const char* kTrim = "set ServicePassword 5190\nnav\nnode \"Current output A trim\"\n";
+constexpr int kAlways = 100000;
+
+using Converter = device::SimulatedDevice;
+
+// The N-th answers to command 128 from now on carry a communication error and no data.
+std::function<void(Converter&)> LoseReadAnswers(std::vector<int> which) {
+    return [which](Converter& d) {
+        d.RewriteAnswers(
+            device::Target::Command(128),
+            [which, n = std::make_shared<int>(0)](Converter::Answer& a) {
+                if (std::find(which.begin(), which.end(), ++*n) == which.end()) return;
+                a.Code = 136;
+                a.Data.clear();
+            },
+            kAlways);
+    };
+}
+
+class RunNotesShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    struct Step {
+        std::function<void(Converter&)> Fault;  // applied to the converter before the script
+        std::string Script;
+    };
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        std::vector<Step> Steps;  // in one session
+        std::string Later;        // a later session in the same project ("" none)
+        const char* Path;         // shown at the end
+        const char* Value;        // a pattern the last `show` gives
+        const char* Absent = "";  // a pattern the last `show` must not give
+        const char* Status = "";  // the status bar's data-set part before the show ("" unchecked)
+    };
+
+    void Check(const Row& row, const std::string& project) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = row.OrderCode;
+        Start(project);
+        session_->EnsureConverter();
+        std::string out;
+        for (size_t i = 0; i < row.Steps.size(); ++i) {
+            const Step& step = row.Steps[i];
+            if (step.Fault) step.Fault(session_->Converter()->Device);
+            const bool last = i + 1 == row.Steps.size() && row.Later.empty();
+            // A read that fails fails its line; the session goes on.
+            Script(step.Script + (last ? Show(row.Path) : ""));
+            out += out_.str();
+        }
+        if (!row.Later.empty()) {
+            ASSERT_TRUE(RunIn(project, row.Later + Show(row.Path))) << err_.str();
+            out = out_.str();
+        }
+        const size_t show = out.rfind("\n> show");
+        ASSERT_NE(show, std::string::npos) << out;
+        const std::string shown = out.substr(show);
+        EXPECT_TRUE(std::regex_search(shown, std::regex(row.Value))) << shown;
+        if (*row.Absent) {
+            EXPECT_FALSE(std::regex_search(shown, std::regex(row.Absent))) << shown;
+        }
+        if (*row.Status) {
+            EXPECT_EQ(LastDataSetStatus(out.substr(0, show)), row.Status) << out;
+        }
+    }
+    void CheckAll(const std::vector<Row>& rows) {
+        int index = 0;
+        for (const Row& row : rows) Check(row, "p" + std::to_string(index++));
+    }
+    static std::string Show(const std::string& path) { return "show " + path + "\n"; }
+};
+
+// The display language wizard gives back only a choice made in its row, and the calibrations'
+// rows they hide while at work come back after any way out, saved in between or not.
+TEST_F(RunNotesShellTest, NoMethodGivesBackACopyOfItsOwn) {
+    const std::string language = "new\nupload\nsave\nnav\nnode \"Display language\"\npress next\n"
+                                 "set " +
+                                 std::string(kLanguage) + " German\n";
+    CheckAll({
+        {"a language set from outside, a download, Cancel", "",
+         {{nullptr, language + "download\npress cancel\n"}}, "", kLanguage, R"(\n  value +German)"},
+        {"a language set from outside, a save, the program's end", "",
+         {{nullptr, language + "save\n"}}, "open\n", kLanguage, R"(\n  value +Display language 1)"},
+        {"a save during the zero point, then Cancel", "",
+         {{nullptr, "new\nupload\nsave\n"},
+          {nullptr, "method Calib_Zero\npress next\nsave\npress cancel\nnav\n"}},
+         "open\n", kZeroOffset, R"(\n  value )", "not used"},
+        {"a save during the density calibration, then Cancel", "",
+         {{nullptr, "new\nupload\nsave\nset ServicePassword 5190\nmethod Calib_Density\n"
+                    "enter \"Density calibration\" 3\npress next\nsave\npress cancel\nnav\n"}},
+         "open\n", kDensityPoint1, R"(\n  value )", "not used"},
+    });
+}
+
+// After the trim's way out a point holds what the converter holds once the restore has gone
+// out, not marked to send, whatever transfer came between; a trim that leaves the points as
+// they were leaves a saved set saved.
+TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
+    const std::string points = "new\nset " + std::string(kTrimPoint1) + " 4.2\nset " +
+                               kTrimPoint2 + " 20.1\ndownload\nsave\n" + kTrim + "press next\n";
+    CheckAll({
+        {"an upload, then Cancel", "",
+         {{nullptr, points + "upload\npress cancel\nwait 10s\n"}}, "", kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
+        {"a download, then Cancel", "",
+         {{nullptr, points + "download\npress cancel\nwait 10s\n"}}, "", kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
+        {"the run's own point sent by a download, then Cancel", "",
+         {{nullptr, "new\nupload\nsave\n" + std::string(kTrim) +
+                        "press next\nenter \"Current output A customer trim point 1 (4 mA)\" "
+                        "4.1\ndownload\npress cancel\nwait 10s\n"}},
+         "", kTrimPoint1, R"(\n  value +4 mA[^]*not yet downloaded +no)"},
+        {"a trim that leaves the points as they were", "",
+         {{nullptr, "new\nupload\nsave\n" + std::string(kTrim) +
+                        "press next\npress next\npress next\npress next\nnav\n"}},
+         "", kTrimPoint1, R"(\n  value +4 mA)", "", kSaved},
+    });
+}
+
+// A page read that fails undoes all it stored: what the rules derived follows the values put
+// back, an open method's Cancel gives back its own, the converter's answers stay known.
+TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
+    CheckAll({
+        {"the trim's point, the read failed in between", "",
+         {{nullptr, "new\nupload\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\n"
+                    "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n"
+                    "nav\nnode \"Current output A\"\n"},
+          {[](Converter& d) { d.SetResponseCode(device::Target::Object(23558, 33), 16); },
+           "read\n"},
+          {[](Converter& d) { d.ClearResponseCode(device::Target::Object(23558, 33)); },
+           "method Trim_Curr_Out_A\npress cancel\nwait 10s\nclose-method\n"}},
+         "", kTrimPoint1, R"(\n  value +4 mA)"},
+        {"the pulse unit's copies", "QH520114CC",
+         {{nullptr, "new\nupload\nset p42192_32_einheit_volumen_pro_puls/"
+                    "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output A\"\n"},
+          {LoseReadAnswers({7, 8, 9, 10}), "read\nnav\n"}},
+         "", kPulseUnitCopy, R"(\n  value +m[lL]\n)", "", kSaved},
+        {"an answered device value", "",
+         {{nullptr, "new\nupload\n"},
+          {[](Converter& d) {
+               ASSERT_TRUE(d.SetValue({1875, 29}, 5, platform::Variant(70.0f)));
+           },
+           "node Configuration\n"},
+          {LoseReadAnswers({4, 5, 6, 7, 8, 9, 10, 11}), "read\n"}},
+         "", kTubeAmplitude, R"(\n  device value +70)"},
+    });
+}
+
+}  // namespace
