@@ -182,7 +182,7 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
            CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
-           !HoldsNoDeviceText(context);
+           !HoldsNoDeviceText(context) && !UsesNoMember(context);
 }
 
 bool clsDataElement::AnyOtherMemberOfRecord(
@@ -209,6 +209,21 @@ bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
         const platform::Variant& value = member.TransientValue;
         return value.IsEmpty() || (value.IsString() && value.StringRef().empty());
     });
+}
+
+// A record the configuration does not use carries no change of the user (no row of it is
+// shown), only values its twin or a rule left there, which may not even fit its own ranges: it
+// is no more written than an element whose Validity is False, and what its members hold
+// refuses no write.
+bool clsDataElement::UsesNoMember(framework::DTMContext& context) const {
+    if (HARTParamWriteCommand < 0) return false;
+    bool written = false;
+    const bool used = AnyOtherMemberOfRecord(context, [&written](const clsDataElement& member) {
+        if (member.IsRecordHeader() || member.WriteRequestPosition < 0) return false;
+        written = true;
+        return member.Validity();
+    });
+    return written && !used;
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {
