@@ -126,6 +126,9 @@ void RunNotes::Put(const Held& held) const {
                                 !platform::StrictEquals(held.Transient, e.DeviceValue);
         e.SetUnsentChange(held.UnsentChange || leftUnsent);
         if (leftUnsent) m_GaveBackUnsent = true;
+        // A value whose device value was unknown goes back with it unknown: whatever the run
+        // learnt of the converter was about the value it gives back.
+        if (held.Device.IsEmpty()) e.DeviceValue = held.Device;
         return;
     }
     e.SetUnsentChange(held.UnsentChange);
