@@ -199,15 +199,14 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
                       bool bDownload, bool shownOnly,
                       const std::optional<Variant>& carried = std::nullopt) {
     const bool shownAlone = shownOnly && element.KeepsReadValue();
-    const bool keepsOwn =
-        carried &&
-        !platform::VariantsEqual(element.TransientValue, OwnForm(&context, element, *carried));
+    const bool keepsOwn = carried && !platform::VariantsEqual(element.TransientValue,
+                                                              OwnForm(&context, element, *carried));
     // A value the user is editing on line stays, except during an upload and on a write answer.
     const auto& processes = context.OnlineProcessManager();
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
-    const bool takesValue = !shownAlone && !keepsOwn &&
-                            ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading ||
-                             bDownload);
+    const bool takesValue =
+        !shownAlone && !keepsOwn &&
+        ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload);
     // The device value is part of the store that follows: a run notes the element before it.
     if (takesValue) framework::TellStoreNotes(element);
     // The device's value in the element's own form: a number that is the element's own on the
