@@ -126,9 +126,10 @@ void RunNotes::Put(const Held& held) const {
                                 !platform::StrictEquals(held.Transient, e.DeviceValue);
         e.SetUnsentChange(held.UnsentChange || leftUnsent);
         if (leftUnsent) m_GaveBackUnsent = true;
-        // A value whose device value was unknown goes back with it unknown: whatever the run
-        // learnt of the converter was about the value it gives back.
-        if (held.Device.IsEmpty()) e.DeviceValue = held.Device;
+        // A value given back to the state "holds no valid value" goes back whole: the read that
+        // ended the state brought the device value with it, which is unknown again where it
+        // was. What a run wrote to the converter of a valid value stays known.
+        if (held.NoValid && held.Device.IsEmpty()) e.DeviceValue = held.Device;
         return;
     }
     e.SetUnsentChange(held.UnsentChange);
