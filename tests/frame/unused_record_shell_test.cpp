@@ -1,8 +1,8 @@
 // A record none of whose members the configuration uses (the HART twin of current output C
-// while the output runs without HART) carries no change of the user: no write takes it, and
-// what its members hold refuses nothing, so what the shown row accepts is written and
-// downloaded. A record the configuration uses is weighed as before, and the twin keeps its
-// own range.
+// while the output runs without HART) carries no change of the user: what its members hold
+// refuses nothing (no write takes it while one of them holds no valid value), so what the
+// shown row accepts is written and downloaded. A record the configuration uses is weighed as
+// before, and the twin keeps its own range.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -111,7 +111,7 @@ class InputPagesTest : public PageTest {
         return {bytes[0] << 8 | bytes[1], bytes[2]};
     }
     // The records the rows of a page name, command rows left out, each once in form order.
-    std::vector<ObjectKey> TransferableRecords(const ui::pages::PageTemplate& page, bool write) {
+    std::vector<ObjectKey> TransferableRecords(const ui::pages::PageTemplate& page) {
         std::vector<ObjectKey> keys;
         for (const auto& control : page.Controls()) {
             const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
@@ -119,7 +119,6 @@ class InputPagesTest : public PageTest {
             const std::string tag = row->ParameterTag();
             const std::string record = tag.ends_with("/") ? tag : tag.substr(0, tag.rfind('/') + 1);
             if (!Params().Find(record + "header")) continue;  // no device record
-            if (write && !WriteTakes(record)) continue;       // no member in use
             const ObjectKey key = RecordKey(tag);
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
         }
@@ -519,8 +518,7 @@ TEST_F(InputPagesTest, CounterCommandsResetSetStopAndStartTheConvertersCounter) 
 
 // --- Transfers --------------------------------------------------------------------------------
 
-// A page read or write gathers exactly the records of its rows; command rows take no part, and
-// a write leaves out a record none of whose members the configuration uses.
+// A page read or write gathers exactly the records of its rows; command rows take no part.
 TEST_F(InputPagesTest, PageTransfersGatherTheRecordsOfTheirRowsWithoutCommands) {
     StartDevice();
     ASSERT_TRUE(Connect());
@@ -529,12 +527,11 @@ TEST_F(InputPagesTest, PageTransfersGatherTheRecordsOfTheirRowsWithoutCommands) 
         SCOPED_TRACE(name);
         const auto page = OpenPage(name, std::string("transfer-") + name);
         ASSERT_NE(page, nullptr);
-        for (const bool write : {true, false}) {
-            std::vector<ObjectKey> expected = TransferableRecords(*page, write);
-            std::sort(expected.begin(), expected.end());
-            ASSERT_FALSE(expected.empty());
-            EXPECT_EQ(TransferPage(*page, write), expected);
-        }
+        std::vector<ObjectKey> expected = TransferableRecords(*page);
+        std::sort(expected.begin(), expected.end());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(TransferPage(*page, true), expected);
+        EXPECT_EQ(TransferPage(*page, false), expected);
     }
 }
 

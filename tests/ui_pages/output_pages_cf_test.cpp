@@ -801,9 +801,7 @@ int ObjectOf(const std::string& tag) {
 }
 
 // A write sends the record of every row of the page, and nothing else; the record of a row that
-// its validity hides goes with the record's other members (its unit), as the gathering does,
-// unless the configuration uses none of them (the twin of the other HART variant, the BU
-// threshold of an output whose BU control is off).
+// its validity hides goes with the record's other members (its unit), as the gathering does.
 TEST_F(OutputPageTransferTest, WriteSendsThePagesRecords) {
     for (const PageCase& c : Pages()) {
         SCOPED_TRACE(c.Name);
@@ -811,12 +809,7 @@ TEST_F(OutputPageTransferTest, WriteSendsThePagesRecords) {
         const auto page = Open(c);
         ASSERT_NE(page, nullptr);
         std::set<int> records;
-        for (const ExpectedRow& row : c.Rows) {
-            const std::string tag = row.Tag;
-            if (WriteTakes(tag.substr(0, tag.find('/') + 1))) {
-                records.insert(ObjectOf(row.Tag));
-            }
-        }
+        for (const ExpectedRow& row : c.Rows) records.insert(ObjectOf(row.Tag));
         device->ClearRequests();
         ASSERT_TRUE(Write(*page));
         EXPECT_EQ(WrittenObjects(), records);

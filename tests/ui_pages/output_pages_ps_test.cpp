@@ -272,14 +272,10 @@ class OutputPagesPsTest : public PageTest {
         }
         return records;
     }
-    // The records of all rows of a page, shown or not, that a write takes: one of their
-    // members is in use.
-    std::set<int> WrittenPageRecords(const ui::pages::PageTemplate& page) {
+    // The records of all rows of a page, shown or not.
+    static std::set<int> PageRecords(const ui::pages::PageTemplate& page) {
         std::set<int> records;
-        for (const auto& [index, tag] : FormRows(page)) {
-            const std::string path = tag;
-            if (WriteTakes(path.substr(0, path.find('/') + 1))) records.insert(RecordNumber(tag));
-        }
+        for (const auto& [index, tag] : FormRows(page)) records.insert(RecordNumber(tag));
         return records;
     }
     bool Write(ui::pages::PageTemplate& page) {
@@ -683,12 +679,10 @@ TEST_F(OutputPagesPsTest, PageWriteSendsEachRecordOfThePageOnce) {
         ASSERT_NE(page, nullptr);
         device->ClearRequests();
         ASSERT_TRUE(Write(*page));
-        // Each record once, hidden rows included: a record stays valid when the rules make a
-        // member invalid, and the record is what goes to the converter; a record none of whose
-        // members is in use stays out.
-        const std::set<int> records = WrittenPageRecords(*page);
-        EXPECT_EQ(WrittenRecords(), records);
-        EXPECT_EQ(device->Requests().size(), records.size());
+        // Each record once, hidden rows included: a record stays valid when the rules make its
+        // member invalid, and the record is what goes to the converter.
+        EXPECT_EQ(WrittenRecords(), PageRecords(*page));
+        EXPECT_EQ(device->Requests().size(), PageRecords(*page).size());
         ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());
     }
 }

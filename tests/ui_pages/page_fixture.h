@@ -75,19 +75,6 @@ class PageTest : public dtm_main_test::DtmMainTest {
         return false;
     }
 
-    // A write takes the record (its name ends in "/"): one of the members it carries is one
-    // the configuration uses.
-    bool WriteTakes(const std::string& record) {
-        for (const auto& item : Params().GetParameterCollection(record)) {
-            const auto member = datamodel::AsDataElement(item);
-            if (member && member->Name != record && !member->IsRecordHeader() &&
-                member->WriteRequestPosition >= 0 && member->Validity()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // Sends the trace into a folder of its own, with the installation's settings.
     void TraceOn() {
         std::ifstream in(platform::ComponentPath("\\Resources\\DTM.ini"), std::ios::binary);
