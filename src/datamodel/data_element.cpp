@@ -187,7 +187,7 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
            CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
-           !HoldsNoDeviceText(context);
+           !HoldsNoDeviceText(context) && !UnusedWithoutValidValue(context);
 }
 
 bool clsDataElement::AnyOtherMemberOfRecord(
@@ -214,6 +214,24 @@ bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
         const platform::Variant& value = member.TransientValue;
         return value.IsEmpty() || (value.IsString() && value.StringRef().empty());
     });
+}
+
+// A record the configuration does not use carries no change of the user (no row of it is
+// shown), only values its twin or a rule left there, which may not even fit its own ranges.
+// Written with the rest, it keeps the converter's copy in step with its twin; where one of its
+// members holds no valid value it is left out, as the gathering leaves out a record with an
+// input error, and refuses nothing.
+bool clsDataElement::UnusedWithoutValidValue(framework::DTMContext& context) const {
+    if (HARTParamWriteCommand < 0) return false;
+    bool written = false;
+    bool heldWithoutValue = false;
+    const bool used = AnyOtherMemberOfRecord(context, [&](const clsDataElement& member) {
+        if (member.IsRecordHeader() || member.WriteRequestPosition < 0) return false;
+        written = true;
+        heldWithoutValue = heldWithoutValue || member.HoldsNoValidValue();
+        return member.Validity();
+    });
+    return written && !used && heldWithoutValue;
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {

@@ -331,6 +331,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) override;
     // A record with a read-only text member that holds no text.
     bool HoldsNoDeviceText(framework::DTMContext& context) const;
+    // A record none of whose written members the configuration uses (each one's Validity is
+    // False: the variant or twin the settings do not choose), one of which holds no valid
+    // value: no write takes it.
+    bool UnusedWithoutValidValue(framework::DTMContext& context) const;
     // --- The project's hold on the value (data_element_validity.cpp) -----------------------
     // The project holds no valid value here: the load refused the stored value (the initial
     // value stands in for it), the value is marked with an input error or needed (&H8), or it

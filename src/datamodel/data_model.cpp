@@ -387,8 +387,10 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
     // Only a changed value marks the set, in the data status and in the container's own mark
-    // by which the release asks the frame for the save.
-    if (valueChanged && kept && tracked && !weighedLater) {
+    // by which the release asks the frame for the save. A value given where the project held
+    // none marks it untracked too (a record's copy of a refused entry that takes its source's
+    // value at the load), so the save writes what the file did not hold.
+    if (valueChanged && kept && (tracked || endedNoValidValue) && !weighedLater) {
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }

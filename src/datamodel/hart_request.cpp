@@ -11,6 +11,7 @@
 #include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "dtm/dtm_state.h"
+#include "dtm/reading_pages_hook.h"
 #include "dtm/trace.h"
 #include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
@@ -416,15 +417,25 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
+// The reads that give a value only the converter gives: the upload, and the read of each page
+// that reads it, named by its node's caption.
+std::string ReadsGiving(DTMContext& context, const std::string& path) {
+    std::string reads = "upload";
+    for (const std::string& caption : dtm::ReadingPages(context, path)) {
+        reads += ", or node \"" + caption + "\", read";
+    }
+    return reads;
+}
+
 // The line of a refused request: what frees each value it names. A value the user gives with
 // `set` or in its row is named by the path `set` takes; a coupled copy by the value it copies,
 // whose row the page shows; a value read from the converter and never written by a page by
 // the reads that give it. Each path is followed by its label in quotes, so a value whose row
 // the page does not show is known by the name it has elsewhere.
-std::string RefusalLine(const DTMContext& context, const std::string& request,
+std::string RefusalLine(DTMContext& context, const std::string& request,
                         const std::vector<std::string>& paths) {
     std::vector<std::string> toSet;
-    std::vector<std::string> toRead;
+    std::vector<std::string> toRead;  // each with the reads that give it
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     for (const std::string& path : paths) {
         std::string named = path;
@@ -440,6 +451,9 @@ std::string RefusalLine(const DTMContext& context, const std::string& request,
                 if (const std::string label = value->Label(); !label.empty()) {
                     named += " (\"" + label + "\")";
                 }
+                if (readOnly) {
+                    named += " from the converter (" + ReadsGiving(context, value->Name) + ")";
+                }
             }
         }
         std::vector<std::string>& list = readOnly ? toRead : toSet;
@@ -451,8 +465,7 @@ std::string RefusalLine(const DTMContext& context, const std::string& request,
     if (!toSet.empty()) text += "set " + platform::Join(toSet, ", ");
     if (!toRead.empty()) {
         if (!toSet.empty()) text += "; ";
-        text += "read " + platform::Join(toRead, ", ") +
-                " from the converter (upload, or read its page)";
+        text += "read " + platform::Join(toRead, "; read ");
     }
     return text;
 }
@@ -461,7 +474,7 @@ std::string RefusalLine(const DTMContext& context, const std::string& request,
 // for (HoldsNoValidValue), or encode one through a unit or user-unit factor in that state, is
 // not built, whichever writer asks for it. The error names the record, or the element outside
 // records, and the values to set.
-void RefuseNoValidValues(const DTMContext& context, clsDataElement& element, int32_t command) {
+void RefuseNoValidValues(DTMContext& context, clsDataElement& element, int32_t command) {
     std::vector<clsDataElement*> carried;
     if (!EndsWith(element.Name, "/")) {
         carried.push_back(&element);

@@ -206,19 +206,23 @@ bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
                       bool bDownload, bool shownOnly,
                       const std::optional<Variant>& carried = std::nullopt) {
-    // The device's value in the element's own form: a number that is the element's own on the
-    // wire is the element's value, a text ends before its filling.
-    element.StoreDeviceValue(&context, value);
-    if (shownOnly && element.KeepsReadValue()) return;
-    element.PersistentValue = Variant();
-    if (carried &&
-        !platform::VariantsEqual(element.TransientValue, OwnForm(&context, element, *carried))) {
-        return;
-    }
+    const bool shownAlone = shownOnly && element.KeepsReadValue();
+    const bool keepsOwn = carried && !platform::VariantsEqual(element.TransientValue,
+                                                              OwnForm(&context, element, *carried));
     // A value the user is editing on line stays, except during an upload and on a write answer.
     const auto& processes = context.OnlineProcessManager();
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
-    if ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload) {
+    const bool takesValue =
+        !shownAlone && !keepsOwn &&
+        ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload);
+    // The device value is part of the store that follows: a run notes the element before it.
+    if (takesValue) framework::TellStoreNotes(element);
+    // The device's value in the element's own form: a number that is the element's own on the
+    // wire is the element's value, a text ends before its filling.
+    element.StoreDeviceValue(&context, value);
+    if (shownAlone) return;
+    element.PersistentValue = Variant();
+    if (takesValue) {
         element.StoreValue(&context, element.DeviceValue);
         // A value read into the data set is the converter's: the project holds it now.
         if (!bDownload && !shownOnly) element.TakeGivenValue();

@@ -201,7 +201,13 @@ void RunNotes::Put(const Held& held) const {
                             !platform::StrictEquals(held.Transient, e.DeviceValue);
     e.SetUnsentChange(held.UnsentChange || leftUnsent);
     if (leftUnsent) m_LeftUnsent.push_back(&e);
-    if (m_Kind == Kind::MethodRun) return;
+    if (m_Kind == Kind::MethodRun) {
+        // A value given back to the state "holds no valid value" goes back whole: the read that
+        // ended the state brought the device value with it, which is unknown again where it
+        // was. What a run wrote to the converter of a valid value stays known.
+        if (held.NoValid && held.Device.IsEmpty()) e.DeviceValue = held.Device;
+        return;
+    }
     // A read gives back the file's value it replaced as well.
     e.PersistentValue = held.Persistent;
     e.SetCmdErr(held.CmdErr);

@@ -141,9 +141,10 @@ std::optional<int16_t> DefaultMaterial(const Variant& type) {
     return std::nullopt;
 }
 
-// The type selects the value lists of size and material on every change. Size and material
-// return to the type's defaults on a tracked change (an edit), and otherwise, outside a device
-// update, once for a type the rule has not seen before (a loaded data set).
+// The type selects the value lists of size and material on every notice. Size and material
+// return to the type's defaults only for a type the rule has not seen before, given outside a
+// device update (an edit, a loaded data set): a type chosen as the row already holds it keeps
+// the size and material the user or the converter gave.
 void SelectTransducerType(const RuleCall& call) {
     framework::Parameters& params = call.Params;
     const Variant type = call.Value();
@@ -156,7 +157,7 @@ void SelectTransducerType(const RuleCall& call) {
     const int16_t typeCode = platform::CInt(type);
     const DataElementRef oldType = ElementAt(params, kOldTransducerType);
     const bool newType = !ValueIs(oldType->TransientValue, typeCode);
-    if (params.TrackChanges() || (newType && !deviceUpdate)) {
+    if (newType && (params.TrackChanges() || !deviceUpdate)) {
         size->StoreValue(nullptr, Variant(int16_t{0}));
         Announce(params, size);
         if (const std::optional<int16_t> initial = DefaultMaterial(type)) {

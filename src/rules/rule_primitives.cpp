@@ -164,11 +164,23 @@ bool TwinValuesEqual(const Variant& a, const Variant& b) {
     return platform::StrictEquals(a, b);
 }
 
+namespace {
+
+// A value the configuration does not use may be left out of a write, so the converter may
+// hold an older one for it, which an upload brings: it never overwrites a twin in use.
+bool OverwritesAUsedValue(const datamodel::clsDataElement& source,
+                          const datamodel::clsDataElement& target) {
+    return !source.Validity() && target.Validity();
+}
+
+}  // namespace
+
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
                             std::string_view targetPath) {
     // The initial value standing in for a refused stored value is nobody's: never copied.
     if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
+    if (OverwritesAUsedValue(*source, *target)) return false;
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
         ReleaseEqualCopy(*target, *source);
         return false;
@@ -183,6 +195,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
                                      std::string_view targetPath) {
     if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
+    if (OverwritesAUsedValue(*source, *target)) return false;
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
         ReleaseEqualCopy(*target, *source);
         return false;

@@ -43,6 +43,8 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
         "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
     const std::string massUnit =
         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
+    const std::string densityPoint =
+        "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
     const std::string pulseUnitCopy =
         "s42455_32_puls_a_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
     const std::string buThreshold =
@@ -87,7 +89,7 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          {"\\| p5140_16_stromausgang_a_test_harware/: set " + simulation + "\n"},
          {"simulating", lineError},
          {{5140, 17}}},
-        {"a read-only value is named with the reads that give it",
+        {"a read-only value is named with the reads that give it: the pages that read it",
          "",
          "new\nupload\nclose\n",
          {{zeroOffset, 8, "abc"}},
@@ -95,9 +97,20 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          "enter Zero_Calib_Mode 3\npress next\npress next\n",
          {"\\| s53200_32_zero_calib_value_t/: read " +
           demo::testing::NamedPattern(zeroOffset, "Zero calibration offset") +
-          " from the converter \\(upload, or read its page\\)\n"},
+          " from the converter \\(upload, or node \"Information\", read\\)\n"},
          {": set " + zeroOffset, lineError},
          {{53200, 33}}},
+        {"the upload alone where no page reads it",
+         "",
+         "new\nupload\nclose\n",
+         {{densityPoint, 8, "abc"}},
+         "open\nconnect\nset ServicePassword 5190\nnav\nnode \"Density calibration\"\n"
+         "enter \"Density calibration\" 5\npress next\npress next\n",
+         {"\\| p53208_32_f_density_pt1_value_t/: read " +
+          demo::testing::NamedPattern(densityPoint, "Density point 1 value") +
+          " from the converter \\(upload\\)\n"},
+         {": set " + densityPoint},
+         {{53208, 33}}},
         {"the HART units method speaks of no communication",
          "",
          "new\nclose\n",
@@ -133,16 +146,14 @@ TEST_F(RefusalReportShellTest, ARefusalIsReportedOnceAndNamesWhatFreesTheValue) 
          {"nothing was sent:"},
          {"  clicked ", lineError},
          {}},
-        {"a value the page hides is named by its label, and set frees it",
+        {"a value the page hides, in a record the configuration does not use, refuses nothing",
          "",
          "new\nupload\nclose\n",
          {{buThreshold, 2, "500"}},
-         "open\nconnect\nnode \"Current output A\"\nwrite\nset " + buThreshold + " 20\nwrite\n",
-         {"\\| s42415_32_stromausgang_a_bu/: set " + buThreshold +
-              " \\(\"Current output A BU threshold\"\\)\n",
-          "page written to the converter"},
-         {"Current output A BU threshold +[0-9]", lineError},
-         {}},
+         "open\nconnect\nnode \"Current output A\"\nwrite\n",
+         {"page written to the converter"},
+         {"nothing was sent", "Current output A BU threshold +[0-9]", lineError},
+         {{42415, 33}}},
     };
     int project = 0;
     for (const auto& c : cases) {

@@ -166,7 +166,7 @@ TEST_F(RunHoldShellTest, AChangeOutsideARunMarksTheSetAtOnce) {
 
 // What a run gives back carries the state "holds no valid value": a value the load refused
 // stays refused after the identification's Cancel and after the trim's, and no download
-// sends it.
+// sends it; its device value, unknown before the run, is unknown again.
 TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
     struct Row {
         const char* Name;
@@ -203,6 +203,9 @@ TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
         const size_t show = out.rfind("\n> show");
         ASSERT_NE(show, std::string::npos) << out;
         EXPECT_TRUE(std::regex_search(out.substr(show), std::regex("needed"))) << out;
+        EXPECT_TRUE(std::regex_search(out.substr(show),
+                                      std::regex("not yet downloaded +unknown: not known")))
+            << out;
         EXPECT_EQ(out.find("download finished"), std::string::npos) << out;
     }
 }

@@ -338,8 +338,9 @@ TEST_F(StoredValuesShellTest, AnUploadedValueDropsTheMarkOfTheValueItReplaced) {
 
 // An unusable user-unit factor in the project is refused at the load whether its unit is in
 // use or not: the factor takes its initial value and is named, and the download never sends
-// the stored one nor the default in its place: it names the factor's record and sends nothing
-// until an upload brings the converter's factor.
+// the stored one nor the default in its place. While its unit is in use the download names the
+// factor's record and sends nothing until an upload brings the converter's factor; while it is
+// not, no write takes the factor's record, so the download goes without it.
 TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInUseOrNot) {
     const struct {
         const char* family;
@@ -364,21 +365,23 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
             SCOPED_TRACE(std::string(f.family) + " " + v.text + (v.inUse ? " in use" : ""));
             std::vector<Entry> entries = {{f.factor, v.type, v.text}};
             if (v.inUse) entries.push_back({f.unitElement, 17, f.userUnit});
-            EXPECT_FALSE(RunOn(
-                entries, std::string("open\ndownload\nupload\nshow ") + f.factor + "\ndownload\n"));
+            EXPECT_EQ(RunOn(entries, std::string("open\ndownload\nupload\nshow ") + f.factor +
+                                         "\ndownload\n"),
+                      !v.inUse);
             const std::string out = out_.str();
             SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
             EXPECT_NE(out.find(kLoadReport), std::string::npos);
             EXPECT_NE(out.find(std::string("| ") + f.factor + "\n"), std::string::npos);
             const std::string record =
                 std::string(f.factor).substr(0, std::string(f.factor).find('/') + 1);
-            EXPECT_NE(out.find("| " + record + ": set " + Named(f.factor) + "\n"),
-                      std::string::npos);
+            EXPECT_EQ(
+                out.find("| " + record + ": set " + Named(f.factor) + "\n") != std::string::npos,
+                v.inUse);
             EXPECT_NE(out.find(std::string("device value           ") + f.initial + "\n"),
                       std::string::npos);
             EXPECT_NE(out.find("download finished"), std::string::npos);
-            EXPECT_EQ(out.find("download finished"), out.rfind("download finished"))
-                << "the second download only";
+            EXPECT_EQ(out.find("download finished") == out.rfind("download finished"), v.inUse)
+                << "in use, the second download only";
             session_.reset();
         }
     }

@@ -1,7 +1,8 @@
 // Every store of a value takes the one form, the device values a method's written working copy
 // leaves included: a value that is the element's own for the converter does not differ from
 // it, an integer given back the value the file holds leaves the file as it was, and a value
-// given where the project held no valid value is a change that the next save writes.
+// given where the project held no valid value is a change that the next save writes, also where
+// the load gives it (a record's copy of the value it copies).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,8 @@ constexpr const char* kRate =
 constexpr const char* kType = "p53636_32_uc_transducer_type/p53636_32_uc_transducer_type";
 constexpr const char* kSize =
     "p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union";
+constexpr const char* kPulseUnitCopy =
+    "s42455_32_puls_a_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
 constexpr const char* kZeroTemperature =
     "s53200_32_zero_calib_value/p53203_32_f_temperature_when_zero_calibrat";
 constexpr const char* kLoadReport =
@@ -71,6 +74,7 @@ TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChan
     const std::string rangeEntry = std::string("<Property name=\"") + kRange + "\" type=\"";
     const std::string rateFlags = std::string("<Property name=\"") + kRate + ".Flags\" type=\"3\">";
     const std::string document = (folder_ / "document.xml").string();
+    const std::string copyEntry = std::string("<Property name=\"") + kPulseUnitCopy + "\" type=\"";
     const std::string typeFlags = std::string("<Property name=\"") + kType + ".Flags\" type=\"3\">";
     // A document that offers the transducer type alone, as the row shows it.
     const std::string typeDocument = (folder_ / "type.xml").string();
@@ -129,6 +133,12 @@ TEST_F(ValueFormShellTest, EveryStoreTakesTheOneFormAndEndingNoValidValueIsAChan
              t.ExpectReopenedShows(kType, "state +ok\n");
              EXPECT_TRUE(std::regex_search(t.out_.str(), std::regex("value +Transducer type 1\n")));
              t.ExpectReopenedShows(kSize, "value +Size 3\n");
+         }},
+        {"a record's copy of a refused entry, given its value by the load", "new\nupload\n",
+         copyEntry + "[0-9]+\">[^<]*<", copyEntry + "8\">abc<", "open\nnav\n",
+         [](ValueFormShellTest& t) {
+             EXPECT_EQ(t.LastDataSetStatus(), kNotSaved);
+             t.ExpectReopenedShows(kPulseUnitCopy, "state +ok\n");
          }},
         {"an import of the value a value marked needed holds", "new\nexport " + document + "\n",
          rateFlags + "[0-9]+<", rateFlags + "83886088<", "open\nimport " + document + "\n",

@@ -245,7 +245,7 @@ TEST_F(DiagnosisDensityTransducerRulesTest, TransducerTypeSelectsListsAndResetsO
     };
     const std::vector<Case> cases{
         {"user edit", true, false, 1, 5, true, 2},
-        {"user edit, same type", true, false, 5, 5, true, 2},
+        {"user edit, the type it holds", true, false, 5, 5, false, 9},
         {"user edit, type 1", true, false, 5, 1, true, 1},
         {"user edit, type 3", true, false, 5, 3, true, 0},
         {"user edit, unknown type", true, false, 1, 8, true, 9},

@@ -15,6 +15,8 @@
 #include "dtm/main/error_report.h"
 #include "dtm/main/function_man.h"
 #include "dtm/main/monitor_sink.h"
+#include "dtm/main/reading_pages.h"
+#include "dtm/reading_pages_hook.h"
 #include "dtm/trace.h"
 #include "dtm/tree_visibility_hook.h"
 #include "framework/comm_object.h"
@@ -74,6 +76,8 @@ void DTMMain::Class_Initialize() {
     // The navigation tree and the documentation hide the nodes the device's configuration does
     // not have by the device rules' tree table.
     SetTreeVisibilityHook(rules::ApplyDeviceTreeVisibility);
+    // A refusal names the pages whose read gives a value only the converter gives.
+    SetReadingPagesHook(NodesWhosePageReads);
 
     m_CommObj = std::make_shared<framework::CommObject>();
     std::weak_ptr<DTMMain> weakSelf = weak_from_this();
