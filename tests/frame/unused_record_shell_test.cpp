@@ -141,8 +141,12 @@ TEST_F(UnusedRecordShellTest, ARecordTheConfigurationDoesNotUseHoldsNoWriteBack)
         EXPECT_EQ(Script(c.script), c.ok);
         SCOPED_TRACE(Trace());
         demo::testing::ExpectStreams(out_.str(), err_.str(), c.out, {}, c.err);
-        if (c.ok) EXPECT_EQ(err_.str().find("nothing was sent"), std::string::npos);
-        if (c.converterMaximum != 0) EXPECT_NEAR(ConverterMaximum(), c.converterMaximum, 1e-4);
+        if (c.ok) {
+            EXPECT_EQ(err_.str().find("nothing was sent"), std::string::npos);
+        }
+        if (c.converterMaximum != 0) {
+            EXPECT_NEAR(ConverterMaximum(), c.converterMaximum, 1e-4);
+        }
     }
 }
 
