@@ -231,6 +231,10 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         // A mark that judged the value just replaced (one a project brought) does not stay on
         // the device's value unless that value earns it too.
         element.DropUnearnedInputError(context);
+    } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
+        // The converter took what the request carried, the element holds another value (given
+        // since, or given back by a Cancel): that value is a change not yet sent.
+        element.SetUnsentChange(true);
     }
 }
 

@@ -39,6 +39,8 @@ constexpr const char* kLowerLimitA =
     "s42414_32_stromausgang_a_begrenzung/p38003_32_stromausgang_a_untere_grenze";
 constexpr const char* kTrimPoint2A =
     "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+constexpr const char* kDisplayLanguage =
+    "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
 constexpr const char* kWorkingOffset =
     "s53200_32_zero_calib_value_t/p53201_32_f_zero_flow_offset_percent_t";
 constexpr const char* kDataSetOffset =
@@ -218,6 +220,17 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
          kTrimPoint2A, 20.1, 20.3, 0.0201},
         {"imported during the trim", trimWrite, 23558, 33, [&] { Import(kTrimPoint2A, "20.3"); },
          methodDone, kTrimPoint2A, 20.1, 20.3, 0.0201},
+        // The run's Cancel gives back what the write carried: the language it held before.
+        {"the display language cancelled",
+         [&] {
+             method = OpenMethod("Display_Method");
+             ASSERT_NE(method, nullptr);
+             ASSERT_TRUE(NextUntilStep(*method, 1));
+             Enter(*method, 0, "2");
+             Press(*method, "cmdNext");
+         },
+         14336, 33, [&] { method->StepButtonClick(ui::methods::sbCancel); }, methodDone,
+         kDisplayLanguage, 2, 0, 2},
         // A download.
         {"typed on a page during a download", download(kRangeA, "250"), 42410, 33,
          [&] { TypeOnPage(*OpenPage("current_out_a"), kRangeA, "300"); },
