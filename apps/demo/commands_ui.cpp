@@ -419,6 +419,17 @@ bool RunCloseUi(Session& s, const CommandArgs& a) {
         for (const auto& [open, function] : s.OpenFunctions) {
             if (function == a.Function && s.Interfaces().IsOpen(open)) id = open;
         }
+        // The function's control opened another way (the method method opened, the page the
+        // navigation hosts), as open-ui finds it.
+        const auto open = id.empty() ? FindOpen(s, s.Interfaces().ControlOf(s.Tag(), a.Function))
+                                     : OpenUserInterface{};
+        if (open.Control && open.Control != s.Interfaces().Control(open.InvokeId)) {
+            return s.Error(fmt::format(
+                "function {} is the navigation's page ({}): another node, or nav close, "
+                "closes it",
+                a.Function, frame::ControlName(*open.Control)));
+        }
+        if (open.Control) id = open.InvokeId;
         if (id.empty()) return s.Error(fmt::format("function {} is not open", a.Function));
     }
     const auto found = s.OpenFunctions.find(id);

@@ -101,6 +101,25 @@ TEST_F(OrderOfUseTest, TheCommandThatOpensAControlMakesTheOpenOneCurrent) {
     EXPECT_NE(out_.str().find("Calib_Zero  step 0 of 3"), std::string::npos) << out_.str();
 }
 
+// close-ui N finds the function's control as open-ui N does: it closes the method method
+// opened, and names what closes the navigation's page.
+TEST_F(OrderOfUseTest, CloseUiFindsTheControlOpenUiFinds) {
+    options_.OrderCode = "QH52011D10";
+    Restart();
+    ASSERT_TRUE(Run("method diagnosis\nnav\nopen-ui 50\n")) << err_.str();
+    EXPECT_TRUE(Run("close-ui 50\n")) << err_.str();
+    EXPECT_EQ(Copies("diagnosis"), 0);
+    Restart();
+    ASSERT_TRUE(Run("nav\nnode Diagnosis\nopen-ui 41\nopen-ui 50\n")) << err_.str();
+    err_.str("");
+    EXPECT_FALSE(Run("close-ui 50\n"));
+    EXPECT_NE(err_.str().find("function 50 is the navigation's page (device method diagnosis): "
+                              "another node, or nav close, closes it"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Copies("diagnosis"), 1);
+}
+
 // After the current user interface closes, the one used before it is current: the zero point
 // the user selected last, not the calibration opened after the navigation.
 TEST_F(OrderOfUseTest, AfterACloseTheOneUsedBeforeIsCurrent) {
