@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
 #include "platform/variant.h"
 #include "session.h"
+#include "ui/methods/method_template.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
     struct Step {
         std::function<void(Converter&)> Fault;  // applied to the converter before the script
         std::string Script;
+        std::function<void(demo::Session&)> Then = {};  // a quick user's acts after the script
     };
     struct Row {
         const char* Name;
@@ -82,6 +85,7 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
             // A read that fails fails its line; the session goes on.
             Script(step.Script + (last ? Show(row.Path) : ""));
             out += out_.str();
+            if (step.Then) step.Then(*session_);
         }
         if (!row.Later.empty()) {
             ASSERT_TRUE(RunIn(project, row.Later + Show(row.Path))) << err_.str();
@@ -104,6 +108,24 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
     }
     static std::string Show(const std::string& path) { return "show " + path + "\n"; }
 };
+
+// Clicks the method's Next twice without the terminal's wait for the method to settle, then
+// runs until the method offers a button again.
+void ClickNextTwice(demo::Session& session) {
+    const auto method =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(session));
+    ASSERT_NE(method, nullptr);
+    const auto next = method->ProgBar()->Button("cmdNext");
+    ASSERT_TRUE(next->Click());
+    ASSERT_TRUE(next->Click());
+    ASSERT_TRUE(session.Loop().RunUntil(
+        [&] {
+            const auto bar = method->ProgBar();
+            return method->MousePointer() != ui::methods::kHourglass &&
+                   (bar->CmdBackEnabled() || bar->CmdNextEnabled() || bar->CmdCancelEnabled());
+        },
+        120000));
+}
 
 // The display language wizard gives back only a choice made in its row, and the calibrations'
 // rows they hide while at work come back after any way out, saved in between or not.
@@ -149,6 +171,24 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
          {{nullptr, "new\nupload\nsave\n" + std::string(kTrim) +
                         "press next\npress next\npress next\npress next\nnav\n"}},
          "", kTrimPoint1, R"(\n  value +4 mA)", "", kSaved},
+    });
+}
+
+// While the trim runs, its points are its own: a transfer gives them only the converter's value,
+// and Next writes what the rows hold; one run's notes never pass to the next.
+TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
+    const std::string point1 =
+        "new\nupload\n" + std::string(kTrim) +
+        "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n";
+    const std::string point2 = "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
+    CheckAll({
+        {"an upload on step 3", "",
+         {{nullptr, point1 + "press next\nupload\n" + point2 + "press next\npress next\nupload\n"}},
+         "", kTrimPoint1, R"(\n  value +4\.1 mA)"},
+        {"Finish and a new start clicked at once, then Cancel", "",
+         {{nullptr, point1 + "press next\n" + point2 + "press next\n", ClickNextTwice},
+          {nullptr, "press cancel\nwait 10s\n"}},
+         "", kTrimPoint1, R"(\n  value +4\.1 mA[^]*not yet downloaded +no)"},
     });
 }
 
