@@ -34,6 +34,8 @@ constexpr const char* kTrimPoint2 =
 constexpr const char* kPulseUnitCopy =
     "s42431_32_puls_d_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
 constexpr const char* kTubeAmplitude = "p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude";
+constexpr const char* kCounterBSet = "p6402_28_Set_Zaehler_B_volume/p6402_28_Set_Zaehler_B_volume";
+constexpr const char* kPlatform = "p39100_32_hardware_platform/p39100_32_hardware_platform";
 constexpr const char* kTrim = "set ServicePassword 5190\nnav\nnode \"Current output A trim\"\n";
 constexpr int kAlways = 100000;
 
@@ -65,7 +67,7 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
         const char* OrderCode;
         std::vector<Step> Steps;  // in one session
         std::string Later;        // a later session in the same project ("" none)
-        const char* Path;         // shown at the end
+        const char* Path;         // shown at the end ("" none)
         const char* Value;        // a pattern the last `show` gives
         const char* Absent = "";  // a pattern the last `show` must not give
         const char* Status = "";  // the status bar's data-set part before the show ("" unchecked)
@@ -91,9 +93,14 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
             ASSERT_TRUE(RunIn(project, row.Later + Show(row.Path))) << err_.str();
             out = out_.str();
         }
-        const size_t show = out.rfind("\n> show");
-        ASSERT_NE(show, std::string::npos) << out;
-        const std::string shown = out.substr(show);
+        // Without a path: the last script's output.
+        size_t show = out.size();
+        std::string shown = out_.str();
+        if (*row.Path) {
+            show = out.rfind("\n> show");
+            ASSERT_NE(show, std::string::npos) << out;
+            shown = out.substr(show);
+        }
         EXPECT_TRUE(std::regex_search(shown, std::regex(row.Value))) << shown;
         if (*row.Absent) {
             EXPECT_FALSE(std::regex_search(shown, std::regex(row.Absent))) << shown;
@@ -106,7 +113,9 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
         int index = 0;
         for (const Row& row : rows) Check(row, "p" + std::to_string(index++));
     }
-    static std::string Show(const std::string& path) { return "show " + path + "\n"; }
+    static std::string Show(const std::string& path) {
+        return path.empty() ? "" : "show " + path + "\n";
+    }
 };
 
 // Clicks the method's Next twice without the terminal's wait for the method to settle, then
@@ -210,6 +219,27 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
                     "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output A\"\n"},
           {LoseReadAnswers({7, 8, 9, 10}), "read\nnav\n"}},
          "", kPulseUnitCopy, R"(\n  value +m[lL]\n)", "", kSaved},
+        {"the counter's set value the click sends", "QH520114CC",
+         {{nullptr, "new\nupload\n"},
+          {[](Converter& d) {
+               ASSERT_TRUE(d.SetValue({42794, 33}, 5, platform::Variant(0.25f)));
+           },
+           "set s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen "
+           "15\nsave\nnode \"Counter 1\"\n"},
+          {LoseReadAnswers({9, 10, 11, 12}), "read\n"}},
+         "", kCounterBSet, R"(\n  value +15 )"},
+        {"PV following terminal A", "",
+         {{nullptr, "new\nupload\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a "
+                    "\"Volume flow\"\nsave\nnode \"Current output A\"\n"},
+          {LoseReadAnswers({20, 21, 22, 23}), "read\nnode \"HART variables\"\n"}},
+         "", "", R"(\n  Measured value terminal A \(PV\) +Volume flow )"},
+        {"the identification's hardware, the read failed in between", "",
+         {{nullptr, "new\nupload\nsave\n"},
+          {nullptr, "open\nconnect\nidentify open\npress next\nidentify option 2\n"
+                    "identify code QH520114CC\npress next\nnav\nnode Hardware\n"},
+          {LoseReadAnswers({5, 6, 7, 8, 9, 10, 11, 12}), "read\n"},
+          {nullptr, "identify open\npress cancel\n"}},
+         "", kPlatform, R"(\n  value +Hardware platform 1\n)"},
         {"an answered device value", "",
          {{nullptr, "new\nupload\n"},
           {[](Converter& d) {
