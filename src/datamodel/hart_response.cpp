@@ -203,10 +203,13 @@ bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj
 // carried: on a write answer, the value the request carried. An element given another value
 // since the request was built keeps it: it is the user's, not yet sent. An answer that is
 // only shown stores the device value alone where the element keeps what is read.
+// An element a running method holds as its own (the trim's points, which its Next writes as
+// its rows hold them) takes only the device value from a transfer from outside that run.
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
                       bool bDownload, bool shownOnly,
                       const std::optional<Variant>& carried = std::nullopt) {
-    const bool shownAlone = shownOnly && element.KeepsReadValue();
+    const bool shownAlone =
+        (shownOnly && element.KeepsReadValue()) || framework::HeldByAnotherRun(element);
     const bool keepsOwn = carried && !platform::VariantsEqual(element.TransientValue,
                                                               OwnForm(&context, element, *carried));
     // A value the user is editing on line stays, except during an upload and on a write answer.
@@ -248,12 +251,18 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
 
         const int32_t unitPosition =
             bDownload ? element.WriteUnitResponsePosition : element.ReadUnitResponsePosition;
+        // An element a run holds as its own keeps its unit too: the converter's value is
+        // counted in it.
+        const bool heldByRun = framework::HeldByAnotherRun(element);
+        uint8_t answeredUnit = 0;
         if (unitPosition >= 0) {
             buffer.SetPosition(unitPosition);
-            const uint8_t unit = buffer.ReadByte();
+            answeredUnit = buffer.ReadByte();
             // The unit is part of the store that follows: a run notes the element before it.
-            if (unit != 0) framework::TellStoreNotes(element);
-            if (unit != 0) element.nUnit = unit;
+            if (answeredUnit != 0 && !heldByRun) {
+                framework::TellStoreNotes(element);
+                element.nUnit = answeredUnit;
+            }
         }
 
         const int32_t position =
@@ -291,8 +300,11 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (element.ScalingFactor != 1.0f) {
             value = Variant(platform::CDbl(value) * static_cast<double>(element.ScalingFactor));
         }
-        const Variant typed = element.GetTypedValue(value, 0);
+        Variant typed = element.GetTypedValue(value, 0);
         if (typed.IsNull()) return false;
+        if (heldByRun && answeredUnit != 0 && answeredUnit != element.nUnit) {
+            typed = ValueInElementUnit(HartUnitsOf(context), element, typed, answeredUnit);
+        }
         StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried);
         return true;
     } catch (const platform::VbError&) {

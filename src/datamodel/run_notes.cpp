@@ -170,6 +170,15 @@ void RunNotes::CutOff() {
     cutOff();
 }
 
+bool RunNotes::HoldsAsOwn(const framework::IPrivateDataElement& element) const {
+    if (!m_Open || m_GivenBack || m_HeldAsOwn.empty()) return false;
+    const auto* known = dynamic_cast<const clsDataElement*>(&element);
+    return known != nullptr &&
+           std::any_of(m_HeldAsOwn.begin(), m_HeldAsOwn.end(), [known](const std::string& prefix) {
+               return known->Name.starts_with(prefix);
+           });
+}
+
 bool RunNotes::HoldsNote(const Held& held) const {
     const clsDataElement& e = *held.Element;
     // As noted, subtype included: a read's Byte over the project's Integer would otherwise stay

@@ -49,6 +49,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // Elements whose path begins so are never noted: what the run stores there is kept and
     // marks the set as a typed value does (the identification's answers).
     void NeverNote(std::string pathPrefix) { m_NeverNoted.push_back(std::move(pathPrefix)); }
+    // Elements whose path begins so are the run's own while it is open, until it gives back:
+    // a transfer from outside (an upload, a download, a page's read) gives them only the
+    // converter's value (the trim's points, which its Next writes as its rows hold them).
+    void HoldAsOwn(std::string pathPrefix) { m_HeldAsOwn.push_back(std::move(pathPrefix)); }
     // Notes the element as it is now, unless it is noted already.
     void Note(const DataElementRef& element);
     bool Holds(const clsDataElement& element) const;
@@ -88,6 +92,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool WeighsLater(const framework::IPrivateDataElement& element) const override;
     void FileWritten(const framework::IPrivateDataElement& element) override;
     void CutOff() override;
+    bool HoldsAsOwn(const framework::IPrivateDataElement& element) const override;
 
   private:
     struct Held {
@@ -124,6 +129,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::vector<Held> m_Notes;
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
+    std::vector<std::string> m_HeldAsOwn;
     // Elements stored from outside the run since its start: they keep their values when the
     // rules follow a give-back.
     std::unordered_set<const clsDataElement*> m_Outside;

@@ -78,4 +78,12 @@ bool WeighedAtRunEnd(const IPrivateDataElement& element) {
     });
 }
 
+bool HeldByAnotherRun(const IPrivateDataElement& element) {
+    const StoreNotes* const now = Innermost().get();
+    return std::any_of(Open().begin(), Open().end(), [&element, now](const auto& one) {
+        const auto notes = one.lock();
+        return notes && notes.get() != now && notes->HoldsAsOwn(element);
+    });
+}
+
 }  // namespace framework

@@ -28,6 +28,9 @@ class StoreNotes {
     virtual void FileWritten(const IPrivateDataElement& /*element*/) {}
     // A read's notes: the read on the line is cut off and undone (the program ends, a release).
     virtual void CutOff() {}
+    // The run holds the element as its own while it runs: an answer of a transfer from outside
+    // the run gives it only the converter's value.
+    virtual bool HoldsAsOwn(const IPrivateDataElement& /*element*/) const { return false; }
 };
 
 // While the scope lives, stores are made for `notes` (null: for no run). Scopes nest.
@@ -58,6 +61,9 @@ void TellFileWritten(const IPrivateDataElement& element);
 void CutOffOpenReads();
 // Some open notes weigh the element at their run's end (StoreNotes::WeighsLater).
 bool WeighedAtRunEnd(const IPrivateDataElement& element);
+// A run other than the one stores are made for now holds the element as its own
+// (StoreNotes::HoldsAsOwn).
+bool HeldByAnotherRun(const IPrivateDataElement& element);
 
 // A form whose rows store for a run (a device method): the rows' edits are the run's stores.
 class IStoreNotesSite {

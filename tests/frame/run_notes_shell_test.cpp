@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
 #include "platform/variant.h"
 #include "session.h"
+#include "ui/methods/method_template.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr const char* kTrimPoint2 =
 constexpr const char* kPulseUnitCopy =
     "s42431_32_puls_d_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
 constexpr const char* kTubeAmplitude = "p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude";
+constexpr const char* kCounterBSet = "p6402_28_Set_Zaehler_B_volume/p6402_28_Set_Zaehler_B_volume";
+constexpr const char* kPlatform = "p39100_32_hardware_platform/p39100_32_hardware_platform";
 constexpr const char* kTrim = "set ServicePassword 5190\nnav\nnode \"Current output A trim\"\n";
 constexpr int kAlways = 100000;
 
@@ -56,13 +60,14 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
     struct Step {
         std::function<void(Converter&)> Fault;  // applied to the converter before the script
         std::string Script;
+        std::function<void(demo::Session&)> Then = {};  // a quick user's acts after the script
     };
     struct Row {
         const char* Name;
         const char* OrderCode;
         std::vector<Step> Steps;  // in one session
         std::string Later;        // a later session in the same project ("" none)
-        const char* Path;         // shown at the end
+        const char* Path;         // shown at the end ("" none)
         const char* Value;        // a pattern the last `show` gives
         const char* Absent = "";  // a pattern the last `show` must not give
         const char* Status = "";  // the status bar's data-set part before the show ("" unchecked)
@@ -82,14 +87,20 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
             // A read that fails fails its line; the session goes on.
             Script(step.Script + (last ? Show(row.Path) : ""));
             out += out_.str();
+            if (step.Then) step.Then(*session_);
         }
         if (!row.Later.empty()) {
             ASSERT_TRUE(RunIn(project, row.Later + Show(row.Path))) << err_.str();
             out = out_.str();
         }
-        const size_t show = out.rfind("\n> show");
-        ASSERT_NE(show, std::string::npos) << out;
-        const std::string shown = out.substr(show);
+        // Without a path: the last script's output.
+        size_t show = out.size();
+        std::string shown = out_.str();
+        if (*row.Path) {
+            show = out.rfind("\n> show");
+            ASSERT_NE(show, std::string::npos) << out;
+            shown = out.substr(show);
+        }
         EXPECT_TRUE(std::regex_search(shown, std::regex(row.Value))) << shown;
         if (*row.Absent) {
             EXPECT_FALSE(std::regex_search(shown, std::regex(row.Absent))) << shown;
@@ -102,8 +113,28 @@ class RunNotesShellTest : public demo::testing::DemoSessionTest {
         int index = 0;
         for (const Row& row : rows) Check(row, "p" + std::to_string(index++));
     }
-    static std::string Show(const std::string& path) { return "show " + path + "\n"; }
+    static std::string Show(const std::string& path) {
+        return path.empty() ? "" : "show " + path + "\n";
+    }
 };
+
+// Clicks the method's Next twice without the terminal's wait for the method to settle, then
+// runs until the method offers a button again.
+void ClickNextTwice(demo::Session& session) {
+    const auto method =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(session));
+    ASSERT_NE(method, nullptr);
+    const auto next = method->ProgBar()->Button("cmdNext");
+    ASSERT_TRUE(next->Click());
+    ASSERT_TRUE(next->Click());
+    ASSERT_TRUE(session.Loop().RunUntil(
+        [&] {
+            const auto bar = method->ProgBar();
+            return method->MousePointer() != ui::methods::kHourglass &&
+                   (bar->CmdBackEnabled() || bar->CmdNextEnabled() || bar->CmdCancelEnabled());
+        },
+        120000));
+}
 
 // The display language wizard gives back only a choice made in its row, and the calibrations'
 // rows they hide while at work come back after any way out, saved in between or not.
@@ -152,6 +183,24 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
     });
 }
 
+// While the trim runs, its points are its own: a transfer gives them only the converter's value,
+// and Next writes what the rows hold; one run's notes never pass to the next.
+TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
+    const std::string point1 =
+        "new\nupload\n" + std::string(kTrim) +
+        "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n";
+    const std::string point2 = "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
+    CheckAll({
+        {"an upload on step 3", "",
+         {{nullptr, point1 + "press next\nupload\n" + point2 + "press next\npress next\nupload\n"}},
+         "", kTrimPoint1, R"(\n  value +4\.1 mA)"},
+        {"Finish and a new start clicked at once, then Cancel", "",
+         {{nullptr, point1 + "press next\n" + point2 + "press next\n", ClickNextTwice},
+          {nullptr, "press cancel\nwait 10s\n"}},
+         "", kTrimPoint1, R"(\n  value +4\.1 mA[^]*not yet downloaded +no)"},
+    });
+}
+
 // A page read that fails undoes all it stored: what the rules derived follows the values put
 // back, an open method's Cancel gives back its own, the converter's answers stay known.
 TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
@@ -170,6 +219,27 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
                     "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output A\"\n"},
           {LoseReadAnswers({7, 8, 9, 10}), "read\nnav\n"}},
          "", kPulseUnitCopy, R"(\n  value +m[lL]\n)", "", kSaved},
+        {"the counter's set value the click sends", "QH520114CC",
+         {{nullptr, "new\nupload\n"},
+          {[](Converter& d) {
+               ASSERT_TRUE(d.SetValue({42794, 33}, 5, platform::Variant(0.25f)));
+           },
+           "set s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen "
+           "15\nsave\nnode \"Counter 1\"\n"},
+          {LoseReadAnswers({9, 10, 11, 12}), "read\n"}},
+         "", kCounterBSet, R"(\n  value +15 )"},
+        {"PV following terminal A", "",
+         {{nullptr, "new\nupload\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a "
+                    "\"Volume flow\"\nsave\nnode \"Current output A\"\n"},
+          {LoseReadAnswers({20, 21, 22, 23}), "read\nnode \"HART variables\"\n"}},
+         "", "", R"(\n  Measured value terminal A \(PV\) +Volume flow )"},
+        {"the identification's hardware, the read failed in between", "",
+         {{nullptr, "new\nupload\nsave\n"},
+          {nullptr, "open\nconnect\nidentify open\npress next\nidentify option 2\n"
+                    "identify code QH520114CC\npress next\nnav\nnode Hardware\n"},
+          {LoseReadAnswers({5, 6, 7, 8, 9, 10, 11, 12}), "read\n"},
+          {nullptr, "identify open\npress cancel\n"}},
+         "", kPlatform, R"(\n  value +Hardware platform 1\n)"},
         {"an answered device value", "",
          {{nullptr, "new\nupload\n"},
           {[](Converter& d) {

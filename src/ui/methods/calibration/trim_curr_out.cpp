@@ -119,7 +119,12 @@ std::string ConverterNumberText(const framework::DTMContext& context,
 }  // namespace
 
 TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
-    : PrintedMethod(design), m_Output(output) {}
+    : PrintedMethod(design), m_Output(output) {
+    // Next writes the points as the trim's rows hold them: while the trim runs, a transfer
+    // from outside gives them only the converter's value.
+    Notes().HoldAsOwn(m_Output.TrimPoint1);
+    Notes().HoldAsOwn(m_Output.TrimPoint2);
+}
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
     : TrimCurrOut(MethodDesign{"Trim_Curr_Out_A", kFormA, 4, kStates, 4, false, kOwed, kRepeated,

@@ -8,13 +8,14 @@
 // runs). Step 2 (state 1) follows: the output drives the test current 4 mA, written again from
 // each completion; the user enters the current measured into trim point 1. Next switches the
 // test current to 20 mA and shows step 3 (state 2). Next there writes both entered points and
-// warm-starts again; step 4 (state 3) follows, and Next ends the method. Cancel writes back
-// the points the converter held before the start, again followed by a warm start (a chain of
-// its own, which waits for a write of the points still under way); the data set's points then
-// get back the values they had before the start, their device values being the converter's.
-// The page is not released while that chain is under way. The saved points keep the unit they
-// were saved in: after a change of "Current_Unit" meanwhile they go back as the same currents,
-// converted into the points' unit of the moment.
+// warm-starts again; step 4 (state 3) follows, and Next ends the method. While the trim runs,
+// its points are its own: a transfer from outside gives them only the converter's value, so
+// Next writes what the rows hold. Cancel writes back the points the converter held before the
+// start, again followed by a warm start (a chain of its own, which waits for a write of the points
+// still under way); the data set's points then get back the values they had before the start, their
+// device values being the converter's. The page is not released while that chain is under way. The
+// saved points keep the unit they were saved in: after a change of "Current_Unit" meanwhile they go
+// back as the same currents, converted into the points' unit of the moment.
 //
 // A start that fails once the converter may hold the reset points (the reset write's answer
 // lost or damaged, the warm start failed) ends as Cancel does, with "trim_not_started"; a reset
@@ -83,10 +84,10 @@ class TrimCurrOut : public PrintedMethod {
     // The converter's points of before the start go out; the data set's points hold them,
     // stored as final.
     void RestoreTrimPoints();
-    // The restore has ended: a point a transfer stored during the run holds what the converter
-    // holds, the others what the give-back left (a value given from outside marked not yet
-    // sent); with no restore on the converter (`restored` false) every point holds again what
-    // the give-back left.
+    // The restore has ended: a point a transfer stored after the give-back holds what the
+    // converter holds, the others what the give-back left (a value given from outside marked
+    // not yet sent); with no restore on the converter (`restored` false) every point holds
+    // again what the give-back left.
     void SettleRestoredPoints(bool restored);
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
