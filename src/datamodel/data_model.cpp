@@ -216,19 +216,45 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
 }
 
 void StoreFinal(framework::DTMContext& context, const std::function<void()>& stores) {
-    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
-    if (!parameters) return;
-    const auto notes = std::make_shared<RunNotes>(RunNotes::Kind::Final);
-    notes->Open(parameters);
+    FinalStores final;
     try {
-        const framework::StoringFor storing(notes);
-        const framework::TrackChangesOff off(*parameters);
-        stores();
+        final.Store(context, stores);
     } catch (...) {
-        EndMethodRun(context, *notes);
+        final.End(context);
         throw;
     }
+    final.End(context);
+}
+
+FinalStores::~FinalStores() {
+    if (m_Notes) m_Notes->Close();
+}
+
+void FinalStores::Store(framework::DTMContext& context, const std::function<void()>& stores) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    if (!m_Notes) {
+        m_Notes = std::make_shared<RunNotes>(RunNotes::Kind::Final);
+        m_Notes->Open(parameters);
+    }
+    const framework::StoringFor storing(m_Notes);
+    const framework::TrackChangesOff off(*parameters);
+    stores();
+}
+
+void FinalStores::End(framework::DTMContext& context) {
+    if (!m_Notes) return;
+    const std::shared_ptr<RunNotes> notes = std::move(m_Notes);
+    m_Notes.reset();
     EndMethodRun(context, *notes);
+}
+
+void MarkLeftUnsent(framework::DTMContext& context) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
+    if (!parameters || !model) return;
+    parameters->SetDataSetModified(1);
+    model->MarkDataSetChanged(*parameters);
 }
 
 void MatchDeviceAfterFinalStores(framework::DTMContext& context,

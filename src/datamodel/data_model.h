@@ -213,6 +213,28 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes);
 // marked only where a kept value or flag bit differs from what the project file holds.
 void StoreFinal(framework::DTMContext& context, const std::function<void()>& stores);
 
+// Final stores made in steps and weighed together when they end (the trim's restore: its points
+// are stored before the write and settled after the answer, so a value stored for the write
+// and replaced after marks nothing). Store opens them at its first call; End weighs them as
+// StoreFinal does and closes them; stores never ended are forgotten unweighed.
+class FinalStores {
+  public:
+    FinalStores() = default;
+    FinalStores(const FinalStores&) = delete;
+    FinalStores& operator=(const FinalStores&) = delete;
+    ~FinalStores();
+    void Store(framework::DTMContext& context, const std::function<void()>& stores);
+    void End(framework::DTMContext& context);
+
+  private:
+    std::shared_ptr<RunNotes> m_Notes;
+};
+
+// A way out left the converter holding another value than the data set (a restore that did
+// not go through): the data set no longer equals the device and is marked changed, as a run's
+// end marks a value given back that the converter does not hold.
+void MarkLeftUnsent(framework::DTMContext& context);
+
 // After final stores that match a code given back (the identification's mapping): each of
 // `stored` whose device value is known is marked not yet downloaded exactly where it differs
 // from the converter's, and a set that claims to equal the device no longer does while one of

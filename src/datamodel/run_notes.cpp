@@ -115,6 +115,8 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     // Another run's give-back undoes its own stores: no store from outside for this one.
     if (other != nullptr && other != this && (other->m_Putting || other->m_GivingBack)) return;
     if (storer != this) {
+        // Final stores that span an exchange (FinalStores) weigh its answers with their own.
+        if (m_Kind == Kind::Final) return;
         // A read's store: the read holds the note until it has succeeded or given back.
         auto* read = other;
         if (const Held* held = Find(known);

@@ -37,7 +37,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         MethodRun,  // notes the kept values it stores; they are weighed at its end
         Read,       // notes what it may store from its start and all it stores; weighed as
                     // any read
-        Final,      // what a way out stores after its give-back (StoreFinal): weighed at once
+        Final,      // what a way out stores after its give-back (StoreFinal): weighed at once,
+                    // or, spanning an exchange (FinalStores), with the exchange's stores
+                    // into its elements
     };
     explicit RunNotes(Kind kind) : m_Kind(kind) {}
 

@@ -31,6 +31,10 @@ constexpr const char* kTrimPoint1 =
     "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
 constexpr const char* kTrimPoint2 =
     "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+constexpr const char* kTrimCPoint1 =
+    "p24069_32_customer_calibration_point_1/p24069_32_customer_calibration_point_1";
+constexpr const char* kTrimCPoint2 =
+    "p24070_32_customer_calibration_point_2/p24070_32_customer_calibration_point_2";
 constexpr const char* kPulseUnitCopy =
     "s42431_32_puls_d_pulswertigkeit_volumen/p42192_32_einheit_volumen_pro_puls";
 constexpr const char* kTubeAmplitude = "p1875_28_f_tube_amplitude/p1875_28_f_tube_amplitude";
@@ -158,12 +162,31 @@ TEST_F(RunNotesShellTest, NoMethodGivesBackACopyOfItsOwn) {
     });
 }
 
-// After the trim's way out a point holds what the converter holds once the restore has gone
-// out, not marked to send, whatever transfer came between; a trim that leaves the points as
-// they were leaves a saved set saved.
+// After the trim's way out a point holds its value of before the start, whatever transfer came
+// between, marked not yet downloaded exactly where the converter holds another; a restore the
+// converter did not take marks the set; a trim that leaves the kept values as in the file
+// leaves a saved set saved.
 TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
-    const std::string points = "new\nset " + std::string(kTrimPoint1) + " 4.2\nset " +
-                               kTrimPoint2 + " 20.1\ndownload\nsave\n" + kTrim + "press next\n";
+    // Output C is a current output of the converter's order code, which a new project learns
+    // by an upload.
+    const auto start = [](const std::string& first, const std::string& point1,
+                          const std::string& point2, const std::string& trim) {
+        return first + "set " + point1 + " 4.2\nset " + point2 +
+               " 20.1\ndownload\nsave\nset ServicePassword 5190\nnav\nnode \"" + trim +
+               "\"\npress next\n";
+    };
+    const std::string points = start("new\n", kTrimPoint1, kTrimPoint2, "Current output A trim");
+    const auto refuse = [](int object, bool on) {
+        return [object, on](Converter& d) {
+            if (on) {
+                d.SetResponseCode(device::Target::Object(object, 33), 16);
+            } else {
+                d.ClearResponseCode(device::Target::Object(object, 33));
+            }
+        };
+    };
+    const auto silent = [](bool on) { return [on](Converter& d) { d.SetSilent(on); }; };
+    const char* changed = "The data set has changes that are not saved";
     CheckAll({
         {"an upload, then Cancel", "",
          {{nullptr, points + "upload\npress cancel\nwait 10s\n"}}, "", kTrimPoint1,
@@ -180,6 +203,32 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
          {{nullptr, "new\nupload\nsave\n" + std::string(kTrim) +
                         "press next\npress next\npress next\npress next\nnav\n"}},
          "", kTrimPoint1, R"(\n  value +4 mA)", "", kSaved},
+        {"a download, then point 2's restore refused: point 1 holds its restore", "",
+         {{nullptr, points + "download\n"},
+          {refuse(23558, true), "press cancel\nwait 10s\n"},
+          {refuse(23558, false), ""}},
+         "", kTrimPoint1, R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
+        {"the same on output C", "QH520114CC",
+         {{nullptr, start("new\nupload\n", kTrimCPoint1, kTrimCPoint2, "Current output C trim") +
+                        "download\n"},
+          {refuse(24070, true), "press cancel\nwait 10s\n"},
+          {refuse(24070, false), ""}},
+         "", kTrimCPoint1, R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
+        {"a download, then the restore unanswered", "",
+         {{nullptr, points + "download\n"},
+          {silent(true), "press cancel\nwait 10s\n"},
+          {silent(false), ""}},
+         "", kTrimPoint2, R"(\n  value +20\.1 mA)"},
+        {"point 2's restore refused", "",
+         {{nullptr, points},
+          {refuse(23558, true), "press cancel\nwait 10s\nnav\n"},
+          {refuse(23558, false), ""}},
+         "", kTrimPoint2, R"(\n  value +20\.1 mA[^]*not yet downloaded +yes)", "", changed},
+        {"a later session on a converter holding other points", "",
+         {{nullptr, "new\nset " + std::string(kTrimPoint1) + " 4.2\nset " + kTrimPoint2 +
+                        " 20.1\ndownload\nsave\n"}},
+         "open\n" + std::string(kTrim) + "press next\npress cancel\nwait 10s\nnav\n", kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*device value +4 mA[^]*not yet downloaded +yes)", "", kSaved},
     });
 }
 

@@ -248,10 +248,10 @@ void TrimCurrOut::RestoreDataSetValues() {
     for (int i = 0; i < 2; ++i) {
         const auto element = datamodel::AsDataElement(
             Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
-        const std::optional<bool> noted = Notes().NotedUnsentChange(*element);
-        m_PointsGivenBack[i] = {{element->TransientValue, element->nUnit},
-                                noted.value_or(element->UnsentChange()),
-                                noted.has_value() || element->UnsentChange()};
+        // A point the run no longer notes and that holds a change not yet sent was given by a
+        // `set` or a page entry from outside the run.
+        const bool outside = !Notes().Holds(*element) && element->UnsentChange();
+        m_PointsGivenBack[i] = {{element->TransientValue, element->nUnit}, outside};
     }
 }
 
@@ -274,7 +274,7 @@ void TrimCurrOut::CancelSequence() {
 
 void TrimCurrOut::RestoreTrimPoints() {
     const auto context = RequireContext();
-    datamodel::StoreFinal(*context, [&] {
+    m_Restore.Store(*context, [&] {
         for (int i = 0; i < 2; ++i) {
             const auto element = datamodel::AsDataElement(
                 Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
@@ -291,19 +291,31 @@ void TrimCurrOut::RestoreTrimPoints() {
     }
 }
 
-void TrimCurrOut::SettleRestoredPoints(bool restored) {
+void TrimCurrOut::SettleRestoredPoints(bool answered) {
     const auto context = RequireContext();
-    datamodel::StoreFinal(*context, [&] {
+    bool lostOnDevice = false;
+    m_Restore.Store(*context, [&] {
         for (int i = 0; i < 2; ++i) {
-            const GivenBackPoint& point = m_PointsGivenBack[i];
-            if (restored && !point.Kept) continue;
-            const auto element = datamodel::AsDataElement(
-                Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
-            element->StoreValue(context.get(), InPointUnit(i, point.Value));
-            element->SetUnsentChange(point.Unsent);
+            const char* point = i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2;
+            const auto element = datamodel::AsDataElement(Element(RecordValue(point)));
+            const GivenBackPoint& given = m_PointsGivenBack[i];
+            // A value given from outside stays; any other point holds its value of before the
+            // start, whatever the restore stored to write or a transfer stored meanwhile.
+            element->StoreValue(context.get(),
+                                InPointUnit(i, given.Outside ? given.Value : m_SavedValue[i]));
+            const bool differs =
+                !element->DeviceValue.IsEmpty() &&
+                !platform::StrictEquals(element->TransientValue, element->DeviceValue);
+            element->SetUnsentChange(given.Outside || differs);
+            const bool taken = answered && OutcomeOf(Request(TrimPointsRequest), Element(point)) ==
+                                               RecordOutcome::Taken;
+            lostOnDevice = lostOnDevice || (!given.Outside && differs && !taken);
             context->Parameters()->DataChanged(element, "");
         }
     });
+    m_Restore.End(*context);
+    // The converter holds another point than it held before the start.
+    if (lostOnDevice) datamodel::MarkLeftUnsent(*context);
 }
 
 void TrimCurrOut::GiveUpStart() {
@@ -494,10 +506,9 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
             return;
         case TrimPointsRequest:
             if (!current) return;
-            // The restore has gone out: the data set's points hold what the converter holds
-            // (a point given from outside keeps its value); one that failed leaves them as
-            // the give-back did, their device values what the converter answered.
-            if (m_bCancelled) SettleRestoredPoints(!failed);
+            // The restore has been answered: the data set's points settle, their device values
+            // what the converter answered.
+            if (m_bCancelled) SettleRestoredPoints(true);
             if (failed) {
                 TrimPointsFailed();
                 return;

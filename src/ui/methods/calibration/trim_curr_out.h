@@ -11,11 +11,13 @@
 // warm-starts again; step 4 (state 3) follows, and Next ends the method. While the trim runs,
 // its points are its own: a transfer from outside gives them only the converter's value, so
 // Next writes what the rows hold. Cancel writes back the points the converter held before the
-// start, again followed by a warm start (a chain of its own, which waits for a write of the points
-// still under way); the data set's points then get back the values they had before the start, their
-// device values being the converter's. The page is not released while that chain is under way. The
-// saved points keep the unit they were saved in: after a change of "Current_Unit" meanwhile they go
-// back as the same currents, converted into the points' unit of the moment.
+// start, again followed by a warm start (a chain of its own, which waits for a write of the
+// points still under way); the data set's points then get back the values they had before the
+// start (a value given from outside meanwhile stays), their device values being the
+// converter's, marked not yet sent where those differ. The page is not released while that
+// chain is under way. The saved points keep the unit they were saved in: after a change of
+// "Current_Unit" meanwhile they go back as the same currents, converted into the points' unit
+// of the moment.
 //
 // A start that fails once the converter may hold the reset points (the reset write's answer
 // lost or damaged, the warm start failed) ends as Cancel does, with "trim_not_started"; a reset
@@ -38,6 +40,7 @@
 #include <cstdint>
 #include <string>
 
+#include "datamodel/data_model.h"
 #include "platform/variant.h"
 #include "ui/methods/method_template.h"
 
@@ -84,11 +87,13 @@ class TrimCurrOut : public PrintedMethod {
     // The converter's points of before the start go out; the data set's points hold them,
     // stored as final.
     void RestoreTrimPoints();
-    // The restore has ended: a point a transfer stored after the give-back holds what the
-    // converter holds, the others what the give-back left (a value given from outside marked
-    // not yet sent); with no restore on the converter (`restored` false) every point holds
-    // again what the give-back left.
-    void SettleRestoredPoints(bool restored);
+    // The restore has ended (`answered` false: it went out without an answer, or not at all).
+    // Both points are stored as final, weighed with the restore's store for the write: a value
+    // given from outside the run keeps it, marked not yet sent; any other point holds its value
+    // of before the start, marked not yet sent where the converter holds another. Where the
+    // converter did not take a point's restore and holds another value, the data set is marked:
+    // it no longer equals the device.
+    void SettleRestoredPoints(bool answered);
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
     void StopTestCurrent() { StopExchange(TestCurrentRequest); }
@@ -137,16 +142,16 @@ class TrimCurrOut : public PrintedMethod {
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
-    // Per trim point, what it held once the run gave back, and whether it keeps that after
-    // the restore: the run's own (its note given back) or a value given from outside the run
-    // (not noted by it, not yet sent); a point a transfer stored meanwhile takes the
-    // converter's.
+    // Per trim point, what it held once the run gave back, and whether that was given by a
+    // `set` or a page entry from outside the run (not noted by it, not yet sent): such a value
+    // stays after the restore.
     struct GivenBackPoint {
         SavedPoint Value;
-        bool Unsent = false;
-        bool Kept = false;
+        bool Outside = false;
     };
     GivenBackPoint m_PointsGivenBack[2];
+    // The restore's final stores, from the store for its write to the settling after it.
+    datamodel::FinalStores m_Restore;
     // The test current's value and device value at the start (Saved: not yet given back).
     struct SavedTestCurrent {
         SavedPoint Value;
