@@ -249,6 +249,11 @@ void FinalStores::End(framework::DTMContext& context) {
     EndMethodRun(context, *notes);
 }
 
+bool DiffersFromKnownDevice(const clsDataElement& element) {
+    return !element.DeviceValue.IsEmpty() &&
+           !platform::StrictEquals(element.TransientValue, element.DeviceValue);
+}
+
 void MarkLeftUnsent(framework::DTMContext& context) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
@@ -262,28 +267,25 @@ void MatchDeviceAfterFinalStores(framework::DTMContext& context,
                                  std::span<const DataElementRef> matched) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
-    const auto differsFromDevice = [](const DataElementRef& element) {
-        return element && !element->DeviceValue.IsEmpty() &&
-               !platform::StrictEquals(element->TransientValue, element->DeviceValue);
-    };
     StoreFinal(context, [&] {
         for (const DataElementRef& element : stored) {
             if (!element || element->DeviceValue.IsEmpty()) continue;
-            const bool unsent = differsFromDevice(element);
+            const bool unsent = DiffersFromKnownDevice(*element);
             if (element->UnsentChange() == unsent) continue;
             element->SetUnsentChange(unsent);
             parameters->DataChanged(element, "");
         }
     });
-    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
     const framework::DataElementPtr status = parameters->Find(kDataStatus);
-    if (!model || !status ||
-        !platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1})) ||
-        std::none_of(matched.begin(), matched.end(), differsFromDevice)) {
-        return;
+    const bool claimsToEqualDevice =
+        status &&
+        platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}));
+    const auto differs = [](const DataElementRef& element) {
+        return element && DiffersFromKnownDevice(*element);
+    };
+    if (claimsToEqualDevice && std::any_of(matched.begin(), matched.end(), differs)) {
+        MarkLeftUnsent(context);
     }
-    parameters->SetDataSetModified(1);
-    model->MarkDataSetChanged(*parameters);
 }
 
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {

@@ -230,6 +230,9 @@ class FinalStores {
     std::shared_ptr<RunNotes> m_Notes;
 };
 
+// The element holds another value than the converter's known value (none known: false).
+bool DiffersFromKnownDevice(const clsDataElement& element);
+
 // A way out left the converter holding another value than the data set (a restore that did
 // not go through): the data set no longer equals the device and is marked changed, as a run's
 // end marks a value given back that the converter does not hold.

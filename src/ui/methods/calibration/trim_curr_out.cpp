@@ -303,9 +303,7 @@ void TrimCurrOut::SettleRestoredPoints(bool answered) {
             // start, whatever the restore stored to write or a transfer stored meanwhile.
             element->StoreValue(context.get(),
                                 InPointUnit(i, given.Outside ? given.Value : m_SavedValue[i]));
-            const bool differs =
-                !element->DeviceValue.IsEmpty() &&
-                !platform::StrictEquals(element->TransientValue, element->DeviceValue);
+            const bool differs = datamodel::DiffersFromKnownDevice(*element);
             element->SetUnsentChange(given.Outside || differs);
             const bool taken = answered && OutcomeOf(Request(TrimPointsRequest), Element(point)) ==
                                                RecordOutcome::Taken;
