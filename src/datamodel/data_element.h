@@ -402,6 +402,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NestProcessLevel = value;
     }
     void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override;
+    void IPrivateDataElement_SetInstanceNotes(framework::InstanceNotes* runs) override {
+        m_Runs = runs;
+    }
+    framework::InstanceNotes* IPrivateDataElement_InstanceNotes() const override { return m_Runs; }
 
     // A value no project sets (the service password, the access level, a record's request
     // header): a stored one is passed over.
@@ -468,6 +472,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     int32_t m_CurValueListIndex = 0;
     // The container's tally of flagged elements (nullptr outside a container).
     framework::FlaggedElements* m_FlagWatch = nullptr;
+    // The runs of the container's instance (nullptr outside a container).
+    framework::InstanceNotes* m_Runs = nullptr;
     InternedText m_ValueFormat;
     // The command-error texts come from the dictionary and are alike for most elements.
     InternedText m_CmdErrList;

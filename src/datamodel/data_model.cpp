@@ -237,7 +237,7 @@ void FinalStores::Store(framework::DTMContext& context, const std::function<void
         m_Notes = std::make_shared<RunNotes>(RunNotes::Kind::Final);
         m_Notes->Open(parameters);
     }
-    const framework::StoringFor storing(m_Notes);
+    const framework::StoringFor storing(parameters, m_Notes);
     const framework::TrackChangesOff off(*parameters);
     stores();
 }

@@ -719,7 +719,9 @@ void clsParamLink::m_ParamCtl_ObjectEvent(const std::string& EventName,
             notes = site->StoreNotesOfForm();
         }
     }
-    const framework::StoringFor storing(std::move(notes));
+    const std::shared_ptr<framework::DTMContext> context = m_DTMContext.lock();
+    const framework::StoringFor storing(context ? context->Parameters() : nullptr,
+                                        std::move(notes));
     const auto param = [&](size_t i) -> const Variant& {
         if (i >= Params.size()) platform::RaiseError(platform::vbErrInvalidCall);
         return Params[i];

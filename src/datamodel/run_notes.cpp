@@ -14,11 +14,11 @@ void RunNotes::Open(const std::shared_ptr<framework::Parameters>& parameters) {
     Close();
     m_Parameters = parameters;
     m_Open = true;
-    framework::OpenStoreNotes(shared_from_this());
+    if (parameters) parameters->Notes().Open(shared_from_this());
 }
 
 void RunNotes::Close() {
-    framework::CloseStoreNotes(this);
+    if (const auto parameters = m_Parameters.lock()) parameters->Notes().Close(this);
     m_Open = false;
     m_Notes.clear();
     m_Index.clear();
@@ -175,10 +175,15 @@ void RunNotes::CutOff() {
 bool RunNotes::HoldsAsOwn(const framework::IPrivateDataElement& element) const {
     if (!m_Open || m_GivenBack || m_HeldAsOwn.empty()) return false;
     const auto* known = dynamic_cast<const clsDataElement*>(&element);
-    return known != nullptr &&
-           std::any_of(m_HeldAsOwn.begin(), m_HeldAsOwn.end(), [known](const std::string& prefix) {
-               return known->Name.starts_with(prefix);
-           });
+    if (known == nullptr ||
+        std::none_of(m_HeldAsOwn.begin(), m_HeldAsOwn.end(), [known](const std::string& prefix) {
+            return known->Name.starts_with(prefix);
+        })) {
+        return false;
+    }
+    // Only the run's own instance's element: another instance's of the same path is not held.
+    const auto parameters = m_Parameters.lock();
+    return parameters && parameters->Find(known->Name).get() == known;
 }
 
 bool RunNotes::HoldsNote(const Held& held) const {
@@ -259,7 +264,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         m_Strays.clear();
         m_GivingBack = true;
         {
-            const framework::StoringFor storing(shared_from_this());
+            const framework::StoringFor storing(parameters, shared_from_this());
             std::optional<framework::TrackChangesOff> off;
             if (!tracked) off.emplace(*parameters);
             for (const DataElementRef& element : changed) {

@@ -43,17 +43,18 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     };
     explicit RunNotes(Kind kind) : m_Kind(kind) {}
 
-    // Begins listening to every store into the container's elements, with no note; Close
-    // forgets the notes and stops.
+    // Begins listening to every store into the container's elements (its instance's, and no
+    // other's), with no note; Close forgets the notes and stops.
     void Open(const std::shared_ptr<framework::Parameters>& parameters);
     void Close();
     bool IsOpen() const { return m_Open; }
     // Elements whose path begins so are never noted: what the run stores there is kept and
     // marks the set as a typed value does (the identification's answers).
     void NeverNote(std::string pathPrefix) { m_NeverNoted.push_back(std::move(pathPrefix)); }
-    // Elements whose path begins so are the run's own while it is open, until it gives back:
-    // a transfer from outside (an upload, a download, a page's read) gives them only the
-    // converter's value (the trim's points, which its Next writes as its rows hold them).
+    // The elements of the run's instance whose path begins so are the run's own while it is
+    // open, until it gives back: a transfer from outside (an upload, a download, a page's
+    // read) gives them only the converter's value (the trim's points, which its Next writes as
+    // its rows hold them). Another instance's elements of the same path are not held.
     void HoldAsOwn(std::string pathPrefix) { m_HeldAsOwn.push_back(std::move(pathPrefix)); }
     // Notes the element as it is now, unless it is noted already.
     void Note(const DataElementRef& element);

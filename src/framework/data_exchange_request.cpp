@@ -243,7 +243,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         Parameters& params = *context->Parameters();
         const bool record = IsRecord(item.Element);
         bool failed = false;
-        const StoringFor storing(Current->Notes.lock());
+        const StoringFor storing(context->Parameters(), Current->Notes.lock());
         try {
             Current->Stored = true;
             DeviceUpdateScope deviceUpdate(params);

@@ -13,6 +13,7 @@
 namespace framework {
 
 class DTMContext;
+class InstanceNotes;
 
 // What a data element made of an FDT parameter variable offered to it.
 enum class DtmVariableImport {
@@ -75,6 +76,13 @@ class IPrivateDataElement : public virtual platform::Object {
     // when the element leaves it); the element reports its flags there now and on every later
     // status-flag write. Elements that keep no such flags need not override this.
     virtual void IPrivateDataElement_SetFlagWatch(FlaggedElements* /*watch*/) {}
+
+    // The container the element was added to hands it its instance's runs (nullptr when the
+    // element leaves it): a store into the element tells the notes open there, and a door into
+    // the element asks there whether a run holds it (framework::HeldByAnotherRun). An element
+    // in no container belongs to no run. Elements no run notes need not override these.
+    virtual void IPrivateDataElement_SetInstanceNotes(InstanceNotes* /*runs*/) {}
+    virtual InstanceNotes* IPrivateDataElement_InstanceNotes() const { return nullptr; }
 };
 
 using DataElementPtr = std::shared_ptr<IPrivateDataElement>;

@@ -13,6 +13,7 @@
 #include "framework/flagged_elements.h"
 #include "framework/i_private_data_element.h"
 #include "framework/i_private_data_model.h"
+#include "framework/store_notes.h"
 #include "platform/collection.h"
 
 namespace framework {
@@ -63,6 +64,11 @@ class Parameters : public virtual platform::Object {
     // The elements of the container whose status flags hold a flag that can make the data set
     // invalid, as the elements report them (the data model works out the data-set state here).
     const FlaggedElements& Flagged() const { return m_Flagged; }
+
+    // The runs of this instance: the notes open on its data set and whose its stores are now.
+    // The container's elements reach them too (IPrivateDataElement_InstanceNotes).
+    InstanceNotes& Notes() { return m_Notes; }
+    const InstanceNotes& Notes() const { return m_Notes; }
 
     // The context's data model, or nullptr when none is bound.
     std::shared_ptr<IPrivateDataModel> DataModel() const;
@@ -184,6 +190,7 @@ class Parameters : public virtual platform::Object {
     mutable std::vector<IndexEntry> m_Index;
     mutable size_t m_Sorted = 0;  // entries [0, m_Sorted) are ordered
     FlaggedElements m_Flagged;
+    InstanceNotes m_Notes;
     int32_t m_DataSetState = 0;
     bool m_ModelCreated = false;
     int32_t m_DataSetModified = 0;

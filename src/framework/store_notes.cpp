@@ -1,89 +1,96 @@
 #include "framework/store_notes.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "framework/parameters.h"
 
 namespace framework {
 
-namespace {
-
-// The program runs its data sets on one thread (the event loop's).
-std::shared_ptr<StoreNotes>& Innermost() {
-    static std::shared_ptr<StoreNotes> notes;
-    return notes;
-}
-
-std::vector<std::weak_ptr<StoreNotes>>& Open() {
-    static std::vector<std::weak_ptr<StoreNotes>> open;
-    return open;
-}
-
-}  // namespace
-
-StoringFor::StoringFor(std::shared_ptr<StoreNotes> notes) : m_Outer(std::move(Innermost())) {
-    Innermost() = std::move(notes);
-}
-
-StoringFor::~StoringFor() {
-    Innermost() = std::move(m_Outer);
-}
-
-std::shared_ptr<StoreNotes> StoringNow() {
-    return Innermost();
-}
-
-void OpenStoreNotes(const std::shared_ptr<StoreNotes>& notes) {
+void InstanceNotes::Open(const std::shared_ptr<StoreNotes>& notes) {
     if (!notes) return;
-    CloseStoreNotes(notes.get());
-    Open().push_back(notes);
+    Close(notes.get());
+    m_Open.push_back(notes);
 }
 
-void CloseStoreNotes(const StoreNotes* notes) {
-    auto& open = Open();
-    std::erase_if(open, [notes](const std::weak_ptr<StoreNotes>& one) {
+void InstanceNotes::Close(const StoreNotes* notes) {
+    std::erase_if(m_Open, [notes](const std::weak_ptr<StoreNotes>& one) {
         const auto held = one.lock();
         return !held || held.get() == notes;
     });
 }
 
-void TellStoreNotes(IPrivateDataElement& element) {
-    if (Open().empty()) return;
-    StoreNotes* const now = Innermost().get();
+void InstanceNotes::TellStore(IPrivateDataElement& element) {
+    if (m_Open.empty()) return;
+    StoreNotes* const now = m_Innermost.get();
     // A copy: a note may close notes while it is told.
-    const std::vector<std::weak_ptr<StoreNotes>> open = Open();
+    const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {
         if (const auto notes = one.lock()) notes->BeforeStore(element, now);
     }
 }
 
-void TellFileWritten(const IPrivateDataElement& element) {
-    if (Open().empty()) return;
-    const std::vector<std::weak_ptr<StoreNotes>> open = Open();
+void InstanceNotes::TellFileWritten(const IPrivateDataElement& element) {
+    if (m_Open.empty()) return;
+    const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {
         if (const auto notes = one.lock()) notes->FileWritten(element);
     }
 }
 
-void CutOffOpenReads() {
-    const std::vector<std::weak_ptr<StoreNotes>> open = Open();
+void InstanceNotes::CutOffOpenReads() {
+    const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {
         if (const auto notes = one.lock()) notes->CutOff();
     }
 }
 
-bool WeighedAtRunEnd(const IPrivateDataElement& element) {
-    return std::any_of(Open().begin(), Open().end(), [&element](const auto& one) {
+bool InstanceNotes::WeighedAtRunEnd(const IPrivateDataElement& element) const {
+    return std::any_of(m_Open.begin(), m_Open.end(), [&element](const auto& one) {
         const auto notes = one.lock();
         return notes && notes->WeighsLater(element);
     });
 }
 
-bool HeldByAnotherRun(const IPrivateDataElement& element) {
-    const StoreNotes* const now = Innermost().get();
-    return std::any_of(Open().begin(), Open().end(), [&element, now](const auto& one) {
+bool InstanceNotes::HeldByAnotherRun(const IPrivateDataElement& element) const {
+    const StoreNotes* const now = m_Innermost.get();
+    return std::any_of(m_Open.begin(), m_Open.end(), [&element, now](const auto& one) {
         const auto notes = one.lock();
         return notes && notes.get() != now && notes->HoldsAsOwn(element);
     });
+}
+
+StoringFor::StoringFor(std::shared_ptr<Parameters> instance, std::shared_ptr<StoreNotes> notes)
+    : m_Instance(std::move(instance)) {
+    if (!m_Instance) return;
+    InstanceNotes& runs = m_Instance->Notes();
+    m_Outer = std::move(runs.m_Innermost);
+    runs.m_Innermost = std::move(notes);
+}
+
+StoringFor::~StoringFor() {
+    if (m_Instance) m_Instance->Notes().m_Innermost = std::move(m_Outer);
+}
+
+void TellStoreNotes(IPrivateDataElement& element) {
+    if (InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes()) {
+        runs->TellStore(element);
+    }
+}
+
+void TellFileWritten(const IPrivateDataElement& element) {
+    if (InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes()) {
+        runs->TellFileWritten(element);
+    }
+}
+
+bool WeighedAtRunEnd(const IPrivateDataElement& element) {
+    const InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes();
+    return runs != nullptr && runs->WeighedAtRunEnd(element);
+}
+
+bool HeldByAnotherRun(const IPrivateDataElement& element) {
+    const InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes();
+    return runs != nullptr && runs->HeldByAnotherRun(element);
 }
 
 }  // namespace framework

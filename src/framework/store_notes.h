@@ -1,19 +1,27 @@
 #pragma once
 // StoreNotes: what a run (a device method, a wizard, a page's read) stored into the data set
 // itself, so that it can give back exactly that and weigh only that. Every store into an
-// element's value tells the notes that are open (TellStoreNotes, called by the element's one
-// store) whether the store is theirs: a store is the run's while its StoringFor scope is the
-// innermost one (its handlers, the answers of its exchanges, the rows of its own form); any
-// other store into the element ends the run's note of it, even one of the same value.
+// element's value tells the notes that are open in the element's instance (TellStoreNotes,
+// called by the element's one store) whether the store is theirs: a store is the run's while
+// its StoringFor scope is the instance's innermost one (its handlers, the answers of its
+// exchanges, the rows of its own form); any other store into the element ends the run's note
+// of it, even one of the same value.
+//
+// Runs belong to one instance (InstanceNotes, owned by the instance's parameter container): a
+// run hears, notes, holds and gives back only its own instance's elements; what another
+// instance stores is nothing to it.
 //
 // The notes themselves (what an element held before the run's first store) live in the data
 // model (datamodel::RunNotes); this layer only knows who stores now and which notes listen.
 
 #include <memory>
+#include <vector>
 
 #include "framework/i_private_data_element.h"
 
 namespace framework {
+
+class Parameters;
 
 class StoreNotes {
   public:
@@ -33,36 +41,66 @@ class StoreNotes {
     virtual bool HoldsAsOwn(const IPrivateDataElement& /*element*/) const { return false; }
 };
 
-// While the scope lives, stores are made for `notes` (null: for no run). Scopes nest.
+// The runs of one instance: the notes open on its data set and the notes its stores are made
+// for now (the innermost StoringFor scope). The instance's parameter container owns it and
+// hands it to its elements (IPrivateDataElement_SetInstanceNotes). Single-threaded, as the
+// container is.
+class InstanceNotes {
+  public:
+    InstanceNotes() = default;
+    InstanceNotes(const InstanceNotes&) = delete;
+    InstanceNotes& operator=(const InstanceNotes&) = delete;
+
+    // The notes stores are made for now; null outside every run's scope.
+    const std::shared_ptr<StoreNotes>& StoringNow() const { return m_Innermost; }
+    // Open notes listen to every store into this instance's elements until they are closed
+    // (or gone).
+    void Open(const std::shared_ptr<StoreNotes>& notes);
+    void Close(const StoreNotes* notes);
+    // Before every store into an element's value or into a flag bit the file keeps.
+    void TellStore(IPrivateDataElement& element);
+    // Once an element's values and flags went into the project file.
+    void TellFileWritten(const IPrivateDataElement& element);
+    // Cuts off and undoes every read of this instance whose notes are open, before a run of
+    // it gives back at the program's end or a release.
+    void CutOffOpenReads();
+    // Some open notes weigh the element at their run's end (StoreNotes::WeighsLater).
+    bool WeighedAtRunEnd(const IPrivateDataElement& element) const;
+    // The one question every door into an element asks: does a run of this instance, other
+    // than the one stores are made for now, hold the element as its own
+    // (StoreNotes::HoldsAsOwn)?
+    bool HeldByAnotherRun(const IPrivateDataElement& element) const;
+
+  private:
+    friend class StoringFor;
+    std::shared_ptr<StoreNotes> m_Innermost;
+    std::vector<std::weak_ptr<StoreNotes>> m_Open;
+};
+
+// While the scope lives, the instance's stores are made for `notes` (null: for no run).
+// Scopes nest. Without an instance the scope changes nothing.
 class StoringFor {
   public:
-    explicit StoringFor(std::shared_ptr<StoreNotes> notes);
+    StoringFor(std::shared_ptr<Parameters> instance, std::shared_ptr<StoreNotes> notes);
     ~StoringFor();
     StoringFor(const StoringFor&) = delete;
     StoringFor& operator=(const StoringFor&) = delete;
 
   private:
+    std::shared_ptr<Parameters> m_Instance;  // kept: the scope gives its notes back there
     std::shared_ptr<StoreNotes> m_Outer;
 };
 
-// The notes stores are made for now; null outside every run's scope.
-std::shared_ptr<StoreNotes> StoringNow();
-
-// Open notes listen to every store until they are closed (or gone).
-void OpenStoreNotes(const std::shared_ptr<StoreNotes>& notes);
-void CloseStoreNotes(const StoreNotes* notes);
-
+// The element's instance is told or asked (IPrivateDataElement_InstanceNotes); an element in
+// no container has no run.
 // Called before every store into an element's value or into a flag bit the file keeps.
 void TellStoreNotes(IPrivateDataElement& element);
 // Called once an element's values and flags went into the project file.
 void TellFileWritten(const IPrivateDataElement& element);
-// Cuts off and undoes every read whose notes are open, before an open run gives back at the
-// program's end or a release.
-void CutOffOpenReads();
-// Some open notes weigh the element at their run's end (StoreNotes::WeighsLater).
+// InstanceNotes::WeighedAtRunEnd of the element's instance.
 bool WeighedAtRunEnd(const IPrivateDataElement& element);
-// A run other than the one stores are made for now holds the element as its own
-// (StoreNotes::HoldsAsOwn).
+// InstanceNotes::HeldByAnotherRun of the element's instance: the question every door asks
+// (a transfer's answer, a `set`, a page's entry, an import).
 bool HeldByAnotherRun(const IPrivateDataElement& element);
 
 // A form whose rows store for a run (a device method): the rows' edits are the run's stores.

@@ -30,7 +30,7 @@ class RunNotesTest : public ::testing::Test {
     void TearDown() override { notes->Close(); }
     // A store of the run (its scope innermost), announced as a page edit is.
     void RunStores(const std::string& name, const Variant& value) {
-        const framework::StoringFor storing(notes);
+        const framework::StoringFor storing(m.Ctx().Parameters(), notes);
         m.Element(name)->StoreValue(nullptr, value);
         m.Announce(name);
     }
@@ -101,7 +101,7 @@ TEST_F(RunNotesTest, WhatIsGivenBackCarriesTheStateOfNoValidValue) {
     a->RefuseStoredValue(Variant("abc"), Variant(), nullptr);
     ASSERT_TRUE(a->HoldsNoValidValue());
     {
-        const framework::StoringFor storing(notes);
+        const framework::StoringFor storing(m.Ctx().Parameters(), notes);
         a->StoreValue(nullptr, Int(4));
         a->TakeGivenValue();  // as a read into the data set takes it
         a->SetStatusFlag(datamodel::sfNeeded);
@@ -174,7 +174,7 @@ TEST_F(RunNotesTest, AFailedReadUndoesItsStoresAndHandsTheRunsNotesBack) {
         read->Open(m.Ctx().Parameters());
         read->Note(m.Element("A"));
         {
-            const framework::StoringFor storing(read);
+            const framework::StoringFor storing(m.Ctx().Parameters(), read);
             m.Element("A")->StoreValue(nullptr, Int(9));
             m.Element("A")->DeviceValue = Int(9);  // the converter's answer
             m.Announce("A");
@@ -209,14 +209,14 @@ TEST_F(RunNotesTest, TheRunsEndWeighsTheKeptFlagBitsAgainstTheFile) {
         m.Params().SetDataSetModified(0);
         datamodel::BeginMethodRun(m.Ctx(), *notes);
         {
-            const framework::StoringFor storing(notes);
+            const framework::StoringFor storing(m.Ctx().Parameters(), notes);
             a->SetValidity(false);
         }
         if (c.SavedDuringRun) framework::TellFileWritten(*a);
         ASSERT_EQ(notes->NotedPersistedFlags(*a).value_or(0) & datamodel::sfValidity,
                   datamodel::sfValidity);
         {
-            const framework::StoringFor storing(notes);
+            const framework::StoringFor storing(m.Ctx().Parameters(), notes);
             a->SetValidity(true);
         }
         datamodel::EndMethodRun(m.Ctx(), *notes);
@@ -244,7 +244,7 @@ TEST_F(RunNotesTest, WhatAWayOutStoresAfterItsGiveBackIsFinal) {
         notes->GiveBack(m.Ctx(), true);
         ASSERT_EQ(Value("A"), 3);
         {
-            const framework::StoringFor storing(notes);
+            const framework::StoringFor storing(m.Ctx().Parameters(), notes);
             datamodel::StoreFinal(m.Ctx(), [&] {
                 m.Element("A")->StoreValue(nullptr, Int(c.Final));
                 m.Announce("A");
@@ -255,6 +255,59 @@ TEST_F(RunNotesTest, WhatAWayOutStoresAfterItsGiveBackIsFinal) {
         datamodel::EndMethodRun(m.Ctx(), *notes);
         EXPECT_EQ(m.DataStatus(), c.Status);
     }
+}
+
+// Two instances in one process: a run holds, hears and cuts off only its own instance's
+// elements and reads; the elements of another instance under the same paths are nothing to it.
+TEST_F(RunNotesTest, ARunBelongsToItsOwnInstanceOnly) {
+    ChangeModel other;
+    other.MarkUnchanged(0);
+    const auto trim = std::make_shared<RunNotes>(RunNotes::Kind::MethodRun);
+    trim->HoldAsOwn("A");
+    datamodel::BeginMethodRun(m.Ctx(), *trim);
+    EXPECT_TRUE(framework::HeldByAnotherRun(*m.Element("A")));
+    EXPECT_FALSE(framework::HeldByAnotherRun(*other.Element("A")));
+    {
+        // Its own store: no other run holds the element.
+        const framework::StoringFor storing(m.Ctx().Parameters(), trim);
+        EXPECT_FALSE(framework::HeldByAnotherRun(*m.Element("A")));
+    }
+
+    bool cutOff = false;
+    const auto read = std::make_shared<RunNotes>(RunNotes::Kind::Read);
+    read->SetCutOff([&cutOff] { cutOff = true; });
+    read->Open(other.Ctx().Parameters());
+    m.Params().Notes().CutOffOpenReads();
+    EXPECT_FALSE(cutOff);
+    other.Params().Notes().CutOffOpenReads();
+    EXPECT_TRUE(cutOff);
+
+    // The other instance's run stores into its own A within its scope: this run's note of A
+    // stands, and each gives back its own.
+    {
+        const framework::StoringFor storing(m.Ctx().Parameters(), trim);
+        m.Element("A")->StoreValue(nullptr, Int(5));
+        m.Announce("A");
+    }
+    const auto otherRun = std::make_shared<RunNotes>(RunNotes::Kind::MethodRun);
+    datamodel::BeginMethodRun(other.Ctx(), *otherRun);
+    {
+        const framework::StoringFor storing(other.Ctx().Parameters(), otherRun);
+        // Stores of this instance made meanwhile are this instance's, not the other run's.
+        const framework::StoringFor nested(m.Ctx().Parameters(), nullptr);
+        other.Element("A")->StoreValue(nullptr, Int(7));
+        other.Announce("A");
+    }
+    EXPECT_TRUE(otherRun->Holds(*other.Element("A")));
+    EXPECT_FALSE(trim->Holds(*other.Element("A")));
+    trim->GiveBack(m.Ctx(), true);
+    EXPECT_EQ(Value("A"), 0);
+    EXPECT_EQ(platform::CInt(other.Element("A")->TransientValue), 7);
+    otherRun->GiveBack(other.Ctx(), true);
+    EXPECT_EQ(platform::CInt(other.Element("A")->TransientValue), 0);
+    read->Close();
+    otherRun->Close();
+    trim->Close();
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ std::string PanelName(int step) {
     return "picStep" + std::to_string(step + 1);
 }
 
+// The instance whose stores a method's scope makes for its run (null without a context).
+std::shared_ptr<framework::Parameters> InstanceOf(
+    const std::shared_ptr<framework::DTMContext>& context) {
+    return context ? context->Parameters() : nullptr;
+}
+
 }  // namespace
 
 MethodTemplate::MethodTemplate(const MethodDesign& design)
@@ -497,7 +503,7 @@ int MethodTemplate::ShownStep() const {
 
 void MethodTemplate::StepButtonClick(int16_t Index) {
     if (Index < sbBack || Index > sbCancel) return;
-    const framework::StoringFor storing(m_Notes);
+    const framework::StoringFor storing(InstanceOf(GetDTMContext()), m_Notes);
     try {
         // A page whose node the tree no longer shows starts no run: its host releases it.
         if (Index == sbNext && HostReleasesPage()) return;
@@ -532,10 +538,14 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
 
 dtm::WorkEnd MethodTemplate::LeaveRun(WayOut way) {
     dtm::WorkEnd end = dtm::WorkEnd::None;
-    const framework::StoringFor storing(m_Notes);
+    const framework::StoringFor storing(InstanceOf(GetDTMContext()), m_Notes);
     try {
         // A read on the line is undone first, handing back what it took of the run's notes.
-        if (way != WayOut::Cancel) framework::CutOffOpenReads();
+        if (way != WayOut::Cancel) {
+            if (const auto instance = InstanceOf(GetDTMContext())) {
+                instance->Notes().CutOffOpenReads();
+            }
+        }
         const int16_t state = m_MethodState;
         if (way == WayOut::Cancel) {
             if (state > 0) OnCancelling();
@@ -691,7 +701,7 @@ void MethodTemplate::SetRetryCount(int32_t count) {
 
 void MethodTemplate::IPrivateProcess_OnProcessFinished(const std::string& InvokeId,
                                                        const platform::Variant& ExtraData) {
-    const framework::StoringFor storing(m_Notes);
+    const framework::StoringFor storing(InstanceOf(GetDTMContext()), m_Notes);
     for (size_t i = 0; i < m_Requests.size(); ++i) {
         if (!m_Requests[i]->OwnsInvokeId(InvokeId)) continue;
         const bool current = m_RequestRun[i] == m_Run;
