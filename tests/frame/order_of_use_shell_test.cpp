@@ -197,20 +197,21 @@ TEST_F(OrderOfUseTest, NodeOfTheShownNodeMakesTheNavigationCurrentAsItIs) {
 TEST_F(OrderOfUseTest, UiOfAnOpenControlShowsThatOne) {
     struct Case {
         const char* Name;
-        const char* Script;   // opens the control, ui among what follows
+        const char* Before;   // opens the control
+        const char* Ui;       // the ui command
         const char* Said;     // how ui names it
         const char* Control;  // its class
-        const char* Check;    // a command after it
-        const char* Shown;    // a pattern of what it shows
+        const char* After;    // commands after it
+        const char* Shown;    // a pattern of what the last one shows
     };
     const Case cases[] = {
-        {"the monitor", "open-ui 102\nconnect\nui 102\nnav\nnode \"Device information\"\nread\n",
-         "function 102 \\(page ctlMonitor\\) is open", "ctlMonitor", "open-ui 102\n",
-         "log: ([2-9]|[1-9][0-9]+) lines"},
-        {"a function's method", "open-ui 50\nui 50\n",
+        {"the monitor", "open-ui 102\nconnect\n", "ui 102\n",
+         "function 102 \\(page ctlMonitor\\) is open", "ctlMonitor",
+         "nav\nnode \"Device information\"\nread\nopen-ui 102\n", "log: ([2-9]|[1-9][0-9]+) lines"},
+        {"a function's method", "open-ui 50\n", "ui 50\n",
          "function 50 \\(device method diagnosis\\) is open", "diagnosis", "form\n",
          "diagnosis  step 0 of 8"},
-        {"the navigation's page", "node Diagnosis\nopen-ui 41\nui 50\n",
+        {"the navigation's page", "node Diagnosis\nopen-ui 41\n", "ui 50\n",
          "device method diagnosis is open in the navigation", "diagnosis", "form\n",
          "page measured_values2:"},
     };
@@ -218,14 +219,15 @@ TEST_F(OrderOfUseTest, UiOfAnOpenControlShowsThatOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Restart();
+        ASSERT_TRUE(Run(c.Before)) << err_.str();
         out_.str("");
         err_.str("");
-        EXPECT_TRUE(Run(c.Script)) << err_.str();
+        EXPECT_TRUE(Run(c.Ui)) << err_.str();
         EXPECT_TRUE(std::regex_search(out_.str(), std::regex(c.Said))) << out_.str();
         EXPECT_EQ(out_.str().find("invoke id"), std::string::npos) << out_.str();
         EXPECT_EQ(Copies(c.Control), 1);
         out_.str("");
-        EXPECT_TRUE(Run(c.Check)) << err_.str();
+        EXPECT_TRUE(Run(c.After)) << err_.str();
         EXPECT_TRUE(std::regex_search(out_.str(), std::regex(c.Shown))) << out_.str();
     }
 }
