@@ -115,6 +115,11 @@ bool RunDoc(Session& s, const CommandArgs& a) {
     return s.Doc(a.Function, a.Limit, a.Xml);
 }
 bool RunUi(Session& s, const CommandArgs& a) {
+    // The function's control open already is shown, not opened a second time (one monitor).
+    if (const auto open = FindOpen(s, s.Interfaces().ControlOf(s.Tag(), a.Function));
+        open.Control) {
+        return ShowOpen(s, open, a.SvgFile);
+    }
     return s.ShowUserInterface(a.Function, a.SvgFile);
 }
 bool RunWait(Session& s, const CommandArgs& a) {

@@ -9,6 +9,7 @@
 #include "commands_ui.h"
 #include "datamodel/data_element.h"
 #include "frame/parameter_view.h"
+#include "frame/user_interfaces.h"
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
@@ -246,7 +247,13 @@ bool RunCloseMethod(Session& s, const CommandArgs&) {
         s.Out() << "  device method closed\n";
         return true;
     }
-    return s.Error("the method is the page of a navigation node: select another node");
+    // The navigation's page: another node releases it, which a method at work refuses.
+    return s.Error(
+        fmt::format("{} is the navigation's page{}: {}another node or nav close closes it",
+                    frame::ControlName(*method), method->Idle() ? "" : " and at work",
+                    method->Idle() ? ""
+                                   : "once Cancel or its last step has brought it "
+                                     "back to its start, "));
 }
 
 }  // namespace demo

@@ -286,11 +286,39 @@ void DeclareNode(CLI::App& app, CommandArgs& args) {
     app.add_option("--svg", args.SvgFile, "write the picture of the node's page to this file");
 }
 
+namespace {
+
+// The navigation's page shows the node already: it is selected and its page started. Compared
+// by the node's key, not by its control (several nodes share one control). A page that did not
+// start (it shows its design) is selected anew.
+bool ShownAlready(const ui::ctlNavigContainer& container, const TreeNode& node) {
+    const auto tree = container.Browser()->GetNavTreeView();
+    const auto selected = tree ? tree->SelectedNode() : std::nullopt;
+    const auto page = std::dynamic_pointer_cast<ui::FrameControl>(container.HostedPage());
+    return selected && selected->Key == node.Key && page && !page->InvokeId().empty();
+}
+
+}  // namespace
+
 bool RunNode(Session& s, const CommandArgs& a) {
     auto container = OpenContainer(s);
     if (!container && !(container = OpenNavigation(s))) return false;
     const std::optional<TreeNode> node =
         a.Path.empty() ? std::nullopt : FindShownNode(container->GuiTreeStructure(), a.Path);
+    // The node the navigation shows: its page becomes current again as it is, so that what it
+    // does (a recording, a simulation, a method at work) goes on; nothing is released.
+    if (node && ShownAlready(*container, *node)) {
+        s.Focus(s.NavigationId);
+        s.Out() << fmt::format("  node {} ({}) is shown already: current again\n", node->Caption,
+                               node->Key);
+        const auto page = container->HostedPage();
+        if (const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(page)) {
+            PrintStep(s, *method);
+        } else {
+            PrintForm(s, *page);
+        }
+        return a.SvgFile.empty() || WriteFile(s, a.SvgFile, ui::ControlPicture(*page));
+    }
     // A method open already (by method, open-ui or identify open) becomes current again, not
     // the navigation: the node's page would be a second one, which does not start.
     if (node) {
@@ -303,7 +331,8 @@ bool RunNode(Session& s, const CommandArgs& a) {
                        : WriteFile(s, a.SvgFile, ui::ControlPicture(*open.Control)) && ok;
         }
     }
-    s.Focus(s.NavigationId);
+    // A node that cannot be selected leaves the current user interface as it was.
+    if (a.Path.empty()) s.Focus(s.NavigationId);
     if (!a.Path.empty()) {
         if (!node) return s.Error("no node '" + a.Path + "' in the tree (tree lists them)");
         const auto tree = container->Browser()->GetNavTreeView();
@@ -318,6 +347,7 @@ bool RunNode(Session& s, const CommandArgs& a) {
         if (!container->Browser()->ClickTreeNode(node->Key)) {
             return s.Error("the page of the selected node cannot be closed now");
         }
+        s.Focus(s.NavigationId);
         if (const auto page = container->HostedPage()) SettlePage(s, *page);
     }
     bool ok = PrintSelection(s, *container);

@@ -33,6 +33,7 @@
 #include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
 #include "widgets/common_controls.h"
+#include "widgets/dump.h"
 #include "widgets/standard_controls.h"
 
 namespace demo {
@@ -292,15 +293,35 @@ OpenUserInterface FindOpen(Session& s, const std::string& progId) {
     return {};
 }
 
+namespace {
+
+// "function 50 (device method diagnosis) is open", "device method Calib_Zero is open in the
+// navigation".
+std::string OpenName(Session& s, const OpenUserInterface& open) {
+    if (open.Control == s.Interfaces().Control(open.InvokeId)) {
+        return s.Interfaces().Name(open.InvokeId) + " is open";
+    }
+    return frame::ControlName(*open.Control) + " is open in the navigation";
+}
+
+}  // namespace
+
 bool MakeCurrent(Session& s, const OpenUserInterface& open) {
     s.Focus(open.InvokeId);
-    if (open.Control == s.Interfaces().Control(open.InvokeId)) {
-        s.Out() << fmt::format("  {} is open: current again\n", s.Interfaces().Name(open.InvokeId));
-    } else {
-        s.Out() << fmt::format("  {} is open in the navigation: current again\n",
-                               frame::ControlName(*open.Control));
-    }
+    s.Out() << fmt::format("  {}: current again\n", OpenName(s, open));
     PrintShown(s, *open.Control);
+    return true;
+}
+
+bool ShowOpen(Session& s, const OpenUserInterface& open, const std::string& svgFile) {
+    s.Out() << fmt::format("  {}: shown as it is, no second one opened\n", OpenName(s, open));
+    s.Out() << widgets::DumpControlTree(*open.Control);
+    if (svgFile.empty()) return true;
+    std::string error;
+    if (!platform::WriteFileAtomically(svgFile, ui::ControlPicture(*open.Control), error)) {
+        return s.Error(error);
+    }
+    s.Out() << fmt::format("  picture written to {}\n", svgFile);
     return true;
 }
 

@@ -9,11 +9,12 @@
 // nav, node, method, identify open); for the navigation it is the page of the selected node,
 // the container itself while it hosts none. A command that would open a control that is open
 // already (open-ui, identify open, method, node with a method's node) makes that one current
-// instead (FindOpen). When it closes, the one used before it is current
-// again, along the order of use the session keeps (Session::InOrderOfUse). Once a method that
-// was current has closed without the user closing it (the tree dropped its node), none is
-// current until the user makes one current: the session never falls back to another open user
-// interface then.
+// instead (FindOpen); node with the node the navigation shows makes the navigation current as
+// it is, and ui N with function N open shows that one (ShowOpen). When it closes, the one used
+// before it is current again, along the order of use the session keeps (Session::InOrderOfUse).
+// Once a method that was current has closed without the user closing it (the tree dropped its
+// node), none is current until the user makes one current: the session never falls back to another
+// open user interface then.
 
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,9 @@ struct OpenUserInterface {
 OpenUserInterface FindOpen(Session& s, const std::string& progId);
 // Makes the open user interface current (Session::Focus), says so and shows it as form does.
 bool MakeCurrent(Session& s, const OpenUserInterface& open);
+// Shows the controls of the open user interface as ui does, and writes their picture to
+// svgFile when given; the current user interface stays.
+bool ShowOpen(Session& s, const OpenUserInterface& open, const std::string& svgFile);
 // Of the open user interfaces as the user sees them (ShownControl), the one used last that
 // fits; null when none does.
 std::shared_ptr<widgets::UserControl> LatestOpen(

@@ -340,6 +340,12 @@ std::string Session::ConnectionCancelled() {
            "only No to its question keeps the connection)";
 }
 
+bool Session::TransferFailed() {
+    const std::string cancelled = ConnectionCancelled();
+    return Error(cancelled.empty() ? m_Frame->LastError()
+                                   : m_Frame->LastError() + ": " + cancelled);
+}
+
 bool Session::Connect() {
     if (!EnsureOpen()) return false;
     // After the user cancelled the connection the channel is given again: the DTM connects and
@@ -418,7 +424,7 @@ bool Session::Upload() {
     const int64_t ms = m_Loop.clock().NowMs();
     const double wall = WallSeconds();
     const bool ok = m_Frame->Upload(Tag());
-    if (!ok) return Check(false);
+    if (!ok) return TransferFailed();
     m_Out << fmt::format("  upload finished: {}\n", Measure(blocks, ms, wall));
     return true;
 }
@@ -433,7 +439,7 @@ bool Session::Download(bool acceptMisfit) {
     const bool ok = m_Frame->Download(Tag());
     // An answer given for a question that did not come is not left for later boxes.
     while (m_Host->Answers.size() > queued) m_Host->Answers.pop_back();
-    if (!ok) return Check(false);
+    if (!ok) return TransferFailed();
     m_Out << fmt::format("  download finished: {}\n", Measure(blocks, ms, wall));
     return true;
 }

@@ -155,6 +155,9 @@ class Session {
 
   private:
     bool Check(bool ok);
+    // An upload or download failed: the frame's line, with why the connection went when the
+    // user cancelled it.
+    bool TransferFailed();
     bool EnsureProject();
     void PrintRow(const frame::ParameterRow& row);
     std::string Measure(uint64_t blocksBefore, int64_t msBefore, double wallBefore) const;

@@ -271,6 +271,42 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
          {"default +1 kg/L\n", "default +20\\.5 mA\n"},
          {"default +1000", "default +0\\.0205"},
          {}},
+        {"an upload whose connection the user cancelled says so",
+         66,
+         false,
+         "answer yes\nupload\n",
+         false,
+         {},
+         {},
+         {"error: the upload failed: the connection was cancelled \\(the converter is of another "
+          "device type"}},
+        {"a download whose connection the user cancelled says so",
+         66,
+         false,
+         "answer yes\ndownload\n",
+         false,
+         {},
+         {},
+         {"error: the download was not carried out: the connection was cancelled \\(the "
+          "converter is of another device type"}},
+        {"close-method names what closes the navigation's method at work",
+         65,
+         false,
+         "nav\nnode \"Zero-point calibration\"\npress next\nclose-method\n",
+         false,
+         {},
+         {},
+         {"error: device method Calib_Zero is the navigation's page and at work: once Cancel or "
+          "its last step has brought it back to its start, another node or nav close closes it"}},
+        {"close-method names what closes the navigation's method",
+         65,
+         false,
+         "nav\nnode \"Zero-point calibration\"\nclose-method\n",
+         false,
+         {},
+         {},
+         {"error: device method Calib_Zero is the navigation's page: another node or nav close "
+          "closes it"}},
     };
     int n = 0;
     for (const OutcomeCase& c : cases) {

@@ -193,6 +193,39 @@ TEST_F(NavigationShellTest, AfterAnUploadOrADownloadTheStatusSaysTheDataSetEqual
     }
 }
 
+// A download into a converter whose order code the fit check found not to fit, accepted by the
+// user, leaves the data status as it was: the set does not equal the device, a saved set stays
+// saved. A download whose codes fit makes the set equal the device.
+TEST_F(NavigationShellTest, ADownloadAcceptedAsNotFittingLeavesTheDataStatus) {
+    const struct {
+        const char* Name;
+        const char* OrderCode;  // the converter's; "" the simulator's own, which fits
+        const char* Before;     // after new
+        const char* Download;
+        bool Equal;  // the status then says the set equals the device
+    } rows[] = {
+        {"a new set, the codes do not fit", "QH520114CC", "", "download --accept-misfit\n", false},
+        {"a saved set, the codes do not fit", "QH520114CC", "save\n", "download --accept-misfit\n",
+         false},
+        {"the codes fit", "", "save\n", "download\n", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_.OrderCode = row.OrderCode;
+        Start(std::string("misfit") + std::to_string(&row - rows));
+        ASSERT_TRUE(Script("new\n" + std::string(row.Before) + "nav\n")) << err_.str();
+        const std::string before = LastDataSetStatus(out_.str());
+        ASSERT_TRUE(Script(std::string(row.Download) + "nav\n")) << err_.str();
+        const std::string after = LastDataSetStatus(out_.str());
+        if (row.Equal) {
+            EXPECT_EQ(after, "The data set equals the device");
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_NE(after, "The data set equals the device");
+        }
+    }
+}
+
 TEST_F(NavigationShellTest, UnknownNodeIsRefused) {
     EXPECT_FALSE(Run("new\nnode \"No such node\"\n"));
     EXPECT_NE(err_.str().find("no node 'No such node' in the tree"), std::string::npos)

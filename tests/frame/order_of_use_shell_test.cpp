@@ -101,6 +101,137 @@ TEST_F(OrderOfUseTest, TheCommandThatOpensAControlMakesTheOpenOneCurrent) {
     EXPECT_NE(out_.str().find("Calib_Zero  step 0 of 3"), std::string::npos) << out_.str();
 }
 
+// node with the node the navigation shows makes the navigation current as it is: a recording,
+// a simulation or a method at work goes on, no box asks, nothing is released. A node that
+// cannot be selected leaves the current user interface as it was. Each script runs after new,
+// upload and nav.
+TEST_F(OrderOfUseTest, NodeOfTheShownNodeMakesTheNavigationCurrentAsItIs) {
+    struct Case {
+        const char* Name;
+        const char* Script;  // works on a node's page, then perhaps makes another current
+        const char* Node;    // the node command
+        bool Selected;       // it succeeds
+        const char* Said;    // the pattern of its line (out, or err when it fails)
+        const char* Check;   // a command after it
+        std::vector<std::string> Out;
+        std::vector<std::string> NotOut;
+    };
+    const Case cases[] = {
+        {"the trend records, a function opened between",
+         "node Trend\ntrend start\nwait 20s\nopen-ui 41\n",
+         "node Trend\n",
+         true,
+         "node Trend \\(Node4001\\) is shown already: current again",
+         "trend show\n",
+         {"trend running: [1-9]"},
+         {"0 and 0 points"}},
+        {"the trend records",
+         "node Trend\ntrend start\nwait 20s\n",
+         "node Trend\n",
+         true,
+         "node Trend \\(Node4001\\) is shown already: current again",
+         "trend show\n",
+         {"trend running: [1-9]"},
+         {"0 and 0 points"}},
+        {"a simulation runs",
+         "node Simulation\nsimulate a 9\nopen-ui 41\n",
+         "node Simulation\n",
+         true,
+         "is shown already: current again",
+         "simulate stop\n",
+         {"simulation stopped"},
+         {}},
+        {"the zero point at work",
+         "node \"Zero-point calibration\"\npress next\nopen-ui 41\n",
+         "node \"Zero-point calibration\"\n",
+         true,
+         "is shown already: current again",
+         "form\n",
+         {"Calib_Zero  step [1-9]"},
+         {"message box"}},
+        {"the identification at work",
+         "node \"Device identification\"\npress next\nopen-ui 41\n",
+         "node \"Device identification\"\n",
+         true,
+         "is shown already: current again",
+         "form\n",
+         {"device_detect  step 1 of 9"},
+         {"message box"}},
+        {"no such node",
+         "open-ui 41\n",
+         "node \"Zero point calibration\"\n",
+         false,
+         "no node 'Zero point calibration'",
+         "form\n",
+         {"page measured_values2:"},
+         {}},
+        {"the page at work refuses its release",
+         "node \"Zero-point calibration\"\npress next\nopen-ui 41\n",
+         "node Trend\n",
+         false,
+         "cannot be closed now",
+         "form\n",
+         {"page measured_values2:"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        ASSERT_TRUE(Run(c.Script)) << err_.str();
+        out_.str("");
+        err_.str("");
+        EXPECT_EQ(Run(c.Node), c.Selected) << err_.str();
+        EXPECT_TRUE(std::regex_search(c.Selected ? out_.str() : err_.str(), std::regex(c.Said)))
+            << out_.str() << err_.str();
+        demo::testing::ExpectStreams(out_.str(), err_.str(), {}, c.NotOut, {});
+        out_.str("");
+        err_.str("");
+        EXPECT_TRUE(Run(c.Check)) << err_.str();
+        demo::testing::ExpectStreams(out_.str(), err_.str(), c.Out, c.NotOut, {});
+    }
+}
+
+// ui N with the control of function N open shows that one, found as open-ui N finds it, names
+// it as the session does and opens no second one: the one monitor keeps logging. Each script
+// runs after new, upload and nav.
+TEST_F(OrderOfUseTest, UiOfAnOpenControlShowsThatOne) {
+    struct Case {
+        const char* Name;
+        const char* Before;   // opens the control
+        const char* Ui;       // the ui command
+        const char* Said;     // how ui names it
+        const char* Control;  // its class
+        const char* After;    // commands after it
+        const char* Shown;    // a pattern of what the last one shows
+    };
+    const Case cases[] = {
+        {"the monitor", "open-ui 102\nconnect\n", "ui 102\n",
+         "function 102 \\(page ctlMonitor\\) is open", "ctlMonitor",
+         "nav\nnode \"Device information\"\nread\nopen-ui 102\n", "log: ([2-9]|[1-9][0-9]+) lines"},
+        {"a function's method", "open-ui 50\n", "ui 50\n",
+         "function 50 \\(device method diagnosis\\) is open", "diagnosis", "form\n",
+         "diagnosis  step 0 of 8"},
+        {"the navigation's page", "node Diagnosis\nopen-ui 41\n", "ui 50\n",
+         "device method diagnosis is open in the navigation", "diagnosis", "form\n",
+         "page measured_values2:"},
+    };
+    options_.OrderCode = "QH52011D10";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        ASSERT_TRUE(Run(c.Before)) << err_.str();
+        out_.str("");
+        err_.str("");
+        EXPECT_TRUE(Run(c.Ui)) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex(c.Said))) << out_.str();
+        EXPECT_EQ(out_.str().find("invoke id"), std::string::npos) << out_.str();
+        EXPECT_EQ(Copies(c.Control), 1);
+        out_.str("");
+        EXPECT_TRUE(Run(c.After)) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex(c.Shown))) << out_.str();
+    }
+}
+
 // close-ui N finds the function's control as open-ui N does: it closes the method method
 // opened, and names what closes the navigation's page.
 TEST_F(OrderOfUseTest, CloseUiFindsTheControlOpenUiFinds) {

@@ -243,7 +243,8 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
 
 // The user's Cancel of the zero point names in a box what the converter keeps, as the
 // program's end names it in its last line: the function that runs on, the offset it stored and
-// the data set lacks; nothing once the run's write has told the data set the offset.
+// the data set lacks; nothing once the run's write has told the data set the offset. The
+// density calibration's Cancel names its running function alike.
 TEST_F(ProgramEndShellTest, TheZeroPointsCancelNamesWhatTheConverterKeeps) {
     struct Row {
         const char* Name;
@@ -258,6 +259,10 @@ TEST_F(ProgramEndShellTest, TheZeroPointsCancelNamesWhatTheConverterKeeps) {
         {"measuring", "new\nupload\nsave\nnode \"Zero-point calibration\"\n", 2000,
          "The converter goes on with the calibration function it had started"},
         {"measured, its write on the line", kZeroMeasured, 1, ""},
+        {"the density calibration's function running",
+         "new\nupload\nset ServicePassword 5190\nnode \"Density calibration\"\n"
+         "enter p53246_32_dens_cal_start/p53246_32_dens_cal_start 1\npress next\n",
+         2000, "The converter goes on with the calibration function it had started"},
     };
     int index = 0;
     for (const Row& row : rows) {

@@ -244,6 +244,8 @@ class DTMMain final : public fdt::IDtm,
     std::string m_DownloadInvokeId;
     std::string m_DownloadParameterPath;
     bool m_CNumberReadPending = false;
+    // The order code the download read fits the data set's (no question was needed).
+    bool m_DownloadCodesFit = true;
     std::shared_ptr<framework::DataExchangeRequest> m_CNumberRequest;
     std::weak_ptr<IMonitorSink> m_CtlMonitor;
     std::shared_ptr<platform::XmlDocument> m_ResponseDoc;

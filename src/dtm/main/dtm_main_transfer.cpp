@@ -25,8 +25,12 @@
 #include "framework/gui_manager.h"
 #include "framework/online_process_manager.h"
 #include "framework/parameters.h"
+#include "platform/code_page.h"
 #include "platform/host_services.h"
 #include "platform/vb_string.h"
+#include "rules/cnumber_fit_check.h"
+#include "rules/container_access.h"
+#include "rules/io_config_tables.h"
 
 namespace dtm {
 
@@ -53,6 +57,22 @@ bool AsBoolean(const platform::Variant& value) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Positions 8 to 10 of the order code a download read from the device against the data set's
+// code, as the fit check weighs them before it asks the user; false also for a code that is
+// not ten characters long.
+bool OrderCodesFit(const framework::Parameters& parameters) {
+    const auto device = rules::ElementAt(parameters, rules::kDeviceOrderCodePath);
+    const auto dataSet = rules::ElementAt(parameters, rules::kOrderCodePath);
+    if (!device || !dataSet) return false;
+    const std::string deviceCode = rules::OrderCodeText(device->DeviceValue);
+    const std::string dataSetCode = rules::OrderCodeText(dataSet->TransientValue);
+    const std::vector<std::string_view> d = platform::Utf8Characters(deviceCode);
+    const std::vector<std::string_view> s = platform::Utf8Characters(dataSetCode);
+    if (d.size() != rules::kOrderCodeLength || s.size() != rules::kOrderCodeLength) return false;
+    return rules::CNumberPos8Fits(d[7], s[7]) && rules::CNumberPos9Fits(d[8], s[8]) &&
+           rules::CNumberPos9Fits(d[9], s[9]);
 }
 
 std::string AsText(const platform::Variant& value) {
@@ -188,6 +208,7 @@ void DTMMain::FinishOrderCodeRead(const platform::Variant& ExtraData) {
     }
     bool fits = false;
     try {
+        m_DownloadCodesFit = OrderCodesFit(*m_DTMContext->Parameters());
         fits = datamodel::DeviceRulesOf(*m_DTMContext).CheckCNumbersFit(*m_DTMContext);
     } catch (const std::exception& error) {
         TraceError(kFinished, error);
@@ -254,7 +275,9 @@ void DTMMain::RebuildOptParList() {
 void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Variant& ExtraData) {
     const auto events = m_DTMContext->FrameEvents();
     const bool success = AsBoolean(ExtraData);
-    if (m_DTMContext->OnlineProcessManager()->ActiveProcess() & framework::apDownload) {
+    const bool download =
+        (m_DTMContext->OnlineProcessManager()->ActiveProcess() & framework::apDownload) != 0;
+    if (download) {
         UpdateNavigationTree(*m_DTMContext);
         Trace(std::string(kFinished) + ":OnDownloadFinished = ", AsText(ExtraData));
         if (events) events->IDtmEvents_OnDownloadFinished(InvokeId, success);
@@ -277,10 +300,11 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
         if (events) events->IDtmEvents_OnUploadFinished(InvokeId, success);
     }
     if (success) {
-        // The data set now equals the device.
         m_DataModel->SettleDeviceUpdate(*m_DTMContext->Parameters());
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
-        SetDataStatus(1);
+        // The data set now equals the device, unless it was downloaded into a converter whose
+        // order code does not fit it (the user accepted that): the status it had stays.
+        if (!download || m_DownloadCodesFit) SetDataStatus(1);
     }
 }
 

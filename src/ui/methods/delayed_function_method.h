@@ -37,8 +37,10 @@ class DelayedFunctionMethod : public PrintedMethod, public IDelayedFunctionHost 
     // named, once what the run's Cancel owes has been answered (a write of the result may tell
     // the data set).
     void NameWhatTheConverterKeeps(Teller to);
-    // The program's end and a forced release name it to the host.
+    // The program's end and a forced release name it to the host; the user's Cancel names it
+    // in a box.
     void OnLeavingRun() override { NameWhatTheConverterKeeps(Teller::Host); }
+    void OnCancelling() override { NameWhatTheConverterKeeps(Teller::User); }
     // What the converter stored of the function that ended and the data set does not hold; by
     // default that the data set learns the result from the next upload.
     virtual std::string StoredResultText() const;

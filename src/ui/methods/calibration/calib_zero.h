@@ -51,8 +51,6 @@ class Calib_Zero final : public DelayedFunctionMethod {
     void ArrangeAlternativeRows() override;
     // The offset the function measured in this run and the data set's, once it has ended.
     std::string StoredResultText() const override;
-    // The user's Cancel names in a box what the converter keeps, as the program's end does.
-    void OnCancelling() override { NameWhatTheConverterKeeps(Teller::User); }
 
   private:
     enum Requests { WriteValue = 0, ReadValues };
