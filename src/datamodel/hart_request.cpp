@@ -69,9 +69,31 @@ void WriteLittleEndian(ByteBuffer& buffer, uint64_t value, int byteCount) {
     buffer.WriteBytes(Variant::FromBytes(std::move(bytes)), -1);
 }
 
-// The element's transient value in device scale, converted to the coding type.
-Variant ValueToSend(const clsDataElement& element, DataValueType codingType) {
-    Variant raw = element.TransientValue;
+// What a write sends of one element: the element's transient value, or the value its writer
+// gave with the request (HartTransaction::GivenValues) with the unit code it counts in.
+struct Outgoing {
+    Variant Value;
+    std::optional<int32_t> GivenUnit;  // set for a given value
+};
+
+const HartTransaction::GivenValue* GivenFor(const HartTransaction& CommObj,
+                                            const clsDataElement& element) {
+    for (const HartTransaction::GivenValue& given : CommObj.GivenValues) {
+        if (platform::SameText(given.Element, element.Name)) return &given;
+    }
+    return nullptr;
+}
+
+Outgoing OutgoingOf(const HartTransaction& CommObj, const clsDataElement& element) {
+    if (const HartTransaction::GivenValue* given = GivenFor(CommObj, element)) {
+        return {given->Value, given->Unit != 0 ? given->Unit : element.nUnit};
+    }
+    return {element.TransientValue, std::nullopt};
+}
+
+// The value in device scale, converted to the coding type.
+Variant ValueToSend(const clsDataElement& element, const Variant& value, DataValueType codingType) {
+    Variant raw = value;
     if (raw.IsNull()) RaiseError(platform::vbErrInvalidUseOfNull, element.Name + " holds Null");
     if (element.ScalingFactor != 1.0f) {
         if (element.ScalingFactor == 0.0f) RaiseError(platform::vbErrDivisionByZero);
@@ -86,12 +108,15 @@ Variant ValueToSend(const clsDataElement& element, DataValueType codingType) {
     return typed;
 }
 
-// A Single or Double of a command-128 element is sent in the base unit of its unit element.
-double ToBaseUnit(const DTMContext& context, const clsDataElement& element, double value) {
+// A Single or Double of a command-128 element is sent in the base unit of its unit element,
+// converted from the unit that element names (from the given unit for a given value).
+double ToBaseUnit(const DTMContext& context, const clsDataElement& element, double value,
+                  std::optional<int32_t> givenUnit) {
     if (element.nInitUnit == 0) return value;
     const DataElementRef unit = UnitElementOf(context, element.Name);
     if (!unit) return value;
-    return ConvertUnit(context, value, platform::CLng(unit->TransientValue), unit->nBaseUnit);
+    return ConvertUnit(context, value, givenUnit.value_or(platform::CLng(unit->TransientValue)),
+                       unit->nBaseUnit);
 }
 
 // Several Byte elements may share one request byte, each owning the bits of its AccessMask.
@@ -169,7 +194,8 @@ void WriteText(ByteBuffer& buffer, clsDataElement& element, const Variant& value
 
 // Writes the value bytes of one element at the buffer's position. False for a coding type that
 // has no coding (nothing written).
-bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& element) {
+bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& element,
+                 const Outgoing& outgoing) {
     const DataValueType type = CodingTypeOf(element);
     const bool device = element.HARTParamWriteCommand == kCmdReadWriteObject;
     switch (type) {
@@ -190,7 +216,7 @@ bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& 
         default:
             return false;
     }
-    const Variant v = ValueToSend(element, type);
+    const Variant v = ValueToSend(element, outgoing.Value, type);
     switch (type) {
         case dvtByteArray:
             buffer.WriteBytes(v, element.ValueTypeLength);
@@ -228,7 +254,8 @@ bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& 
         }
         case dvtFloat:
             if (device) {
-                const double d = ToBaseUnit(context, element, platform::CDbl(v));
+                const double d =
+                    ToBaseUnit(context, element, platform::CDbl(v), outgoing.GivenUnit);
                 const float f = platform::CSng(Variant(d));
                 WriteLittleEndian(buffer, std::bit_cast<uint32_t>(f), 4);
             } else {
@@ -237,7 +264,8 @@ bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& 
             break;
         case dvtDouble:
             if (device) {
-                const double d = ToBaseUnit(context, element, platform::CDbl(v));
+                const double d =
+                    ToBaseUnit(context, element, platform::CDbl(v), outgoing.GivenUnit);
                 WriteLittleEndian(buffer, std::bit_cast<uint64_t>(d), 8);
             } else {
                 buffer.WriteBytes(DoubleToBytes(platform::CDbl(v)), -1);
@@ -294,17 +322,18 @@ bool EncodeElementRequest(const DTMContext& context, ByteBuffer& buffer, HartTra
         buffer.SetPosition(element.WriteIndexRequestPosition);
         buffer.WriteByte(element.nParamIndex);
     }
+    const Outgoing outgoing = OutgoingOf(CommObj, element);
+    const int32_t unit = outgoing.GivenUnit.value_or(element.nUnit);
     if (element.WriteUnitRequestPosition >= 0) {
         buffer.SetPosition(element.WriteUnitRequestPosition);
-        buffer.WriteByte(element.nUnit);
+        buffer.WriteByte(unit);
     }
     if (element.WriteRequestPosition < 0) return true;
     buffer.SetPosition(element.WriteRequestPosition);
-    if (!EncodeValue(context, buffer, element)) return false;
+    if (!EncodeValue(context, buffer, element, outgoing)) return false;
     // The answer is read against what went out, not against what the element holds by then.
     CommObj.CarriedValues.push_back(
-        {element.Name, element.TransientValue, element.nUnit,
-         InBaseUnit(context, element, element.TransientValue, element.nUnit)});
+        {element.Name, outgoing.Value, unit, InBaseUnit(context, element, outgoing.Value, unit)});
     return true;
 }
 
@@ -473,8 +502,10 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
 // The gate of every write: a request that would carry a value the project holds no valid value
 // for (HoldsNoValidValue), or encode one through a unit or user-unit factor in that state, is
 // not built, whichever writer asks for it. The error names the record, or the element outside
-// records, and the values to set.
-void RefuseNoValidValues(DTMContext& context, clsDataElement& element, int32_t command) {
+// records, and the values to set. A value given with the request is its writer's (the
+// converter's own, written back): the project's state of the element does not weigh for it.
+void RefuseNoValidValues(DTMContext& context, const HartTransaction& CommObj,
+                         clsDataElement& element, int32_t command) {
     std::vector<clsDataElement*> carried;
     if (!EndsWith(element.Name, "/")) {
         carried.push_back(&element);
@@ -489,7 +520,10 @@ void RefuseNoValidValues(DTMContext& context, clsDataElement& element, int32_t c
     }
     std::vector<std::string> toSet;
     for (clsDataElement* value : carried) {
-        if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0) continue;
+        if (value->HARTParamWriteCommand != command || value->WriteRequestPosition < 0 ||
+            GivenFor(CommObj, *value) != nullptr) {
+            continue;
+        }
         for (const clsDataElement* held : HeldWithoutValidValue(context, *value)) {
             std::string path = held->ValueToSet();
             if (std::find(toSet.begin(), toSet.end(), path) == toSet.end()) {
@@ -519,7 +553,7 @@ bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, b
     CommObj.SecretData = dtm::IsSecretElement(element->Name);
     CommObj.EchoedRequestBytes = 0;
     CommObj.CarriedValues.clear();
-    if (bDownload) RefuseNoValidValues(DTMContext, *element, command);
+    if (bDownload) RefuseNoValidValues(DTMContext, CommObj, *element, command);
     BuildElementRequest(DTMContext, CommObj, *element, bDownload);
     if (command == kCmdReadIdentStructure && !bDownload &&
         element->Name.starts_with(kIdentStructurePrefix)) {

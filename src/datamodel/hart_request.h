@@ -40,8 +40,10 @@ inline constexpr const char* kAccessProtectionElement = "AccessProtection";
 // code page (Windows-1252). EchoedRequestBytes names the request bytes the answer must repeat:
 // the object number and sub-number of a command-128 record, those and the code of a command-129
 // record, and the structure number of a command-171 read; 0 for anything else.
-// CarriedValues holds, for a write, the transient value and unit of every element whose value
-// the request carries.
+// CarriedValues holds, for a write, the value and unit of every element whose value the
+// request carries: the element's transient value, or the value given for it in GivenValues (set
+// before the call; kept), which goes out in place of the element's in the unit given, and which
+// the write gate does not weigh.
 bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartTransaction& CommObj,
                              bool bDownload, const framework::DataElementPtr& pda);
 

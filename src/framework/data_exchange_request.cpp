@@ -73,6 +73,8 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     struct Item {
         DataElementPtr Element;
         bool Write = false;
+        // A write's values given with the request (AddWriteCarrying).
+        std::vector<HartTransaction::GivenValue> Given;
     };
     struct Run {
         std::string InvokeId;
@@ -179,6 +181,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             const Item item = Current->Items[Current->Next];
             auto transaction = std::make_shared<HartTransaction>();
             transaction->ShownOnly = Current->ShownOnly;
+            if (item.Write) transaction->GivenValues = item.Given;
             bool built = false;
             try {
                 built = model && model->IPrivateDataModel_BuildTransactionRequest(
@@ -382,6 +385,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         for (const Item& item : Current->Items) {
             if (!item.Write || !model) continue;
             HartTransaction scratch;
+            scratch.GivenValues = item.Given;
             try {
                 model->IPrivateDataModel_BuildTransactionRequest(context, scratch, true,
                                                                  item.Element);
@@ -454,9 +458,16 @@ void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write, 
     if (impl.RequestedElements.contains(element.get()) || impl.RequestedNames.contains(name)) {
         return;
     }
-    impl.Requests.push_back({element, Write});
+    impl.Requests.push_back({element, Write, {}});
     impl.RequestedElements.insert(element.get());
     impl.RequestedNames.insert(std::move(name));
+}
+
+void DataExchangeRequest::AddWriteCarrying(const DataElementPtr& element,
+                                           std::vector<HartTransaction::GivenValue> values) {
+    const size_t before = m_Impl->Requests.size();
+    AddRequest(element, true);
+    if (m_Impl->Requests.size() > before) m_Impl->Requests.back().Given = std::move(values);
 }
 
 void DataExchangeRequest::AddRequest(const DataElementPtr& element, bool Write) {

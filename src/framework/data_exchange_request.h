@@ -25,7 +25,8 @@
 //   (NoValidValueError) is no coding error: every write request is built before the first
 //   goes out, and when one is refused nothing is sent; the run ends failed with ExtraData
 //   kNothingSent (no element marked) and its end reports NoValidValuesMessage with each
-//   refused request's line through the context's ErrorMessage, the one message of it.
+//   refused request's line through the context's ErrorMessage, the one message of it. Values a
+//   write carries of its own (AddWriteCarrying) are its writer's and are not weighed.
 // - Per transaction: the data model builds the request (an element without a command for that
 //   direction is skipped), the communication manager sends it, the model reads the answer
 //   with Parameters.DeviceUpdate True, and a busy answer that the model repeats
@@ -59,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/hart_transaction.h"
 #include "framework/i_private_data_element.h"
 #include "platform/variant.h"
 
@@ -110,6 +112,11 @@ class DataExchangeRequest : public virtual platform::Object {
     // Convenience forms without a status variable.
     void AddRequest(const DataElementPtr& element, bool Write);
     void ClearRequests();
+    // Queues a write that carries `values` (by element path: the element, or members of the
+    // record) in place of what those elements hold when its request is built: a way out that
+    // writes the converter back what it held. The write gate does not weigh them.
+    void AddWriteCarrying(const DataElementPtr& element,
+                          std::vector<HartTransaction::GivenValue> values);
 
     // Reads whose answers are only shown (HartTransaction::ShownOnly): they change no value the
     // project keeps, only the device values. A property of the object, kept by Init; it

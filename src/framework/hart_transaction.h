@@ -50,6 +50,17 @@ class HartTransaction : public virtual platform::Object {
     // The values of a write request, one per element whose value it carries. Set by whoever
     // builds the request.
     std::vector<CarriedValue> CarriedValues;
+    // A value a write carries that its writer gave with the request, not read from the element
+    // when the request is built (a way out that writes the converter back what it held): in the
+    // element's scale, counted in unit code Unit.
+    struct GivenValue {
+        std::string Element;  // the element's path
+        platform::Variant Value;
+        int32_t Unit = 0;
+    };
+    // Set by the exchange engine from the request's list; the builder sends these values in
+    // place of the elements' own.
+    std::vector<GivenValue> GivenValues;
     // The answer is read only to be shown (an observation page, a check of the device): it
     // changes no value the project keeps, only the device values. Set by the exchange engine.
     bool ShownOnly = false;

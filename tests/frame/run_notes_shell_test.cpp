@@ -232,6 +232,69 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
     });
 }
 
+// The trim's restore carries the converter's points of before the start itself: they go out
+// where a point fails its row's range or the project holds no valid value for it, and a value
+// typed while the restore is on the line stays in its row, not yet downloaded, and does not go
+// out in the restore's place.
+TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
+    const std::string trim = "set ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n";
+    const std::string cancel = "press cancel\nwait 10s\nclose-method\n";
+    struct Row {
+        const char* Name;
+        std::string Before;   // a session that writes the project before ("" none)
+        const char* Spoiled;  // the entry of the project file the load refuses ("" none)
+        float Point1;         // on the converter before the start, in A
+        std::string Start;    // up to the trim's step 2
+        bool QuickCancel;     // Cancel clicked without the wait, then `set` point 1 to 4.3
+        const char* Value;    // a pattern point 1's `show` gives at the end
+    };
+    const Row rows[] = {
+        {"a point outside its row's range", "", "", 0.0058f, "new\nupload\n" + trim, false,
+         R"(\n  device value +5\.8 mA)"},
+        {"a point the project holds no valid value for", "new\nupload\nclose\n", kTrimPoint1,
+         0.0042f, "open\nconnect\n" + trim, false, R"(\n  device value +4\.2 mA)"},
+        {"a point set while the restore is on the line", "", "", 0.0042f, "new\nupload\n" + trim,
+         true, R"(\n  value +4\.3 mA[^]*device value +4\.2 mA[^]*not yet downloaded +yes)"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        const std::string project = "p" + std::to_string(index++);
+        if (!row.Before.empty()) {
+            ASSERT_TRUE(RunIn(project, row.Before)) << err_.str();
+            // The load refuses a text where a number belongs.
+            demo::testing::Edit(folder_ / project / "FT-101.bag.xml",
+                                "(" + std::string(row.Spoiled) + "\") type=\"[0-9]+\">[^<]*<",
+                                "$1 type=\"8\">abc<");
+        }
+        Start(project);
+        Converter& device = session_->EnsureConverter().Device;
+        device.SetValue({23557, 33}, 5, platform::Variant(row.Point1));
+        device.SetValue({23558, 33}, 5, platform::Variant(0.0201f));
+        ASSERT_TRUE(Script(row.Start)) << err_.str();
+        std::string out = out_.str();
+        if (row.QuickCancel) {
+            const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                demo::CurrentControl(*session_));
+            ASSERT_NE(method, nullptr);
+            ASSERT_TRUE(method->ProgBar()->Button("cmdCancel")->Click());
+            ASSERT_TRUE(
+                Script("set " + std::string(kTrimPoint1) + " 4.3\nwait 10s\nclose-method\n"))
+                << err_.str();
+        } else {
+            ASSERT_TRUE(Script(cancel)) << err_.str();
+        }
+        out += out_.str();
+        EXPECT_FLOAT_EQ(device.Value(23557, 33).NumericValue(), row.Point1);
+        EXPECT_FLOAT_EQ(device.Value(23558, 33).NumericValue(), 0.0201f);
+        EXPECT_EQ(out.find("could not be restored"), std::string::npos) << out;
+        EXPECT_EQ(out.find("nothing was sent"), std::string::npos) << out;
+        ASSERT_TRUE(Script(Show(kTrimPoint1))) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex(row.Value))) << out_.str();
+    }
+}
+
 // While the trim runs, its points are its own: a transfer gives them only the converter's value,
 // and Next writes what the rows hold; one run's notes never pass to the next.
 TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {

@@ -631,7 +631,13 @@ bool MethodTemplate::StartExchange(int index, std::span<const ExchangeItem> item
     framework::DataExchangeRequest& request = Request(index);
     if (request.OpenConnection() == 0) {
         request.ClearRequests();
-        for (const ExchangeItem& item : items) request.AddRequest(Element(item.Path), item.Write);
+        for (const ExchangeItem& item : items) {
+            if (item.Write && !item.Carries.empty()) {
+                request.AddWriteCarrying(Element(item.Path), item.Carries);
+            } else {
+                request.AddRequest(Element(item.Path), item.Write);
+            }
+        }
         Trace(traceMember, "OpenConnection succeeded");
     }
     auto self = std::dynamic_pointer_cast<framework::IPrivateProcess>(Object());

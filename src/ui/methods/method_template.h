@@ -127,10 +127,13 @@ struct MethodDesign {
     uint32_t RepeatedStates = 0;
 };
 
-// One element of a request list: the element's path and whether it is written.
+// One element of a request list: the element's path and whether it is written; a write may
+// carry values of its own in place of what the elements hold when it goes out
+// (DataExchangeRequest::AddWriteCarrying).
 struct ExchangeItem {
     std::string Path;
     bool Write = false;
+    std::vector<framework::HartTransaction::GivenValue> Carries = {};
 };
 
 class MethodTemplate : public FrameControl,

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
@@ -273,18 +275,7 @@ void TrimCurrOut::CancelSequence() {
 }
 
 void TrimCurrOut::RestoreTrimPoints() {
-    const auto context = RequireContext();
-    m_Restore.Store(*context, [&] {
-        for (int i = 0; i < 2; ++i) {
-            const auto element = datamodel::AsDataElement(
-                Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
-            // Both go back as the currents they were, whatever unit "Current_Unit" selected
-            // since.
-            element->StoreValue(context.get(), InPointUnit(i, ConverterPoint(i)));
-            context->Parameters()->DataChanged(element, "");
-        }
-    });
-    if (!WriteTrimPoints()) {
+    if (!WriteTrimPoints(true)) {
         SettleRestoredPoints(false);
         ShowNotRestored();
         GiveControlBack();
@@ -299,15 +290,23 @@ void TrimCurrOut::SettleRestoredPoints(bool answered) {
             const char* point = i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2;
             const auto element = datamodel::AsDataElement(Element(RecordValue(point)));
             const GivenBackPoint& given = m_PointsGivenBack[i];
+            // The restore stores nothing into the point: a value other than the one given back,
+            // not yet sent, was given from outside while the restore was on the line.
+            const bool givenSince =
+                element->UnsentChange() &&
+                !platform::VariantsEqual(element->TransientValue, InPointUnit(i, given.Value));
+            const bool outside = given.Outside || givenSince;
             // A value given from outside stays; any other point holds its value of before the
-            // start, whatever the restore stored to write or a transfer stored meanwhile.
-            element->StoreValue(context.get(),
-                                InPointUnit(i, given.Outside ? given.Value : m_SavedValue[i]));
+            // start, whatever a transfer stored into it meanwhile.
+            if (!givenSince) {
+                element->StoreValue(context.get(),
+                                    InPointUnit(i, given.Outside ? given.Value : m_SavedValue[i]));
+            }
             const bool differs = datamodel::DiffersFromKnownDevice(*element);
-            element->SetUnsentChange(given.Outside || differs);
+            element->SetUnsentChange(outside || differs);
             const bool taken = answered && OutcomeOf(Request(TrimPointsRequest), Element(point)) ==
                                                RecordOutcome::Taken;
-            lostOnDevice = lostOnDevice || (!given.Outside && differs && !taken);
+            lostOnDevice = lostOnDevice || (!outside && differs && !taken);
             context->Parameters()->DataChanged(element, "");
         }
     });
@@ -405,11 +404,21 @@ void TrimCurrOut::RestoreTestCurrent() {
     context->Parameters()->DataChanged(element, "");
 }
 
-bool TrimCurrOut::WriteTrimPoints() {
-    if (!StartExchange(TrimPointsRequest,
-                       {{m_Output.TrimPoint1, true}, {m_Output.TrimPoint2, true}}, true, true)) {
-        return false;
+bool TrimCurrOut::WriteTrimPoints(bool restore) {
+    std::vector<ExchangeItem> items;
+    for (int i = 0; i < 2; ++i) {
+        const char* point = i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2;
+        ExchangeItem item{point, true};
+        // The restore carries the converter's points of before the start, in the unit they
+        // were read in: the rows may hold a value given meanwhile, or none the project holds
+        // as valid.
+        if (restore) {
+            item.Carries.push_back(
+                {RecordValue(point), ConverterPoint(i).Value, ConverterPoint(i).Unit});
+        }
+        items.push_back(std::move(item));
     }
+    if (!StartExchange(TrimPointsRequest, items, true, true)) return false;
     if (const auto bar = ProgBar()) {
         bar->SetCmdNextEnabled(false);
         bar->SetCmdBackEnabled(false);

@@ -12,12 +12,14 @@
 // its points are its own: a transfer from outside gives them only the converter's value, so
 // Next writes what the rows hold. Cancel writes back the points the converter held before the
 // start, again followed by a warm start (a chain of its own, which waits for a write of the
-// points still under way); the data set's points then get back the values they had before the
-// start (a value given from outside meanwhile stays), their device values being the
-// converter's, marked not yet sent where those differ. The page is not released while that
-// chain is under way. The saved points keep the unit they were saved in: after a change of
-// "Current_Unit" meanwhile they go back as the same currents, converted into the points' unit
-// of the moment.
+// points still under way); its request carries those points itself, whatever the rows hold, so
+// a point the project holds no valid value for, or one outside its row's range, goes back all
+// the same. The data set's points then get back the values they had before the start (a value
+// given from outside meanwhile stays, also one given while the restore was on the line), their
+// device values being the converter's, marked not yet sent where those differ. The page is not
+// released while that chain is under way. The saved points keep the unit they were saved in:
+// after a change of "Current_Unit" meanwhile they go back as the same currents, converted into
+// the points' unit of the moment.
 //
 // A start that fails once the converter may hold the reset points (the reset write's answer
 // lost or damaged, the warm start failed) ends as Cancel does, with "trim_not_started"; a reset
@@ -84,15 +86,16 @@ class TrimCurrOut : public PrintedMethod {
     // is kept (PointsGivenBack).
     void RestoreDataSetValues();
     void CancelSequence();
-    // The converter's points of before the start go out; the data set's points hold them,
-    // stored as final.
+    // The converter's points of before the start go out, carried by the restore's request
+    // itself (not read from the rows, which it leaves alone): they are the converter's own, and
+    // the write gate does not weigh the project's state of the points for them.
     void RestoreTrimPoints();
     // The restore has ended (`answered` false: it went out without an answer, or not at all).
-    // Both points are stored as final, weighed with the restore's store for the write: a value
-    // given from outside the run keeps it, marked not yet sent; any other point holds its value
-    // of before the start, marked not yet sent where the converter holds another. Where the
-    // converter did not take a point's restore and holds another value, the data set is marked:
-    // it no longer equals the device.
+    // Both points are stored as final, weighed as one with the write's answer: a value given
+    // from outside the run (before the give-back, or while the restore was on the line) keeps
+    // it, marked not yet sent; any other point holds its value of before the start, marked not
+    // yet sent where the converter holds another. Where the converter did not take a point's
+    // restore and holds another value, the data set is marked: it no longer equals the device.
     void SettleRestoredPoints(bool answered);
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
@@ -105,8 +108,9 @@ class TrimCurrOut : public PrintedMethod {
     // from each completion.
     void ResumeTestCurrent();
     void RestartRepeatedRequests() override { ResumeTestCurrent(); }
-    // False when the write could not be started (message shown).
-    bool WriteTrimPoints();
+    // False when the write could not be started (message shown). The trim's writes send what
+    // the rows hold; the restore (`restore`) carries the converter's points of before the start.
+    bool WriteTrimPoints(bool restore = false);
     void WriteWarmstart();
     void TrimPointsFailed();
     // `answerLost`: the warm start went out, and the converter may have restarted.
@@ -150,7 +154,7 @@ class TrimCurrOut : public PrintedMethod {
         bool Outside = false;
     };
     GivenBackPoint m_PointsGivenBack[2];
-    // The restore's final stores, from the store for its write to the settling after it.
+    // The restore's final stores: the settling after its write.
     datamodel::FinalStores m_Restore;
     // The test current's value and device value at the start (Saved: not yet given back).
     struct SavedTestCurrent {
