@@ -515,6 +515,7 @@ TEST_F(CalibDensityTest, CompletionsAfterCancelOnlyCleanUp) {
         ASSERT_TRUE(RunUntil(c.Waiting));
         EXPECT_EQ(method_->IDDMethod_MethodState(), 5);
         EXPECT_TRUE(PagesLocked());
+        const size_t before = host->MsgBoxes().size();
         Press(*method_, "cmdCancel");
         EXPECT_EQ(method_->ShownStep(), 0);
         EXPECT_EQ(Buttons(*method_), "-N-");
@@ -528,7 +529,12 @@ TEST_F(CalibDensityTest, CompletionsAfterCancelOnlyCleanUp) {
         EXPECT_FALSE(FunctionRecordsExist());
         EXPECT_FALSE(PagesLocked());
         EXPECT_EQ(Comm().RetryCount(), 3);
-        EXPECT_TRUE(host->MsgBoxes().empty());
+        // The Cancel names what the converter keeps, once; the completions show nothing.
+        ASSERT_LE(host->MsgBoxes().size(), before + 1);
+        for (size_t i = before; i < host->MsgBoxes().size(); ++i) {
+            EXPECT_EQ(host->MsgBoxes()[i].prompt.rfind("The converter ", 0), 0u)
+                << host->MsgBoxes()[i].prompt;
+        }
     }
 }
 
