@@ -55,6 +55,10 @@ class AnnouncedValues {
     // True when an element held since the last settling holds another value now than was held;
     // the held values are forgotten. Taking the reference forgets them too.
     bool SettleExchange();
+    // The element is no longer weighed at the settling (a failed read put back what it held).
+    void ForgetHeld(const framework::DataElementPtr& element) {
+        if (element) m_HeldForExchange.erase(element.get());
+    }
 
   private:
     struct Entry {

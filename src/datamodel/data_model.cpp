@@ -289,9 +289,29 @@ void MatchDeviceAfterFinalStores(framework::DTMContext& context,
 }
 
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {
+    if (notes.NotesKind() == RunNotes::Kind::Read) {
+        EndUndoneRead(Parameters, notes);
+        return;
+    }
     for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
     // A value given back other than the converter now holds no longer equals the device.
     if (!notes.GaveBackUnsent() && !notes.ChangedAgainstFile()) return;
+    Parameters.SetDataSetModified(1);
+    MarkDataSetChanged(Parameters);
+}
+
+void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNotes& notes) {
+    // What the read put back is weighed here, against the file as it is now (a save may have
+    // come while the read ran), not as what its exchange changed.
+    const std::vector<DataElementRef> putBack = notes.PutBack();
+    for (const DataElementRef& element : putBack) m_AnnouncedValues.ForgetHeld(element);
+    const framework::DataElementPtr status = Parameters.Find(kDataStatus);
+    const bool claimsToEqualDevice =
+        status &&
+        platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}));
+    if (!notes.ChangedAgainstFile() && !(claimsToEqualDevice && notes.PutBackOtherThanDevice())) {
+        return;
+    }
     Parameters.SetDataSetModified(1);
     MarkDataSetChanged(Parameters);
 }

@@ -78,6 +78,9 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // against what the project file holds; the set is marked changed when the file would
     // change. A value the run changed and gave back (a calibration's points restored at
     // Cancel) marks nothing.
+    // A read's notes end so too; a read that gave back (it failed or was cut off) marks the set
+    // where what it put back differs from what the project file holds now, or where a set that
+    // claims to equal the device holds a value put back other than the converter's.
     void EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes);
     // "DataStatus" := 2 and its announcement, unless it is 2 already.
     void MarkDataSetChanged(framework::Parameters& parameters);
@@ -172,6 +175,8 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     void IPrivateDataModel_DeviceUpdateEnded(framework::DTMContext& context) override;
 
   private:
+    // A read's notes after it gave back (EndMethodRun).
+    void EndUndoneRead(framework::Parameters& Parameters, const RunNotes& notes);
     // The texts of the unit codes 1 to 255 from the dictionary section "units"; a code without
     // key or entry, or whose look-up fails, keeps its text.
     void LoadUnitTexts(framework::DTMContext& context);

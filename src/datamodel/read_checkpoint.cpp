@@ -1,5 +1,7 @@
 #include "datamodel/read_checkpoint.h"
 
+#include "datamodel/data_model.h"
+
 namespace datamodel {
 
 void ReadCheckpoint::Take(const std::shared_ptr<framework::Parameters>& parameters,
@@ -21,10 +23,10 @@ void ReadCheckpoint::PutBack(framework::DTMContext& context) {
     try {
         m_Notes->GiveBack(context, false);
     } catch (...) {
-        m_Notes->Close();
+        EndMethodRun(context, *m_Notes);
         throw;
     }
-    m_Notes->Close();
+    EndMethodRun(context, *m_Notes);
 }
 
 }  // namespace datamodel

@@ -14,6 +14,7 @@ void RunNotes::Open(const std::shared_ptr<framework::Parameters>& parameters) {
     Close();
     m_Parameters = parameters;
     m_Open = true;
+    ++m_Run;
     if (parameters) parameters->Notes().Open(shared_from_this());
 }
 
@@ -25,6 +26,8 @@ void RunNotes::Close() {
     m_Strays.clear();
     m_Outside.clear();
     m_TakenOver.clear();
+    m_TakenBy.clear();
+    m_PutBack.clear();
     m_GivenBack = false;
     m_LeftUnsent.clear();
 }
@@ -74,7 +77,18 @@ std::optional<bool> RunNotes::NotedUnsentChange(const clsDataElement& element) c
 }
 
 void RunNotes::TakeOver(const std::shared_ptr<RunNotes>& from, Held held) {
-    m_TakenOver.push_back({from, std::move(held)});
+    m_TakenOver.push_back({from, from->m_Run, std::move(held)});
+    from->m_TakenBy.push_back(weak_from_this());
+}
+
+void RunNotes::TellReadsGivenBack() {
+    for (const std::weak_ptr<RunNotes>& one : m_TakenBy) {
+        const auto read = one.lock();
+        if (!read) continue;
+        for (TakenOver& taken : read->m_TakenOver) {
+            if (taken.From.lock().get() == this && taken.Run == m_Run) taken.RunGaveBack = true;
+        }
+    }
 }
 
 void RunNotes::HandBack(const Held& held) {
@@ -112,8 +126,12 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     auto* known = dynamic_cast<clsDataElement*>(&element);
     if (known == nullptr) return;
     auto* other = dynamic_cast<RunNotes*>(storer);
-    // Another run's give-back undoes its own stores: no store from outside for this one.
-    if (other != nullptr && other != this && (other->m_Putting || other->m_GivingBack)) return;
+    // Another run's give-back undoes its own stores: no store from outside for this one,
+    // unless this is a read, which then must not put back what it found over it.
+    if (other != nullptr && other != this && (other->m_Putting || other->m_GivingBack) &&
+        m_Kind != Kind::Read) {
+        return;
+    }
     if (storer != this) {
         // Final stores that span an exchange (FinalStores) weigh its answers with their own.
         if (m_Kind == Kind::Final) return;
@@ -161,9 +179,19 @@ bool RunNotes::WeighsLater(const framework::IPrivateDataElement& element) const 
 }
 
 void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
-    const auto found = m_Index.find(dynamic_cast<const clsDataElement*>(&element));
-    if (found == m_Index.end()) return;
-    m_Notes[found->second].FileFlags = found->first->PersistedFlags();
+    const auto* known = dynamic_cast<const clsDataElement*>(&element);
+    if (known == nullptr) return;
+    // What the file holds now is what a read that gives back weighs against and puts back as
+    // the file's value.
+    const auto written = [known](Held& held) {
+        held.FileFlags = known->PersistedFlags();
+        held.Persistent = known->PersistentValue;
+    };
+    const auto found = m_Index.find(known);
+    if (found != m_Index.end()) written(m_Notes[found->second]);
+    for (TakenOver& taken : m_TakenOver) {
+        if (taken.Note.Element.get() == known) written(taken.Note);
+    }
 }
 
 void RunNotes::CutOff() {
@@ -215,7 +243,12 @@ void RunNotes::Put(const Held& held) const {
                             !e.DeviceValue.IsEmpty() &&
                             platform::StrictEquals(held.Transient, held.Device) &&
                             !platform::StrictEquals(held.Transient, e.DeviceValue);
-    e.SetUnsentChange(held.UnsentChange || leftUnsent);
+    // A read puts back beside the converter's answers: where the converter is known to hold
+    // another value, the value put back is a change not yet sent, also where the converter's
+    // value was unknown when noted.
+    const bool unsentForRead = m_Kind != Kind::MethodRun && !e.DeviceValue.IsEmpty() &&
+                               !platform::StrictEquals(held.Transient, e.DeviceValue);
+    e.SetUnsentChange(held.UnsentChange || leftUnsent || unsentForRead);
     if (leftUnsent) m_LeftUnsent.push_back(&e);
     if (m_Kind == Kind::MethodRun) {
         // A value given back to the state "holds no valid value" goes back whole: the read that
@@ -246,13 +279,29 @@ RunNotes::Held RunNotes::InPresentUnit(const Held& held, const framework::HartUn
 
 void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
     const framework::HartUnits* units = HartUnitsOf(context);
+    // The reads that took over notes of this run put back what the notes hold.
+    if (m_Kind == Kind::MethodRun) TellReadsGivenBack();
     std::vector<DataElementRef> changed;
+    m_PutBack.clear();
     m_Putting = true;
-    for (const Held& noted : m_Notes) {
-        const Held held = InPresentUnit(noted, units);
-        if (HoldsNote(held)) continue;
-        Put(held);
-        changed.push_back(held.Element);
+    {
+        // What is put back is a store from outside for every other open read.
+        const framework::StoringFor storing(context.Parameters(), shared_from_this());
+        for (const Held& noted : m_Notes) {
+            // A note this read took over from a run that has given back since: the read puts
+            // back what the run's note holds, as the run would have.
+            const auto taken = std::find_if(
+                m_TakenOver.begin(), m_TakenOver.end(), [&noted](const TakenOver& one) {
+                    return one.RunGaveBack && one.Note.Element == noted.Element;
+                });
+            const Held held =
+                taken != m_TakenOver.end() ? taken->Note : InPresentUnit(noted, units);
+            if (HoldsNote(held)) continue;
+            framework::TellStoreNotes(*held.Element);
+            Put(held);
+            changed.push_back(held.Element);
+            m_PutBack.push_back(held);
+        }
     }
     m_Putting = false;
     m_GivenBack = m_Kind == Kind::MethodRun;
@@ -290,7 +339,9 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
     m_TakenOver.clear();
     for (const TakenOver& one : takenOver) {
         const auto from = one.From.lock();
-        if (from && Holds(*one.Note.Element)) from->HandBack(one.Note);
+        if (!one.RunGaveBack && from && from->m_Run == one.Run && Holds(*one.Note.Element)) {
+            from->HandBack(one.Note);
+        }
     }
     if (error) std::rethrow_exception(error);
 }
@@ -302,10 +353,27 @@ bool RunNotes::GaveBackUnsent() const {
     });
 }
 
+std::vector<DataElementRef> RunNotes::PutBack() const {
+    std::vector<DataElementRef> put;
+    put.reserve(m_PutBack.size());
+    for (const Held& held : m_PutBack) put.push_back(held.Element);
+    return put;
+}
+
+bool RunNotes::PutBackOtherThanDevice() const {
+    return std::any_of(m_PutBack.begin(), m_PutBack.end(), [](const Held& held) {
+        const clsDataElement& e = *held.Element;
+        return !e.DeviceValue.IsEmpty() && !platform::StrictEquals(e.TransientValue, e.DeviceValue);
+    });
+}
+
 bool RunNotes::ChangedAgainstFile() const {
-    for (const Held& held : m_Notes) {
+    // A read weighs what it put back; a run, everything it still holds.
+    for (const Held& held : m_Kind == Kind::Read ? m_PutBack : m_Notes) {
         const clsDataElement& e = *held.Element;
         if (!e.KeepsValue()) continue;
+        // The file keeps a refused entry as the project held it.
+        if (m_Kind == Kind::Read && e.StandsInForRefusedValue()) continue;
         if (e.PersistedFlags() != held.FileFlags) return true;
         const platform::Variant& value = e.TransientValue;
         const platform::Variant& file = e.PersistentValue;

@@ -13,7 +13,10 @@
 // end weighs only its notes, values and kept flag bits, against the project file
 // (ChangedAgainstFile). A read's store that ends another run's note takes that note over: a
 // read that fails gives back its own stores and hands the note back, so that run still gives
-// back its own.
+// back its own; where that run has given back meanwhile, the read puts back what the run's
+// note holds. For a read, another run's give-back (and the rules following it) is a store from
+// outside. A read that gives back is weighed against the file as the file is then (a save may
+// have come between).
 
 #include <cstdint>
 #include <functional>
@@ -80,8 +83,14 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void SetCutOff(std::function<void()> cutOff) { m_CutOff = std::move(cutOff); }
     // A noted value the project keeps holds another value than the project file holds (or,
     // while the file holds none, another value or unit than before the run's first store), or
-    // its kept flag bits differ from those the file holds.
+    // its kept flag bits differ from those the file holds. A read weighs only what it put back:
+    // a value that differs from what the file holds (none known: nothing), or kept flag bits.
     bool ChangedAgainstFile() const;
+    // A read put back a value that differs from the converter's known value.
+    bool PutBackOtherThanDevice() const;
+    // What the give-back put back.
+    std::vector<DataElementRef> PutBack() const;
+    Kind NotesKind() const { return m_Kind; }
     // A give-back left a value that equalled the converter's when noted other than what the
     // converter holds now (the run wrote the converter back under a value stored from outside):
     // its mark of a change not yet sent was set.
@@ -124,6 +133,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void TakeOver(const std::shared_ptr<RunNotes>& from, Held held);
     // The note comes back from a read that gave back.
     void HandBack(const Held& held);
+    // This run gives back: the reads that took over its notes put back the notes' values.
+    void TellReadsGivenBack();
     const Held* Find(const clsDataElement* element) const;
 
     Kind m_Kind;
@@ -145,9 +156,15 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // A read: the notes of other runs its stores ended, with their runs.
     struct TakenOver {
         std::weak_ptr<RunNotes> From;
+        uint64_t Run = 0;  // the run of From the note belongs to
         Held Note;
+        bool RunGaveBack = false;  // that run has given back since
     };
     std::vector<TakenOver> m_TakenOver;
+    // A run: the reads that took over its notes.
+    std::vector<std::weak_ptr<RunNotes>> m_TakenBy;
+    uint64_t m_Run = 0;           // counts the openings
+    std::vector<Held> m_PutBack;  // what the give-back put, as put
     std::function<void()> m_CutOff;
 };
 

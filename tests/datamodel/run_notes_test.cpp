@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "change_test_support.h"
 #include "datamodel/data_model.h"
+#include "datamodel/read_checkpoint.h"
 #include "framework/store_notes.h"
 
 namespace datamodel_test {
@@ -308,6 +311,102 @@ TEST_F(RunNotesTest, ARunBelongsToItsOwnInstanceOnly) {
     read->Close();
     otherRun->Close();
     trim->Close();
+}
+
+// A read that runs while a run is open is undone against what the run did since the read began:
+// the run's give-back during the read is a store from outside for the read; a note the read took
+// over goes back to its run, or, where that run has given back meanwhile, the read puts back
+// what the run's note holds, unless something from outside stored since.
+TEST_F(RunNotesTest, UndosOverlap) {
+    struct Case {
+        const char* Name;
+        bool ReadStoresA;      // the read answers A = 9 (else it answers only C)
+        bool OutsideAfterRun;  // `set` A = 7 after the run's way out
+        bool RunGivesBack;     // the run's way out gives back (Cancel), else it keeps (Finish)
+        int16_t AAfterRead;    // after the read failed
+        int16_t BAfterRead;
+    };
+    const Case cases[] = {
+        {"the run gives back what the read only noted", false, false, true, 0, 100},
+        {"the run gives back the note the read took over", true, false, true, 0, 100},
+        {"the same, A set from outside since", true, true, true, 7, 107},
+        {"the run keeps what the read took over", true, false, false, 5, 105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeriveBFromA(*m.Rules);
+        m.Element("A")->StoreValue(nullptr, Int(0));
+        m.Element("B")->StoreValue(nullptr, Int(100));
+        m.Element("C")->StoreValue(nullptr, Int(0));
+        datamodel::BeginMethodRun(m.Ctx(), *notes);
+        RunStores("A", Int(5));
+        ASSERT_EQ(Value("B"), 105);
+        datamodel::ReadCheckpoint read;
+        const std::vector<framework::DataElementPtr> covered{
+            m.Params().Item("A"), m.Params().Item("B"), m.Params().Item("C")};
+        read.Take(m.Ctx().Parameters(), covered);
+        {
+            const framework::StoringFor storing(m.Ctx().Parameters(), read.Notes());
+            const std::string name = c.ReadStoresA ? "A" : "C";
+            m.Element(name)->StoreValue(nullptr, Int(9));
+            m.Element(name)->DeviceValue = Int(9);
+            m.Announce(name);
+        }
+        if (c.RunGivesBack) notes->GiveBack(m.Ctx(), true);
+        datamodel::EndMethodRun(m.Ctx(), *notes);
+        if (c.OutsideAfterRun) OutsideStores("A", Int(7));
+        read.PutBack(m.Ctx());
+        EXPECT_EQ(Value("A"), c.AAfterRead);
+        EXPECT_EQ(Value("B"), c.BAfterRead);
+        EXPECT_EQ(Value("C"), 0);
+    }
+}
+
+// A read that fails is weighed against the file as it is at the undo: a save while the read ran
+// makes the value put back a change; without one the set stays as it was. A value put back
+// beside a converter's answer that differs is a change not yet sent, also where the converter's
+// value was unknown before the read.
+TEST_F(RunNotesTest, AnUndoIsWeighedAgainstTheFileAtTheUndo) {
+    struct Case {
+        const char* Name;
+        bool SavedDuringRead;
+        int Status;  // after the read failed
+    };
+    const Case cases[] = {{"no save in between", false, 0}, {"a save in between", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const datamodel::DataElementRef a = m.Element("A");
+        a->StoreValue(nullptr, Int(3));
+        a->PersistentValue = Int(3);
+        a->DeviceValue = platform::Variant();
+        a->SetUnsentChange(false);
+        m.MarkUnchanged(0);
+        m.Params().SetDataSetModified(0);
+        datamodel::ReadCheckpoint read;
+        const std::vector<framework::DataElementPtr> covered{m.Params().Item("A")};
+        read.Take(m.Ctx().Parameters(), covered);
+        {
+            // As a read stores: untracked.
+            const framework::StoringFor storing(m.Ctx().Parameters(), read.Notes());
+            const framework::TrackChangesOff off(m.Params());
+            framework::TellStoreNotes(*a);
+            a->DeviceValue = Int(9);
+            a->StoreValue(nullptr, Int(9));
+            a->PersistentValue = platform::Variant();  // as a read's store empties it
+            m.Announce("A");
+        }
+        if (c.SavedDuringRead) {
+            a->PersistentValue = a->TransientValue;
+            framework::TellFileWritten(*a);
+            m.MarkUnchanged(0);
+            m.Params().SetDataSetModified(0);
+        }
+        read.PutBack(m.Ctx());
+        EXPECT_EQ(Value("A"), 3);
+        EXPECT_TRUE(a->UnsentChange());
+        EXPECT_EQ(m.DataStatus(), c.Status);
+        EXPECT_EQ(m.Params().DataSetModified() != 0, c.Status == 2);
+    }
 }
 
 }  // namespace

@@ -6,18 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "commands_nav.h"
 #include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
+#include "framework/ctl_read_write.h"
+#include "framework/i_private_gui_read_write_save_load.h"
 #include "platform/variant.h"
 #include "session.h"
 #include "ui/methods/method_template.h"
+#include "ui/pages/page_template.h"
 
 namespace {
 
@@ -361,6 +368,205 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
           {LoseReadAnswers({4, 5, 6, 7, 8, 9, 10, 11}), "read\n"}},
          "", kTubeAmplitude, R"(\n  device value +70)"},
     });
+}
+
+// A page read that fails leaves the data set as it was: a value put back beside a converter's
+// answer it differs from is not yet downloaded, the display language's read leaves the index,
+// a refused entry put back leaves the set saved.
+TEST_F(RunNotesShellTest, AFailedReadLeavesTheSetAsItWas) {
+    constexpr const char* kCounterBValue =
+        "s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen";
+    constexpr const char* kFactor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    // The project file as the damaged entry left it, and the check that the close left it so.
+    auto file = std::make_shared<std::string>();
+    const auto spoilFactor = [this, file](Converter&) {
+        const std::filesystem::path bag = session_->Frame().InstanceFile(session_->Tag());
+        demo::testing::Edit(bag, std::string("(name=\"") + kFactor + "\" type=\")[0-9]+\">[^<]*<",
+                            "$018\">abc<");
+        std::ifstream in(bag, std::ios::binary);
+        *file = std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto closeLeavesFile = [file](demo::Session& s) {
+        const std::filesystem::path bag = s.Frame().InstanceFile(s.Tag());
+        ASSERT_TRUE(s.Close());
+        std::ifstream in(bag, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *file);
+    };
+    CheckAll({
+        {"a value put back whose device value was unknown",
+         "QH520114CC",
+         {{nullptr,
+           "new\nupload\nset " + std::string(kCounterBValue) + " 15\nsave\nclose\nopen\nconnect\n"},
+          {[](Converter& d) {
+               ASSERT_TRUE(d.SetValue({42794, 33}, 5, platform::Variant(0.25f)));
+           },
+           "node \"Counter 1\"\n"},
+          {LoseReadAnswers({9, 10, 11, 12}), "read\n"}},
+         "",
+         kCounterBValue,
+         R"(\n  value +15 [^]*not yet downloaded +yes)"},
+        {"the display language's failed read",
+         "",
+         {{nullptr, "new\nupload\nset " + std::string(kLanguage) +
+                        " 1\nsave\nnav\nnode \"Display language\"\n"},
+          {[](Converter& d) { d.SetResponseCode(device::Target::Object(14510, 33), 16); },
+           "press next\nnav\n"}},
+         "",
+         kLanguage,
+         R"(\n  value +Display language 1\n)",
+         "",
+         kSaved},
+        {"a failed Units read over a refused factor entry",
+         "",
+         {{nullptr,
+           "new\nset p42206_32_einheitxvolumendurchfluss/"
+           "p42206_32_einheitxvolumendurchfluss 245\nset " +
+               std::string(kFactor) + " 100\ndownload\nsave\nclose\n"},
+          {spoilFactor, "open\nnode Units\n"},
+          {LoseReadAnswers({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), "read\nnav\n",
+           closeLeavesFile}},
+         "",
+         "",
+         "",
+         "",
+         kSaved},
+    });
+}
+
+// A page read a frame starts without waiting for its end, with the session going on beside it.
+class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    // Starts the read of the navigation's page and runs until the converter has answered
+    // `answers` of its requests.
+    void StartRead(int answers) {
+        const auto hosted = demo::NavigationPage(*session_);
+        const auto transfer =
+            std::dynamic_pointer_cast<framework::IPrivateGUIReadWriteSaveLoad>(hosted);
+        ASSERT_NE(transfer, nullptr);
+        bar_ = std::dynamic_pointer_cast<ui::pages::PageTemplate>(hosted)->ReadWriteBar();
+        auto& device = session_->Converter()->Device;
+        device.ClearRequests();
+        ASSERT_TRUE(transfer->IPrivateGUIReadWriteSaveLoad_ReadParameter());
+        const auto asked = [&device] {
+            return std::count_if(device.Requests().begin(), device.Requests().end(),
+                                 [](const auto& r) { return r.Command == 128; });
+        };
+        ASSERT_TRUE(session_->Loop().RunUntil([&] { return asked() >= answers; }, 60000));
+        ASSERT_TRUE(bar_->IsBusy());
+    }
+    // Runs until the read has ended; it must have failed.
+    void UntilReadFailed() {
+        ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
+    }
+
+    std::shared_ptr<framework::ctlReadWrite> bar_;
+};
+
+// The line falls silent or refuses while the hardware page reads; the identification, at work
+// on another code, is cancelled meanwhile: the read's failure leaves the hardware of the code
+// the Cancel gave back, and the download sends it.
+TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeavesItsOldHardware) {
+    struct Row {
+        const char* Name;
+        int Answers;  // answered before the line fails
+        bool Silent;  // else every later answer is refused
+    };
+    std::vector<Row> rows{{"silent after 2 answers", 2, true}};
+    for (int n = 1; n <= 8; ++n) rows.push_back({"refused", n, false});
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Name) + " after " + std::to_string(row.Answers));
+        options_ = {};
+        options_.OrderCode = "QH520114AA";
+        Start("p" + std::to_string(index++));
+        ASSERT_TRUE(
+            Script("new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
+                   "identify code QH520114CC\npress next\n"))
+            << err_.str();
+        const auto wizard =
+            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(Script("nav\nnode Hardware\n")) << err_.str();
+        StartRead(row.Answers);
+        auto& device = session_->Converter()->Device;
+        const auto failing = std::make_shared<bool>(true);
+        if (row.Silent) {
+            device.SetSilent(true);
+        } else {
+            device.RewriteAnswers(
+                device::Target::Command(128),
+                [failing](Converter::Answer& a) {
+                    if (!*failing) return;
+                    a.Code = 16;
+                    a.Data.clear();
+                },
+                kAlways);
+        }
+        ASSERT_TRUE(wizard->ProgBar()->Button("cmdCancel")->Click());
+        UntilReadFailed();
+        device.SetSilent(false);
+        *failing = false;
+        ASSERT_TRUE(Script("save\nclose\nopen\nshow " + std::string(kPlatform) + "\n"))
+            << err_.str();
+        EXPECT_TRUE(
+            std::regex_search(out_.str(), std::regex(R"(\n  value +Hardware platform 11\n)")))
+            << out_.str();
+        device.ClearRequests();
+        ASSERT_TRUE(Script("download\n")) << err_.str() << out_.str();
+        for (const uint16_t object : {42096, 42097, 42098}) {
+            EXPECT_EQ(platform::CLng(device.Value(object, 33)), 1) << object;
+        }
+    }
+}
+
+// A save comes while the page reads, then the read fails: what it puts back differs from the
+// file the save wrote, so the set is marked and the close stores it.
+TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile) {
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        std::string Before;  // up to the page
+        std::string After;   // after the reopen
+        const char* Wanted;  // a pattern the output after the reopen gives
+        const char* Absent;  // one it must not give
+    };
+    const std::string units =
+        "set p42210_32_einheitxmassendurchfluss/"
+        "p42210_32_einheitxmassendurchfluss lb/min\n"
+        "set p42206_32_einheitxvolumendurchfluss/"
+        "p42206_32_einheitxvolumendurchfluss L/s\n"
+        "set p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur degF\n";
+    const Row rows[] = {
+        {"the units", "", "new\nconnect\n" + units + "save\nnav\nnode Units\n",
+         "show p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss\n"
+         "show p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss\n"
+         "show p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur\n",
+         R"(\n  value +lb/min\n[^]*\n  value +L/s\n[^]*\n  value +degF\n)", "\n  state +changed"},
+        {"the hardware", "QH520114CC", "new\nconnect\nsave\nnav\nnode Hardware\n",
+         "show p42096_32_hardware_a/p42096_32_hardware_a\n"
+         "show p42098_32_hardware_c/p42098_32_hardware_c\n",
+         R"(\n  state +ok)", "input error"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = row.OrderCode;
+        Start("p" + std::to_string(index++));
+        ASSERT_TRUE(Script(row.Before)) << err_.str();
+        StartRead(3);
+        session_->Converter()->Device.SetSilent(true);
+        ASSERT_TRUE(bar_->IsBusy());
+        ASSERT_TRUE(session_->Save()) << err_.str();
+        UntilReadFailed();
+        session_->Converter()->Device.SetSilent(false);
+        ASSERT_TRUE(Script("nav\n")) << err_.str();
+        EXPECT_NE(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        ASSERT_TRUE(Script("close\nopen\n" + row.After)) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex(row.Wanted))) << out_.str();
+        EXPECT_EQ(out_.str().find(row.Absent), std::string::npos) << out_.str();
+    }
 }
 
 }  // namespace

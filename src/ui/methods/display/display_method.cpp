@@ -104,8 +104,21 @@ void Display_Method::InitControls() {
     }
     m_bSettingUp = false;
     // The read stores as a page's read does: what it gives the index is final, not the run's
-    // to give back; Cancel gives back only a choice made in the row.
-    Request(ReadRequest).SetStoreNotes(nullptr);
+    // to give back (Cancel gives back only a choice made in the row), and a failed read puts
+    // back what it stored.
+    Request(ReadRequest).SetStoreNotes(m_BeforeRead.Notes());
+    // The program's end or a forced release cuts the read off: it is undone as a failed one.
+    m_BeforeRead.Notes()->SetCutOff([this] {
+        StopExchange(ReadRequest);
+        PutBackRead();
+    });
+}
+
+void Display_Method::PutBackRead() {
+    if (const auto context = GetDTMContext()) {
+        IgnoringErrors([&] { m_BeforeRead.PutBack(*context); });
+    }
+    m_BeforeRead.Clear();
 }
 
 void Display_Method::AddTemporaryParameters() {
@@ -164,7 +177,11 @@ void Display_Method::Cancel() {
 }
 
 void Display_Method::ReadDisplayLanguages() {
+    const auto context = RequireContext();
+    const framework::DataElementPtr index[] = {Element(kIndexRecord)};
+    m_BeforeRead.Take(context->Parameters(), index);
     if (!StartExchange(ReadRequest, {{kIndexRecord, false}, {kCodesRecord, false}}, true, true)) {
+        m_BeforeRead.Clear();
         RemoveTemporaryParameters();
         return;
     }
@@ -193,17 +210,22 @@ void Display_Method::OnExchangeFinished(int index, const platform::Variant& Extr
                                         bool current) {
     if (!current) return;
     if (index == ReadRequest) {
-        if (IDDMethod_MethodState() != 0) return;
+        if (IDDMethod_MethodState() != 0) {
+            m_BeforeRead.Clear();
+            return;
+        }
         bool failed = ExchangeFailed(ExtraData);
         for (const char* record : {kIndexRecord, kCodesRecord}) {
             failed = failed || RecordFailed(*datamodel::AsDataElement(Element(record)));
         }
         if (failed) {
+            PutBackRead();
             ShowMessage("error_during_communication");
             RemoveTemporaryParameters();
             GiveStateButtonsBack();
             return;
         }
+        m_BeforeRead.Clear();
         IDDMethod_ChangeState(1);
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
         SetPointer(kDefaultPointer);
