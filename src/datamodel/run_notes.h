@@ -69,8 +69,6 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // Once given back, what the run stores is final (not noted); the notes stay to be weighed.
     void GiveBack(framework::DTMContext& context, bool tracked);
     bool GivenBack() const { return m_GivenBack; }
-    // The rules follow the values given back now (GiveBack announces them).
-    bool GivingBack() const { return m_GivingBack; }
     // The flag bits the project file keeps, as the element held them before the run's first
     // store; none when the run has not noted it.
     std::optional<StatusFlagValue> NotedPersistedFlags(const clsDataElement& element) const;

@@ -12,12 +12,10 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/hart_units_source.h"
-#include "datamodel/run_notes.h"
 #include "datamodel/text_services.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
-#include "framework/store_notes.h"
 #include "platform/code_page.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
@@ -203,56 +201,6 @@ bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnit
     });
 }
 
-// A number held in the user unit under the definition `from`, held under the definition `to`
-// with the quantity it stood for (as a Single, as a unit change converts); one that does not
-// convert stays.
-Variant Redefined(const Variant& value, const framework::HartUnits& from,
-                  const framework::HartUnits& to, const UserUnit& unit, int32_t baseUnit) {
-    if (value.IsEmpty() || !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
-        return value;
-    }
-    try {
-        const double base = from.Convert(platform::CDbl(value), unit.Code, baseUnit);
-        const double result = to.Convert(base, baseUnit, unit.Code);
-        if (!datamodel::FitsNormalSingle(result)) return value;
-        return Variant(platform::CSng(Variant(result)));
-    } catch (const platform::VbError&) {
-        return value;
-    }
-}
-
-// The notes of a run whose give-back the rules follow now (a failed read, a Cancel), or null.
-std::shared_ptr<datamodel::RunNotes> GivingBackNow() {
-    auto notes = std::dynamic_pointer_cast<datamodel::RunNotes>(framework::StoringNow());
-    return notes && notes->GivingBack() ? notes : nullptr;
-}
-
-// A run gives the factor back: the unit's definition goes back with it. A value the run gives
-// back from its note is held under that definition already and stands; only its device value
-// (what the converter answered or was sent, under the definition of the run) is carried over.
-// A value stored from outside the run meanwhile is carried over once, from the definition it
-// was stored under.
-void GiveBackDefinition(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
-                        const datamodel::RunNotes& notes, double factor, const std::string& text) {
-    const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
-    const std::vector<DataElementRef> unitElements = UnitElementsNaming(call.Params, unit);
-    const std::vector<DataElementRef> held = HeldInUnit(call.Params, unit, unitElements);
-    const framework::HartUnits storedUnder = units;
-    DefineUnitInUse(call, units, unit, factor, text);
-    const int32_t base = unitElement->nBaseUnit;
-    for (const DataElementRef& value : held) {
-        value->DeviceValue = Redefined(value->DeviceValue, storedUnder, units, unit, base);
-        if (!notes.Holds(*value)) {
-            value->TransientValue =
-                Redefined(value->TransientValue, storedUnder, units, unit, base);
-            value->PersistentValue =
-                Redefined(value->PersistentValue, storedUnder, units, unit, base);
-        }
-        Announce(call.Params, value);
-    }
-    Announce(call.Params, unitElement);
-}
-
 // A usable factor that would take a value held in the unit beyond a Single is refused: the
 // factor element gets back the factor the unit is defined with, and the user is told why. A
 // new text still renames the unit.
@@ -350,10 +298,6 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
         if (HoldsDependentsInAnotherUnit(call.Params, *unitElement)) {
             unitElement->UpdateUnitDependedParameter(call.Context);
         }
-        return;
-    }
-    if (const std::shared_ptr<datamodel::RunNotes> notes = GivingBackNow()) {
-        GiveBackDefinition(call, units, unit, *notes, *factor, text);
         return;
     }
     // Every value held in the unit keeps its quantity, whichever unit element names the unit.

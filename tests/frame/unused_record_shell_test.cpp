@@ -130,7 +130,7 @@ TEST_F(UnusedRecordShellTest, ARecordTheConfigurationDoesNotUseHoldsNoWriteBack)
           demo::testing::NamedPattern(kHartMaximum, "Current output C maximum current") + "\n"},
          {"the download was not carried out"},
          0},
-        {"the twin keeps its own range",
+        {"the hidden twin takes no set after the copy",
          kOrderCode,
          1,
          "",
@@ -140,7 +140,7 @@ TEST_F(UnusedRecordShellTest, ARecordTheConfigurationDoesNotUseHoldsNoWriteBack)
              kHartMaximum + " 12\n",
          false,
          {},
-         {"out of range: allowed 15 \\.\\. 21\\.5 mA"},
+         {"not used in this configuration"},
          0},
     };
     int n = 0;
@@ -184,49 +184,37 @@ TEST_F(UnusedRecordShellTest, ACopyIntoAValueTheConfigurationDoesNotUseTakesOnly
     const std::string notUsed = "not used in this configuration";
     const struct {
         const char* name;
-        std::function<void(UnusedRecordShellTest&)> before;  // after a first `new`, if any
         std::string script;
         std::vector<std::string> out, err, notErr;
         double hart;  // what the HART twin shows afterwards, mA (0 not checked)
     } cases[] = {
         {"set by path, no page open",
-         nullptr,
          std::string("new\nupload\nset ") + kNonHartMaximum + " 12\ndownload\n",
          {"download finished"},
          {},
          {},
          20.5},
         {"entered on the open page",
-         nullptr,
          entered + "download\nexport " + document + "\n",
          {"page written to the converter", "download finished"},
          {},
          {kLeftOut},
          20.5},
-        {"an upload", nullptr, entered + "upload\ndownload\n", {"download finished"}, {}, {}, 20.5},
-        {"a read of the page",
-         nullptr,
-         entered + "read\ndownload\n",
-         {"download finished"},
-         {},
-         {},
-         20.5},
+        {"an upload", entered + "upload\ndownload\n", {"download finished"}, {}, {}, 20.5},
+        {"a read of the page", entered + "read\ndownload\n", {"download finished"}, {}, {}, 20.5},
         {"save, close and open",
-         nullptr,
          entered + "save\nclose\nopen\ndownload\n",
          {"download finished"},
          {},
          {},
          20.5},
         {"a change of the current unit and back",
-         nullptr,
          entered + "set Current_Unit A\nset Current_Unit mA\ndownload\n",
          {"download finished"},
          {},
          {},
          20.5},
         {"set of the hidden twin, refused before and after the copy",
-         nullptr,
          std::string("new\nupload\nset ") + kHartMaximum + " 16\nset " + kNonHartMaximum +
              " 12\nset " + kHartMaximum + " 16\ndownload\n",
          {},
@@ -234,7 +222,6 @@ TEST_F(UnusedRecordShellTest, ACopyIntoAValueTheConfigurationDoesNotUseTakesOnly
          {},
          20.5},
         {"its own export goes back in with both twins",
-         nullptr,
          entered + "export " + document + "\nimport " + document + "\ndownload\n",
          {"import of [^\n]*: True\n", "download finished"},
          {},
@@ -272,19 +259,26 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
         const char* name;
         std::function<void(UnusedRecordShellTest&)> converter;  // after the entry
         std::string script;
-        double nonHart, hart;  // what the rows show afterwards, mA
+        double nonHart, hart;  // what the rows show afterwards, mA (hart 0 not checked)
+        double hartHeld;       // what the converter holds for the HART twin, mA (0 not checked)
     } cases[] = {
         {"the converter comes to use HART on output C",
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(t.Device().SetValue({43333, 33}, 5, platform::Variant(2.0f)));
          },
-         "upload\n", 20.5, 20.5},
+         "upload\n", 20.5, 20.5, 20.5},
         {"the converter holds 13 mA for the twin not used",
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(
                  t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.013f)));
          },
-         "upload\ndownload\n", 12, 0},
+         "upload\ndownload\n", 12, 0, 0},
+        {"a project saved with the hidden twin at 13 mA",
+         [](UnusedRecordShellTest& t) {
+             ASSERT_TRUE(t.Script("download\nsave\nclose\n")) << t.Trace();
+             t.Spoil({{kHartMaximum, 5, "13"}});
+         },
+         "open\ndownload\nexport " + (folder_ / "saved.xml").string() + "\n", 12, 0, 20.5},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -300,8 +294,15 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
             return detail ? platform::CDbl(platform::Variant(detail->Row.Value)) : 0.0;
         };
         EXPECT_NEAR(shown(kNonHartMaximum), c.nonHart, 1e-4);
-        if (c.hart != 0) EXPECT_NEAR(shown(kHartMaximum), c.hart, 1e-4);
+        if (c.hart != 0) {
+            EXPECT_NEAR(shown(kHartMaximum), c.hart, 1e-4);
+        }
         EXPECT_NEAR(ConverterMaximum(), 12.0, 1e-4);
+        if (c.hartHeld != 0) {
+            EXPECT_NEAR(ConverterMaximum(kHartLimits), c.hartHeld, 1e-4);
+        }
+        EXPECT_EQ(err_.str().find("nothing was sent"), std::string::npos);
+        EXPECT_EQ(err_.str().find(kLeftOut), std::string::npos);
     }
 }
 
