@@ -18,7 +18,28 @@ std::vector<std::weak_ptr<StoreNotes>>& Open() {
     return open;
 }
 
+int& NotTold() {
+    static int depth = 0;
+    return depth;
+}
+
 }  // namespace
+
+NotesNotTold::NotesNotTold() {
+    ++NotTold();
+}
+
+NotesNotTold::~NotesNotTold() {
+    --NotTold();
+}
+
+std::vector<std::shared_ptr<StoreNotes>> OpenNotes() {
+    std::vector<std::shared_ptr<StoreNotes>> open;
+    for (const auto& one : Open()) {
+        if (auto notes = one.lock()) open.push_back(std::move(notes));
+    }
+    return open;
+}
 
 StoringFor::StoringFor(std::shared_ptr<StoreNotes> notes) : m_Outer(std::move(Innermost())) {
     Innermost() = std::move(notes);
@@ -46,18 +67,18 @@ void CloseStoreNotes(const StoreNotes* notes) {
     });
 }
 
-void TellStoreNotes(IPrivateDataElement& element) {
-    if (Open().empty()) return;
+void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {
+    if (Open().empty() || NotTold() > 0) return;
     StoreNotes* const now = Innermost().get();
     // A copy: a note may close notes while it is told.
     const std::vector<std::weak_ptr<StoreNotes>> open = Open();
     for (const auto& one : open) {
-        if (const auto notes = one.lock()) notes->BeforeStore(element, now);
+        if (const auto notes = one.lock()) notes->BeforeStore(element, now, part);
     }
 }
 
 void TellFileWritten(const IPrivateDataElement& element) {
-    if (Open().empty()) return;
+    if (Open().empty() || NotTold() > 0) return;
     const std::vector<std::weak_ptr<StoreNotes>> open = Open();
     for (const auto& one : open) {
         if (const auto notes = one.lock()) notes->FileWritten(element);

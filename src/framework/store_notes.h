@@ -10,18 +10,25 @@
 // model (datamodel::RunNotes); this layer only knows who stores now and which notes listen.
 
 #include <memory>
+#include <vector>
 
 #include "framework/i_private_data_element.h"
 
 namespace framework {
+
+// What a store changes of an element: its value with what travels with it (unit, device value,
+// the mark of a change not yet sent, "holds no valid value", the needed bit), or a mark the
+// project file keeps beside it (the protected flag bits: "not used" among them). A store from
+// outside a run ends the run's note of that part only.
+enum class StoredPart { Value, Mark };
 
 class StoreNotes {
   public:
     virtual ~StoreNotes() = default;
     // Before a store into element (its value or a flag bit the project file keeps): `storer`
     // are the notes the store is made for (null: for no run); the store is these notes' own
-    // when it is this.
-    virtual void BeforeStore(IPrivateDataElement& element, StoreNotes* storer) = 0;
+    // when it is this. `part` is what the store changes.
+    virtual void BeforeStore(IPrivateDataElement& element, StoreNotes* storer, StoredPart part) = 0;
     // The notes hold the element, and the run weighs it at its end rather than at once.
     virtual bool WeighsLater(const IPrivateDataElement& element) const = 0;
     // The element's flags went into the project file (a save, an import's own save).
@@ -53,7 +60,18 @@ void OpenStoreNotes(const std::shared_ptr<StoreNotes>& notes);
 void CloseStoreNotes(const StoreNotes* notes);
 
 // Called before every store into an element's value or into a flag bit the file keeps.
-void TellStoreNotes(IPrivateDataElement& element);
+void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::Value);
+// While the scope lives no notes are told of a store (a view laid over the elements and taken
+// off again, which stores nothing).
+class NotesNotTold {
+  public:
+    NotesNotTold();
+    ~NotesNotTold();
+    NotesNotTold(const NotesNotTold&) = delete;
+    NotesNotTold& operator=(const NotesNotTold&) = delete;
+};
+// The notes open now.
+std::vector<std::shared_ptr<StoreNotes>> OpenNotes();
 // Called once an element's values and flags went into the project file.
 void TellFileWritten(const IPrivateDataElement& element);
 // Cuts off and undoes every read whose notes are open, before an open run gives back at the
