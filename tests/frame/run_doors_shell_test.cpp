@@ -41,10 +41,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 // The display text of the variable `path` in a parameter document; "" when it has none.
 std::string DocumentText(const std::string& document, const std::string& path) {
     std::smatch found;
-    const std::regex variable("name=\"" + path + R"("[^]*?string="([^"]*)") ");
-        return std::regex_search(document, found, variable)
-        ? found[1].str()
-        : "";
+    const std::regex variable("name=\"" + path + R"re("[^]*?string="([^"]*)")re");
+    return std::regex_search(document, found, variable) ? found[1].str() : "";
 }
 
 class RunDoorsShellTest : public demo::testing::DemoSessionTest {
