@@ -94,6 +94,13 @@ bool RunImport(Session& s, const CommandArgs& a) {
         s.Error(fmt::format("the import of {} was not saved: {} (its values stay; the next "
                             "close saves them again)",
                             a.Value, import->SaveFailure));
+    // A value a running trim holds as its own is left out; one the document gives otherwise
+    // than the trim's end would leave is named, and refused.
+    for (const frame::LeftOutParameter& parameter : import->HeldByRun) {
+        std::string named = parameter.Name;
+        if (!parameter.Label.empty()) named += " (\"" + parameter.Label + "\")";
+        s.Error("left out, the running trim holds it: " + named);
+    }
     if (import->Taken) return saved;
     if (frame::ParseParameterDocument(document).empty()) {
         return s.Error(a.Value +

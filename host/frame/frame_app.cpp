@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "datamodel/data_element.h"
+#include "datamodel/run_end_view.h"
 #include "datamodel/value_types.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/main/dtm_main_factory.h"
@@ -26,6 +27,7 @@
 #include "framework/gui_manager.h"
 #include "framework/parameter_xml.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/guid.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
@@ -804,6 +806,8 @@ std::vector<LeftOutParameter> ReferenceFrame::ParametersLeftOut(const std::strin
     if (!instance) return leftOut;
     const auto context = instance->Main->DTMContext();
     if (!context || !context->Parameters()) return leftOut;
+    // Asked of what the document carries: the project as every open run's end would leave it.
+    const datamodel::RunEndView end(*context);
     for (const framework::DataElementPtr& item : context->Parameters()->Snapshot()) {
         const datamodel::DataElementRef element = datamodel::AsDataElement(item);
         if (element &&
@@ -835,6 +839,16 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
         return byName;
     };
     const std::map<std::string, std::string> before = texts();
+    // The elements a run of the instance holds as its own: the import leaves them out.
+    const auto context = instance->Main->DTMContext();
+    std::map<std::string, datamodel::DataElementRef> held;
+    if (context && context->Parameters()) {
+        for (const ParameterText& variable : ParseParameterDocument(parameterXml)) {
+            const auto element =
+                datamodel::AsDataElement(context->Parameters()->Find(variable.Name));
+            if (element && framework::HeldByAnotherRun(*element)) held[variable.Name] = element;
+        }
+    }
     const size_t saves = instance->Container->Count("SaveRequest");
     ParameterImport result;
     result.Taken = parameter->IDtmParameter_SetParameters("FDT", parameterXml);
@@ -855,6 +869,15 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
         const auto now = after.find(name);
         if (was == before.end() || now == after.end() || was->second != now->second) {
             result.Changed.push_back(name);
+        }
+    }
+    // Each one the document offers another value than the run's end would leave (the texts
+    // are of that end) is named.
+    for (const ParameterText& variable : ParseParameterDocument(parameterXml)) {
+        const auto element = held.find(variable.Name);
+        const auto it = after.find(variable.Name);
+        if (element != held.end() && (it == after.end() || it->second != variable.Text)) {
+            result.HeldByRun.push_back({element->second->Name, element->second->Label()});
         }
     }
     if (!result.Taken) {

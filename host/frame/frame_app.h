@@ -139,6 +139,9 @@ struct ParameterImport {
     bool Taken = false;
     std::vector<std::string> Changed;
     std::vector<DifferingValue> Differing;
+    // Variables left out because a run of the instance holds their element as its own, whose
+    // value differs from what the run's end would leave (each refused).
+    std::vector<LeftOutParameter> HeldByRun;
     std::string SaveFailure;
 };
 

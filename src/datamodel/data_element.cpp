@@ -110,9 +110,12 @@ constexpr uint32_t kDataSetFlags =
 }  // namespace
 
 void clsDataElement::StoreFlags(uint32_t bits) {
-    // A flag bit the project file keeps is a store a run notes, as a value is.
-    if (((bits ^ m_Flags) & static_cast<uint32_t>(sfPersistedMask)) != 0) {
-        framework::TellStoreNotes(*this);
+    // A flag bit the project file keeps is a store a run notes, as a value is: the needed bit
+    // travels with the value, the protected bits are a mark of their own.
+    const uint32_t stored = bits ^ m_Flags;
+    if ((stored & static_cast<uint32_t>(sfNeeded)) != 0) framework::TellStoreNotes(*this);
+    if ((stored & static_cast<uint32_t>(sfProtectedMask)) != 0) {
+        framework::TellStoreNotes(*this, framework::StoredPart::Mark);
     }
     const bool was = (m_Flags & kDataSetFlags) != 0;
     const bool is = (bits & kDataSetFlags) != 0;

@@ -15,6 +15,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "datamodel/run_end_view.h"
 #include "datamodel/text_services.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
@@ -362,25 +363,42 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         }
     }
     // The text the element shows is its own value, whatever parsing it would give.
-    const bool shown = offered && *offered == DtmDisplayText(context);
-
+    bool shown = false;
     // The value in its unit; Null when either does not convert.
     Variant typed = Variant::Null();
     uint8_t unit = nUnit;
-    if (offered && !shown) {
-        std::string text = *offered;
-        bool unitKnown = true;
-        if ((ValueType == dvtFloat || ValueType == dvtDouble) && text.ends_with("]")) {
-            const size_t open = text.rfind('[');
-            if (open != std::string::npos) {
-                const std::string unitText = text.substr(open + 1, text.size() - open - 2);
-                unitKnown = ResolveUnitString(context, unitText, unit);
-                text.resize(open);
+    const auto weigh = [&] {
+        shown = offered && *offered == DtmDisplayText(context);
+        typed = Variant::Null();
+        unit = nUnit;
+        if (offered && !shown) {
+            std::string text = *offered;
+            bool unitKnown = true;
+            if ((ValueType == dvtFloat || ValueType == dvtDouble) && text.ends_with("]")) {
+                const size_t open = text.rfind('[');
+                if (open != std::string::npos) {
+                    const std::string unitText = text.substr(open + 1, text.size() - open - 2);
+                    unitKnown = ResolveUnitString(context, unitText, unit);
+                    text.resize(open);
+                }
             }
+            if (unitKnown) typed = GetTypedValue(Variant(text));
         }
-        if (unitKnown) typed = GetTypedValue(Variant(text));
+        return shown || (!typed.IsNull() && IsOwnValueIn(context, typed, unit));
+    };
+
+    // An element a run of this instance holds as its own (the trim's points) is left out. The
+    // offer is weighed against what the run's end would leave (this project's own document
+    // goes back in whenever it was made); one that differs is refused.
+    if (framework::HeldByAnotherRun(*this)) {
+        bool same = !offered;
+        if (offered) {
+            const RunEndView end(context, *this);
+            same = weigh();
+        }
+        return same ? DtmVariableImport::Locked : DtmVariableImport::Refused;
     }
-    const bool sameValue = shown || (!typed.IsNull() && IsOwnValueIn(context, typed, unit));
+    const bool sameValue = weigh();
 
     if (IsImportLocked(context)) {
         return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Locked;

@@ -603,10 +603,18 @@ void clsParamLink::TakeValue(const DataElementRef& element, const Variant& Value
         return;
     }
     if (accepted) {
+        // A value a run of this instance holds as its own (the trim's points) is given from
+        // outside that run: it is kept and waits for a download, whatever the data set still
+        // weighs of the run's values.
+        const bool heldByRun = framework::HeldByAnotherRun(*element);
+        const Variant before = element->TransientValue;
         // From here errors reach the caller.
         element->StoreValue(&context, Value);
         // A typed value is the user's: the project holds a valid value here from now on.
         element->BeginTypedValue();
+        if (heldByRun && !platform::VariantsEqual(before, element->TransientValue)) {
+            element->SetUnsentChange(true);
+        }
         ApplyDataChangeRules(element, context, 0);
         if (!m_DataElement) return;  // terminated meanwhile
         Announce(element);

@@ -66,14 +66,64 @@ const RunNotes::Held* RunNotes::Find(const clsDataElement* element) const {
 
 std::optional<StatusFlagValue> RunNotes::NotedPersistedFlags(const clsDataElement& element) const {
     const Held* held = Find(&element);
-    if (held == nullptr) return std::nullopt;
+    if (held == nullptr || !held->Mark) return std::nullopt;
     return held->Persisted;
 }
 
 std::optional<bool> RunNotes::NotedUnsentChange(const clsDataElement& element) const {
     const Held* held = Find(&element);
-    if (held == nullptr) return std::nullopt;
+    if (held == nullptr || !held->Value) return std::nullopt;
     return held->UnsentChange;
+}
+
+void RunNotes::TakePart(Held& into, const Held& from, framework::StoredPart part) {
+    if (part == framework::StoredPart::Mark) {
+        into.Persisted = (into.Persisted & ~sfProtectedMask) | (from.Persisted & sfProtectedMask);
+        into.FileFlags = (into.FileFlags & ~sfProtectedMask) | (from.FileFlags & sfProtectedMask);
+        into.Mark = true;
+        return;
+    }
+    const Held mark = into;
+    into = from;
+    into.Mark = mark.Mark;
+    into.Persisted = (from.Persisted & ~sfProtectedMask) | (mark.Persisted & sfProtectedMask);
+    into.FileFlags = (from.FileFlags & ~sfProtectedMask) | (mark.FileFlags & sfProtectedMask);
+    into.Value = true;
+}
+
+bool RunNotes::GoesBackAlways(const clsDataElement& element, framework::StoredPart part) const {
+    return std::any_of(m_EveryEnd.begin(), m_EveryEnd.end(), [&](const EveryEnd& one) {
+        return one.Part == part && element.Name.starts_with(one.Prefix);
+    });
+}
+
+void RunNotes::EndPart(const clsDataElement* element, framework::StoredPart part) {
+    const auto found = m_Index.find(element);
+    if (found == m_Index.end()) return;
+    Held& held = m_Notes[found->second];
+    (part == framework::StoredPart::Value ? held.Value : held.Mark) = false;
+    if (!held.Value && !held.Mark) Forget(element);
+}
+
+std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
+                                                  const framework::HartUnits* units) const {
+    const Held* held = m_Open ? Find(&element) : nullptr;
+    if (held == nullptr) return std::nullopt;
+    // After its give-back what a run stores is final: the element holds what is kept.
+    const bool givesBack = m_EndGivesBack && !m_GivenBack;
+    Left left;
+    left.Value =
+        held->Value && (givesBack || GoesBackAlways(element, framework::StoredPart::Value));
+    left.Mark = held->Mark && (givesBack || GoesBackAlways(element, framework::StoredPart::Mark));
+    if (!left.Value && !left.Mark) return std::nullopt;
+    const Held now = InPresentUnit(*held, units);
+    left.Transient = now.Transient;
+    left.Unit = now.Unit;
+    left.Flags = now.Flags;
+    left.Persisted = now.Persisted;
+    left.UnsentChange = now.UnsentChange;
+    left.NoValid = now.NoValid;
+    return left;
 }
 
 void RunNotes::TakeOver(const std::shared_ptr<RunNotes>& from, Held held) {
@@ -92,7 +142,15 @@ void RunNotes::TellReadsGivenBack() {
 }
 
 void RunNotes::HandBack(const Held& held) {
-    if (!m_Open || m_Index.contains(held.Element.get())) return;
+    if (!m_Open) return;
+    const auto found = m_Index.find(held.Element.get());
+    if (found != m_Index.end()) {
+        // The part the read took over joins the part this run still notes.
+        Held& mine = m_Notes[found->second];
+        if (held.Value && !mine.Value) TakePart(mine, held, framework::StoredPart::Value);
+        if (held.Mark && !mine.Mark) TakePart(mine, held, framework::StoredPart::Mark);
+        return;
+    }
     m_Outside.erase(held.Element.get());
     m_Index.emplace(held.Element.get(), m_Notes.size());
     m_Notes.push_back(held);
@@ -106,7 +164,13 @@ std::vector<DataElementRef> RunNotes::Noted() const {
 }
 
 bool RunNotes::Holds(const clsDataElement& element) const {
-    return m_Index.contains(&element);
+    const Held* held = Find(&element);
+    return held != nullptr && held->Value;
+}
+
+bool RunNotes::HoldsMark(const clsDataElement& element) const {
+    const Held* held = Find(&element);
+    return held != nullptr && held->Mark;
 }
 
 void RunNotes::Forget(const clsDataElement* element) {
@@ -121,7 +185,8 @@ void RunNotes::Forget(const clsDataElement* element) {
     m_Notes.pop_back();
 }
 
-void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::StoreNotes* storer) {
+void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::StoreNotes* storer,
+                           framework::StoredPart part) {
     if (m_Putting) return;
     auto* known = dynamic_cast<clsDataElement*>(&element);
     if (known == nullptr) return;
@@ -135,15 +200,20 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     if (storer != this) {
         // Final stores that span an exchange (FinalStores) weigh its answers with their own.
         if (m_Kind == Kind::Final) return;
-        // A read's store: the read holds the note until it has succeeded or given back.
+        // A store from outside ends the note of the part it stores (the value, or the mark);
+        // a read's store: the read holds that part until it has succeeded or given back.
         auto* read = other;
-        if (const Held* held = Find(known);
-            held != nullptr && read != nullptr && read->m_Kind == Kind::Read && read->m_Open) {
-            read->TakeOver(shared_from_this(), *held);
+        const Held* held = Find(known);
+        if (held != nullptr && !Noted(*held, part)) held = nullptr;
+        if (held != nullptr && read != nullptr && read->m_Kind == Kind::Read && read->m_Open) {
+            Held taken = *held;
+            taken.Value = part == framework::StoredPart::Value;
+            taken.Mark = part == framework::StoredPart::Mark;
+            read->TakeOver(shared_from_this(), std::move(taken));
         } else if (m_GivingBack && m_Outside.contains(known)) {
             return;
         }
-        Forget(known);
+        EndPart(known, part);
         m_Outside.insert(known);
         return;
     }
@@ -164,11 +234,22 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         Forget(known);
         return;
     }
-    if (Holds(*known) || NeverNoted(*known)) return;
-    if (m_Kind == Kind::MethodRun && !known->KeepsValue()) return;
+    const auto found = m_Index.find(known);
+    if ((found != m_Index.end() && Noted(m_Notes[found->second], part)) || NeverNoted(*known)) {
+        return;
+    }
+    if (m_Kind == Kind::MethodRun && !known->KeepsValue() &&
+        !GoesBackAlways(*known, framework::StoredPart::Value)) {
+        return;
+    }
     const auto parameters = m_Parameters.lock();
     const DataElementRef self = parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
     if (self.get() != known) return;
+    if (found != m_Index.end()) {
+        // The other part is noted still: this part is noted as it is now.
+        TakePart(m_Notes[found->second], Take(self), part);
+        return;
+    }
     m_Outside.erase(known);
     Note(self);
 }
@@ -221,9 +302,13 @@ bool RunNotes::HoldsNote(const Held& held) const {
     const auto same = [](const platform::Variant& a, const platform::Variant& b) {
         return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
     };
+    const bool mark =
+        !held.Mark || (e.PersistedFlags() & sfProtectedMask) == (held.Persisted & sfProtectedMask);
+    if (!held.Value) return mark;
     const bool common =
-        same(e.TransientValue, held.Transient) && e.nUnit == held.Unit &&
-        e.StatusFlags() == held.Flags && e.PersistedFlags() == held.Persisted &&
+        mark && same(e.TransientValue, held.Transient) && e.nUnit == held.Unit &&
+        e.StatusFlags() == held.Flags &&
+        (e.PersistedFlags() & ~sfProtectedMask) == (held.Persisted & ~sfProtectedMask) &&
         e.UnsentChange() == held.UnsentChange &&
         e.HoldsNoValidValue() == (held.NoValid.has_value() || (held.Flags & sfInputErrorMask) != 0);
     if (m_Kind == Kind::MethodRun) return common;
@@ -232,10 +317,17 @@ bool RunNotes::HoldsNote(const Held& held) const {
 
 void RunNotes::Put(const Held& held) const {
     clsDataElement& e = *held.Element;
+    if (!held.Value) {
+        // The mark alone: a store from outside ended the note of the value.
+        e.SetPersistedFlags((e.PersistedFlags() & ~sfProtectedMask) |
+                            (held.Persisted & sfProtectedMask));
+        return;
+    }
+    const StatusFlagValue kept = held.Mark ? sfPersistedMask : sfPersistedMask & ~sfProtectedMask;
     e.TransientValue = held.Transient;
     e.nUnit = held.Unit;
     e.SetStatusFlags(held.Flags);
-    e.SetPersistedFlags(held.Persisted);
+    e.SetPersistedFlags((e.PersistedFlags() & ~kept) | (held.Persisted & kept));
     e.SetNoValidState(held.NoValid);
     // A value that equalled the converter's when noted, given back where the converter holds
     // another value now, is a change not yet sent. The converter's answers stay known.
@@ -374,7 +466,10 @@ bool RunNotes::ChangedAgainstFile() const {
         if (!e.KeepsValue()) continue;
         // The file keeps a refused entry as the project held it.
         if (m_Kind == Kind::Read && e.StandsInForRefusedValue()) continue;
-        if (e.PersistedFlags() != held.FileFlags) return true;
+        const StatusFlagValue noted = (held.Value ? sfPersistedMask & ~sfProtectedMask : 0) |
+                                      (held.Mark ? sfProtectedMask : 0);
+        if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
+        if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
         const platform::Variant& file = e.PersistentValue;
         if (!file.IsEmpty()) {

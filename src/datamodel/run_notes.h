@@ -44,7 +44,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
                     // or, spanning an exchange (FinalStores), with the exchange's stores
                     // into its elements
     };
-    explicit RunNotes(Kind kind) : m_Kind(kind) {}
+    explicit RunNotes(Kind kind) : m_Kind(kind), m_EndGivesBack(kind == Kind::Read) {}
 
     // Begins listening to every store into the container's elements (its instance's, and no
     // other's), with no note; Close forgets the notes and stops.
@@ -59,9 +59,40 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // read) gives them only the converter's value (the trim's points, which its Next writes as
     // its rows hold them). Another instance's elements of the same path are not held.
     void HoldAsOwn(std::string pathPrefix) { m_HeldAsOwn.push_back(std::move(pathPrefix)); }
+    // Elements whose path begins so get that part back on every way out, the run's own last
+    // step included (the calibrations' "not used" on the rows they hide, the trim's test
+    // current, its working value, which is noted though the project does not keep it).
+    void GoesBackAtEveryEnd(std::string pathPrefix, framework::StoredPart part) {
+        m_EveryEnd.push_back({std::move(pathPrefix), part});
+    }
+    // Whether the run's end, as the program's end would end it now, gives its notes back (as a
+    // Cancel does) or keeps what the run stored (as its last step's Finish does). A read's end
+    // (cut off) gives back; a method says so as its steps change.
+    void SetEndGivesBack(bool givesBack) { m_EndGivesBack = givesBack; }
+    // What the project would keep of a noted element if the run ended now as the program's end
+    // ends it, where that is the note (each part given back at that end); none where the
+    // element would keep what it holds. Counted in the element's present unit.
+    struct Left {
+        bool Value = false;  // value, unit, flags, mark of a change not yet sent, no valid value
+        bool Mark = false;   // the protected flag bits the project file keeps
+        platform::Variant Transient;
+        uint8_t Unit = 0;
+        StatusFlagValue Flags = 0;
+        StatusFlagValue Persisted = 0;
+        bool UnsentChange = false;
+        std::optional<clsDataElement::NoValidValue> NoValid;
+    };
+    std::optional<Left> LeftAtEnd(const clsDataElement& element,
+                                  const framework::HartUnits* units) const;
+    // The notes listen to the stores into this container's elements.
+    bool NotesOf(const framework::Parameters* parameters) const {
+        return m_Open && !m_Parameters.expired() && m_Parameters.lock().get() == parameters;
+    }
     // Notes the element as it is now, unless it is noted already.
     void Note(const DataElementRef& element);
+    // The element's value is noted (its mark may be noted alone, HoldsMark).
     bool Holds(const clsDataElement& element) const;
+    bool HoldsMark(const clsDataElement& element) const;
     bool Empty() const { return m_Notes.empty(); }
     // The noted elements.
     std::vector<DataElementRef> Noted() const;
@@ -74,7 +105,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void GiveBack(framework::DTMContext& context, bool tracked);
     bool GivenBack() const { return m_GivenBack; }
     // The flag bits the project file keeps, as the element held them before the run's first
-    // store; none when the run has not noted it.
+    // store; none when the run has not noted its mark (or a store from outside ended that).
     std::optional<StatusFlagValue> NotedPersistedFlags(const clsDataElement& element) const;
     // The element's mark of a change not yet sent before the run's first store; none when the
     // run has not noted it.
@@ -99,8 +130,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool GaveBackUnsent() const;
 
     // --- framework::StoreNotes -----------------------------------------------------------
-    void BeforeStore(framework::IPrivateDataElement& element,
-                     framework::StoreNotes* storer) override;
+    void BeforeStore(framework::IPrivateDataElement& element, framework::StoreNotes* storer,
+                     framework::StoredPart part) override;
     bool WeighsLater(const framework::IPrivateDataElement& element) const override;
     void FileWritten(const framework::IPrivateDataElement& element) override;
     void CutOff() override;
@@ -119,8 +150,19 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         std::string CmdErr;
         bool UnsentChange = false;
         std::optional<clsDataElement::NoValidValue> NoValid;
+        // The parts noted: a store from outside ends the part it stores.
+        bool Value = true;
+        bool Mark = true;
     };
     static Held Take(const DataElementRef& element);
+    // into takes from's part (value fields or the protected bits).
+    static void TakePart(Held& into, const Held& from, framework::StoredPart part);
+    static bool Noted(const Held& held, framework::StoredPart part) {
+        return part == framework::StoredPart::Value ? held.Value : held.Mark;
+    }
+    bool GoesBackAlways(const clsDataElement& element, framework::StoredPart part) const;
+    // A store from outside ends the part of the note; a note with no part left is forgotten.
+    void EndPart(const clsDataElement* element, framework::StoredPart part);
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
@@ -144,6 +186,12 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
     std::vector<std::string> m_HeldAsOwn;
+    struct EveryEnd {
+        std::string Prefix;
+        framework::StoredPart Part;
+    };
+    std::vector<EveryEnd> m_EveryEnd;
+    bool m_EndGivesBack;
     // Elements stored from outside the run since its start: they keep their values when the
     // rules follow a give-back.
     std::unordered_set<const clsDataElement*> m_Outside;

@@ -19,18 +19,26 @@ void InstanceNotes::Close(const StoreNotes* notes) {
     });
 }
 
-void InstanceNotes::TellStore(IPrivateDataElement& element) {
-    if (m_Open.empty()) return;
+std::vector<std::shared_ptr<StoreNotes>> InstanceNotes::OpenNotes() const {
+    std::vector<std::shared_ptr<StoreNotes>> open;
+    for (const auto& one : m_Open) {
+        if (auto notes = one.lock()) open.push_back(std::move(notes));
+    }
+    return open;
+}
+
+void InstanceNotes::TellStore(IPrivateDataElement& element, StoredPart part) {
+    if (m_Open.empty() || m_NotTold > 0) return;
     StoreNotes* const now = m_Innermost.get();
     // A copy: a note may close notes while it is told.
     const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {
-        if (const auto notes = one.lock()) notes->BeforeStore(element, now);
+        if (const auto notes = one.lock()) notes->BeforeStore(element, now, part);
     }
 }
 
 void InstanceNotes::TellFileWritten(const IPrivateDataElement& element) {
-    if (m_Open.empty()) return;
+    if (m_Open.empty() || m_NotTold > 0) return;
     const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {
         if (const auto notes = one.lock()) notes->FileWritten(element);
@@ -71,9 +79,17 @@ StoringFor::~StoringFor() {
     if (m_Instance) m_Instance->Notes().m_Innermost = std::move(m_Outer);
 }
 
-void TellStoreNotes(IPrivateDataElement& element) {
+NotesNotTold::NotesNotTold(std::shared_ptr<Parameters> instance) : m_Instance(std::move(instance)) {
+    if (m_Instance) ++m_Instance->Notes().m_NotTold;
+}
+
+NotesNotTold::~NotesNotTold() {
+    if (m_Instance) --m_Instance->Notes().m_NotTold;
+}
+
+void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {
     if (InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes()) {
-        runs->TellStore(element);
+        runs->TellStore(element, part);
     }
 }
 

@@ -23,13 +23,20 @@ namespace framework {
 
 class Parameters;
 
+// What a store changes of an element: its value with what travels with it (unit, device value,
+// the mark of a change not yet sent, "holds no valid value", the needed bit), or a mark the
+// project file keeps beside it (the protected flag bits: "not used" among them). A store from
+// outside a run ends the run's note of that part only.
+enum class StoredPart { Value, Mark };
+
 class StoreNotes {
   public:
     virtual ~StoreNotes() = default;
     // Before a store into element (its value or a flag bit the project file keeps): `storer`
     // are the notes the store is made for (null: for no run); the store is these notes' own
     // when it is this.
-    virtual void BeforeStore(IPrivateDataElement& element, StoreNotes* storer) = 0;
+    // `part` is what the store changes.
+    virtual void BeforeStore(IPrivateDataElement& element, StoreNotes* storer, StoredPart part) = 0;
     // The notes hold the element, and the run weighs it at its end rather than at once.
     virtual bool WeighsLater(const IPrivateDataElement& element) const = 0;
     // The element's flags went into the project file (a save, an import's own save).
@@ -58,7 +65,9 @@ class InstanceNotes {
     void Open(const std::shared_ptr<StoreNotes>& notes);
     void Close(const StoreNotes* notes);
     // Before every store into an element's value or into a flag bit the file keeps.
-    void TellStore(IPrivateDataElement& element);
+    void TellStore(IPrivateDataElement& element, StoredPart part);
+    // The notes open now.
+    std::vector<std::shared_ptr<StoreNotes>> OpenNotes() const;
     // Once an element's values and flags went into the project file.
     void TellFileWritten(const IPrivateDataElement& element);
     // Cuts off and undoes every read of this instance whose notes are open, before a run of
@@ -73,6 +82,8 @@ class InstanceNotes {
 
   private:
     friend class StoringFor;
+    friend class NotesNotTold;
+    int m_NotTold = 0;
     std::shared_ptr<StoreNotes> m_Innermost;
     std::vector<std::weak_ptr<StoreNotes>> m_Open;
 };
@@ -94,7 +105,19 @@ class StoringFor {
 // The element's instance is told or asked (IPrivateDataElement_InstanceNotes); an element in
 // no container has no run.
 // Called before every store into an element's value or into a flag bit the file keeps.
-void TellStoreNotes(IPrivateDataElement& element);
+void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::Value);
+// While the scope lives no notes of the instance are told of a store (a view laid over the
+// elements and taken off again, which stores nothing).
+class NotesNotTold {
+  public:
+    explicit NotesNotTold(std::shared_ptr<Parameters> instance);
+    ~NotesNotTold();
+    NotesNotTold(const NotesNotTold&) = delete;
+    NotesNotTold& operator=(const NotesNotTold&) = delete;
+
+  private:
+    std::shared_ptr<Parameters> m_Instance;
+};
 // Called once an element's values and flags went into the project file.
 void TellFileWritten(const IPrivateDataElement& element);
 // InstanceNotes::WeighedAtRunEnd of the element's instance.

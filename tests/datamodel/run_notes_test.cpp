@@ -12,6 +12,7 @@
 #include "change_test_support.h"
 #include "datamodel/data_model.h"
 #include "datamodel/read_checkpoint.h"
+#include "datamodel/run_end_view.h"
 #include "framework/store_notes.h"
 
 namespace datamodel_test {
@@ -407,6 +408,61 @@ TEST_F(RunNotesTest, AnUndoIsWeighedAgainstTheFileAtTheUndo) {
         EXPECT_EQ(m.DataStatus(), c.Status);
         EXPECT_EQ(m.Params().DataSetModified() != 0, c.Status == 2);
     }
+}
+
+// A store from outside ends the note of the part it stores, the value or the mark; what the
+// project would keep if the run ended now (RunEndView) is the note of each part that end gives
+// back, and the view leaves the elements as they were.
+TEST_F(RunNotesTest, AStoreFromOutsideEndsOnlyThePartItStores) {
+    const datamodel::DataElementRef a = m.Element("A");
+    const datamodel::DataElementRef b = m.Element("B");
+    a->SetValidity(true);
+    b->SetValidity(true);
+    notes->GoesBackAtEveryEnd("A", framework::StoredPart::Mark);
+    {
+        const framework::StoringFor storing(m.Ctx().Parameters(), notes);
+        a->SetValidity(false);
+        b->SetValidity(false);
+    }
+    RunStores("A", Int(5));
+    RunStores("B", Int(6));
+    OutsideStores("A", Int(7));
+    EXPECT_FALSE(notes->Holds(*a));
+    ASSERT_TRUE(notes->NotedPersistedFlags(*a).has_value());
+    EXPECT_NE(*notes->NotedPersistedFlags(*a) & datamodel::sfValidity, 0);
+
+    struct Case {
+        const char* Name;
+        bool EndGivesBack;
+        int16_t B;
+        bool BValid;
+    };
+    const Case cases[] = {{"an end that keeps (Finish)", false, 6, false},
+                          {"an end that gives back (Cancel)", true, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        notes->SetEndGivesBack(c.EndGivesBack);
+        {
+            const datamodel::RunEndView end(m.Ctx());
+            EXPECT_EQ(Value("A"), 7);
+            EXPECT_TRUE(a->Validity());  // the run's own mark goes back at every end
+            EXPECT_EQ(Value("B"), c.B);
+            EXPECT_EQ(b->Validity(), c.BValid);
+        }
+        EXPECT_FALSE(a->Validity());
+        EXPECT_FALSE(b->Validity());
+        EXPECT_EQ(Value("B"), 6);
+        EXPECT_TRUE(notes->Holds(*b));
+    }
+    // A mark stored from outside ends the note of the mark, not of the value.
+    b->SetValidity(true);
+    EXPECT_FALSE(notes->NotedPersistedFlags(*b).has_value());
+    EXPECT_TRUE(notes->Holds(*b));
+    notes->GiveBack(m.Ctx(), true);
+    EXPECT_EQ(Value("B"), 0);
+    EXPECT_TRUE(b->Validity());
+    EXPECT_TRUE(a->Validity());
+    EXPECT_EQ(Value("A"), 7);
 }
 
 }  // namespace

@@ -145,6 +145,11 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
         // The working element the change stays in, if not Path: the data set's read-only
         // Path then holds what the write carried, as its value too.
         const char* Kept = nullptr;
+        // The change is an import the element is left out of (a running trim holds it as its
+        // own): the element holds what the write carried (Changed is that value). The row's
+        // 20.3 is what the trim's end would leave (typed before the start by the row above), so
+        // the import answers True.
+        bool LeftOut = false;
     };
     std::shared_ptr<ui::pages::PageTemplate> page;
     std::shared_ptr<ui::methods::MethodTemplate> method;
@@ -219,7 +224,7 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
          [&] { TypeOnPage(*OpenPage("current_out_a"), kTrimPoint2A, "20.3"); }, methodDone,
          kTrimPoint2A, 20.1, 20.3, 0.0201},
         {"imported during the trim", trimWrite, 23558, 33, [&] { Import(kTrimPoint2A, "20.3"); },
-         methodDone, kTrimPoint2A, 20.1, 20.3, 0.0201},
+         methodDone, kTrimPoint2A, 20.1, 20.1, 0.0201, nullptr, nullptr, true},
         // The run's Cancel gives back what the write carried: the language it held before.
         {"the display language cancelled",
          [&] {
@@ -255,8 +260,10 @@ TEST_F(ChangeDuringWriteTest, TheWriteRecordsWhatItCarriedAndTheChangeStaysToBeS
         EXPECT_NEAR(platform::CDbl(element->TransientValue), c.Changed, near(c.Changed));
         EXPECT_NEAR(platform::CDbl(element->DeviceValue), c.Sent, near(c.Sent));
         const frame::ParameterDetail detail = frame::ParameterDetailOf(*element, Ctx());
-        EXPECT_TRUE(detail.DiffersFromDevice);
-        if (c.Kept) {
+        EXPECT_EQ(detail.DiffersFromDevice, !c.LeftOut);
+        if (c.LeftOut) {
+            EXPECT_EQ(frame::DownloadStateText(detail.Row), "no");
+        } else if (c.Kept) {
             const auto dataSet = Element(c.Path);
             EXPECT_NEAR(platform::CDbl(dataSet->TransientValue), c.Sent, near(c.Sent));
             EXPECT_NEAR(platform::CDbl(dataSet->DeviceValue), c.Sent, near(c.Sent));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datamodel/hart_units_source.h"
+#include "datamodel/run_end_view.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/main/dtm_main.h"
@@ -131,6 +132,8 @@ std::string GetDtmParameters(framework::DTMContext& DTMContext, const std::strin
     std::string result;
     try {
         ValidateOpenPages(DTMContext);
+        // What leaves the project is what it would keep if every open run ended now.
+        const datamodel::RunEndView end(DTMContext);
         result = framework::ParameterXml().GetParameters(DTMContext, parameterPath,
                                                          framework::ParameterXml::kValuesOnly);
     } catch (const std::exception& error) {

@@ -135,7 +135,13 @@ Calib_Density::Calib_Density()
               // start keep the page while they are under way after a Cancel.
               1u << WritePointsRequest | 1u << WriteReferenceRequest | 1u << WarmstartRequest, 0,
               kFinish},
-          kDensityCalibrationFunction) {}
+          kDensityCalibrationFunction) {
+    // The read-back rows' "not used", which step 2 sets to show the working copy, goes back
+    // on every way out.
+    for (const PointValue& point : kPoints) {
+        Notes().GoesBackAtEveryEnd(RecordValue(point.ReadBack), framework::StoredPart::Mark);
+    }
+}
 
 // --- Set-up and release --------------------------------------------------------------------------
 

@@ -210,7 +210,11 @@ constexpr WorkingCopy kWrittenCopy[] = {{kWorkingRecord, kCopiedMembers}};
 Calib_Zero::Calib_Zero()
     : DelayedFunctionMethod(
           MethodDesign{"Calib_Zero", kForm, 4, kStates, 2, true, kOwed, 0, kFinish},
-          kZeroCalibrationFunction) {}
+          kZeroCalibrationFunction) {
+    // The data set's offset row's "not used", set while the run is at work, goes back on every
+    // way out.
+    Notes().GoesBackAtEveryEnd(kDataSetOffset, framework::StoredPart::Mark);
+}
 
 // --- Set-up and release --------------------------------------------------------------------------
 

@@ -126,6 +126,14 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
     // from outside gives them only the converter's value.
     Notes().HoldAsOwn(m_Output.TrimPoint1);
     Notes().HoldAsOwn(m_Output.TrimPoint2);
+    // The test current is the run's working value: every way out gives it back (Finish too).
+    Notes().GoesBackAtEveryEnd(m_Output.TestCurrent, framework::StoredPart::Value);
+}
+
+void TrimCurrOut::OnEnterState(int16_t NewState) {
+    // The program's end ends the done step as Finish does, which keeps the written points;
+    // any other step of a run as Cancel does, which gives them back.
+    Notes().SetEndGivesBack(NewState != kFinish);
 }
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
@@ -206,6 +214,7 @@ platform::Variant TrimCurrOut::InPointUnit(int i, const SavedPoint& saved) const
 
 void TrimCurrOut::StartTrim() {
     NewRun();
+    Notes().SetEndGivesBack(true);
     m_bCancelled = false;
     // The flag before the first change to the device: a refused claim sends nothing.
     if (!IDDMethod_SetRunningFlag()) return;

@@ -68,6 +68,8 @@ class TrimCurrOut : public PrintedMethod {
     void InitControls() override;
     void OnStepButton(int16_t Index) override;
     void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
+    // Tells the run's notes what the program's end would leave on this step.
+    void OnEnterState(int16_t NewState) override;
 
   private:
     enum Requests {

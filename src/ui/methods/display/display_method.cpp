@@ -166,6 +166,12 @@ void Display_Method::OnStepButton(int16_t Index) {
     }
 }
 
+void Display_Method::OnEnterState(int16_t NewState) {
+    // The program's end ends the choice's step as Cancel does, which gives the run's stores
+    // back, and the last step as Finish does.
+    Notes().SetEndGivesBack(NewState == 1);
+}
+
 void Display_Method::Cancel() {
     // A write still under way completes into a stale run.
     NewRun();

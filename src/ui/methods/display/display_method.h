@@ -32,6 +32,8 @@ class Display_Method final : public PrintedMethod {
     void InitControls() override;
     bool HoldsProgramEnd() const override;
     void OnStepButton(int16_t Index) override;
+    // Tells the run's notes what the program's end would leave on this step.
+    void OnEnterState(int16_t NewState) override;
     void OnExchangeFinished(int index, const platform::Variant& ExtraData, bool current) override;
     void AddTemporaryParameters() override;
     void RemoveTemporaryParameters() override;

@@ -502,6 +502,9 @@ int device_detect::PanelOfState(int16_t State) const {
 }
 
 void device_detect::OnEnterState(int16_t NewState) {
+    // The program's end ends the run as Cancel does, which gives back from the first question
+    // on.
+    Notes().SetEndGivesBack(NewState >= kFirstQuestion);
     if (NewState >= kFirstQuestion && NewState <= kLastQuestion) {
         ShowQuestion(kQuestionOfState[NewState - kFirstQuestion]);
     } else if (NewState == kResult) {

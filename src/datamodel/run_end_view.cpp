@@ -1,0 +1,67 @@
+#include "datamodel/run_end_view.h"
+
+#include <memory>
+
+#include "datamodel/hart_units_source.h"
+#include "datamodel/run_notes.h"
+#include "framework/parameters.h"
+
+namespace datamodel {
+
+RunEndView::RunEndView(const framework::DTMContext& context) : m_Quiet(context.Parameters()) {
+    Lay(context, nullptr);
+}
+
+RunEndView::RunEndView(const framework::DTMContext& context, clsDataElement& element)
+    : m_Quiet(context.Parameters()) {
+    Lay(context, &element);
+}
+
+void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    const framework::HartUnits* units = HartUnitsOf(context);
+    for (const std::shared_ptr<framework::StoreNotes>& open : parameters->Notes().OpenNotes()) {
+        const auto notes = std::dynamic_pointer_cast<RunNotes>(open);
+        if (!notes || !notes->NotesOf(parameters.get())) continue;
+        std::vector<DataElementRef> noted;
+        if (only != nullptr) {
+            noted.push_back(AsDataElement(parameters->Find(only->Name)));
+        } else {
+            noted = notes->Noted();
+        }
+        for (const DataElementRef& element : noted) {
+            if (!element || (only != nullptr && element.get() != only)) continue;
+            const std::optional<RunNotes::Left> left = notes->LeftAtEnd(*element, units);
+            if (!left) continue;
+            clsDataElement& e = *element;
+            m_Was.push_back({&e, e.TransientValue, e.nUnit, e.StatusFlags(), e.PersistedFlags(),
+                             e.UnsentChange(), e.NoValidState()});
+            if (left->Value) {
+                e.TransientValue = left->Transient;
+                e.nUnit = left->Unit;
+                e.SetStatusFlags(left->Flags);
+                e.SetUnsentChange(left->UnsentChange);
+                e.SetNoValidState(left->NoValid);
+            }
+            const StatusFlagValue part = (left->Value ? sfPersistedMask & ~sfProtectedMask : 0) |
+                                         (left->Mark ? sfProtectedMask : 0);
+            e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
+        }
+    }
+}
+
+RunEndView::~RunEndView() {
+    // Back in the reverse order: an element two runs noted ends as it was.
+    for (auto was = m_Was.rbegin(); was != m_Was.rend(); ++was) {
+        clsDataElement& e = *was->Element;
+        e.TransientValue = was->Transient;
+        e.nUnit = was->Unit;
+        e.SetStatusFlags(was->Flags);
+        e.SetPersistedFlags(was->Persisted);
+        e.SetUnsentChange(was->UnsentChange);
+        e.SetNoValidState(was->NoValid);
+    }
+}
+
+}  // namespace datamodel

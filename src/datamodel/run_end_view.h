@@ -1,0 +1,44 @@
+#pragma once
+// RunEndView: the data set as the project would keep it if every open run of the instance
+// ended now as the program's end ends it (RunNotes::LeftAtEnd). What leaves the project while
+// a run is open (a parameter document, its left-out list) is read through it, so it never
+// carries what only a run's step holds: the trim's reset points and test current, the "not
+// used" mark a calibration sets on the rows it hides. The view lays the notes' answers over
+// the elements without telling any notes and puts back exactly what they held when it goes;
+// it stores nothing and runs no rule.
+
+#include <vector>
+
+#include "datamodel/data_element.h"
+#include "framework/dtm_context.h"
+#include "framework/store_notes.h"
+
+namespace datamodel {
+
+class RunEndView {
+  public:
+    // Every element the open runs of the context's instance have noted.
+    explicit RunEndView(const framework::DTMContext& context);
+    // That one element only.
+    RunEndView(const framework::DTMContext& context, clsDataElement& element);
+    ~RunEndView();
+    RunEndView(const RunEndView&) = delete;
+    RunEndView& operator=(const RunEndView&) = delete;
+
+  private:
+    void Lay(const framework::DTMContext& context, clsDataElement* only);
+
+    struct Was {
+        clsDataElement* Element;
+        platform::Variant Transient;
+        uint8_t Unit;
+        StatusFlagValue Flags;
+        StatusFlagValue Persisted;
+        bool UnsentChange;
+        std::optional<clsDataElement::NoValidValue> NoValid;
+    };
+    std::vector<Was> m_Was;
+    framework::NotesNotTold m_Quiet;  // no notes are told while the view lies or is taken off
+};
+
+}  // namespace datamodel

@@ -1,0 +1,203 @@
+// The doors into and out of an element a run has noted, in the terminal session: an import
+// leaves out what a running trim holds as its own and names what it would change; a `set`
+// from outside is kept, not yet downloaded; a document exported mid-run carries what the
+// project would keep if the run ended now; a calibration's hidden rows come back whatever
+// transfer stored their values meanwhile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+#include "platform/variant.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char* kTrimPoint1 =
+    "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
+constexpr const char* kTestCurrent =
+    "p5140_16_stromausgang_a_test_harware/p5140_16_stromausgang_a_test_harware";
+constexpr const char* kZeroOffset =
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+constexpr const char* kDensityPoint1 =
+    "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
+constexpr const char* kTrimStart = "set ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n";
+constexpr const char* kEnterPoint1 =
+    "enter \"Current output A customer trim point 1 (4 mA)\" 4.1\n";
+constexpr const char* kEnterPoint2 =
+    "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The display text of the variable `path` in a parameter document; "" when it has none.
+std::string DocumentText(const std::string& document, const std::string& path) {
+    std::smatch found;
+    const std::regex variable("name=\"" + path + R"re("[^]*?string="([^"]*)")re");
+    return std::regex_search(document, found, variable) ? found[1].str() : "";
+}
+
+class RunDoorsShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    struct Row {
+        const char* Name;
+        std::string Script;            // in one session, after `new`; DOC names the document file
+        std::vector<std::string> Out;  // patterns of the last script's output
+        std::vector<std::string> Err;  // patterns of its errors
+        std::vector<std::string> NotErr = {};
+        // The converter's trim point 1 in amperes at the end (none: unchecked).
+        std::optional<double> Converter = std::nullopt;
+        // Variables of the document and the texts they carry (document written by the script).
+        std::vector<std::pair<std::string, std::string>> Document = {};
+        std::string Later = "";  // a script after the first ("" none)
+    };
+
+    void CheckAll(const std::vector<Row>& rows) {
+        int index = 0;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Name);
+            const std::string project = "p" + std::to_string(index++);
+            const std::string doc = (folder_ / (project + ".xml")).string();
+            const auto withDoc = [&](std::string script) {
+                return std::regex_replace(script, std::regex("DOC"), doc);
+            };
+            Start(project);
+            session_->EnsureConverter();
+            Script("new\n" + withDoc(row.Script));
+            if (!row.Later.empty()) {
+                for (const auto& [path, text] : row.Document) {
+                    EXPECT_EQ(DocumentText(ReadFile(doc), path), text) << path;
+                }
+                Script(withDoc(row.Later));
+            }
+            const std::string out = out_.str();
+            const std::string err = err_.str();
+            for (const std::string& pattern : row.Out) {
+                EXPECT_TRUE(std::regex_search(out, std::regex(pattern))) << pattern << "\n" << out;
+            }
+            for (const std::string& pattern : row.Err) {
+                EXPECT_TRUE(std::regex_search(err, std::regex(pattern))) << pattern << "\n" << err;
+            }
+            for (const std::string& pattern : row.NotErr) {
+                EXPECT_FALSE(std::regex_search(err, std::regex(pattern))) << pattern << "\n" << err;
+            }
+            if (row.Converter) {
+                EXPECT_NEAR(platform::CDbl(session_->Converter()->Device.Value({23557, 33}, 5)),
+                            *row.Converter, 1e-7);
+            }
+            if (row.Later.empty()) {
+                for (const auto& [path, text] : row.Document) {
+                    EXPECT_EQ(DocumentText(ReadFile(doc), path), text) << path;
+                }
+            }
+        }
+    }
+};
+
+std::string Show(const std::string& path) {
+    return "show " + path + "\n";
+}
+
+// An import leaves out the points a running trim holds as its own: a value other than the one
+// the trim's end would leave is named and refused, an equal one is none; a `set` of such a
+// point is kept, not yet downloaded; Next writes what the trim's rows hold.
+TEST_F(RunDoorsShellTest, AnImportLeavesOutWhatTheRunningTrimHolds) {
+    const std::string exported =
+        "upload\nsave\nexport DOC\n" + std::string(kTrimStart) + kEnterPoint1 + "press next\n";
+    const std::string done = exported + kEnterPoint2 + "press next\n";
+    const std::string named =
+        "left out, the running trim holds it: " + std::string(kTrimPoint1) + R"( \(")";
+    CheckAll({
+        {"the import on the 20 mA step, then Next",
+         exported + "import DOC\n" + kEnterPoint2 + "press next\n",
+         {R"(import of .*: True)"},
+         {},
+         {"left out, the running trim holds it"},
+         0.0041},
+        {"the import on the done step",
+         done + "import DOC\n" + Show(kTrimPoint1),
+         {R"(import of .*: False)", R"(\n  value +4\.1 mA)"},
+         {named},
+         {},
+         0.0041},
+        {"a set on the done step",
+         done + "set " + kTrimPoint1 + " 4\n" + Show(kTrimPoint1),
+         {R"(\n  value +4 mA[^]*device value +4\.1 mA[^]*not yet downloaded +yes)"},
+         {}},
+    });
+}
+
+// A document exported while a run is open carries what the project would keep if the run
+// ended now as the program's end ends it: the trim's points of before the start on its steps
+// and its written points on its done step, the test current of before the start, the zero
+// point's offset as used; this project's own document goes back in after the run with True
+// and changes nothing.
+TEST_F(RunDoorsShellTest, AnExportDuringARunCarriesWhatTheRunsEndWouldLeave) {
+    const std::string statusOk =
+        R"(name=")" + std::string(kZeroOffset) + R"("[^>]*statusFlag="ok")";
+    CheckAll({
+        {"the trim's 4 mA step, then Cancel and the import",
+         "set " + std::string(kTrimPoint1) + " 4.2\ndownload\nsave\n" + kTrimStart + "export DOC\n",
+         {R"(import of .*: True)", R"(\n  0 elements changed)",
+          R"(\n  value +4\.2 mA[^]*device value +4\.2 mA)"},
+         {},
+         {},
+         0.0042,
+         {{kTrimPoint1, "4.2[mA]"}, {kTestCurrent, "0[mA]"}},
+         "press cancel\nwait 10s\nclose-method\nimport DOC\ndownload\nupload\n" +
+             Show(kTrimPoint1)},
+        {"the trim's done step",
+         "upload\nsave\n" + std::string(kTrimStart) + kEnterPoint1 + "press next\n" + kEnterPoint2 +
+             "press next\nexport DOC\n",
+         {},
+         {},
+         {},
+         std::nullopt,
+         {{kTrimPoint1, "4.1[mA]"}, {kTestCurrent, "0[mA]"}}},
+    });
+    // The zero point's offset: its row is hidden on the measured step, used again at every end.
+    Start("zero");
+    session_->EnsureConverter();
+    const std::string doc = (folder_ / "zero.xml").string();
+    Script("new\nupload\nsave\nmethod Calib_Zero\npress next\nwait 30s\nexport " + doc + "\n");
+    EXPECT_TRUE(std::regex_search(ReadFile(doc), std::regex(statusOk))) << out_.str();
+}
+
+// A calibration's "not used" on the rows it hides goes back on every way out, also after an
+// upload or a page read stored their values while it ran.
+TEST_F(RunDoorsShellTest, ACalibrationsHiddenRowsComeBackAfterATransferDuringIt) {
+    const std::string zero = "upload\nsave\nmethod Calib_Zero\npress next\nwait 30s\n";
+    const std::string read = "nav\nnode Information\nread\nmethod Calib_Zero\n";
+    const std::string density =
+        "upload\nsave\nset ServicePassword 5190\nmethod Calib_Density\n"
+        "enter \"Density calibration\" 3\npress next\n";
+    const std::string used = R"(\n  state +ok)";
+    CheckAll({
+        {"the zero point: an upload, then Cancel",
+         zero + "upload\npress cancel\nclose-method\nnav\n" + Show(kZeroOffset),
+         {used},
+         {}},
+        {"the zero point: a page read on the measured step, then Cancel",
+         zero + read + "press cancel\nclose-method\nnav\n" + Show(kZeroOffset),
+         {used},
+         {}},
+        {"the zero point: a page read on the measured step, then Finish",
+         zero + read + "press next\nwait 10s\npress next\nclose-method\nnav\n" + Show(kZeroOffset),
+         {used},
+         {}},
+        {"the density calibration in mode 3: an upload, then Cancel",
+         density + "upload\npress cancel\nclose-method\nnav\n" + Show(kDensityPoint1),
+         {used},
+         {}},
+    });
+}
+
+}  // namespace
