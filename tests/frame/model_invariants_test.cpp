@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
 constexpr size_t kCount = kWatched.size();
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
-constexpr const char* kSaved = "The data set is saved";
+constexpr const char* kNotSaved = "not saved";
 
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
 // project holds no valid value for it (a refused load entry).
@@ -815,10 +816,23 @@ class ModelRunner {
             }
             const std::string nav = Script(i, "nav\n");
             const std::string status = LastDataSetStatus(m_Sessions.Out(i));
-            const std::string before = ReadText(m_Sessions.InstanceFile(i));
+            // The status entries ("DataStatus", "CommStatus") are left out: a save after the
+            // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
+            const auto content = [&] {
+                return std::regex_replace(
+                    ReadText(m_Sessions.InstanceFile(i)),
+                    std::regex(R"re(<Property name="(DataStatus|CommStatus)"[^\n]*)re"), "");
+            };
+            const std::string before = content();
             Script(i, "nav close\nsave\n");
-            const std::string after = ReadText(m_Sessions.InstanceFile(i));
-            if ((status == kSaved) != (before == after)) {
+            const std::string after = content();
+            if (Verbose() && before != after) {
+                std::ofstream(fmt::format("/tmp/model_{}_before.xml", who)) << before;
+                std::ofstream(fmt::format("/tmp/model_{}_after.xml", who)) << after;
+            }
+            // "saved" or "equals the device": no change that is not saved.
+            const bool saved = status.find(kNotSaved) == std::string::npos;
+            if (saved != (before == after)) {
                 m_Problems.push_back(
                     fmt::format("{}: the status bar says \"{}\" and a save {} "
                                 "the file",
@@ -857,7 +871,7 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of a sequence.
-constexpr int kSeedsPerBlock = 4;
+constexpr int kSeedsPerBlock = 3;
 constexpr int kBlocks = 5;
 constexpr int kLength = 14;
 

@@ -97,12 +97,13 @@ class TwoSessions {
             Side& side = m_Sides[i];
             side.Err.str("");
             With(i, [&] {
+                EndRun(*side.Instance, true);
+                // What the end wrote back to the converter (a trim's restore) is its value.
                 if (auto* converter = side.Instance->Converter()) {
                     for (const auto& [object, sub, position] : kept) {
                         values[i].push_back(converter->Device.Value(object, sub, position));
                     }
                 }
-                EndRun(*side.Instance, true);
             });
             errors[i] = side.Err.str();
         }
