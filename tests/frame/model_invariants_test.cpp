@@ -1,0 +1,947 @@
+// A model test of who owns each value of two instances in one process: random sequences of
+// runs (the trim, the zero point, a page read) and stores from outside (set, save, upload,
+// download, export, import, close and open, the program's end), some on a line that refuses
+// or falls silent from a random answer, checked after every act against a small model of what
+// each row, the converter and the file must hold. A failing seed prints its sequence as rows of
+// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands_ui.h"
+#include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+#include "frame/frame_app.h"
+#include "frame/parameter_view.h"
+#include "framework/ctl_read_write.h"
+#include "framework/i_private_gui_read_write_save_load.h"
+#include "platform/variant.h"
+#include "session.h"
+#include "model_two_sessions.h"
+#include "ui/pages/page_template.h"
+
+// A named namespace: the test executables are built in unity batches.
+namespace model_invariants {
+
+using demo::testing::TwoSessions;
+using Converter = device::SimulatedDevice;
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The number a row or a document shows (its unit after a blank is left out); NaN for none.
+double Number(const std::string& text) {
+    try {
+        return std::stod(text);
+    } catch (const std::exception&) {
+        return std::nan("");
+    }
+}
+
+// The data-set part of the last status bar the output shows ("" none).
+std::string LastDataSetStatus(const std::string& out) {
+    const size_t bar = out.rfind("status bar:");
+    if (bar == std::string::npos) return {};
+    const std::string line = out.substr(bar, out.find('\n', bar) - bar);
+    const size_t part = line.rfind(" | ");
+    return part == std::string::npos ? line : line.substr(part + 3);
+}
+
+// --- What the model watches ---------------------------------------------------------------------
+
+// A value the model follows: its path, the converter's object holding it, the factor from the
+// converter's number to the row's (the trim points: A on the wire, mA in the row), the page a
+// read of which brings it (0 "Current output A", 1 "Units"). A list value (Texts given) is
+// followed by its code: `set` types one of the texts.
+struct Watched {
+    const char* Name;
+    const char* Path;
+    uint16_t Object;
+    uint8_t Sub;
+    int Position;
+    double Scale;
+    int Page;
+    const char* TrimLabel;  // the trim's row for it ("" none)
+    double Reset;           // what the trim's start gives it
+    std::array<const char*, 4> Texts;
+    bool List() const { return Texts[0] != nullptr; }
+    bool Trimmed() const { return *TrimLabel != 0; }
+};
+
+constexpr std::array<const char*, 4> kNumber{};
+constexpr std::array<Watched, 5> kWatched{{
+    {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
+     23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
+    {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
+     23558, 33, 5, 1000.0, 0, "Current output A customer trim point 2 (20 mA)", 20.0, kNumber},
+    {"mass flow unit",
+     "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss",
+     42210,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"kg/s", "lb/min", "kg/h", "t/h"}},
+    {"volume flow unit",
+     "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+     42206,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"m3/h", "L/s", "L/min", "m3/s"}},
+    {"temperature unit",
+     "p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur",
+     42214,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"degC", "degF", "K", "degC"}},
+}};
+constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
+constexpr size_t kCount = kWatched.size();
+constexpr const char* kZeroOffset =
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+constexpr const char* kNotSaved = "not saved";
+
+// A value as the model knows it: any of the alternatives (none: not checked), and whether the
+// project holds no valid value for it (a refused load entry).
+struct Value {
+    std::vector<double> Alts;
+    bool Invalid = false;
+
+    static Value Of(double v) { return {{v}, false}; }
+    static Value Unknown() { return {}; }
+    bool Known() const { return !Alts.empty(); }
+    bool Holds(double v) const {
+        return std::any_of(Alts.begin(), Alts.end(),
+                           [&](double a) { return std::fabs(a - v) <= 1e-3 * (1 + std::fabs(a)); });
+    }
+    // Either this or other (an exchange cut off half-way).
+    Value Or(const Value& other) const {
+        if (!Known() || !other.Known()) return Unknown();
+        Value v = *this;
+        for (double a : other.Alts) {
+            if (!v.Holds(a)) v.Alts.push_back(a);
+        }
+        v.Invalid = false;
+        return v;
+    }
+    std::string Text() const {
+        if (Invalid) return "no valid value";
+        if (!Known()) return "?";
+        std::string t;
+        for (double a : Alts) t += (t.empty() ? "" : "|") + fmt::format("{:g}", a);
+        return t;
+    }
+};
+using Values = std::array<Value, kCount>;
+
+// --- The action table ---------------------------------------------------------------------------
+
+enum class Act {
+    Set,         // set Elem Value
+    Save,        // save
+    Upload,      // upload
+    Download,    // download
+    Export,      // export a document (kept for a later import)
+    Import,      // import the Elem-th document exported so far (either instance's)
+    Read,        // read the Elem-th page (kPages)
+    ReadStart,   // start a read of the Elem-th page, run until two requests are answered
+    ReadEnd,     // run until that read ends
+    TrimStart,   // the trim of output A started: its 4 mA step
+    TrimEnter,   // its row of Elem given Value
+    TrimNext,    // Next (on the done step: Finish)
+    TrimCancel,  // Cancel
+    ZeroStart,   // the zero point started: its measured step
+    ZeroCancel,  // Cancel
+    CloseOpen,   // close and open again
+    ProgramEnd,  // the program ends and starts again
+};
+
+const char* ActName(Act a) {
+    static constexpr const char* kNames[] = {
+        "Set",        "Save",      "Upload",     "Download",  "Export",    "Import",
+        "Read",       "ReadStart", "ReadEnd",    "TrimStart", "TrimEnter", "TrimNext",
+        "TrimCancel", "ZeroStart", "ZeroCancel", "CloseOpen", "ProgramEnd"};
+    return kNames[static_cast<int>(a)];
+}
+
+// One row: an act on instance Inst (0 A, 1 B); a list value is set by the Value-th text. Fault: the
+// exchange's line refuses (> 0) or falls silent (< 0) from the |Fault|-th answer on; 0 a sound
+// line.
+struct Action {
+    Act What;
+    int Inst = 0;
+    int Elem = 0;
+    double Value = 0;
+    int Fault = 0;
+};
+
+std::string RowText(const Action& a) {
+    return fmt::format("{{Act::{}, {}, {}, {:g}, {}}}", ActName(a.What), a.Inst, a.Elem, a.Value,
+                       a.Fault);
+}
+
+// How an instance begins: the converter's trim points (A) and whether the project's entry of
+// point 1 is refused by the load (a damaged file).
+struct Start {
+    std::array<double, kCount> Device;  // mA
+    bool Uploaded = true;               // new, upload, save; else new, save
+    bool RefusedEntry = false;
+};
+
+struct Sequence {
+    std::string Name;
+    std::array<Start, 2> Starts;
+    std::vector<Action> Actions;
+};
+
+std::string SequenceText(const Sequence& s) {
+    std::string text = fmt::format("sequence {}\n  starts:", s.Name);
+    for (const Start& st : s.Starts) {
+        text += fmt::format(" {{{{{:g}, {:g}}}, {}, {}}}", st.Device[0], st.Device[1], st.Uploaded,
+                            st.RefusedEntry);
+    }
+    text += "\n";
+    for (const Action& a : s.Actions) text += "  " + RowText(a) + ",\n";
+    return text;
+}
+
+// --- The model ----------------------------------------------------------------------------------
+
+enum class Run { None, Trim, Zero };
+
+struct Instance {
+    Values Project, File, Device;
+    Run Running = Run::None;
+    int Step = 0;  // the trim: 1 (4 mA), 2 (20 mA), 3 (done)
+    Values Before, DeviceBefore;
+    std::array<bool, kCount> Outside{};
+    bool Reading = false;  // a read started and not yet ended
+    int ReadPage = 0;
+    std::array<bool, kCount> StoredDuringRead{};
+};
+
+struct Document {
+    std::string File;
+    Values Carries;
+};
+
+// --- Drawing a sequence -------------------------------------------------------------------------
+
+class Draw {
+  public:
+    explicit Draw(uint64_t seed) : m_Random(seed) {}
+
+    Sequence Make(uint64_t seed, int length) {
+        Sequence s;
+        s.Name = fmt::format("seed {}", seed);
+        constexpr std::array<std::array<double, kCount>, 4> kDevice{
+            {{4.3, 20.2}, {3.8, 19.7}, {5.8, 20.1}, {4.15, 20.35}}};
+        for (Start& st : s.Starts) {
+            st.Device = kDevice[Pick(kDevice.size())];
+            st.Uploaded = Pick(4) != 0;
+            st.RefusedEntry = Pick(5) == 0;
+        }
+        std::array<Run, 2> running{};
+        std::array<int, 2> step{};
+        std::array<bool, 2> reading{};
+        int exports = 0;
+        for (int n = 0; n < length; ++n) {
+            Action a;
+            a.Inst = static_cast<int>(Pick(2));
+            Run& run = running[a.Inst];
+            std::vector<Act> allowed{Act::Set,    Act::Save, Act::Upload,   Act::Download,
+                                     Act::Export, Act::Read, Act::ReadStart};
+            if (exports > 0) allowed.push_back(Act::Import);
+            if (reading[a.Inst]) {
+                // A page read on the line: a quick user's stores and saves beside it.
+                allowed = {Act::Set, Act::Save, Act::Export, Act::ReadEnd, Act::ReadEnd};
+            } else if (run == Run::None) {
+                allowed.insert(allowed.end(),
+                               {Act::TrimStart, Act::TrimStart, Act::ZeroStart, Act::CloseOpen});
+            } else if (run == Run::Trim) {
+                allowed.insert(allowed.end(),
+                               {Act::TrimNext, Act::TrimNext, Act::TrimCancel, Act::TrimEnter});
+            } else {
+                allowed.push_back(Act::ZeroCancel);
+            }
+            if (Pick(25) == 0 && !reading[0] && !reading[1]) allowed = {Act::ProgramEnd};
+            a.What = allowed[Pick(allowed.size())];
+            switch (a.What) {
+                case Act::Set:
+                    a.Elem = static_cast<int>(Pick(kCount + 2) % kCount);
+                    a.Value = PointValue(a.Elem);
+                    break;
+                case Act::TrimEnter:
+                    if (step[a.Inst] == 3) {
+                        a.What = Act::TrimNext;
+                        break;
+                    }
+                    a.Elem = step[a.Inst] - 1;
+                    a.Value = PointValue(a.Elem);
+                    break;
+                case Act::Upload:
+                case Act::Download:
+                case Act::Read:
+                case Act::ReadStart:
+                    if (a.What != Act::Upload && a.What != Act::Download)
+                        a.Elem = static_cast<int>(Pick(kPages.size()));
+                    if (Pick(a.What == Act::ReadStart ? 2 : 3) == 0) {
+                        const int answer =
+                            1 + static_cast<int>(Pick(a.What == Act::Read ? 12 : 40));
+                        a.Fault = Pick(2) == 0 ? answer : -answer;
+                    }
+                    break;
+                case Act::Import:
+                    a.Elem = static_cast<int>(Pick(static_cast<size_t>(exports)));
+                    break;
+                default:
+                    break;
+            }
+            switch (a.What) {
+                case Act::Export:
+                    ++exports;
+                    break;
+                case Act::ReadStart:
+                    reading[a.Inst] = true;
+                    break;
+                case Act::ReadEnd:
+                    reading[a.Inst] = false;
+                    break;
+                case Act::TrimStart:
+                    run = Run::Trim;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::TrimNext:
+                    if (++step[a.Inst] > 3) run = Run::None;
+                    break;
+                case Act::TrimCancel:
+                case Act::ZeroCancel:
+                    run = Run::None;
+                    break;
+                case Act::ZeroStart:
+                    run = Run::Zero;
+                    break;
+                case Act::ProgramEnd:
+                    running = {};
+                    break;
+                default:
+                    break;
+            }
+            s.Actions.push_back(a);
+        }
+        // Every run ends, so the checks of a settled set apply.
+        for (int i = 0; i < 2; ++i) {
+            if (reading[i]) s.Actions.push_back({Act::ReadEnd, i});
+            if (running[i] == Run::Trim) s.Actions.push_back({Act::TrimCancel, i});
+            if (running[i] == Run::Zero) s.Actions.push_back({Act::ZeroCancel, i});
+        }
+        return s;
+    }
+
+  private:
+    size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_Random); }
+    double PointValue(int elem) {
+        static constexpr std::array<std::array<double, 4>, 2> kValues{
+            {{3.9, 4.1, 4.2, 4.45}, {19.8, 20.05, 20.3, 20.45}}};
+        return kWatched[elem].List() ? static_cast<double>(Pick(4)) : kValues[elem][Pick(4)];
+    }
+
+    std::mt19937_64 m_Random;
+};
+
+// --- Running a sequence against the model -------------------------------------------------------
+
+class ModelRunner {
+  public:
+    explicit ModelRunner(const Sequence& sequence) : m_Sequence(sequence) {}
+
+    // Runs the sequence; the first act after which a check fails ends it. True when all held.
+    bool Run() {
+        demo::SessionOptions options;
+        m_Sessions.Start(options, options);
+        for (int i = 0; i < 2; ++i) {
+            if (!Begin(i)) return Fail(-1, "the start failed:\n" + m_Sessions.Err(i));
+        }
+        if (!Check(-1)) return false;
+        for (size_t n = 0; n < m_Sequence.Actions.size(); ++n) {
+            Apply(m_Sequence.Actions[n]);
+            if (!Check(static_cast<int>(n))) return false;
+        }
+        return CheckSettled();
+    }
+
+    const std::string& Failure() const { return m_Failure; }
+
+  private:
+    Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
+    double DeviceMa(int i, size_t e) {
+        const Watched& w = kWatched[e];
+        return m_Sessions.With(i, [&] {
+            return platform::CDbl(Device(i).Value(w.Object, w.Sub, w.Position)) * w.Scale;
+        });
+    }
+    Values DeviceValues(int i) {
+        Values v;
+        for (size_t e = 0; e < kCount; ++e) v[e] = Value::Of(DeviceMa(i, e));
+        return v;
+    }
+    std::optional<frame::ParameterDetail> Detail(int i, size_t e) {
+        return m_Sessions.With(
+            i, [&] { return m_Sessions[i].Frame().Detail(m_Sessions.Tag(i), kWatched[e].Path); });
+    }
+    // The row's value as the model follows it: a number, or a list value's code.
+    static double Shown(size_t e, const frame::ParameterDetail& detail) {
+        if (!kWatched[e].List()) return Number(detail.Row.Value);
+        for (const auto& [key, text] : detail.Choices) {
+            if (text == detail.Row.Value) return key;
+        }
+        return std::nan("");
+    }
+    double Code(int i, size_t e, const std::string& text) {
+        if (const auto detail = Detail(i, e)) {
+            for (const auto& [key, choice] : detail->Choices) {
+                if (choice == text) return key;
+            }
+        }
+        return std::nan("");
+    }
+    // A store from outside into element e of instance i.
+    void Stored(Instance& m, size_t e, const Value& v) {
+        m.Project[e] = v;
+        if (m.Running == Run::Trim) m.Outside[e] = true;
+        if (m.Reading) m.StoredDuringRead[e] = true;
+    }
+    std::string Script(int i, const std::string& script) {
+        m_Sessions.Script(i, script);
+        const std::string text = m_Sessions.Out(i) + m_Sessions.Err(i);
+        m_Log += fmt::format("--- {}: {}", i == 0 ? "A" : "B", script) + text;
+        return text;
+    }
+
+    bool Begin(int i) {
+        const Start& st = m_Sequence.Starts[i];
+        Instance& m = m_Model[i];
+        m_Sessions.With(i, [&] {
+            for (size_t e = 0; e < kCount; ++e) {
+                const Watched& w = kWatched[e];
+                if (!w.Trimmed()) continue;
+                Device(i).SetValue({w.Object, w.Sub}, w.Position,
+                                   platform::Variant(static_cast<float>(st.Device[e] / w.Scale)));
+            }
+            return 0;
+        });
+        m.Device = DeviceValues(i);
+        Script(i, st.Uploaded ? "new\nupload\nsave\n" : "new\nsave\n");
+        if (st.Uploaded) {
+            m.Project = m.Device;
+        } else {
+            for (size_t e = 0; e < kCount; ++e) {
+                const auto detail = Detail(i, e);
+                m.Project[e] = kWatched[e].Trimmed() ? Value::Of(kWatched[e].Reset)
+                               : detail              ? Value::Of(Shown(e, *detail))
+                                                     : Value::Unknown();
+            }
+        }
+        if (st.RefusedEntry) {
+            Script(i, "close\n");
+            const std::string key = kWatched[0].Path;
+            std::ifstream in(m_Sessions.InstanceFile(i), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            in.close();
+            const std::string edited = demo::testing::WithEntries(text.str(), {{key, 8, "abc"}});
+            std::ofstream(m_Sessions.InstanceFile(i), std::ios::binary | std::ios::trunc) << edited;
+            Script(i, "open\nconnect\n");
+            m.Project[0] = Value::Unknown();
+            m.Project[0].Invalid = true;
+        }
+        m.File = m.Project;
+        return m_Sessions[i].Frame().IsOpen(m_Sessions.Tag(i));
+    }
+
+    // Installs the action's fault on instance i's converter: answers to command 128 from the
+    // n-th on refused (> 0) or the line silent from it (< 0).
+    void Fault(int i, int fault) {
+        if (fault == 0) return;
+        m_Sessions.With(i, [&] {
+            Converter& d = Device(i);
+            d.RewriteAnswers(
+                device::Target::Command(128),
+                [&d, fault, n = std::make_shared<int>(0)](Converter::Answer& a) {
+                    if (++*n < std::abs(fault)) return;
+                    if (fault < 0) {
+                        d.SetSilent(true);
+                    }
+                    a.Code = 136;
+                    a.Data.clear();
+                },
+                100000);
+            return 0;
+        });
+    }
+    void ClearFault(int i, int fault) {
+        if (fault == 0) return;
+        m_Sessions.With(i, [&] {
+            Device(i).RewriteAnswers(device::Target::Command(128), nullptr, 0);
+            Device(i).SetSilent(false);
+            return 0;
+        });
+    }
+
+    // Starts a read of the current page through its read/write bar, as the navigation's tool
+    // bar does, and runs until the converter has answered two more requests (or the read ended).
+    bool StartRead(int i) {
+        return m_Sessions.With(i, [&] {
+            demo::Session& s = m_Sessions[i];
+            const auto control = demo::CurrentControl(s);
+            const auto page = std::dynamic_pointer_cast<ui::pages::PageTemplate>(control);
+            const auto transfer =
+                std::dynamic_pointer_cast<framework::IPrivateGUIReadWriteSaveLoad>(control);
+            m_ReadBar[i] = page ? page->ReadWriteBar() : nullptr;
+            if (!transfer || !m_ReadBar[i]) return false;
+            m_ReadResult[i] = std::make_shared<std::optional<platform::Variant>>();
+            m_ReadSubscription[i] = m_ReadBar[i]->Subscribe(
+                "TransferDone", [result = m_ReadResult[i]](widgets::EventParams& p) {
+                    *result = p.size() > 1 ? p[1] : platform::Variant();
+                });
+            if (!transfer->IPrivateGUIReadWriteSaveLoad_ReadParameter()) return false;
+            const auto answered = [&] { return Device(i).Requests().size(); };
+            const size_t before = answered();
+            s.Loop().RunUntil(
+                [&] { return m_ReadResult[i]->has_value() || answered() >= before + 2; }, 60000);
+            return true;
+        });
+    }
+    // Runs until the read started ends; true when it read the page.
+    bool EndRead(int i) {
+        if (!m_ReadBar[i]) return false;
+        return m_Sessions.With(i, [&] {
+            m_Sessions[i].Loop().RunUntil([&] { return m_ReadResult[i]->has_value(); }, 600000);
+            m_ReadBar[i]->Unsubscribe(m_ReadSubscription[i]);
+            m_ReadBar[i] = nullptr;
+            const auto& result = *m_ReadResult[i];
+            if (!result) return false;
+            try {
+                return result->IsEmpty() || platform::CLng(*result) == 0;
+            } catch (const platform::VbError&) {
+                return false;
+            }
+        });
+    }
+
+    // The value a trim point goes back to at the run's end as Cancel (or the program's end in
+    // its middle) ends it.
+    Value GivenBack(const Instance& m, size_t e) const {
+        return m.Outside[e] ? m.Project[e] : m.Before[e];
+    }
+    // What the project would keep if its run ended now as the program's end ends it.
+    Values Kept(const Instance& m) const {
+        Values v = m.Project;
+        if (m.Running == Run::Trim && m.Step < 3) {
+            for (size_t e = 0; e < kCount; ++e) {
+                if (kWatched[e].Trimmed()) v[e] = GivenBack(m, e);
+            }
+        }
+        return v;
+    }
+    // Does a run of the instance hold element e as its own?
+    static bool Holds(const Instance& m, size_t e) {
+        return m.Running == Run::Trim && kWatched[e].Trimmed();
+    }
+
+    void EndTrimAsCancel(Instance& m) {
+        for (size_t e = 0; e < kCount; ++e) {
+            if (!kWatched[e].Trimmed()) continue;
+            m.Project[e] = GivenBack(m, e);
+            m.Device[e] = m.DeviceBefore[e];
+        }
+        m.Running = Run::None;
+    }
+
+    void Apply(const Action& a) {
+        const int i = a.Inst;
+        Instance& m = m_Model[i];
+        const std::string trim = "method Trim_Curr_Out_A\n";
+        std::string out;
+        switch (a.What) {
+            case Act::Set: {
+                const Watched& w = kWatched[a.Elem];
+                const std::string text =
+                    w.List() ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
+                Script(i, fmt::format("set {} {}\n", w.Path, text));
+                Stored(m, a.Elem, Value::Of(w.List() ? Code(i, a.Elem, text) : a.Value));
+                break;
+            }
+            case Act::Save:
+                Script(i, "save\n");
+                m.File = m.Project;
+                break;
+            case Act::Upload:
+            case Act::Read: {
+                Fault(i, a.Fault);
+                const bool ok = m_Sessions.Script(
+                    i, a.What == Act::Upload
+                           ? "upload\n"
+                           : fmt::format("nav\nnode \"{}\"\nread\n", kPages[a.Elem]));
+                m_Log += fmt::format("--- {}: {} (fault {}) {}\n{}", i == 0 ? "A" : "B",
+                                     ActName(a.What), a.Fault, ok ? "ok" : "failed",
+                                     m_Sessions.Out(i) + m_Sessions.Err(i));
+                ClearFault(i, a.Fault);
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (Holds(m, e)) continue;
+                    if (a.What == Act::Read && kWatched[e].Page != a.Elem) continue;
+                    if (ok) {
+                        m.Project[e] = m.Device[e];
+                    } else if (a.What == Act::Upload) {
+                        // An upload broken off keeps what it stored before the break.
+                        m.Project[e] = m.Project[e].Or(m.Device[e]);
+                    }
+                }
+                break;
+            }
+            case Act::ReadStart:
+                Script(i, fmt::format("connect\nnav\nnode \"{}\"\n", kPages[a.Elem]));
+                Fault(i, a.Fault);
+                m.Reading = StartRead(i);
+                m.ReadPage = a.Elem;
+                m.StoredDuringRead = {};
+                m_ReadFault[i] = a.Fault;
+                m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
+                break;
+            case Act::ReadEnd: {
+                const bool ok = EndRead(i);
+                ClearFault(i, m_ReadFault[i]);
+                m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
+                for (size_t e = 0; e < kCount && m.Reading; ++e) {
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage || !ok) continue;
+                    m.Project[e] =
+                        m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
+                }
+                m.Reading = false;
+                break;
+            }
+            case Act::Download: {
+                Fault(i, a.Fault);
+                const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
+                                                [](const Value& v) { return v.Invalid; });
+                Script(i, "download\n");
+                ClearFault(i, a.Fault);
+                for (size_t e = 0; e < kCount && sends; ++e) {
+                    m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
+                }
+                break;
+            }
+            case Act::Export: {
+                Document doc;
+                doc.File =
+                    (m_Sessions.Folder() / fmt::format("doc{}.xml", m_Documents.size())).string();
+                Script(i, "export " + doc.File + "\n");
+                doc.Carries = Kept(m);
+                m_Documents.push_back(doc);
+                CheckDocument(i, doc);
+                break;
+            }
+            case Act::Import: {
+                const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
+                Script(i, "import " + doc.File + "\n");
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (Holds(m, e) || doc.Carries[e].Invalid || !doc.Carries[e].Known()) continue;
+                    Stored(m, e, doc.Carries[e]);
+                }
+                break;
+            }
+            case Act::TrimStart:
+                Script(i, "set ServicePassword 5190\n" + trim + "press next\n");
+                m.Running = Run::Trim;
+                m.Step = 1;
+                m.Before = m.Project;
+                m.DeviceBefore = m.Device;
+                m.Outside = {};
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (!kWatched[e].Trimmed()) continue;
+                    m.Project[e] = Value::Of(kWatched[e].Reset);
+                    m.Device[e] = Value::Of(kWatched[e].Reset);
+                }
+                break;
+            case Act::TrimEnter:
+                Script(i, trim + fmt::format("enter \"{}\" {:g}\n", kWatched[a.Elem].TrimLabel,
+                                             a.Value));
+                m.Project[a.Elem] = Value::Of(a.Value);
+                break;
+            case Act::TrimNext:
+                Script(i, trim + "press next\n" + (m.Step == 3 ? "close-method\n" : ""));
+                if (m.Step == 2) {  // writes both entered points
+                    for (size_t e = 0; e < kCount; ++e) {
+                        if (kWatched[e].Trimmed()) m.Device[e] = m.Project[e];
+                    }
+                }
+                if (++m.Step > 3) m.Running = Run::None;
+                break;
+            case Act::TrimCancel:
+                Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
+                EndTrimAsCancel(m);
+                break;
+            case Act::ZeroStart:
+                Script(i, "method Calib_Zero\npress next\n");
+                m.Running = Run::Zero;
+                break;
+            case Act::ZeroCancel:
+                Script(i, "method Calib_Zero\npress cancel\nclose-method\n");
+                m.Running = Run::None;
+                break;
+            case Act::CloseOpen:
+                Script(i, "close\nopen\n");
+                m.File = m.Project;
+                break;
+            case Act::ProgramEnd: {
+                std::vector<TwoSessions::DeviceKey> kept;
+                for (const Watched& w : kWatched) kept.emplace_back(w.Object, w.Sub, w.Position);
+                const auto errors = m_Sessions.EndProgram(kept);
+                m_Log += "--- the program's end\n" + errors[0] + errors[1];
+                for (Instance& each : m_Model) {
+                    if (each.Running == Run::Trim && each.Step < 3) EndTrimAsCancel(each);
+                    each.Running = Run::None;
+                    each.File = each.Project;
+                }
+                for (int k = 0; k < 2; ++k) Script(k, "open\n");
+                break;
+            }
+        }
+    }
+
+    // The parameter document carries what the model says the project keeps.
+    void CheckDocument(int i, const Document& doc) {
+        std::ifstream in(doc.File, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto variables = frame::ParseParameterDocument(text.str());
+        for (size_t e = 0; e < kCount; ++e) {
+            const Value& want = doc.Carries[e];
+            if (!want.Known() || want.Invalid || kWatched[e].List()) continue;
+            const std::string object = std::to_string(kWatched[e].Object);
+            for (const auto& v : variables) {
+                if (v.Name.find(object) == std::string::npos) continue;
+                const double shown = Number(v.Text);
+                if (!want.Holds(shown)) {
+                    m_Problems.push_back(
+                        fmt::format("{}: the document exported carries {} = {}, "
+                                    "the project keeps {}",
+                                    i == 0 ? "A" : "B", kWatched[e].Name, v.Text, want.Text()));
+                }
+            }
+        }
+    }
+
+    // Every row, the converter and the download marks against the model.
+    bool Check(int n) {
+        for (int i = 0; i < 2; ++i) {
+            const char* who = i == 0 ? "A" : "B";
+            Instance& m = m_Model[i];
+            auto& frame = m_Sessions[i].Frame();
+            const std::string tag = m_Sessions.Tag(i);
+            if (!frame.IsOpen(tag)) {
+                m_Problems.push_back(fmt::format("{} is not open", who));
+                continue;
+            }
+            for (size_t e = 0; e < kCount; ++e) {
+                const Watched& w = kWatched[e];
+                const auto detail = m_Sessions.With(i, [&] { return frame.Detail(tag, w.Path); });
+                if (!detail) {
+                    m_Problems.push_back(fmt::format("{}: no row {}", who, w.Name));
+                    continue;
+                }
+                const double shown = Shown(e, *detail);
+                if (m.Project[e].Known() && !m.Project[e].Holds(shown)) {
+                    m_Problems.push_back(fmt::format("{}: {} shows {}, the model holds {}", who,
+                                                     w.Name, detail->Row.Value,
+                                                     m.Project[e].Text()));
+                }
+                const double device = DeviceMa(i, e);
+                if (m.Device[e].Known() && !m.Device[e].Holds(device)) {
+                    m_Problems.push_back(
+                        fmt::format("{}: the converter holds {} = {:g}, the "
+                                    "model {}",
+                                    who, w.Name, device, m.Device[e].Text()));
+                }
+                if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: {} shows {} beside the device value {}, not yet downloaded: {}", who,
+                        w.Name, detail->Row.Value, *detail->DeviceValue,
+                        frame::DownloadStateText(detail->Row)));
+                }
+            }
+        }
+        return m_Problems.empty() ? true : Fail(n, "");
+    }
+
+    // With every run ended: no row is left hidden, the status bar says "saved" exactly when a
+    // save would leave the file as it is, and what the close stores comes back on open.
+    bool CheckSettled() {
+        const int last = static_cast<int>(m_Sequence.Actions.size()) - 1;
+        for (int i = 0; i < 2; ++i) {
+            const char* who = i == 0 ? "A" : "B";
+            const auto zero = m_Sessions.With(
+                i, [&] { return m_Sessions[i].Frame().Parameter(m_Sessions.Tag(i), kZeroOffset); });
+            if (zero && zero->State.find("not used") != std::string::npos) {
+                m_Problems.push_back(
+                    fmt::format("{}: the zero point's offset stays \"{}\"", who, zero->State));
+            }
+            const std::string nav = Script(i, "nav\n");
+            const std::string status = LastDataSetStatus(m_Sessions.Out(i));
+            // The status entries ("DataStatus", "CommStatus") are left out: a save after the
+            // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
+            const auto content = [&] {
+                return std::regex_replace(
+                    ReadText(m_Sessions.InstanceFile(i)),
+                    std::regex(R"re(<Property name="(DataStatus|CommStatus)"[^\n]*)re"), "");
+            };
+            const std::string before = content();
+            Script(i, "nav close\nsave\n");
+            const std::string after = content();
+            if (Verbose() && before != after) {
+                std::ofstream(fmt::format("/tmp/model_{}_before.xml", who)) << before;
+                std::ofstream(fmt::format("/tmp/model_{}_after.xml", who)) << after;
+            }
+            // "saved" or "equals the device": no change that is not saved.
+            const bool saved = status.find(kNotSaved) == std::string::npos;
+            if (saved != (before == after)) {
+                m_Problems.push_back(
+                    fmt::format("{}: the status bar says \"{}\" and a save {} "
+                                "the file",
+                                who, status, before == after ? "leaves" : "changes"));
+            }
+            m_Model[i].File = m_Model[i].Project;
+            Script(i, "close\nopen\n");
+        }
+        return Check(last);
+    }
+
+    bool Fail(int n, const std::string& text) {
+        std::string problems = text;
+        for (const std::string& p : m_Problems) problems += "  " + p + "\n";
+        m_Failure = fmt::format("{}after {}:\n{}{}", SequenceText(m_Sequence),
+                                n < 0 ? std::string("the start")
+                                      : fmt::format("row {} {}", n, RowText(m_Sequence.Actions[n])),
+                                problems, Verbose() ? "\n" + m_Log : "");
+        return false;
+    }
+    static bool Verbose() { return std::getenv("DTM_MODEL_LOG") != nullptr; }
+
+    Sequence m_Sequence;
+    TwoSessions m_Sessions;
+    std::array<Instance, 2> m_Model;
+    std::vector<Document> m_Documents;
+    std::array<std::shared_ptr<framework::ctlReadWrite>, 2> m_ReadBar;
+    std::array<std::shared_ptr<std::optional<platform::Variant>>, 2> m_ReadResult;
+    std::array<widgets::SubscriptionId, 2> m_ReadSubscription{};
+    std::array<int, 2> m_ReadFault{};
+    std::vector<std::string> m_Problems;
+    std::string m_Failure;
+    std::string m_Log;
+};
+
+// --- The tests ----------------------------------------------------------------------------------
+
+// Seeds a block runs, and the length of a sequence.
+constexpr int kSeedsPerBlock = 3;
+constexpr int kBlocks = 5;
+constexpr int kLength = 14;
+
+std::optional<uint64_t> EnvNumber(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return std::nullopt;
+    return std::strtoull(text, nullptr, 10);
+}
+
+class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
+
+// Each block runs its fixed seeds; with DTM_MODEL_SEED block 0 runs DTM_MODEL_COUNT seeds (1 if
+// unset) from there and the others nothing.
+TEST_P(ModelInvariantsTest, HoldForEverySeed) {
+    const int block = GetParam();
+    uint64_t first = static_cast<uint64_t>(block) * kSeedsPerBlock + 1;
+    uint64_t count = kSeedsPerBlock;
+    if (const auto seed = EnvNumber("DTM_MODEL_SEED")) {
+        if (block != 0) GTEST_SKIP() << "DTM_MODEL_SEED runs in block 0";
+        first = *seed;
+        count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
+    }
+    const int length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
+    for (uint64_t seed = first; seed < first + count; ++seed) {
+        Draw draw(seed);
+        ModelRunner runner(draw.Make(seed, length));
+        EXPECT_TRUE(runner.Run()) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
+                                  << " DTM_MODEL_LOG=1 --gtest_filter=*ModelInvariantsTest*/0";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));
+
+// Fixed rows of the action table: seams found by hand, kept apart so the suite runs with and
+// without them (--gtest_filter=-ModelFixedRowsTest.*).
+std::vector<Sequence> FixedRows() {
+    const Start uploaded{{4.0, 20.0}, true, false};
+    return {
+        // A trim on one instance leaves another instance's trim points alone: B, whose
+        // converter holds 4.3/20.2 mA, uploads, saves and downloads while A's trim runs.
+        {"TrimOnAnotherInstance",
+         {uploaded, Start{{4.3, 20.2}, false, false}},
+         {{Act::TrimStart, 0},
+          {Act::Upload, 1},
+          {Act::Save, 1},
+          {Act::Download, 1},
+          {Act::TrimCancel, 0}}},
+        // A save while a page read is on the line, then the read fails as the line falls
+        // silent: the user's units stay, marked changed against the file the save wrote.
+        {"SaveWhileAReadFails",
+         {Start{{4.3, 20.2}, false, false}, uploaded},
+         {{Act::Set, 0, 2, 1},
+          {Act::Set, 0, 3, 1},
+          {Act::Set, 0, 4, 1},
+          {Act::Save, 0},
+          {Act::ReadStart, 0, 1, 0, -3},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::CloseOpen, 0}}},
+    };
+}
+
+class ModelFixedRowsTest : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(ModelFixedRowsTest, Hold) {
+    ModelRunner runner(GetParam());
+    EXPECT_TRUE(runner.Run()) << runner.Failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModelFixedRowsTest, ::testing::ValuesIn(FixedRows()),
+                         [](const auto& info) { return info.param.Name; });
+
+}  // namespace model_invariants
