@@ -565,10 +565,7 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
 }
 
 bool clsDataElement::IsLeftOutOfDocuments(const framework::DTMContext& context) const {
-    // A value of a record the configuration does not use is left out as no write takes it:
-    // without failing the document, as it fails no write.
-    return !IsNeverExported() && !dtm::IsSecretElement(Name) &&
-           CarriesNoValidValue(context, *this) && !UnusedWithoutValidValue(context);
+    return !IsNeverExported() && !dtm::IsSecretElement(Name) && CarriesNoValidValue(context, *this);
 }
 
 // --- FDT documentation variables ---------------------------------------------------------------
