@@ -386,8 +386,14 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
                 m_TakenOver.begin(), m_TakenOver.end(), [&noted](const TakenOver& one) {
                     return one.RunGaveBack && one.Note.Element == noted.Element;
                 });
-            const Held held =
-                taken != m_TakenOver.end() ? taken->Note : InPresentUnit(noted, units);
+            Held held = InPresentUnit(noted, units);
+            if (taken != m_TakenOver.end()) {
+                // Only the parts this read still holds: a part stored from outside since stays.
+                held = taken->Note;
+                held.Value = held.Value && noted.Value;
+                held.Mark = held.Mark && noted.Mark;
+                if (!held.Value && !held.Mark) continue;
+            }
             if (HoldsNote(held)) continue;
             framework::TellStoreNotes(*held.Element);
             Put(held);

@@ -181,7 +181,9 @@ TEST_F(DownloadTest, AMisfitTheUserAcceptsIsDownloaded) {
         ASSERT_EQ(frame->Downloads.size(), before + 1);
         EXPECT_EQ(frame->Downloads.back().Success, answer == platform::vbYes);
         EXPECT_EQ(DeviceWasWritten(), answer == platform::vbYes);
-        EXPECT_EQ(DataStatus(), answer == platform::vbYes ? 1 : 2);
+        // Downloaded or not, a misfit leaves the data status as it was: the set does not
+        // equal a converter of another order code.
+        EXPECT_EQ(DataStatus(), 2);
         device->ClearRequests();
     }
 }

@@ -166,7 +166,8 @@ TEST_F(RunHoldShellTest, AChangeOutsideARunMarksTheSetAtOnce) {
 
 // What a run gives back carries the state "holds no valid value": a value the load refused
 // stays refused after the identification's Cancel and after the trim's, and no download
-// sends it; its device value, unknown before the run, is unknown again.
+// sends it; its device value, unknown before the run, is unknown again, unless the way out
+// wrote the converter back (the trim's restore sends what the converter held: known then).
 TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
     struct Row {
         const char* Name;
@@ -174,18 +175,21 @@ TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
         std::string Before;  // the session that writes the project
         std::string Path;    // the entry the file edit spoils
         std::string After;   // the session on the spoiled project
+        const char* Device;  // what the last show says of the converter's value
     };
     const Row rows[] = {
         {"identification, Cancel on the result step", "QH520114CC", "new\nupload\nsave\n",
          kHardwareB,
          "open\nconnect\nidentify open\npress next\npress next\nwait 5\npress cancel\n"
          "close-method\n" +
-             Show(kHardwareB) + "download\n"},
+             Show(kHardwareB) + "download\n",
+         "not yet downloaded +unknown: not known"},
         {"trim, Cancel on its first step", "",
          "new\nset " + std::string(kTrimPoint1) + " 4.2\ndownload\nclose\n", kTrimPoint1,
          "open\nconnect\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n"
          "press cancel\n" +
-             Show(kTrimPoint1) + "download\n"},
+             Show(kTrimPoint1) + "download\n",
+         "device value +4 mA\n"},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -203,9 +207,7 @@ TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
         const size_t show = out.rfind("\n> show");
         ASSERT_NE(show, std::string::npos) << out;
         EXPECT_TRUE(std::regex_search(out.substr(show), std::regex("needed"))) << out;
-        EXPECT_TRUE(std::regex_search(out.substr(show),
-                                      std::regex("not yet downloaded +unknown: not known")))
-            << out;
+        EXPECT_TRUE(std::regex_search(out.substr(show), std::regex(row.Device))) << out;
         EXPECT_EQ(out.find("download finished"), std::string::npos) << out;
     }
 }
