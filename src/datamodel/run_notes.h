@@ -63,7 +63,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // step included (the calibrations' "not used" on the rows they hide, the trim's test
     // current, its working value, which is noted though the project does not keep it).
     void GoesBackAtEveryEnd(std::string pathPrefix, framework::StoredPart part) {
-        m_EveryEnd.push_back({std::move(pathPrefix), part});
+        EveryEnd& one = m_EveryEnd.emplace_back();
+        one.Prefix.swap(pathPrefix);
+        one.Part = part;
     }
     // Whether the run's end, as the program's end would end it now, gives its notes back (as a
     // Cancel does) or keeps what the run stored (as its last step's Finish does). A read's end
@@ -188,7 +190,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::vector<std::string> m_HeldAsOwn;
     struct EveryEnd {
         std::string Prefix;
-        framework::StoredPart Part;
+        framework::StoredPart Part = framework::StoredPart::Value;
     };
     std::vector<EveryEnd> m_EveryEnd;
     bool m_EndGivesBack;
