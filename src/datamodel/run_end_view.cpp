@@ -23,7 +23,8 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
     const framework::HartUnits* units = HartUnitsOf(context);
     for (const std::shared_ptr<framework::StoreNotes>& open : parameters->Notes().OpenNotes()) {
         const auto notes = std::dynamic_pointer_cast<RunNotes>(open);
-        if (!notes || !notes->NotesOf(parameters.get())) continue;
+        // The instance's registry lists only the notes open on its own elements.
+        if (!notes) continue;
         std::vector<DataElementRef> noted;
         if (only != nullptr) {
             noted.push_back(AsDataElement(parameters->Find(only->Name)));

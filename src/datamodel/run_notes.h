@@ -86,10 +86,6 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     };
     std::optional<Left> LeftAtEnd(const clsDataElement& element,
                                   const framework::HartUnits* units) const;
-    // The notes listen to the stores into this container's elements.
-    bool NotesOf(const framework::Parameters* parameters) const {
-        return m_Open && !m_Parameters.expired() && m_Parameters.lock().get() == parameters;
-    }
     // Notes the element as it is now, unless it is noted already.
     void Note(const DataElementRef& element);
     // The element's value is noted (its mark may be noted alone, HoldsMark).
