@@ -539,7 +539,12 @@ void RefuseNoValidValues(DTMContext& context, const HartTransaction& CommObj,
 }  // namespace
 
 bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value) {
-    return !HeldWithoutValidValue(context, value).empty();
+    if (!HeldWithoutValidValue(context, value).empty()) return true;
+    // A number held in a user unit whose factor holds no valid value means nothing a document
+    // can say, whichever command carries it (the simulation's values too).
+    if (value.nInitUnit == 0) return false;
+    const DataElementRef factor = UserUnitFactorOf(context, value.nUnit);
+    return factor && factor.get() != &value && factor->HoldsNoValidValue();
 }
 
 bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,

@@ -173,6 +173,23 @@ bool OverwritesAUsedValue(const datamodel::clsDataElement& source,
     return !source.Validity() && target.Validity();
 }
 
+// A value the configuration does not use takes a copy only where its own input validation
+// (range, choices, length) takes the value, as the copy would hold it (inItsUnit: brought into
+// the target's unit first): otherwise it keeps what it holds, shows no input error, refuses
+// nothing, and its record is written with what it shows.
+bool DeclinedByUnusedTarget(const framework::Parameters& Params,
+                            const datamodel::clsDataElement& source,
+                            const datamodel::clsDataElement& target, bool inItsUnit) {
+    if (target.Validity()) return false;
+    const std::shared_ptr<framework::DTMContext> context = Params.Context();
+    if (!context) return false;
+    const Variant value =
+        inItsUnit ? datamodel::ValueInElementUnit(datamodel::HartUnitsOf(*context), target,
+                                                  source.TransientValue, source.nUnit)
+                  : source.TransientValue;
+    return target.CalcParamErrorFlags(*context, value) != 0 || !target.IsListChoice(value);
+}
+
 }  // namespace
 
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
@@ -185,6 +202,7 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
         ReleaseEqualCopy(*target, *source);
         return false;
     }
+    if (DeclinedByUnusedTarget(Params, *source, *target, false)) return false;
     target->StoreValue(nullptr, source->TransientValue);
     target->CarryValueStateOf(*source);
     Announce(Params, target);
@@ -200,6 +218,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
         ReleaseEqualCopy(*target, *source);
         return false;
     }
+    if (DeclinedByUnusedTarget(Params, *source, *target, true)) return false;
     // While a unit change converts the copies one after the other, the one not yet converted
     // takes the converted value in the new unit; the values it holds of its own (what the
     // converter sent for its own record, what the project saved) move to that unit with it.

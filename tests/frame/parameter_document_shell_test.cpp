@@ -194,7 +194,7 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
         {"numbers held in a user unit whose factor was refused",
          userUnit,
          {{factor, 8, "abc"}},
-         {factor, rangeD},
+         {factor, rangeD, "simulation_volume_flow"},
          userUnit,
          {42425, 33},
          9,
