@@ -134,6 +134,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void FileWritten(const framework::IPrivateDataElement& element) override;
     void CutOff() override;
     bool HoldsAsOwn(const framework::IPrivateDataElement& element) const override;
+    bool GivingBack() const override { return m_GivingBack; }
 
   private:
     struct Held {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/code_page.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
@@ -222,6 +224,8 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
                               platform::CStr(factor->TransientValue) + ".");
 }
 
+void Redefine(const RuleCall& call, const UserUnit& unit);
+
 // The unit element changed: its user unit selected shows factor and text and defines the unit;
 // any other code hides them.
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
@@ -239,6 +243,13 @@ void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
         RenameUnit(call, UnitTableOf(call), unit);
         return;
     }
+    // A give-back puts the unit element back beside the factor it puts back: the values held in
+    // the unit stand under the definition the run left and carry over to the one put back.
+    const std::shared_ptr<framework::StoreNotes>& storing = call.Params.Notes().StoringNow();
+    if (storing && storing->GivingBack()) {
+        Redefine(call, unit);
+        return;
+    }
     DefineUnitInUse(call, UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
 }
 
@@ -254,10 +265,9 @@ bool HoldsDependentsInAnotherUnit(const framework::Parameters& Params,
     return false;
 }
 
-// The factor or text changed: at depth 1, while the user unit is selected, redefine it and
-// carry the unit-dependent values over through the intermediate unit.
-void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
-    if (call.Depth != kDefinitionDepth) return;
+// Defines the user unit from its factor and text; while the unit is selected, a new definition
+// carries the values held in it over through the intermediate unit.
+void Redefine(const RuleCall& call, const UserUnit& unit) {
     const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
     framework::HartUnits& units = UnitTableOf(call);
     if (!ValueIs(unitElement->TransientValue, unit.Code)) {
@@ -325,6 +335,11 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
     }
     unitElement->StoreValue(nullptr, Variant(unit.Code));
     Announce(call.Params, unitElement);
+}
+
+// The factor or text changed: at depth 1 the unit is redefined.
+void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
+    if (call.Depth == kDefinitionDepth) Redefine(call, unit);
 }
 
 }  // namespace

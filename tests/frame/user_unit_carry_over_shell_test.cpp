@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kOrderCode = "QH520114CC";
+constexpr const char* kUserUnitOrderCode = "QH520114CC";
 
 class UserUnitCarryOverShellTest : public demo::testing::DemoSessionTest {
   protected:
@@ -81,7 +81,7 @@ TEST_F(UserUnitCarryOverShellTest, ANewFactorKeepsTheQuantityOfEveryValueHeldInT
     int n = 0;
     for (const UnitFamily& f : kFamilies) {
         SCOPED_TRACE(f.name);
-        options_.OrderCode = kOrderCode;
+        options_.OrderCode = kUserUnitOrderCode;
         Start("new" + std::to_string(++n));
         ASSERT_TRUE(Script(Prepared(f))) << Trace();
         ASSERT_NEAR(Held(f.record), 0.02, 1e-7);
@@ -93,17 +93,16 @@ TEST_F(UserUnitCarryOverShellTest, ANewFactorKeepsTheQuantityOfEveryValueHeldInT
     }
 }
 
-// Not mended yet (the give-back of a failed read leaves the values carried over): disabled until
-// it is. A page's read of the factor fails after the factor came: the factor goes back to 100
-// and the unit's definition with it. Values held in the unit show what they stood for before, and
+// A page's read of the factor fails after the factor came: the factor goes back to 100 and the
+// unit's definition with it. Values held in the unit show what they stood for before, and
 // the download sends the quantities the converter held.
-TEST_F(UserUnitCarryOverShellTest, DISABLED_AFactorGivenBackPutsTheDefinitionBackWithIt) {
+TEST_F(UserUnitCarryOverShellTest, AFactorGivenBackPutsTheDefinitionBackWithIt) {
     const std::string preset =
         "s43307_32_zaehler_c_vorwahlwert_volumen_ein/p43306_32_zaehler_c_vorwahlwert_volumen";
     int n = 0;
     for (const UnitFamily& f : kFamilies) {
         SCOPED_TRACE(f.name);
-        options_.OrderCode = kOrderCode;
+        options_.OrderCode = kUserUnitOrderCode;
         Start("back" + std::to_string(++n));
         const bool volume = f.record == 42431;
         ASSERT_TRUE(
