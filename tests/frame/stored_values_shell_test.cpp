@@ -425,9 +425,13 @@ TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload
 // A refused stored value of a unit-dependent element: the initial value takes its place in the
 // unit the element shows (its stored unit), marked "needed"; a unit change converts it as the
 // default it is and leaves it withheld, and the save keeps the refused entry, named again at
-// the next load. A twin that copies it takes it in its unit.
+// the next load. A twin that copies it takes it in its unit. Terminal A measures the quantity
+// of the refused range, so that its record is one the configuration uses.
 TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStaysWithheld) {
     const std::string range = kRangePath;
+    const auto measuredA = [](const char* code) {
+        return Entry{"p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a", 3, code};
+    };
     const struct {
         const char* name;
         std::vector<Entry> entries;  // the refused value is 1E+39, which no Single holds
@@ -447,7 +451,8 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
          "200 kg/s",
          "s42410_32_messbereich_a_massedurchfluss/"},
         {"volume flow",
-         {{"s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a", 5,
+         {measuredA("21"),
+          {"s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a", 5,
            "1E+39"}},
          "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a",
          "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a",
@@ -456,7 +461,8 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
          "0.15 m3/s",
          "s42409_32_messbereich_a_volumendurchfluss/"},
         {"temperature",
-         {{"s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a", 5,
+         {measuredA("23"),
+          {"s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a", 5,
            "1E+39"}},
          "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a",
          "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a",
@@ -465,7 +471,8 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
          "373.15 K",
          "s42411_32_messbereich_a_spulentemperatur/"},
         {"density",
-         {{"s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a", 5, "1E+39"}},
+         {measuredA("24"),
+          {"s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a", 5, "1E+39"}},
          "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
          "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
          "1.5 kg/L",
