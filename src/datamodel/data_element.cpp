@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datamodel/change_element_unit.h"
+#include "datamodel/hart_request.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
 #include "framework/store_notes.h"
@@ -242,8 +243,9 @@ bool CopiesACentralUnit(const framework::Parameters& parameters, const clsDataEl
 
 // A record the configuration does not use carries no change of the user (no row of it is
 // shown), only values its twin or a rule left there. Written with the rest, it keeps what it
-// shows on the converter; where one of its members holds no valid value it is left out, as the
-// gathering leaves out a record with an input error, and refuses nothing.
+// shows on the converter; where one of its members carries no valid value (its own, or a unit
+// or user-unit factor its number is encoded through) it is left out, as the gathering leaves
+// out a record with an input error, and refuses nothing.
 bool clsDataElement::UnusedWithoutValidValue(const framework::DTMContext& context) const {
     if (!Name.ends_with("/")) {
         if (!context.Parameters()) return false;
@@ -251,17 +253,18 @@ bool clsDataElement::UnusedWithoutValidValue(const framework::DTMContext& contex
         return record && record.get() != this && record->UnusedWithoutValidValue(context);
     }
     if (HARTParamWriteCommand < 0) return false;
-    bool written = false;
-    bool heldWithoutValue = false;
+    std::vector<const clsDataElement*> written;
     std::vector<const clsDataElement*> used;
     AnyOtherMemberOfRecord(context, [&](const clsDataElement& member) {
         if (member.IsRecordHeader() || member.WriteRequestPosition < 0) return false;
-        written = true;
-        heldWithoutValue = heldWithoutValue || member.HoldsNoValidValue();
+        written.push_back(&member);
         if (member.Validity()) used.push_back(&member);
         return false;
     });
-    if (!written || !heldWithoutValue) return false;
+    const bool heldWithoutValue = std::any_of(
+        written.begin(), written.end(),
+        [&context](const clsDataElement* member) { return CarriesNoValidValue(context, *member); });
+    if (!heldWithoutValue) return false;
     return std::all_of(used.begin(), used.end(), [&context](const clsDataElement* member) {
         return CopiesACentralUnit(*context.Parameters(), *member);
     });

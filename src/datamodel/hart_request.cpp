@@ -547,6 +547,23 @@ bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value)
     return factor && factor.get() != &value && factor->HoldsNoValidValue();
 }
 
+bool NamedByTheWriteGate(const DTMContext& context, const clsDataElement& element) {
+    if (!element.HoldsNoValidValue() || !context.Parameters()) return false;
+    for (const framework::DataElementPtr& item : context.Parameters()->Snapshot()) {
+        const DataElementRef value = AsDataElement(item);
+        if (!value || value->HARTParamWriteCommand < 0 || value->WriteRequestPosition < 0 ||
+            value->IsRecordHeader()) {
+            continue;
+        }
+        const std::vector<const clsDataElement*> held = HeldWithoutValidValue(context, *value);
+        const bool names = std::any_of(held.begin(), held.end(), [&element](const auto* h) {
+            return h == &element || h->ValueToSet() == element.Name;
+        });
+        if (names && !value->UnusedWithoutValidValue(context)) return true;
+    }
+    return false;
+}
+
 bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
                              const framework::DataElementPtr& pda) {
     const DataElementRef element = AsDataElement(pda);
