@@ -221,6 +221,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Clears an input-error mark that the present value does not earn (it passes
     // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
     void DropUnearnedInputError(const framework::DTMContext& context);
+    // The configuration does not use the element (Validity False) and its own input validation
+    // refuses aValue (CalcParamErrorFlags: range, length; or no list choice): a twin's copy or
+    // the converter's answer leaves the element as it is, with no input error, and the next
+    // write sends what it holds. A value the check cannot judge is not refused.
+    bool RefusesWhileUnused(const framework::DTMContext& context,
+                            const platform::Variant& aValue) const;
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }

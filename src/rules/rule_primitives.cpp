@@ -187,7 +187,21 @@ bool DeclinedByUnusedTarget(const framework::Parameters& Params,
         inItsUnit ? datamodel::ValueInElementUnit(datamodel::HartUnitsOf(*context), target,
                                                   source.TransientValue, source.nUnit)
                   : source.TransientValue;
-    return target.CalcParamErrorFlags(*context, value) != 0 || !target.IsListChoice(value);
+    return target.RefusesWhileUnused(*context, value);
+}
+
+// The element holds what the converter holds for it: its device value, with no change unsent.
+bool HoldsTheConvertersValue(const datamodel::clsDataElement& element) {
+    return !element.UnsentChange() && !element.DeviceValue.IsEmpty() &&
+           TwinValuesEqual(element.TransientValue, element.DeviceValue);
+}
+
+// The converter keeps each twin's record of its own: where both twins hold what it holds, an
+// announcement that changed neither value (a validity switch an answer sets off, the data
+// set's pass) copies nothing, so no read makes the project differ from the converter.
+bool BothHoldTheConvertersValues(const datamodel::clsDataElement& source,
+                                 const datamodel::clsDataElement& target) {
+    return HoldsTheConvertersValue(source) && HoldsTheConvertersValue(target);
 }
 
 }  // namespace
@@ -202,7 +216,10 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
         ReleaseEqualCopy(*target, *source);
         return false;
     }
-    if (DeclinedByUnusedTarget(Params, *source, *target, false)) return false;
+    if (BothHoldTheConvertersValues(*source, *target) ||
+        DeclinedByUnusedTarget(Params, *source, *target, false)) {
+        return false;
+    }
     target->StoreValue(nullptr, source->TransientValue);
     target->CarryValueStateOf(*source);
     Announce(Params, target);
@@ -218,7 +235,10 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
         ReleaseEqualCopy(*target, *source);
         return false;
     }
-    if (DeclinedByUnusedTarget(Params, *source, *target, true)) return false;
+    if (BothHoldTheConvertersValues(*source, *target) ||
+        DeclinedByUnusedTarget(Params, *source, *target, true)) {
+        return false;
+    }
     // While a unit change converts the copies one after the other, the one not yet converted
     // takes the converted value in the new unit; the values it holds of its own (what the
     // converter sent for its own record, what the project saved) move to that unit with it.

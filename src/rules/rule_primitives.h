@@ -83,7 +83,8 @@ bool TwinValuesEqual(const platform::Variant& a, const platform::Variant& b);
 // state (clsDataElement::CarryValueStateOf); the initial value standing in for a refused stored
 // value is never copied. A value the configuration does not use takes the copy only where its
 // own input validation (range, choices, length) takes it, and is never copied into one it uses.
-// True when it copied.
+// Where both hold what the converter holds for them (device value, no change unsent), nothing
+// is copied: each record keeps the converter's own. True when it copied.
 bool CopyValueWhenDifferent(framework::Parameters& Params, const datamodel::DataElementRef& source,
                             std::string_view targetPath);
 

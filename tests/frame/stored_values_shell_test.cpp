@@ -387,8 +387,9 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
     }
 }
 
-// A factor 0 that the converter itself holds for a user unit not in use comes in with an upload
-// and blocks no later download: the download goes, and sends the 0 back as it came.
+// A factor 0 that the converter itself holds for a user unit not in use is shown as the
+// converter's value by an upload and blocks no later download: the factor, not in use, declines
+// a value its own validation refuses and keeps its usable one, which the download sends.
 TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload) {
     const struct {
         const char* family;
@@ -418,6 +419,7 @@ TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload
         EXPECT_NE(out.find("device value           0\n"), std::string::npos);
         EXPECT_NE(out.find("download finished"), out.rfind("download finished")) << "two downloads";
         EXPECT_EQ(err_.str().find("error:"), std::string::npos);
+        EXPECT_GT(platform::CDbl(session_->Converter()->Device.Value({f.object, 33}, 5)), 0.0);
     }
     session_.reset();
 }
@@ -584,11 +586,8 @@ TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNoth
          "set " + lowerLimit + " -110\ndownload\n",
          110},
         {"a user unit whose factor the load refused",
-         {},
-         [](device::SimulatedDevice& d) {
-             ASSERT_TRUE(d.SetValue({32389, 33}, 5, platform::Variant(0.0f)));
-         },
-         "upload\nsave\nclose\nopen\n"
+         {{factor, 4, "0"}},
+         nullptr,
          "set p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss 245\n"
          "download\n",
          "p32389_32_user_unit_factor_volumenfluss/",

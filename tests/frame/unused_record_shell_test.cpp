@@ -250,7 +250,8 @@ TEST_F(UnusedRecordShellTest, ACopyIntoAValueTheConfigurationDoesNotUseTakesOnly
 }
 
 // The twin the configuration comes to use shows what it kept, and a value the converter holds
-// for the twin it does not use never overwrites the one it uses (the guard of the twin copy).
+// for the twin it does not use never overwrites the one it uses (the guard of the twin copy):
+// the converter ends with 12 mA for the twin the entry was made in and 20.5 mA for the other.
 TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
     const std::string entered =
         "new\nupload\nnode \"Current output C\"\nenter \"Current "
@@ -266,13 +267,13 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(t.Device().SetValue({43333, 33}, 5, platform::Variant(2.0f)));
          },
-         "upload\n", 20.5, 20.5, 20.5},
+         "upload\ndownload\n", 12, 20.5, 20.5},
         {"the converter holds 13 mA for the twin not used",
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(
                  t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.013f)));
          },
-         "upload\ndownload\n", 12, 0, 0},
+         "upload\ndownload\n", 12, 20.5, 20.5},
         {"a project saved with the hidden twin at 13 mA",
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(t.Script("download\nsave\nclose\n")) << t.Trace();
