@@ -479,9 +479,13 @@ bool RunNotes::ChangedAgainstFile() const {
         if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
         const platform::Variant& file = e.PersistentValue;
+        // Left as it was before the run's first store, with the file as it was then: what
+        // differs from the file did so before the run.
+        const auto same = [](const platform::Variant& a, const platform::Variant& b) {
+            return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+        };
         if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&
-            value.VarType() == held.Transient.VarType() &&
-            platform::StrictEquals(held.Transient, value)) {
+            same(held.Transient, value) && same(held.Persistent, file)) {
             continue;
         }
         if (!file.IsEmpty()) {
