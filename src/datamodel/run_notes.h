@@ -113,10 +113,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // A noted value the project keeps holds another value than the project file holds (or,
     // while the file holds none, another value or unit than before the run's first store), or
     // its kept flag bits differ from those the file holds. A value a run (or final stores) left
-    // as it was before its first store, where no save has written it since, counts nothing:
-    // where it differs from the file it did so before the run, and the set's state said so. A read
-    // weighs only what it put back: a value that differs from what the file holds (none known:
-    // nothing), or kept flag bits.
+    // as it was before its first store, beside the file as it was then (no save since), counts
+    // nothing: where it differs from the file it did so before the run, and the set's state
+    // said so. A read weighs only what it put back: a value that differs from what the file
+    // holds (none known: nothing), or kept flag bits.
     bool ChangedAgainstFile() const;
     // A read put back a value that differs from the converter's known value.
     bool PutBackOtherThanDevice() const;
