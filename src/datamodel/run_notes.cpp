@@ -267,6 +267,7 @@ void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
     const auto written = [known](Held& held) {
         held.FileFlags = known->PersistedFlags();
         held.Persistent = known->PersistentValue;
+        held.Saved = true;
     };
     const auto found = m_Index.find(known);
     if (found != m_Index.end()) written(m_Notes[found->second]);
@@ -478,6 +479,15 @@ bool RunNotes::ChangedAgainstFile() const {
         if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
         const platform::Variant& file = e.PersistentValue;
+        // Left as it was before the run's first store, with the file as it was then: what
+        // differs from the file did so before the run.
+        const auto same = [](const platform::Variant& a, const platform::Variant& b) {
+            return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+        };
+        if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&
+            same(held.Transient, value) && same(held.Persistent, file)) {
+            continue;
+        }
         if (!file.IsEmpty()) {
             // The file holds it already: nothing to save.
             if (file.VarType() == value.VarType() && platform::StrictEquals(file, value)) continue;

@@ -112,8 +112,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void SetCutOff(std::function<void()> cutOff) { m_CutOff = std::move(cutOff); }
     // A noted value the project keeps holds another value than the project file holds (or,
     // while the file holds none, another value or unit than before the run's first store), or
-    // its kept flag bits differ from those the file holds. A read weighs only what it put back:
-    // a value that differs from what the file holds (none known: nothing), or kept flag bits.
+    // its kept flag bits differ from those the file holds. A value a run (or final stores) left
+    // as it was before its first store, beside the file as it was then (no save since), counts
+    // nothing: where it differs from the file it did so before the run, and the set's state
+    // said so. A read weighs only what it put back: a value that differs from what the file
+    // holds (none known: nothing), or kept flag bits.
     bool ChangedAgainstFile() const;
     // A read put back a value that differs from the converter's known value.
     bool PutBackOtherThanDevice() const;
@@ -152,6 +155,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         // The parts noted: a store from outside ends the part it stores.
         bool Value = true;
         bool Mark = true;
+        bool Saved = false;  // a save has written the element since it was noted
     };
     static Held Take(const DataElementRef& element);
     // into takes from's part (value fields or the protected bits).

@@ -4,6 +4,7 @@
 // or falls silent from a random answer, checked after every act against a small model of what
 // each row, the converter and the file must hold. A failing seed prints its sequence as rows of
 // the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
+// The identification and the hardware run in fixed rows only.
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "model_two_sessions.h"
 #include "platform/variant.h"
 #include "session.h"
+#include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
 
 // A named namespace: the test executables are built in unity batches.
@@ -69,8 +71,10 @@ std::string LastDataSetStatus(const std::string& out) {
 
 // A value the model follows: its path, the converter's object holding it, the factor from the
 // converter's number to the row's (the trim points: A on the wire, mA in the row), the page a
-// read of which brings it (0 "Current output A", 1 "Units"). A list value (Texts given) is
-// followed by its code: `set` types one of the texts.
+// read of which brings it (0 "Current output A", 1 "Units", 2 "Hardware"). A list value (Texts
+// given) is followed by its code: `set` types one of the texts. The hardware is followed only
+// where the start names the converter's order code; the identification's code (QH520114CC)
+// maps it to Identified, and a download leaves a read-only one alone.
 struct Watched {
     const char* Name;
     const char* Path;
@@ -82,12 +86,16 @@ struct Watched {
     const char* TrimLabel;  // the trim's row for it ("" none)
     double Reset;           // what the trim's start gives it
     std::array<const char*, 4> Texts;
+    bool ReadOnly = false;
+    int Identified = -1;  // the code the identification maps it to (-1 none)
     bool List() const { return Texts[0] != nullptr; }
+    bool Hardware() const { return Identified >= 0; }
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
 constexpr std::array<const char*, 4> kNumber{};
-constexpr std::array<Watched, 5> kWatched{{
+constexpr std::array<const char*, 4> kCoded{""};  // a list value no act sets
+constexpr std::array<Watched, 11> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -122,9 +130,25 @@ constexpr std::array<Watched, 5> kWatched{{
      "",
      0,
      {"degC", "degF", "K", "degC"}},
+    {"platform", "p39100_32_hardware_platform/p39100_32_hardware_platform", 39100, 33, 5, 1.0, 2,
+     "", 0, kCoded, true, 5},
+    {"module A", "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 42070, 33, 5, 1.0, 2,
+     "", 0, kCoded, true, 6},
+    {"module B", "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 42060, 33, 5, 1.0, 2,
+     "", 0, kCoded, true, 6},
+    {"function A", "p42096_32_hardware_a/p42096_32_hardware_a", 42096, 33, 5, 1.0, 2, "", 0, kCoded,
+     false, 3},
+    {"function B", "p42097_32_hardware_b/p42097_32_hardware_b", 42097, 33, 5, 1.0, 2, "", 0, kCoded,
+     false, 3},
+    {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 2, "", 0, kCoded,
+     false, 1},
 }};
-constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
+constexpr std::array<const char*, 3> kPages{"Current output A", "Units", "Hardware"};
 constexpr size_t kCount = kWatched.size();
+// The values and pages the random draw uses (the identification and the hardware are left to
+// fixed rows).
+constexpr size_t kDrawnCount = 5;
+constexpr size_t kDrawnPages = 2;
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
 constexpr const char* kNotSaved = "not saved";
@@ -182,13 +206,17 @@ enum class Act {
     ZeroCancel,  // Cancel
     CloseOpen,   // close and open again
     ProgramEnd,  // the program ends and starts again
+    IdentStart,  // the identification: option 2, code QH520114CC taken, its result step
+    // Its Cancel button clicked (a read on the line goes on).
+    IdentCancel,
 };
 
 const char* ActName(Act a) {
-    static constexpr const char* kNames[] = {
-        "Set",        "Save",      "Upload",     "Download",  "Export",    "Import",
-        "Read",       "ReadStart", "ReadEnd",    "TrimStart", "TrimEnter", "TrimNext",
-        "TrimCancel", "ZeroStart", "ZeroCancel", "CloseOpen", "ProgramEnd"};
+    static constexpr const char* kNames[] = {"Set",        "Save",       "Upload",     "Download",
+                                             "Export",     "Import",     "Read",       "ReadStart",
+                                             "ReadEnd",    "TrimStart",  "TrimEnter",  "TrimNext",
+                                             "TrimCancel", "ZeroStart",  "ZeroCancel", "CloseOpen",
+                                             "ProgramEnd", "IdentStart", "IdentCancel"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -208,12 +236,14 @@ std::string RowText(const Action& a) {
                        a.Fault);
 }
 
-// How an instance begins: the converter's trim points (A) and whether the project's entry of
-// point 1 is refused by the load (a damaged file).
+// How an instance begins: the converter's trim points (A), whether the project's entry of
+// point 1 is refused by the load (a damaged file), and the converter's order code (its hardware
+// follows it; "" the simulator's own, the hardware not followed).
 struct Start {
     std::array<double, kCount> Device;  // mA
     bool Uploaded = true;               // new, upload, save; else new, save
     bool RefusedEntry = false;
+    const char* OrderCode = "";
 };
 
 struct Sequence {
@@ -225,8 +255,9 @@ struct Sequence {
 std::string SequenceText(const Sequence& s) {
     std::string text = fmt::format("sequence {}\n  starts:", s.Name);
     for (const Start& st : s.Starts) {
-        text += fmt::format(" {{{{{:g}, {:g}}}, {}, {}}}", st.Device[0], st.Device[1], st.Uploaded,
-                            st.RefusedEntry);
+        text += fmt::format(" {{{{{:g}, {:g}}}, {}, {}{}}}", st.Device[0], st.Device[1],
+                            st.Uploaded, st.RefusedEntry,
+                            *st.OrderCode ? fmt::format(", \"{}\"", st.OrderCode) : "");
     }
     text += "\n";
     for (const Action& a : s.Actions) text += "  " + RowText(a) + ",\n";
@@ -235,7 +266,7 @@ std::string SequenceText(const Sequence& s) {
 
 // --- The model ----------------------------------------------------------------------------------
 
-enum class Run { None, Trim, Zero };
+enum class Run { None, Trim, Zero, Ident };
 
 struct Instance {
     Values Project, File, Device;
@@ -246,6 +277,7 @@ struct Instance {
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
     std::array<bool, kCount> StoredDuringRead{};
+    Values BeforeRead;  // what a failed read puts back
 };
 
 struct Document {
@@ -296,7 +328,7 @@ class Draw {
             a.What = allowed[Pick(allowed.size())];
             switch (a.What) {
                 case Act::Set:
-                    a.Elem = static_cast<int>(Pick(kCount + 2) % kCount);
+                    a.Elem = static_cast<int>(Pick(kDrawnCount + 2) % kDrawnCount);
                     a.Value = PointValue(a.Elem);
                     break;
                 case Act::TrimEnter:
@@ -312,7 +344,7 @@ class Draw {
                 case Act::Read:
                 case Act::ReadStart:
                     if (a.What != Act::Upload && a.What != Act::Download)
-                        a.Elem = static_cast<int>(Pick(kPages.size()));
+                        a.Elem = static_cast<int>(Pick(kDrawnPages));
                     if (Pick(a.What == Act::ReadStart ? 2 : 3) == 0) {
                         const int answer =
                             1 + static_cast<int>(Pick(a.What == Act::Read ? 12 : 40));
@@ -385,8 +417,9 @@ class ModelRunner {
 
     // Runs the sequence; the first act after which a check fails ends it. True when all held.
     bool Run() {
-        demo::SessionOptions options;
-        m_Sessions.Start(options, options);
+        std::array<demo::SessionOptions, 2> options;
+        for (int i = 0; i < 2; ++i) options[i].OrderCode = m_Sequence.Starts[i].OrderCode;
+        m_Sessions.Start(options[0], options[1]);
         for (int i = 0; i < 2; ++i) {
             if (!Begin(i)) return Fail(-1, "the start failed:\n" + m_Sessions.Err(i));
         }
@@ -436,7 +469,7 @@ class ModelRunner {
     // A store from outside into element e of instance i.
     void Stored(Instance& m, size_t e, const Value& v) {
         m.Project[e] = v;
-        if (m.Running == Run::Trim) m.Outside[e] = true;
+        if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
     }
     std::string Script(int i, const std::string& script) {
@@ -482,6 +515,11 @@ class ModelRunner {
             Script(i, "open\nconnect\n");
             m.Project[0] = Value::Unknown();
             m.Project[0].Invalid = true;
+        }
+        if (!*st.OrderCode) {
+            for (size_t e = 0; e < kCount; ++e) {
+                if (kWatched[e].Hardware()) m.Project[e] = m.Device[e] = Value::Unknown();
+            }
         }
         m.File = m.Project;
         return m_Sessions[i].Frame().IsOpen(m_Sessions.Tag(i));
@@ -570,6 +608,11 @@ class ModelRunner {
                 if (kWatched[e].Trimmed()) v[e] = GivenBack(m, e);
             }
         }
+        if (m.Running == Run::Ident) {
+            for (size_t e = 0; e < kCount; ++e) {
+                if (kWatched[e].Hardware()) v[e] = GivenBack(m, e);
+            }
+        }
         return v;
     }
     // Does a run of the instance hold element e as its own?
@@ -582,6 +625,18 @@ class ModelRunner {
             if (!kWatched[e].Trimmed()) continue;
             m.Project[e] = GivenBack(m, e);
             m.Device[e] = m.DeviceBefore[e];
+        }
+        m.Running = Run::None;
+    }
+    // The identification's Cancel gives back the hardware its code mapped; what was stored
+    // from outside since stays (the old code's mapping where it cannot hold that is not
+    // followed: no fixed row stores the hardware from outside). For a read on the line the
+    // give-back is a store from outside: a failed read leaves it.
+    void EndIdentAsCancel(Instance& m) {
+        for (size_t e = 0; e < kCount; ++e) {
+            if (!kWatched[e].Hardware()) continue;
+            m.Project[e] = GivenBack(m, e);
+            if (m.Reading) m.StoredDuringRead[e] = true;
         }
         m.Running = Run::None;
     }
@@ -620,6 +675,7 @@ class ModelRunner {
                     if (a.What == Act::Read && kWatched[e].Page != a.Elem) continue;
                     if (ok) {
                         m.Project[e] = m.Device[e];
+                        if (m.Running == Run::Ident) m.Outside[e] = true;
                     } else if (a.What == Act::Upload) {
                         // An upload broken off keeps what it stored before the break.
                         m.Project[e] = m.Project[e].Or(m.Device[e]);
@@ -633,6 +689,12 @@ class ModelRunner {
                 m.Reading = StartRead(i);
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
+                m.BeforeRead = m.Project;
+                // The read on the line may have stored what it was answered so far.
+                for (size_t e = 0; e < kCount && m.Reading; ++e) {
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    m.Project[e] = m.Project[e].Or(m.Device[e]);
+                }
                 m_ReadFault[i] = a.Fault;
                 m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
                 break;
@@ -641,7 +703,12 @@ class ModelRunner {
                 ClearFault(i, m_ReadFault[i]);
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage || !ok) continue;
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (!ok) {
+                        // Undone, but for what was stored from outside meanwhile.
+                        if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
+                        continue;
+                    }
                     m.Project[e] =
                         m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
                 }
@@ -655,6 +722,7 @@ class ModelRunner {
                 Script(i, "download\n");
                 ClearFault(i, a.Fault);
                 for (size_t e = 0; e < kCount && sends; ++e) {
+                    if (kWatched[e].ReadOnly) continue;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
                 break;
@@ -728,10 +796,41 @@ class ModelRunner {
                 m_Log += "--- the program's end\n" + errors[0] + errors[1];
                 for (Instance& each : m_Model) {
                     if (each.Running == Run::Trim && each.Step < 3) EndTrimAsCancel(each);
+                    if (each.Running == Run::Ident) EndIdentAsCancel(each);
                     each.Running = Run::None;
                     each.File = each.Project;
                 }
                 for (int k = 0; k < 2; ++k) Script(k, "open\n");
+                break;
+            }
+            case Act::IdentStart:
+                Script(i,
+                       "identify open\npress next\nidentify option 2\nidentify code "
+                       "QH520114CC\npress next\n");
+                m_Wizard[i] = m_Sessions.With(i, [&] {
+                    return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                        demo::CurrentControl(m_Sessions[i]));
+                });
+                m.Running = Run::Ident;
+                m.Before = m.Project;
+                m.Outside = {};
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (kWatched[e].Hardware() && m.Project[e].Known()) {
+                        m.Project[e] = Value::Of(kWatched[e].Identified);
+                    }
+                }
+                break;
+            case Act::IdentCancel: {
+                // Its button, as a frame's click reaches it while a read runs: the terminal
+                // session would run the loop first.
+                const bool clicked = m_Wizard[i] && m_Sessions.With(i, [&] {
+                    return m_Wizard[i]->ProgBar()->Button("cmdCancel")->Click();
+                });
+                if (!clicked) Script(i, "identify open\npress cancel\n");
+                m_Wizard[i].reset();
+                m_Log += fmt::format("--- {}: identification cancelled: {}\n", i == 0 ? "A" : "B",
+                                     clicked);
+                EndIdentAsCancel(m);
                 break;
             }
         }
@@ -791,7 +890,9 @@ class ModelRunner {
                                     "model {}",
                                     who, w.Name, device, m.Device[e].Text()));
                 }
-                if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed) {
+                // A read-only value no download sends is never a change not yet sent.
+                if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed &&
+                    !w.ReadOnly) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} shows {} beside the device value {}, not yet downloaded: {}", who,
                         w.Name, detail->Row.Value, *detail->DeviceValue,
@@ -868,6 +969,7 @@ class ModelRunner {
     std::array<std::shared_ptr<std::optional<platform::Variant>>, 2> m_ReadResult;
     std::array<widgets::SubscriptionId, 2> m_ReadSubscription{};
     std::array<int, 2> m_ReadFault{};
+    std::array<std::shared_ptr<ui::methods::MethodTemplate>, 2> m_Wizard;
     std::vector<std::string> m_Problems;
     std::string m_Failure;
     std::string m_Log;
@@ -914,6 +1016,21 @@ TEST_P(ModelInvariantsTest, DISABLED_HoldForEverySeed) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));
 
+// The converter QH520114AA (current outputs on A, B and C); the identification takes
+// QH520114CC and is cancelled while the Hardware page's read is on the line.
+Sequence IdentCancelDuringARead(const char* name, int fault) {
+    const Start identified{{4.0, 20.0}, true, false, "QH520114AA"};
+    return {std::string("IdentCancelWhileAReadFails") + name,
+            {identified, Start{{4.0, 20.0}, true, false}},
+            {{Act::IdentStart, 0},
+             {Act::ReadStart, 0, 2, 0, fault},
+             {Act::IdentCancel, 0},
+             {Act::ReadEnd, 0},
+             {Act::Download, 0},
+             {Act::Save, 0},
+             {Act::CloseOpen, 0}}};
+}
+
 // Fixed rows of the action table: seams found by hand, kept apart so the suite runs with and
 // without them (--gtest_filter=-ModelFixedRowsTest.*).
 std::vector<Sequence> FixedRows() {
@@ -940,6 +1057,13 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::ReadEnd, 0},
           {Act::CloseOpen, 0}}},
+        // The identification's Cancel while a Hardware read is on the line, then the read
+        // fails (the line silent after two answers, or refusing from the fifth):
+        // the hardware is the old code's again, the download sends it, and it is saved so. (The
+        // download comes before the close: one after an open leaves the set "equals the device"
+        // while a save would change the unit copies' subtype, a seam of its own.)
+        IdentCancelDuringARead("Silent", -3),
+        IdentCancelDuringARead("RefusedFromTheFifth", 5),
     };
 }
 
