@@ -204,6 +204,17 @@ bool BothHoldTheConvertersValues(const datamodel::clsDataElement& source,
     return HoldsTheConvertersValue(source) && HoldsTheConvertersValue(target);
 }
 
+// A twin copy follows the user's change of its source: an entry, an import, a method's store
+// and the rules that follow them (a tracked store). A load, an upload or page read and the data
+// set's pass after a load, a transfer (failed too) or an import store untracked: they give
+// each value the converter reports a value of its own, from the file or the converter, or have
+// given it (the import, before its pass), and such a target keeps it. A copy into a value
+// nothing gives of its own (a counter's command, a view) follows at every door.
+bool KeepsWhatTheDoorGave(const framework::Parameters& Params,
+                          const datamodel::clsDataElement& target) {
+    return !Params.TrackChanges() && target.KeepsReadValue();
+}
+
 }  // namespace
 
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
@@ -216,7 +227,7 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
         ReleaseEqualCopy(*target, *source);
         return false;
     }
-    if (BothHoldTheConvertersValues(*source, *target) ||
+    if (KeepsWhatTheDoorGave(Params, *target) || BothHoldTheConvertersValues(*source, *target) ||
         DeclinedByUnusedTarget(Params, *source, *target, false)) {
         return false;
     }
@@ -235,7 +246,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
         ReleaseEqualCopy(*target, *source);
         return false;
     }
-    if (BothHoldTheConvertersValues(*source, *target) ||
+    if (KeepsWhatTheDoorGave(Params, *target) || BothHoldTheConvertersValues(*source, *target) ||
         DeclinedByUnusedTarget(Params, *source, *target, true)) {
         return false;
     }

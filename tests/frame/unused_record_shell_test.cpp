@@ -250,42 +250,77 @@ TEST_F(UnusedRecordShellTest, ACopyIntoAValueTheConfigurationDoesNotUseTakesOnly
 }
 
 // The twin the configuration comes to use shows what it kept, and a value the converter holds
-// for the twin it does not use never overwrites the one it uses (the guard of the twin copy):
-// the converter ends with 12 mA for the twin the entry was made in and 20.5 mA for the other.
+// for the twin it does not use never overwrites the one it uses (the guard of the twin copy).
+// A twin copy follows the user's change only: a load, an import, an upload and the pass after a
+// failed one leave each twin what the file, the document or the converter gave it.
 TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
     const std::string entered =
         "new\nupload\nnode \"Current output C\"\nenter \"Current "
         "output C maximum current\" 12\nwrite\n";
+    const std::string document = (folder_ / "own.xml").string();
+    // The converter holds 18 mA for the HART twin and 16 mA for the other.
+    const auto eighteenAndSixteen = [](UnusedRecordShellTest& t) {
+        ASSERT_TRUE(t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.018f)));
+        ASSERT_TRUE(
+            t.Device().SetValue({kNonHartLimits, 33}, kMaximumAt, platform::Variant(0.016f)));
+    };
     const struct {
         const char* name;
-        std::function<void(UnusedRecordShellTest&)> converter;  // after the entry
+        std::string before;                                     // asserted to succeed
+        std::function<void(UnusedRecordShellTest&)> converter;  // after `before`
         std::string script;
-        double nonHart, hart;  // what the rows show afterwards, mA (hart 0 not checked)
-        double hartHeld;       // what the converter holds for the HART twin, mA (0 not checked)
+        double nonHart, hart;          // what the rows show afterwards, mA (hart 0 not checked)
+        double nonHartHeld, hartHeld;  // what the converter holds, mA (hartHeld 0 not checked)
+        const char* status;            // the last status bar's data set state (nullptr none)
     } cases[] = {
-        {"the converter comes to use HART on output C",
+        {"the converter comes to use HART on output C", entered,
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(t.Device().SetValue({43333, 33}, 5, platform::Variant(2.0f)));
          },
-         "upload\ndownload\n", 12, 20.5, 20.5},
-        {"the converter holds 13 mA for the twin not used",
+         "upload\ndownload\n", 12, 20.5, 12, 20.5, nullptr},
+        {"the converter holds 13 mA for the twin not used", entered,
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(
                  t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.013f)));
          },
-         "upload\ndownload\n", 12, 20.5, 20.5},
-        {"a project saved with the hidden twin at 13 mA",
+         "upload\ndownload\n", 12, 20.5, 12, 20.5, nullptr},
+        {"a project saved with the hidden twin at 13 mA", entered,
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(t.Script("download\nsave\nclose\n")) << t.Trace();
              t.Spoil({{kHartMaximum, 5, "13"}});
          },
-         "open\ndownload\nexport " + (folder_ / "saved.xml").string() + "\n", 12, 0, 20.5},
+         "open\ndownload\nexport " + (folder_ / "saved.xml").string() + "\n", 12, 0, 12, 20.5,
+         nullptr},
+        {"the hidden twin's uploaded value outlasts a reopen", "new\nconnect\n", eighteenAndSixteen,
+         "upload\nsave\nclose\nopen\nnav\ndownload\n", 16, 18, 16, 18, "The data set is saved"},
+        {"the project's own export goes back in with both twins", "new\nconnect\n",
+         eighteenAndSixteen,
+         "upload\nexport " + document + "\nset " + kNonHartMaximum + " 17\nimport " + document +
+             "\ndownload\n",
+         16, 18, 16, 18, nullptr},
+        {"an upload failing on the HART record after a reopen",
+         "new\nupload\nset " + std::string(kNonHartMaximum) + " 12\ndownload\nsave\nclose\nopen\n",
+         [](UnusedRecordShellTest& t) {
+             ASSERT_TRUE(t.Device().SetValue({43333, 33}, 5, platform::Variant(2.0f)));
+             ASSERT_TRUE(
+                 t.Device().SetValue({kNonHartLimits, 33}, kMaximumAt, platform::Variant(0.017f)));
+             t.Device().SetResponseCode(device::Target::Object(kHartLimits, 33), 5);
+             EXPECT_FALSE(t.Script("upload\n")) << t.Trace();
+             t.Device().ClearResponseCode(device::Target::Object(kHartLimits, 33));
+         },
+         "download\n", 17, 20.5, 17, 20.5, nullptr},
+        {"an upload whose answer the hidden twin declines claims no equality", "new\nconnect\n",
+         [](UnusedRecordShellTest& t) {
+             ASSERT_TRUE(
+                 t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.013f)));
+         },
+         "upload\nnav\n", 20.5, 20.5, 20.5, 13, "The data set has changes that are not saved"},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open("kept" + std::to_string(++n), kOrderCode, 1);
-        ASSERT_TRUE(Script(entered)) << Trace();
+        ASSERT_TRUE(Script(c.before)) << Trace();
         c.converter(*this);
         Script(c.script);
         SCOPED_TRACE(Trace());
@@ -298,10 +333,14 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
         if (c.hart != 0) {
             EXPECT_NEAR(shown(kHartMaximum), c.hart, 1e-4);
         }
-        EXPECT_NEAR(ConverterMaximum(), 12.0, 1e-4);
+        EXPECT_NEAR(ConverterMaximum(), c.nonHartHeld, 1e-4);
         if (c.hartHeld != 0) {
             EXPECT_NEAR(ConverterMaximum(kHartLimits), c.hartHeld, 1e-4);
         }
+        if (c.status != nullptr) {
+            EXPECT_EQ(LastDataSetStatus(out_.str()), c.status);
+        }
+        EXPECT_EQ(out_.str().find(": False"), std::string::npos);
         EXPECT_EQ(err_.str().find("nothing was sent"), std::string::npos);
         EXPECT_EQ(err_.str().find(kLeftOut), std::string::npos);
     }
