@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -25,10 +26,13 @@
 #include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
+#include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_read_write.h"
+#include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
+#include "framework/parameters.h"
 #include "model_two_sessions.h"
 #include "platform/variant.h"
 #include "session.h"
@@ -127,7 +131,7 @@ constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
 constexpr size_t kCount = kWatched.size();
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
-constexpr const char* kNotSaved = "not saved";
+constexpr const char* kSaved = "is saved";
 
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
 // project holds no valid value for it (a refused load entry).
@@ -399,6 +403,13 @@ class ModelRunner {
     }
 
     const std::string& Failure() const { return m_Failure; }
+    // The first problem found, without the values it names: what a shorter sequence must still
+    // show to stand for this one.
+    std::string FirstProblem() const {
+        return m_Problems.empty()
+                   ? std::string()
+                   : std::regex_replace(m_Problems.front(), std::regex("[-0-9.|]+"), "#");
+    }
 
   private:
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
@@ -707,7 +718,9 @@ class ModelRunner {
                 break;
             case Act::TrimCancel:
                 Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
-                EndTrimAsCancel(m);
+                // The done step has no Cancel: its close ends the trim as Finish does.
+                if (m.Step < 3) EndTrimAsCancel(m);
+                m.Running = Run::None;
                 break;
             case Act::ZeroStart:
                 Script(i, "method Calib_Zero\npress next\n");
@@ -828,20 +841,30 @@ class ModelRunner {
                         R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*)re"),
                     "");
             };
+            Script(i, "nav close\n");
+            // What the release saves: a data set marked modified.
+            const bool modified = m_Sessions.With(i, [&] {
+                const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+                return main && main->DTMContext()->Parameters()->DataSetModified() == 1;
+            });
             const std::string before = content();
-            Script(i, "nav close\nsave\n");
+            Script(i, "save\n");
             const std::string after = content();
-            if (Verbose() && before != after) {
-                std::ofstream(fmt::format("/tmp/model_{}_before.xml", who)) << before;
-                std::ofstream(fmt::format("/tmp/model_{}_after.xml", who)) << after;
+            const bool changes = before != after;
+            if (Verbose() && changes) {
+                std::ofstream(fmt::format("{}/model_{}_before.xml", LogFolder(), who)) << before;
+                std::ofstream(fmt::format("{}/model_{}_after.xml", LogFolder(), who)) << after;
             }
-            // "saved" or "equals the device": no change that is not saved.
-            const bool saved = status.find(kNotSaved) == std::string::npos;
-            if (saved != (before == after)) {
-                m_Problems.push_back(
-                    fmt::format("{}: the status bar says \"{}\" and a save {} "
-                                "the file",
-                                who, status, before == after ? "leaves" : "changes"));
+            // "saved" says a save leaves the file; "equals the device" (after a transfer) says
+            // nothing of the file, nor does "not saved", which stays after a read or a Cancel
+            // put back what the file holds and marks a converter that lost the set's values.
+            // Whatever it says, a change a save would write is marked, so the release saves it.
+            const bool saved = status.find(kSaved) != std::string::npos;
+            if ((saved && changes) || (changes && !modified)) {
+                m_Problems.push_back(fmt::format(
+                    "{}: the status bar says \"{}\", the set is {}marked modified "
+                    "and a save {} the file",
+                    who, status, modified ? "" : "not ", changes ? "changes" : "leaves"));
             }
             m_Model[i].File = m_Model[i].Project;
             Script(i, "close\nopen\n");
@@ -859,6 +882,13 @@ class ModelRunner {
         return false;
     }
     static bool Verbose() { return std::getenv("DTM_MODEL_LOG") != nullptr; }
+    // Where a verbose run writes the files a save changed: DTM_MODEL_LOG names a folder, or
+    // /tmp.
+    static std::string LogFolder() {
+        const char* folder = std::getenv("DTM_MODEL_LOG");
+        std::error_code ec;
+        return folder && std::filesystem::is_directory(folder, ec) ? folder : "/tmp";
+    }
 
     Sequence m_Sequence;
     TwoSessions m_Sessions;
@@ -886,6 +916,174 @@ std::optional<uint64_t> EnvNumber(const char* name) {
     return std::strtoull(text, nullptr, 10);
 }
 
+// The sequence keeps the order a user can type: each act where the draw allows it, every run
+// and read ended at its end.
+bool Valid(const Sequence& s) {
+    std::array<Run, 2> running{};
+    std::array<int, 2> step{};
+    std::array<bool, 2> reading{};
+    int exports = 0;
+    for (const Action& a : s.Actions) {
+        const int i = a.Inst;
+        const bool idle = running[i] == Run::None && !reading[i];
+        switch (a.What) {
+            case Act::Set:
+            case Act::Save:
+            case Act::Export:
+                exports += a.What == Act::Export;
+                break;
+            case Act::Upload:
+            case Act::Download:
+            case Act::Read:
+                if (reading[i]) return false;
+                break;
+            case Act::Import:
+                if (reading[i] || a.Elem >= exports) return false;
+                break;
+            case Act::ReadStart:
+                if (reading[i]) return false;
+                reading[i] = true;
+                break;
+            case Act::ReadEnd:
+                if (!reading[i]) return false;
+                reading[i] = false;
+                break;
+            case Act::TrimStart:
+            case Act::ZeroStart:
+            case Act::CloseOpen:
+                if (!idle) return false;
+                if (a.What != Act::CloseOpen)
+                    running[i] = a.What == Act::TrimStart ? Run::Trim : Run::Zero;
+                step[i] = 1;
+                break;
+            case Act::TrimEnter:
+                if (reading[i] || running[i] != Run::Trim || step[i] == 3 ||
+                    a.Elem != step[i] - 1) {
+                    return false;
+                }
+                break;
+            case Act::TrimNext:
+            case Act::TrimCancel:
+                if (reading[i] || running[i] != Run::Trim) return false;
+                if (a.What == Act::TrimCancel || ++step[i] > 3) running[i] = Run::None;
+                break;
+            case Act::ZeroCancel:
+                if (reading[i] || running[i] != Run::Zero) return false;
+                running[i] = Run::None;
+                break;
+            case Act::ProgramEnd:
+                if (reading[0] || reading[1]) return false;
+                running = {};
+                break;
+        }
+    }
+    return !reading[0] && !reading[1] && running[0] == Run::None && running[1] == Run::None;
+}
+
+// Leaves out acts, one at a time, while the sequence still fails with the same first problem:
+// a failing seed's shortest form for a fixed row.
+Sequence Shrink(Sequence s, const std::string& problem) {
+    const auto fails = [&](const Sequence& t) {
+        if (!Valid(t)) return false;
+        ModelRunner runner(t);
+        return !runner.Run() && runner.FirstProblem() == problem;
+    };
+    // Whole runs and reads first (their start with the instance's acts up to their end), then
+    // single acts.
+    const auto block = [](const Sequence& t, size_t n) {
+        std::vector<size_t> left{n};
+        const Action& start = t.Actions[n];
+        const auto ends = [&](const Action& a) {
+            switch (start.What) {
+                case Act::ReadStart:
+                    return a.What == Act::ReadEnd;
+                case Act::TrimStart:
+                    return a.What == Act::TrimCancel || a.What == Act::ProgramEnd;
+                case Act::ZeroStart:
+                    return a.What == Act::ZeroCancel || a.What == Act::ProgramEnd;
+                default:
+                    return true;
+            }
+        };
+        if (start.What != Act::ReadStart && start.What != Act::TrimStart &&
+            start.What != Act::ZeroStart) {
+            return left;
+        }
+        int nexts = 0;
+        for (size_t m = n + 1; m < t.Actions.size(); ++m) {
+            const Action& a = t.Actions[m];
+            if (a.Inst != start.Inst && a.What != Act::ProgramEnd) continue;
+            const bool trimAct = a.What == Act::TrimEnter || a.What == Act::TrimNext;
+            if (start.What == Act::TrimStart && trimAct) {
+                left.push_back(m);
+                if (a.What == Act::TrimNext && ++nexts == 3) break;
+                continue;
+            }
+            if (ends(a)) {
+                if (a.What != Act::ProgramEnd) left.push_back(m);
+                break;
+            }
+        }
+        return left;
+    };
+    const auto without = [](const Sequence& t, std::vector<size_t> drop) {
+        Sequence u = t;
+        std::sort(drop.rbegin(), drop.rend());
+        for (size_t m : drop) u.Actions.erase(u.Actions.begin() + static_cast<std::ptrdiff_t>(m));
+        return u;
+    };
+    for (bool shorter = true; shorter;) {
+        shorter = false;
+        for (size_t n = s.Actions.size(); n-- > 0;) {
+            if (n >= s.Actions.size()) continue;
+            Sequence t = without(s, block(s, n));
+            if (t.Actions.size() + 1 < s.Actions.size() && fails(t)) {
+                s = t;
+                shorter = true;
+                continue;
+            }
+            t = without(s, {n});
+            if (fails(t)) {
+                s = t;
+                shorter = true;
+            }
+        }
+    }
+    return s;
+}
+
+// A sequence as SequenceText prints it (its starts and rows), read back for a replay.
+std::optional<Sequence> ParseSequence(const std::string& text) {
+    Sequence s;
+    s.Name = "replayed";
+    const std::regex start(R"(\{\{([-0-9.]+), ([-0-9.]+)\}, (true|false), (true|false)\})");
+    size_t n = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), start);
+         it != std::sregex_iterator() && n < 2; ++it, ++n) {
+        s.Starts[n] = Start{
+            {std::stod((*it)[1]), std::stod((*it)[2])}, (*it)[3] == "true", (*it)[4] == "true"};
+    }
+    if (n != 2) return std::nullopt;
+    const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
+         it != std::sregex_iterator(); ++it) {
+        Action a;
+        int act = 0;
+        while (act <= static_cast<int>(Act::ProgramEnd) &&
+               (*it)[1] != ActName(static_cast<Act>(act))) {
+            ++act;
+        }
+        if (act > static_cast<int>(Act::ProgramEnd)) return std::nullopt;
+        a.What = static_cast<Act>(act);
+        a.Inst = std::stoi((*it)[2]);
+        a.Elem = std::stoi((*it)[3]);
+        a.Value = std::stod((*it)[4]);
+        a.Fault = std::stoi((*it)[5]);
+        s.Actions.push_back(a);
+    }
+    return s;
+}
+
 class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 
 // Each block runs its fixed seeds; with DTM_MODEL_SEED block 0 runs DTM_MODEL_COUNT seeds (1 if
@@ -902,13 +1100,26 @@ TEST_P(ModelInvariantsTest, DISABLED_HoldForEverySeed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
     }
+    if (const char* rows = std::getenv("DTM_MODEL_ROWS"); rows && block == 0) {
+        const auto replayed = ParseSequence(rows);
+        ASSERT_TRUE(replayed && Valid(*replayed)) << "DTM_MODEL_ROWS holds no valid sequence";
+        ModelRunner runner(*replayed);
+        EXPECT_TRUE(runner.Run()) << runner.Failure();
+        return;
+    }
     const int length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     for (uint64_t seed = first; seed < first + count; ++seed) {
-        Draw draw(seed);
-        ModelRunner runner(draw.Make(seed, length));
-        EXPECT_TRUE(runner.Run()) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
-                                  << " DTM_MODEL_LOG=1 --gtest_also_run_disabled_tests "
-                                     "--gtest_filter=*ModelInvariantsTest*/0";
+        const Sequence drawn = Draw(seed).Make(seed, length);
+        ModelRunner runner(drawn);
+        const bool held = runner.Run();
+        EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
+                          << " DTM_MODEL_LOG=1 --gtest_filter=*ModelInvariantsTest*/0";
+        if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
+            const Sequence shortest = Shrink(drawn, runner.FirstProblem());
+            ModelRunner again(shortest);
+            again.Run();
+            std::cout << "shortest: " << again.Failure();
+        }
     }
 }
 
@@ -940,6 +1151,30 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::ReadEnd, 0},
           {Act::CloseOpen, 0}}},
+        // The zero point's start stores the temperature unit, and the rules copy it into the
+        // records: a copy keeps the subtype its own file entry holds, so the save the status
+        // bar calls needless leaves the file as it is.
+        {"UnitCopyKeepsItsFileForm",
+         {Start{{5.8, 20.1}, false, false}, Start{{3.8, 19.7}, true, false}},
+         {{Act::ZeroStart, 1}, {Act::ZeroCancel, 1}}},
+        // A `set` of a trim point during the trim, then the trim's own entry of it and Cancel:
+        // the point keeps what was set, the restore leaves it what the give-back left.
+        {"TrimCancelAfterASetAndTheTrimsEntry",
+         {Start{{5.8, 20.1}, false, false}, Start{{5.8, 20.1}, false, false}},
+         {{Act::TrimStart, 0},
+          {Act::Set, 0, 0, 4.45},
+          {Act::TrimEnter, 0, 0, 4.45},
+          {Act::TrimCancel, 0}}},
+        // An import during the trim saves the reset points; the Cancel gives back the points of
+        // before in another subtype than the file now holds: the set is marked.
+        {"TrimCancelAfterAnImportsSave",
+         {Start{{5.8, 20.1}, true, false}, Start{{5.8, 20.1}, false, false}},
+         {{Act::Export, 0}, {Act::TrimStart, 1}, {Act::Import, 1}, {Act::TrimCancel, 1}}},
+        // A download's answer of a number the file holds in another subtype (an Integer
+        // initial value of a UInt32 element, the Double the answer decodes) keeps the file's.
+        {"DownloadKeepsTheFilesSubtype",
+         {Start{{5.8, 20.1}, false, true}, Start{{3.8, 19.7}, true, false}},
+         {{Act::Export, 1}, {Act::Import, 0}, {Act::Download, 0}}},
     };
 }
 
