@@ -127,6 +127,11 @@ constexpr std::array<Watched, 5> kWatched{{
      0,
      {"degC", "degF", "K", "degC"}},
 }};
+// The rows' ranges (mA) of the trim points: an import takes only a value inside.
+constexpr std::array<std::array<double, 2>, 2> kPointRange{{{3.6, 5.5}, {18.5, 21.5}}};
+bool ImportTakes(size_t e, double v) {
+    return kWatched[e].List() || (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
+}
 constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
 constexpr size_t kCount = kWatched.size();
 constexpr const char* kZeroOffset =
@@ -568,6 +573,11 @@ class ModelRunner {
         });
     }
 
+    // The trim's step the output shows last (0 none).
+    static int TrimStep(const std::string& out) {
+        const size_t at = out.rfind("Trim_Curr_Out_A  step ");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 22);
+    }
     // The value a trim point goes back to at the run's end as Cancel (or the program's end in
     // its middle) ends it.
     Value GivenBack(const Instance& m, size_t e) const {
@@ -684,8 +694,16 @@ class ModelRunner {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
                 Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
-                    if (Holds(m, e) || doc.Carries[e].Invalid || !doc.Carries[e].Known()) continue;
-                    Stored(m, e, doc.Carries[e]);
+                    // Left out while the trim holds it; refused outside the row's range.
+                    const Value& offered = doc.Carries[e];
+                    if (Holds(m, e) || offered.Invalid || !offered.Known()) continue;
+                    const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
+                                                     [e](double v) { return ImportTakes(e, v); });
+                    if (taken == 0) continue;
+                    Stored(m, e,
+                           taken == static_cast<std::ptrdiff_t>(offered.Alts.size())
+                               ? offered
+                               : Value::Unknown());
                 }
                 break;
             }
@@ -708,7 +726,14 @@ class ModelRunner {
                 m.Project[a.Elem] = Value::Of(a.Value);
                 break;
             case Act::TrimNext:
-                Script(i, trim + "press next\n" + (m.Step == 3 ? "close-method\n" : ""));
+                // After an exchange of the step the converter did not answer (its line was
+                // silent or refused beside the trim), Next first drives the step again: a user
+                // presses it once more.
+                if (m.Step < 3 && TrimStep(Script(i, trim + "press next\n")) == m.Step) {
+                    Script(i, trim + "press next\n");
+                } else if (m.Step == 3) {
+                    Script(i, trim + "press next\nclose-method\n");
+                }
                 if (m.Step == 2) {  // writes both entered points
                     for (size_t e = 0; e < kCount; ++e) {
                         if (kWatched[e].Trimmed()) m.Device[e] = m.Project[e];
@@ -717,9 +742,14 @@ class ModelRunner {
                 if (++m.Step > 3) m.Running = Run::None;
                 break;
             case Act::TrimCancel:
-                Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
-                // The done step has no Cancel: its close ends the trim as Finish does.
-                if (m.Step < 3) EndTrimAsCancel(m);
+                // The done step has no Cancel (and its form no close while it runs): the user
+                // ends it with Finish.
+                if (m.Step < 3) {
+                    Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
+                    EndTrimAsCancel(m);
+                } else {
+                    Script(i, trim + "press next\nclose-method\n");
+                }
                 m.Running = Run::None;
                 break;
             case Act::ZeroStart:
