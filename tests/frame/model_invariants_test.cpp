@@ -254,6 +254,7 @@ struct Instance {
     std::array<bool, kCount> Outside{};
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
+    Values BeforeRead;
     std::array<bool, kCount> StoredDuringRead{};
 };
 
@@ -655,6 +656,14 @@ class ModelRunner {
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
                 m_ReadFault[i] = a.Fault;
+                // The read stores as the converter answers: its page's values are either until
+                // it ends.
+                m.BeforeRead = m.Project;
+                for (size_t e = 0; e < kCount && m.Reading; ++e) {
+                    if (!Holds(m, e) && kWatched[e].Page == m.ReadPage) {
+                        m.Project[e] = m.Project[e].Or(m.Device[e]);
+                    }
+                }
                 m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
                 break;
             case Act::ReadEnd: {
@@ -662,7 +671,12 @@ class ModelRunner {
                 ClearFault(i, m_ReadFault[i]);
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage || !ok) continue;
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (!ok) {
+                        // Undone: what was stored from outside meanwhile stays.
+                        if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
+                        continue;
+                    }
                     m.Project[e] =
                         m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
                 }
@@ -721,6 +735,11 @@ class ModelRunner {
                 }
                 break;
             case Act::TrimEnter:
+                // A step whose exchange the converter did not answer takes no entry: Next
+                // drives it again first.
+                if (Script(i, trim).find("does not answer") != std::string::npos) {
+                    Script(i, trim + "press next\n");
+                }
                 Script(i, trim + fmt::format("enter \"{}\" {:g}\n", kWatched[a.Elem].TrimLabel,
                                              a.Value));
                 m.Project[a.Elem] = Value::Of(a.Value);
@@ -1205,6 +1224,16 @@ std::vector<Sequence> FixedRows() {
         {"DownloadKeepsTheFilesSubtype",
          {Start{{5.8, 20.1}, false, true}, Start{{3.8, 19.7}, true, false}},
          {{Act::Export, 1}, {Act::Import, 0}, {Act::Download, 0}}},
+        // An export while a page read runs beside the trim carries what the trim's end would
+        // leave, not what the read noted at its start (the reads end first).
+        {"ExportDuringAReadBesideTheTrim",
+         {uploaded, Start{{4.15, 20.35}, false, true}},
+         {{Act::Upload, 1},
+          {Act::TrimStart, 1},
+          {Act::ReadStart, 1},
+          {Act::Export, 1},
+          {Act::ReadEnd, 1},
+          {Act::TrimCancel, 1}}},
     };
 }
 
