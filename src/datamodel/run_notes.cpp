@@ -498,7 +498,10 @@ bool RunNotes::ChangedAgainstFile() const {
         if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
         if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
-        const platform::Variant& file = e.PersistentValue;
+        // What the file holds: the element's saved value, or, where a read emptied that, the
+        // note's (as noted, and kept up by every save since, FileWritten).
+        const platform::Variant& file =
+            e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
         if (!file.IsEmpty()) {
             // The file holds it already, subtype included: nothing to save. A save would change
             // the file for any other value or subtype.

@@ -687,9 +687,12 @@ class ModelRunner {
                 Fault(i, a.Fault);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
-                Script(i, "download\n");
+                // The gate refuses a set holding a value it cannot send (one the load found
+                // outside its row's range): nothing is sent.
+                const bool refused =
+                    Script(i, "download\n").find("nothing was sent") != std::string::npos;
                 ClearFault(i, a.Fault);
-                for (size_t e = 0; e < kCount && sends; ++e) {
+                for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
                 break;
@@ -742,6 +745,12 @@ class ModelRunner {
                 }
                 Script(i, trim + fmt::format("enter \"{}\" {:g}\n", kWatched[a.Elem].TrimLabel,
                                              a.Value));
+                // A value given from outside since the start is what the run notes now: its
+                // end gives that back.
+                if (m.Outside[a.Elem]) {
+                    m.Before[a.Elem] = m.Project[a.Elem];
+                    m.Outside[a.Elem] = false;
+                }
                 m.Project[a.Elem] = Value::Of(a.Value);
                 break;
             case Act::TrimNext:
@@ -1224,6 +1233,12 @@ std::vector<Sequence> FixedRows() {
         {"DownloadKeepsTheFilesSubtype",
          {Start{{5.8, 20.1}, false, true}, Start{{3.8, 19.7}, true, false}},
          {{Act::Export, 1}, {Act::Import, 0}, {Act::Download, 0}}},
+        // The trim's read of its points empties their saved values; its Finish keeps the
+        // reset points it wrote, in another subtype than the file holds: weighed against the
+        // file as the note knows it, the set is marked.
+        {"TrimFinishIsWeighedAgainstTheFile",
+         {Start{{4.15, 20.35}, false, false}, Start{{3.8, 19.7}, false, false}},
+         {{Act::TrimStart, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}}},
         // An export while a page read runs beside the trim carries what the trim's end would
         // leave, not what the read noted at its start (the reads end first).
         {"ExportDuringAReadBesideTheTrim",
