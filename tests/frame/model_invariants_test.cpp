@@ -3,7 +3,10 @@
 // download, export, import, close and open, the program's end), some on a line that refuses
 // or falls silent from a random answer, checked after every act against a small model of what
 // each row, the converter and the file must hold. A failing seed prints its sequence as rows of
-// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
+// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
+// DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
+// sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
+// the folder it names, else /tmp).
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -964,7 +967,7 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of a sequence.
-constexpr int kSeedsPerBlock = 3;
+constexpr int kSeedsPerBlock = 4;
 constexpr int kBlocks = 5;
 constexpr int kLength = 14;
 
@@ -1145,20 +1148,20 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
 class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 
 // Each block runs its fixed seeds; with DTM_MODEL_SEED block 0 runs DTM_MODEL_COUNT seeds (1 if
-// unset) from there and the others nothing. Not run by default while the seams its fixed seeds
-// find are open (a "not used" mark given back after a save during the run leaves the set
-// "saved"; a unit copy saved in another subtype than the file holds): run it with
-// --gtest_also_run_disabled_tests --gtest_filter='*ModelInvariantsTest*'.
-TEST_P(ModelInvariantsTest, DISABLED_HoldForEverySeed) {
+// unset) from there and the others nothing; DTM_MODEL_ROWS replays a printed sequence there;
+// DTM_MODEL_SHRINK prints a failing seed's shortest sequence.
+TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     const int block = GetParam();
     uint64_t first = static_cast<uint64_t>(block) * kSeedsPerBlock + 1;
     uint64_t count = kSeedsPerBlock;
-    if (const auto seed = EnvNumber("DTM_MODEL_SEED")) {
-        if (block != 0) GTEST_SKIP() << "DTM_MODEL_SEED runs in block 0";
+    const char* rows = std::getenv("DTM_MODEL_ROWS");
+    const auto seed = EnvNumber("DTM_MODEL_SEED");
+    if ((rows || seed) && block != 0) GTEST_SKIP() << "a replay runs in block 0";
+    if (seed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
     }
-    if (const char* rows = std::getenv("DTM_MODEL_ROWS"); rows && block == 0) {
+    if (rows) {
         const auto replayed = ParseSequence(rows);
         ASSERT_TRUE(replayed && Valid(*replayed)) << "DTM_MODEL_ROWS holds no valid sequence";
         ModelRunner runner(*replayed);
@@ -1171,7 +1174,8 @@ TEST_P(ModelInvariantsTest, DISABLED_HoldForEverySeed) {
         ModelRunner runner(drawn);
         const bool held = runner.Run();
         EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
-                          << " DTM_MODEL_LOG=1 --gtest_filter=*ModelInvariantsTest*/0";
+                          << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
+                             " --gtest_filter=*ModelInvariantsTest*/0";
         if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
             const Sequence shortest = Shrink(drawn, runner.FirstProblem());
             ModelRunner again(shortest);
