@@ -166,6 +166,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool GoesBackAlways(const clsDataElement& element, framework::StoredPart part) const;
     // A store from outside ends the part of the note; a note with no part left is forgotten.
     void EndPart(const clsDataElement* element, framework::StoredPart part);
+    // What was put back of the note differs from what the project file holds (value with its
+    // subtype, or the kept mark), as far as the file is known.
+    bool PutOtherThanFile(const Held& held) const;
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
@@ -202,6 +205,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool m_GivingBack = false;
     bool m_Putting = false;  // the notes' own puts are no stores
     bool m_GivenBack = false;
+    // A method run's give-back put a kept value or mark other than the project file holds.
+    bool m_PutOtherThanFile = false;
     mutable std::vector<const clsDataElement*> m_LeftUnsent;
     std::vector<Held> m_Strays;
     // A read: the notes of other runs its stores ended, with their runs.

@@ -3,7 +3,10 @@
 // download, export, import, close and open, the program's end), some on a line that refuses
 // or falls silent from a random answer, checked after every act against a small model of what
 // each row, the converter and the file must hold. A failing seed prints its sequence as rows of
-// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
+// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
+// DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
+// sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
+// the folder it names, else /tmp).
 // The identification and the hardware run in fixed rows only.
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -26,10 +30,13 @@
 #include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
+#include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_read_write.h"
+#include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
+#include "framework/parameters.h"
 #include "model_two_sessions.h"
 #include "platform/variant.h"
 #include "session.h"
@@ -143,6 +150,11 @@ constexpr std::array<Watched, 11> kWatched{{
     {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 2, "", 0, kCoded,
      false, 1},
 }};
+// The rows' ranges (mA) of the trim points: an import takes only a value inside.
+constexpr std::array<std::array<double, 2>, 2> kPointRange{{{3.6, 5.5}, {18.5, 21.5}}};
+bool ImportTakes(size_t e, double v) {
+    return kWatched[e].List() || (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
+}
 constexpr std::array<const char*, 3> kPages{"Current output A", "Units", "Hardware"};
 constexpr size_t kCount = kWatched.size();
 // The values and pages the random draw uses (the identification and the hardware are left to
@@ -151,7 +163,7 @@ constexpr size_t kDrawnCount = 5;
 constexpr size_t kDrawnPages = 2;
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
-constexpr const char* kNotSaved = "not saved";
+constexpr const char* kSaved = "is saved";
 
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
 // project holds no valid value for it (a refused load entry).
@@ -276,6 +288,7 @@ struct Instance {
     std::array<bool, kCount> Outside{};
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
+    Values BeforeRead;
     std::array<bool, kCount> StoredDuringRead{};
     Values BeforeRead;  // what a failed read puts back
 };
@@ -432,6 +445,13 @@ class ModelRunner {
     }
 
     const std::string& Failure() const { return m_Failure; }
+    // The first problem found, without the values it names: what a shorter sequence must still
+    // show to stand for this one.
+    std::string FirstProblem() const {
+        return m_Problems.empty()
+                   ? std::string()
+                   : std::regex_replace(m_Problems.front(), std::regex("[-0-9.|]+"), "#");
+    }
 
   private:
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
@@ -595,6 +615,11 @@ class ModelRunner {
         });
     }
 
+    // The trim's step the output shows last (0 none).
+    static int TrimStep(const std::string& out) {
+        const size_t at = out.rfind("Trim_Curr_Out_A  step ");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 22);
+    }
     // The value a trim point goes back to at the run's end as Cancel (or the program's end in
     // its middle) ends it.
     Value GivenBack(const Instance& m, size_t e) const {
@@ -696,6 +721,14 @@ class ModelRunner {
                     m.Project[e] = m.Project[e].Or(m.Device[e]);
                 }
                 m_ReadFault[i] = a.Fault;
+                // The read stores as the converter answers: its page's values are either until
+                // it ends.
+                m.BeforeRead = m.Project;
+                for (size_t e = 0; e < kCount && m.Reading; ++e) {
+                    if (!Holds(m, e) && kWatched[e].Page == m.ReadPage) {
+                        m.Project[e] = m.Project[e].Or(m.Device[e]);
+                    }
+                }
                 m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
                 break;
             case Act::ReadEnd: {
@@ -705,7 +738,7 @@ class ModelRunner {
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
                     if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
                     if (!ok) {
-                        // Undone, but for what was stored from outside meanwhile.
+                        // Undone: what was stored from outside meanwhile stays.
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
                         continue;
                     }
@@ -719,9 +752,12 @@ class ModelRunner {
                 Fault(i, a.Fault);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
-                Script(i, "download\n");
+                // The gate refuses a set holding a value it cannot send (one the load found
+                // outside its row's range): nothing is sent.
+                const bool refused =
+                    Script(i, "download\n").find("nothing was sent") != std::string::npos;
                 ClearFault(i, a.Fault);
-                for (size_t e = 0; e < kCount && sends; ++e) {
+                for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
@@ -741,8 +777,16 @@ class ModelRunner {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
                 Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
-                    if (Holds(m, e) || doc.Carries[e].Invalid || !doc.Carries[e].Known()) continue;
-                    Stored(m, e, doc.Carries[e]);
+                    // Left out while the trim holds it; refused outside the row's range.
+                    const Value& offered = doc.Carries[e];
+                    if (Holds(m, e) || offered.Invalid || !offered.Known()) continue;
+                    const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
+                                                     [e](double v) { return ImportTakes(e, v); });
+                    if (taken == 0) continue;
+                    Stored(m, e,
+                           taken == static_cast<std::ptrdiff_t>(offered.Alts.size())
+                               ? offered
+                               : Value::Unknown());
                 }
                 break;
             }
@@ -760,12 +804,30 @@ class ModelRunner {
                 }
                 break;
             case Act::TrimEnter:
+                // A step whose exchange the converter did not answer takes no entry: Next
+                // drives it again first.
+                if (Script(i, trim).find("does not answer") != std::string::npos) {
+                    Script(i, trim + "press next\n");
+                }
                 Script(i, trim + fmt::format("enter \"{}\" {:g}\n", kWatched[a.Elem].TrimLabel,
                                              a.Value));
+                // A value given from outside since the start is what the run notes now: its
+                // end gives that back.
+                if (m.Outside[a.Elem]) {
+                    m.Before[a.Elem] = m.Project[a.Elem];
+                    m.Outside[a.Elem] = false;
+                }
                 m.Project[a.Elem] = Value::Of(a.Value);
                 break;
             case Act::TrimNext:
-                Script(i, trim + "press next\n" + (m.Step == 3 ? "close-method\n" : ""));
+                // After an exchange of the step the converter did not answer (its line was
+                // silent or refused beside the trim), Next first drives the step again: a user
+                // presses it once more.
+                if (m.Step < 3 && TrimStep(Script(i, trim + "press next\n")) == m.Step) {
+                    Script(i, trim + "press next\n");
+                } else if (m.Step == 3) {
+                    Script(i, trim + "press next\nclose-method\n");
+                }
                 if (m.Step == 2) {  // writes both entered points
                     for (size_t e = 0; e < kCount; ++e) {
                         if (kWatched[e].Trimmed()) m.Device[e] = m.Project[e];
@@ -774,8 +836,15 @@ class ModelRunner {
                 if (++m.Step > 3) m.Running = Run::None;
                 break;
             case Act::TrimCancel:
-                Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
-                EndTrimAsCancel(m);
+                // The done step has no Cancel (and its form no close while it runs): the user
+                // ends it with Finish.
+                if (m.Step < 3) {
+                    Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
+                    EndTrimAsCancel(m);
+                } else {
+                    Script(i, trim + "press next\nclose-method\n");
+                }
+                m.Running = Run::None;
                 break;
             case Act::ZeroStart:
                 Script(i, "method Calib_Zero\npress next\n");
@@ -929,20 +998,30 @@ class ModelRunner {
                         R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*)re"),
                     "");
             };
+            Script(i, "nav close\n");
+            // What the release saves: a data set marked modified.
+            const bool modified = m_Sessions.With(i, [&] {
+                const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+                return main && main->DTMContext()->Parameters()->DataSetModified() == 1;
+            });
             const std::string before = content();
-            Script(i, "nav close\nsave\n");
+            Script(i, "save\n");
             const std::string after = content();
-            if (Verbose() && before != after) {
-                std::ofstream(fmt::format("/tmp/model_{}_before.xml", who)) << before;
-                std::ofstream(fmt::format("/tmp/model_{}_after.xml", who)) << after;
+            const bool changes = before != after;
+            if (Verbose() && changes) {
+                std::ofstream(fmt::format("{}/model_{}_before.xml", LogFolder(), who)) << before;
+                std::ofstream(fmt::format("{}/model_{}_after.xml", LogFolder(), who)) << after;
             }
-            // "saved" or "equals the device": no change that is not saved.
-            const bool saved = status.find(kNotSaved) == std::string::npos;
-            if (saved != (before == after)) {
-                m_Problems.push_back(
-                    fmt::format("{}: the status bar says \"{}\" and a save {} "
-                                "the file",
-                                who, status, before == after ? "leaves" : "changes"));
+            // "saved" says a save leaves the file; "equals the device" (after a transfer) says
+            // nothing of the file, nor does "not saved", which stays after a read or a Cancel
+            // put back what the file holds and marks a converter that lost the set's values.
+            // Whatever it says, a change a save would write is marked, so the release saves it.
+            const bool saved = status.find(kSaved) != std::string::npos;
+            if ((saved && changes) || (changes && !modified)) {
+                m_Problems.push_back(fmt::format(
+                    "{}: the status bar says \"{}\", the set is {}marked modified "
+                    "and a save {} the file",
+                    who, status, modified ? "" : "not ", changes ? "changes" : "leaves"));
             }
             m_Model[i].File = m_Model[i].Project;
             Script(i, "close\nopen\n");
@@ -960,6 +1039,13 @@ class ModelRunner {
         return false;
     }
     static bool Verbose() { return std::getenv("DTM_MODEL_LOG") != nullptr; }
+    // Where a verbose run writes the files a save changed: DTM_MODEL_LOG names a folder, or
+    // /tmp.
+    static std::string LogFolder() {
+        const char* folder = std::getenv("DTM_MODEL_LOG");
+        std::error_code ec;
+        return folder && std::filesystem::is_directory(folder, ec) ? folder : "/tmp";
+    }
 
     Sequence m_Sequence;
     TwoSessions m_Sessions;
@@ -978,7 +1064,7 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of a sequence.
-constexpr int kSeedsPerBlock = 3;
+constexpr int kSeedsPerBlock = 4;
 constexpr int kBlocks = 5;
 constexpr int kLength = 14;
 
@@ -988,29 +1074,211 @@ std::optional<uint64_t> EnvNumber(const char* name) {
     return std::strtoull(text, nullptr, 10);
 }
 
+// The sequence keeps the order a user can type: each act where the draw allows it, every run
+// and read ended at its end.
+bool Valid(const Sequence& s) {
+    std::array<Run, 2> running{};
+    std::array<int, 2> step{};
+    std::array<bool, 2> reading{};
+    int exports = 0;
+    for (const Action& a : s.Actions) {
+        const int i = a.Inst;
+        const bool idle = running[i] == Run::None && !reading[i];
+        switch (a.What) {
+            case Act::Set:
+            case Act::Save:
+            case Act::Export:
+                exports += a.What == Act::Export;
+                break;
+            case Act::Upload:
+            case Act::Download:
+            case Act::Read:
+                if (reading[i]) return false;
+                break;
+            case Act::Import:
+                if (reading[i] || a.Elem >= exports) return false;
+                break;
+            case Act::ReadStart:
+                if (reading[i]) return false;
+                reading[i] = true;
+                break;
+            case Act::ReadEnd:
+                if (!reading[i]) return false;
+                reading[i] = false;
+                break;
+            case Act::TrimStart:
+            case Act::ZeroStart:
+            case Act::CloseOpen:
+                if (!idle) return false;
+                if (a.What != Act::CloseOpen)
+                    running[i] = a.What == Act::TrimStart ? Run::Trim : Run::Zero;
+                step[i] = 1;
+                break;
+            case Act::TrimEnter:
+                if (reading[i] || running[i] != Run::Trim || step[i] == 3 ||
+                    a.Elem != step[i] - 1) {
+                    return false;
+                }
+                break;
+            case Act::TrimNext:
+            case Act::TrimCancel:
+                if (reading[i] || running[i] != Run::Trim) return false;
+                if (a.What == Act::TrimCancel || ++step[i] > 3) running[i] = Run::None;
+                break;
+            case Act::ZeroCancel:
+                if (reading[i] || running[i] != Run::Zero) return false;
+                running[i] = Run::None;
+                break;
+            case Act::ProgramEnd:
+                if (reading[0] || reading[1]) return false;
+                running = {};
+                break;
+        }
+    }
+    return !reading[0] && !reading[1] && running[0] == Run::None && running[1] == Run::None;
+}
+
+// Leaves out acts, one at a time, while the sequence still fails with the same first problem:
+// a failing seed's shortest form for a fixed row.
+Sequence Shrink(Sequence s, const std::string& problem) {
+    const auto fails = [&](const Sequence& t) {
+        if (!Valid(t)) return false;
+        ModelRunner runner(t);
+        return !runner.Run() && runner.FirstProblem() == problem;
+    };
+    // Whole runs and reads first (their start with the instance's acts up to their end), then
+    // single acts.
+    const auto block = [](const Sequence& t, size_t n) {
+        std::vector<size_t> left{n};
+        const Action& start = t.Actions[n];
+        const auto ends = [&](const Action& a) {
+            switch (start.What) {
+                case Act::ReadStart:
+                    return a.What == Act::ReadEnd;
+                case Act::TrimStart:
+                    return a.What == Act::TrimCancel || a.What == Act::ProgramEnd;
+                case Act::ZeroStart:
+                    return a.What == Act::ZeroCancel || a.What == Act::ProgramEnd;
+                default:
+                    return true;
+            }
+        };
+        if (start.What != Act::ReadStart && start.What != Act::TrimStart &&
+            start.What != Act::ZeroStart) {
+            return left;
+        }
+        int nexts = 0;
+        for (size_t m = n + 1; m < t.Actions.size(); ++m) {
+            const Action& a = t.Actions[m];
+            if (a.Inst != start.Inst && a.What != Act::ProgramEnd) continue;
+            const bool trimAct = a.What == Act::TrimEnter || a.What == Act::TrimNext;
+            if (start.What == Act::TrimStart && trimAct) {
+                left.push_back(m);
+                if (a.What == Act::TrimNext && ++nexts == 3) break;
+                continue;
+            }
+            if (ends(a)) {
+                if (a.What != Act::ProgramEnd) left.push_back(m);
+                break;
+            }
+        }
+        return left;
+    };
+    const auto without = [](const Sequence& t, std::vector<size_t> drop) {
+        Sequence u = t;
+        std::sort(drop.rbegin(), drop.rend());
+        for (size_t m : drop) u.Actions.erase(u.Actions.begin() + static_cast<std::ptrdiff_t>(m));
+        return u;
+    };
+    for (bool shorter = true; shorter;) {
+        shorter = false;
+        for (size_t n = s.Actions.size(); n-- > 0;) {
+            if (n >= s.Actions.size()) continue;
+            Sequence t = without(s, block(s, n));
+            if (t.Actions.size() + 1 < s.Actions.size() && fails(t)) {
+                s = t;
+                shorter = true;
+                continue;
+            }
+            t = without(s, {n});
+            if (fails(t)) {
+                s = t;
+                shorter = true;
+            }
+        }
+    }
+    return s;
+}
+
+// A sequence as SequenceText prints it (its starts and rows), read back for a replay.
+std::optional<Sequence> ParseSequence(const std::string& text) {
+    Sequence s;
+    s.Name = "replayed";
+    const std::regex start(R"(\{\{([-0-9.]+), ([-0-9.]+)\}, (true|false), (true|false)\})");
+    size_t n = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), start);
+         it != std::sregex_iterator() && n < 2; ++it, ++n) {
+        s.Starts[n] = Start{
+            {std::stod((*it)[1]), std::stod((*it)[2])}, (*it)[3] == "true", (*it)[4] == "true"};
+    }
+    if (n != 2) return std::nullopt;
+    const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
+         it != std::sregex_iterator(); ++it) {
+        Action a;
+        int act = 0;
+        while (act <= static_cast<int>(Act::ProgramEnd) &&
+               (*it)[1] != ActName(static_cast<Act>(act))) {
+            ++act;
+        }
+        if (act > static_cast<int>(Act::ProgramEnd)) return std::nullopt;
+        a.What = static_cast<Act>(act);
+        a.Inst = std::stoi((*it)[2]);
+        a.Elem = std::stoi((*it)[3]);
+        a.Value = std::stod((*it)[4]);
+        a.Fault = std::stoi((*it)[5]);
+        s.Actions.push_back(a);
+    }
+    return s;
+}
+
 class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 
 // Each block runs its fixed seeds; with DTM_MODEL_SEED block 0 runs DTM_MODEL_COUNT seeds (1 if
-// unset) from there and the others nothing. Not run by default while the seams its fixed seeds
-// find are open (a "not used" mark given back after a save during the run leaves the set
-// "saved"; a unit copy saved in another subtype than the file holds): run it with
-// --gtest_also_run_disabled_tests --gtest_filter='*ModelInvariantsTest*'.
-TEST_P(ModelInvariantsTest, DISABLED_HoldForEverySeed) {
+// unset) from there and the others nothing; DTM_MODEL_ROWS replays a printed sequence there;
+// DTM_MODEL_SHRINK prints a failing seed's shortest sequence.
+TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     const int block = GetParam();
     uint64_t first = static_cast<uint64_t>(block) * kSeedsPerBlock + 1;
     uint64_t count = kSeedsPerBlock;
-    if (const auto seed = EnvNumber("DTM_MODEL_SEED")) {
-        if (block != 0) GTEST_SKIP() << "DTM_MODEL_SEED runs in block 0";
+    const char* rows = std::getenv("DTM_MODEL_ROWS");
+    const auto seed = EnvNumber("DTM_MODEL_SEED");
+    if ((rows || seed) && block != 0) GTEST_SKIP() << "a replay runs in block 0";
+    if (seed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
     }
+    if (rows) {
+        const auto replayed = ParseSequence(rows);
+        ASSERT_TRUE(replayed && Valid(*replayed)) << "DTM_MODEL_ROWS holds no valid sequence";
+        ModelRunner runner(*replayed);
+        EXPECT_TRUE(runner.Run()) << runner.Failure();
+        return;
+    }
     const int length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     for (uint64_t seed = first; seed < first + count; ++seed) {
-        Draw draw(seed);
-        ModelRunner runner(draw.Make(seed, length));
-        EXPECT_TRUE(runner.Run()) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
-                                  << " DTM_MODEL_LOG=1 --gtest_also_run_disabled_tests "
-                                     "--gtest_filter=*ModelInvariantsTest*/0";
+        const Sequence drawn = Draw(seed).Make(seed, length);
+        ModelRunner runner(drawn);
+        const bool held = runner.Run();
+        EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
+                          << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
+                             " --gtest_filter=*ModelInvariantsTest*/0";
+        if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
+            const Sequence shortest = Shrink(drawn, runner.FirstProblem());
+            ModelRunner again(shortest);
+            again.Run();
+            std::cout << "shortest: " << again.Failure();
+        }
     }
 }
 
@@ -1064,6 +1332,46 @@ std::vector<Sequence> FixedRows() {
         // while a save would change the unit copies' subtype, a seam of its own.)
         IdentCancelDuringARead("Silent", -3),
         IdentCancelDuringARead("RefusedFromTheFifth", 5),
+        // The zero point's start stores the temperature unit, and the rules copy it into the
+        // records: a copy keeps the subtype its own file entry holds, so the save the status
+        // bar calls needless leaves the file as it is.
+        {"UnitCopyKeepsItsFileForm",
+         {Start{{5.8, 20.1}, false, false}, Start{{3.8, 19.7}, true, false}},
+         {{Act::ZeroStart, 1}, {Act::ZeroCancel, 1}}},
+        // A `set` of a trim point during the trim, then the trim's own entry of it and Cancel:
+        // the point keeps what was set, the restore leaves it what the give-back left.
+        {"TrimCancelAfterASetAndTheTrimsEntry",
+         {Start{{5.8, 20.1}, false, false}, Start{{5.8, 20.1}, false, false}},
+         {{Act::TrimStart, 0},
+          {Act::Set, 0, 0, 4.45},
+          {Act::TrimEnter, 0, 0, 4.45},
+          {Act::TrimCancel, 0}}},
+        // An import during the trim saves the reset points; the Cancel gives back the points of
+        // before in another subtype than the file now holds: the set is marked.
+        {"TrimCancelAfterAnImportsSave",
+         {Start{{5.8, 20.1}, true, false}, Start{{5.8, 20.1}, false, false}},
+         {{Act::Export, 0}, {Act::TrimStart, 1}, {Act::Import, 1}, {Act::TrimCancel, 1}}},
+        // A download's answer of a number the file holds in another subtype (an Integer
+        // initial value of a UInt32 element, the Double the answer decodes) keeps the file's.
+        {"DownloadKeepsTheFilesSubtype",
+         {Start{{5.8, 20.1}, false, true}, Start{{3.8, 19.7}, true, false}},
+         {{Act::Export, 1}, {Act::Import, 0}, {Act::Download, 0}}},
+        // The trim's read of its points empties their saved values; its Finish keeps the
+        // reset points it wrote, in another subtype than the file holds: weighed against the
+        // file as the note knows it, the set is marked.
+        {"TrimFinishIsWeighedAgainstTheFile",
+         {Start{{4.15, 20.35}, false, false}, Start{{3.8, 19.7}, false, false}},
+         {{Act::TrimStart, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}}},
+        // An export while a page read runs beside the trim carries what the trim's end would
+        // leave, not what the read noted at its start (the reads end first).
+        {"ExportDuringAReadBesideTheTrim",
+         {uploaded, Start{{4.15, 20.35}, false, true}},
+         {{Act::Upload, 1},
+          {Act::TrimStart, 1},
+          {Act::ReadStart, 1},
+          {Act::Export, 1},
+          {Act::ReadEnd, 1},
+          {Act::TrimCancel, 1}}},
     };
 }
 
