@@ -288,7 +288,6 @@ struct Instance {
     std::array<bool, kCount> Outside{};
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
-    Values BeforeRead;
     std::array<bool, kCount> StoredDuringRead{};
     Values BeforeRead;  // what a failed read puts back
 };
@@ -714,12 +713,6 @@ class ModelRunner {
                 m.Reading = StartRead(i);
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
-                m.BeforeRead = m.Project;
-                // The read on the line may have stored what it was answered so far.
-                for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
-                    m.Project[e] = m.Project[e].Or(m.Device[e]);
-                }
                 m_ReadFault[i] = a.Fault;
                 // The read stores as the converter answers: its page's values are either until
                 // it ends.
@@ -1127,6 +1120,14 @@ bool Valid(const Sequence& s) {
                 break;
             case Act::ZeroCancel:
                 if (reading[i] || running[i] != Run::Zero) return false;
+                running[i] = Run::None;
+                break;
+            case Act::IdentStart:
+                if (!idle) return false;
+                running[i] = Run::Ident;
+                break;
+            case Act::IdentCancel:
+                if (running[i] != Run::Ident) return false;
                 running[i] = Run::None;
                 break;
             case Act::ProgramEnd:
