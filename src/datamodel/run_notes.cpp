@@ -239,10 +239,12 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     if ((found != m_Index.end() && Noted(m_Notes[found->second], part)) || NeverNoted(*known)) {
         return;
     }
-    if (m_Kind == Kind::MethodRun && !known->KeepsValue() &&
-        !GoesBackAlways(*known, framework::StoredPart::Value)) {
-        return;
-    }
+    // A method run notes the values the project keeps, and every mark it sets: on an element
+    // whose value it does not note (the validity the rules give a measured value's row) the
+    // mark is noted alone.
+    const bool valueNoted = m_Kind != Kind::MethodRun || known->KeepsValue() ||
+                            GoesBackAlways(*known, framework::StoredPart::Value);
+    if (part == framework::StoredPart::Value && !valueNoted) return;
     const auto parameters = m_Parameters.lock();
     const DataElementRef self = parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
     if (self.get() != known) return;
@@ -253,6 +255,7 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     }
     m_Outside.erase(known);
     Note(self);
+    if (!valueNoted) m_Notes.back().Value = false;
 }
 
 bool RunNotes::WeighsLater(const framework::IPrivateDataElement& element) const {

@@ -2,11 +2,12 @@
 // RunNotes: what one run (a device method or wizard from its start until it is back at its
 // start, or a page's read) stored into the data set inside its scope: its own stores, what
 // the rules store following them, and the flag bits the project file keeps (the "not used"
-// mark among them). For each element the note holds what the element held before the run's
-// first store: its three values, unit, flags, command-error text, mark of a change not yet
-// sent and the state "holds no valid value". A store of anyone else (a `set`, another page, a
-// transfer, an import, the rules following them) ends the note of that element, even when it
-// stores the same value: the element is no longer the run's to give back or to weigh.
+// mark among them; a method run notes that mark also on an element whose value it does not). For
+// each element the note holds what the element held before the run's first store: its three values,
+// unit, flags, command-error text, mark of a change not yet sent and the state "holds no valid
+// value". A store of anyone else (a `set`, another page, a transfer, an import, the rules following
+// them) ends the note of that element, even when it stores the same value: the element is no longer
+// the run's to give back or to weigh.
 //
 // A way out gives back exactly the notes, once (GiveBack), and the rules follow what it gives
 // back; what the run stores after that is final (noted by no run, see StoreFinal). The run's

@@ -57,7 +57,9 @@ class RunDoorsShellTest : public demo::testing::DemoSessionTest {
         std::optional<double> Converter = std::nullopt;
         // Variables of the document and the texts they carry (document written by the script).
         std::vector<std::pair<std::string, std::string>> Document = {};
-        std::string Later = "";  // a script after the first ("" none)
+        std::string Later = "";                    // a script after the first ("" none)
+        const char* OrderCode = "";                // the converter's order code ("" the default)
+        std::vector<std::string> InDocument = {};  // patterns of the document
     };
 
     void CheckAll(const std::vector<Row>& rows) {
@@ -69,6 +71,7 @@ class RunDoorsShellTest : public demo::testing::DemoSessionTest {
             const auto withDoc = [&](std::string script) {
                 return std::regex_replace(script, std::regex("DOC"), doc);
             };
+            options_.OrderCode = row.OrderCode;
             Start(project);
             session_->EnsureConverter();
             Script("new\n" + withDoc(row.Script));
@@ -98,9 +101,17 @@ class RunDoorsShellTest : public demo::testing::DemoSessionTest {
                     EXPECT_EQ(DocumentText(ReadFile(doc), path), text) << path;
                 }
             }
+            for (const std::string& pattern : row.InDocument) {
+                EXPECT_TRUE(std::regex_search(ReadFile(doc), std::regex(pattern))) << pattern;
+            }
         }
     }
 };
+
+// The observation record `record` of a current output is exported as used.
+std::string ObservedOk(const std::string& record) {
+    return "name=\"" + record + R"(/observe_current_output"[^>]*statusFlag="ok")";
+}
 
 std::string Show(const std::string& path) {
     return "show " + path + "\n";
@@ -162,6 +173,17 @@ TEST_F(RunDoorsShellTest, AnExportDuringARunCarriesWhatTheRunsEndWouldLeave) {
          {},
          std::nullopt,
          {{kTrimPoint1, "4.1[mA]"}, {kTestCurrent, "0[mA]"}}},
+        {"the identification of another code: its Cancel maps the old code's hardware",
+         "upload\nsave\nidentify open\npress next\nidentify option 2\n"
+         "identify code QH520114CC\npress next\nexport DOC\n",
+         {},
+         {},
+         {},
+         std::nullopt,
+         {},
+         "",
+         "QH520114AA",
+         {ObservedOk("TC_current_output_A"), ObservedOk("TC_current_output_B")}},
     });
     // The zero point's offset: its row is hidden on the measured step, used again at every end.
     Start("zero");
