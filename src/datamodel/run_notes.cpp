@@ -10,6 +10,11 @@
 
 namespace datamodel {
 
+// Equal in value and subtype: what a save would leave in the file as it is.
+static bool SameInForm(const platform::Variant& a, const platform::Variant& b) {
+    return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+}
+
 void RunNotes::Open(const std::shared_ptr<framework::Parameters>& parameters) {
     Close();
     m_Parameters = parameters;
@@ -304,20 +309,17 @@ bool RunNotes::HoldsNote(const Held& held) const {
     const clsDataElement& e = *held.Element;
     // As noted, subtype included: a read's Byte over the project's Integer would otherwise stay
     // and change the project file.
-    const auto same = [](const platform::Variant& a, const platform::Variant& b) {
-        return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
-    };
     const bool mark =
         !held.Mark || (e.PersistedFlags() & sfProtectedMask) == (held.Persisted & sfProtectedMask);
     if (!held.Value) return mark;
     const bool common =
-        mark && same(e.TransientValue, held.Transient) && e.nUnit == held.Unit &&
+        mark && SameInForm(e.TransientValue, held.Transient) && e.nUnit == held.Unit &&
         e.StatusFlags() == held.Flags &&
         (e.PersistedFlags() & ~sfProtectedMask) == (held.Persisted & ~sfProtectedMask) &&
         e.UnsentChange() == held.UnsentChange &&
         e.HoldsNoValidValue() == (held.NoValid.has_value() || (held.Flags & sfInputErrorMask) != 0);
     if (m_Kind == Kind::MethodRun) return common;
-    return common && same(e.PersistentValue, held.Persistent) && e.CmdErr() == held.CmdErr;
+    return common && SameInForm(e.PersistentValue, held.Persistent) && e.CmdErr() == held.CmdErr;
 }
 
 void RunNotes::Put(const Held& held) const {
@@ -484,7 +486,13 @@ bool RunNotes::PutOtherThanFile(const Held& held) const {
         e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
     if (file.IsEmpty()) return false;
     const platform::Variant& value = e.TransientValue;
-    return file.VarType() != value.VarType() || !platform::StrictEquals(file, value);
+    // Put back as it was before the run's first store, beside the file as it was then: what
+    // differs from the file did so before the run.
+    if (!held.Saved && e.nUnit == held.Unit && SameInForm(held.Transient, value) &&
+        SameInForm(held.Persistent, file)) {
+        return false;
+    }
+    return !SameInForm(file, value);
 }
 
 bool RunNotes::ChangedAgainstFile() const {
@@ -508,11 +516,8 @@ bool RunNotes::ChangedAgainstFile() const {
             e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
         // Left as it was before the run's first store, with the file as it was then: what
         // differs from the file did so before the run.
-        const auto same = [](const platform::Variant& a, const platform::Variant& b) {
-            return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
-        };
         if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&
-            same(held.Transient, value) && same(held.Persistent, file)) {
+            SameInForm(held.Transient, value) && SameInForm(held.Persistent, file)) {
             continue;
         }
         if (!file.IsEmpty()) {
