@@ -104,4 +104,20 @@ void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,
     ChangeElementUnit(*units, copy, source.nUnit);
 }
 
+namespace {
+thread_local int conversionDepth = 0;
+}  // namespace
+
+bool ConvertingUnits() {
+    return conversionDepth > 0;
+}
+
+UnitConversionScope::UnitConversionScope() {
+    ++conversionDepth;
+}
+
+UnitConversionScope::~UnitConversionScope() {
+    --conversionDepth;
+}
+
 }  // namespace datamodel

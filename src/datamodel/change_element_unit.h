@@ -80,4 +80,17 @@ platform::Variant ValueInElementUnit(const framework::HartUnits* units,
 void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,
                       const clsDataElement& source);
 
+// Whether a unit element is converting its dependents on this thread: what they announce
+// meanwhile is each value in the new unit, no change of the value itself.
+bool ConvertingUnits();
+
+// Marks the conversion of a unit element's dependents for as long as it lives.
+class UnitConversionScope {
+  public:
+    UnitConversionScope();
+    ~UnitConversionScope();
+    UnitConversionScope(const UnitConversionScope&) = delete;
+    UnitConversionScope& operator=(const UnitConversionScope&) = delete;
+};
+
 }  // namespace datamodel

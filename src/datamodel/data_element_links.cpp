@@ -104,6 +104,7 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
             return factor && factor->HoldsNoValidValue();
         };
         if (undefined(code)) return;
+        const UnitConversionScope converting;
         for (const std::string& name : names) {
             const framework::DataElementPtr element = parameters->Find(name);
             const DataElementRef dependent = AsDataElement(element);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,13 @@ struct Offer {
 // again, unless taking it alters a value the document changed, or it shows what its twin (the
 // same member of another record) the document changed shows: it then gives way. A value its
 // element does not hold at the end counts as refused.
+// The elements the document being taken over gives a value of their own, by name.
+struct OwnValues {
+    const Parameters* Owner = nullptr;
+    std::unordered_set<std::string> Names;
+};
+thread_local const OwnValues* tOwnValues = nullptr;
+
 class Import {
   public:
     explicit Import(DTMContext& context) : m_Context(context) {
@@ -115,6 +123,21 @@ class Import {
         std::vector<std::optional<std::string>> before;
         before.reserve(offers.size());
         for (const Offer& offer : offers) before.push_back(Shown(offer));
+        // Twins the document gives values of their own keep them: a copy from one goes to a
+        // twin the document leaves as it was only.
+        OwnValues own{m_Context.Parameters().get(), {}};
+        for (size_t i = 0; i < offers.size(); ++i) {
+            const std::optional<std::string> offered = OfferedText(offers[i]);
+            if (offered && offered != before[i]) {
+                own.Names.insert(offers[i].Element->IPrivateDataElement_Name());
+            }
+        }
+        const OwnValues* const outer = tOwnValues;
+        tOwnValues = &own;
+        struct Restore {
+            const OwnValues* Outer;
+            ~Restore() { tOwnValues = Outer; }
+        } const restore{outer};
         for (size_t i = 0; i < offers.size(); ++i) {
             Offer& offer = offers[i];
             const std::optional<std::string> offered = OfferedText(offer);
@@ -235,6 +258,11 @@ class Import {
 };
 
 }  // namespace
+
+bool DocumentGivesItsOwnValue(const Parameters& parameters, std::string_view name) {
+    return tOwnValues != nullptr && tOwnValues->Owner == &parameters &&
+           tOwnValues->Names.contains(std::string(name));
+}
 
 bool ParameterXml::IsPathAccepted(const std::string& parameterPath) {
     const std::string path = platform::Trim(parameterPath);

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/i_private_data_element.h"
@@ -39,6 +40,7 @@
 namespace framework {
 
 class DTMContext;
+class Parameters;
 
 class ParameterXml {
   public:
@@ -59,5 +61,10 @@ class ParameterXml {
     static bool IsPathAccepted(const std::string& parameterPath);
     static bool IsSelected(const IPrivateDataElement& element, int32_t flags);
 };
+
+// While SetParameters takes a document over on this thread: whether the document gives the
+// element named `name` of `parameters` a value of its own (another than it showed before the
+// import), which no copy from a twin replaces. False outside an import.
+bool DocumentGivesItsOwnValue(const Parameters& parameters, std::string_view name);
 
 }  // namespace framework

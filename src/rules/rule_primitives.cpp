@@ -7,6 +7,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/hart_units_source.h"
+#include "framework/parameter_xml.h"
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
@@ -208,11 +209,14 @@ bool BothHoldTheConvertersValues(const datamodel::clsDataElement& source,
 // and the rules that follow them (a tracked store). A load, an upload or page read and the data
 // set's pass after a load, a transfer (failed too) or an import store untracked: they give
 // each value the converter reports a value of its own, from the file or the converter, or have
-// given it (the import, before its pass), and such a target keeps it. A copy into a value
-// nothing gives of its own (a counter's command, a view) follows at every door.
+// given it (the import, before its pass), and such a target keeps it. A value the document
+// being imported gives of its own is kept too: twins it gives different values keep each its
+// own. A copy into a value nothing gives of its own (a counter's command, a view) follows at
+// every other door.
 bool KeepsWhatTheDoorGave(const framework::Parameters& Params,
                           const datamodel::clsDataElement& target) {
-    return !Params.TrackChanges() && target.KeepsReadValue();
+    return (!Params.TrackChanges() && target.KeepsReadValue()) ||
+           framework::DocumentGivesItsOwnValue(Params, target.Name);
 }
 
 }  // namespace
@@ -241,6 +245,14 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
                                      std::string_view targetPath) {
     if (source->StandsInForRefusedValue()) return false;
     const DataElementRef target = ElementAt(Params, targetPath);
+    const std::shared_ptr<framework::DTMContext> context = Params.Context();
+    // A unit change converts each twin that keeps a value of its own in its unit: the source
+    // announces its own value in the new unit, which is no change of it to copy.
+    if (datamodel::ConvertingUnits() && target->KeepsReadValue()) {
+        datamodel::TakeUnitOfSource(context ? datamodel::HartUnitsOf(*context) : nullptr, *target,
+                                    *source);
+        return false;
+    }
     if (OverwritesAUsedValue(*source, *target)) return false;
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
         ReleaseEqualCopy(*target, *source);
@@ -253,7 +265,6 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
     // While a unit change converts the copies one after the other, the one not yet converted
     // takes the converted value in the new unit; the values it holds of its own (what the
     // converter sent for its own record, what the project saved) move to that unit with it.
-    const std::shared_ptr<framework::DTMContext> context = Params.Context();
     datamodel::TakeUnitOfSource(context ? datamodel::HartUnitsOf(*context) : nullptr, *target,
                                 *source);
     target->StoreValue(nullptr, source->TransientValue);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo_session_fixture.h"
@@ -298,6 +299,9 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
          "upload\nexport " + document + "\nset " + kNonHartMaximum + " 17\nimport " + document +
              "\ndownload\n",
          16, 18, 16, 18, nullptr},
+        {"a change of the current unit and back converts each twin its own", "new\nconnect\n",
+         eighteenAndSixteen, "upload\nset Current_Unit A\nset Current_Unit mA\ndownload\n", 16, 18,
+         16, 18, nullptr},
         {"an upload failing on the HART record after a reopen",
          "new\nupload\nset " + std::string(kNonHartMaximum) + " 12\ndownload\nsave\nclose\nopen\n",
          [](UnusedRecordShellTest& t) {
@@ -343,6 +347,56 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
         EXPECT_EQ(out_.str().find(": False"), std::string::npos);
         EXPECT_EQ(err_.str().find("nothing was sent"), std::string::npos);
         EXPECT_EQ(err_.str().find(kLeftOut), std::string::npos);
+    }
+}
+
+// Twins a document gives different values (the ranges of diagnosis values 1 to 3, of
+// concentrations 1 and 2) keep each its own: the project's own export goes back in whole, the
+// import answers True and the download sends each record its value.
+TEST_F(UnusedRecordShellTest, TwinsADocumentGivesDifferentValuesKeepEachItsOwn) {
+    const std::string document = (folder_ / "twins.xml").string();
+    const struct {
+        const char* name;
+        std::vector<std::pair<uint16_t, std::string>> records;  // record, its member's path
+        std::vector<double> values;                             // the exported values
+    } cases[] = {
+        {"diagnosis",
+         {{4432, "s4432_32_range_a_diag_1/p42951_32_100xxwert_diagnose_a"},
+          {4433, "s4433_32_range_a_diag_2/p42951_32_100xxwert_diagnose_a"},
+          {4434, "s4434_32_range_a_diag_3/p42951_32_100xxwert_diagnose_a"}},
+         {5, 6, 7}},
+        {"concentration",
+         {{4430, "s4430_32_range_a_conc_1/p4422_32_100xxwert_conc_a"},
+          {4431, "s4431_32_range_a_conc_2/p4422_32_100xxwert_conc_a"}},
+         {50, 60}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto heldBy = [this, &c](double value) {
+            for (size_t i = 0; i < c.records.size(); ++i) {
+                const float held = static_cast<float>(value == 0 ? c.values[i] : value);
+                ASSERT_TRUE(Device().SetValue({c.records[i].first, 33}, kMaximumAt,
+                                              platform::Variant(held)));
+            }
+        };
+        Open("exported" + std::to_string(++n), kOrderCode, 1);
+        ASSERT_TRUE(Script("new\nconnect\n")) << Trace();
+        heldBy(0);
+        ASSERT_TRUE(Script("upload\nexport " + document + "\n")) << Trace();
+        Open("imported" + std::to_string(n), kOrderCode, 1);
+        ASSERT_TRUE(Script("new\nconnect\n")) << Trace();
+        heldBy(9);
+        EXPECT_TRUE(Script("upload\nimport " + document + "\ndownload\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find(": True\n"), std::string::npos);
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            const auto detail = session_->Frame().Detail(session_->Tag(), c.records[i].second);
+            ASSERT_TRUE(detail.has_value()) << c.records[i].second;
+            EXPECT_NEAR(platform::CDbl(platform::Variant(detail->Row.Value)), c.values[i], 1e-4);
+            EXPECT_NEAR(platform::CDbl(Device().Value(c.records[i].first, 33, kMaximumAt)),
+                        c.values[i], 1e-4);
+        }
     }
 }
 
