@@ -29,9 +29,9 @@
 #include "frame/parameter_view.h"
 #include "framework/ctl_read_write.h"
 #include "framework/i_private_gui_read_write_save_load.h"
-#include "model_two_sessions.h"
 #include "platform/variant.h"
 #include "session.h"
+#include "two_sessions_fixture.h"
 #include "ui/pages/page_template.h"
 
 // A named namespace: the test executables are built in unity batches.
