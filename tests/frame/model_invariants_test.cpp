@@ -1,9 +1,10 @@
 // A model test of who owns each value of two instances in one process: random sequences of
-// runs (the trim, the zero point, a page read) and stores from outside (set, save, upload,
-// download, export, import, close and open, the program's end), some on a line that refuses
-// or falls silent from a random answer, checked after every act against a small model of what
-// each row, the converter and the file must hold. A failing seed prints its sequence as rows of
-// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
+// runs (the trim, the zero point, the density calibration, the display language wizard, a page
+// read) and stores from outside (set, save, upload, download, export, import, close and open,
+// the program's end), some on a line that refuses or falls silent from a random answer, checked
+// after every act against a small model of what each row, each mark, the converter and the
+// file must hold. A failing seed prints its sequence as rows of the action table;
+// DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands_ui.h"
@@ -32,6 +34,7 @@
 #include "platform/variant.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
+#include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
 
 // A named namespace: the test executables are built in unity batches.
@@ -69,8 +72,10 @@ std::string LastDataSetStatus(const std::string& out) {
 
 // A value the model follows: its path, the converter's object holding it, the factor from the
 // converter's number to the row's (the trim points: A on the wire, mA in the row), the page a
-// read of which brings it (0 "Current output A", 1 "Units"). A list value (Texts given) is
-// followed by its code: `set` types one of the texts.
+// read of which brings it (0 "Current output A", 1 "Units", -1 none). A list value (Texts
+// given) is followed by its code: `set` types one of the texts, or the code itself (Coded: the
+// display language, whose texts its wizard's read replaces). A read-only value is neither set
+// nor downloaded.
 struct Watched {
     const char* Name;
     const char* Path;
@@ -82,12 +87,14 @@ struct Watched {
     const char* TrimLabel;  // the trim's row for it ("" none)
     double Reset;           // what the trim's start gives it
     std::array<const char*, 4> Texts;
-    bool List() const { return Texts[0] != nullptr; }
+    bool Coded = false;
+    bool ReadOnly = false;
+    bool List() const { return Texts[0] != nullptr || Coded; }
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
 constexpr std::array<const char*, 4> kNumber{};
-constexpr std::array<Watched, 5> kWatched{{
+constexpr std::array<Watched, 7> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -122,12 +129,32 @@ constexpr std::array<Watched, 5> kWatched{{
      "",
      0,
      {"degC", "degF", "K", "degC"}},
+    {"density point 1", "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r", 53208,
+     33, 5, 1.0, -1, "", 0, kNumber, false, true},
+    {"display language", "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache", 14336, 33,
+     5, 1.0, -1, "", 0, kNumber, true},
 }};
+constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
+constexpr size_t kLanguage = 6;  // the display language's index
+// The working copy's point 1, which the density calibration's step 2 shows and writes.
+constexpr const char* kDensityWorking =
+    "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
 constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
 constexpr size_t kCount = kWatched.size();
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
 constexpr const char* kNotSaved = "not saved";
+// The marks a run sets by itself ("not used"), each with the run whose own it is: none of them
+// outlasts its run.
+constexpr std::array<const char*, 8> kDensityReadBack{
+    "p53206_32_uc_density_pt1_type_r/p53206_32_uc_density_pt1_type_r",
+    "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r",
+    "p53209_32_f_density_pt1_dfc_r/p53209_32_f_density_pt1_dfc_r",
+    "p53210_32_f_density_pt1_temp_corr_r/p53210_32_f_density_pt1_temp_corr_r",
+    "p53211_32_uc_density_pt2_type_r/p53211_32_uc_density_pt2_type_r",
+    "p53216_32_f_density_pt2_value_r/p53216_32_f_density_pt2_value_r",
+    "p53217_32_f_density_pt2_dfc_r/p53217_32_f_density_pt2_dfc_r",
+    "p53218_32_f_density_pt2_temp_corr_r/p53218_32_f_density_pt2_temp_corr_r"};
 
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
 // project holds no valid value for it (a refused load entry).
@@ -180,15 +207,25 @@ enum class Act {
     TrimCancel,  // Cancel
     ZeroStart,   // the zero point started: its measured step
     ZeroCancel,  // Cancel
-    CloseOpen,   // close and open again
+    CloseOpen,   // close and open again (refused while a run is at work or a read on the line)
     ProgramEnd,  // the program ends and starts again
+    DensStart,   // the density calibration started in mode 3 (edit): its points step
+    DensEnter,   // its working point 1 given Value
+    DensNext,    // Next: writes the working copy; on the done step Finish
+    DensCancel,  // Cancel
+    LangStart,   // the display language wizard's Next: its read of the index and the codes
+    LangChoose,  // its row given the Value-th language
+    LangNext,    // Next: writes the index; on the done step Finish
+    LangCancel,  // Cancel
 };
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",      "Upload",     "Download",  "Export",    "Import",
-        "Read",       "ReadStart", "ReadEnd",    "TrimStart", "TrimEnter", "TrimNext",
-        "TrimCancel", "ZeroStart", "ZeroCancel", "CloseOpen", "ProgramEnd"};
+        "Set",        "Save",       "Upload",     "Download",  "Export",
+        "Import",     "Read",       "ReadStart",  "ReadEnd",   "TrimStart",
+        "TrimEnter",  "TrimNext",   "TrimCancel", "ZeroStart", "ZeroCancel",
+        "CloseOpen",  "ProgramEnd", "DensStart",  "DensEnter", "DensNext",
+        "DensCancel", "LangStart",  "LangChoose", "LangNext",  "LangCancel"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -208,10 +245,11 @@ std::string RowText(const Action& a) {
                        a.Fault);
 }
 
-// How an instance begins: the converter's trim points (A) and whether the project's entry of
-// point 1 is refused by the load (a damaged file).
+// How an instance begins: the converter's trim points (A), its density point 1 and display
+// language (0: as the converter comes), and whether the project's entry of point 1 is refused
+// by the load (a damaged file).
 struct Start {
-    std::array<double, kCount> Device;  // mA
+    std::array<double, kCount> Device;  // mA for the trim points
     bool Uploaded = true;               // new, upload, save; else new, save
     bool RefusedEntry = false;
 };
@@ -225,8 +263,16 @@ struct Sequence {
 std::string SequenceText(const Sequence& s) {
     std::string text = fmt::format("sequence {}\n  starts:", s.Name);
     for (const Start& st : s.Starts) {
-        text += fmt::format(" {{{{{:g}, {:g}}}, {}, {}}}", st.Device[0], st.Device[1], st.Uploaded,
-                            st.RefusedEntry);
+        // The converter's values up to the last one given.
+        size_t given = 2;
+        for (size_t e = given; e < kCount; ++e) {
+            if (st.Device[e] != 0) given = e + 1;
+        }
+        std::string device;
+        for (size_t e = 0; e < given; ++e) {
+            device += fmt::format("{}{:g}", e == 0 ? "" : ", ", st.Device[e]);
+        }
+        text += fmt::format(" {{{{{}}}, {}, {}}}", device, st.Uploaded, st.RefusedEntry);
     }
     text += "\n";
     for (const Action& a : s.Actions) text += "  " + RowText(a) + ",\n";
@@ -235,17 +281,21 @@ std::string SequenceText(const Sequence& s) {
 
 // --- The model ----------------------------------------------------------------------------------
 
-enum class Run { None, Trim, Zero };
+enum class Run { None, Trim, Zero, Density, Language };
 
 struct Instance {
     Values Project, File, Device;
     Run Running = Run::None;
-    int Step = 0;  // the trim: 1 (4 mA), 2 (20 mA), 3 (done)
+    // The trim: 1 (4 mA), 2 (20 mA), 3 (done); the density calibration: 1 (points), 7 (done);
+    // the display language: 1 (choice), 2 (done).
+    int Step = 0;
     Values Before, DeviceBefore;
     std::array<bool, kCount> Outside{};
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
     std::array<bool, kCount> StoredDuringRead{};
+    Value Working;                    // the density calibration's working point 1
+    std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
 };
 
 struct Document {
@@ -268,6 +318,8 @@ class Draw {
             st.Device = kDevice[Pick(kDevice.size())];
             st.Uploaded = Pick(4) != 0;
             st.RefusedEntry = Pick(5) == 0;
+            st.Device[kDensity] = std::array{0.0, 1003.5, 995.25}[Pick(3)];
+            st.Device[kLanguage] = static_cast<double>(Pick(3));
         }
         std::array<Run, 2> running{};
         std::array<int, 2> step{};
@@ -281,23 +333,63 @@ class Draw {
                                      Act::Export, Act::Read, Act::ReadStart};
             if (exports > 0) allowed.push_back(Act::Import);
             if (reading[a.Inst]) {
-                // A page read on the line: a quick user's stores and saves beside it.
-                allowed = {Act::Set, Act::Save, Act::Export, Act::ReadEnd, Act::ReadEnd};
+                // A page read on the line: a quick user's stores, saves and close beside it.
+                allowed = {Act::Set,     Act::Save,    Act::Export,
+                           Act::ReadEnd, Act::ReadEnd, Act::CloseOpen};
             } else if (run == Run::None) {
-                allowed.insert(allowed.end(),
-                               {Act::TrimStart, Act::TrimStart, Act::ZeroStart, Act::CloseOpen});
+                allowed.insert(allowed.end(), {Act::TrimStart, Act::TrimStart, Act::ZeroStart,
+                                               Act::CloseOpen, Act::DensStart, Act::LangStart});
             } else if (run == Run::Trim) {
                 allowed.insert(allowed.end(),
                                {Act::TrimNext, Act::TrimNext, Act::TrimCancel, Act::TrimEnter});
+            } else if (run == Run::Density) {
+                allowed.insert(allowed.end(), {Act::DensNext, Act::DensNext, Act::DensCancel,
+                                               Act::DensEnter, Act::CloseOpen});
+            } else if (run == Run::Language) {
+                allowed.insert(allowed.end(), {Act::LangNext, Act::LangNext, Act::LangCancel,
+                                               Act::LangChoose, Act::CloseOpen});
             } else {
                 allowed.push_back(Act::ZeroCancel);
             }
-            if (Pick(25) == 0 && !reading[0] && !reading[1]) allowed = {Act::ProgramEnd};
+            if (Pick(25) == 0) allowed = {Act::ProgramEnd};
             a.What = allowed[Pick(allowed.size())];
+            // On the done step only Finish is left.
+            const bool done = (run == Run::Density && step[a.Inst] == 7) ||
+                              (run == Run::Language && step[a.Inst] == 2);
+            if (done && (a.What == Act::DensEnter || a.What == Act::DensCancel)) {
+                a.What = Act::DensNext;
+            }
+            if (done && (a.What == Act::LangChoose || a.What == Act::LangCancel)) {
+                a.What = Act::LangNext;
+            }
             switch (a.What) {
                 case Act::Set:
-                    a.Elem = static_cast<int>(Pick(kCount + 2) % kCount);
+                    // The values a user sets (not the density calibration's read-back point).
+                    a.Elem = static_cast<int>(Pick(kCount + 1) % kCount);
+                    if (a.Elem == kDensity) a.Elem = kLanguage;
                     a.Value = PointValue(a.Elem);
+                    break;
+                case Act::DensEnter:
+                    a.Elem = kDensity;
+                    a.Value = PointValue(a.Elem);
+                    break;
+                case Act::LangChoose:
+                    a.Elem = kLanguage;
+                    a.Value = PointValue(a.Elem);
+                    break;
+                case Act::DensStart:
+                case Act::DensNext:
+                case Act::LangStart:
+                case Act::LangNext:
+                    // The read or write of a start or a Next fails from one of its answers.
+                    if (Pick(3) == 0 && (a.What != Act::DensNext || step[a.Inst] == 1) &&
+                        (a.What != Act::LangNext || step[a.Inst] == 1)) {
+                        const size_t answers = a.What == Act::LangNext    ? 1
+                                               : a.What == Act::LangStart ? 2
+                                                                          : 9;
+                        const int answer = 1 + static_cast<int>(Pick(answers + 1));
+                        a.Fault = Pick(2) == 0 ? answer : -answer;
+                    }
                     break;
                 case Act::TrimEnter:
                     if (step[a.Inst] == 3) {
@@ -351,6 +443,27 @@ class Draw {
                     break;
                 case Act::ProgramEnd:
                     running = {};
+                    reading = {};
+                    break;
+                case Act::DensStart:
+                    run = Run::Density;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::DensNext:
+                    if (step[a.Inst] == 7) run = Run::None;
+                    step[a.Inst] = 7;
+                    break;
+                case Act::LangStart:
+                    run = Run::Language;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::LangNext:
+                    if (step[a.Inst] == 2) run = Run::None;
+                    step[a.Inst] = 2;
+                    break;
+                case Act::DensCancel:
+                case Act::LangCancel:
+                    run = Run::None;
                     break;
                 default:
                     break;
@@ -360,8 +473,17 @@ class Draw {
         // Every run ends, so the checks of a settled set apply.
         for (int i = 0; i < 2; ++i) {
             if (reading[i]) s.Actions.push_back({Act::ReadEnd, i});
-            if (running[i] == Run::Trim) s.Actions.push_back({Act::TrimCancel, i});
+            // On its done step the trim has no Cancel: Finish ends it.
+            if (running[i] == Run::Trim) {
+                s.Actions.push_back({step[i] == 3 ? Act::TrimNext : Act::TrimCancel, i});
+            }
             if (running[i] == Run::Zero) s.Actions.push_back({Act::ZeroCancel, i});
+            if (running[i] == Run::Density) {
+                s.Actions.push_back({step[i] == 7 ? Act::DensNext : Act::DensCancel, i});
+            }
+            if (running[i] == Run::Language) {
+                s.Actions.push_back({step[i] == 2 ? Act::LangNext : Act::LangCancel, i});
+            }
         }
         return s;
     }
@@ -371,6 +493,8 @@ class Draw {
     double PointValue(int elem) {
         static constexpr std::array<std::array<double, 4>, 2> kValues{
             {{3.9, 4.1, 4.2, 4.45}, {19.8, 20.05, 20.3, 20.45}}};
+        static constexpr std::array<double, 4> kDensities{997.5, 1001.25, 1012.5, 990.75};
+        if (elem == kDensity) return kDensities[Pick(4)];
         return kWatched[elem].List() ? static_cast<double>(Pick(4)) : kValues[elem][Pick(4)];
     }
 
@@ -394,6 +518,20 @@ class ModelRunner {
         for (size_t n = 0; n < m_Sequence.Actions.size(); ++n) {
             Apply(m_Sequence.Actions[n]);
             if (!Check(static_cast<int>(n))) return false;
+        }
+        // A run a failed Next left on its step ends as the sequence's last rows end the others.
+        for (int i = 0; i < 2; ++i) {
+            for (int tries = 0; tries < 3 && m_Model[i].Running != Run::None; ++tries) {
+                const Instance& m = m_Model[i];
+                const bool done = m.Step == (m.Running == Run::Density    ? 7
+                                             : m.Running == Run::Language ? 2
+                                                                          : 3);
+                Apply({m.Running == Run::Density    ? (done ? Act::DensNext : Act::DensCancel)
+                       : m.Running == Run::Language ? (done ? Act::LangNext : Act::LangCancel)
+                       : m.Running == Run::Zero     ? Act::ZeroCancel
+                                                    : (done ? Act::TrimNext : Act::TrimCancel),
+                       i});
+            }
         }
         return CheckSettled();
     }
@@ -438,6 +576,22 @@ class ModelRunner {
         m.Project[e] = v;
         if (m.Running == Run::Trim) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
+        if (e == kLanguage) m.ChoiceNote.reset();
+    }
+    // The type and the state of instance i's open device method ("", -1 none).
+    std::pair<std::string, int> OpenMethod(int i) {
+        demo::Session& s = m_Sessions[i];
+        if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return {"", -1};
+        const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+            s.Interfaces().Control(s.MethodId));
+        if (!method) return {"", -1};
+        return {method->TypeName(), method->IDDMethod_MethodState()};
+    }
+    // Runs script on instance i with the act's fault on its converter's line.
+    void Faulted(int i, int fault, const std::string& script) {
+        Fault(i, fault);
+        Script(i, script);
+        ClearFault(i, fault);
     }
     std::string Script(int i, const std::string& script) {
         m_Sessions.Script(i, script);
@@ -452,7 +606,12 @@ class ModelRunner {
         m_Sessions.With(i, [&] {
             for (size_t e = 0; e < kCount; ++e) {
                 const Watched& w = kWatched[e];
-                if (!w.Trimmed()) continue;
+                if (e == kLanguage && st.Device[e] != 0) {
+                    Device(i).SetValue({w.Object, w.Sub}, w.Position,
+                                       platform::Variant(static_cast<uint8_t>(st.Device[e])));
+                }
+                if (!w.Trimmed() && e != kDensity) continue;
+                if (e == kDensity && st.Device[e] == 0) continue;
                 Device(i).SetValue({w.Object, w.Sub}, w.Position,
                                    platform::Variant(static_cast<float>(st.Device[e] / w.Scale)));
             }
@@ -570,6 +729,7 @@ class ModelRunner {
                 if (kWatched[e].Trimmed()) v[e] = GivenBack(m, e);
             }
         }
+        if (m.ChoiceNote) v[kLanguage] = *m.ChoiceNote;
         return v;
     }
     // Does a run of the instance hold element e as its own?
@@ -594,10 +754,11 @@ class ModelRunner {
         switch (a.What) {
             case Act::Set: {
                 const Watched& w = kWatched[a.Elem];
+                const bool byText = w.List() && !w.Coded;
                 const std::string text =
-                    w.List() ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
+                    byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
                 Script(i, fmt::format("set {} {}\n", w.Path, text));
-                Stored(m, a.Elem, Value::Of(w.List() ? Code(i, a.Elem, text) : a.Value));
+                Stored(m, a.Elem, Value::Of(byText ? Code(i, a.Elem, text) : a.Value));
                 break;
             }
             case Act::Save:
@@ -619,10 +780,13 @@ class ModelRunner {
                     if (Holds(m, e)) continue;
                     if (a.What == Act::Read && kWatched[e].Page != a.Elem) continue;
                     if (ok) {
-                        m.Project[e] = m.Device[e];
+                        Stored(m, e, m.Device[e]);
                     } else if (a.What == Act::Upload) {
                         // An upload broken off keeps what it stored before the break.
                         m.Project[e] = m.Project[e].Or(m.Device[e]);
+                        if (e == kLanguage && m.ChoiceNote) {
+                            m.ChoiceNote = m.ChoiceNote->Or(m.Project[e]);
+                        }
                     }
                 }
                 break;
@@ -655,6 +819,7 @@ class ModelRunner {
                 Script(i, "download\n");
                 ClearFault(i, a.Fault);
                 for (size_t e = 0; e < kCount && sends; ++e) {
+                    if (kWatched[e].ReadOnly) continue;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
                 break;
@@ -673,7 +838,11 @@ class ModelRunner {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
                 Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
-                    if (Holds(m, e) || doc.Carries[e].Invalid || !doc.Carries[e].Known()) continue;
+                    // A read-only value is locked against an import.
+                    if (Holds(m, e) || kWatched[e].ReadOnly || doc.Carries[e].Invalid ||
+                        !doc.Carries[e].Known()) {
+                        continue;
+                    }
                     Stored(m, e, doc.Carries[e]);
                 }
                 break;
@@ -717,31 +886,148 @@ class ModelRunner {
                 Script(i, "method Calib_Zero\npress cancel\nclose-method\n");
                 m.Running = Run::None;
                 break;
-            case Act::CloseOpen:
-                Script(i, "close\nopen\n");
-                m.File = m.Project;
+            case Act::CloseOpen: {
+                // A run at work or a read on the line refuses the close.
+                const bool refused = m.Reading || m.Running != Run::None;
+                Script(i, refused ? "close\n" : "close\nopen\n");
+                if (!refused) m.File = m.Project;
                 break;
+            }
             case Act::ProgramEnd: {
                 std::vector<TwoSessions::DeviceKey> kept;
                 for (const Watched& w : kWatched) kept.emplace_back(w.Object, w.Sub, w.Position);
+                // A read on the line is cut off: it stores nothing.
+                for (int k = 0; k < 2; ++k) {
+                    if (!m_ReadBar[k]) continue;
+                    m_Sessions.With(k, [&] { m_ReadBar[k]->Unsubscribe(m_ReadSubscription[k]); });
+                    m_ReadBar[k] = nullptr;
+                    m_ReadFault[k] = 0;
+                }
                 const auto errors = m_Sessions.EndProgram(kept);
                 m_Log += "--- the program's end\n" + errors[0] + errors[1];
                 for (Instance& each : m_Model) {
                     if (each.Running == Run::Trim && each.Step < 3) EndTrimAsCancel(each);
+                    // The language's choice step ends as Cancel, its done step as Finish.
+                    if (each.ChoiceNote) each.Project[kLanguage] = *each.ChoiceNote;
+                    each.ChoiceNote.reset();
                     each.Running = Run::None;
+                    each.Reading = false;
                     each.File = each.Project;
                 }
                 for (int k = 0; k < 2; ++k) Script(k, "open\n");
                 break;
             }
+            case Act::DensStart: {
+                Script(i,
+                       "set ServicePassword 5190\nconnect\nmethod Calib_Density\n"
+                       "enter \"Density calibration\" 3\n");
+                Faulted(i, a.Fault, "press next\n");
+                const auto [type, state] = OpenMethod(i);
+                if (type == "Calib_Density" && state == 1) {
+                    m.Running = Run::Density;
+                    m.Step = 1;
+                    m.Working = m.Device[kDensity];
+                } else if (type == "Calib_Density") {
+                    // A failed start stays on step 1: its release.
+                    Script(i, "close-method\n");
+                }
+                break;
+            }
+            case Act::DensEnter:
+                if (m.Running != Run::Density || m.Step != 1) break;
+                Script(i, fmt::format("method Calib_Density\nenter {} {:g}\n", kDensityWorking,
+                                      a.Value));
+                m.Working = Value::Of(a.Value);
+                break;
+            case Act::DensNext:
+                if (m.Running != Run::Density) break;
+                if (m.Step == 7) {
+                    Script(i, "method Calib_Density\npress next\nclose-method\n");
+                    m.Running = Run::None;
+                    break;
+                }
+                // The converter's points, and the data set's copy of those it took.
+                Faulted(i, a.Fault, "method Calib_Density\npress next\n");
+                m.Project[kDensity] = a.Fault == 0 ? m.Working : m.Project[kDensity].Or(m.Working);
+                m.Device[kDensity] = a.Fault == 0 ? m.Working : m.Device[kDensity].Or(m.Working);
+                if (OpenMethod(i).second == 6) m.Step = 7;
+                break;
+            case Act::DensCancel:
+                if (m.Running != Run::Density) break;
+                Script(i, "method Calib_Density\npress cancel\nclose-method\n");
+                m.Running = Run::None;
+                break;
+            case Act::LangStart: {
+                Script(i, "connect\nmethod Display_Method\n");
+                Faulted(i, a.Fault, "press next\n");
+                const auto [type, state] = OpenMethod(i);
+                if (type == "Display_Method" && state == 1) {
+                    m.Running = Run::Language;
+                    m.Step = 1;
+                    // The read is final: the run never gives it back.
+                    Stored(m, kLanguage, m.Device[kLanguage]);
+                } else if (type == "Display_Method") {
+                    // A failed read leaves the index as it was, on step 1: its release.
+                    Script(i, "close-method\n");
+                }
+                break;
+            }
+            case Act::LangChoose:
+                if (m.Running != Run::Language || m.Step != 1) break;
+                Script(i, fmt::format("method Display_Method\nenter {} {:g}\n",
+                                      kWatched[kLanguage].Path, a.Value));
+                if (!m.ChoiceNote) m.ChoiceNote = m.Project[kLanguage];
+                m.Project[kLanguage] = Value::Of(a.Value);
+                break;
+            case Act::LangNext:
+                if (m.Running != Run::Language) break;
+                if (m.Step == 2) {
+                    Script(i, "method Display_Method\npress next\nclose-method\n");
+                    m.Running = Run::None;
+                    break;
+                }
+                Faulted(i, a.Fault, "method Display_Method\npress next\n");
+                m.Device[kLanguage] = a.Fault == 0 ? m.Project[kLanguage]
+                                                   : m.Device[kLanguage].Or(m.Project[kLanguage]);
+                // Written, the choice is the project's: the done step ends as Finish.
+                if (OpenMethod(i).second == 2) {
+                    m.Step = 2;
+                    m.ChoiceNote.reset();
+                }
+                break;
+            case Act::LangCancel:
+                if (m.Running != Run::Language) break;
+                Script(i, "method Display_Method\npress cancel\nclose-method\n");
+                if (m.ChoiceNote) m.Project[kLanguage] = *m.ChoiceNote;
+                m.ChoiceNote.reset();
+                m.Running = Run::None;
+                break;
         }
     }
 
-    // The parameter document carries what the model says the project keeps.
+    // The marks a run sets by itself that instance i's open run does not own now.
+    static std::vector<const char*> MarksGivenBack(const Instance& m) {
+        std::vector<const char*> paths;
+        if (m.Running != Run::Zero) paths.push_back(kZeroOffset);
+        if (m.Running != Run::Density) {
+            paths.insert(paths.end(), kDensityReadBack.begin(), kDensityReadBack.end());
+        }
+        return paths;
+    }
+
+    // The parameter document carries what the model says the project keeps, every mark a run
+    // set by itself as given back.
     void CheckDocument(int i, const Document& doc) {
         std::ifstream in(doc.File, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        for (const char* path : MarksGivenBack(Instance{})) {
+            if (std::regex_search(text.str(), std::regex("name=\"" + std::string(path) +
+                                                         "\"[^>]*statusFlag=\"invalid\""))) {
+                m_Problems.push_back(fmt::format("{}: the document exported carries {} invalid",
+                                                 i == 0 ? "A" : "B", path));
+            }
+        }
         const auto variables = frame::ParseParameterDocument(text.str());
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
@@ -770,6 +1056,12 @@ class ModelRunner {
             if (!frame.IsOpen(tag)) {
                 m_Problems.push_back(fmt::format("{} is not open", who));
                 continue;
+            }
+            for (const char* path : MarksGivenBack(m)) {
+                const auto row = m_Sessions.With(i, [&] { return frame.Parameter(tag, path); });
+                if (row && row->State.find("not used") != std::string::npos) {
+                    m_Problems.push_back(fmt::format("{}: {} stays \"{}\"", who, path, row->State));
+                }
             }
             for (size_t e = 0; e < kCount; ++e) {
                 const Watched& w = kWatched[e];
@@ -808,12 +1100,6 @@ class ModelRunner {
         const int last = static_cast<int>(m_Sequence.Actions.size()) - 1;
         for (int i = 0; i < 2; ++i) {
             const char* who = i == 0 ? "A" : "B";
-            const auto zero = m_Sessions.With(
-                i, [&] { return m_Sessions[i].Frame().Parameter(m_Sessions.Tag(i), kZeroOffset); });
-            if (zero && zero->State.find("not used") != std::string::npos) {
-                m_Problems.push_back(
-                    fmt::format("{}: the zero point's offset stays \"{}\"", who, zero->State));
-            }
             const std::string nav = Script(i, "nav\n");
             const std::string status = LastDataSetStatus(m_Sessions.Out(i));
             // The instance's state entries ("DataStatus", "CommStatus", "DevState", the access
@@ -832,8 +1118,11 @@ class ModelRunner {
             Script(i, "nav close\nsave\n");
             const std::string after = content();
             if (Verbose() && before != after) {
-                std::ofstream(fmt::format("/tmp/model_{}_before.xml", who)) << before;
-                std::ofstream(fmt::format("/tmp/model_{}_after.xml", who)) << after;
+                // DTM_MODEL_LOG names a suffix of the files other than "1".
+                const std::string log = std::getenv("DTM_MODEL_LOG");
+                const std::string suffix = log == "1" ? "" : "_" + log;
+                std::ofstream(fmt::format("/tmp/model_{}_before{}.xml", who, suffix)) << before;
+                std::ofstream(fmt::format("/tmp/model_{}_after{}.xml", who, suffix)) << after;
             }
             // "saved" or "equals the device": no change that is not saved.
             const bool saved = status.find(kNotSaved) == std::string::npos;
