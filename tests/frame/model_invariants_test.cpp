@@ -139,7 +139,8 @@ constexpr size_t kLanguage = 6;  // the display language's index
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
     "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
-constexpr std::array<const char*, 2> kPages{"Current output A", "Units"};
+// The pages a read reads; the last shows the zero point's offset, which that run marks.
+constexpr std::array<const char*, 3> kPages{"Current output A", "Units", "Information"};
 constexpr size_t kCount = kWatched.size();
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
@@ -212,11 +213,11 @@ enum class Act {
     DensStart,   // the density calibration started in mode 3 (edit): its points step
     DensEnter,   // its working point 1 given Value
     DensNext,    // Next: writes the working copy; on the done step Finish
-    DensCancel,  // Cancel
+    DensCancel,  // Cancel; Elem 1: the instance's close, then open, releases the method
     LangStart,   // the display language wizard's Next: its read of the index and the codes
     LangChoose,  // its row given the Value-th language
     LangNext,    // Next: writes the index; on the done step Finish
-    LangCancel,  // Cancel
+    LangCancel,  // Cancel; Elem 1 as for DensCancel
 };
 
 const char* ActName(Act a) {
@@ -377,6 +378,10 @@ class Draw {
                     a.Elem = kLanguage;
                     a.Value = PointValue(a.Elem);
                     break;
+                case Act::DensCancel:
+                case Act::LangCancel:
+                    a.Elem = static_cast<int>(Pick(2));
+                    break;
                 case Act::DensStart:
                 case Act::DensNext:
                 case Act::LangStart:
@@ -519,20 +524,7 @@ class ModelRunner {
             Apply(m_Sequence.Actions[n]);
             if (!Check(static_cast<int>(n))) return false;
         }
-        // A run a failed Next left on its step ends as the sequence's last rows end the others.
-        for (int i = 0; i < 2; ++i) {
-            for (int tries = 0; tries < 3 && m_Model[i].Running != Run::None; ++tries) {
-                const Instance& m = m_Model[i];
-                const bool done = m.Step == (m.Running == Run::Density    ? 7
-                                             : m.Running == Run::Language ? 2
-                                                                          : 3);
-                Apply({m.Running == Run::Density    ? (done ? Act::DensNext : Act::DensCancel)
-                       : m.Running == Run::Language ? (done ? Act::LangNext : Act::LangCancel)
-                       : m.Running == Run::Zero     ? Act::ZeroCancel
-                                                    : (done ? Act::TrimNext : Act::TrimCancel),
-                       i});
-            }
-        }
+        for (int i = 0; i < 2; ++i) EndOpenRun(i);
         return CheckSettled();
     }
 
@@ -586,6 +578,28 @@ class ModelRunner {
             s.Interfaces().Control(s.MethodId));
         if (!method) return {"", -1};
         return {method->TypeName(), method->IDDMethod_MethodState()};
+    }
+    // A run a failed Next left on a step the sequence did not expect ends as the sequence's
+    // last rows end the others: Finish on its done step, Cancel on any other.
+    void EndOpenRun(int i) {
+        for (int tries = 0; tries < 3 && m_Model[i].Running != Run::None; ++tries) {
+            const Instance& m = m_Model[i];
+            const bool done = m.Step == (m.Running == Run::Density    ? 7
+                                         : m.Running == Run::Language ? 2
+                                                                      : 3);
+            Apply({m.Running == Run::Density    ? (done ? Act::DensNext : Act::DensCancel)
+                   : m.Running == Run::Language ? (done ? Act::LangNext : Act::LangCancel)
+                   : m.Running == Run::Zero     ? Act::ZeroCancel
+                                                : (done ? Act::TrimNext : Act::TrimCancel),
+                   i});
+        }
+    }
+    // The release of a method back on its start: close-method, or (how 1, no read on the line)
+    // the instance's close, which saves it, and open.
+    static std::string Release(Instance& m, int how) {
+        if (how != 1 || m.Reading) return "close-method\n";
+        m.File = m.Project;
+        return "close\nopen\n";
     }
     // Runs script on instance i with the act's fault on its converter's line.
     void Faulted(int i, int fault, const std::string& script) {
@@ -748,6 +762,9 @@ class ModelRunner {
 
     void Apply(const Action& a) {
         const int i = a.Inst;
+        const bool starts = a.What == Act::TrimStart || a.What == Act::ZeroStart ||
+                            a.What == Act::DensStart || a.What == Act::LangStart;
+        if (starts) EndOpenRun(i);
         Instance& m = m_Model[i];
         const std::string trim = "method Trim_Curr_Out_A\n";
         std::string out;
@@ -954,7 +971,7 @@ class ModelRunner {
                 break;
             case Act::DensCancel:
                 if (m.Running != Run::Density) break;
-                Script(i, "method Calib_Density\npress cancel\nclose-method\n");
+                Script(i, "method Calib_Density\npress cancel\n" + Release(m, a.Elem));
                 m.Running = Run::None;
                 break;
             case Act::LangStart: {
@@ -997,9 +1014,9 @@ class ModelRunner {
                 break;
             case Act::LangCancel:
                 if (m.Running != Run::Language) break;
-                Script(i, "method Display_Method\npress cancel\nclose-method\n");
                 if (m.ChoiceNote) m.Project[kLanguage] = *m.ChoiceNote;
                 m.ChoiceNote.reset();
+                Script(i, "method Display_Method\npress cancel\n" + Release(m, a.Elem));
                 m.Running = Run::None;
                 break;
         }
@@ -1031,7 +1048,10 @@ class ModelRunner {
         const auto variables = frame::ParseParameterDocument(text.str());
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
-            if (!want.Known() || want.Invalid || kWatched[e].List()) continue;
+            // A list value by its code (the document carries the display language's number).
+            if (!want.Known() || want.Invalid || (kWatched[e].List() && !kWatched[e].Coded)) {
+                continue;
+            }
             const std::string object = std::to_string(kWatched[e].Object);
             for (const auto& v : variables) {
                 if (v.Name.find(object) == std::string::npos) continue;
