@@ -477,7 +477,10 @@ bool RunNotes::ChangedAgainstFile() const {
         if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
         if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
-        const platform::Variant& file = e.PersistentValue;
+        // A device store empties the element's file value (its value is then the converter's):
+        // what the note knows of the file (noted, or written by a save since) stands in.
+        const platform::Variant& file =
+            e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
         if (!file.IsEmpty()) {
             // The file holds it already: nothing to save.
             if (file.VarType() == value.VarType() && platform::StrictEquals(file, value)) continue;

@@ -1227,7 +1227,17 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlock
 // without them (--gtest_filter=-ModelFixedRowsTest.*).
 std::vector<Sequence> FixedRows() {
     const Start uploaded{{4.0, 20.0}, true, false};
+    const Start french{{4.0, 20.0, 0, 0, 0, 0, 2}, true, false};
     return {
+        // The display language chosen in the wizard, saved, then written: the file holds what
+        // the run keeps, so its end leaves the set "saved".
+        {"LanguageSavedThenWritten",
+         {french, uploaded},
+         {{Act::LangStart, 0},
+          {Act::LangChoose, 0, 6, 1},
+          {Act::Save, 0},
+          {Act::LangNext, 0},
+          {Act::LangNext, 0}}},
         // A trim on one instance leaves another instance's trim points alone: B, whose
         // converter holds 4.3/20.2 mA, uploads, saves and downloads while A's trim runs.
         {"TrimOnAnotherInstance",
