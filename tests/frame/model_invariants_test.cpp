@@ -596,10 +596,15 @@ class ModelRunner {
     }
     // The release of a method back on its start: close-method, or (how 1, no read on the line)
     // the instance's close, which saves it, and open.
-    static std::string Release(Instance& m, int how) {
-        if (how != 1 || m.Reading) return "close-method\n";
+    std::string Release(int i, int how) {
+        Instance& m = m_Model[i];
+        if (how != 1 || ReadOnTheLine(i)) return "close-method\n";
         m.File = m.Project;
         return "close\nopen\n";
+    }
+    // A read started and not yet ended (one of few requests may have ended at its start).
+    bool ReadOnTheLine(int i) const {
+        return m_Model[i].Reading && m_ReadResult[i] && !m_ReadResult[i]->has_value();
     }
     // Runs script on instance i with the act's fault on its converter's line.
     void Faulted(int i, int fault, const std::string& script) {
@@ -905,7 +910,7 @@ class ModelRunner {
                 break;
             case Act::CloseOpen: {
                 // A run at work or a read on the line refuses the close.
-                const bool refused = m.Reading || m.Running != Run::None;
+                const bool refused = ReadOnTheLine(i) || m.Running != Run::None;
                 Script(i, refused ? "close\n" : "close\nopen\n");
                 if (!refused) m.File = m.Project;
                 break;
@@ -971,7 +976,7 @@ class ModelRunner {
                 break;
             case Act::DensCancel:
                 if (m.Running != Run::Density) break;
-                Script(i, "method Calib_Density\npress cancel\n" + Release(m, a.Elem));
+                Script(i, "method Calib_Density\npress cancel\n" + Release(i, a.Elem));
                 m.Running = Run::None;
                 break;
             case Act::LangStart: {
@@ -1016,7 +1021,7 @@ class ModelRunner {
                 if (m.Running != Run::Language) break;
                 if (m.ChoiceNote) m.Project[kLanguage] = *m.ChoiceNote;
                 m.ChoiceNote.reset();
-                Script(i, "method Display_Method\npress cancel\n" + Release(m, a.Elem));
+                Script(i, "method Display_Method\npress cancel\n" + Release(i, a.Elem));
                 m.Running = Run::None;
                 break;
         }
