@@ -193,40 +193,41 @@ using Values = std::array<Value, kCount>;
 // --- The action table ---------------------------------------------------------------------------
 
 enum class Act {
-    Set,         // set Elem Value
-    Save,        // save
-    Upload,      // upload
-    Download,    // download
-    Export,      // export a document (kept for a later import)
-    Import,      // import the Elem-th document exported so far (either instance's)
-    Read,        // read the Elem-th page (kPages)
-    ReadStart,   // start a read of the Elem-th page, run until two requests are answered
-    ReadEnd,     // run until that read ends
-    TrimStart,   // the trim of output A started: its 4 mA step
-    TrimEnter,   // its row of Elem given Value
-    TrimNext,    // Next (on the done step: Finish)
-    TrimCancel,  // Cancel
-    ZeroStart,   // the zero point started: its measured step
-    ZeroCancel,  // Cancel
-    CloseOpen,   // close and open again (refused while a run is at work or a read on the line)
-    ProgramEnd,  // the program ends and starts again
-    DensStart,   // the density calibration started in mode 3 (edit): its points step
-    DensEnter,   // its working point 1 given Value
-    DensNext,    // Next: writes the working copy; on the done step Finish
-    DensCancel,  // Cancel; Elem 1: the instance's close, then open, releases the method
-    LangStart,   // the display language wizard's Next: its read of the index and the codes
-    LangChoose,  // its row given the Value-th language
-    LangNext,    // Next: writes the index; on the done step Finish
-    LangCancel,  // Cancel; Elem 1 as for DensCancel
+    Set,          // set Elem Value
+    Save,         // save
+    Upload,       // upload
+    Download,     // download
+    Export,       // export a document (kept for a later import)
+    Import,       // import the Elem-th document exported so far (either instance's)
+    Read,         // read the Elem-th page (kPages)
+    ReadStart,    // start a read of the Elem-th page, run until two requests are answered
+    ReadEnd,      // run until that read ends
+    TrimStart,    // the trim of output A started: its 4 mA step
+    TrimEnter,    // its row of Elem given Value
+    TrimNext,     // Next (on the done step: Finish)
+    TrimCancel,   // Cancel
+    ZeroStart,    // the zero point started: its measured step
+    ZeroCancel,   // Cancel
+    CloseOpen,    // close and open again (refused while a run is at work or a read on the line)
+    ProgramEnd,   // the program ends and starts again
+    DensStart,    // the density calibration started in mode 3 (edit): its points step
+    DensEnter,    // its working point 1 given Value
+    DensNext,     // Next: writes the working copy; on the done step Finish
+    DensCancel,   // Cancel; Elem 1: the instance's close, then open, releases the method
+    LangStart,    // the display language wizard's Next: its read of the index and the codes
+    LangChoose,   // its row given the Value-th language
+    LangNext,     // Next: writes the index; on the done step Finish
+    LangCancel,   // Cancel; Elem 1 as for DensCancel
+    LangReadEnd,  // run until the wizard's read LangStart left on the line (Elem 1) ends
 };
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",       "Upload",     "Download",  "Export",
-        "Import",     "Read",       "ReadStart",  "ReadEnd",   "TrimStart",
-        "TrimEnter",  "TrimNext",   "TrimCancel", "ZeroStart", "ZeroCancel",
-        "CloseOpen",  "ProgramEnd", "DensStart",  "DensEnter", "DensNext",
-        "DensCancel", "LangStart",  "LangChoose", "LangNext",  "LangCancel"};
+        "Set",        "Save",       "Upload",     "Download",  "Export",     "Import",
+        "Read",       "ReadStart",  "ReadEnd",    "TrimStart", "TrimEnter",  "TrimNext",
+        "TrimCancel", "ZeroStart",  "ZeroCancel", "CloseOpen", "ProgramEnd", "DensStart",
+        "DensEnter",  "DensNext",   "DensCancel", "LangStart", "LangChoose", "LangNext",
+        "LangCancel", "LangReadEnd"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -297,6 +298,9 @@ struct Instance {
     std::array<bool, kCount> StoredDuringRead{};
     Value Working;                    // the density calibration's working point 1
     std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
+    bool LangReading = false;         // the wizard's read on the line
+    bool LangStoredDuringRead = false;
+    int LangReadFault = 0;
 };
 
 struct Document {
@@ -325,6 +329,7 @@ class Draw {
         std::array<Run, 2> running{};
         std::array<int, 2> step{};
         std::array<bool, 2> reading{};
+        std::array<bool, 2> langReading{};
         int exports = 0;
         for (int n = 0; n < length; ++n) {
             Action a;
@@ -337,6 +342,10 @@ class Draw {
                 // A page read on the line: a quick user's stores, saves and close beside it.
                 allowed = {Act::Set,     Act::Save,    Act::Export,
                            Act::ReadEnd, Act::ReadEnd, Act::CloseOpen};
+            } else if (langReading[a.Inst]) {
+                // The wizard's read on the line: stores beside it, or a close that releases it.
+                allowed = {Act::Set,       Act::Save,        Act::Export,
+                           Act::CloseOpen, Act::LangReadEnd, Act::LangReadEnd};
             } else if (run == Run::None) {
                 allowed.insert(allowed.end(), {Act::TrimStart, Act::TrimStart, Act::ZeroStart,
                                                Act::CloseOpen, Act::DensStart, Act::LangStart});
@@ -382,9 +391,12 @@ class Draw {
                 case Act::LangCancel:
                     a.Elem = static_cast<int>(Pick(2));
                     break;
+                case Act::LangStart:
+                    // Elem 1: the read left on the line after its first answer.
+                    a.Elem = Pick(3) == 0 ? 1 : 0;
+                    [[fallthrough]];
                 case Act::DensStart:
                 case Act::DensNext:
-                case Act::LangStart:
                 case Act::LangNext:
                     // The read or write of a start or a Next fails from one of its answers.
                     if (Pick(3) == 0 && (a.What != Act::DensNext || step[a.Inst] == 1) &&
@@ -449,6 +461,15 @@ class Draw {
                 case Act::ProgramEnd:
                     running = {};
                     reading = {};
+                    langReading = {};
+                    break;
+                case Act::CloseOpen:
+                    langReading[a.Inst] = false;
+                    break;
+                case Act::LangReadEnd:
+                    langReading[a.Inst] = false;
+                    run = Run::Language;
+                    step[a.Inst] = 1;
                     break;
                 case Act::DensStart:
                     run = Run::Density;
@@ -459,6 +480,8 @@ class Draw {
                     step[a.Inst] = 7;
                     break;
                 case Act::LangStart:
+                    langReading[a.Inst] = a.Elem == 1;
+                    if (a.Elem == 1) break;
                     run = Run::Language;
                     step[a.Inst] = 1;
                     break;
@@ -478,6 +501,11 @@ class Draw {
         // Every run ends, so the checks of a settled set apply.
         for (int i = 0; i < 2; ++i) {
             if (reading[i]) s.Actions.push_back({Act::ReadEnd, i});
+            if (langReading[i]) {
+                s.Actions.push_back({Act::LangReadEnd, i});
+                running[i] = Run::Language;
+                step[i] = 1;
+            }
             // On its done step the trim has no Cancel: Finish ends it.
             if (running[i] == Run::Trim) {
                 s.Actions.push_back({step[i] == 3 ? Act::TrimNext : Act::TrimCancel, i});
@@ -569,6 +597,38 @@ class ModelRunner {
         if (m.Running == Run::Trim) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
         if (e == kLanguage) m.ChoiceNote.reset();
+        if (e == kLanguage && m.LangReading) m.LangStoredDuringRead = true;
+    }
+    // Clicks Next of instance i's open method and runs until the converter has answered one
+    // more request; true while its exchange is still on the line then.
+    bool ClickNext(int i) {
+        return m_Sessions.With(i, [&] {
+            demo::Session& s = m_Sessions[i];
+            const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                s.Interfaces().Control(s.MethodId));
+            if (!method || !method->ProgBar()->Button("cmdNext")->Click()) return false;
+            const auto busy = [&] { return method->MousePointer() == ui::methods::kHourglass; };
+            const size_t before = Device(i).Requests().size();
+            s.Loop().RunUntil([&] { return !busy() || Device(i).Requests().size() > before; },
+                              60000);
+            return busy();
+        });
+    }
+    // The wizard's read has ended: on its choice step the index is the converter's (final, a
+    // store beside it during the read leaves either); a failed read leaves it, and the wizard
+    // on its first step is released.
+    void LanguageReadEnded(int i) {
+        Instance& m = m_Model[i];
+        const auto [type, state] = OpenMethod(i);
+        if (type == "Display_Method" && state == 1) {
+            m.Running = Run::Language;
+            m.Step = 1;
+            Stored(m, kLanguage,
+                   m.LangStoredDuringRead ? m.Project[kLanguage].Or(m.Device[kLanguage])
+                                          : m.Device[kLanguage]);
+        } else if (type == "Display_Method") {
+            Script(i, "close-method\n");
+        }
     }
     // The type and the state of instance i's open device method ("", -1 none).
     std::pair<std::string, int> OpenMethod(int i) {
@@ -913,6 +973,11 @@ class ModelRunner {
                 const bool refused = ReadOnTheLine(i) || m.Running != Run::None;
                 Script(i, refused ? "close\n" : "close\nopen\n");
                 if (!refused) m.File = m.Project;
+                // The close releases the wizard and cuts its read off: it stores nothing.
+                if (!refused && m.LangReading) {
+                    m.LangReading = false;
+                    ClearFault(i, m.LangReadFault);
+                }
                 break;
             }
             case Act::ProgramEnd: {
@@ -934,6 +999,7 @@ class ModelRunner {
                     each.ChoiceNote.reset();
                     each.Running = Run::None;
                     each.Reading = false;
+                    each.LangReading = false;
                     each.File = each.Project;
                 }
                 for (int k = 0; k < 2; ++k) Script(k, "open\n");
@@ -979,21 +1045,36 @@ class ModelRunner {
                 Script(i, "method Calib_Density\npress cancel\n" + Release(i, a.Elem));
                 m.Running = Run::None;
                 break;
-            case Act::LangStart: {
+            case Act::LangStart:
                 Script(i, "connect\nmethod Display_Method\n");
-                Faulted(i, a.Fault, "press next\n");
-                const auto [type, state] = OpenMethod(i);
-                if (type == "Display_Method" && state == 1) {
-                    m.Running = Run::Language;
-                    m.Step = 1;
-                    // The read is final: the run never gives it back.
-                    Stored(m, kLanguage, m.Device[kLanguage]);
-                } else if (type == "Display_Method") {
-                    // A failed read leaves the index as it was, on step 1: its release.
-                    Script(i, "close-method\n");
+                if (a.Elem == 1) {
+                    Fault(i, a.Fault);
+                    m.LangStoredDuringRead = false;
+                    m.LangReadFault = a.Fault;
+                    m.LangReading = OpenMethod(i).first == "Display_Method" && ClickNext(i);
+                    m_Log += fmt::format("--- {}: the language's read on the line: {}\n",
+                                         i == 0 ? "A" : "B", m.LangReading);
+                    if (m.LangReading) break;
+                    ClearFault(i, a.Fault);
+                } else {
+                    Faulted(i, a.Fault, "press next\n");
                 }
+                LanguageReadEnded(i);
                 break;
-            }
+            case Act::LangReadEnd:
+                if (!m.LangReading) break;
+                m_Sessions.With(i, [&] {
+                    demo::Session& s = m_Sessions[i];
+                    const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                        s.Interfaces().Control(s.MethodId));
+                    if (!method) return false;
+                    return s.Loop().RunUntil(
+                        [&] { return method->MousePointer() != ui::methods::kHourglass; }, 600000);
+                });
+                ClearFault(i, m.LangReadFault);
+                m.LangReading = false;
+                LanguageReadEnded(i);
+                break;
             case Act::LangChoose:
                 if (m.Running != Run::Language || m.Step != 1) break;
                 Script(i, fmt::format("method Display_Method\nenter {} {:g}\n",
