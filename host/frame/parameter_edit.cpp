@@ -332,8 +332,9 @@ std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
         link->IPrivateParamLink_InitLanguageDependent(0);
         link->IPrivateParamLink_UpdateParameter();
         // A value the project holds no valid value for is named by every write it stops: it
-        // can be set also where the configuration does not use it.
-        if (element->HoldsNoValidValue()) row->SetVisible(true);
+        // can be set also where the configuration does not use it. One only records the
+        // configuration does not use carry stops no write and is not offered.
+        if (datamodel::NamedByTheWriteGate(*context, *element)) row->SetVisible(true);
         return TypeIntoRow(*context, *row, *element, detail, input);
     } catch (const platform::VbError& error) {
         return "the DTM could not take the value: " + std::string(error.what());

@@ -2,7 +2,11 @@
 
 #include "datamodel/data_element.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "datamodel/change_element_unit.h"
+#include "datamodel/hart_request.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
 #include "framework/store_notes.h"
@@ -194,7 +198,8 @@ bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& 
 }
 
 bool clsDataElement::AnyOtherMemberOfRecord(
-    framework::DTMContext& context, const std::function<bool(const clsDataElement&)>& test) const {
+    const framework::DTMContext& context,
+    const std::function<bool(const clsDataElement&)>& test) const {
     if (!Name.ends_with("/") || !context.Parameters()) return false;
     for (const framework::DataElementPtr& item :
          context.Parameters()->GetParameterCollection(Name)) {
@@ -219,22 +224,50 @@ bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
     });
 }
 
+namespace {
+
+// A record's copy of a central unit (a coupled copy of a unit element) takes the unit's value
+// and validity: it is valid whatever the configuration uses.
+bool CopiesACentralUnit(const framework::Parameters& parameters, const clsDataElement& member) {
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        const auto* unit = dynamic_cast<const clsDataElement*>(item.get());
+        if (unit == nullptr || !unit->IsUnit() || !unit->IsCoupled()) continue;
+        for (const std::string& copy : unit->CoupledParameters()) {
+            if (copy == member.Name) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // A record the configuration does not use carries no change of the user (no row of it is
-// shown), only values its twin or a rule left there, which may not even fit its own ranges.
-// Written with the rest, it keeps the converter's copy in step with its twin; where one of its
-// members holds no valid value it is left out, as the gathering leaves out a record with an
-// input error, and refuses nothing.
-bool clsDataElement::UnusedWithoutValidValue(framework::DTMContext& context) const {
+// shown), only values its twin or a rule left there. Written with the rest, it keeps what it
+// shows on the converter; where one of its members carries no valid value (its own, or a unit
+// or user-unit factor its number is encoded through) it is left out, as the gathering leaves
+// out a record with an input error, and refuses nothing.
+bool clsDataElement::UnusedWithoutValidValue(const framework::DTMContext& context) const {
+    if (!Name.ends_with("/")) {
+        if (!context.Parameters()) return false;
+        const std::shared_ptr<clsDataElement> record = GetParentParameter(*context.Parameters());
+        return record && record.get() != this && record->UnusedWithoutValidValue(context);
+    }
     if (HARTParamWriteCommand < 0) return false;
-    bool written = false;
-    bool heldWithoutValue = false;
-    const bool used = AnyOtherMemberOfRecord(context, [&](const clsDataElement& member) {
+    std::vector<const clsDataElement*> written;
+    std::vector<const clsDataElement*> used;
+    AnyOtherMemberOfRecord(context, [&](const clsDataElement& member) {
         if (member.IsRecordHeader() || member.WriteRequestPosition < 0) return false;
-        written = true;
-        heldWithoutValue = heldWithoutValue || member.HoldsNoValidValue();
-        return member.Validity();
+        written.push_back(&member);
+        if (member.Validity()) used.push_back(&member);
+        return false;
     });
-    return written && !used && heldWithoutValue;
+    const bool heldWithoutValue = std::any_of(
+        written.begin(), written.end(),
+        [&context](const clsDataElement* member) { return CarriesNoValidValue(context, *member); });
+    if (!heldWithoutValue) return false;
+    return std::all_of(used.begin(), used.end(), [&context](const clsDataElement* member) {
+        return CopiesACentralUnit(*context.Parameters(), *member);
+    });
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {

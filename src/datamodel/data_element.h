@@ -221,6 +221,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Clears an input-error mark that the present value does not earn (it passes
     // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
     void DropUnearnedInputError(const framework::DTMContext& context);
+    // The configuration does not use the element (Validity False) and its own input validation
+    // refuses aValue (CalcParamErrorFlags: range, length; or no list choice): a twin's copy or
+    // the converter's answer leaves the element as it is, with no input error, and the next
+    // write sends what it holds. A value the check cannot judge is not refused.
+    bool RefusesWhileUnused(const framework::DTMContext& context,
+                            const platform::Variant& aValue) const;
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }
@@ -321,7 +327,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                 framework::DTMContext& context) override;
     // The element writes no parameter variable because the project holds no valid value for
-    // it (CarriesNoValidValue, the write gate's rule), where it would write one otherwise.
+    // it (CarriesNoValidValue, the write gate's rule), where it would write one otherwise, and
+    // its record is one the configuration uses (UnusedWithoutValidValue): what the document
+    // names as missing.
     bool IsLeftOutOfDocuments(const framework::DTMContext& context) const;
     framework::DtmVariableImport IPrivateDataElement_ImportDtmVariable(
         platform::XmlNode DOMNode, framework::DTMContext& context) override;
@@ -332,9 +340,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // A record with a read-only text member that holds no text.
     bool HoldsNoDeviceText(framework::DTMContext& context) const;
     // A record none of whose written members the configuration uses (each one's Validity is
-    // False: the variant or twin the settings do not choose), one of which holds no valid
-    // value: no write takes it.
-    bool UnusedWithoutValidValue(framework::DTMContext& context) const;
+    // False: the variant or twin the settings do not choose; a copy of a central unit, always
+    // valid, is no use), one of which holds no valid value: no write takes it, no document
+    // names it and no `set` is offered for it. Asked of a member, its record answers.
+    bool UnusedWithoutValidValue(const framework::DTMContext& context) const;
     // --- The project's hold on the value (data_element_validity.cpp) -----------------------
     // The project holds no valid value here: the load refused the stored value (the initial
     // value stands in for it), the value is marked with an input error or needed (&H8), or it
@@ -441,7 +450,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.
-    bool AnyOtherMemberOfRecord(framework::DTMContext& context,
+    bool AnyOtherMemberOfRecord(const framework::DTMContext& context,
                                 const std::function<bool(const clsDataElement&)>& test) const;
     // Drops the state at a new start (InitNew, a load) without a value given.
     void ResetValueState();

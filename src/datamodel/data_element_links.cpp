@@ -146,9 +146,11 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
         for (const std::string& name : names) {
             const framework::DataElementPtr copy = parameters->Find(name);
             if (!copy) continue;
+            // In the copy's own form: a whole number keeps the subtype the copy's own file
+            // entry holds. That entry stays what the copy's PersistentValue says: the source's
+            // is no word on it, and taking it would let a save change the file unmarked.
             copy->IPrivateDataElement_SetTransientValue(TransientValue);
             copy->IPrivateDataElement_SetDeviceValue(DeviceValue);
-            copy->IPrivateDataElement_SetPersistentValue(PersistentValue);
             if (const DataElementRef twin = AsDataElement(copy)) {
                 twin->TakeUnitOfCopiedValue(*this);
                 // The copy holds this value now, not what the project stored for it: it ends

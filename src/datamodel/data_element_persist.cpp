@@ -565,7 +565,10 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
 }
 
 bool clsDataElement::IsLeftOutOfDocuments(const framework::DTMContext& context) const {
-    return !IsNeverExported() && !dtm::IsSecretElement(Name) && CarriesNoValidValue(context, *this);
+    // A value of a record the configuration does not use is left out as no write takes it:
+    // without failing the document, as it fails no write.
+    return !IsNeverExported() && !dtm::IsSecretElement(Name) &&
+           CarriesNoValidValue(context, *this) && !UnusedWithoutValidValue(context);
 }
 
 // --- FDT documentation variables ---------------------------------------------------------------

@@ -489,6 +489,16 @@ void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context
     ClearStatusFlag(sfInputErrorMask);
 }
 
+bool clsDataElement::RefusesWhileUnused(const framework::DTMContext& context,
+                                        const Variant& aValue) const {
+    if (Validity()) return false;
+    try {
+        return CalcParamErrorFlags(context, aValue) != 0 || !IsListChoice(aValue);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // --- Lists -------------------------------------------------------------------------------------
 
 void clsDataElement::SetStringToValueList(int32_t aIndex, std::string_view New_String) {

@@ -254,6 +254,17 @@ bool DiffersFromKnownDevice(const clsDataElement& element) {
            !platform::StrictEquals(element.TransientValue, element.DeviceValue);
 }
 
+bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {
+    for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
+        const DataElementRef element = AsDataElement(item);
+        if (element && element->KeepsReadValue() && element->UnsentChange() &&
+            DiffersFromKnownDevice(*element)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void MarkLeftUnsent(framework::DTMContext& context) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());

@@ -238,6 +238,11 @@ class FinalStores {
 // The element holds another value than the converter's known value (none known: false).
 bool DiffersFromKnownDevice(const clsDataElement& element);
 
+// A value the converter reports is held as a change not yet sent while the converter holds
+// another one (a number a value the configuration does not use declined): the set does not
+// equal the device.
+bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters);
+
 // A way out left the converter holding another value than the data set (a restore that did
 // not go through): the data set no longer equals the device and is marked changed, as a run's
 // end marks a value given back that the converter does not hold.

@@ -539,7 +539,29 @@ void RefuseNoValidValues(DTMContext& context, const HartTransaction& CommObj,
 }  // namespace
 
 bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value) {
-    return !HeldWithoutValidValue(context, value).empty();
+    if (!HeldWithoutValidValue(context, value).empty()) return true;
+    // A number held in a user unit whose factor holds no valid value means nothing a document
+    // can say, whichever command carries it (the simulation's values too).
+    if (value.nInitUnit == 0) return false;
+    const DataElementRef factor = UserUnitFactorOf(context, value.nUnit);
+    return factor && factor.get() != &value && factor->HoldsNoValidValue();
+}
+
+bool NamedByTheWriteGate(const DTMContext& context, const clsDataElement& element) {
+    if (!element.HoldsNoValidValue() || !context.Parameters()) return false;
+    for (const framework::DataElementPtr& item : context.Parameters()->Snapshot()) {
+        const DataElementRef value = AsDataElement(item);
+        if (!value || value->HARTParamWriteCommand < 0 || value->WriteRequestPosition < 0 ||
+            value->IsRecordHeader()) {
+            continue;
+        }
+        const std::vector<const clsDataElement*> held = HeldWithoutValidValue(context, *value);
+        const bool names = std::any_of(held.begin(), held.end(), [&element](const auto* h) {
+            return h == &element || h->ValueToSet() == element.Name;
+        });
+        if (names && !value->UnusedWithoutValidValue(context)) return true;
+    }
+    return false;
 }
 
 bool BuildTransactionRequest(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,

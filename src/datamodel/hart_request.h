@@ -53,6 +53,11 @@ bool BuildTransactionRequest(framework::DTMContext& DTMContext, framework::HartT
 // either (clsDataElement::IPrivateDataElement_WriteToDtmVariable).
 bool CarriesNoValidValue(const framework::DTMContext& context, const clsDataElement& value);
 
+// The write gate names element as a value to set for a record the configuration uses (one that
+// is no clsDataElement::UnusedWithoutValidValue): the element holds no valid value and is
+// carried by such a record, or a number the record carries is encoded through it.
+bool NamedByTheWriteGate(const framework::DTMContext& context, const clsDataElement& element);
+
 // The IEEE 754 bytes of value, most significant (sign and exponent) first.
 platform::Variant DoubleToBytes(double value);
 

@@ -205,13 +205,15 @@ bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj
 // only shown stores the device value alone where the element keeps what is read.
 // An element a running method holds as its own (the trim's points, which its Next writes as
 // its rows hold them) takes only the device value from a transfer from outside that run.
+// declined: the element keeps its own value against the converter's, a change not yet sent.
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
                       bool bDownload, bool shownOnly,
-                      const std::optional<Variant>& carried = std::nullopt) {
+                      const std::optional<Variant>& carried = std::nullopt, bool declined = false) {
     const bool shownAlone =
         (shownOnly && element.KeepsReadValue()) || framework::HeldByAnotherRun(element);
-    const bool keepsOwn = carried && !platform::VariantsEqual(element.TransientValue,
-                                                              OwnForm(&context, element, *carried));
+    const bool keepsOwn =
+        declined || (carried && !platform::VariantsEqual(element.TransientValue,
+                                                         OwnForm(&context, element, *carried)));
     // A value the user is editing on line stays, except during an upload and on a write answer.
     const auto& processes = context.OnlineProcessManager();
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
@@ -236,7 +238,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         element.DropUnearnedInputError(context);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given
-        // since, or given back by a Cancel): that value is a change not yet sent.
+        // since, or given back by a Cancel), or the element declined what the converter holds:
+        // that value is a change not yet sent.
         element.SetUnsentChange(true);
     }
 }
@@ -249,6 +252,7 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
     try {
         if (!TakesPart(element, CommObj.CommandNumber, bDownload)) return true;
 
+        const int32_t unitBefore = element.nUnit;
         const int32_t unitPosition =
             bDownload ? element.WriteUnitResponsePosition : element.ReadUnitResponsePosition;
         // An element a run holds as its own keeps its unit too: the converter's value is
@@ -305,7 +309,15 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (heldByRun && answeredUnit != 0 && answeredUnit != element.nUnit) {
             typed = ValueInElementUnit(HartUnitsOf(context), element, typed, answeredUnit);
         }
-        StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried);
+        // A value the configuration does not use takes from the converter only what it takes
+        // from its twin: the converter may hold a number outside the record's range (an older
+        // write sent it), which the element declines, keeping what it shows for the next write.
+        // A text the converter holds is no input; an answer that changed the element's unit is
+        // taken as it is.
+        const bool declined = !bDownload && element.ValueType != dvtString &&
+                              element.nUnit == unitBefore &&
+                              element.RefusesWhileUnused(context, typed);
+        StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried, declined);
         return true;
     } catch (const platform::VbError&) {
         return false;

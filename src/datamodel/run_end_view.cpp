@@ -1,6 +1,8 @@
 #include "datamodel/run_end_view.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "datamodel/hart_units_source.h"
 #include "datamodel/run_notes.h"
@@ -21,10 +23,17 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
     const framework::HartUnits* units = HartUnitsOf(context);
-    for (const std::shared_ptr<framework::StoreNotes>& open : parameters->Notes().OpenNotes()) {
-        const auto notes = std::dynamic_pointer_cast<RunNotes>(open);
+    // The program's end cuts off the reads before the runs give back: a run's end is laid over
+    // a read's where both noted an element.
+    std::vector<std::shared_ptr<RunNotes>> open;
+    for (const std::shared_ptr<framework::StoreNotes>& one : parameters->Notes().OpenNotes()) {
         // The instance's registry lists only the notes open on its own elements.
-        if (!notes) continue;
+        if (auto notes = std::dynamic_pointer_cast<RunNotes>(one)) open.push_back(std::move(notes));
+    }
+    std::stable_partition(open.begin(), open.end(), [](const std::shared_ptr<RunNotes>& notes) {
+        return notes->NotesKind() == RunNotes::Kind::Read;
+    });
+    for (const std::shared_ptr<RunNotes>& notes : open) {
         std::vector<DataElementRef> noted;
         if (only != nullptr) {
             noted.push_back(AsDataElement(parameters->Find(only->Name)));

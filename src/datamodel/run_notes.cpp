@@ -29,6 +29,7 @@ void RunNotes::Close() {
     m_TakenBy.clear();
     m_PutBack.clear();
     m_GivenBack = false;
+    m_PutOtherThanFile = false;
     m_LeftUnsent.clear();
 }
 
@@ -267,6 +268,7 @@ void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
     const auto written = [known](Held& held) {
         held.FileFlags = known->PersistedFlags();
         held.Persistent = known->PersistentValue;
+        held.Saved = true;
     };
     const auto found = m_Index.find(known);
     if (found != m_Index.end()) written(m_Notes[found->second]);
@@ -397,6 +399,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
             if (HoldsNote(held)) continue;
             framework::TellStoreNotes(*held.Element);
             Put(held);
+            if (m_Kind == Kind::MethodRun && PutOtherThanFile(held)) m_PutOtherThanFile = true;
             changed.push_back(held.Element);
             m_PutBack.push_back(held);
         }
@@ -465,7 +468,26 @@ bool RunNotes::PutBackOtherThanDevice() const {
     });
 }
 
+bool RunNotes::PutOtherThanFile(const Held& held) const {
+    const clsDataElement& e = *held.Element;
+    if (!e.KeepsValue()) return false;
+    if (held.Mark && (e.PersistedFlags() & sfProtectedMask) != (held.FileFlags & sfProtectedMask)) {
+        return true;
+    }
+    if (!held.Value) return false;
+    // What the file holds: the element's saved value, or, where a read emptied that, the
+    // note's (as noted, and kept up by every save since, FileWritten).
+    const platform::Variant& file =
+        e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
+    if (file.IsEmpty()) return false;
+    const platform::Variant& value = e.TransientValue;
+    return file.VarType() != value.VarType() || !platform::StrictEquals(file, value);
+}
+
 bool RunNotes::ChangedAgainstFile() const {
+    // A run's give-back was weighed against the file as it was then: a later store of the
+    // run's end (final) may have made the run forget the note.
+    if (m_PutOtherThanFile) return true;
     // A read weighs what it put back; a run, everything it still holds.
     for (const Held& held : m_Kind == Kind::Read ? m_PutBack : m_Notes) {
         const clsDataElement& e = *held.Element;
@@ -477,14 +499,25 @@ bool RunNotes::ChangedAgainstFile() const {
         if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
         if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
-        // A device store empties the element's file value (its value is then the converter's):
-        // what the note knows of the file (noted, or written by a save since) stands in.
+        // What the file holds: the element's saved value, or, where a device store (a read, the
+        // answer to the run's own write) emptied that, the note's (as noted, and kept up by every
+        // save since, FileWritten).
         const platform::Variant& file =
             e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
+        // Left as it was before the run's first store, with the file as it was then: what
+        // differs from the file did so before the run.
+        const auto same = [](const platform::Variant& a, const platform::Variant& b) {
+            return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+        };
+        if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&
+            same(held.Transient, value) && same(held.Persistent, file)) {
+            continue;
+        }
         if (!file.IsEmpty()) {
-            // The file holds it already: nothing to save.
+            // The file holds it already, subtype included: nothing to save. A save would change
+            // the file for any other value or subtype.
             if (file.VarType() == value.VarType() && platform::StrictEquals(file, value)) continue;
-            if (!platform::StrictEquals(file, value)) return true;
+            return true;
         }
         if (!platform::StrictEquals(held.Transient, value) || e.nUnit != held.Unit) return true;
     }

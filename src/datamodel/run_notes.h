@@ -112,8 +112,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void SetCutOff(std::function<void()> cutOff) { m_CutOff = std::move(cutOff); }
     // A noted value the project keeps holds another value than the project file holds (or,
     // while the file holds none, another value or unit than before the run's first store), or
-    // its kept flag bits differ from those the file holds. A read weighs only what it put back:
-    // a value that differs from what the file holds (none known: nothing), or kept flag bits.
+    // its kept flag bits differ from those the file holds. A value a run (or final stores) left
+    // as it was before its first store, beside the file as it was then (no save since), counts
+    // nothing: where it differs from the file it did so before the run, and the set's state
+    // said so. A read weighs only what it put back: a value that differs from what the file
+    // holds (none known: nothing), or kept flag bits.
     bool ChangedAgainstFile() const;
     // A read put back a value that differs from the converter's known value.
     bool PutBackOtherThanDevice() const;
@@ -134,6 +137,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void FileWritten(const framework::IPrivateDataElement& element) override;
     void CutOff() override;
     bool HoldsAsOwn(const framework::IPrivateDataElement& element) const override;
+    bool GivingBack() const override { return m_GivingBack; }
 
   private:
     struct Held {
@@ -151,6 +155,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         // The parts noted: a store from outside ends the part it stores.
         bool Value = true;
         bool Mark = true;
+        bool Saved = false;  // a save has written the element since it was noted
     };
     static Held Take(const DataElementRef& element);
     // into takes from's part (value fields or the protected bits).
@@ -161,6 +166,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool GoesBackAlways(const clsDataElement& element, framework::StoredPart part) const;
     // A store from outside ends the part of the note; a note with no part left is forgotten.
     void EndPart(const clsDataElement* element, framework::StoredPart part);
+    // What was put back of the note differs from what the project file holds (value with its
+    // subtype, or the kept mark), as far as the file is known.
+    bool PutOtherThanFile(const Held& held) const;
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
@@ -197,6 +205,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool m_GivingBack = false;
     bool m_Putting = false;  // the notes' own puts are no stores
     bool m_GivenBack = false;
+    // A method run's give-back put a kept value or mark other than the project file holds.
+    bool m_PutOtherThanFile = false;
     mutable std::vector<const clsDataElement*> m_LeftUnsent;
     std::vector<Held> m_Strays;
     // A read: the notes of other runs its stores ended, with their runs.

@@ -54,14 +54,16 @@ bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataEleme
 
 namespace {
 
-// Numbers of the whole-number subtypes with the same value: one number, whichever subtype a
-// typed, read or coded value happens to have.
-bool OneWholeNumber(const Variant& a, const Variant& b) {
-    const auto whole = [](const Variant& v) {
+// Numbers of the plain numeric subtypes with the same value: one number, whichever subtype a
+// typed, read, coded or converted value happens to have (an Integer initial value of a UInt32
+// element and the Double a read decodes, a Double 4 and a Single 4).
+bool OneNumber(const Variant& a, const Variant& b) {
+    const auto number = [](const Variant& v) {
         const auto type = v.VarType();
-        return type == platform::vbByte || type == platform::vbInteger || type == platform::vbLong;
+        return type == platform::vbByte || type == platform::vbInteger ||
+               type == platform::vbLong || type == platform::vbSingle || type == platform::vbDouble;
     };
-    return whole(a) && whole(b) && a.NumericValue() == b.NumericValue();
+    return number(a) && number(b) && a.NumericValue() == b.NumericValue();
 }
 
 std::string WithoutFilling(std::string text) {
@@ -77,10 +79,10 @@ Variant OwnForm(const framework::DTMContext* context, const clsDataElement& elem
         if (!value.IsString() || !HasHartCommand(element)) return value;
         return Variant(WithoutFilling(value.StringRef()));
     }
-    // A whole number the project file holds keeps the file's subtype, so the file stays as it
-    // was; else one the element holds keeps the element's.
-    if (OneWholeNumber(element.PersistentValue, value)) return element.PersistentValue;
-    if (OneWholeNumber(element.TransientValue, value)) return element.TransientValue;
+    // A number the project file holds keeps the file's subtype, so the file stays as it was;
+    // else one the element holds keeps the element's.
+    if (OneNumber(element.PersistentValue, value)) return element.PersistentValue;
+    if (OneNumber(element.TransientValue, value)) return element.TransientValue;
     return OneNumberOnTheWire(context, element, element.TransientValue, value)
                ? element.TransientValue
                : value;

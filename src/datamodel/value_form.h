@@ -12,9 +12,9 @@
 //    by the scaling factor, for a device-specific element in the base unit of its unit
 //    element, in the coding's precision) is the present value: a Double a project brought
 //    stays a Double rather than becoming the Single a read or a page gives.
-//  - A whole number (Byte, Integer, Long) of the value the project file holds (PersistentValue)
-//    takes the file's subtype, else one of the value the element holds keeps the element's: a
-//    value set back to the file's leaves the file as it was.
+//  - A number (Byte, Integer, Long, Single, Double) of the value the project file holds
+//    (PersistentValue) takes the file's subtype, else one of the value the element holds keeps
+//    the element's: a value set back to the file's leaves the file as it was.
 //
 // Other values are held as they come: an element may hold a value of another subtype than its
 // type (the Boolean "CommStatus" holds numbers, a twin a number's text, the rules write their

@@ -99,7 +99,8 @@ struct Offer {
 // other's new value (while it still shows it, its value is given: the element's own). Then, while
 // anything moves: a changed value that a later one's rules altered is offered again, and an
 // unchanged value that a rule altered during the import (a type resetting its size) is offered
-// again, unless taking it alters a value the document changed: it then gives way. A value its
+// again, unless taking it alters a value the document changed, or it shows what its twin (the
+// same member of another record) the document changed shows: it then gives way. A value its
 // element does not hold at the end counts as refused.
 class Import {
   public:
@@ -133,6 +134,10 @@ class Import {
                     !Moved(offer)) {
                     continue;
                 }
+                if (FollowsAChangedTwin(offer, offers)) {
+                    offer.Yielded = true;
+                    continue;
+                }
                 moved = true;
                 Take(offer, true);
                 if (offer.Refused) continue;
@@ -164,6 +169,20 @@ class Import {
     }
 
     bool Moved(const Offer& offer) { return Shown(offer) != offer.Held; }
+
+    // The unchanged offer's element shows what the element of a value the document changed
+    // shows, the same member of another record (its twin): it follows that change, and offering
+    // it again would undo the twin's copy where the copy goes one way only.
+    bool FollowsAChangedTwin(const Offer& offer, const std::vector<Offer>& offers) {
+        const std::string member = Tail(offer.Element->IPrivateDataElement_Name());
+        const std::optional<std::string> shown = Shown(offer);
+        return std::any_of(offers.begin(), offers.end(), [&](const Offer& other) {
+            return &other != &offer && other.Settles && !other.AsBefore && !other.Refused &&
+                   other.Element != offer.Element &&
+                   Tail(other.Element->IPrivateDataElement_Name()) == member &&
+                   DisplayText(*other.Element, m_ScratchRoot, m_Context) == shown;
+        });
+    }
 
     // Offers the variable to its element, without its value unless withValue; an element that
     // takes the value over is announced, so the model's change handling and the rules run

@@ -46,6 +46,9 @@ class StoreNotes {
     // The run holds the element as its own while it runs: an answer of a transfer from outside
     // the run gives it only the converter's value.
     virtual bool HoldsAsOwn(const IPrivateDataElement& /*element*/) const { return false; }
+    // The notes give back now: the stores made for them are the rules following what they put
+    // back.
+    virtual bool GivingBack() const { return false; }
 };
 
 // The runs of one instance: the notes open on its data set and the notes its stores are made

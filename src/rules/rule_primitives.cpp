@@ -173,6 +173,48 @@ bool OverwritesAUsedValue(const datamodel::clsDataElement& source,
     return !source.Validity() && target.Validity();
 }
 
+// A value the configuration does not use takes a copy only where its own input validation
+// (range, choices, length) takes the value, as the copy would hold it (inItsUnit: brought into
+// the target's unit first): otherwise it keeps what it holds, shows no input error, refuses
+// nothing, and its record is written with what it shows.
+bool DeclinedByUnusedTarget(const framework::Parameters& Params,
+                            const datamodel::clsDataElement& source,
+                            const datamodel::clsDataElement& target, bool inItsUnit) {
+    if (target.Validity()) return false;
+    const std::shared_ptr<framework::DTMContext> context = Params.Context();
+    if (!context) return false;
+    const Variant value =
+        inItsUnit ? datamodel::ValueInElementUnit(datamodel::HartUnitsOf(*context), target,
+                                                  source.TransientValue, source.nUnit)
+                  : source.TransientValue;
+    return target.RefusesWhileUnused(*context, value);
+}
+
+// The element holds what the converter holds for it: its device value, with no change unsent.
+bool HoldsTheConvertersValue(const datamodel::clsDataElement& element) {
+    return !element.UnsentChange() && !element.DeviceValue.IsEmpty() &&
+           TwinValuesEqual(element.TransientValue, element.DeviceValue);
+}
+
+// The converter keeps each twin's record of its own: where both twins hold what it holds, an
+// announcement that changed neither value (a validity switch an answer sets off, the data
+// set's pass) copies nothing, so no read makes the project differ from the converter.
+bool BothHoldTheConvertersValues(const datamodel::clsDataElement& source,
+                                 const datamodel::clsDataElement& target) {
+    return HoldsTheConvertersValue(source) && HoldsTheConvertersValue(target);
+}
+
+// A twin copy follows the user's change of its source: an entry, an import, a method's store
+// and the rules that follow them (a tracked store). A load, an upload or page read and the data
+// set's pass after a load, a transfer (failed too) or an import store untracked: they give
+// each value the converter reports a value of its own, from the file or the converter, or have
+// given it (the import, before its pass), and such a target keeps it. A copy into a value
+// nothing gives of its own (a counter's command, a view) follows at every door.
+bool KeepsWhatTheDoorGave(const framework::Parameters& Params,
+                          const datamodel::clsDataElement& target) {
+    return !Params.TrackChanges() && target.KeepsReadValue();
+}
+
 }  // namespace
 
 bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef& source,
@@ -183,6 +225,10 @@ bool CopyValueWhenDifferent(framework::Parameters& Params, const DataElementRef&
     if (OverwritesAUsedValue(*source, *target)) return false;
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
         ReleaseEqualCopy(*target, *source);
+        return false;
+    }
+    if (KeepsWhatTheDoorGave(Params, *target) || BothHoldTheConvertersValues(*source, *target) ||
+        DeclinedByUnusedTarget(Params, *source, *target, false)) {
         return false;
     }
     target->StoreValue(nullptr, source->TransientValue);
@@ -198,6 +244,10 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
     if (OverwritesAUsedValue(*source, *target)) return false;
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
         ReleaseEqualCopy(*target, *source);
+        return false;
+    }
+    if (KeepsWhatTheDoorGave(Params, *target) || BothHoldTheConvertersValues(*source, *target) ||
+        DeclinedByUnusedTarget(Params, *source, *target, true)) {
         return false;
     }
     // While a unit change converts the copies one after the other, the one not yet converted

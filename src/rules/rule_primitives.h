@@ -81,7 +81,12 @@ bool TwinValuesEqual(const platform::Variant& a, const platform::Variant& b);
 // keeps its own unit: the twins of a concentration or diagnosis range or limit are records of
 // different quantities, each in the unit of its own record. The copy carries the source's
 // state (clsDataElement::CarryValueStateOf); the initial value standing in for a refused stored
-// value is never copied. True when it copied.
+// value is never copied. A value the configuration does not use takes the copy only where its
+// own input validation (range, choices, length) takes it, and is never copied into one it uses.
+// Where both hold what the converter holds for them (device value, no change unsent), nothing
+// is copied: each record keeps the converter's own. Outside a user's change (untracked: a
+// load, an upload or page read, the data set's pass) a value the converter reports keeps what
+// that door gave it. True when it copied.
 bool CopyValueWhenDifferent(framework::Parameters& Params, const datamodel::DataElementRef& source,
                             std::string_view targetPath);
 

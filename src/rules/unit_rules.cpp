@@ -1,16 +1,23 @@
 #include "rules/unit_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/text_services.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
+#include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/code_page.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
@@ -151,16 +158,49 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
                                                                   : DefinitionChange::kTextOnly;
 }
 
+// Every unit element that names the user unit (the unit element of the row, a pulse unit, ...):
+// the values held in the unit are their dependents.
+std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& Params,
+                                               const UserUnit& unit) {
+    std::vector<DataElementRef> named;
+    for (const framework::DataElementPtr& item : Params.Snapshot()) {
+        DataElementRef element = datamodel::AsDataElement(item);
+        if (element && element->IsUnit() && !element->StandsInForRefusedValue() &&
+            ValueIs(element->TransientValue, unit.Code)) {
+            named.push_back(std::move(element));
+        }
+    }
+    return named;
+}
+
+// The values held in the user unit that the unit elements name, each once.
+std::vector<DataElementRef> HeldInUnit(const framework::Parameters& Params, const UserUnit& unit,
+                                       std::span<const DataElementRef> unitElements) {
+    std::vector<DataElementRef> held;
+    std::unordered_set<const datamodel::clsDataElement*> seen;
+    for (const DataElementRef& unitElement : unitElements) {
+        for (const std::string& name : unitElement->UnitDependedParameters()) {
+            DataElementRef dependent = datamodel::AsDataElement(Params.Find(name));
+            if (dependent && dependent->nUnit == unit.Code && seen.insert(dependent.get()).second) {
+                held.push_back(std::move(dependent));
+            }
+        }
+    }
+    return held;
+}
+
 // Whether every value held in the user unit comes through the redefinition within a Single:
 // out into the intermediate unit under the old definition, back under the new one.
 bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
-                                 const UserUnit& unit, const datamodel::clsDataElement& unitElement,
+                                 const UserUnit& unit, std::span<const DataElementRef> unitElements,
                                  double factor, const std::string& text) {
     framework::HartUnits redefined = units;
     DefineUnit(redefined, unit, factor, text);
-    return datamodel::DependentsConvertInto(call.Params, unitElement, units, units,
-                                            unit.IntermediateCode) &&
-           datamodel::DependentsConvertInto(call.Params, unitElement, units, redefined, unit.Code);
+    return std::all_of(unitElements.begin(), unitElements.end(), [&](const DataElementRef& e) {
+        return datamodel::DependentsConvertInto(call.Params, *e, units, units,
+                                                unit.IntermediateCode) &&
+               datamodel::DependentsConvertInto(call.Params, *e, units, redefined, unit.Code);
+    });
 }
 
 // A usable factor that would take a value held in the unit beyond a Single is refused: the
@@ -184,6 +224,8 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
                               platform::CStr(factor->TransientValue) + ".");
 }
 
+void Redefine(const RuleCall& call, const UserUnit& unit);
+
 // The unit element changed: its user unit selected shows factor and text and defines the unit;
 // any other code hides them.
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
@@ -201,6 +243,13 @@ void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
         RenameUnit(call, UnitTableOf(call), unit);
         return;
     }
+    // A give-back puts the unit element back beside the factor it puts back: the values held in
+    // the unit stand under the definition the run left and carry over to the one put back.
+    const std::shared_ptr<framework::StoreNotes>& storing = call.Params.Notes().StoringNow();
+    if (storing && storing->GivingBack()) {
+        Redefine(call, unit);
+        return;
+    }
     DefineUnitInUse(call, UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
 }
 
@@ -216,10 +265,9 @@ bool HoldsDependentsInAnotherUnit(const framework::Parameters& Params,
     return false;
 }
 
-// The factor or text changed: at depth 1, while the user unit is selected, redefine it and
-// carry the unit-dependent values over through the intermediate unit.
-void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
-    if (call.Depth != kDefinitionDepth) return;
+// Defines the user unit from its factor and text; while the unit is selected, a new definition
+// carries the values held in it over through the intermediate unit.
+void Redefine(const RuleCall& call, const UserUnit& unit) {
     const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
     framework::HartUnits& units = UnitTableOf(call);
     if (!ValueIs(unitElement->TransientValue, unit.Code)) {
@@ -262,17 +310,36 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
         }
         return;
     }
-    if (!RedefinitionKeepsDependents(call, units, unit, *unitElement, *factor, text)) {
+    // Every value held in the unit keeps its quantity, whichever unit element names the unit.
+    const std::vector<DataElementRef> unitElements = UnitElementsNaming(call.Params, unit);
+    if (!RedefinitionKeepsDependents(call, units, unit, unitElements, *factor, text)) {
         RefuseFactor(call, units, unit, *unitElement);
         return;
     }
+    // The values the row's unit element does not carry over itself.
+    std::vector<DataElementRef> others = HeldInUnit(call.Params, unit, unitElements);
+    std::erase_if(others, [&unitElement](const DataElementRef& value) {
+        return unitElement->IsInUnitDependendCollection(value->Name);
+    });
     // Out into the intermediate unit under the old definition...
+    for (const DataElementRef& value : others) {
+        datamodel::ChangeElementUnit(units, *value, unit.IntermediateCode);
+    }
     unitElement->StoreValue(nullptr, Variant(unit.IntermediateCode));
     Announce(call.Params, unitElement);
     DefineUnitInUse(call, units, unit, *factor, text);
     // ...and back into the user unit under the new one.
+    for (const DataElementRef& value : others) {
+        datamodel::ChangeElementUnit(units, *value, unit.Code);
+        Announce(call.Params, value);
+    }
     unitElement->StoreValue(nullptr, Variant(unit.Code));
     Announce(call.Params, unitElement);
+}
+
+// The factor or text changed: at depth 1 the unit is redefined.
+void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
+    if (call.Depth == kDefinitionDepth) Redefine(call, unit);
 }
 
 }  // namespace

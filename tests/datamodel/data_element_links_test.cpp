@@ -92,15 +92,21 @@ TEST_F(DataElementLinksTest, CoupledCopiesTakeValuesAndFlagsButNotTheProtectedBi
     source->DeviceValue = Variant(uint8_t{6});
     source->PersistentValue = Variant(uint8_t{5});
     source->SetStatusFlag(datamodel::sfChanged | 0x30000);
+    // The copy's own file entry holds the number as an Integer.
+    copy->PersistentValue = Variant(int16_t{7});
 
     source->UpdateCoupledParameter(Ctx());
     EXPECT_EQ(Model->Changed, (std::vector<std::string>{"copy", "other"}));
     for (const auto& e : {copy, other}) {
         EXPECT_EQ(e->TransientValue.NumericValue(), 7);
         EXPECT_EQ(e->DeviceValue.NumericValue(), 6);
-        EXPECT_EQ(e->PersistentValue.NumericValue(), 5);
         EXPECT_EQ(e->StatusFlags(), datamodel::sfChanged | 0x30000);
     }
+    // Each copy keeps what its own file entry holds, and a number equal to it keeps its
+    // subtype: a save leaves the copy's entry as it is.
+    EXPECT_EQ(copy->PersistentValue.VarType(), platform::vbInteger);
+    EXPECT_EQ(copy->TransientValue.VarType(), platform::vbInteger);
+    EXPECT_TRUE(other->PersistentValue.IsEmpty());
     EXPECT_TRUE(copy->ParamOptional());
     EXPECT_FALSE(copy->InUse());
     EXPECT_FALSE(copy->Validity());

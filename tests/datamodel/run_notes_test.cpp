@@ -73,18 +73,21 @@ TEST_F(RunNotesTest, TheRunsEndWeighsItsNotesAgainstTheFile) {
         const char* Name;
         bool SavedDuringRun;
         bool GivenBack;
-        int Status;  // after the run's end
+        int Status;    // after the run's end
+        int File = 0;  // what the file holds of A (the set holds 0 before the run)
     };
     const Case cases[] = {
         {"changed and kept", false, false, 2},
         {"changed and given back", false, true, 0},
         {"saved during the run, then given back", true, true, 2},
         {"saved during the run and kept", true, false, 0},
+        // An unsaved change before the run: the run that leaves it as it was marks nothing.
+        {"changed and given back beside a file holding another value", false, true, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         m.Element("A")->StoreValue(nullptr, Int(0));
-        m.Element("A")->PersistentValue = Int(0);
+        m.Element("A")->PersistentValue = Int(static_cast<int16_t>(c.File));
         m.MarkUnchanged(0);
         m.Params().SetDataSetModified(0);
         datamodel::BeginMethodRun(m.Ctx(), *notes);

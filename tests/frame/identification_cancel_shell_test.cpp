@@ -88,4 +88,54 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
     }
 }
 
+// After an upload that is not saved the set equals the device, and the order-code positions
+// the upload derived differ from the file `new` wrote. The identification reads the same code,
+// or takes it typed, and is cancelled on the comparison step: it changed nothing, so the
+// status bar and the rows are as before the run (as the open wizard showed them: its rows mark
+// the positions changed against the file from the start).
+TEST_F(IdentificationCancelShellTest, ACancelThatChangedNothingLeavesTheStateAsItWas) {
+    std::string shows;
+    for (const char* path :
+         {"cbCNumberDetectPos8", "cbCNumberDetectPos9", "cbCNumberDetectPos10", kHardwareA,
+          "p39100_32_hardware_platform/p39100_32_hardware_platform"}) {
+        shows += std::string("show ") + path + "\n";
+    }
+    struct Row {
+        const char* Name;
+        const char* Steps;  // from the options step to the comparison step
+    };
+    const Row rows[] = {
+        {"the code read", "press next\npress next\n"},
+        {"the same code typed",
+         "identify option 2\nidentify code QH520114AA\npress next\npress next\n"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = "QH520114AA";
+        ASSERT_TRUE(RunIn("p" + std::to_string(index++),
+                          "new\nupload\nopen-ui 101\npress next\nnav\n" + shows +
+                              "identify open\n" + row.Steps + "press cancel\nnav\n" + shows))
+            << err_.str() << out_.str();
+        const std::string out = out_.str();
+        const size_t cancel = out.find("\n> press cancel\n");
+        ASSERT_NE(cancel, std::string::npos) << out;
+        const std::string before = out.substr(0, cancel);
+        const std::string after = out.substr(cancel);
+        EXPECT_EQ(LastDataSetStatus(before), "The data set equals the device") << out;
+        EXPECT_EQ(LastDataSetStatus(after), "The data set equals the device") << out;
+        const auto states = [](const std::string& text) {
+            std::string found;
+            const std::regex state(R"(\n  (path|value|state) +([^\n]*))");
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), state);
+                 m != std::sregex_iterator(); ++m) {
+                found += (*m)[2].str() + "\n";
+            }
+            return found;
+        };
+        EXPECT_EQ(states(after), states(before.substr(before.rfind("\n> nav\n"))));
+    }
+}
+
 }  // namespace

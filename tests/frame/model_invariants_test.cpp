@@ -4,7 +4,11 @@
 // the program's end), some on a line that refuses or falls silent from a random answer, checked
 // after every act against a small model of what each row, each mark, the converter and the
 // file must hold. A failing seed prints its sequence as rows of the action table;
-// DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them).
+// DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
+// DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
+// sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
+// the folder it names, else /tmp).
+// The identification and the hardware run in fixed rows only.
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -15,10 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -27,10 +33,13 @@
 #include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
+#include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_read_write.h"
+#include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
+#include "framework/parameters.h"
 #include "platform/variant.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
@@ -72,10 +81,11 @@ std::string LastDataSetStatus(const std::string& out) {
 
 // A value the model follows: its path, the converter's object holding it, the factor from the
 // converter's number to the row's (the trim points: A on the wire, mA in the row), the page a
-// read of which brings it (0 "Current output A", 1 "Units", -1 none). A list value (Texts
-// given) is followed by its code: `set` types one of the texts, or the code itself (Coded: the
-// display language, whose texts its wizard's read replaces). A read-only value is neither set
-// nor downloaded.
+// read of which brings it (0 "Current output A", 1 "Units", 3 "Hardware", -1 none). A list
+// value (Texts given) is followed by its code: `set` types one of the texts, or the code itself
+// (Coded: the display language, whose texts its wizard's read replaces). A read-only value is
+// neither set, imported nor downloaded. The hardware is followed only where the start names the
+// converter's order code; the identification's code (QH520114CC) maps it to Identified.
 struct Watched {
     const char* Name;
     const char* Path;
@@ -89,12 +99,15 @@ struct Watched {
     std::array<const char*, 4> Texts;
     bool Coded = false;
     bool ReadOnly = false;
+    int Identified = -1;  // the code the identification maps it to (-1 none)
     bool List() const { return Texts[0] != nullptr || Coded; }
+    bool Hardware() const { return Identified >= 0; }
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
 constexpr std::array<const char*, 4> kNumber{};
-constexpr std::array<Watched, 7> kWatched{{
+constexpr std::array<const char*, 4> kCoded{""};  // a list value no act sets
+constexpr std::array<Watched, 13> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -133,18 +146,38 @@ constexpr std::array<Watched, 7> kWatched{{
      33, 5, 1.0, -1, "", 0, kNumber, false, true},
     {"display language", "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache", 14336, 33,
      5, 1.0, -1, "", 0, kNumber, true},
+    {"platform", "p39100_32_hardware_platform/p39100_32_hardware_platform", 39100, 33, 5, 1.0, 3,
+     "", 0, kCoded, false, true, 5},
+    {"module A", "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 42070, 33, 5, 1.0, 3,
+     "", 0, kCoded, false, true, 6},
+    {"module B", "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 42060, 33, 5, 1.0, 3,
+     "", 0, kCoded, false, true, 6},
+    {"function A", "p42096_32_hardware_a/p42096_32_hardware_a", 42096, 33, 5, 1.0, 3, "", 0, kCoded,
+     false, false, 3},
+    {"function B", "p42097_32_hardware_b/p42097_32_hardware_b", 42097, 33, 5, 1.0, 3, "", 0, kCoded,
+     false, false, 3},
+    {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 3, "", 0, kCoded,
+     false, false, 1},
 }};
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
     "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
-// The pages a read reads; the last shows the zero point's offset, which that run marks.
-constexpr std::array<const char*, 3> kPages{"Current output A", "Units", "Information"};
+// The rows' ranges (mA) of the trim points: an import takes only a value inside.
+constexpr std::array<std::array<double, 2>, 2> kPointRange{{{3.6, 5.5}, {18.5, 21.5}}};
+bool ImportTakes(size_t e, double v) {
+    return kWatched[e].List() || (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
+}
+// The pages a read reads; "Information" shows the zero point's offset, which that run marks.
+constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Information", "Hardware"};
 constexpr size_t kCount = kWatched.size();
+// The values and pages the random draw uses (the identification and the hardware are left to
+// fixed rows).
+constexpr size_t kDrawnCount = 7;
+constexpr size_t kDrawnPages = 3;
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
-constexpr const char* kNotSaved = "not saved";
 // The marks a run sets by itself ("not used"), each with the run whose own it is: none of them
 // outlasts its run.
 constexpr std::array<const char*, 8> kDensityReadBack{
@@ -156,6 +189,7 @@ constexpr std::array<const char*, 8> kDensityReadBack{
     "p53216_32_f_density_pt2_value_r/p53216_32_f_density_pt2_value_r",
     "p53217_32_f_density_pt2_dfc_r/p53217_32_f_density_pt2_dfc_r",
     "p53218_32_f_density_pt2_temp_corr_r/p53218_32_f_density_pt2_temp_corr_r"};
+constexpr const char* kSaved = "is saved";
 
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
 // project holds no valid value for it (a refused load entry).
@@ -219,15 +253,17 @@ enum class Act {
     LangNext,     // Next: writes the index; on the done step Finish
     LangCancel,   // Cancel; Elem 1 as for DensCancel
     LangReadEnd,  // run until the wizard's read LangStart left on the line (Elem 1) ends
+    IdentStart,   // the identification: option 2, code QH520114CC taken, its result step
+    IdentCancel,  // its Cancel button clicked (a read on the line goes on)
 };
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",       "Upload",     "Download",  "Export",     "Import",
-        "Read",       "ReadStart",  "ReadEnd",    "TrimStart", "TrimEnter",  "TrimNext",
-        "TrimCancel", "ZeroStart",  "ZeroCancel", "CloseOpen", "ProgramEnd", "DensStart",
-        "DensEnter",  "DensNext",   "DensCancel", "LangStart", "LangChoose", "LangNext",
-        "LangCancel", "LangReadEnd"};
+        "Set",        "Save",        "Upload",     "Download",   "Export",     "Import",
+        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",  "TrimEnter",  "TrimNext",
+        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",  "ProgramEnd", "DensStart",
+        "DensEnter",  "DensNext",    "DensCancel", "LangStart",  "LangChoose", "LangNext",
+        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -248,12 +284,14 @@ std::string RowText(const Action& a) {
 }
 
 // How an instance begins: the converter's trim points (A), its density point 1 and display
-// language (0: as the converter comes), and whether the project's entry of point 1 is refused
-// by the load (a damaged file).
+// language (0: as the converter comes), whether the project's entry of point 1 is refused by the
+// load (a damaged file), and the converter's order code (its hardware follows it; "" the
+// simulator's own, the hardware not followed).
 struct Start {
     std::array<double, kCount> Device;  // mA for the trim points
     bool Uploaded = true;               // new, upload, save; else new, save
     bool RefusedEntry = false;
+    const char* OrderCode = "";
 };
 
 struct Sequence {
@@ -274,7 +312,8 @@ std::string SequenceText(const Sequence& s) {
         for (size_t e = 0; e < given; ++e) {
             device += fmt::format("{}{:g}", e == 0 ? "" : ", ", st.Device[e]);
         }
-        text += fmt::format(" {{{{{}}}, {}, {}}}", device, st.Uploaded, st.RefusedEntry);
+        text += fmt::format(" {{{{{}}}, {}, {}{}}}", device, st.Uploaded, st.RefusedEntry,
+                            *st.OrderCode ? fmt::format(", \"{}\"", st.OrderCode) : "");
     }
     text += "\n";
     for (const Action& a : s.Actions) text += "  " + RowText(a) + ",\n";
@@ -283,7 +322,7 @@ std::string SequenceText(const Sequence& s) {
 
 // --- The model ----------------------------------------------------------------------------------
 
-enum class Run { None, Trim, Zero, Density, Language };
+enum class Run { None, Trim, Zero, Density, Language, Ident };
 
 struct Instance {
     Values Project, File, Device;
@@ -295,6 +334,7 @@ struct Instance {
     std::array<bool, kCount> Outside{};
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
+    Values BeforeRead;
     std::array<bool, kCount> StoredDuringRead{};
     Value Working;                    // the density calibration's working point 1
     std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
@@ -375,7 +415,7 @@ class Draw {
             switch (a.What) {
                 case Act::Set:
                     // The values a user sets (not the density calibration's read-back point).
-                    a.Elem = static_cast<int>(Pick(kCount + 1) % kCount);
+                    a.Elem = static_cast<int>(Pick(kDrawnCount + 1) % kDrawnCount);
                     if (a.Elem == kDensity) a.Elem = kLanguage;
                     a.Value = PointValue(a.Elem);
                     break;
@@ -421,7 +461,7 @@ class Draw {
                 case Act::Read:
                 case Act::ReadStart:
                     if (a.What != Act::Upload && a.What != Act::Download)
-                        a.Elem = static_cast<int>(Pick(kPages.size()));
+                        a.Elem = static_cast<int>(Pick(kDrawnPages));
                     if (Pick(a.What == Act::ReadStart ? 2 : 3) == 0) {
                         const int answer =
                             1 + static_cast<int>(Pick(a.What == Act::Read ? 12 : 40));
@@ -542,8 +582,9 @@ class ModelRunner {
 
     // Runs the sequence; the first act after which a check fails ends it. True when all held.
     bool Run() {
-        demo::SessionOptions options;
-        m_Sessions.Start(options, options);
+        std::array<demo::SessionOptions, 2> options;
+        for (int i = 0; i < 2; ++i) options[i].OrderCode = m_Sequence.Starts[i].OrderCode;
+        m_Sessions.Start(options[0], options[1]);
         for (int i = 0; i < 2; ++i) {
             if (!Begin(i)) return Fail(-1, "the start failed:\n" + m_Sessions.Err(i));
         }
@@ -557,6 +598,13 @@ class ModelRunner {
     }
 
     const std::string& Failure() const { return m_Failure; }
+    // The first problem found, without the values it names: what a shorter sequence must still
+    // show to stand for this one.
+    std::string FirstProblem() const {
+        return m_Problems.empty()
+                   ? std::string()
+                   : std::regex_replace(m_Problems.front(), std::regex("[-0-9.|]+"), "#");
+    }
 
   private:
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
@@ -594,7 +642,7 @@ class ModelRunner {
     // A store from outside into element e of instance i.
     void Stored(Instance& m, size_t e, const Value& v) {
         m.Project[e] = v;
-        if (m.Running == Run::Trim) m.Outside[e] = true;
+        if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
         if (e == kLanguage) m.ChoiceNote.reset();
         if (e == kLanguage && m.LangReading) m.LangStoredDuringRead = true;
@@ -650,6 +698,7 @@ class ModelRunner {
             Apply({m.Running == Run::Density    ? (done ? Act::DensNext : Act::DensCancel)
                    : m.Running == Run::Language ? (done ? Act::LangNext : Act::LangCancel)
                    : m.Running == Run::Zero     ? Act::ZeroCancel
+                   : m.Running == Run::Ident    ? Act::IdentCancel
                                                 : (done ? Act::TrimNext : Act::TrimCancel),
                    i});
         }
@@ -720,6 +769,11 @@ class ModelRunner {
             Script(i, "open\nconnect\n");
             m.Project[0] = Value::Unknown();
             m.Project[0].Invalid = true;
+        }
+        if (!*st.OrderCode) {
+            for (size_t e = 0; e < kCount; ++e) {
+                if (kWatched[e].Hardware()) m.Project[e] = m.Device[e] = Value::Unknown();
+            }
         }
         m.File = m.Project;
         return m_Sessions[i].Frame().IsOpen(m_Sessions.Tag(i));
@@ -795,6 +849,11 @@ class ModelRunner {
         });
     }
 
+    // The trim's step the output shows last (0 none).
+    static int TrimStep(const std::string& out) {
+        const size_t at = out.rfind("Trim_Curr_Out_A  step ");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 22);
+    }
     // The value a trim point goes back to at the run's end as Cancel (or the program's end in
     // its middle) ends it.
     Value GivenBack(const Instance& m, size_t e) const {
@@ -809,6 +868,11 @@ class ModelRunner {
             }
         }
         if (m.ChoiceNote) v[kLanguage] = *m.ChoiceNote;
+        if (m.Running == Run::Ident) {
+            for (size_t e = 0; e < kCount; ++e) {
+                if (kWatched[e].Hardware()) v[e] = GivenBack(m, e);
+            }
+        }
         return v;
     }
     // Does a run of the instance hold element e as its own?
@@ -821,6 +885,18 @@ class ModelRunner {
             if (!kWatched[e].Trimmed()) continue;
             m.Project[e] = GivenBack(m, e);
             m.Device[e] = m.DeviceBefore[e];
+        }
+        m.Running = Run::None;
+    }
+    // The identification's Cancel gives back the hardware its code mapped; what was stored
+    // from outside since stays (the old code's mapping where it cannot hold that is not
+    // followed: no fixed row stores the hardware from outside). For a read on the line the
+    // give-back is a store from outside: a failed read leaves it.
+    void EndIdentAsCancel(Instance& m) {
+        for (size_t e = 0; e < kCount; ++e) {
+            if (!kWatched[e].Hardware()) continue;
+            m.Project[e] = GivenBack(m, e);
+            if (m.Reading) m.StoredDuringRead[e] = true;
         }
         m.Running = Run::None;
     }
@@ -879,6 +955,13 @@ class ModelRunner {
                 m.Reading = StartRead(i);
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
+                m.BeforeRead = m.Project;
+                // The read stores as the converter answers: its page's values are either until
+                // it ends.
+                for (size_t e = 0; e < kCount && m.Reading; ++e) {
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    m.Project[e] = m.Project[e].Or(m.Device[e]);
+                }
                 m_ReadFault[i] = a.Fault;
                 m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
                 break;
@@ -887,7 +970,12 @@ class ModelRunner {
                 ClearFault(i, m_ReadFault[i]);
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage || !ok) continue;
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (!ok) {
+                        // Undone: what was stored from outside meanwhile stays.
+                        if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
+                        continue;
+                    }
                     m.Project[e] =
                         m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
                 }
@@ -898,9 +986,12 @@ class ModelRunner {
                 Fault(i, a.Fault);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
-                Script(i, "download\n");
+                // The gate refuses a set holding a value it cannot send (one the load found
+                // outside its row's range): nothing is sent.
+                const bool refused =
+                    Script(i, "download\n").find("nothing was sent") != std::string::npos;
                 ClearFault(i, a.Fault);
-                for (size_t e = 0; e < kCount && sends; ++e) {
+                for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
@@ -920,12 +1011,20 @@ class ModelRunner {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
                 Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
-                    // A read-only value is locked against an import.
-                    if (Holds(m, e) || kWatched[e].ReadOnly || doc.Carries[e].Invalid ||
-                        !doc.Carries[e].Known()) {
+                    // Left out while the trim holds it; locked (read-only); refused outside the
+                    // row's range.
+                    const Value& offered = doc.Carries[e];
+                    if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid ||
+                        !offered.Known()) {
                         continue;
                     }
-                    Stored(m, e, doc.Carries[e]);
+                    const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
+                                                     [e](double v) { return ImportTakes(e, v); });
+                    if (taken == 0) continue;
+                    Stored(m, e,
+                           taken == static_cast<std::ptrdiff_t>(offered.Alts.size())
+                               ? offered
+                               : Value::Unknown());
                 }
                 break;
             }
@@ -943,12 +1042,30 @@ class ModelRunner {
                 }
                 break;
             case Act::TrimEnter:
+                // A step whose exchange the converter did not answer takes no entry: Next
+                // drives it again first.
+                if (Script(i, trim).find("does not answer") != std::string::npos) {
+                    Script(i, trim + "press next\n");
+                }
                 Script(i, trim + fmt::format("enter \"{}\" {:g}\n", kWatched[a.Elem].TrimLabel,
                                              a.Value));
+                // A value given from outside since the start is what the run notes now: its
+                // end gives that back.
+                if (m.Outside[a.Elem]) {
+                    m.Before[a.Elem] = m.Project[a.Elem];
+                    m.Outside[a.Elem] = false;
+                }
                 m.Project[a.Elem] = Value::Of(a.Value);
                 break;
             case Act::TrimNext:
-                Script(i, trim + "press next\n" + (m.Step == 3 ? "close-method\n" : ""));
+                // After an exchange of the step the converter did not answer (its line was
+                // silent or refused beside the trim), Next first drives the step again: a user
+                // presses it once more.
+                if (m.Step < 3 && TrimStep(Script(i, trim + "press next\n")) == m.Step) {
+                    Script(i, trim + "press next\n");
+                } else if (m.Step == 3) {
+                    Script(i, trim + "press next\nclose-method\n");
+                }
                 if (m.Step == 2) {  // writes both entered points
                     for (size_t e = 0; e < kCount; ++e) {
                         if (kWatched[e].Trimmed()) m.Device[e] = m.Project[e];
@@ -957,8 +1074,15 @@ class ModelRunner {
                 if (++m.Step > 3) m.Running = Run::None;
                 break;
             case Act::TrimCancel:
-                Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
-                EndTrimAsCancel(m);
+                // The done step has no Cancel (and its form no close while it runs): the user
+                // ends it with Finish.
+                if (m.Step < 3) {
+                    Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
+                    EndTrimAsCancel(m);
+                } else {
+                    Script(i, trim + "press next\nclose-method\n");
+                }
+                m.Running = Run::None;
                 break;
             case Act::ZeroStart:
                 Script(i, "method Calib_Zero\npress next\n");
@@ -997,6 +1121,7 @@ class ModelRunner {
                     // The language's choice step ends as Cancel, its done step as Finish.
                     if (each.ChoiceNote) each.Project[kLanguage] = *each.ChoiceNote;
                     each.ChoiceNote.reset();
+                    if (each.Running == Run::Ident) EndIdentAsCancel(each);
                     each.Running = Run::None;
                     each.Reading = false;
                     each.LangReading = false;
@@ -1105,6 +1230,36 @@ class ModelRunner {
                 Script(i, "method Display_Method\npress cancel\n" + Release(i, a.Elem));
                 m.Running = Run::None;
                 break;
+            case Act::IdentStart:
+                Script(i,
+                       "identify open\npress next\nidentify option 2\nidentify code "
+                       "QH520114CC\npress next\n");
+                m_Wizard[i] = m_Sessions.With(i, [&] {
+                    return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                        demo::CurrentControl(m_Sessions[i]));
+                });
+                m.Running = Run::Ident;
+                m.Before = m.Project;
+                m.Outside = {};
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (kWatched[e].Hardware() && m.Project[e].Known()) {
+                        m.Project[e] = Value::Of(kWatched[e].Identified);
+                    }
+                }
+                break;
+            case Act::IdentCancel: {
+                // Its button, as a frame's click reaches it while a read runs: the terminal
+                // session would run the loop first.
+                const bool clicked = m_Wizard[i] && m_Sessions.With(i, [&] {
+                    return m_Wizard[i]->ProgBar()->Button("cmdCancel")->Click();
+                });
+                if (!clicked) Script(i, "identify open\npress cancel\n");
+                m_Wizard[i].reset();
+                m_Log += fmt::format("--- {}: identification cancelled: {}\n", i == 0 ? "A" : "B",
+                                     clicked);
+                EndIdentAsCancel(m);
+                break;
+            }
         }
     }
 
@@ -1189,7 +1344,9 @@ class ModelRunner {
                                     "model {}",
                                     who, w.Name, device, m.Device[e].Text()));
                 }
-                if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed) {
+                // A read-only value no download sends is never a change not yet sent.
+                if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed &&
+                    !w.ReadOnly) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} shows {} beside the device value {}, not yet downloaded: {}", who,
                         w.Name, detail->Row.Value, *detail->DeviceValue,
@@ -1220,23 +1377,30 @@ class ModelRunner {
                         R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*)re"),
                     "");
             };
+            Script(i, "nav close\n");
+            // What the release saves: a data set marked modified.
+            const bool modified = m_Sessions.With(i, [&] {
+                const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+                return main && main->DTMContext()->Parameters()->DataSetModified() == 1;
+            });
             const std::string before = content();
-            Script(i, "nav close\nsave\n");
+            Script(i, "save\n");
             const std::string after = content();
-            if (Verbose() && before != after) {
-                // DTM_MODEL_LOG names a suffix of the files other than "1".
-                const std::string log = std::getenv("DTM_MODEL_LOG");
-                const std::string suffix = log == "1" ? "" : "_" + log;
-                std::ofstream(fmt::format("/tmp/model_{}_before{}.xml", who, suffix)) << before;
-                std::ofstream(fmt::format("/tmp/model_{}_after{}.xml", who, suffix)) << after;
+            const bool changes = before != after;
+            if (Verbose() && changes) {
+                std::ofstream(fmt::format("{}/model_{}_before.xml", LogFolder(), who)) << before;
+                std::ofstream(fmt::format("{}/model_{}_after.xml", LogFolder(), who)) << after;
             }
-            // "saved" or "equals the device": no change that is not saved.
-            const bool saved = status.find(kNotSaved) == std::string::npos;
-            if (saved != (before == after)) {
-                m_Problems.push_back(
-                    fmt::format("{}: the status bar says \"{}\" and a save {} "
-                                "the file",
-                                who, status, before == after ? "leaves" : "changes"));
+            // "saved" says a save leaves the file; "equals the device" (after a transfer) says
+            // nothing of the file, nor does "not saved", which stays after a read or a Cancel
+            // put back what the file holds and marks a converter that lost the set's values.
+            // Whatever it says, a change a save would write is marked, so the release saves it.
+            const bool saved = status.find(kSaved) != std::string::npos;
+            if ((saved && changes) || (changes && !modified)) {
+                m_Problems.push_back(fmt::format(
+                    "{}: the status bar says \"{}\", the set is {}marked modified "
+                    "and a save {} the file",
+                    who, status, modified ? "" : "not ", changes ? "changes" : "leaves"));
             }
             m_Model[i].File = m_Model[i].Project;
             Script(i, "close\nopen\n");
@@ -1254,6 +1418,13 @@ class ModelRunner {
         return false;
     }
     static bool Verbose() { return std::getenv("DTM_MODEL_LOG") != nullptr; }
+    // Where a verbose run writes the files a save changed: DTM_MODEL_LOG names a folder, or
+    // /tmp.
+    static std::string LogFolder() {
+        const char* folder = std::getenv("DTM_MODEL_LOG");
+        std::error_code ec;
+        return folder && std::filesystem::is_directory(folder, ec) ? folder : "/tmp";
+    }
 
     Sequence m_Sequence;
     TwoSessions m_Sessions;
@@ -1263,6 +1434,7 @@ class ModelRunner {
     std::array<std::shared_ptr<std::optional<platform::Variant>>, 2> m_ReadResult;
     std::array<widgets::SubscriptionId, 2> m_ReadSubscription{};
     std::array<int, 2> m_ReadFault{};
+    std::array<std::shared_ptr<ui::methods::MethodTemplate>, 2> m_Wizard;
     std::vector<std::string> m_Problems;
     std::string m_Failure;
     std::string m_Log;
@@ -1271,7 +1443,7 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of a sequence.
-constexpr int kSeedsPerBlock = 3;
+constexpr int kSeedsPerBlock = 4;
 constexpr int kBlocks = 5;
 constexpr int kLength = 14;
 
@@ -1281,33 +1453,306 @@ std::optional<uint64_t> EnvNumber(const char* name) {
     return std::strtoull(text, nullptr, 10);
 }
 
+// The sequence keeps the order a user can type: each act where the draw or a fixed row allows
+// it, every run and read ended at its end.
+bool Valid(const Sequence& s) {
+    std::array<Run, 2> running{};
+    std::array<int, 2> step{};
+    std::array<bool, 2> reading{};
+    std::array<bool, 2> langReading{};
+    int exports = 0;
+    for (const Action& a : s.Actions) {
+        const int i = a.Inst;
+        const bool busy = reading[i] || langReading[i];
+        const bool idle = running[i] == Run::None && !busy;
+        switch (a.What) {
+            case Act::Set:
+            case Act::Save:
+            case Act::Export:
+                exports += a.What == Act::Export;
+                break;
+            case Act::Upload:
+            case Act::Download:
+            case Act::Read:
+                if (busy) return false;
+                break;
+            case Act::Import:
+                if (busy || a.Elem >= exports) return false;
+                break;
+            case Act::ReadStart:
+                if (busy) return false;
+                reading[i] = true;
+                break;
+            case Act::ReadEnd:
+                if (!reading[i]) return false;
+                reading[i] = false;
+                break;
+            case Act::CloseOpen:
+                // Beside a read on the line, or while the density calibration or the language
+                // wizard waits for the user (their close releases them).
+                if (running[i] == Run::Trim || running[i] == Run::Zero ||
+                    running[i] == Run::Ident) {
+                    return false;
+                }
+                langReading[i] = false;
+                break;
+            case Act::TrimStart:
+            case Act::ZeroStart:
+            case Act::DensStart:
+            case Act::LangStart:
+            case Act::IdentStart:
+                if (!idle) return false;
+                running[i] = a.What == Act::TrimStart   ? Run::Trim
+                             : a.What == Act::ZeroStart ? Run::Zero
+                             : a.What == Act::DensStart ? Run::Density
+                             : a.What == Act::LangStart ? Run::Language
+                                                        : Run::Ident;
+                step[i] = 1;
+                if (a.What == Act::LangStart && a.Elem == 1) {
+                    running[i] = Run::None;
+                    langReading[i] = true;
+                }
+                break;
+            case Act::TrimEnter:
+                if (busy || running[i] != Run::Trim || step[i] == 3 || a.Elem != step[i] - 1) {
+                    return false;
+                }
+                break;
+            case Act::TrimNext:
+            case Act::TrimCancel:
+                if (busy || running[i] != Run::Trim) return false;
+                if (a.What == Act::TrimCancel || ++step[i] > 3) running[i] = Run::None;
+                break;
+            case Act::ZeroCancel:
+                if (busy || running[i] != Run::Zero) return false;
+                running[i] = Run::None;
+                break;
+            case Act::DensEnter:
+            case Act::DensNext:
+            case Act::DensCancel:
+                if (busy || running[i] != Run::Density) return false;
+                if (a.What == Act::DensEnter && step[i] != 1) return false;
+                if (a.What == Act::DensCancel || (a.What == Act::DensNext && step[i] == 7)) {
+                    running[i] = Run::None;
+                } else if (a.What == Act::DensNext) {
+                    step[i] = 7;
+                }
+                break;
+            case Act::LangChoose:
+            case Act::LangNext:
+            case Act::LangCancel:
+                if (busy || running[i] != Run::Language) return false;
+                if (a.What == Act::LangChoose && step[i] != 1) return false;
+                if (a.What == Act::LangCancel || (a.What == Act::LangNext && step[i] == 2)) {
+                    running[i] = Run::None;
+                } else if (a.What == Act::LangNext) {
+                    step[i] = 2;
+                }
+                break;
+            case Act::LangReadEnd:
+                if (!langReading[i]) return false;
+                langReading[i] = false;
+                running[i] = Run::Language;
+                step[i] = 1;
+                break;
+            case Act::IdentCancel:
+                if (running[i] != Run::Ident) return false;
+                running[i] = Run::None;
+                break;
+            case Act::ProgramEnd:
+                running = {};
+                reading = {};
+                langReading = {};
+                break;
+        }
+    }
+    return !reading[0] && !reading[1] && !langReading[0] && !langReading[1] &&
+           running[0] == Run::None && running[1] == Run::None;
+}
+
+// Leaves out acts, one at a time, while the sequence still fails with the same first problem:
+// a failing seed's shortest form for a fixed row.
+Sequence Shrink(Sequence s, const std::string& problem) {
+    const auto fails = [&](const Sequence& t) {
+        if (!Valid(t)) return false;
+        ModelRunner runner(t);
+        return !runner.Run() && runner.FirstProblem() == problem;
+    };
+    // Whole runs and reads first (their start with the instance's acts up to their end), then
+    // single acts.
+    const auto block = [](const Sequence& t, size_t n) {
+        std::vector<size_t> left{n};
+        const Action& start = t.Actions[n];
+        const auto ends = [&](const Action& a) {
+            switch (start.What) {
+                case Act::ReadStart:
+                    return a.What == Act::ReadEnd || a.What == Act::ProgramEnd;
+                case Act::DensStart:
+                    return a.What == Act::DensCancel || a.What == Act::ProgramEnd;
+                case Act::LangStart:
+                    return a.What == Act::LangCancel || a.What == Act::ProgramEnd;
+                case Act::TrimStart:
+                    return a.What == Act::TrimCancel || a.What == Act::ProgramEnd;
+                case Act::ZeroStart:
+                    return a.What == Act::ZeroCancel || a.What == Act::ProgramEnd;
+                default:
+                    return true;
+            }
+        };
+        if (start.What != Act::ReadStart && start.What != Act::TrimStart &&
+            start.What != Act::ZeroStart && start.What != Act::DensStart &&
+            start.What != Act::LangStart) {
+            return left;
+        }
+        int nexts = 0;
+        for (size_t m = n + 1; m < t.Actions.size(); ++m) {
+            const Action& a = t.Actions[m];
+            if (a.Inst != start.Inst && a.What != Act::ProgramEnd) continue;
+            // A run's own acts up to its last Next (Finish).
+            const auto either = [&](Act x, Act y, Act z) {
+                return a.What == x || a.What == y || a.What == z;
+            };
+            const bool own = (start.What == Act::TrimStart &&
+                              either(Act::TrimEnter, Act::TrimNext, Act::TrimNext)) ||
+                             (start.What == Act::DensStart &&
+                              either(Act::DensEnter, Act::DensNext, Act::DensNext)) ||
+                             (start.What == Act::LangStart &&
+                              either(Act::LangChoose, Act::LangNext, Act::LangReadEnd));
+            const int lastNext = start.What == Act::TrimStart ? 3 : 2;
+            if (own) {
+                left.push_back(m);
+                const bool next =
+                    a.What == Act::TrimNext || a.What == Act::DensNext || a.What == Act::LangNext;
+                if (next && ++nexts == lastNext) break;
+                continue;
+            }
+            if (ends(a)) {
+                if (a.What != Act::ProgramEnd) left.push_back(m);
+                break;
+            }
+        }
+        return left;
+    };
+    const auto without = [](const Sequence& t, std::vector<size_t> drop) {
+        Sequence u = t;
+        std::sort(drop.rbegin(), drop.rend());
+        for (size_t m : drop) u.Actions.erase(u.Actions.begin() + static_cast<std::ptrdiff_t>(m));
+        return u;
+    };
+    for (bool shorter = true; shorter;) {
+        shorter = false;
+        for (size_t n = s.Actions.size(); n-- > 0;) {
+            if (n >= s.Actions.size()) continue;
+            Sequence t = without(s, block(s, n));
+            if (t.Actions.size() + 1 < s.Actions.size() && fails(t)) {
+                s = t;
+                shorter = true;
+                continue;
+            }
+            t = without(s, {n});
+            if (fails(t)) {
+                s = t;
+                shorter = true;
+            }
+        }
+    }
+    return s;
+}
+
+// A sequence as SequenceText prints it (its starts and rows), read back for a replay.
+std::optional<Sequence> ParseSequence(const std::string& text) {
+    Sequence s;
+    s.Name = "replayed";
+    // The order codes replayed (a start keeps a pointer to its text).
+    static std::set<std::string> codes;
+    const std::regex start(R"re(\{\{([-0-9., ]+)\}, (true|false), (true|false)(, "(\w+)")?\})re");
+    size_t n = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), start);
+         it != std::sregex_iterator() && n < 2; ++it, ++n) {
+        Start& st = s.Starts[n];
+        st = Start{{}, (*it)[2] == "true", (*it)[3] == "true"};
+        std::stringstream device((*it)[1].str());
+        std::string number;
+        for (size_t e = 0; e < kCount && std::getline(device, number, ','); ++e) {
+            st.Device[e] = std::stod(number);
+        }
+        if ((*it)[5].matched) st.OrderCode = codes.insert((*it)[5].str()).first->c_str();
+    }
+    if (n != 2) return std::nullopt;
+    const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
+    constexpr int kActs = static_cast<int>(Act::IdentCancel) + 1;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
+         it != std::sregex_iterator(); ++it) {
+        Action a;
+        int act = 0;
+        while (act < kActs && (*it)[1] != ActName(static_cast<Act>(act))) ++act;
+        if (act == kActs) return std::nullopt;
+        a.What = static_cast<Act>(act);
+        a.Inst = std::stoi((*it)[2]);
+        a.Elem = std::stoi((*it)[3]);
+        a.Value = std::stod((*it)[4]);
+        a.Fault = std::stoi((*it)[5]);
+        s.Actions.push_back(a);
+    }
+    return s;
+}
+
 class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 
 // Each block runs its fixed seeds; with DTM_MODEL_SEED block 0 runs DTM_MODEL_COUNT seeds (1 if
-// unset) from there and the others nothing. Not run by default while the seams its fixed seeds
-// find are open (a "not used" mark given back after a save during the run leaves the set
-// "saved"; a unit copy saved in another subtype than the file holds): run it with
-// --gtest_also_run_disabled_tests --gtest_filter='*ModelInvariantsTest*'.
-TEST_P(ModelInvariantsTest, DISABLED_HoldForEverySeed) {
+// unset) from there and the others nothing; DTM_MODEL_ROWS replays a printed sequence there;
+// DTM_MODEL_SHRINK prints a failing seed's shortest sequence.
+TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     const int block = GetParam();
     uint64_t first = static_cast<uint64_t>(block) * kSeedsPerBlock + 1;
     uint64_t count = kSeedsPerBlock;
-    if (const auto seed = EnvNumber("DTM_MODEL_SEED")) {
-        if (block != 0) GTEST_SKIP() << "DTM_MODEL_SEED runs in block 0";
+    const char* rows = std::getenv("DTM_MODEL_ROWS");
+    const auto seed = EnvNumber("DTM_MODEL_SEED");
+    if ((rows || seed) && block != 0) GTEST_SKIP() << "a replay runs in block 0";
+    if (seed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
     }
+    if (rows) {
+        const auto replayed = ParseSequence(rows);
+        ASSERT_TRUE(replayed && Valid(*replayed)) << "DTM_MODEL_ROWS holds no valid sequence";
+        ModelRunner runner(*replayed);
+        EXPECT_TRUE(runner.Run()) << runner.Failure();
+        return;
+    }
     const int length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     for (uint64_t seed = first; seed < first + count; ++seed) {
-        Draw draw(seed);
-        ModelRunner runner(draw.Make(seed, length));
-        EXPECT_TRUE(runner.Run()) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
-                                  << " DTM_MODEL_LOG=1 --gtest_also_run_disabled_tests "
-                                     "--gtest_filter=*ModelInvariantsTest*/0";
+        const Sequence drawn = Draw(seed).Make(seed, length);
+        ModelRunner runner(drawn);
+        const bool held = runner.Run();
+        EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
+                          << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
+                             " --gtest_filter=*ModelInvariantsTest*/0";
+        if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
+            const Sequence shortest = Shrink(drawn, runner.FirstProblem());
+            ModelRunner again(shortest);
+            again.Run();
+            std::cout << "shortest: " << again.Failure();
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));
+
+// The converter QH520114AA (current outputs on A, B and C); the identification takes
+// QH520114CC and is cancelled while the Hardware page's read is on the line.
+Sequence IdentCancelDuringARead(const char* name, int fault) {
+    const Start identified{{4.0, 20.0}, true, false, "QH520114AA"};
+    return {std::string("IdentCancelWhileAReadFails") + name,
+            {identified, Start{{4.0, 20.0}, true, false}},
+            {{Act::IdentStart, 0},
+             {Act::ReadStart, 0, 3, 0, fault},
+             {Act::IdentCancel, 0},
+             {Act::ReadEnd, 0},
+             {Act::Download, 0},
+             {Act::Save, 0},
+             {Act::CloseOpen, 0}}};
+}
 
 // Fixed rows of the action table: seams found by hand, kept apart so the suite runs with and
 // without them (--gtest_filter=-ModelFixedRowsTest.*).
@@ -1345,6 +1790,53 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::ReadEnd, 0},
           {Act::CloseOpen, 0}}},
+        // The identification's Cancel while a Hardware read is on the line, then the read
+        // fails (the line silent after two answers, or refusing from the fifth):
+        // the hardware is the old code's again, the download sends it, and it is saved so. (The
+        // download comes before the close: one after an open leaves the set "equals the device"
+        // while a save would change the unit copies' subtype, a seam of its own.)
+        IdentCancelDuringARead("Silent", -3),
+        IdentCancelDuringARead("RefusedFromTheFifth", 5),
+        // The zero point's start stores the temperature unit, and the rules copy it into the
+        // records: a copy keeps the subtype its own file entry holds, so the save the status
+        // bar calls needless leaves the file as it is.
+        {"UnitCopyKeepsItsFileForm",
+         {Start{{5.8, 20.1}, false, false}, Start{{3.8, 19.7}, true, false}},
+         {{Act::ZeroStart, 1}, {Act::ZeroCancel, 1}}},
+        // A `set` of a trim point during the trim, then the trim's own entry of it and Cancel:
+        // the point keeps what was set, the restore leaves it what the give-back left.
+        {"TrimCancelAfterASetAndTheTrimsEntry",
+         {Start{{5.8, 20.1}, false, false}, Start{{5.8, 20.1}, false, false}},
+         {{Act::TrimStart, 0},
+          {Act::Set, 0, 0, 4.45},
+          {Act::TrimEnter, 0, 0, 4.45},
+          {Act::TrimCancel, 0}}},
+        // An import during the trim saves the reset points; the Cancel gives back the points of
+        // before in another subtype than the file now holds: the set is marked.
+        {"TrimCancelAfterAnImportsSave",
+         {Start{{5.8, 20.1}, true, false}, Start{{5.8, 20.1}, false, false}},
+         {{Act::Export, 0}, {Act::TrimStart, 1}, {Act::Import, 1}, {Act::TrimCancel, 1}}},
+        // A download's answer of a number the file holds in another subtype (an Integer
+        // initial value of a UInt32 element, the Double the answer decodes) keeps the file's.
+        {"DownloadKeepsTheFilesSubtype",
+         {Start{{5.8, 20.1}, false, true}, Start{{3.8, 19.7}, true, false}},
+         {{Act::Export, 1}, {Act::Import, 0}, {Act::Download, 0}}},
+        // The trim's read of its points empties their saved values; its Finish keeps the
+        // reset points it wrote, in another subtype than the file holds: weighed against the
+        // file as the note knows it, the set is marked.
+        {"TrimFinishIsWeighedAgainstTheFile",
+         {Start{{4.15, 20.35}, false, false}, Start{{3.8, 19.7}, false, false}},
+         {{Act::TrimStart, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}}},
+        // An export while a page read runs beside the trim carries what the trim's end would
+        // leave, not what the read noted at its start (the reads end first).
+        {"ExportDuringAReadBesideTheTrim",
+         {uploaded, Start{{4.15, 20.35}, false, true}},
+         {{Act::Upload, 1},
+          {Act::TrimStart, 1},
+          {Act::ReadStart, 1},
+          {Act::Export, 1},
+          {Act::ReadEnd, 1},
+          {Act::TrimCancel, 1}}},
     };
 }
 

@@ -163,6 +163,8 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
         "s42425_32_messbereich_d_volumendurchfluss/p42224_32_100xxwert_volumendurchfluss_d";
     const std::string massRangeA =
         "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+    const std::string volumeRangeA =
+        "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a";
     const std::string sign =
         "p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen";
     const std::string userUnit =
@@ -172,8 +174,9 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
         std::string prepare;  // project A after new; its file is spoilt after
         std::vector<demo::testing::BagEntry> entries;
         std::vector<std::string> leftOut;
-        std::string given;         // project B after new and upload
-        device::ObjectKey record;  // where B's converter holds that value
+        std::vector<std::string> unnamed;  // left out, of records the configuration does not use
+        std::string given;                 // project B after new and upload
+        device::ObjectKey record;          // where B's converter holds that value
         int position;
         // B then gives the value A shows (its stand-in) and exports: the import of that
         // document into A frees what it names ("" no such import).
@@ -185,16 +188,27 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
          "upload\n",
          {{massRangeA, 8, "abc"}},
          {massRangeA},
+         {},
          "set " + massRangeA + " 250\n",
          {42410, 33},
          9,
          "set " + massRangeA + " 200\n",
          massRangeA},
-        {"a value with an input error", "", {{sign, 2, "9"}}, {sign}, "", {38016, 33}, 5, "", ""},
+        {"a value with an input error",
+         "",
+         {{sign, 2, "9"}},
+         {sign},
+         {},
+         "",
+         {38016, 33},
+         5,
+         "",
+         ""},
         {"numbers held in a user unit whose factor was refused",
          userUnit,
          {{factor, 8, "abc"}},
-         {factor, rangeD},
+         {factor, rangeD, "simulation_volume_flow"},
+         {volumeRangeA},
          userUnit,
          {42425, 33},
          9,
@@ -229,6 +243,10 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
                                       path + " (\""),
                       std::string::npos)
                 << path;
+        }
+        for (const std::string& path : row.unnamed) {
+            EXPECT_EQ(document.find("name=\"" + path + "\""), std::string::npos) << path;
+            EXPECT_EQ(err_.str().find(path), std::string::npos) << path;
         }
 
         Start(b);

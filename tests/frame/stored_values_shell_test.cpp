@@ -387,8 +387,9 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
     }
 }
 
-// A factor 0 that the converter itself holds for a user unit not in use comes in with an upload
-// and blocks no later download: the download goes, and sends the 0 back as it came.
+// A factor 0 that the converter itself holds for a user unit not in use is shown as the
+// converter's value by an upload and blocks no later download: the factor, not in use, declines
+// a value its own validation refuses and keeps its usable one, which the download sends.
 TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload) {
     const struct {
         const char* family;
@@ -418,6 +419,7 @@ TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload
         EXPECT_NE(out.find("device value           0\n"), std::string::npos);
         EXPECT_NE(out.find("download finished"), out.rfind("download finished")) << "two downloads";
         EXPECT_EQ(err_.str().find("error:"), std::string::npos);
+        EXPECT_GT(platform::CDbl(session_->Converter()->Device.Value({f.object, 33}, 5)), 0.0);
     }
     session_.reset();
 }
@@ -425,9 +427,13 @@ TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload
 // A refused stored value of a unit-dependent element: the initial value takes its place in the
 // unit the element shows (its stored unit), marked "needed"; a unit change converts it as the
 // default it is and leaves it withheld, and the save keeps the refused entry, named again at
-// the next load. A twin that copies it takes it in its unit.
+// the next load. A twin that copies it takes it in its unit. Terminal A measures the quantity
+// of the refused range, so that its record is one the configuration uses.
 TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStaysWithheld) {
     const std::string range = kRangePath;
+    const auto measuredA = [](const char* code) {
+        return Entry{"p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a", 3, code};
+    };
     const struct {
         const char* name;
         std::vector<Entry> entries;  // the refused value is 1E+39, which no Single holds
@@ -447,7 +453,8 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
          "200 kg/s",
          "s42410_32_messbereich_a_massedurchfluss/"},
         {"volume flow",
-         {{"s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a", 5,
+         {measuredA("21"),
+          {"s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a", 5,
            "1E+39"}},
          "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a",
          "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a",
@@ -456,7 +463,8 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
          "0.15 m3/s",
          "s42409_32_messbereich_a_volumendurchfluss/"},
         {"temperature",
-         {{"s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a", 5,
+         {measuredA("23"),
+          {"s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a", 5,
            "1E+39"}},
          "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a",
          "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a",
@@ -465,7 +473,8 @@ TEST_F(StoredValuesShellTest, ARefusedValueShowsItsDefaultInTheUnitShownAndStays
          "373.15 K",
          "s42411_32_messbereich_a_spulentemperatur/"},
         {"density",
-         {{"s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a", 5, "1E+39"}},
+         {measuredA("24"),
+          {"s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a", 5, "1E+39"}},
          "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
          "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
          "1.5 kg/L",
@@ -577,11 +586,8 @@ TEST_F(StoredValuesShellTest, ATransferNamesARecordWithARefusedValueAndSendsNoth
          "set " + lowerLimit + " -110\ndownload\n",
          110},
         {"a user unit whose factor the load refused",
-         {},
-         [](device::SimulatedDevice& d) {
-             ASSERT_TRUE(d.SetValue({32389, 33}, 5, platform::Variant(0.0f)));
-         },
-         "upload\nsave\nclose\nopen\n"
+         {{factor, 4, "0"}},
+         nullptr,
          "set p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss 245\n"
          "download\n",
          "p32389_32_user_unit_factor_volumenfluss/",
@@ -710,17 +716,14 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
                        NamedPattern(lowerLimit, "Current output A lower limit") + "\n"},
          {"page written to the converter"},
          {{42414, 33}}},
-        {"(f) a value the refusal names can be set where the configuration does not use it",
+        {"(f) a record the configuration does not use refuses nothing and is not set",
          "new\nclose\n",
          {{volumeRangeA, 5, "1e39"}},
          nullptr,
          "open\nset " + massRangeA + " 300\ndownload\nset " + volumeRangeA + " 540\nshow " +
              massRangeA + "\ndownload\n",
-         {refusal,
-          "\\| s42409_32_messbereich_a_volumendurchfluss/: set " +
-              NamedPattern(volumeRangeA, "Value at 100 % of terminal A (volume flow)") + "\n",
-          "value                  300 kg/s\n", "download finished"},
-         {"not used in this configuration"},
+         {"download finished[\\s\\S]*value                  300 kg/s\n[\\s\\S]*download finished"},
+         {refusal, "set Value at 100 % of terminal A \\(volume flow\\)"},
          {}},
         {"(g) a stand-in is never copied onto its twin",
          "new\nupload\nset " + std::string(kHartFullCurrent) + " 19\nclose\n",
@@ -894,6 +897,15 @@ TEST_F(StoredValuesShellTest, AValueIsNotConvertedThroughAUnitOrFactorHeldWithou
                        NamedPattern(factor, "User unit factor, volume flow") + "\n"},
          {written},
          {{43111, 33}}},
+        {"(b) a factor refused names no record the configuration does not use",
+         "new\nset " + volumeUnit + " 245\nset " + factor + " 100\nclose\n",
+         {{factor, 8, "abc"}},
+         nullptr,
+         "open\nconnect\ndownload\n",
+         {refusal, "\\| s42425_32_messbereich_d_volumendurchfluss/: set " +
+                       NamedPattern(factor, "User unit factor, volume flow") + "\n"},
+         {"\\| s42409_32_messbereich_a_volumendurchfluss/", "download finished"},
+         {{42409, 33}}},
         {"(c) a mass flow whose record keeps a copy of the refused unit",
          "new\nset " + massUnit + " t/h\nset " + std::string(kRangePath) + " 360\nclose\n",
          {{massUnit, 8, "abc"}},

@@ -181,12 +181,34 @@ TEST_F(TwinRulesTest, NaNIsCopiedOnceWithoutPingPong) {
     EXPECT_EQ(M().Count(kRangeBDiag3), 1);
 }
 
-TEST_F(TwinRulesTest, CopiesAtEveryDepthAndContainerState) {
-    M().Params().SetTrackChanges(false);
-    M().Params().SetDeviceUpdate(true);
-    M().Set(kRangeA1, Variant(4.0f));
-    M().Recorder->SyncTwinParameters(M().Element(kRangeA1), M().Ctx(), 0);
-    EXPECT_EQ(platform::CSng(Value(kRangeA2)), 4.0f);
+// A user's change (an import's too) reaches the twin at every depth of its notice; a load or
+// the data set's pass (untracked) and an upload (a device update) leave the twin, a value the
+// converter reports, what that door gave it.
+TEST_F(TwinRulesTest, CopiesAUsersChangeAtEveryDepthOnly) {
+    const struct {
+        const char* name;
+        bool tracked, deviceUpdate;
+        int32_t depth;
+        bool copied;
+    } cases[] = {
+        {"a user's change", true, false, 0, true},
+        {"the rules following a user's change", true, false, 3, true},
+        {"a load or the data set's pass", false, false, 1, false},
+        {"an upload", true, true, 1, false},
+    };
+    float value = 4.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        M().Set(kRangeA2, Variant(0.0f));
+        M().Params().SetTrackChanges(c.tracked);
+        M().Params().SetDeviceUpdate(c.deviceUpdate);
+        M().Set(kRangeA1, Variant(value));
+        M().Recorder->SyncTwinParameters(M().Element(kRangeA1), M().Ctx(), c.depth);
+        M().Params().SetTrackChanges(true);
+        M().Params().SetDeviceUpdate(false);
+        EXPECT_EQ(platform::CSng(Value(kRangeA2)), c.copied ? value : 0.0f);
+        value += 1.0f;
+    }
 }
 
 TEST_F(TwinRulesTest, UnitMembersRecordsAndOtherCaseAreNoTriggers) {

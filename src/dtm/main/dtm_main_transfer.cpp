@@ -303,8 +303,12 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
         m_DataModel->SettleDeviceUpdate(*m_DTMContext->Parameters());
         m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
         // The data set now equals the device, unless it was downloaded into a converter whose
-        // order code does not fit it (the user accepted that): the status it had stays.
-        if (!download || m_DownloadCodesFit) SetDataStatus(1);
+        // order code does not fit it (the user accepted that), or a value declined what the
+        // converter answered: the status it had stays.
+        if ((!download || m_DownloadCodesFit) &&
+            !datamodel::HoldsAChangeTheConverterLacks(*m_DTMContext->Parameters())) {
+            SetDataStatus(1);
+        }
     }
 }
 

@@ -305,12 +305,10 @@ void TrimCurrOut::SettleRestoredPoints(bool answered) {
                 element->UnsentChange() &&
                 !platform::VariantsEqual(element->TransientValue, InPointUnit(i, given.Value));
             const bool outside = given.Outside || givenSince;
-            // A value given from outside stays; any other point holds its value of before the
-            // start, whatever a transfer stored into it meanwhile.
-            if (!givenSince) {
-                element->StoreValue(context.get(),
-                                    InPointUnit(i, given.Outside ? given.Value : m_SavedValue[i]));
-            }
+            // The point holds what the give-back left (its value of before the start, or what
+            // was given from outside the run, also where the run stored into it after that),
+            // whatever a transfer stored into it while the restore was on the line.
+            if (!givenSince) element->StoreValue(context.get(), InPointUnit(i, given.Value));
             const bool differs = datamodel::DiffersFromKnownDevice(*element);
             element->SetUnsentChange(outside || differs);
             const bool taken = answered && OutcomeOf(Request(TrimPointsRequest), Element(point)) ==

@@ -148,9 +148,9 @@ class TrimCurrOut : public PrintedMethod {
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
-    // Per trim point, what it held once the run gave back, and whether that was given by a
-    // `set` or a page entry from outside the run (not noted by it, not yet sent): such a value
-    // stays after the restore.
+    // Per trim point, what it held once the run gave back, which the restore leaves it, and
+    // whether that was given by a `set` or a page entry from outside the run (not noted by it,
+    // not yet sent).
     struct GivenBackPoint {
         SavedPoint Value;
         bool Outside = false;

@@ -1,0 +1,131 @@
+// A user unit's new factor carries every value held in the unit over to the quantity it stood
+// for, whichever unit element names the unit (the row's own unit element or a pulse unit).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo_session_fixture.h"
+#include "device/device_options.h"
+#include "device/simulated_device.h"
+#include "platform/variant.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char* kUserUnitOrderCode = "QH520114CC";
+
+class UserUnitCarryOverShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    std::string Trace() const { return out_.str() + "\n--- errors:\n" + err_.str(); }
+    device::SimulatedDevice& Device() { return session_->Converter()->Device; }
+    // The Single the converter holds at byte 5 of the record.
+    double Held(uint16_t record) { return platform::CDbl(Device().Value(record, 33, 5)); }
+    double Shown(const std::string& path) {
+        const auto detail = session_->Frame().Detail(session_->Tag(), path);
+        EXPECT_TRUE(detail.has_value()) << path;
+        return detail ? platform::CDbl(platform::Variant(detail->Row.Value)) : 0.0;
+    }
+    bool DiffersFromDevice(const std::string& path) {
+        const auto detail = session_->Frame().Detail(session_->Tag(), path);
+        return detail && detail->DeviceValue && detail->DiffersFromDevice;
+    }
+    // The N-th answers to command `command` from now on carry a communication error.
+    void FailAnswers(uint8_t command, std::vector<int> which) {
+        auto n = std::make_shared<int>(0);
+        Device().RewriteAnswers(
+            device::Target::Command(command),
+            [which = std::move(which), n](device::SimulatedDevice::Answer& answer) {
+                ++*n;
+                if (std::find(which.begin(), which.end(), *n) != which.end()) {
+                    answer.Code = 136;
+                    answer.Data.clear();
+                }
+            },
+            100000);
+    }
+};
+
+struct UnitFamily {
+    const char* name;
+    std::string select;  // makes pulse output D measure the unit's quantity
+    std::string unitElement, pulseUnit, factor, value;  // value: held in the unit via pulseUnit
+    uint16_t record, factorRecord;
+    const char* code;
+};
+
+const UnitFamily kFamilies[] = {
+    {"volume per pulse 242", "", "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
+     "p42192_32_einheit_volumen_pro_puls/p42192_32_einheit_volumen_pro_puls",
+     "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume",
+     "s42431_32_puls_d_pulswertigkeit_volumen/p42293_32_puls_d_pulsgewicht_volumen", 42431, 32381,
+     "242"},
+    {"mass per pulse 244", "set p42272_32_messwert_puls_d/p42272_32_messwert_puls_d 22\n",
+     "p42199_32_einheitxmasse/p42199_32_einheitxmasse",
+     "p42191_32_einheitxmasse_pro_puls/p42191_32_einheitxmasse_pro_puls",
+     "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass",
+     "s42432_32_puls_d_pulswertigkeit_masse/p42294_32_puls_d_pulsgewicht_masse", 42432, 32385,
+     "244"},
+};
+
+std::string Prepared(const UnitFamily& f) {
+    return "new\nupload\n" + f.select + "set " + f.unitElement + " " + f.code + "\nset " +
+           f.pulseUnit + " " + f.code + "\nset " + f.factor + " 100\nset " + f.value +
+           " 2\ndownload\n";
+}
+
+// 2 in a unit of 100 per base unit stands for 0.02; with the factor 1000 that is 20.
+TEST_F(UserUnitCarryOverShellTest, ANewFactorKeepsTheQuantityOfEveryValueHeldInTheUnit) {
+    int n = 0;
+    for (const UnitFamily& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        options_.OrderCode = kUserUnitOrderCode;
+        Start("new" + std::to_string(++n));
+        ASSERT_TRUE(Script(Prepared(f))) << Trace();
+        ASSERT_NEAR(Held(f.record), 0.02, 1e-7);
+        EXPECT_TRUE(Script("set " + f.factor + " 1000\n")) << Trace();
+        EXPECT_NEAR(Shown(f.value), 20, 1e-4);
+        EXPECT_FALSE(DiffersFromDevice(f.value)) << "the converter holds the same quantity";
+        EXPECT_TRUE(Script("download\n")) << Trace();
+        EXPECT_NEAR(Held(f.record), 0.02, 1e-7);
+    }
+}
+
+// A page's read of the factor fails after the factor came: the factor goes back to 100 and the
+// unit's definition with it. Values held in the unit show what they stood for before, and
+// the download sends the quantities the converter held.
+TEST_F(UserUnitCarryOverShellTest, AFactorGivenBackPutsTheDefinitionBackWithIt) {
+    const std::string preset =
+        "s43307_32_zaehler_c_vorwahlwert_volumen_ein/p43306_32_zaehler_c_vorwahlwert_volumen";
+    int n = 0;
+    for (const UnitFamily& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        options_.OrderCode = kUserUnitOrderCode;
+        Start("back" + std::to_string(++n));
+        const bool volume = f.record == 42431;
+        ASSERT_TRUE(
+            Script(Prepared(f) + (volume ? "set " + preset + " 2\ndownload\n" : "") + "save\n"))
+            << Trace();
+        ASSERT_TRUE(Device().SetValue({f.factorRecord, 33}, 5, platform::Variant(1000.0f)));
+        FailAnswers(128, {14, 15, 16, 17, 18, 19, 20});
+        Script("node Units\nread\n");
+        SCOPED_TRACE(Trace());
+        EXPECT_NEAR(Shown(f.factor), 100, 1e-4);
+        EXPECT_NEAR(Shown(f.value), 2, 1e-4);
+        EXPECT_FALSE(DiffersFromDevice(f.value));
+        if (volume) {
+            EXPECT_NEAR(Shown(preset), 2, 1e-4);
+            EXPECT_FALSE(DiffersFromDevice(preset));
+        }
+        Device().RewriteAnswers(device::Target::Command(128), nullptr, 0);
+        EXPECT_TRUE(Script("download\n")) << Trace();
+        EXPECT_NEAR(Held(f.record), 0.02, 1e-7);
+        if (volume) {
+            EXPECT_NEAR(Held(43307), 0.02, 1e-7);
+        }
+    }
+}
+
+}  // namespace
