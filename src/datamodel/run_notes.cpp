@@ -510,8 +510,9 @@ bool RunNotes::ChangedAgainstFile() const {
         if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
         if (!held.Value) continue;
         const platform::Variant& value = e.TransientValue;
-        // What the file holds: the element's saved value, or, where a read emptied that, the
-        // note's (as noted, and kept up by every save since, FileWritten).
+        // What the file holds: the element's saved value, or, where a device store (a read, the
+        // answer to the run's own write) emptied that, the note's (as noted, and kept up by every
+        // save since, FileWritten).
         const platform::Variant& file =
             e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
         // Left as it was before the run's first store, with the file as it was then: what

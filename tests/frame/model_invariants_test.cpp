@@ -1,9 +1,10 @@
 // A model test of who owns each value of two instances in one process: random sequences of
-// runs (the trim, the zero point, a page read) and stores from outside (set, save, upload,
-// download, export, import, close and open, the program's end), some on a line that refuses
-// or falls silent from a random answer, checked after every act against a small model of what
-// each row, the converter and the file must hold. A failing seed prints its sequence as rows of
-// the action table; DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
+// runs (the trim, the zero point, the density calibration, the display language wizard, a page
+// read) and stores from outside (set, save, upload, download, export, import, close and open,
+// the program's end), some on a line that refuses or falls silent from a random answer, checked
+// after every act against a small model of what each row, each mark, the converter and the
+// file must hold. A failing seed prints its sequence as rows of the action table;
+// DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
 // DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
 // sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
 // the folder it names, else /tmp).
@@ -23,8 +24,10 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands_ui.h"
@@ -37,9 +40,9 @@
 #include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "framework/parameters.h"
-#include "model_two_sessions.h"
 #include "platform/variant.h"
 #include "session.h"
+#include "two_sessions_fixture.h"
 #include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
 
@@ -78,10 +81,11 @@ std::string LastDataSetStatus(const std::string& out) {
 
 // A value the model follows: its path, the converter's object holding it, the factor from the
 // converter's number to the row's (the trim points: A on the wire, mA in the row), the page a
-// read of which brings it (0 "Current output A", 1 "Units", 2 "Hardware"). A list value (Texts
-// given) is followed by its code: `set` types one of the texts. The hardware is followed only
-// where the start names the converter's order code; the identification's code (QH520114CC)
-// maps it to Identified, and a download leaves a read-only one alone.
+// read of which brings it (0 "Current output A", 1 "Units", 3 "Hardware", -1 none). A list
+// value (Texts given) is followed by its code: `set` types one of the texts, or the code itself
+// (Coded: the display language, whose texts its wizard's read replaces). A read-only value is
+// neither set, imported nor downloaded. The hardware is followed only where the start names the
+// converter's order code; the identification's code (QH520114CC) maps it to Identified.
 struct Watched {
     const char* Name;
     const char* Path;
@@ -93,16 +97,17 @@ struct Watched {
     const char* TrimLabel;  // the trim's row for it ("" none)
     double Reset;           // what the trim's start gives it
     std::array<const char*, 4> Texts;
+    bool Coded = false;
     bool ReadOnly = false;
     int Identified = -1;  // the code the identification maps it to (-1 none)
-    bool List() const { return Texts[0] != nullptr; }
+    bool List() const { return Texts[0] != nullptr || Coded; }
     bool Hardware() const { return Identified >= 0; }
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
 constexpr std::array<const char*, 4> kNumber{};
 constexpr std::array<const char*, 4> kCoded{""};  // a list value no act sets
-constexpr std::array<Watched, 11> kWatched{{
+constexpr std::array<Watched, 13> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -137,32 +142,53 @@ constexpr std::array<Watched, 11> kWatched{{
      "",
      0,
      {"degC", "degF", "K", "degC"}},
-    {"platform", "p39100_32_hardware_platform/p39100_32_hardware_platform", 39100, 33, 5, 1.0, 2,
-     "", 0, kCoded, true, 5},
-    {"module A", "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 42070, 33, 5, 1.0, 2,
-     "", 0, kCoded, true, 6},
-    {"module B", "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 42060, 33, 5, 1.0, 2,
-     "", 0, kCoded, true, 6},
-    {"function A", "p42096_32_hardware_a/p42096_32_hardware_a", 42096, 33, 5, 1.0, 2, "", 0, kCoded,
-     false, 3},
-    {"function B", "p42097_32_hardware_b/p42097_32_hardware_b", 42097, 33, 5, 1.0, 2, "", 0, kCoded,
-     false, 3},
-    {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 2, "", 0, kCoded,
-     false, 1},
+    {"density point 1", "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r", 53208,
+     33, 5, 1.0, -1, "", 0, kNumber, false, true},
+    {"display language", "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache", 14336, 33,
+     5, 1.0, -1, "", 0, kNumber, true},
+    {"platform", "p39100_32_hardware_platform/p39100_32_hardware_platform", 39100, 33, 5, 1.0, 3,
+     "", 0, kCoded, false, true, 5},
+    {"module A", "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 42070, 33, 5, 1.0, 3,
+     "", 0, kCoded, false, true, 6},
+    {"module B", "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 42060, 33, 5, 1.0, 3,
+     "", 0, kCoded, false, true, 6},
+    {"function A", "p42096_32_hardware_a/p42096_32_hardware_a", 42096, 33, 5, 1.0, 3, "", 0, kCoded,
+     false, false, 3},
+    {"function B", "p42097_32_hardware_b/p42097_32_hardware_b", 42097, 33, 5, 1.0, 3, "", 0, kCoded,
+     false, false, 3},
+    {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 3, "", 0, kCoded,
+     false, false, 1},
 }};
+constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
+constexpr size_t kLanguage = 6;  // the display language's index
+// The working copy's point 1, which the density calibration's step 2 shows and writes.
+constexpr const char* kDensityWorking =
+    "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
 // The rows' ranges (mA) of the trim points: an import takes only a value inside.
 constexpr std::array<std::array<double, 2>, 2> kPointRange{{{3.6, 5.5}, {18.5, 21.5}}};
 bool ImportTakes(size_t e, double v) {
     return kWatched[e].List() || (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
 }
-constexpr std::array<const char*, 3> kPages{"Current output A", "Units", "Hardware"};
+// The pages a read reads; "Information" shows the zero point's offset, which that run marks.
+constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Information", "Hardware"};
 constexpr size_t kCount = kWatched.size();
 // The values and pages the random draw uses (the identification and the hardware are left to
 // fixed rows).
-constexpr size_t kDrawnCount = 5;
-constexpr size_t kDrawnPages = 2;
+constexpr size_t kDrawnCount = 7;
+constexpr size_t kDrawnPages = 3;
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+// The marks a run sets by itself ("not used"), each with the run whose own it is: none of them
+// outlasts its run.
+constexpr std::array<const char*, 8> kDensityReadBack{
+    "p53206_32_uc_density_pt1_type_r/p53206_32_uc_density_pt1_type_r",
+    "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r",
+    "p53209_32_f_density_pt1_dfc_r/p53209_32_f_density_pt1_dfc_r",
+    "p53210_32_f_density_pt1_temp_corr_r/p53210_32_f_density_pt1_temp_corr_r",
+    "p53211_32_uc_density_pt2_type_r/p53211_32_uc_density_pt2_type_r",
+    "p53216_32_f_density_pt2_value_r/p53216_32_f_density_pt2_value_r",
+    "p53217_32_f_density_pt2_dfc_r/p53217_32_f_density_pt2_dfc_r",
+    "p53218_32_f_density_pt2_temp_corr_r/p53218_32_f_density_pt2_temp_corr_r"};
 constexpr const char* kSaved = "is saved";
 
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
@@ -201,34 +227,43 @@ using Values = std::array<Value, kCount>;
 // --- The action table ---------------------------------------------------------------------------
 
 enum class Act {
-    Set,         // set Elem Value
-    Save,        // save
-    Upload,      // upload
-    Download,    // download
-    Export,      // export a document (kept for a later import)
-    Import,      // import the Elem-th document exported so far (either instance's)
-    Read,        // read the Elem-th page (kPages)
-    ReadStart,   // start a read of the Elem-th page, run until two requests are answered
-    ReadEnd,     // run until that read ends
-    TrimStart,   // the trim of output A started: its 4 mA step
-    TrimEnter,   // its row of Elem given Value
-    TrimNext,    // Next (on the done step: Finish)
-    TrimCancel,  // Cancel
-    ZeroStart,   // the zero point started: its measured step
-    ZeroCancel,  // Cancel
-    CloseOpen,   // close and open again
-    ProgramEnd,  // the program ends and starts again
-    IdentStart,  // the identification: option 2, code QH520114CC taken, its result step
-    // Its Cancel button clicked (a read on the line goes on).
-    IdentCancel,
+    Set,          // set Elem Value
+    Save,         // save
+    Upload,       // upload
+    Download,     // download
+    Export,       // export a document (kept for a later import)
+    Import,       // import the Elem-th document exported so far (either instance's)
+    Read,         // read the Elem-th page (kPages)
+    ReadStart,    // start a read of the Elem-th page, run until two requests are answered
+    ReadEnd,      // run until that read ends
+    TrimStart,    // the trim of output A started: its 4 mA step
+    TrimEnter,    // its row of Elem given Value
+    TrimNext,     // Next (on the done step: Finish)
+    TrimCancel,   // Cancel
+    ZeroStart,    // the zero point started: its measured step
+    ZeroCancel,   // Cancel
+    CloseOpen,    // close and open again (refused while a run is at work or a read on the line)
+    ProgramEnd,   // the program ends and starts again
+    DensStart,    // the density calibration started in mode 3 (edit): its points step
+    DensEnter,    // its working point 1 given Value
+    DensNext,     // Next: writes the working copy; on the done step Finish
+    DensCancel,   // Cancel; Elem 1: the instance's close, then open, releases the method
+    LangStart,    // the display language wizard's Next: its read of the index and the codes
+    LangChoose,   // its row given the Value-th language
+    LangNext,     // Next: writes the index; on the done step Finish
+    LangCancel,   // Cancel; Elem 1 as for DensCancel
+    LangReadEnd,  // run until the wizard's read LangStart left on the line (Elem 1) ends
+    IdentStart,   // the identification: option 2, code QH520114CC taken, its result step
+    IdentCancel,  // its Cancel button clicked (a read on the line goes on)
 };
 
 const char* ActName(Act a) {
-    static constexpr const char* kNames[] = {"Set",        "Save",       "Upload",     "Download",
-                                             "Export",     "Import",     "Read",       "ReadStart",
-                                             "ReadEnd",    "TrimStart",  "TrimEnter",  "TrimNext",
-                                             "TrimCancel", "ZeroStart",  "ZeroCancel", "CloseOpen",
-                                             "ProgramEnd", "IdentStart", "IdentCancel"};
+    static constexpr const char* kNames[] = {
+        "Set",        "Save",        "Upload",     "Download",   "Export",     "Import",
+        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",  "TrimEnter",  "TrimNext",
+        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",  "ProgramEnd", "DensStart",
+        "DensEnter",  "DensNext",    "DensCancel", "LangStart",  "LangChoose", "LangNext",
+        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -248,11 +283,12 @@ std::string RowText(const Action& a) {
                        a.Fault);
 }
 
-// How an instance begins: the converter's trim points (A), whether the project's entry of
-// point 1 is refused by the load (a damaged file), and the converter's order code (its hardware
-// follows it; "" the simulator's own, the hardware not followed).
+// How an instance begins: the converter's trim points (A), its density point 1 and display
+// language (0: as the converter comes), whether the project's entry of point 1 is refused by the
+// load (a damaged file), and the converter's order code (its hardware follows it; "" the
+// simulator's own, the hardware not followed).
 struct Start {
-    std::array<double, kCount> Device;  // mA
+    std::array<double, kCount> Device;  // mA for the trim points
     bool Uploaded = true;               // new, upload, save; else new, save
     bool RefusedEntry = false;
     const char* OrderCode = "";
@@ -267,8 +303,16 @@ struct Sequence {
 std::string SequenceText(const Sequence& s) {
     std::string text = fmt::format("sequence {}\n  starts:", s.Name);
     for (const Start& st : s.Starts) {
-        text += fmt::format(" {{{{{:g}, {:g}}}, {}, {}{}}}", st.Device[0], st.Device[1],
-                            st.Uploaded, st.RefusedEntry,
+        // The converter's values up to the last one given.
+        size_t given = 2;
+        for (size_t e = given; e < kCount; ++e) {
+            if (st.Device[e] != 0) given = e + 1;
+        }
+        std::string device;
+        for (size_t e = 0; e < given; ++e) {
+            device += fmt::format("{}{:g}", e == 0 ? "" : ", ", st.Device[e]);
+        }
+        text += fmt::format(" {{{{{}}}, {}, {}{}}}", device, st.Uploaded, st.RefusedEntry,
                             *st.OrderCode ? fmt::format(", \"{}\"", st.OrderCode) : "");
     }
     text += "\n";
@@ -278,18 +322,25 @@ std::string SequenceText(const Sequence& s) {
 
 // --- The model ----------------------------------------------------------------------------------
 
-enum class Run { None, Trim, Zero, Ident };
+enum class Run { None, Trim, Zero, Density, Language, Ident };
 
 struct Instance {
     Values Project, File, Device;
     Run Running = Run::None;
-    int Step = 0;  // the trim: 1 (4 mA), 2 (20 mA), 3 (done)
+    // The trim: 1 (4 mA), 2 (20 mA), 3 (done); the density calibration: 1 (points), 7 (done);
+    // the display language: 1 (choice), 2 (done).
+    int Step = 0;
     Values Before, DeviceBefore;
     std::array<bool, kCount> Outside{};
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
     std::array<bool, kCount> StoredDuringRead{};
     Values BeforeRead;  // what a failed read puts back
+    Value Working;                    // the density calibration's working point 1
+    std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
+    bool LangReading = false;         // the wizard's read on the line
+    bool LangStoredDuringRead = false;
+    int LangReadFault = 0;
 };
 
 struct Document {
@@ -312,10 +363,13 @@ class Draw {
             st.Device = kDevice[Pick(kDevice.size())];
             st.Uploaded = Pick(4) != 0;
             st.RefusedEntry = Pick(5) == 0;
+            st.Device[kDensity] = std::array{0.0, 1003.5, 995.25}[Pick(3)];
+            st.Device[kLanguage] = static_cast<double>(Pick(3));
         }
         std::array<Run, 2> running{};
         std::array<int, 2> step{};
         std::array<bool, 2> reading{};
+        std::array<bool, 2> langReading{};
         int exports = 0;
         for (int n = 0; n < length; ++n) {
             Action a;
@@ -325,23 +379,74 @@ class Draw {
                                      Act::Export, Act::Read, Act::ReadStart};
             if (exports > 0) allowed.push_back(Act::Import);
             if (reading[a.Inst]) {
-                // A page read on the line: a quick user's stores and saves beside it.
-                allowed = {Act::Set, Act::Save, Act::Export, Act::ReadEnd, Act::ReadEnd};
+                // A page read on the line: a quick user's stores, saves and close beside it.
+                allowed = {Act::Set,     Act::Save,    Act::Export,
+                           Act::ReadEnd, Act::ReadEnd, Act::CloseOpen};
+            } else if (langReading[a.Inst]) {
+                // The wizard's read on the line: stores beside it, or a close that releases it.
+                allowed = {Act::Set,       Act::Save,        Act::Export,
+                           Act::CloseOpen, Act::LangReadEnd, Act::LangReadEnd};
             } else if (run == Run::None) {
-                allowed.insert(allowed.end(),
-                               {Act::TrimStart, Act::TrimStart, Act::ZeroStart, Act::CloseOpen});
+                allowed.insert(allowed.end(), {Act::TrimStart, Act::TrimStart, Act::ZeroStart,
+                                               Act::CloseOpen, Act::DensStart, Act::LangStart});
             } else if (run == Run::Trim) {
                 allowed.insert(allowed.end(),
                                {Act::TrimNext, Act::TrimNext, Act::TrimCancel, Act::TrimEnter});
+            } else if (run == Run::Density) {
+                allowed.insert(allowed.end(), {Act::DensNext, Act::DensNext, Act::DensCancel,
+                                               Act::DensEnter, Act::CloseOpen});
+            } else if (run == Run::Language) {
+                allowed.insert(allowed.end(), {Act::LangNext, Act::LangNext, Act::LangCancel,
+                                               Act::LangChoose, Act::CloseOpen});
             } else {
                 allowed.push_back(Act::ZeroCancel);
             }
-            if (Pick(25) == 0 && !reading[0] && !reading[1]) allowed = {Act::ProgramEnd};
+            if (Pick(25) == 0) allowed = {Act::ProgramEnd};
             a.What = allowed[Pick(allowed.size())];
+            // On the done step only Finish is left.
+            const bool done = (run == Run::Density && step[a.Inst] == 7) ||
+                              (run == Run::Language && step[a.Inst] == 2);
+            if (done && (a.What == Act::DensEnter || a.What == Act::DensCancel)) {
+                a.What = Act::DensNext;
+            }
+            if (done && (a.What == Act::LangChoose || a.What == Act::LangCancel)) {
+                a.What = Act::LangNext;
+            }
             switch (a.What) {
                 case Act::Set:
-                    a.Elem = static_cast<int>(Pick(kDrawnCount + 2) % kDrawnCount);
+                    // The values a user sets (not the density calibration's read-back point).
+                    a.Elem = static_cast<int>(Pick(kDrawnCount + 1) % kDrawnCount);
+                    if (a.Elem == kDensity) a.Elem = kLanguage;
                     a.Value = PointValue(a.Elem);
+                    break;
+                case Act::DensEnter:
+                    a.Elem = kDensity;
+                    a.Value = PointValue(a.Elem);
+                    break;
+                case Act::LangChoose:
+                    a.Elem = kLanguage;
+                    a.Value = PointValue(a.Elem);
+                    break;
+                case Act::DensCancel:
+                case Act::LangCancel:
+                    a.Elem = static_cast<int>(Pick(2));
+                    break;
+                case Act::LangStart:
+                    // Elem 1: the read left on the line after its first answer.
+                    a.Elem = Pick(3) == 0 ? 1 : 0;
+                    [[fallthrough]];
+                case Act::DensStart:
+                case Act::DensNext:
+                case Act::LangNext:
+                    // The read or write of a start or a Next fails from one of its answers.
+                    if (Pick(3) == 0 && (a.What != Act::DensNext || step[a.Inst] == 1) &&
+                        (a.What != Act::LangNext || step[a.Inst] == 1)) {
+                        const size_t answers = a.What == Act::LangNext    ? 1
+                                               : a.What == Act::LangStart ? 2
+                                                                          : 9;
+                        const int answer = 1 + static_cast<int>(Pick(answers + 1));
+                        a.Fault = Pick(2) == 0 ? answer : -answer;
+                    }
                     break;
                 case Act::TrimEnter:
                     if (step[a.Inst] == 3) {
@@ -395,6 +500,38 @@ class Draw {
                     break;
                 case Act::ProgramEnd:
                     running = {};
+                    reading = {};
+                    langReading = {};
+                    break;
+                case Act::CloseOpen:
+                    langReading[a.Inst] = false;
+                    break;
+                case Act::LangReadEnd:
+                    langReading[a.Inst] = false;
+                    run = Run::Language;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::DensStart:
+                    run = Run::Density;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::DensNext:
+                    if (step[a.Inst] == 7) run = Run::None;
+                    step[a.Inst] = 7;
+                    break;
+                case Act::LangStart:
+                    langReading[a.Inst] = a.Elem == 1;
+                    if (a.Elem == 1) break;
+                    run = Run::Language;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::LangNext:
+                    if (step[a.Inst] == 2) run = Run::None;
+                    step[a.Inst] = 2;
+                    break;
+                case Act::DensCancel:
+                case Act::LangCancel:
+                    run = Run::None;
                     break;
                 default:
                     break;
@@ -404,8 +541,22 @@ class Draw {
         // Every run ends, so the checks of a settled set apply.
         for (int i = 0; i < 2; ++i) {
             if (reading[i]) s.Actions.push_back({Act::ReadEnd, i});
-            if (running[i] == Run::Trim) s.Actions.push_back({Act::TrimCancel, i});
+            if (langReading[i]) {
+                s.Actions.push_back({Act::LangReadEnd, i});
+                running[i] = Run::Language;
+                step[i] = 1;
+            }
+            // On its done step the trim has no Cancel: Finish ends it.
+            if (running[i] == Run::Trim) {
+                s.Actions.push_back({step[i] == 3 ? Act::TrimNext : Act::TrimCancel, i});
+            }
             if (running[i] == Run::Zero) s.Actions.push_back({Act::ZeroCancel, i});
+            if (running[i] == Run::Density) {
+                s.Actions.push_back({step[i] == 7 ? Act::DensNext : Act::DensCancel, i});
+            }
+            if (running[i] == Run::Language) {
+                s.Actions.push_back({step[i] == 2 ? Act::LangNext : Act::LangCancel, i});
+            }
         }
         return s;
     }
@@ -415,6 +566,8 @@ class Draw {
     double PointValue(int elem) {
         static constexpr std::array<std::array<double, 4>, 2> kValues{
             {{3.9, 4.1, 4.2, 4.45}, {19.8, 20.05, 20.3, 20.45}}};
+        static constexpr std::array<double, 4> kDensities{997.5, 1001.25, 1012.5, 990.75};
+        if (elem == kDensity) return kDensities[Pick(4)];
         return kWatched[elem].List() ? static_cast<double>(Pick(4)) : kValues[elem][Pick(4)];
     }
 
@@ -440,6 +593,7 @@ class ModelRunner {
             Apply(m_Sequence.Actions[n]);
             if (!Check(static_cast<int>(n))) return false;
         }
+        for (int i = 0; i < 2; ++i) EndOpenRun(i);
         return CheckSettled();
     }
 
@@ -490,6 +644,82 @@ class ModelRunner {
         m.Project[e] = v;
         if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
+        if (e == kLanguage) m.ChoiceNote.reset();
+        if (e == kLanguage && m.LangReading) m.LangStoredDuringRead = true;
+    }
+    // Clicks Next of instance i's open method and runs until the converter has answered one
+    // more request; true while its exchange is still on the line then.
+    bool ClickNext(int i) {
+        return m_Sessions.With(i, [&] {
+            demo::Session& s = m_Sessions[i];
+            const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                s.Interfaces().Control(s.MethodId));
+            if (!method || !method->ProgBar()->Button("cmdNext")->Click()) return false;
+            const auto busy = [&] { return method->MousePointer() == ui::methods::kHourglass; };
+            const size_t before = Device(i).Requests().size();
+            s.Loop().RunUntil([&] { return !busy() || Device(i).Requests().size() > before; },
+                              60000);
+            return busy();
+        });
+    }
+    // The wizard's read has ended: on its choice step the index is the converter's (final, a
+    // store beside it during the read leaves either); a failed read leaves it, and the wizard
+    // on its first step is released.
+    void LanguageReadEnded(int i) {
+        Instance& m = m_Model[i];
+        const auto [type, state] = OpenMethod(i);
+        if (type == "Display_Method" && state == 1) {
+            m.Running = Run::Language;
+            m.Step = 1;
+            Stored(m, kLanguage,
+                   m.LangStoredDuringRead ? m.Project[kLanguage].Or(m.Device[kLanguage])
+                                          : m.Device[kLanguage]);
+        } else if (type == "Display_Method") {
+            Script(i, "close-method\n");
+        }
+    }
+    // The type and the state of instance i's open device method ("", -1 none).
+    std::pair<std::string, int> OpenMethod(int i) {
+        demo::Session& s = m_Sessions[i];
+        if (s.MethodId.empty() || !s.Interfaces().IsOpen(s.MethodId)) return {"", -1};
+        const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+            s.Interfaces().Control(s.MethodId));
+        if (!method) return {"", -1};
+        return {method->TypeName(), method->IDDMethod_MethodState()};
+    }
+    // A run a failed Next left on a step the sequence did not expect ends as the sequence's
+    // last rows end the others: Finish on its done step, Cancel on any other.
+    void EndOpenRun(int i) {
+        for (int tries = 0; tries < 3 && m_Model[i].Running != Run::None; ++tries) {
+            const Instance& m = m_Model[i];
+            const bool done = m.Step == (m.Running == Run::Density    ? 7
+                                         : m.Running == Run::Language ? 2
+                                                                      : 3);
+            Apply({m.Running == Run::Density    ? (done ? Act::DensNext : Act::DensCancel)
+                   : m.Running == Run::Language ? (done ? Act::LangNext : Act::LangCancel)
+                   : m.Running == Run::Zero     ? Act::ZeroCancel
+                   : m.Running == Run::Ident    ? Act::IdentCancel
+                                                : (done ? Act::TrimNext : Act::TrimCancel),
+                   i});
+        }
+    }
+    // The release of a method back on its start: close-method, or (how 1, no read on the line)
+    // the instance's close, which saves it, and open.
+    std::string Release(int i, int how) {
+        Instance& m = m_Model[i];
+        if (how != 1 || ReadOnTheLine(i)) return "close-method\n";
+        m.File = m.Project;
+        return "close\nopen\n";
+    }
+    // A read started and not yet ended (one of few requests may have ended at its start).
+    bool ReadOnTheLine(int i) const {
+        return m_Model[i].Reading && m_ReadResult[i] && !m_ReadResult[i]->has_value();
+    }
+    // Runs script on instance i with the act's fault on its converter's line.
+    void Faulted(int i, int fault, const std::string& script) {
+        Fault(i, fault);
+        Script(i, script);
+        ClearFault(i, fault);
     }
     std::string Script(int i, const std::string& script) {
         m_Sessions.Script(i, script);
@@ -504,7 +734,12 @@ class ModelRunner {
         m_Sessions.With(i, [&] {
             for (size_t e = 0; e < kCount; ++e) {
                 const Watched& w = kWatched[e];
-                if (!w.Trimmed()) continue;
+                if (e == kLanguage && st.Device[e] != 0) {
+                    Device(i).SetValue({w.Object, w.Sub}, w.Position,
+                                       platform::Variant(static_cast<uint8_t>(st.Device[e])));
+                }
+                if (!w.Trimmed() && e != kDensity) continue;
+                if (e == kDensity && st.Device[e] == 0) continue;
                 Device(i).SetValue({w.Object, w.Sub}, w.Position,
                                    platform::Variant(static_cast<float>(st.Device[e] / w.Scale)));
             }
@@ -632,6 +867,7 @@ class ModelRunner {
                 if (kWatched[e].Trimmed()) v[e] = GivenBack(m, e);
             }
         }
+        if (m.ChoiceNote) v[kLanguage] = *m.ChoiceNote;
         if (m.Running == Run::Ident) {
             for (size_t e = 0; e < kCount; ++e) {
                 if (kWatched[e].Hardware()) v[e] = GivenBack(m, e);
@@ -667,16 +903,20 @@ class ModelRunner {
 
     void Apply(const Action& a) {
         const int i = a.Inst;
+        const bool starts = a.What == Act::TrimStart || a.What == Act::ZeroStart ||
+                            a.What == Act::DensStart || a.What == Act::LangStart;
+        if (starts) EndOpenRun(i);
         Instance& m = m_Model[i];
         const std::string trim = "method Trim_Curr_Out_A\n";
         std::string out;
         switch (a.What) {
             case Act::Set: {
                 const Watched& w = kWatched[a.Elem];
+                const bool byText = w.List() && !w.Coded;
                 const std::string text =
-                    w.List() ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
+                    byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
                 Script(i, fmt::format("set {} {}\n", w.Path, text));
-                Stored(m, a.Elem, Value::Of(w.List() ? Code(i, a.Elem, text) : a.Value));
+                Stored(m, a.Elem, Value::Of(byText ? Code(i, a.Elem, text) : a.Value));
                 break;
             }
             case Act::Save:
@@ -698,11 +938,13 @@ class ModelRunner {
                     if (Holds(m, e)) continue;
                     if (a.What == Act::Read && kWatched[e].Page != a.Elem) continue;
                     if (ok) {
-                        m.Project[e] = m.Device[e];
-                        if (m.Running == Run::Ident) m.Outside[e] = true;
+                        Stored(m, e, m.Device[e]);
                     } else if (a.What == Act::Upload) {
                         // An upload broken off keeps what it stored before the break.
                         m.Project[e] = m.Project[e].Or(m.Device[e]);
+                        if (e == kLanguage && m.ChoiceNote) {
+                            m.ChoiceNote = m.ChoiceNote->Or(m.Project[e]);
+                        }
                     }
                 }
                 break;
@@ -713,15 +955,14 @@ class ModelRunner {
                 m.Reading = StartRead(i);
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
-                m_ReadFault[i] = a.Fault;
+                m.BeforeRead = m.Project;
                 // The read stores as the converter answers: its page's values are either until
                 // it ends.
-                m.BeforeRead = m.Project;
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (!Holds(m, e) && kWatched[e].Page == m.ReadPage) {
-                        m.Project[e] = m.Project[e].Or(m.Device[e]);
-                    }
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    m.Project[e] = m.Project[e].Or(m.Device[e]);
                 }
+                m_ReadFault[i] = a.Fault;
                 m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
                 break;
             case Act::ReadEnd: {
@@ -770,9 +1011,13 @@ class ModelRunner {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
                 Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
-                    // Left out while the trim holds it; refused outside the row's range.
+                    // Left out while the trim holds it; locked (read-only); refused outside the
+                    // row's range.
                     const Value& offered = doc.Carries[e];
-                    if (Holds(m, e) || offered.Invalid || !offered.Known()) continue;
+                    if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid ||
+                        !offered.Known()) {
+                        continue;
+                    }
                     const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
                                                      [e](double v) { return ImportTakes(e, v); });
                     if (taken == 0) continue;
@@ -847,24 +1092,144 @@ class ModelRunner {
                 Script(i, "method Calib_Zero\npress cancel\nclose-method\n");
                 m.Running = Run::None;
                 break;
-            case Act::CloseOpen:
-                Script(i, "close\nopen\n");
-                m.File = m.Project;
+            case Act::CloseOpen: {
+                // A run at work or a read on the line refuses the close.
+                const bool refused = ReadOnTheLine(i) || m.Running != Run::None;
+                Script(i, refused ? "close\n" : "close\nopen\n");
+                if (!refused) m.File = m.Project;
+                // The close releases the wizard and cuts its read off: it stores nothing.
+                if (!refused && m.LangReading) {
+                    m.LangReading = false;
+                    ClearFault(i, m.LangReadFault);
+                }
                 break;
+            }
             case Act::ProgramEnd: {
                 std::vector<TwoSessions::DeviceKey> kept;
                 for (const Watched& w : kWatched) kept.emplace_back(w.Object, w.Sub, w.Position);
+                // A read on the line is cut off: it stores nothing.
+                for (int k = 0; k < 2; ++k) {
+                    if (!m_ReadBar[k]) continue;
+                    m_Sessions.With(k, [&] { m_ReadBar[k]->Unsubscribe(m_ReadSubscription[k]); });
+                    m_ReadBar[k] = nullptr;
+                    m_ReadFault[k] = 0;
+                }
                 const auto errors = m_Sessions.EndProgram(kept);
                 m_Log += "--- the program's end\n" + errors[0] + errors[1];
                 for (Instance& each : m_Model) {
                     if (each.Running == Run::Trim && each.Step < 3) EndTrimAsCancel(each);
+                    // The language's choice step ends as Cancel, its done step as Finish.
+                    if (each.ChoiceNote) each.Project[kLanguage] = *each.ChoiceNote;
+                    each.ChoiceNote.reset();
                     if (each.Running == Run::Ident) EndIdentAsCancel(each);
                     each.Running = Run::None;
+                    each.Reading = false;
+                    each.LangReading = false;
                     each.File = each.Project;
                 }
                 for (int k = 0; k < 2; ++k) Script(k, "open\n");
                 break;
             }
+            case Act::DensStart: {
+                Script(i,
+                       "set ServicePassword 5190\nconnect\nmethod Calib_Density\n"
+                       "enter \"Density calibration\" 3\n");
+                Faulted(i, a.Fault, "press next\n");
+                const auto [type, state] = OpenMethod(i);
+                if (type == "Calib_Density" && state == 1) {
+                    m.Running = Run::Density;
+                    m.Step = 1;
+                    m.Working = m.Device[kDensity];
+                } else if (type == "Calib_Density") {
+                    // A failed start stays on step 1: its release.
+                    Script(i, "close-method\n");
+                }
+                break;
+            }
+            case Act::DensEnter:
+                if (m.Running != Run::Density || m.Step != 1) break;
+                Script(i, fmt::format("method Calib_Density\nenter {} {:g}\n", kDensityWorking,
+                                      a.Value));
+                m.Working = Value::Of(a.Value);
+                break;
+            case Act::DensNext:
+                if (m.Running != Run::Density) break;
+                if (m.Step == 7) {
+                    Script(i, "method Calib_Density\npress next\nclose-method\n");
+                    m.Running = Run::None;
+                    break;
+                }
+                // The converter's points, and the data set's copy of those it took.
+                Faulted(i, a.Fault, "method Calib_Density\npress next\n");
+                m.Project[kDensity] = a.Fault == 0 ? m.Working : m.Project[kDensity].Or(m.Working);
+                m.Device[kDensity] = a.Fault == 0 ? m.Working : m.Device[kDensity].Or(m.Working);
+                if (OpenMethod(i).second == 6) m.Step = 7;
+                break;
+            case Act::DensCancel:
+                if (m.Running != Run::Density) break;
+                Script(i, "method Calib_Density\npress cancel\n" + Release(i, a.Elem));
+                m.Running = Run::None;
+                break;
+            case Act::LangStart:
+                Script(i, "connect\nmethod Display_Method\n");
+                if (a.Elem == 1) {
+                    Fault(i, a.Fault);
+                    m.LangStoredDuringRead = false;
+                    m.LangReadFault = a.Fault;
+                    m.LangReading = OpenMethod(i).first == "Display_Method" && ClickNext(i);
+                    m_Log += fmt::format("--- {}: the language's read on the line: {}\n",
+                                         i == 0 ? "A" : "B", m.LangReading);
+                    if (m.LangReading) break;
+                    ClearFault(i, a.Fault);
+                } else {
+                    Faulted(i, a.Fault, "press next\n");
+                }
+                LanguageReadEnded(i);
+                break;
+            case Act::LangReadEnd:
+                if (!m.LangReading) break;
+                m_Sessions.With(i, [&] {
+                    demo::Session& s = m_Sessions[i];
+                    const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                        s.Interfaces().Control(s.MethodId));
+                    if (!method) return false;
+                    return s.Loop().RunUntil(
+                        [&] { return method->MousePointer() != ui::methods::kHourglass; }, 600000);
+                });
+                ClearFault(i, m.LangReadFault);
+                m.LangReading = false;
+                LanguageReadEnded(i);
+                break;
+            case Act::LangChoose:
+                if (m.Running != Run::Language || m.Step != 1) break;
+                Script(i, fmt::format("method Display_Method\nenter {} {:g}\n",
+                                      kWatched[kLanguage].Path, a.Value));
+                if (!m.ChoiceNote) m.ChoiceNote = m.Project[kLanguage];
+                m.Project[kLanguage] = Value::Of(a.Value);
+                break;
+            case Act::LangNext:
+                if (m.Running != Run::Language) break;
+                if (m.Step == 2) {
+                    Script(i, "method Display_Method\npress next\nclose-method\n");
+                    m.Running = Run::None;
+                    break;
+                }
+                Faulted(i, a.Fault, "method Display_Method\npress next\n");
+                m.Device[kLanguage] = a.Fault == 0 ? m.Project[kLanguage]
+                                                   : m.Device[kLanguage].Or(m.Project[kLanguage]);
+                // Written, the choice is the project's: the done step ends as Finish.
+                if (OpenMethod(i).second == 2) {
+                    m.Step = 2;
+                    m.ChoiceNote.reset();
+                }
+                break;
+            case Act::LangCancel:
+                if (m.Running != Run::Language) break;
+                if (m.ChoiceNote) m.Project[kLanguage] = *m.ChoiceNote;
+                m.ChoiceNote.reset();
+                Script(i, "method Display_Method\npress cancel\n" + Release(i, a.Elem));
+                m.Running = Run::None;
+                break;
             case Act::IdentStart:
                 Script(i,
                        "identify open\npress next\nidentify option 2\nidentify code "
@@ -898,15 +1263,36 @@ class ModelRunner {
         }
     }
 
-    // The parameter document carries what the model says the project keeps.
+    // The marks a run sets by itself that instance i's open run does not own now.
+    static std::vector<const char*> MarksGivenBack(const Instance& m) {
+        std::vector<const char*> paths;
+        if (m.Running != Run::Zero) paths.push_back(kZeroOffset);
+        if (m.Running != Run::Density) {
+            paths.insert(paths.end(), kDensityReadBack.begin(), kDensityReadBack.end());
+        }
+        return paths;
+    }
+
+    // The parameter document carries what the model says the project keeps, every mark a run
+    // set by itself as given back.
     void CheckDocument(int i, const Document& doc) {
         std::ifstream in(doc.File, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        for (const char* path : MarksGivenBack(Instance{})) {
+            if (std::regex_search(text.str(), std::regex("name=\"" + std::string(path) +
+                                                         "\"[^>]*statusFlag=\"invalid\""))) {
+                m_Problems.push_back(fmt::format("{}: the document exported carries {} invalid",
+                                                 i == 0 ? "A" : "B", path));
+            }
+        }
         const auto variables = frame::ParseParameterDocument(text.str());
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
-            if (!want.Known() || want.Invalid || kWatched[e].List()) continue;
+            // A list value by its code (the document carries the display language's number).
+            if (!want.Known() || want.Invalid || (kWatched[e].List() && !kWatched[e].Coded)) {
+                continue;
+            }
             const std::string object = std::to_string(kWatched[e].Object);
             for (const auto& v : variables) {
                 if (v.Name.find(object) == std::string::npos) continue;
@@ -931,6 +1317,12 @@ class ModelRunner {
             if (!frame.IsOpen(tag)) {
                 m_Problems.push_back(fmt::format("{} is not open", who));
                 continue;
+            }
+            for (const char* path : MarksGivenBack(m)) {
+                const auto row = m_Sessions.With(i, [&] { return frame.Parameter(tag, path); });
+                if (row && row->State.find("not used") != std::string::npos) {
+                    m_Problems.push_back(fmt::format("{}: {} stays \"{}\"", who, path, row->State));
+                }
             }
             for (size_t e = 0; e < kCount; ++e) {
                 const Watched& w = kWatched[e];
@@ -971,12 +1363,6 @@ class ModelRunner {
         const int last = static_cast<int>(m_Sequence.Actions.size()) - 1;
         for (int i = 0; i < 2; ++i) {
             const char* who = i == 0 ? "A" : "B";
-            const auto zero = m_Sessions.With(
-                i, [&] { return m_Sessions[i].Frame().Parameter(m_Sessions.Tag(i), kZeroOffset); });
-            if (zero && zero->State.find("not used") != std::string::npos) {
-                m_Problems.push_back(
-                    fmt::format("{}: the zero point's offset stays \"{}\"", who, zero->State));
-            }
             const std::string nav = Script(i, "nav\n");
             const std::string status = LastDataSetStatus(m_Sessions.Out(i));
             // The instance's state entries ("DataStatus", "CommStatus", "DevState", the access
@@ -1067,16 +1453,18 @@ std::optional<uint64_t> EnvNumber(const char* name) {
     return std::strtoull(text, nullptr, 10);
 }
 
-// The sequence keeps the order a user can type: each act where the draw allows it, every run
-// and read ended at its end.
+// The sequence keeps the order a user can type: each act where the draw or a fixed row allows
+// it, every run and read ended at its end.
 bool Valid(const Sequence& s) {
     std::array<Run, 2> running{};
     std::array<int, 2> step{};
     std::array<bool, 2> reading{};
+    std::array<bool, 2> langReading{};
     int exports = 0;
     for (const Action& a : s.Actions) {
         const int i = a.Inst;
-        const bool idle = running[i] == Run::None && !reading[i];
+        const bool busy = reading[i] || langReading[i];
+        const bool idle = running[i] == Run::None && !busy;
         switch (a.What) {
             case Act::Set:
             case Act::Save:
@@ -1086,57 +1474,100 @@ bool Valid(const Sequence& s) {
             case Act::Upload:
             case Act::Download:
             case Act::Read:
-                if (reading[i]) return false;
+                if (busy) return false;
                 break;
             case Act::Import:
-                if (reading[i] || a.Elem >= exports) return false;
+                if (busy || a.Elem >= exports) return false;
                 break;
             case Act::ReadStart:
-                if (reading[i]) return false;
+                if (busy) return false;
                 reading[i] = true;
                 break;
             case Act::ReadEnd:
                 if (!reading[i]) return false;
                 reading[i] = false;
                 break;
+            case Act::CloseOpen:
+                // Beside a read on the line, or while the density calibration or the language
+                // wizard waits for the user (their close releases them).
+                if (running[i] == Run::Trim || running[i] == Run::Zero ||
+                    running[i] == Run::Ident) {
+                    return false;
+                }
+                langReading[i] = false;
+                break;
             case Act::TrimStart:
             case Act::ZeroStart:
-            case Act::CloseOpen:
+            case Act::DensStart:
+            case Act::LangStart:
+            case Act::IdentStart:
                 if (!idle) return false;
-                if (a.What != Act::CloseOpen)
-                    running[i] = a.What == Act::TrimStart ? Run::Trim : Run::Zero;
+                running[i] = a.What == Act::TrimStart   ? Run::Trim
+                             : a.What == Act::ZeroStart ? Run::Zero
+                             : a.What == Act::DensStart ? Run::Density
+                             : a.What == Act::LangStart ? Run::Language
+                                                        : Run::Ident;
                 step[i] = 1;
+                if (a.What == Act::LangStart && a.Elem == 1) {
+                    running[i] = Run::None;
+                    langReading[i] = true;
+                }
                 break;
             case Act::TrimEnter:
-                if (reading[i] || running[i] != Run::Trim || step[i] == 3 ||
-                    a.Elem != step[i] - 1) {
+                if (busy || running[i] != Run::Trim || step[i] == 3 || a.Elem != step[i] - 1) {
                     return false;
                 }
                 break;
             case Act::TrimNext:
             case Act::TrimCancel:
-                if (reading[i] || running[i] != Run::Trim) return false;
+                if (busy || running[i] != Run::Trim) return false;
                 if (a.What == Act::TrimCancel || ++step[i] > 3) running[i] = Run::None;
                 break;
             case Act::ZeroCancel:
-                if (reading[i] || running[i] != Run::Zero) return false;
+                if (busy || running[i] != Run::Zero) return false;
                 running[i] = Run::None;
                 break;
-            case Act::IdentStart:
-                if (!idle) return false;
-                running[i] = Run::Ident;
+            case Act::DensEnter:
+            case Act::DensNext:
+            case Act::DensCancel:
+                if (busy || running[i] != Run::Density) return false;
+                if (a.What == Act::DensEnter && step[i] != 1) return false;
+                if (a.What == Act::DensCancel || (a.What == Act::DensNext && step[i] == 7)) {
+                    running[i] = Run::None;
+                } else if (a.What == Act::DensNext) {
+                    step[i] = 7;
+                }
+                break;
+            case Act::LangChoose:
+            case Act::LangNext:
+            case Act::LangCancel:
+                if (busy || running[i] != Run::Language) return false;
+                if (a.What == Act::LangChoose && step[i] != 1) return false;
+                if (a.What == Act::LangCancel || (a.What == Act::LangNext && step[i] == 2)) {
+                    running[i] = Run::None;
+                } else if (a.What == Act::LangNext) {
+                    step[i] = 2;
+                }
+                break;
+            case Act::LangReadEnd:
+                if (!langReading[i]) return false;
+                langReading[i] = false;
+                running[i] = Run::Language;
+                step[i] = 1;
                 break;
             case Act::IdentCancel:
                 if (running[i] != Run::Ident) return false;
                 running[i] = Run::None;
                 break;
             case Act::ProgramEnd:
-                if (reading[0] || reading[1]) return false;
                 running = {};
+                reading = {};
+                langReading = {};
                 break;
         }
     }
-    return !reading[0] && !reading[1] && running[0] == Run::None && running[1] == Run::None;
+    return !reading[0] && !reading[1] && !langReading[0] && !langReading[1] &&
+           running[0] == Run::None && running[1] == Run::None;
 }
 
 // Leaves out acts, one at a time, while the sequence still fails with the same first problem:
@@ -1155,7 +1586,11 @@ Sequence Shrink(Sequence s, const std::string& problem) {
         const auto ends = [&](const Action& a) {
             switch (start.What) {
                 case Act::ReadStart:
-                    return a.What == Act::ReadEnd;
+                    return a.What == Act::ReadEnd || a.What == Act::ProgramEnd;
+                case Act::DensStart:
+                    return a.What == Act::DensCancel || a.What == Act::ProgramEnd;
+                case Act::LangStart:
+                    return a.What == Act::LangCancel || a.What == Act::ProgramEnd;
                 case Act::TrimStart:
                     return a.What == Act::TrimCancel || a.What == Act::ProgramEnd;
                 case Act::ZeroStart:
@@ -1165,17 +1600,30 @@ Sequence Shrink(Sequence s, const std::string& problem) {
             }
         };
         if (start.What != Act::ReadStart && start.What != Act::TrimStart &&
-            start.What != Act::ZeroStart) {
+            start.What != Act::ZeroStart && start.What != Act::DensStart &&
+            start.What != Act::LangStart) {
             return left;
         }
         int nexts = 0;
         for (size_t m = n + 1; m < t.Actions.size(); ++m) {
             const Action& a = t.Actions[m];
             if (a.Inst != start.Inst && a.What != Act::ProgramEnd) continue;
-            const bool trimAct = a.What == Act::TrimEnter || a.What == Act::TrimNext;
-            if (start.What == Act::TrimStart && trimAct) {
+            // A run's own acts up to its last Next (Finish).
+            const auto either = [&](Act x, Act y, Act z) {
+                return a.What == x || a.What == y || a.What == z;
+            };
+            const bool own = (start.What == Act::TrimStart &&
+                              either(Act::TrimEnter, Act::TrimNext, Act::TrimNext)) ||
+                             (start.What == Act::DensStart &&
+                              either(Act::DensEnter, Act::DensNext, Act::DensNext)) ||
+                             (start.What == Act::LangStart &&
+                              either(Act::LangChoose, Act::LangNext, Act::LangReadEnd));
+            const int lastNext = start.What == Act::TrimStart ? 3 : 2;
+            if (own) {
                 left.push_back(m);
-                if (a.What == Act::TrimNext && ++nexts == 3) break;
+                const bool next =
+                    a.What == Act::TrimNext || a.What == Act::DensNext || a.What == Act::LangNext;
+                if (next && ++nexts == lastNext) break;
                 continue;
             }
             if (ends(a)) {
@@ -1215,24 +1663,30 @@ Sequence Shrink(Sequence s, const std::string& problem) {
 std::optional<Sequence> ParseSequence(const std::string& text) {
     Sequence s;
     s.Name = "replayed";
-    const std::regex start(R"(\{\{([-0-9.]+), ([-0-9.]+)\}, (true|false), (true|false)\})");
+    // The order codes replayed (a start keeps a pointer to its text).
+    static std::set<std::string> codes;
+    const std::regex start(R"re(\{\{([-0-9., ]+)\}, (true|false), (true|false)(, "(\w+)")?\})re");
     size_t n = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), start);
          it != std::sregex_iterator() && n < 2; ++it, ++n) {
-        s.Starts[n] = Start{
-            {std::stod((*it)[1]), std::stod((*it)[2])}, (*it)[3] == "true", (*it)[4] == "true"};
+        Start& st = s.Starts[n];
+        st = Start{{}, (*it)[2] == "true", (*it)[3] == "true"};
+        std::stringstream device((*it)[1].str());
+        std::string number;
+        for (size_t e = 0; e < kCount && std::getline(device, number, ','); ++e) {
+            st.Device[e] = std::stod(number);
+        }
+        if ((*it)[5].matched) st.OrderCode = codes.insert((*it)[5].str()).first->c_str();
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
+    constexpr int kActs = static_cast<int>(Act::IdentCancel) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
         int act = 0;
-        while (act <= static_cast<int>(Act::ProgramEnd) &&
-               (*it)[1] != ActName(static_cast<Act>(act))) {
-            ++act;
-        }
-        if (act > static_cast<int>(Act::ProgramEnd)) return std::nullopt;
+        while (act < kActs && (*it)[1] != ActName(static_cast<Act>(act))) ++act;
+        if (act == kActs) return std::nullopt;
         a.What = static_cast<Act>(act);
         a.Inst = std::stoi((*it)[2]);
         a.Elem = std::stoi((*it)[3]);
@@ -1292,7 +1746,7 @@ Sequence IdentCancelDuringARead(const char* name, int fault) {
     return {std::string("IdentCancelWhileAReadFails") + name,
             {identified, Start{{4.0, 20.0}, true, false}},
             {{Act::IdentStart, 0},
-             {Act::ReadStart, 0, 2, 0, fault},
+             {Act::ReadStart, 0, 3, 0, fault},
              {Act::IdentCancel, 0},
              {Act::ReadEnd, 0},
              {Act::Download, 0},
@@ -1304,7 +1758,17 @@ Sequence IdentCancelDuringARead(const char* name, int fault) {
 // without them (--gtest_filter=-ModelFixedRowsTest.*).
 std::vector<Sequence> FixedRows() {
     const Start uploaded{{4.0, 20.0}, true, false};
+    const Start french{{4.0, 20.0, 0, 0, 0, 0, 2}, true, false};
     return {
+        // The display language chosen in the wizard, saved, then written: the file holds what
+        // the run keeps, so its end leaves the set "saved".
+        {"LanguageSavedThenWritten",
+         {french, uploaded},
+         {{Act::LangStart, 0},
+          {Act::LangChoose, 0, 6, 1},
+          {Act::Save, 0},
+          {Act::LangNext, 0},
+          {Act::LangNext, 0}}},
         // A trim on one instance leaves another instance's trim points alone: B, whose
         // converter holds 4.3/20.2 mA, uploads, saves and downloads while A's trim runs.
         {"TrimOnAnotherInstance",

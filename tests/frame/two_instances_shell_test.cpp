@@ -15,7 +15,10 @@ namespace {
 constexpr const char* kTrimPoint1 =
     "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
 
-class TwoInstancesShellTest : public demo::testing::TwoSessionsTest {};
+class TwoInstancesShellTest : public ::testing::Test {
+  protected:
+    demo::testing::TwoSessions sessions_;
+};
 
 // Instance A's trim stands on its 4 mA step (its points reset on A's converter); instance B,
 // whose converter holds a customer trim of its own, uploads, sets and downloads its points.
@@ -37,19 +40,19 @@ TEST_F(TwoInstancesShellTest, ATrimOnOneInstanceLeavesTheOthersPointsAlone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        Restart();
-        ASSERT_TRUE(Script(a_,
-                           "new\nupload\nsave\nset ServicePassword 5190\nnav\n"
-                           "node \"Current output A trim\"\npress next\n"))
-            << a_.Out.str() << a_.Err.str();
-        ASSERT_TRUE(Script(b_, "new\nconnect\n")) << b_.Err.str();
-        device::SimulatedDevice& device = b_->Converter()->Device;
+        sessions_.Start();
+        ASSERT_TRUE(sessions_.Script(0,
+                                     "new\nupload\nsave\nset ServicePassword 5190\nnav\n"
+                                     "node \"Current output A trim\"\npress next\n"))
+            << sessions_.Out(0) << sessions_.Err(0);
+        ASSERT_TRUE(sessions_.Script(1, "new\nconnect\n")) << sessions_.Err(1);
+        device::SimulatedDevice& device = sessions_[1].Converter()->Device;
         ASSERT_TRUE(device.SetValue({23557, 33}, 5, platform::Variant(0.0043f)));
         ASSERT_TRUE(device.SetValue({23558, 33}, 5, platform::Variant(0.0202f)));
 
-        EXPECT_TRUE(Script(b_, row.Script + "show " + kTrimPoint1 + "\n"))
-            << b_.Out.str() << b_.Err.str();
-        demo::testing::ExpectStreams(b_.Out.str(), "", {row.Shown}, {}, {});
+        EXPECT_TRUE(sessions_.Script(1, row.Script + "show " + kTrimPoint1 + "\n"))
+            << sessions_.Out(1) << sessions_.Err(1);
+        demo::testing::ExpectStreams(sessions_.Out(1), "", {row.Shown}, {}, {});
         EXPECT_NEAR(device.Value(23557, 33).NumericValue(), row.Device1, 1e-7);
         EXPECT_NEAR(device.Value(23558, 33).NumericValue(), row.Device2, 1e-7);
     }
