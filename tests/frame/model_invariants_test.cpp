@@ -335,7 +335,7 @@ struct Instance {
     bool Reading = false;  // a read started and not yet ended
     int ReadPage = 0;
     std::array<bool, kCount> StoredDuringRead{};
-    Values BeforeRead;  // what a failed read puts back
+    Values BeforeRead;                // what a failed read puts back
     Value Working;                    // the density calibration's working point 1
     std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
     bool LangReading = false;         // the wizard's read on the line
@@ -1530,25 +1530,24 @@ bool Valid(const Sequence& s) {
             case Act::DensEnter:
             case Act::DensNext:
             case Act::DensCancel:
-                if (busy || running[i] != Run::Density) return false;
-                if (a.What == Act::DensEnter && step[i] != 1) return false;
-                if (a.What == Act::DensCancel || (a.What == Act::DensNext && step[i] == 7)) {
-                    running[i] = Run::None;
-                } else if (a.What == Act::DensNext) {
-                    step[i] = 7;
-                }
-                break;
             case Act::LangChoose:
             case Act::LangNext:
-            case Act::LangCancel:
-                if (busy || running[i] != Run::Language) return false;
-                if (a.What == Act::LangChoose && step[i] != 1) return false;
-                if (a.What == Act::LangCancel || (a.What == Act::LangNext && step[i] == 2)) {
+            case Act::LangCancel: {
+                // Two steps each: an entry on the first, Next to the last, Next or Cancel out.
+                const bool density = a.What == Act::DensEnter || a.What == Act::DensNext ||
+                                     a.What == Act::DensCancel;
+                const int last = density ? 7 : 2;
+                const bool enter = a.What == Act::DensEnter || a.What == Act::LangChoose;
+                const bool next = a.What == Act::DensNext || a.What == Act::LangNext;
+                if (busy || running[i] != (density ? Run::Density : Run::Language)) return false;
+                if (enter && step[i] != 1) return false;
+                if ((!enter && !next) || (next && step[i] == last)) {
                     running[i] = Run::None;
-                } else if (a.What == Act::LangNext) {
-                    step[i] = 2;
+                } else if (next) {
+                    step[i] = last;
                 }
                 break;
+            }
             case Act::LangReadEnd:
                 if (!langReading[i]) return false;
                 langReading[i] = false;
