@@ -721,6 +721,11 @@ class ModelRunner {
         Script(i, script);
         ClearFault(i, fault);
     }
+    // Ends a method on its done step as the user does: Finish, and its form closed.
+    void Finish(int i, Instance& m, const std::string& method) {
+        Script(i, method + "press next\nclose-method\n");
+        m.Running = Run::None;
+    }
     std::string Script(int i, const std::string& script) {
         m_Sessions.Script(i, script);
         const std::string text = m_Sessions.Out(i) + m_Sessions.Err(i);
@@ -1080,7 +1085,7 @@ class ModelRunner {
                     Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
                     EndTrimAsCancel(m);
                 } else {
-                    Script(i, trim + "press next\nclose-method\n");
+                    Finish(i, m, trim);
                 }
                 m.Running = Run::None;
                 break;
@@ -1155,8 +1160,7 @@ class ModelRunner {
             case Act::DensNext:
                 if (m.Running != Run::Density) break;
                 if (m.Step == 7) {
-                    Script(i, "method Calib_Density\npress next\nclose-method\n");
-                    m.Running = Run::None;
+                    Finish(i, m, "method Calib_Density\n");
                     break;
                 }
                 // The converter's points, and the data set's copy of those it took.
@@ -1210,8 +1214,7 @@ class ModelRunner {
             case Act::LangNext:
                 if (m.Running != Run::Language) break;
                 if (m.Step == 2) {
-                    Script(i, "method Display_Method\npress next\nclose-method\n");
-                    m.Running = Run::None;
+                    Finish(i, m, "method Display_Method\n");
                     break;
                 }
                 Faulted(i, a.Fault, "method Display_Method\npress next\n");
