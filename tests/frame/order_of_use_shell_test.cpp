@@ -269,8 +269,8 @@ TEST_F(OrderOfUseTest, CloseUiFindsTheControlOpenUiFinds) {
     ASSERT_TRUE(Run("nav\nnode Diagnosis\nopen-ui 41\nopen-ui 50\n")) << err_.str();
     err_.str("");
     EXPECT_FALSE(Run("close-ui 50\n"));
-    EXPECT_NE(err_.str().find("function 50 is the navigation's page (device method diagnosis): "
-                              "another node, or nav close, closes it"),
+    EXPECT_NE(err_.str().find("function 50 (device method diagnosis) is the navigation's page: "
+                              "another node or nav close closes it"),
               std::string::npos)
         << err_.str();
     EXPECT_EQ(Copies("diagnosis"), 1);
