@@ -367,9 +367,9 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     // The value in its unit; Null when either does not convert.
     Variant typed = Variant::Null();
     uint8_t unit = nUnit;
-    // A value the import does not take is weighed asDefined: in a user unit the document
-    // defines, as the document's factor defines the unit, whatever factor the data set holds
-    // meanwhile (the factor's variable may come later, or not be taken).
+    // A value the import does not take is weighed asDefined: offered in a user unit the
+    // document defines, as the document's factor defines the unit, whatever factor the data set
+    // holds meanwhile (the factor's variable may come later, or not be taken).
     const auto weigh = [&](bool asDefined) {
         shown = offered && *offered == DtmDisplayText(context);
         typed = Variant::Null();
@@ -383,11 +383,11 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 if (open != std::string::npos) {
                     const std::string unitText = text.substr(open + 1, text.size() - open - 2);
                     unitKnown = ResolveUnitString(context, unitText, unit);
+                    if (unitKnown && asDefined) defined = DocumentDefinitionOf(context, unit);
                     text.resize(open);
                 }
             }
             if (unitKnown) typed = GetTypedValue(Variant(text));
-            if (asDefined) defined = DocumentDefinitionOf(context, unit);
         }
         if (defined) return !typed.IsNull() && IsOwnValueIn(context, typed, unit, defined);
         return shown || (!typed.IsNull() && IsOwnValueIn(context, typed, unit));
