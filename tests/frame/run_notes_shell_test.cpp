@@ -253,15 +253,21 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
         float Point1;         // on the converter before the start, in A
         std::string Start;    // up to the trim's step 2
         bool QuickCancel;     // Cancel clicked without the wait, then `set` point 1 to 4.3
+        std::string After;    // after the method closed
         const char* Value;    // a pattern point 1's `show` gives at the end
     };
     const Row rows[] = {
-        {"a point outside its row's range", "", "", 0.0058f, "new\nupload\n" + trim, false,
+        {"a point outside its row's range", "", "", 0.0058f, "new\nupload\n" + trim, false, "",
          R"(\n  device value +5\.8 mA)"},
+        // The upload stores the number the row holds: the row's state is a fresh upload's,
+        // and the download runs.
+        {"a point outside its row's range, then an upload and a download", "", "", 0.0058f,
+         "new\nupload\nsave\n" + trim, false, "upload\ndownload\n",
+         R"(\n  value +5\.8 mA\n[^]*\n  state +ok\n)"},
         {"a point the project holds no valid value for", "new\nupload\nclose\n", kTrimPoint1,
-         0.0042f, "open\nconnect\n" + trim, false, R"(\n  device value +4\.2 mA)"},
+         0.0042f, "open\nconnect\n" + trim, false, "", R"(\n  device value +4\.2 mA)"},
         {"a point set while the restore is on the line", "", "", 0.0042f, "new\nupload\n" + trim,
-         true, R"(\n  value +4\.3 mA[^]*device value +4\.2 mA[^]*not yet downloaded +yes)"},
+         true, "", R"(\n  value +4\.3 mA[^]*device value +4\.2 mA[^]*not yet downloaded +yes)"},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -292,6 +298,8 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
         } else {
             ASSERT_TRUE(Script(cancel)) << err_.str();
         }
+        out += out_.str();
+        ASSERT_TRUE(Script(row.After)) << err_.str();
         out += out_.str();
         EXPECT_FLOAT_EQ(device.Value(23557, 33).NumericValue(), row.Point1);
         EXPECT_FLOAT_EQ(device.Value(23558, 33).NumericValue(), 0.0201f);
