@@ -311,13 +311,25 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
 }
 
 // While the trim runs, its points are its own: a transfer gives them only the converter's value,
-// and Next writes what the rows hold; one run's notes never pass to the next.
+// and Next writes what the rows hold; one run's notes never pass to the next. An entry that
+// differs from the reset point the converter holds waits for a transfer, also where it equals
+// what a `set` gave the point before the start, until Finish writes it.
 TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
     const std::string point1 =
         "new\nupload\n" + std::string(kTrim) +
         "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n";
     const std::string point2 = "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
+    const std::string setBefore =
+        "new\nupload\nsave\nset " + std::string(kTrimPoint1) + " 4.2\n" + kTrim +
+        "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.2\n";
     CheckAll({
+        {"an entry of the value a set gave the point before the start", "",
+         {{nullptr, setBefore}}, "", kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*\n  state +changed[^]*device value +4 mA[^]*)"
+         R"(not yet downloaded +yes, changed)"},
+        {"the same, then Finish", "",
+         {{nullptr, setBefore + "press next\npress next\npress next\n"}}, "", kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*device value +4\.2 mA[^]*not yet downloaded +no)"},
         {"an upload on step 3", "",
          {{nullptr, point1 + "press next\nupload\n" + point2 + "press next\npress next\nupload\n"}},
          "", kTrimPoint1, R"(\n  value +4\.1 mA)"},
