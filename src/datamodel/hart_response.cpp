@@ -229,8 +229,10 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     element.PersistentValue = Variant();
     if (takesValue) {
         element.StoreValue(&context, element.DeviceValue);
-        // A value read into the data set is the converter's: the project holds it now.
-        if (!bDownload && !shownOnly) element.TakeGivenValue();
+        // A value read into the data set, or a write answer's (a restore carries the
+        // converter's own values, also the number a refused value's stand-in shows), is the
+        // converter's: the project holds it now.
+        if (!shownOnly) element.TakeGivenValue();
         // The data set holds the converter's value: nothing of it is left to send.
         element.SetUnsentChange(false);
         // The row's state is what a fresh upload of this value leaves, also where the number
