@@ -34,6 +34,7 @@
 #include "platform/guid.h"
 #include "platform/vb_error.h"
 #include "platform/xml.h"
+#include "rules/unit_rules.h"
 
 namespace dtm {
 
@@ -67,7 +68,7 @@ DocumentUserUnits UserUnitsOf(const std::string& FdtXmlDocument) {
          framework::XMLHelpers::FindElements(doc->DocumentElement(), "DtmVariable")) {
         const std::string name = variable.GetAttribute("name").value_or("");
         if (name.empty()) continue;
-        for (const UserUnitDefinition& unit : kUserUnits) {
+        for (const rules::UserUnit& unit : rules::UserUnits()) {
             const bool text = names(unit.TextElement, name);
             if (!text && !names(unit.FactorElement, name)) continue;
             const platform::XmlNode value = framework::XMLHelpers::FindChild(variable, "Value");
@@ -76,7 +77,7 @@ DocumentUserUnits UserUnitsOf(const std::string& FdtXmlDocument) {
             const auto shown = display ? display.GetAttribute("string") : std::nullopt;
             if (!shown) continue;
             if (text) {
-                units.Texts[unit.UnitCode] =
+                units.Texts[unit.Code] =
                     std::string(platform::TextBeforePadding(platform::TextOfXmlCharacters(*shown)));
                 continue;
             }
@@ -87,13 +88,13 @@ DocumentUserUnits UserUnitsOf(const std::string& FdtXmlDocument) {
                 number.resize(open);
             }
             std::erase_if(units.Defined, [&unit](const datamodel::DocumentUserUnit& defined) {
-                return defined.Code == unit.UnitCode;
+                return defined.Code == unit.Code;
             });
             // A Single, as the factor's element holds it and the unit table is given it.
             if (!datamodel::IsPlainNumberText(number)) continue;
             const auto factor = static_cast<float>(platform::Val(number));
             if (!datamodel::IsUsableUnitFactor(factor)) continue;
-            units.Defined.push_back({unit.UnitCode, static_cast<double>(factor), unit.HelpKey});
+            units.Defined.push_back({unit.Code, static_cast<double>(factor), unit.HelpKey});
         }
     }
     return units;
