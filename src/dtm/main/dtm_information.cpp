@@ -94,7 +94,8 @@ DocumentUserUnits UserUnitsOf(const std::string& FdtXmlDocument) {
             if (!datamodel::IsPlainNumberText(number)) continue;
             const auto factor = static_cast<float>(platform::Val(number));
             if (!datamodel::IsUsableUnitFactor(factor)) continue;
-            units.Defined.push_back({unit.Code, static_cast<double>(factor), unit.HelpKey});
+            units.Defined.push_back(
+                {unit.Code, static_cast<double>(factor), std::string(unit.HelpKey)});
         }
     }
     return units;
