@@ -40,6 +40,8 @@
 #include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "framework/parameters.h"
+#include "fresh_load.h"
+#include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
@@ -96,7 +98,7 @@ struct Watched {
     int Page;
     const char* TrimLabel;  // the trim's row for it ("" none)
     double Reset;           // what the trim's start gives it
-    std::array<const char*, 4> Texts;
+    std::array<const char*, 5> Texts;
     bool Coded = false;
     bool ReadOnly = false;
     int Identified = -1;  // the code the identification maps it to (-1 none)
@@ -105,9 +107,9 @@ struct Watched {
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
-constexpr std::array<const char*, 4> kNumber{};
-constexpr std::array<const char*, 4> kCoded{""};  // a list value no act sets
-constexpr std::array<Watched, 13> kWatched{{
+constexpr std::array<const char*, 5> kNumber{};
+constexpr std::array<const char*, 5> kCoded{""};  // a list value no act sets
+constexpr std::array<Watched, 15> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -121,7 +123,7 @@ constexpr std::array<Watched, 13> kWatched{{
      1,
      "",
      0,
-     {"kg/s", "lb/min", "kg/h", "t/h"}},
+     {"kg/s", "lb/min", "kg/h", "t/h", "247"}},
     {"volume flow unit",
      "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
      42206,
@@ -158,16 +160,49 @@ constexpr std::array<Watched, 13> kWatched{{
      false, false, 3},
     {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 3, "", 0, kCoded,
      false, false, 1},
+    // Held in the mass flow unit (the model follows its quantity in kg/s), and the factor of the
+    // mass flow's user unit 247.
+    {"range A", "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a",
+     42410, 33, 9, 1.0, 0, "", 0, kNumber},
+    {"mass flow factor",
+     "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss", 32397, 33, 5,
+     1.0, 1, "", 0, kNumber},
 }};
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
+constexpr size_t kMassUnit = 2;
+constexpr size_t kRange = 13;       // a quantity in the mass flow unit
+constexpr size_t kMassFactor = 14;  // user unit 247's factor
+constexpr int kUserUnit = 247;
+// The record's copy of the mass flow unit, beside the range on "Current output A".
+constexpr const char* kRangeUnitCopy =
+    "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr int kRangeUnitByte = 13;  // its byte in the converter's record
+// kg/s per unit of a mass flow unit code (the user unit by its factor); NaN for another code.
+double KgPerSecond(double code, double factor) {
+    switch (static_cast<int>(std::lround(code))) {
+        case 73:
+            return 1.0;
+        case 75:
+            return 1.0 / 3600.0;
+        case 78:
+            return 1000.0 / 3600.0;
+        case 81:
+            return 0.45359237 / 60.0;
+        case kUserUnit:
+            return 1.0 / factor;
+        default:
+            return std::nan("");
+    }
+}
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
     "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
 // The rows' ranges (mA) of the trim points: an import takes only a value inside.
 constexpr std::array<std::array<double, 2>, 2> kPointRange{{{3.6, 5.5}, {18.5, 21.5}}};
 bool ImportTakes(size_t e, double v) {
-    return kWatched[e].List() || (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
+    return !kWatched[e].Trimmed() ||
+           (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
 }
 // The pages a read reads; "Information" shows the zero point's offset, which that run marks.
 constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Information", "Hardware"};
@@ -255,15 +290,20 @@ enum class Act {
     LangReadEnd,  // run until the wizard's read LangStart left on the line (Elem 1) ends
     IdentStart,   // the identification: option 2, code QH520114CC taken, its result step
     IdentCancel,  // its Cancel button clicked (a read on the line goes on)
+    PageEnter,    // Elem given Value on its page (the range as a quantity in kg/s)
+    PageWrite,    // the Elem-th page written
+    DevFactor,    // the converter's factor of user unit 247 made Value at the converter
+    EndUnsaved,   // the program's end after another program changed both instances' files
 };
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",        "Upload",     "Download",   "Export",     "Import",
-        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",  "TrimEnter",  "TrimNext",
-        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",  "ProgramEnd", "DensStart",
-        "DensEnter",  "DensNext",    "DensCancel", "LangStart",  "LangChoose", "LangNext",
-        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel"};
+        "Set",        "Save",        "Upload",     "Download",    "Export",     "Import",
+        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",   "TrimEnter",  "TrimNext",
+        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",   "ProgramEnd", "DensStart",
+        "DensEnter",  "DensNext",    "DensCancel", "LangStart",   "LangChoose", "LangNext",
+        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel", "PageEnter",  "PageWrite",
+        "DevFactor",  "EndUnsaved"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -341,6 +381,9 @@ struct Instance {
     bool LangReading = false;         // the wizard's read on the line
     bool LangStoredDuringRead = false;
     int LangReadFault = 0;
+    // Converter values changed at the converter since the instance last read or wrote them:
+    // the row's device value does not know them.
+    std::array<bool, kCount> ChangedAtConverter{};
 };
 
 struct Document {
@@ -375,13 +418,14 @@ class Draw {
             Action a;
             a.Inst = static_cast<int>(Pick(2));
             Run& run = running[a.Inst];
-            std::vector<Act> allowed{Act::Set,    Act::Save, Act::Upload,   Act::Download,
-                                     Act::Export, Act::Read, Act::ReadStart};
+            std::vector<Act> allowed{Act::Set,       Act::Save,      Act::Upload,    Act::Download,
+                                     Act::Export,    Act::Read,      Act::ReadStart, Act::PageEnter,
+                                     Act::PageWrite, Act::DevFactor, Act::Set};
             if (exports > 0) allowed.push_back(Act::Import);
             if (reading[a.Inst]) {
                 // A page read on the line: a quick user's stores, saves and close beside it.
-                allowed = {Act::Set,     Act::Save,    Act::Export,
-                           Act::ReadEnd, Act::ReadEnd, Act::CloseOpen};
+                allowed = {Act::Set,     Act::Save,    Act::Export,    Act::ReadEnd,
+                           Act::ReadEnd, Act::ReadEnd, Act::CloseOpen, Act::DevFactor};
             } else if (langReading[a.Inst]) {
                 // The wizard's read on the line: stores beside it, or a close that releases it.
                 allowed = {Act::Set,       Act::Save,        Act::Export,
@@ -401,7 +445,7 @@ class Draw {
             } else {
                 allowed.push_back(Act::ZeroCancel);
             }
-            if (Pick(25) == 0) allowed = {Act::ProgramEnd};
+            if (Pick(25) == 0) allowed = {Act::ProgramEnd, Act::EndUnsaved};
             a.What = allowed[Pick(allowed.size())];
             // On the done step only Finish is left.
             const bool done = (run == Run::Density && step[a.Inst] == 7) ||
@@ -413,11 +457,26 @@ class Draw {
                 a.What = Act::LangNext;
             }
             switch (a.What) {
-                case Act::Set:
+                case Act::Set: {
                     // The values a user sets (not the density calibration's read-back point).
-                    a.Elem = static_cast<int>(Pick(kDrawnCount + 1) % kDrawnCount);
-                    if (a.Elem == kDensity) a.Elem = kLanguage;
+                    static constexpr std::array<size_t, 10> kSet{
+                        0, 1, kMassUnit, kMassUnit, 3, 4, kLanguage, kRange, kMassFactor, 0};
+                    a.Elem = static_cast<int>(kSet[Pick(kSet.size())]);
                     a.Value = PointValue(a.Elem);
+                    break;
+                }
+                case Act::PageEnter: {
+                    static constexpr std::array<size_t, 4> kEntered{kMassUnit, kMassUnit, kRange,
+                                                                    kMassFactor};
+                    a.Elem = static_cast<int>(kEntered[Pick(kEntered.size())]);
+                    a.Value = PointValue(a.Elem);
+                    break;
+                }
+                case Act::PageWrite:
+                    a.Elem = static_cast<int>(Pick(2));
+                    break;
+                case Act::DevFactor:
+                    a.Value = PointValue(kMassFactor);
                     break;
                 case Act::DensEnter:
                     a.Elem = kDensity;
@@ -499,6 +558,7 @@ class Draw {
                     run = Run::Zero;
                     break;
                 case Act::ProgramEnd:
+                case Act::EndUnsaved:
                     running = {};
                     reading = {};
                     langReading = {};
@@ -567,7 +627,12 @@ class Draw {
         static constexpr std::array<std::array<double, 4>, 2> kValues{
             {{3.9, 4.1, 4.2, 4.45}, {19.8, 20.05, 20.3, 20.45}}};
         static constexpr std::array<double, 4> kDensities{997.5, 1001.25, 1012.5, 990.75};
+        static constexpr std::array<double, 4> kRanges{150, 320, 90, 250};  // kg/s
+        static constexpr std::array<double, 4> kFactors{10, 1000, 2.5, 1};
         if (elem == kDensity) return kDensities[Pick(4)];
+        if (elem == kRange) return kRanges[Pick(4)];
+        if (elem == kMassFactor) return kFactors[Pick(4)];
+        if (elem == kMassUnit) return static_cast<double>(Pick(5));  // 4: the user unit
         return kWatched[elem].List() ? static_cast<double>(Pick(4)) : kValues[elem][Pick(4)];
     }
 
@@ -590,7 +655,15 @@ class ModelRunner {
         }
         if (!Check(-1)) return false;
         for (size_t n = 0; n < m_Sequence.Actions.size(); ++n) {
-            Apply(m_Sequence.Actions[n]);
+            const Action& a = m_Sequence.Actions[n];
+            Apply(a);
+            // What a save would write now opens to what the program's end would leave.
+            for (int i = 0; i < 2; ++i) {
+                if (i != a.Inst && a.What != Act::ProgramEnd && a.What != Act::EndUnsaved) {
+                    continue;
+                }
+                CheckLoaded(i, Kept(m_Model[i]), WouldWrite(i), "what a save would write");
+            }
             if (!Check(static_cast<int>(n))) return false;
         }
         for (int i = 0; i < 2; ++i) EndOpenRun(i);
@@ -611,8 +684,59 @@ class ModelRunner {
     double DeviceMa(int i, size_t e) {
         const Watched& w = kWatched[e];
         return m_Sessions.With(i, [&] {
-            return platform::CDbl(Device(i).Value(w.Object, w.Sub, w.Position)) * w.Scale;
+            const double held = platform::CDbl(Device(i).Value(w.Object, w.Sub, w.Position));
+            if (e != kRange) return held * w.Scale;
+            // The range in kg/s: in the unit its record's byte names, under the converter's
+            // factor.
+            const Watched& factor = kWatched[kMassFactor];
+            return held *
+                   KgPerSecond(
+                       platform::CDbl(Device(i).Value(w.Object, w.Sub, kRangeUnitByte)),
+                       platform::CDbl(Device(i).Value(factor.Object, factor.Sub, factor.Position)));
         });
+    }
+    // The number an element of instance i holds (a list value's code); NaN for none.
+    double ElementNumber(int i, const std::string& path) {
+        return m_Sessions.With(
+            i, [&] { return ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), path); });
+    }
+    static double ElementNumberOf(demo::Session& s, const std::string& tag,
+                                  const std::string& path) {
+        const auto main = s.Frame().Dtm(tag);
+        const auto element =
+            main ? main->DTMContext()->Parameters()->Find(path) : framework::DataElementPtr();
+        try {
+            return element ? platform::CDbl(element->IPrivateDataElement_TransientValue())
+                           : std::nan("");
+        } catch (const platform::VbError&) {
+            return std::nan("");
+        }
+    }
+    // What the row of e shows for the model's values v: the range's quantity in the mass flow
+    // unit v holds.
+    static Value AsShown(const Values& v, size_t e) {
+        if (e != kRange) return v[e];
+        if (!v[kRange].Known() || !v[kMassUnit].Known() || !v[kMassFactor].Known()) {
+            return Value::Unknown();
+        }
+        Value shown;
+        for (double q : v[kRange].Alts) {
+            for (double code : v[kMassUnit].Alts) {
+                for (double factor : v[kMassFactor].Alts) {
+                    const double n = q / KgPerSecond(code, factor);
+                    if (!shown.Holds(n)) shown.Alts.push_back(n);
+                }
+            }
+        }
+        return shown;
+    }
+    // A number shown in the mass flow unit v holds, as a quantity in kg/s (Unknown when the
+    // unit is not known).
+    static Value Quantity(const Values& v, double number) {
+        if (v[kMassUnit].Alts.size() != 1 || v[kMassFactor].Alts.size() != 1) {
+            return Value::Unknown();
+        }
+        return Value::Of(number * KgPerSecond(v[kMassUnit].Alts[0], v[kMassFactor].Alts[0]));
     }
     Values DeviceValues(int i) {
         Values v;
@@ -624,13 +748,75 @@ class ModelRunner {
             i, [&] { return m_Sessions[i].Frame().Detail(m_Sessions.Tag(i), kWatched[e].Path); });
     }
     // The row's value as the model follows it: a number, or a list value's code.
-    static double Shown(size_t e, const frame::ParameterDetail& detail) {
+    double Shown(int i, size_t e, const frame::ParameterDetail& detail) {
         if (!kWatched[e].List()) return Number(detail.Row.Value);
-        for (const auto& [key, text] : detail.Choices) {
-            if (text == detail.Row.Value) return key;
-        }
-        return std::nan("");
+        return ElementNumber(i, kWatched[e].Path);
     }
+
+    // What a save of instance i would write now, the instance's file and marks left as they
+    // are (the frame's take-back of a save its file did not take).
+    std::string WouldWrite(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return std::string();
+            platform::PropertyBag bag;
+            const bool ok = main->Class_WriteProperties(bag);
+            main->SaveNotStored();
+            return ok ? bag.ToXml() : std::string();
+        });
+    }
+    // Instance i's file (or the text given in its place) opened by a fresh session, as a second
+    // program opens it: each watched row holds what want says, no run's mark is left, and a
+    // save there writes the file again as it was.
+    void CheckLoaded(int i, const Values& want, const std::optional<std::string>& text,
+                     const std::string& what) {
+        const char* who = i == 0 ? "A" : "B";
+        const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
+        demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i).parent_path(), m_Sessions.Tag(i),
+                                       text);
+        if (!fresh.Opened()) {
+            m_Problems.push_back(
+                fmt::format("{}: {} does not open: {}", who, what, fresh.Output()));
+            return;
+        }
+        const std::string tag = m_Sessions.Tag(i);
+        fresh.With([&] {
+            auto& frame = (*fresh).Frame();
+            for (const char* path : MarksGivenBack(Instance{})) {
+                const auto row = frame.Parameter(tag, path);
+                if (row && row->State.find("not used") != std::string::npos) {
+                    m_Problems.push_back(
+                        fmt::format("{}: {} opens with {} \"{}\"", who, what, path, row->State));
+                }
+            }
+            for (size_t e = 0; e < kCount; ++e) {
+                const auto detail = frame.Detail(tag, kWatched[e].Path);
+                const Value shown = AsShown(want, e);
+                if (!detail || !shown.Known()) continue;
+                const double number = kWatched[e].List()
+                                          ? ElementNumberOf(*fresh, tag, kWatched[e].Path)
+                                          : Number(detail->Row.Value);
+                if (!shown.Holds(number)) {
+                    m_Problems.push_back(fmt::format("{}: {} opens with {} {}, the model {}", who,
+                                                     what, kWatched[e].Name, detail->Row.Value,
+                                                     shown.Text()));
+                }
+            }
+            const auto main = frame.Dtm(tag);
+            platform::PropertyBag bag;
+            if (!main || !main->Class_WriteProperties(bag)) {
+                m_Problems.push_back(fmt::format("{}: {} opened cannot be saved", who, what));
+                return 0;
+            }
+            for (const std::string& d : demo::testing::BagDifferences(written, bag.ToXml())) {
+                m_Problems.push_back(
+                    fmt::format("{}: {} opened and saved again changes {}", who, what, d));
+            }
+            return 0;
+        });
+    }
+    // The file a save of instance i just wrote holds what the program's end would leave now.
+    void CheckFile(int i) { CheckLoaded(i, m_Model[i].File, std::nullopt, "the file saved"); }
     double Code(int i, size_t e, const std::string& text) {
         if (const auto detail = Detail(i, e)) {
             for (const auto& [key, choice] : detail->Choices) {
@@ -727,10 +913,22 @@ class ModelRunner {
         m.Running = Run::None;
     }
     std::string Script(int i, const std::string& script) {
-        m_Sessions.Script(i, script);
+        m_LastOk = m_Sessions.Script(i, script);
         const std::string text = m_Sessions.Out(i) + m_Sessions.Err(i);
         m_Log += fmt::format("--- {}: {}", i == 0 ? "A" : "B", script) + text;
         return text;
+    }
+    // An act drawn without a fault succeeds.
+    bool Script(int i, const std::string& script, bool mustSucceed) {
+        const std::string text = Script(i, script);
+        if (mustSucceed && !m_LastOk) {
+            std::string line = m_Sessions.Err(i);
+            line = line.substr(0, line.find('\n'));
+            m_Problems.push_back(fmt::format("{}: \"{}\" failed: {}", i == 0 ? "A" : "B",
+                                             std::regex_replace(script, std::regex("\n"), "; "),
+                                             line));
+        }
+        return m_LastOk;
     }
 
     bool Begin(int i) {
@@ -758,8 +956,11 @@ class ModelRunner {
             for (size_t e = 0; e < kCount; ++e) {
                 const auto detail = Detail(i, e);
                 m.Project[e] = kWatched[e].Trimmed() ? Value::Of(kWatched[e].Reset)
-                               : detail              ? Value::Of(Shown(e, *detail))
+                               : detail              ? Value::Of(Shown(i, e, *detail))
                                                      : Value::Unknown();
+            }
+            if (const auto detail = Detail(i, kRange)) {
+                m.Project[kRange] = Quantity(m.Project, Number(detail->Row.Value));
             }
         }
         if (st.RefusedEntry) {
@@ -915,18 +1116,70 @@ class ModelRunner {
         const std::string trim = "method Trim_Curr_Out_A\n";
         std::string out;
         switch (a.What) {
-            case Act::Set: {
+            case Act::Set:
+            case Act::PageEnter: {
                 const Watched& w = kWatched[a.Elem];
                 const bool byText = w.List() && !w.Coded;
-                const std::string text =
+                std::string text =
                     byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
-                Script(i, fmt::format("set {} {}\n", w.Path, text));
-                Stored(m, a.Elem, Value::Of(byText ? Code(i, a.Elem, text) : a.Value));
+                // The range is drawn as a quantity: typed in the unit the model holds.
+                Value stored = Value::Of(a.Value);
+                if (a.Elem == kRange) {
+                    const Value shown = AsShown(
+                        [&] {
+                            Values v = m.Project;
+                            v[kRange] = Value::Of(a.Value);
+                            return v;
+                        }(),
+                        kRange);
+                    if (shown.Alts.size() != 1) break;
+                    text = fmt::format("{:.7g}", shown.Alts[0]);
+                } else if (byText) {
+                    const double code = Number(text);
+                    stored = Value::Of(std::isnan(code) ? Code(i, a.Elem, text) : code);
+                }
+                a.What == Act::Set
+                    ? Script(i, fmt::format("set {} {}\n", w.Path, text), true)
+                    : Script(i,
+                             fmt::format("nav\nnode \"{}\"\nenter {} {}\nnav close\n",
+                                         kPages[w.Page], w.Path, text),
+                             true);
+                // Refused while a run holds it or a read on the line holds the page.
+                Stored(m, a.Elem, stored);
+                break;
+            }
+            case Act::PageWrite: {
+                Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
+                       true);
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly || Holds(m, e)) {
+                        continue;
+                    }
+                    m.Device[e] = m.Project[e];
+                    m.ChangedAtConverter[e] = false;
+                }
+                break;
+            }
+            case Act::DevFactor: {
+                const Watched& w = kWatched[kMassFactor];
+                m_Sessions.With(i, [&] {
+                    return Device(i).SetValue({w.Object, w.Sub}, w.Position,
+                                              platform::Variant(static_cast<float>(a.Value)));
+                });
+                m.Device[kMassFactor] = Value::Of(a.Value);
+                m.ChangedAtConverter[kMassFactor] = true;
+                // The range the converter holds in the user unit stands for another quantity.
+                const Value range = Value::Of(DeviceMa(i, kRange));
+                if (!m.Device[kRange].Known() || !m.Device[kRange].Holds(range.Alts[0])) {
+                    m.Device[kRange] = range;
+                    m.ChangedAtConverter[kRange] = true;
+                }
                 break;
             }
             case Act::Save:
-                Script(i, "save\n");
-                m.File = m.Project;
+                Script(i, "save\n", true);
+                m.File = Kept(m);
+                CheckFile(i);
                 break;
             case Act::Upload:
             case Act::Read: {
@@ -939,9 +1192,15 @@ class ModelRunner {
                                      ActName(a.What), a.Fault, ok ? "ok" : "failed",
                                      m_Sessions.Out(i) + m_Sessions.Err(i));
                 ClearFault(i, a.Fault);
+                if (!ok && a.Fault == 0) {
+                    m_Problems.push_back(fmt::format("{}: {} failed on a sound line: {}",
+                                                     i == 0 ? "A" : "B", ActName(a.What),
+                                                     m_Sessions.Err(i)));
+                }
                 for (size_t e = 0; e < kCount; ++e) {
                     if (Holds(m, e)) continue;
                     if (a.What == Act::Read && kWatched[e].Page != a.Elem) continue;
+                    if (ok) m.ChangedAtConverter[e] = false;
                     if (ok) {
                         Stored(m, e, m.Device[e]);
                     } else if (a.What == Act::Upload) {
@@ -976,6 +1235,7 @@ class ModelRunner {
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
                     if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (ok) m.ChangedAtConverter[e] = false;
                     if (!ok) {
                         // Undone: what was stored from outside meanwhile stays.
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
@@ -995,9 +1255,14 @@ class ModelRunner {
                 // outside its row's range): nothing is sent.
                 const bool refused =
                     Script(i, "download\n").find("nothing was sent") != std::string::npos;
+                if (sends && !m_LastOk && a.Fault == 0) {
+                    m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
+                                                     i == 0 ? "A" : "B", m_Sessions.Err(i)));
+                }
                 ClearFault(i, a.Fault);
                 for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
+                    if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
                 break;
@@ -1006,7 +1271,7 @@ class ModelRunner {
                 Document doc;
                 doc.File =
                     (m_Sessions.Folder() / fmt::format("doc{}.xml", m_Documents.size())).string();
-                Script(i, "export " + doc.File + "\n");
+                Script(i, "export " + doc.File + "\n", true);
                 doc.Carries = Kept(m);
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
@@ -1014,7 +1279,7 @@ class ModelRunner {
             }
             case Act::Import: {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
-                Script(i, "import " + doc.File + "\n");
+                Script(i, "import " + doc.File + "\n", true);
                 for (size_t e = 0; e < kCount; ++e) {
                     // Left out while the trim holds it; locked (read-only); refused outside the
                     // row's range.
@@ -1101,7 +1366,10 @@ class ModelRunner {
                 // A run at work or a read on the line refuses the close.
                 const bool refused = ReadOnTheLine(i) || m.Running != Run::None;
                 Script(i, refused ? "close\n" : "close\nopen\n");
-                if (!refused) m.File = m.Project;
+                if (!refused) {
+                    m.File = m.Project;
+                    CheckFile(i);
+                }
                 // The close releases the wizard and cuts its read off: it stores nothing.
                 if (!refused && m.LangReading) {
                     m.LangReading = false;
@@ -1109,9 +1377,17 @@ class ModelRunner {
                 }
                 break;
             }
-            case Act::ProgramEnd: {
+            case Act::ProgramEnd:
+            case Act::EndUnsaved: {
+                // Another program changes both files: the release cannot save.
+                const bool unsaved = a.What == Act::EndUnsaved;
+                for (int k = 0; k < 2 && unsaved; ++k) {
+                    std::ofstream(m_Sessions.InstanceFile(k), std::ios::binary | std::ios::app)
+                        << "<!-- changed by another program -->\n";
+                }
                 std::vector<TwoSessions::DeviceKey> kept;
                 for (const Watched& w : kWatched) kept.emplace_back(w.Object, w.Sub, w.Position);
+                kept.emplace_back(kWatched[kRange].Object, kWatched[kRange].Sub, kRangeUnitByte);
                 // A read on the line is cut off: it stores nothing.
                 for (int k = 0; k < 2; ++k) {
                     if (!m_ReadBar[k]) continue;
@@ -1130,9 +1406,14 @@ class ModelRunner {
                     each.Running = Run::None;
                     each.Reading = false;
                     each.LangReading = false;
-                    each.File = each.Project;
+                    if (unsaved) {
+                        each.Project = each.File;
+                    } else {
+                        each.File = each.Project;
+                    }
                 }
-                for (int k = 0; k < 2; ++k) Script(k, "open\n");
+                for (int k = 0; k < 2; ++k) Script(k, "open\n", true);
+                for (int k = 0; k < 2; ++k) CheckFile(k);
                 break;
             }
             case Act::DensStart: {
@@ -1321,6 +1602,14 @@ class ModelRunner {
                 m_Problems.push_back(fmt::format("{} is not open", who));
                 continue;
             }
+            // The record's copy of the mass flow unit is the central unit's code.
+            const double copy = ElementNumber(i, kRangeUnitCopy);
+            if (m.Project[kMassUnit].Known() && !m.Project[kMassUnit].Holds(copy)) {
+                m_Problems.push_back(
+                    fmt::format("{}: the range's copy of the mass flow unit "
+                                "holds {:g}, the unit {}",
+                                who, copy, m.Project[kMassUnit].Text()));
+            }
             for (const char* path : MarksGivenBack(m)) {
                 const auto row = m_Sessions.With(i, [&] { return frame.Parameter(tag, path); });
                 if (row && row->State.find("not used") != std::string::npos) {
@@ -1334,11 +1623,26 @@ class ModelRunner {
                     m_Problems.push_back(fmt::format("{}: no row {}", who, w.Name));
                     continue;
                 }
-                const double shown = Shown(e, *detail);
-                if (m.Project[e].Known() && !m.Project[e].Holds(shown)) {
+                const double shown = Shown(i, e, *detail);
+                const Value want = AsShown(m.Project, e);
+                if (want.Known() && !want.Holds(shown)) {
                     m_Problems.push_back(fmt::format("{}: {} shows {}, the model holds {}", who,
-                                                     w.Name, detail->Row.Value,
-                                                     m.Project[e].Text()));
+                                                     w.Name, detail->Row.Value, want.Text()));
+                }
+                // The row's device value is the converter's, unless the converter changed it
+                // on its own since.
+                Values held = m.Project;
+                held[e] = m.Device[e];
+                const Value converter = AsShown(held, e);
+                if (!w.List() && detail->DeviceValue && converter.Known() &&
+                    !m.ChangedAtConverter[e] &&
+                    !(e == kRange &&
+                      (m.ChangedAtConverter[kMassFactor] || m.ChangedAtConverter[kMassUnit])) &&
+                    !converter.Holds(Number(*detail->DeviceValue))) {
+                    m_Problems.push_back(
+                        fmt::format("{}: {} shows the device value {}, the "
+                                    "converter holds {}",
+                                    who, w.Name, *detail->DeviceValue, converter.Text()));
                 }
                 const double device = DeviceMa(i, e);
                 if (m.Device[e].Known() && !m.Device[e].Holds(device)) {
@@ -1406,7 +1710,13 @@ class ModelRunner {
                     who, status, modified ? "" : "not ", changes ? "changes" : "leaves"));
             }
             m_Model[i].File = m_Model[i].Project;
+            CheckFile(i);
+            // Save, close and open change no value, unit or mark the file keeps.
+            const std::string written = WouldWrite(i);
             Script(i, "close\nopen\n");
+            for (const std::string& d : demo::testing::BagDifferences(written, WouldWrite(i))) {
+                m_Problems.push_back(fmt::format("{}: close and open change {}", who, d));
+            }
         }
         return Check(last);
     }
@@ -1441,6 +1751,7 @@ class ModelRunner {
     std::vector<std::string> m_Problems;
     std::string m_Failure;
     std::string m_Log;
+    bool m_LastOk = true;
 };
 
 // --- The tests ----------------------------------------------------------------------------------
@@ -1477,7 +1788,11 @@ bool Valid(const Sequence& s) {
             case Act::Upload:
             case Act::Download:
             case Act::Read:
+            case Act::PageEnter:
+            case Act::PageWrite:
                 if (busy) return false;
+                break;
+            case Act::DevFactor:
                 break;
             case Act::Import:
                 if (busy || a.Elem >= exports) return false;
@@ -1562,6 +1877,7 @@ bool Valid(const Sequence& s) {
                 running[i] = Run::None;
                 break;
             case Act::ProgramEnd:
+            case Act::EndUnsaved:
                 running = {};
                 reading = {};
                 langReading = {};
@@ -1682,7 +1998,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::IdentCancel) + 1;
+    constexpr int kActs = static_cast<int>(Act::EndUnsaved) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
