@@ -4,6 +4,7 @@
 // given in place of the file's), the copy opened, and the session with its folder gone at the
 // end. What the DTM keeps per process is shared with the sessions beside it, as in one frame.
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,20 +24,21 @@ namespace demo::testing {
 
 class FreshLoad {
   public:
-    FreshLoad(const std::filesystem::path& project, const std::string& tag,
+    FreshLoad(const std::filesystem::path& instanceFile, const std::string& tag,
               const std::optional<std::string>& instanceText) {
         m_Folder = std::filesystem::temp_directory_path() /
                    ("fresh_load_" + platform::NewGuidString(false));
         std::error_code ec;
-        std::filesystem::copy(project, m_Folder, std::filesystem::copy_options::recursive, ec);
+        std::filesystem::copy(instanceFile.parent_path(), m_Folder,
+                              std::filesystem::copy_options::recursive, ec);
+        if (instanceText) {
+            std::ofstream(m_Folder / instanceFile.filename(), std::ios::binary | std::ios::trunc)
+                << *instanceText;
+        }
         SessionOptions options;
         options.Project = m_Folder.string();
         options.Tag = tag;
         m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
-        if (instanceText) {
-            std::ofstream(m_Session->Frame().InstanceFile(tag), std::ios::binary | std::ios::trunc)
-                << *instanceText;
-        }
         m_Opened = With([&] {
             std::istringstream lines("open\n");
             return RunShell(*m_Session, lines, false);

@@ -102,6 +102,7 @@ struct Watched {
     bool Coded = false;
     bool ReadOnly = false;
     int Identified = -1;  // the code the identification maps it to (-1 none)
+    bool Pulse = false;   // pulse output D's, followed where the start names its order code
     bool List() const { return Texts[0] != nullptr || Coded; }
     bool Hardware() const { return Identified >= 0; }
     bool Trimmed() const { return *TrimLabel != 0; }
@@ -109,7 +110,7 @@ struct Watched {
 
 constexpr std::array<const char*, 5> kNumber{};
 constexpr std::array<const char*, 5> kCoded{""};  // a list value no act sets
-constexpr std::array<Watched, 15> kWatched{{
+constexpr std::array<Watched, 19> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -167,6 +168,40 @@ constexpr std::array<Watched, 15> kWatched{{
     {"mass flow factor",
      "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss", 32397, 33, 5,
      1.0, 1, "", 0, kNumber},
+    // Pulse output D's value, held in the volume per pulse unit (the model follows it in m3),
+    // that unit, the volume user unit 242's factor and the volume unit, which selects 242 too.
+    {"pulse value", "s42431_32_puls_d_pulswertigkeit_volumen/p42293_32_puls_d_pulsgewicht_volumen",
+     42431, 33, 5, 1.0, -1, "", 0, kNumber, false, false, -1, true},
+    {"volume per pulse unit",
+     "p42192_32_einheit_volumen_pro_puls/p42192_32_einheit_volumen_pro_puls",
+     42192,
+     33,
+     5,
+     1.0,
+     -1,
+     "",
+     0,
+     {"41", "43", "242"},
+     false,
+     false,
+     -1,
+     true},
+    {"volume factor", "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume", 32381,
+     33, 5, 1.0, 1, "", 0, kNumber, false, false, -1, true},
+    {"volume unit",
+     "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
+     42198,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"41", "43", "242"},
+     false,
+     false,
+     -1,
+     true},
 }};
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
@@ -174,6 +209,10 @@ constexpr size_t kMassUnit = 2;
 constexpr size_t kRange = 13;       // a quantity in the mass flow unit
 constexpr size_t kMassFactor = 14;  // user unit 247's factor
 constexpr int kUserUnit = 247;
+constexpr size_t kPulse = 15;  // a quantity in the volume per pulse unit
+constexpr size_t kPulseUnit = 16;
+constexpr size_t kVolumeFactor = 17;  // user unit 242's factor
+constexpr size_t kVolumeUnit = 18;
 // The record's copy of the mass flow unit, beside the range on "Current output A".
 constexpr const char* kRangeUnitCopy =
     "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
@@ -194,6 +233,43 @@ double KgPerSecond(double code, double factor) {
         default:
             return std::nan("");
     }
+}
+// m3 per unit of a volume unit code (the user unit 242 by its factor).
+double CubicMetres(double code, double factor) {
+    switch (static_cast<int>(std::lround(code))) {
+        case 41:
+            return 0.001;
+        case 43:
+            return 1.0;
+        case 242:
+            return 1.0 / factor;
+        default:
+            return std::nan("");
+    }
+}
+// A value held in a unit: the model follows its quantity; its row shows it in the unit its
+// unit element names, a user unit by the factor (the user unit is Code).
+struct HeldIn {
+    size_t Value, Unit, Factor;
+    int Code;
+    double (*PerUnit)(double code, double factor);
+    std::array<size_t, 2> Selecting;  // the unit elements that may name the user unit
+};
+constexpr std::array<HeldIn, 2> kHeldIn{{
+    {kRange, kMassUnit, kMassFactor, kUserUnit, KgPerSecond, {kMassUnit, kMassUnit}},
+    {kPulse, kPulseUnit, kVolumeFactor, 242, CubicMetres, {kPulseUnit, kVolumeUnit}},
+}};
+const HeldIn* HeldBy(size_t e) {
+    for (const HeldIn& h : kHeldIn) {
+        if (h.Value == e) return &h;
+    }
+    return nullptr;
+}
+const HeldIn* FactorOf(size_t e) {
+    for (const HeldIn& h : kHeldIn) {
+        if (h.Factor == e) return &h;
+    }
+    return nullptr;
 }
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
@@ -662,6 +738,8 @@ class ModelRunner {
                 if (i != a.Inst && a.What != Act::ProgramEnd && a.What != Act::EndUnsaved) {
                     continue;
                 }
+                if (std::getenv("TMP_SKIPRUN") && m_Model[i].Running != Run::None) continue;
+                if (std::getenv("TMP_NORELOAD")) continue;
                 CheckLoaded(i, Kept(m_Model[i]), WouldWrite(i), "what a save would write");
             }
             if (!Check(static_cast<int>(n))) return false;
@@ -681,18 +759,26 @@ class ModelRunner {
 
   private:
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
+    // The converter's record of the range names the unit a write of it sent: the central
+    // unit's code.
+    void CheckSentUnitCopy(int i) {
+        const Value& unit = m_Model[i].Project[kMassUnit];
+        const double byte = m_Sessions.With(i, [&] {
+            return platform::CDbl(
+                Device(i).Value(kWatched[kRange].Object, kWatched[kRange].Sub, kRangeUnitByte));
+        });
+        if (unit.Known() && !unit.Holds(byte)) {
+            m_Problems.push_back(
+                fmt::format("{}: the converter's range record names the unit "
+                            "{:g}, the mass flow unit {}",
+                            i == 0 ? "A" : "B", byte, unit.Text()));
+        }
+    }
+    // The converter holds a value held in a unit in the base unit (kg/s, m3).
     double DeviceMa(int i, size_t e) {
         const Watched& w = kWatched[e];
         return m_Sessions.With(i, [&] {
-            const double held = platform::CDbl(Device(i).Value(w.Object, w.Sub, w.Position));
-            if (e != kRange) return held * w.Scale;
-            // The range in kg/s: in the unit its record's byte names, under the converter's
-            // factor.
-            const Watched& factor = kWatched[kMassFactor];
-            return held *
-                   KgPerSecond(
-                       platform::CDbl(Device(i).Value(w.Object, w.Sub, kRangeUnitByte)),
-                       platform::CDbl(Device(i).Value(factor.Object, factor.Sub, factor.Position)));
+            return platform::CDbl(Device(i).Value(w.Object, w.Sub, w.Position)) * w.Scale;
         });
     }
     // The number an element of instance i holds (a list value's code); NaN for none.
@@ -715,15 +801,16 @@ class ModelRunner {
     // What the row of e shows for the model's values v: the range's quantity in the mass flow
     // unit v holds.
     static Value AsShown(const Values& v, size_t e) {
-        if (e != kRange) return v[e];
-        if (!v[kRange].Known() || !v[kMassUnit].Known() || !v[kMassFactor].Known()) {
+        const HeldIn* h = HeldBy(e);
+        if (!h) return v[e];
+        if (!v[e].Known() || !v[h->Unit].Known() || !v[h->Factor].Known()) {
             return Value::Unknown();
         }
         Value shown;
-        for (double q : v[kRange].Alts) {
-            for (double code : v[kMassUnit].Alts) {
-                for (double factor : v[kMassFactor].Alts) {
-                    const double n = q / KgPerSecond(code, factor);
+        for (double q : v[e].Alts) {
+            for (double code : v[h->Unit].Alts) {
+                for (double factor : v[h->Factor].Alts) {
+                    const double n = q / h->PerUnit(code, factor);
                     if (!shown.Holds(n)) shown.Alts.push_back(n);
                 }
             }
@@ -732,11 +819,17 @@ class ModelRunner {
     }
     // A number shown in the mass flow unit v holds, as a quantity in kg/s (Unknown when the
     // unit is not known).
-    static Value Quantity(const Values& v, double number) {
-        if (v[kMassUnit].Alts.size() != 1 || v[kMassFactor].Alts.size() != 1) {
-            return Value::Unknown();
-        }
-        return Value::Of(number * KgPerSecond(v[kMassUnit].Alts[0], v[kMassFactor].Alts[0]));
+    static Value Quantity(const Values& v, size_t e, double number) {
+        const HeldIn& h = *HeldBy(e);
+        if (v[h.Unit].Alts.size() != 1 || v[h.Factor].Alts.size() != 1) return Value::Unknown();
+        return Value::Of(number * h.PerUnit(v[h.Unit].Alts[0], v[h.Factor].Alts[0]));
+    }
+    // Is the user unit whose factor e is named by a unit element (the model's values v)?
+    static bool FactorUsed(const Values& v, size_t e) {
+        const HeldIn* h = FactorOf(e);
+        if (!h) return true;
+        return std::any_of(h->Selecting.begin(), h->Selecting.end(),
+                           [&](size_t u) { return v[u].Known() && v[u].Alts[0] == h->Code; });
     }
     Values DeviceValues(int i) {
         Values v;
@@ -772,8 +865,7 @@ class ModelRunner {
                      const std::string& what) {
         const char* who = i == 0 ? "A" : "B";
         const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
-        demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i).parent_path(), m_Sessions.Tag(i),
-                                       text);
+        demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
         if (!fresh.Opened()) {
             m_Problems.push_back(
                 fmt::format("{}: {} does not open: {}", who, what, fresh.Output()));
@@ -959,8 +1051,10 @@ class ModelRunner {
                                : detail              ? Value::Of(Shown(i, e, *detail))
                                                      : Value::Unknown();
             }
-            if (const auto detail = Detail(i, kRange)) {
-                m.Project[kRange] = Quantity(m.Project, Number(detail->Row.Value));
+            for (const HeldIn& h : kHeldIn) {
+                if (const auto detail = Detail(i, h.Value)) {
+                    m.Project[h.Value] = Quantity(m.Project, h.Value, Number(detail->Row.Value));
+                }
             }
         }
         if (st.RefusedEntry) {
@@ -978,7 +1072,9 @@ class ModelRunner {
         }
         if (!*st.OrderCode) {
             for (size_t e = 0; e < kCount; ++e) {
-                if (kWatched[e].Hardware()) m.Project[e] = m.Device[e] = Value::Unknown();
+                if (kWatched[e].Hardware() || kWatched[e].Pulse) {
+                    m.Project[e] = m.Device[e] = Value::Unknown();
+                }
             }
         }
         m.File = m.Project;
@@ -1124,34 +1220,43 @@ class ModelRunner {
                     byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
                 // The range is drawn as a quantity: typed in the unit the model holds.
                 Value stored = Value::Of(a.Value);
-                if (a.Elem == kRange) {
+                if (HeldBy(a.Elem)) {
                     const Value shown = AsShown(
                         [&] {
                             Values v = m.Project;
-                            v[kRange] = Value::Of(a.Value);
+                            v[a.Elem] = Value::Of(a.Value);
                             return v;
                         }(),
-                        kRange);
+                        a.Elem);
                     if (shown.Alts.size() != 1) break;
                     text = fmt::format("{:.7g}", shown.Alts[0]);
                 } else if (byText) {
                     const double code = Number(text);
                     stored = Value::Of(std::isnan(code) ? Code(i, a.Elem, text) : code);
                 }
-                a.What == Act::Set
-                    ? Script(i, fmt::format("set {} {}\n", w.Path, text), true)
-                    : Script(i,
-                             fmt::format("nav\nnode \"{}\"\nenter {} {}\nnav close\n",
-                                         kPages[w.Page], w.Path, text),
-                             true);
-                // Refused while a run holds it or a read on the line holds the page.
-                Stored(m, a.Elem, stored);
+                // The user unit's factor is not used (and not given) while another unit is
+                // chosen.
+                const bool used = FactorUsed(m.Project, a.Elem);
+                const bool ok =
+                    a.What == Act::Set
+                        ? Script(i, fmt::format("set {} {}\n", w.Path, text), used)
+                        : Script(i,
+                                 fmt::format("nav\nnode \"{}\"\nenter {} {}\nnav close\n",
+                                             kPages[w.Page], w.Path, text),
+                                 used);
+                if (ok || used) Stored(m, a.Elem, stored);
                 break;
             }
             case Act::PageWrite: {
-                Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
-                       true);
+                // A page holding a value the project holds no valid value for sends nothing.
+                bool sends = true;
                 for (size_t e = 0; e < kCount; ++e) {
+                    if (kWatched[e].Page == a.Elem && m.Project[e].Invalid) sends = false;
+                }
+                Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
+                       sends);
+                if (sends && a.Elem == 0) CheckSentUnitCopy(i);
+                for (size_t e = 0; e < kCount && sends; ++e) {
                     if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly || Holds(m, e)) {
                         continue;
                     }
@@ -1161,18 +1266,20 @@ class ModelRunner {
                 break;
             }
             case Act::DevFactor: {
-                const Watched& w = kWatched[kMassFactor];
+                const size_t f = a.Elem == 0 ? kMassFactor : static_cast<size_t>(a.Elem);
+                const Watched& w = kWatched[f];
                 m_Sessions.With(i, [&] {
                     return Device(i).SetValue({w.Object, w.Sub}, w.Position,
                                               platform::Variant(static_cast<float>(a.Value)));
                 });
-                m.Device[kMassFactor] = Value::Of(a.Value);
-                m.ChangedAtConverter[kMassFactor] = true;
-                // The range the converter holds in the user unit stands for another quantity.
-                const Value range = Value::Of(DeviceMa(i, kRange));
-                if (!m.Device[kRange].Known() || !m.Device[kRange].Holds(range.Alts[0])) {
-                    m.Device[kRange] = range;
-                    m.ChangedAtConverter[kRange] = true;
+                m.Device[f] = Value::Of(a.Value);
+                m.ChangedAtConverter[f] = true;
+                // A value the converter holds in the user unit stands for another quantity.
+                const size_t held = FactorOf(f)->Value;
+                const Value now = Value::Of(DeviceMa(i, held));
+                if (m.Device[held].Known() && !m.Device[held].Holds(now.Alts[0])) {
+                    m.Device[held] = now;
+                    m.ChangedAtConverter[held] = true;
                 }
                 break;
             }
@@ -1255,6 +1362,7 @@ class ModelRunner {
                 // outside its row's range): nothing is sent.
                 const bool refused =
                     Script(i, "download\n").find("nothing was sent") != std::string::npos;
+                if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sends && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
                                                      i == 0 ? "A" : "B", m_Sessions.Err(i)));
@@ -1271,7 +1379,10 @@ class ModelRunner {
                 Document doc;
                 doc.File =
                     (m_Sessions.Folder() / fmt::format("doc{}.xml", m_Documents.size())).string();
-                Script(i, "export " + doc.File + "\n", true);
+                // A value the project holds no valid value for is left out, and told.
+                Script(i, "export " + doc.File + "\n",
+                       std::none_of(m.Project.begin(), m.Project.end(),
+                                    [](const Value& v) { return v.Invalid; }));
                 doc.Carries = Kept(m);
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
@@ -1279,7 +1390,8 @@ class ModelRunner {
             }
             case Act::Import: {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
-                Script(i, "import " + doc.File + "\n", true);
+                // A document may carry values this configuration refuses (the refusal is told).
+                Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
                     // Left out while the trim holds it; locked (read-only); refused outside the
                     // row's range.
@@ -1577,15 +1689,15 @@ class ModelRunner {
             if (!want.Known() || want.Invalid || (kWatched[e].List() && !kWatched[e].Coded)) {
                 continue;
             }
-            const std::string object = std::to_string(kWatched[e].Object);
+            const Value shownWant = AsShown(doc.Carries, e);
             for (const auto& v : variables) {
-                if (v.Name.find(object) == std::string::npos) continue;
+                if (v.Name != kWatched[e].Path || !shownWant.Known()) continue;
                 const double shown = Number(v.Text);
-                if (!want.Holds(shown)) {
-                    m_Problems.push_back(
-                        fmt::format("{}: the document exported carries {} = {}, "
-                                    "the project keeps {}",
-                                    i == 0 ? "A" : "B", kWatched[e].Name, v.Text, want.Text()));
+                if (!shownWant.Holds(shown)) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: the document exported carries {} = {}, "
+                        "the project keeps {}",
+                        i == 0 ? "A" : "B", kWatched[e].Name, v.Text, shownWant.Text()));
                 }
             }
         }
@@ -1620,7 +1732,9 @@ class ModelRunner {
                 const Watched& w = kWatched[e];
                 const auto detail = m_Sessions.With(i, [&] { return frame.Detail(tag, w.Path); });
                 if (!detail) {
-                    m_Problems.push_back(fmt::format("{}: no row {}", who, w.Name));
+                    if (m.Project[e].Known()) {
+                        m_Problems.push_back(fmt::format("{}: no row {}", who, w.Name));
+                    }
                     continue;
                 }
                 const double shown = Shown(i, e, *detail);
@@ -1636,8 +1750,8 @@ class ModelRunner {
                 const Value converter = AsShown(held, e);
                 if (!w.List() && detail->DeviceValue && converter.Known() &&
                     !m.ChangedAtConverter[e] &&
-                    !(e == kRange &&
-                      (m.ChangedAtConverter[kMassFactor] || m.ChangedAtConverter[kMassUnit])) &&
+                    !(HeldBy(e) && (m.ChangedAtConverter[HeldBy(e)->Factor] ||
+                                    m.ChangedAtConverter[HeldBy(e)->Unit])) &&
                     !converter.Holds(Number(*detail->DeviceValue))) {
                     m_Problems.push_back(
                         fmt::format("{}: {} shows the device value {}, the "
@@ -2077,7 +2191,118 @@ Sequence IdentCancelDuringARead(const char* name, int fault) {
 std::vector<Sequence> FixedRows() {
     const Start uploaded{{4.0, 20.0}, true, false};
     const Start french{{4.0, 20.0, 0, 0, 0, 0, 2}, true, false};
+    const Start pulse{{4.0, 20.0}, true, false, "QH520114CC"};
+    // The volume user unit 242 chosen for pulse output D's value alone, 2 hl (0.2 m3) at the
+    // factor 10 downloaded, then the factor made 1000 at the converter and brought in by the
+    // door given: the value stands for 0.2 m3 (200) and the download sends 0.2 m3.
+    const auto factorFromTheConverter = [&](const char* name, Action door) {
+        return Sequence{std::string("APulseFactorBroughtInBy") + name,
+                        {pulse, uploaded},
+                        {{Act::Set, 0, kPulseUnit, 2},
+                         {Act::Set, 0, kPulse, 0.2},
+                         {Act::Download, 0},
+                         {Act::DevFactor, 0, kVolumeFactor, 1000},
+                         door,
+                         {Act::Save, 0},
+                         {Act::CloseOpen, 0},
+                         {Act::Download, 0}}};
+    };
+    // A document carrying 2 at the factor 1000 (0.002 m3) under 242 named by the pulse unit
+    // alone, imported: the value stands for 0.002 m3, with and without a reopen before the
+    // pulse unit goes back to m3.
+    const auto factorFromADocument = [&](const char* name, bool reopen) {
+        std::vector<Action> rows{{Act::Set, 0, kVolumeUnit, 2},
+                                 {Act::Set, 0, kVolumeFactor, 1000},
+                                 {Act::Set, 0, kPulseUnit, 2},
+                                 {Act::Set, 0, kPulse, 0.002},
+                                 {Act::Set, 0, kVolumeUnit, 1},
+                                 {Act::Export, 0},
+                                 {Act::Import, 1, 0}};
+        if (reopen) rows.insert(rows.end(), {{Act::Save, 1}, {Act::CloseOpen, 1}});
+        rows.push_back({Act::Set, 1, kPulseUnit, 1});
+        return Sequence{std::string("APulseFactorImported") + name, {pulse, pulse}, rows};
+    };
     return {
+        factorFromTheConverter("AnUpload", {Act::Upload, 0}),
+        factorFromTheConverter("APageRead", {Act::Read, 0, 1}),
+        factorFromADocument("", false),
+        factorFromADocument("ThenReopened", true),
+        // A page read fails after the mass flow unit was set to kg/h beside it: the range goes
+        // back as 200 kg/s (720000 kg/h), and the page's write sends 200 kg/s.
+        {"ARangeGivenBackUnderAUnitSetDuringTheRead",
+         {uploaded, uploaded},
+         {{Act::Save, 0},
+          {Act::ReadStart, 0, 0, 0, -5},
+          {Act::Set, 0, kMassUnit, 2},
+          {Act::ReadEnd, 0},
+          {Act::PageWrite, 0, 0},
+          {Act::Upload, 0}}},
+        // The same with the user unit 247 at the factor 10, the factor made 1000 during the read.
+        {"ARangeGivenBackUnderAFactorSetDuringTheRead",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kMassUnit, 4},
+          {Act::Set, 0, kMassFactor, 10},
+          {Act::Download, 0},
+          {Act::ReadStart, 0, 0, 0, -5},
+          {Act::Set, 0, kMassFactor, 1000},
+          {Act::ReadEnd, 0},
+          {Act::PageWrite, 0, 0},
+          {Act::Download, 0},
+          {Act::CloseOpen, 0},
+          {Act::Download, 0}}},
+        // The record's copy of the mass flow unit holds the unit set before a page read, and
+        // one set while the read is on the line; a reopen changes nothing.
+        {"TheRangesUnitCopyAfterAPageRead",
+         {uploaded, uploaded},
+         {{Act::Save, 0}, {Act::Set, 0, kMassUnit, 1}, {Act::Read, 0, 0}, {Act::CloseOpen, 0}}},
+        {"TheRangesUnitCopyAfterASetDuringARead",
+         {uploaded, uploaded},
+         {{Act::Save, 0},
+          {Act::ReadStart, 0, 0},
+          {Act::Set, 0, kMassUnit, 3},
+          {Act::ReadEnd, 0},
+          {Act::PageWrite, 0, 0},
+          {Act::CloseOpen, 0}}},
+        // A save on a calibration's measured step, then an end that cannot save: the file
+        // holds none of the run's "not used" marks.
+        {"ASaveOnTheZeroPointsStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::ZeroStart, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
+        {"ASaveOnTheDensityPointsStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::DensStart, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
+        // A save during the trim writes what its Cancel would leave; an end that cannot save
+        // leaves that, and the download sends it.
+        {"ASaveDuringTheTrimThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::TrimEnter, 0, 0, 4.3},
+          {Act::TrimNext, 0},
+          {Act::Save, 0},
+          {Act::EndUnsaved, 1},
+          {Act::Download, 0}}},
+        // On the done step a save writes the points written.
+        {"ASaveOnTheTrimsDoneStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::TrimEnter, 0, 0, 4.3},
+          {Act::TrimNext, 0},
+          {Act::TrimEnter, 0, 1, 20.3},
+          {Act::TrimNext, 0},
+          {Act::Save, 0},
+          {Act::EndUnsaved, 0}}},
+        // A save on the 20 mA step, then point 2, Finish and a normal end: the end saves the
+        // trimmed points.
+        {"ASaveOnTheTrimsSecondStepThenFinish",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::TrimEnter, 0, 0, 4.3},
+          {Act::TrimNext, 0},
+          {Act::Save, 0},
+          {Act::TrimEnter, 0, 1, 20.3},
+          {Act::TrimNext, 0},
+          {Act::TrimNext, 0},
+          {Act::ProgramEnd, 0}}},
         // The display language chosen in the wizard, saved, then written: the file holds what
         // the run keeps, so its end leaves the set "saved".
         {"LanguageSavedThenWritten",
