@@ -266,6 +266,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // The names in each list, in order (empty when the list does not exist).
     std::vector<std::string> UnitDependedParameters() const;
     std::vector<std::string> CoupledParameters() const;
+    bool IsInCoupledCollection(std::string_view daName) const;
     // The record this element belongs to, or nullptr.
     std::shared_ptr<clsDataElement> GetParentParameter(
         const framework::Parameters& Parameters) const;

@@ -137,6 +137,14 @@ std::vector<std::string> clsDataElement::CoupledParameters() const {
     return m_Extra ? NamesOf(m_Extra->CoupledElements) : std::vector<std::string>{};
 }
 
+bool clsDataElement::IsInCoupledCollection(std::string_view daName) const {
+    if (!IsCoupled()) return false;
+    for (const std::string* name : *m_Extra->CoupledElements) {
+        if (*name == daName) return true;
+    }
+    return false;
+}
+
 void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
     // The initial value standing in for a refused stored value is nobody's: never copied.
     if (!IsCoupled() || StandsInForRefusedValue()) return;

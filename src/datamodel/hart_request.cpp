@@ -627,6 +627,16 @@ DataElementRef UnitElementOf(const DTMContext& context, std::string_view name) {
     return nullptr;
 }
 
+DataElementRef CentralUnitOf(const DTMContext& context, std::string_view name) {
+    const std::shared_ptr<dtm::DTMState> state = dtm::DTMStateOf(context);
+    if (!state) return nullptr;
+    for (const framework::DataElementPtr& item : state->UnitCollection) {
+        DataElementRef unit = AsDataElement(item);
+        if (unit && unit->IsInCoupledCollection(name)) return unit;
+    }
+    return nullptr;
+}
+
 double ConvertUnit(const DTMContext& context, double value, int32_t fromUnit, int32_t toUnit) {
     framework::HartUnits* units = HartUnitsOf(context);
     if (!units) RaiseError(platform::vbErrObjectNotSet, "The data model has no HART unit table");

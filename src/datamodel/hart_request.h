@@ -77,6 +77,9 @@ int32_t PackedByteCount(int32_t characters);
 // The first unit element of the DTM's unit collection that lists `name` among its
 // unit-dependent elements; nullptr when there is none (or no DTMState).
 DataElementRef UnitElementOf(const framework::DTMContext& context, std::string_view name);
+// The unit element of the DTM's unit collection whose coupled copy `name` is (a record's copy
+// of a central unit); nullptr when there is none.
+DataElementRef CentralUnitOf(const framework::DTMContext& context, std::string_view name);
 // value converted between two HART unit codes with the model's unit table; raises 91 when the
 // model has no unit table, 5 when the units do not convert.
 double ConvertUnit(const framework::DTMContext& context, double value, int32_t fromUnit,

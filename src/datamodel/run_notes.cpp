@@ -5,15 +5,63 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/hart_units_source.h"
+#include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
+#include "platform/vb_error.h"
 
 namespace datamodel {
 
+namespace {
+
 // Equal in value and subtype: what a save would leave in the file as it is.
-static bool SameInForm(const platform::Variant& a, const platform::Variant& b) {
+bool SameInForm(const platform::Variant& a, const platform::Variant& b) {
     return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
 }
+
+bool Converts(int32_t unit) {
+    return unit != 0 && unit != kUnitNotSpecified;
+}
+
+// One unit in the element's catalogue unit, as the table defines it now.
+std::optional<double> ScaleOf(const framework::HartUnits* units, const clsDataElement& element,
+                              int32_t unit) {
+    if (!units || !Converts(unit) || !Converts(element.nInitUnit) ||
+        !units->CanConvert(unit, element.nInitUnit)) {
+        return std::nullopt;
+    }
+    try {
+        return units->Convert(1.0, unit, element.nInitUnit);
+    } catch (const platform::VbError&) {
+        return std::nullopt;
+    }
+}
+
+// value, counted in `from` (one `from` being `scale` catalogue units when counted), in `to` as
+// the table defines it now, as a Single as a unit change leaves it; the value itself where
+// nothing converts.
+platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataElement& element,
+                             const platform::Variant& value, int32_t from,
+                             std::optional<double> scale, int32_t to) {
+    if (!Converts(from) || !Converts(to) || value.IsEmpty() || !platform::IsNumeric(value) ||
+        platform::IsInvalidFloat(value)) {
+        return value;
+    }
+    const std::optional<double> now = ScaleOf(&units, element, from);
+    const bool redefined = scale && now && *scale != *now;
+    if (from == to && !redefined) return value;
+    try {
+        const double number = platform::CDbl(value);
+        // A unit redefined since (a user unit's factor) counts through the catalogue unit.
+        const double converted = redefined ? units.Convert(number * *scale, element.nInitUnit, to)
+                                           : units.Convert(number, from, to);
+        return platform::Variant(platform::CSng(platform::Variant(converted)));
+    } catch (const platform::VbError&) {
+        return value;
+    }
+}
+
+}  // namespace
 
 void RunNotes::Open(const std::shared_ptr<framework::Parameters>& parameters) {
     Close();
@@ -38,7 +86,13 @@ void RunNotes::Close() {
     m_LeftUnsent.clear();
 }
 
-RunNotes::Held RunNotes::Take(const DataElementRef& element) {
+const framework::HartUnits* RunNotes::Units() const {
+    const auto parameters = m_Parameters.lock();
+    const auto context = parameters ? parameters->Context() : nullptr;
+    return context ? HartUnitsOf(*context) : nullptr;
+}
+
+RunNotes::Held RunNotes::Take(const DataElementRef& element) const {
     return {element,
             element->TransientValue,
             element->PersistentValue,
@@ -47,6 +101,7 @@ RunNotes::Held RunNotes::Take(const DataElementRef& element) {
             element->StatusFlags(),
             element->PersistedFlags(),
             element->PersistedFlags(),
+            ScaleOf(Units(), *element, element->nUnit),
             element->CmdErr(),
             element->UnsentChange(),
             element->NoValidState()};
@@ -122,7 +177,7 @@ std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
         held->Value && (givesBack || GoesBackAlways(element, framework::StoredPart::Value));
     left.Mark = held->Mark && (givesBack || GoesBackAlways(element, framework::StoredPart::Mark));
     if (!left.Value && !left.Mark) return std::nullopt;
-    const Held now = InPresentUnit(*held, units);
+    const Held now = InForce(*held, units);
     left.Transient = now.Transient;
     left.Unit = now.Unit;
     left.Flags = now.Flags;
@@ -361,18 +416,23 @@ void RunNotes::Put(const Held& held) const {
     e.SetCmdErr(held.CmdErr);
 }
 
-RunNotes::Held RunNotes::InPresentUnit(const Held& held, const framework::HartUnits* units) const {
-    // A unit change from outside the run converted the element's values into another unit: the
-    // run gives back its noted quantity in that unit, not the unit it noted.
+bool RunNotes::GivesBackUnitOf(const clsDataElement& element) const {
+    return std::any_of(m_Notes.begin(), m_Notes.end(), [&element](const Held& held) {
+        return held.Value && held.Element->IsUnit() &&
+               held.Element->IsInUnitDependendCollection(element.Name);
+    });
+}
+
+RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* units) const {
     const clsDataElement& e = *held.Element;
-    if (m_Kind != Kind::MethodRun || e.nUnit == held.Unit || !units || held.Unit == 0 ||
-        e.nUnit == 0 || !units->CanConvert(held.Unit, e.nUnit)) {
-        return held;
-    }
+    if (!held.Value || !units || !Converts(held.Unit)) return held;
+    const int32_t unit = GivesBackUnitOf(e) ? held.Unit : e.nUnit;
     Held now = held;
-    now.Transient = ValueInElementUnit(units, e, held.Transient, held.Unit);
-    now.Device = ValueInElementUnit(units, e, held.Device, held.Unit);
-    now.Unit = e.nUnit;
+    now.Transient = QuantityIn(*units, e, held.Transient, held.Unit, held.Scale, unit);
+    now.Persistent = QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit);
+    now.Device = QuantityIn(*units, e, held.Device, held.Unit, held.Scale, unit);
+    now.Unit = static_cast<uint8_t>(unit);
+    now.Scale = ScaleOf(units, e, unit);
     return now;
 }
 
@@ -393,16 +453,22 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
                 m_TakenOver.begin(), m_TakenOver.end(), [&noted](const TakenOver& one) {
                     return one.RunGaveBack && one.Note.Element == noted.Element;
                 });
-            Held held = InPresentUnit(noted, units);
+            Held held = InForce(noted, units);
             if (taken != m_TakenOver.end()) {
                 // Only the parts this read still holds: a part stored from outside since stays.
-                held = taken->Note;
+                held = InForce(taken->Note, units);
                 held.Value = held.Value && noted.Value;
                 held.Mark = held.Mark && noted.Mark;
                 if (!held.Value && !held.Mark) continue;
             }
             if (HoldsNote(held)) continue;
             framework::TellStoreNotes(*held.Element);
+            clsDataElement& e = *held.Element;
+            if (m_Kind != Kind::MethodRun && held.Value && units && e.nUnit != held.Unit) {
+                // The converter's answer a read keeps is counted in the unit put back.
+                e.DeviceValue =
+                    QuantityIn(*units, e, e.DeviceValue, e.nUnit, std::nullopt, held.Unit);
+            }
             Put(held);
             if (m_Kind == Kind::MethodRun && PutOtherThanFile(held)) m_PutOtherThanFile = true;
             changed.push_back(held.Element);

@@ -74,7 +74,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void SetEndGivesBack(bool givesBack) { m_EndGivesBack = givesBack; }
     // What the project would keep of a noted element if the run ended now as the program's end
     // ends it, where that is the note (each part given back at that end); none where the
-    // element would keep what it holds. Counted in the element's present unit.
+    // element would keep what it holds. The noted quantity, counted in the unit in force
+    // (InForce).
     struct Left {
         bool Value = false;  // value, unit, flags, mark of a change not yet sent, no valid value
         bool Mark = false;   // the protected flag bits the project file keeps
@@ -150,6 +151,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         StatusFlagValue Flags = 0;
         StatusFlagValue Persisted = 0;  // the kept bits, protected ones included
         StatusFlagValue FileFlags = 0;  // the kept bits the project file holds, as far as known
+        // One noted Unit in the element's catalogue unit, as the unit table defined it when
+        // noted (a user unit's factor may change since); none without a conversion.
+        std::optional<double> Scale;
         std::string CmdErr;
         bool UnsentChange = false;
         std::optional<clsDataElement::NoValidValue> NoValid;
@@ -158,7 +162,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         bool Mark = true;
         bool Saved = false;  // a save has written the element since it was noted
     };
-    static Held Take(const DataElementRef& element);
+    Held Take(const DataElementRef& element) const;
+    // The unit table of the run's instance; nullptr without one.
+    const framework::HartUnits* Units() const;
+    // The run gives back the value of a unit element the element's unit follows.
+    bool GivesBackUnitOf(const clsDataElement& element) const;
     // into takes from's part (value fields or the protected bits).
     static void TakePart(Held& into, const Held& from, framework::StoredPart part);
     static bool Noted(const Held& held, framework::StoredPart part) {
@@ -173,9 +181,12 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
-    // The note as the element counts in its present unit (a method run's note after a unit
-    // change from outside); the note itself where nothing converts.
-    Held InPresentUnit(const Held& held, const framework::HartUnits* units) const;
+    // The note's quantity in the unit and definition in force once the run has put back its
+    // own unit elements: the noted unit where the run gives back the unit element, else the
+    // unit the element holds now (a unit or a user unit's factor stored from outside since
+    // carried the element over; the rules following the give-back carry over a factor the run
+    // puts back). The note itself where nothing converts.
+    Held InForce(const Held& held, const framework::HartUnits* units) const;
     void Forget(const clsDataElement* element);
     bool NeverNoted(const clsDataElement& element) const;
     // A read's store ended the note: the read holds it until it succeeds or gives back.

@@ -150,22 +150,40 @@ void ClickNextTwice(demo::Session& session) {
 // The display language wizard gives back only a choice made in its row, and the calibrations'
 // rows they hide while at work come back after any way out, saved in between or not.
 TEST_F(RunNotesShellTest, NoMethodGivesBackACopyOfItsOwn) {
-    const std::string language = "new\nupload\nsave\nnav\nnode \"Display language\"\npress next\n"
-                                 "set " +
-                                 std::string(kLanguage) + " German\n";
+    const std::string language =
+        "new\nupload\nsave\nnav\nnode \"Display language\"\npress next\n"
+        "set " +
+        std::string(kLanguage) + " German\n";
     CheckAll({
-        {"a language set from outside, a download, Cancel", "",
-         {{nullptr, language + "download\npress cancel\n"}}, "", kLanguage, R"(\n  value +German)"},
-        {"a language set from outside, a save, the program's end", "",
-         {{nullptr, language + "save\n"}}, "open\n", kLanguage, R"(\n  value +Display language 1)"},
-        {"a save during the zero point, then Cancel", "",
+        {"a language set from outside, a download, Cancel",
+         "",
+         {{nullptr, language + "download\npress cancel\n"}},
+         "",
+         kLanguage,
+         R"(\n  value +German)"},
+        {"a language set from outside, a save, the program's end",
+         "",
+         {{nullptr, language + "save\n"}},
+         "open\n",
+         kLanguage,
+         R"(\n  value +Display language 1)"},
+        {"a save during the zero point, then Cancel",
+         "",
          {{nullptr, "new\nupload\nsave\n"},
           {nullptr, "method Calib_Zero\npress next\nsave\npress cancel\nnav\n"}},
-         "open\n", kZeroOffset, R"(\n  value )", "not used"},
-        {"a save during the density calibration, then Cancel", "",
-         {{nullptr, "new\nupload\nsave\nset ServicePassword 5190\nmethod Calib_Density\n"
-                    "enter \"Density calibration\" 3\npress next\nsave\npress cancel\nnav\n"}},
-         "open\n", kDensityPoint1, R"(\n  value )", "not used"},
+         "open\n",
+         kZeroOffset,
+         R"(\n  value )",
+         "not used"},
+        {"a save during the density calibration, then Cancel",
+         "",
+         {{nullptr,
+           "new\nupload\nsave\nset ServicePassword 5190\nmethod Calib_Density\n"
+           "enter \"Density calibration\" 3\npress next\nsave\npress cancel\nnav\n"}},
+         "open\n",
+         kDensityPoint1,
+         R"(\n  value )",
+         "not used"},
     });
 }
 
@@ -195,47 +213,79 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
     const auto silent = [](bool on) { return [on](Converter& d) { d.SetSilent(on); }; };
     const char* changed = "The data set has changes that are not saved";
     CheckAll({
-        {"an upload, then Cancel", "",
-         {{nullptr, points + "upload\npress cancel\nwait 10s\n"}}, "", kTrimPoint1,
+        {"an upload, then Cancel",
+         "",
+         {{nullptr, points + "upload\npress cancel\nwait 10s\n"}},
+         "",
+         kTrimPoint1,
          R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
-        {"a download, then Cancel", "",
-         {{nullptr, points + "download\npress cancel\nwait 10s\n"}}, "", kTrimPoint1,
+        {"a download, then Cancel",
+         "",
+         {{nullptr, points + "download\npress cancel\nwait 10s\n"}},
+         "",
+         kTrimPoint1,
          R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
-        {"the run's own point sent by a download, then Cancel", "",
+        {"the run's own point sent by a download, then Cancel",
+         "",
          {{nullptr, "new\nupload\nsave\n" + std::string(kTrim) +
                         "press next\nenter \"Current output A customer trim point 1 (4 mA)\" "
                         "4.1\ndownload\npress cancel\nwait 10s\n"}},
-         "", kTrimPoint1, R"(\n  value +4 mA[^]*not yet downloaded +no)"},
-        {"a trim that leaves the points as they were", "",
+         "",
+         kTrimPoint1,
+         R"(\n  value +4 mA[^]*not yet downloaded +no)"},
+        {"a trim that leaves the points as they were",
+         "",
          {{nullptr, "new\nupload\nsave\n" + std::string(kTrim) +
                         "press next\npress next\npress next\npress next\nnav\n"}},
-         "", kTrimPoint1, R"(\n  value +4 mA)", "", kSaved},
-        {"a download, then point 2's restore refused: point 1 holds its restore", "",
+         "",
+         kTrimPoint1,
+         R"(\n  value +4 mA)",
+         "",
+         kSaved},
+        {"a download, then point 2's restore refused: point 1 holds its restore",
+         "",
          {{nullptr, points + "download\n"},
           {refuse(23558, true), "press cancel\nwait 10s\n"},
           {refuse(23558, false), ""}},
-         "", kTrimPoint1, R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
-        {"the same on output C", "QH520114CC",
+         "",
+         kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
+        {"the same on output C",
+         "QH520114CC",
          {{nullptr, start("new\nupload\n", kTrimCPoint1, kTrimCPoint2, "Current output C trim") +
                         "download\n"},
           {refuse(24070, true), "press cancel\nwait 10s\n"},
           {refuse(24070, false), ""}},
-         "", kTrimCPoint1, R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
-        {"a download, then the restore unanswered", "",
+         "",
+         kTrimCPoint1,
+         R"(\n  value +4\.2 mA[^]*not yet downloaded +no)"},
+        {"a download, then the restore unanswered",
+         "",
          {{nullptr, points + "download\n"},
           {silent(true), "press cancel\nwait 10s\n"},
           {silent(false), ""}},
-         "", kTrimPoint2, R"(\n  value +20\.1 mA)"},
-        {"point 2's restore refused", "",
+         "",
+         kTrimPoint2,
+         R"(\n  value +20\.1 mA)"},
+        {"point 2's restore refused",
+         "",
          {{nullptr, points},
           {refuse(23558, true), "press cancel\nwait 10s\nnav\n"},
           {refuse(23558, false), ""}},
-         "", kTrimPoint2, R"(\n  value +20\.1 mA[^]*not yet downloaded +yes)", "", changed},
-        {"a later session on a converter holding other points", "",
+         "",
+         kTrimPoint2,
+         R"(\n  value +20\.1 mA[^]*not yet downloaded +yes)",
+         "",
+         changed},
+        {"a later session on a converter holding other points",
+         "",
          {{nullptr, "new\nset " + std::string(kTrimPoint1) + " 4.2\nset " + kTrimPoint2 +
                         " 20.1\ndownload\nsave\n"}},
-         "open\n" + std::string(kTrim) + "press next\npress cancel\nwait 10s\nnav\n", kTrimPoint1,
-         R"(\n  value +4\.2 mA[^]*device value +4 mA[^]*not yet downloaded +yes)", "", kSaved},
+         "open\n" + std::string(kTrim) + "press next\npress cancel\nwait 10s\nnav\n",
+         kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*device value +4 mA[^]*not yet downloaded +yes)",
+         "",
+         kSaved},
     });
 }
 
@@ -310,13 +360,19 @@ TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
         "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n";
     const std::string point2 = "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
     CheckAll({
-        {"an upload on step 3", "",
+        {"an upload on step 3",
+         "",
          {{nullptr, point1 + "press next\nupload\n" + point2 + "press next\npress next\nupload\n"}},
-         "", kTrimPoint1, R"(\n  value +4\.1 mA)"},
-        {"Finish and a new start clicked at once, then Cancel", "",
+         "",
+         kTrimPoint1,
+         R"(\n  value +4\.1 mA)"},
+        {"Finish and a new start clicked at once, then Cancel",
+         "",
          {{nullptr, point1 + "press next\n" + point2 + "press next\n", ClickNextTwice},
           {nullptr, "press cancel\nwait 10s\n"}},
-         "", kTrimPoint1, R"(\n  value +4\.1 mA[^]*not yet downloaded +no)"},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4\.1 mA[^]*not yet downloaded +no)"},
     });
 }
 
@@ -324,21 +380,32 @@ TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
 // back, an open method's Cancel gives back its own, the converter's answers stay known.
 TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
     CheckAll({
-        {"the trim's point, the read failed in between", "",
-         {{nullptr, "new\nupload\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\n"
-                    "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n"
-                    "nav\nnode \"Current output A\"\n"},
+        {"the trim's point, the read failed in between",
+         "",
+         {{nullptr,
+           "new\nupload\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\n"
+           "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n"
+           "nav\nnode \"Current output A\"\n"},
           {[](Converter& d) { d.SetResponseCode(device::Target::Object(23558, 33), 16); },
            "read\n"},
           {[](Converter& d) { d.ClearResponseCode(device::Target::Object(23558, 33)); },
            "method Trim_Curr_Out_A\npress cancel\nwait 10s\nclose-method\n"}},
-         "", kTrimPoint1, R"(\n  value +4 mA)"},
-        {"the pulse unit's copies", "QH520114CC",
-         {{nullptr, "new\nupload\nset p42192_32_einheit_volumen_pro_puls/"
-                    "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output A\"\n"},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4 mA)"},
+        {"the pulse unit's copies",
+         "QH520114CC",
+         {{nullptr,
+           "new\nupload\nset p42192_32_einheit_volumen_pro_puls/"
+           "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output A\"\n"},
           {LoseReadAnswers({7, 8, 9, 10}), "read\nnav\n"}},
-         "", kPulseUnitCopy, R"(\n  value +m[lL]\n)", "", kSaved},
-        {"the counter's set value the click sends", "QH520114CC",
+         "",
+         kPulseUnitCopy,
+         R"(\n  value +m[lL]\n)",
+         "",
+         kSaved},
+        {"the counter's set value the click sends",
+         "QH520114CC",
          {{nullptr, "new\nupload\n"},
           {[](Converter& d) {
                ASSERT_TRUE(d.SetValue({42794, 33}, 5, platform::Variant(0.25f)));
@@ -346,27 +413,40 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
            "set s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen "
            "15\nsave\nnode \"Counter 1\"\n"},
           {LoseReadAnswers({9, 10, 11, 12}), "read\n"}},
-         "", kCounterBSet, R"(\n  value +15 )"},
-        {"PV following terminal A", "",
-         {{nullptr, "new\nupload\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a "
-                    "\"Volume flow\"\nsave\nnode \"Current output A\"\n"},
+         "",
+         kCounterBSet,
+         R"(\n  value +15 )"},
+        {"PV following terminal A",
+         "",
+         {{nullptr,
+           "new\nupload\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a "
+           "\"Volume flow\"\nsave\nnode \"Current output A\"\n"},
           {LoseReadAnswers({20, 21, 22, 23}), "read\nnode \"HART variables\"\n"}},
-         "", "", R"(\n  Measured value terminal A \(PV\) +Volume flow )"},
-        {"the identification's hardware, the read failed in between", "",
+         "",
+         "",
+         R"(\n  Measured value terminal A \(PV\) +Volume flow )"},
+        {"the identification's hardware, the read failed in between",
+         "",
          {{nullptr, "new\nupload\nsave\n"},
-          {nullptr, "open\nconnect\nidentify open\npress next\nidentify option 2\n"
-                    "identify code QH520114CC\npress next\nnav\nnode Hardware\n"},
+          {nullptr,
+           "open\nconnect\nidentify open\npress next\nidentify option 2\n"
+           "identify code QH520114CC\npress next\nnav\nnode Hardware\n"},
           {LoseReadAnswers({5, 6, 7, 8, 9, 10, 11, 12}), "read\n"},
           {nullptr, "identify open\npress cancel\n"}},
-         "", kPlatform, R"(\n  value +Hardware platform 1\n)"},
-        {"an answered device value", "",
+         "",
+         kPlatform,
+         R"(\n  value +Hardware platform 1\n)"},
+        {"an answered device value",
+         "",
          {{nullptr, "new\nupload\n"},
           {[](Converter& d) {
                ASSERT_TRUE(d.SetValue({1875, 29}, 5, platform::Variant(70.0f)));
            },
            "node Configuration\n"},
           {LoseReadAnswers({4, 5, 6, 7, 8, 9, 10, 11}), "read\n"}},
-         "", kTubeAmplitude, R"(\n  device value +70)"},
+         "",
+         kTubeAmplitude,
+         R"(\n  device value +70)"},
     });
 }
 
@@ -566,6 +646,154 @@ TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile
         ASSERT_TRUE(Script("close\nopen\n" + row.After)) << err_.str();
         EXPECT_TRUE(std::regex_search(out_.str(), std::regex(row.Wanted))) << out_.str();
         EXPECT_EQ(out_.str().find(row.Absent), std::string::npos) << out_.str();
+    }
+}
+
+constexpr const char* kMassFlowUnit =
+    "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr const char* kRangeAUnitCopy =
+    "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr const char* kRangeA100 =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+
+// A unit or a user unit's factor is stored while the page reads, then the line falls silent:
+// the value the read gives back keeps its quantity under the unit or factor stored meanwhile
+// (the read's own answer undone), and the page's write sends that quantity.
+TEST_F(PageReadBesideShellTest, AFailedReadPutsBackTheQuantityUnderAUnitStoredMeanwhile) {
+    const std::string factor =
+        "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss";
+    const std::string toKgPerHour = "set " + std::string(kMassFlowUnit) + " 75\n";
+    const std::string document = (folder_ / "kg-per-hour.xml").string();
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        const char* Page;
+        const char* Value;   // the 100 % value's path
+        uint16_t Object;     // its record
+        std::string Before;  // between the upload and the save
+        double OnConverter;  // the converter's 100 % value before the read, in kg/s
+        std::string During;  // typed while the read is on the line
+        const char* Shown;   // a pattern the value's `show` gives after the failure
+    };
+    const Row rows[] = {
+        {"kg/h set on output A", "", "Current output A", kRangeA100, 42410, "", 200, toKgPerHour,
+         R"(\n  value +720000 +kg/h)"},
+        {"kg/h set on output A, the converter holding 300 kg/s", "", "Current output A", kRangeA100,
+         42410, "", 300, toKgPerHour, R"(\n  value +720000 +kg/h)"},
+        {"kg/h imported on output A", "", "Current output A", kRangeA100, 42410, "", 200,
+         "import " + document + "\n", R"(\n  value +720000 +kg/h)"},
+        {"kg/h set on output C", "QH520114CC", "Current output C",
+         "s42418_32_messbereich_c_massedurchfluss/p42266_32_100xxwert_massendurchfluss_c", 42418,
+         "", 200, toKgPerHour, R"(\n  value +720000 +kg/h)"},
+        {"kg/h set on the measuring page", "", "Measuring page 1",
+         "s43112_32_messbereich_disp1_massedurchflus/p43104_32_100xxwert_massendurchfluss_disp1",
+         43112, "", 200, toKgPerHour, R"(\n  value +720000 +kg/h)"},
+        {"the user unit's factor set on output A", "", "Current output A", kRangeA100, 42410,
+         "set " + std::string(kMassFlowUnit) + " 247\nset " + factor + " 10\ndownload\n", 200,
+         "set " + factor + " 1000\n", R"(\n  value +200000 )"},
+    };
+    // A document holding the mass flow in kg/h (the 100 % values as 720000 kg/h).
+    ASSERT_TRUE(RunIn("document", "new\nupload\n" + toKgPerHour + "export " + document + "\n"))
+        << err_.str();
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = row.OrderCode;
+        Start("p" + std::to_string(index++));
+        ASSERT_TRUE(Script("new\nupload\n" + row.Before + "save\nnav\nnode \"" + row.Page + "\"\n"))
+            << err_.str();
+        auto& device = session_->Converter()->Device;
+        const auto inKgPerS = [&device, &row] {
+            return platform::CDbl(device.Value(row.Object, 33, 9));
+        };
+        if (row.OnConverter != 200) {
+            ASSERT_TRUE(device.SetValue({row.Object, 33}, 9,
+                                        row.Object == 43112
+                                            ? platform::Variant(static_cast<float>(row.OnConverter))
+                                            : platform::Variant(row.OnConverter)));
+        }
+        StartRead(4);
+        ASSERT_TRUE(Script(row.During)) << err_.str() << out_.str();
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+        ASSERT_TRUE(Script("show " + std::string(row.Value) + "\n")) << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex(row.Shown))) << out_.str();
+        ASSERT_TRUE(Script("nav\nwrite\n")) << err_.str() << out_.str();
+        EXPECT_NEAR(inKgPerS(), 200, 1e-3);
+        ASSERT_TRUE(Script("download\n")) << err_.str() << out_.str();
+        EXPECT_NEAR(inKgPerS(), 200, 1e-3);
+    }
+}
+
+// The mass-flow unit is set before the page's read, or while it is on the line (the read then
+// ends well or fails): the record's copy of the unit holds the unit's code throughout, the page's
+// write sends it in the record's unit byte, and a reopen changes nothing under "saved".
+TEST_F(PageReadBesideShellTest, ARecordsCopyOfACentralUnitHoldsItsCode) {
+    struct Row {
+        const char* Name;
+        int Code;           // the unit set
+        bool Beside;        // set while the read is on the line, else before a blocking read
+        bool Fails;         // the line falls silent after the set
+        const char* Shown;  // a pattern the 100 % value's `show` gives after the read
+    };
+    const Row rows[] = {
+        {"a read after the set", 81, false, false, R"(\n  value +26455\.4\d* +lb/min)"},
+        {"a set during a read that ends well", 78, true, false, R"(\n  value +720 +t/h)"},
+        {"a set during a read that fails", 78, true, true, R"(\n  value +720 +t/h)"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        Start("p" + std::to_string(index++));
+        const std::string set =
+            "set " + std::string(kMassFlowUnit) + " " + std::to_string(row.Code) + "\n";
+        const std::string page = "nav\nnode \"Current output A\"\n";
+        ASSERT_TRUE(Script("new\nupload\nsave\n" + (row.Beside ? page : set + page + "read\n")))
+            << err_.str();
+        auto& device = session_->Converter()->Device;
+        if (row.Beside) {
+            StartRead(3);
+            ASSERT_TRUE(Script(set)) << err_.str();
+            device.SetSilent(row.Fails);
+            UntilReadFailed();
+            device.SetSilent(false);
+        }
+        ASSERT_TRUE(Script("show " + std::string(kRangeAUnitCopy) + "\nshow " + kMassFlowUnit +
+                           "\nshow " + kRangeA100 + "\n"))
+            << err_.str();
+        const std::string shown = out_.str();
+        const auto values = [](const std::string& out) {
+            std::vector<std::string> found;
+            const std::regex value(R"(\n  value +([^\n]*))");
+            for (auto it = std::sregex_iterator(out.begin(), out.end(), value);
+                 it != std::sregex_iterator(); ++it) {
+                found.push_back((*it)[1]);
+            }
+            return found;
+        };
+        const std::vector<std::string> before = values(shown);
+        ASSERT_EQ(before.size(), 3u) << shown;
+        EXPECT_EQ(before[0], before[1]) << shown;
+        EXPECT_TRUE(std::regex_search(shown, std::regex(row.Shown))) << shown;
+        ASSERT_TRUE(Script("nav\nwrite\n")) << err_.str() << out_.str();
+        EXPECT_EQ(platform::CLng(device.Value(42410, 33, 13)), row.Code);
+        const std::filesystem::path bag = session_->Frame().InstanceFile(session_->Tag());
+        ASSERT_TRUE(Script("nav close\nsave\nclose\nopen\nnav\nshow " +
+                           std::string(kRangeAUnitCopy) + "\n"))
+            << err_.str();
+        const std::string reopened = out_.str();
+        EXPECT_EQ(LastDataSetStatus(reopened), kSaved) << reopened;
+        ASSERT_EQ(values(reopened).size(), 1u) << reopened;
+        EXPECT_EQ(values(reopened)[0], before[1]) << reopened;
+        std::ifstream in(bag, std::ios::binary);
+        const std::string file(std::istreambuf_iterator<char>(in), {});
+        EXPECT_TRUE(std::regex_search(
+            file, std::regex(std::string(kRangeAUnitCopy) + "\" type=\"[0-9]+\">" +
+                             std::to_string(row.Code) + "<")))
+            << row.Code;
     }
 }
 
