@@ -41,6 +41,7 @@
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "framework/parameters.h"
 #include "fresh_load.h"
+#include "platform/atomic_file.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "session.h"
@@ -370,6 +371,7 @@ enum class Act {
     PageWrite,    // the Elem-th page written
     DevFactor,    // the converter's factor of user unit 247 made Value at the converter
     EndUnsaved,   // the program's end after another program changed both instances' files
+    SaveRefused,  // a save whose file is not written (the frame's write fails)
 };
 
 const char* ActName(Act a) {
@@ -379,7 +381,7 @@ const char* ActName(Act a) {
         "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",   "ProgramEnd", "DensStart",
         "DensEnter",  "DensNext",    "DensCancel", "LangStart",   "LangChoose", "LangNext",
         "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel", "PageEnter",  "PageWrite",
-        "DevFactor",  "EndUnsaved"};
+        "DevFactor",  "EndUnsaved",  "SaveRefused"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -738,8 +740,6 @@ class ModelRunner {
                 if (i != a.Inst && a.What != Act::ProgramEnd && a.What != Act::EndUnsaved) {
                     continue;
                 }
-                if (std::getenv("TMP_SKIPRUN") && m_Model[i].Running != Run::None) continue;
-                if (std::getenv("TMP_NORELOAD")) continue;
                 CheckLoaded(i, Kept(m_Model[i]), WouldWrite(i), "what a save would write");
             }
             if (!Check(static_cast<int>(n))) return false;
@@ -865,6 +865,11 @@ class ModelRunner {
                      const std::string& what) {
         const char* who = i == 0 ? "A" : "B";
         const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
+        // The same text opens as it opened before: checked against the same values, it is
+        // not opened again.
+        std::string key = written;
+        for (size_t e = 0; e < kCount; ++e) key += "|" + AsShown(want, e).Text();
+        if (!m_Opened.insert(std::hash<std::string>{}(key)).second) return;
         demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
         if (!fresh.Opened()) {
             m_Problems.push_back(
@@ -1283,6 +1288,17 @@ class ModelRunner {
                 }
                 break;
             }
+            case Act::SaveRefused:
+                m_Sessions.With(i, [&] {
+                    m_Sessions[i].Frame().InjectWriteFailure(platform::WriteStep::Write);
+                    return 0;
+                });
+                Script(i, "save\n");
+                m_Sessions.With(i, [&] {
+                    m_Sessions[i].Frame().InjectWriteFailure(std::nullopt);
+                    return 0;
+                });
+                break;
             case Act::Save:
                 Script(i, "save\n", true);
                 m.File = Kept(m);
@@ -1866,6 +1882,7 @@ class ModelRunner {
     std::string m_Failure;
     std::string m_Log;
     bool m_LastOk = true;
+    std::set<size_t> m_Opened;  // the texts and values CheckLoaded found as they should be
 };
 
 // --- The tests ----------------------------------------------------------------------------------
@@ -1907,6 +1924,7 @@ bool Valid(const Sequence& s) {
                 if (busy) return false;
                 break;
             case Act::DevFactor:
+            case Act::SaveRefused:
                 break;
             case Act::Import:
                 if (busy || a.Elem >= exports) return false;
@@ -2112,7 +2130,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::EndUnsaved) + 1;
+    constexpr int kActs = static_cast<int>(Act::SaveRefused) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
@@ -2303,6 +2321,15 @@ std::vector<Sequence> FixedRows() {
           {Act::TrimNext, 0},
           {Act::TrimNext, 0},
           {Act::ProgramEnd, 0}}},
+        // A save refused at the file's write during the trim takes nothing for the file: the
+        // Finish leaves the set marked changed, and the status bar does not say "saved".
+        {"ARefusedSaveDuringTheTrim",
+         {Start{{4.15, 20.35}, false, false}, Start{{3.8, 19.7}, false, false}},
+         {{Act::TrimStart, 0},
+          {Act::SaveRefused, 0},
+          {Act::TrimNext, 0},
+          {Act::TrimNext, 0},
+          {Act::TrimNext, 0}}},
         // The display language chosen in the wizard, saved, then written: the file holds what
         // the run keeps, so its end leaves the set "saved".
         {"LanguageSavedThenWritten",
