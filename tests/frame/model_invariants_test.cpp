@@ -1344,9 +1344,11 @@ class ModelRunner {
                 m.StoredDuringRead = {};
                 m.BeforeRead = m.Project;
                 // The read stores as the converter answers: its page's values are either until
-                // it ends.
+                // it ends (one without a valid value counts as without one meanwhile).
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage || m.Project[e].Invalid) {
+                        continue;
+                    }
                     m.Project[e] = m.Project[e].Or(m.Device[e]);
                 }
                 m_ReadFault[i] = a.Fault;
