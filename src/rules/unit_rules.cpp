@@ -31,16 +31,6 @@ namespace {
 using datamodel::DataElementRef;
 using platform::Variant;
 
-struct UserUnit {
-    int16_t Code;
-    std::string_view UnitElement;
-    std::string_view FactorElement;
-    std::string_view TextElement;
-    std::string_view HelpKey;
-    // Another unit of the same quantity that the unit element passes through on a redefinition.
-    int16_t IntermediateCode;
-};
-
 constexpr std::array<UserUnit, 5> kUserUnits{{
     {245, "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
      "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
@@ -102,51 +92,46 @@ FactorCheck CheckFactor(const Variant& value) {
     return {static_cast<double>(single), 0};
 }
 
-// The factor as the unit table takes it; a value that is none marks the factor element with
-// its input error, a usable one clears an input error the element carries.
-std::optional<double> UsableFactor(framework::Parameters& Params, const UserUnit& unit) {
-    const DataElementRef factor = ElementAt(Params, unit.FactorElement);
-    const FactorCheck check = CheckFactor(factor->TransientValue);
-    SetFactorError(Params, factor, check.Error);
-    return check.Factor;
+// The user unit as the data set defines it: the factor as the unit table takes it (none, with
+// the input error that refuses it, when the factor element holds no usable one) and the text
+// as shown.
+struct Definition {
+    FactorCheck Factor;
+    std::string Text;
+};
+
+Definition DefinitionIn(const framework::Parameters& Params, const UserUnit& unit) {
+    return {CheckFactor(ElementAt(Params, unit.FactorElement)->TransientValue),
+            std::string(platform::TextBeforePadding(
+                platform::CStr(ElementAt(Params, unit.TextElement)->TransientValue)))};
 }
 
-// The unit's text: its text element's value as shown.
-std::string UnitText(const framework::Parameters& Params, const UserUnit& unit) {
-    return std::string(platform::TextBeforePadding(
-        platform::CStr(ElementAt(Params, unit.TextElement)->TransientValue)));
-}
-
-void DefineUnit(framework::HartUnits& units, const UserUnit& unit, double factor,
-                const std::string& text) {
-    units.AddUnit(unit.Code, factor, 0, 0, text, std::string(unit.HelpKey));
+// Puts the definition into the table: a usable factor with the text; without one the unit
+// keeps its factor and takes the text.
+void Define(framework::HartUnits& units, const UserUnit& unit, const Definition& definition) {
+    if (definition.Factor.Factor) {
+        units.AddUnit(unit.Code, *definition.Factor.Factor, 0, 0, definition.Text,
+                      std::string(unit.HelpKey));
+    } else {
+        units.SetUnitText(unit.Code, definition.Text);
+    }
 }
 
 // Defines the user unit for the data set: in the model's table, and in the unit lists, which
-// show the unit under its new text.
-void DefineUnitInUse(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
-                     double factor, const std::string& text) {
-    DefineUnit(units, unit, factor, text);
+// show the unit under its text.
+void DefineInUse(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
+                 const Definition& definition) {
+    Define(units, unit, definition);
     datamodel::FillUnitValueLists(call.Context);
-}
-
-// A refused factor keeps the unit's factor, but not its text: a new text is shown at once.
-// True when the text changed.
-bool RenameUnit(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit) {
-    const std::string text = UnitText(call.Params, unit);
-    if (units.UnitText(unit.Code) == text) return false;
-    units.SetUnitText(unit.Code, text);
-    datamodel::FillUnitValueLists(call.Context);
-    return true;
 }
 
 // What a new definition of the unit would change in the table.
 enum class DefinitionChange { kNone, kTextOnly, kConversion };
 
 DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const UserUnit& unit,
-                                    int32_t baseUnit, double factor, const std::string& text) {
+                                    int32_t baseUnit, const Definition& definition) {
     framework::HartUnits probe = units;
-    DefineUnit(probe, unit, factor, text);
+    Define(probe, unit, definition);
     const auto scale = [&](const framework::HartUnits& table) -> std::optional<double> {
         if (!table.CanConvert(unit.Code, baseUnit)) return std::nullopt;
         return table.Convert(1.0, unit.Code, baseUnit);
@@ -158,8 +143,9 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
                                                                   : DefinitionChange::kTextOnly;
 }
 
-// Every unit element that names the user unit (the unit element of the row, a pulse unit, ...):
-// the values held in the unit are their dependents.
+// Every unit element that names the user unit (its own unit element, a pulse unit, ...): the
+// values held in the unit are their dependents. One standing in for a refused unit is none:
+// its dependents stand as they were written.
 std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& Params,
                                                const UserUnit& unit) {
     std::vector<DataElementRef> named;
@@ -193,9 +179,9 @@ std::vector<DataElementRef> HeldInUnit(const framework::Parameters& Params, cons
 // out into the intermediate unit under the old definition, back under the new one.
 bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
                                  const UserUnit& unit, std::span<const DataElementRef> unitElements,
-                                 double factor, const std::string& text) {
+                                 const Definition& definition) {
     framework::HartUnits redefined = units;
-    DefineUnit(redefined, unit, factor, text);
+    Define(redefined, unit, definition);
     return std::all_of(unitElements.begin(), unitElements.end(), [&](const DataElementRef& e) {
         return datamodel::DependentsConvertInto(call.Params, *e, units, units,
                                                 unit.IntermediateCode) &&
@@ -207,15 +193,17 @@ bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnit
 // factor element gets back the factor the unit is defined with, and the user is told why. A
 // new text still renames the unit.
 void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
-                  const datamodel::clsDataElement& unitElement) {
+                  const datamodel::clsDataElement& unitElement, const std::string& text,
+                  std::span<const DataElementRef> unitElements) {
     const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
     const std::string refused = platform::CStr(factor->TransientValue);
     factor->StoreValue(
         nullptr,
         Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code)))));
     Announce(call.Params, factor);
-    if (RenameUnit(call, units, unit)) {
-        Announce(call.Params, ElementAt(call.Params, unit.UnitElement));
+    if (units.UnitText(unit.Code) != text) {
+        DefineInUse(call, units, unit, {{}, text});
+        for (const DataElementRef& named : unitElements) Announce(call.Params, named);
     }
     call.Context.ErrorMessage("The factor " + refused + " of the unit " +
                               units.UnitText(unit.Code) +
@@ -226,31 +214,21 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
 
 void Redefine(const RuleCall& call, const UserUnit& unit);
 
-// The unit element changed: its user unit selected shows factor and text and defines the unit;
-// any other code hides them.
+// The own unit element changed: its user unit selected shows factor and text, whose definition
+// the table holds already (Redefine, which finds any difference and carries the values held in
+// the unit over, also from a definition a give-back put back beside the unit element); any
+// other code hides them.
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (!ValueIs(call.Value(), unit.Code)) {
         SetValidity(call.Params, unit.TextElement, false);
         SetValidity(call.Params, unit.FactorElement, false);
-        // A hidden factor defines nothing and leaves the download; it blocks no data set.
+        // A hidden factor leaves the download; it blocks no data set.
         SetFactorError(call.Params, ElementAt(call.Params, unit.FactorElement), 0);
         return;
     }
     SetValidity(call.Params, unit.TextElement, true);
     SetValidity(call.Params, unit.FactorElement, true);
-    const std::optional<double> factor = UsableFactor(call.Params, unit);
-    if (!factor) {
-        RenameUnit(call, UnitTableOf(call), unit);
-        return;
-    }
-    // A give-back puts the unit element back beside the factor it puts back: the values held in
-    // the unit stand under the definition the run left and carry over to the one put back.
-    const std::shared_ptr<framework::StoreNotes>& storing = call.Params.Notes().StoringNow();
-    if (storing && storing->GivingBack()) {
-        Redefine(call, unit);
-        return;
-    }
-    DefineUnitInUse(call, UnitTableOf(call), unit, *factor, UnitText(call.Params, unit));
+    Redefine(call, unit);
 }
 
 // Whether a value that depends on the unit element is held in another unit than the one it
@@ -265,76 +243,84 @@ bool HoldsDependentsInAnotherUnit(const framework::Parameters& Params,
     return false;
 }
 
-// Defines the user unit from its factor and text; while the unit is selected, a new definition
-// carries the values held in it over through the intermediate unit.
+// Whether a value that depends on the unit element is held in the unit `code`.
+bool HoldsDependentsIn(const framework::Parameters& Params,
+                       const datamodel::clsDataElement& unitElement, int32_t code) {
+    for (const std::string& name : unitElement.UnitDependedParameters()) {
+        const DataElementRef dependent = datamodel::AsDataElement(Params.Find(name));
+        if (dependent && dependent->nUnit == code) return true;
+    }
+    return false;
+}
+
+// Defines the user unit from its factor and text as the data set holds them, whichever unit
+// elements name it, and carries every value held in it over to the new definition.
 void Redefine(const RuleCall& call, const UserUnit& unit) {
     const DataElementRef unitElement = ElementAt(call.Params, unit.UnitElement);
+    const DataElementRef factorElement = ElementAt(call.Params, unit.FactorElement);
     framework::HartUnits& units = UnitTableOf(call);
-    if (!ValueIs(unitElement->TransientValue, unit.Code)) {
-        // Values may be held in the user unit while its unit element names another (one
-        // standing in for a refused unit keeps its dependents as written): a factor given in
-        // place of one the project held no valid value for defines what they mean. The hidden
-        // factor itself is not marked (SelectUserUnit).
-        const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
-        if (!factor->TakesFirstGivenValue()) return;
-        if (const std::optional<double> usable = CheckFactor(factor->TransientValue).Factor) {
-            DefineUnit(units, unit, *usable, UnitText(call.Params, unit));
-            // Defined, they convert into the unit the element names, as every writer takes it.
-            unitElement->UpdateUnitDependedParameter(call.Context);
-        }
-        return;
-    }
-    const std::optional<double> factor = UsableFactor(call.Params, unit);
-    if (!factor) {
-        if (RenameUnit(call, units, unit)) Announce(call.Params, unitElement);
-        return;
-    }
-    const std::string text = UnitText(call.Params, unit);
+    const bool selected = ValueIs(unitElement->TransientValue, unit.Code);
+    const Definition definition = DefinitionIn(call.Params, unit);
+    // Only the factor shown marks its input error: a hidden one blocks no data set.
+    if (selected) SetFactorError(call.Params, factorElement, definition.Factor.Error);
+    const std::vector<DataElementRef> unitElements = UnitElementsNaming(call.Params, unit);
+    const DefinitionChange change =
+        ChangeOfDefinition(units, unit, unitElement->nBaseUnit, definition);
     // A factor given (typed, read or imported) in place of one the project held no valid value
     // for defines the unit the values held in it were stored in: they stand as they were
-    // written, nothing is carried over.
-    const bool firstFactor = ElementAt(call.Params, unit.FactorElement)->TakesFirstGivenValue();
-    const DefinitionChange change =
-        ChangeOfDefinition(units, unit, unitElement->nBaseUnit, *factor, text);
-    if (firstFactor || change != DefinitionChange::kConversion) {
+    // written, nothing is carried over. Nor is anything without a usable factor.
+    if (!definition.Factor.Factor || factorElement->TakesFirstGivenValue() ||
+        change != DefinitionChange::kConversion) {
         // The values held in the unit stand as they are (converting out and back would only
         // wear them down); a new text or a first factor's definition is shown with them.
         if (change != DefinitionChange::kNone) {
-            DefineUnitInUse(call, units, unit, *factor, text);
-            Announce(call.Params, unitElement);
+            DefineInUse(call, units, unit, definition);
+            for (const DataElementRef& named : unitElements) Announce(call.Params, named);
         }
-        // A number read while the factor held no valid value stayed in the base unit: defined
-        // now, the unit takes it.
-        if (HoldsDependentsInAnotherUnit(call.Params, *unitElement)) {
+        if (!definition.Factor.Factor) return;
+        // A number read while the factor held no valid value stayed in the unit it was read
+        // in (the base unit, or the user unit the own unit element left meanwhile): defined
+        // now, it converts into the unit its element names, as every writer takes it.
+        for (const DataElementRef& named : unitElements) {
+            if (HoldsDependentsInAnotherUnit(call.Params, *named)) {
+                named->UpdateUnitDependedParameter(call.Context);
+            }
+        }
+        if (!selected && HoldsDependentsIn(call.Params, *unitElement, unit.Code)) {
             unitElement->UpdateUnitDependedParameter(call.Context);
         }
         return;
     }
     // Every value held in the unit keeps its quantity, whichever unit element names the unit.
-    const std::vector<DataElementRef> unitElements = UnitElementsNaming(call.Params, unit);
-    if (!RedefinitionKeepsDependents(call, units, unit, unitElements, *factor, text)) {
-        RefuseFactor(call, units, unit, *unitElement);
+    if (!RedefinitionKeepsDependents(call, units, unit, unitElements, definition)) {
+        RefuseFactor(call, units, unit, *unitElement, definition.Text, unitElements);
         return;
     }
-    // The values the row's unit element does not carry over itself.
+    // The values the own unit element does not carry over itself.
     std::vector<DataElementRef> others = HeldInUnit(call.Params, unit, unitElements);
-    std::erase_if(others, [&unitElement](const DataElementRef& value) {
-        return unitElement->IsInUnitDependendCollection(value->Name);
-    });
+    if (selected) {
+        std::erase_if(others, [&unitElement](const DataElementRef& value) {
+            return unitElement->IsInUnitDependendCollection(value->Name);
+        });
+    }
     // Out into the intermediate unit under the old definition...
     for (const DataElementRef& value : others) {
         datamodel::ChangeElementUnit(units, *value, unit.IntermediateCode);
     }
-    unitElement->StoreValue(nullptr, Variant(unit.IntermediateCode));
-    Announce(call.Params, unitElement);
-    DefineUnitInUse(call, units, unit, *factor, text);
+    if (selected) {
+        unitElement->StoreValue(nullptr, Variant(unit.IntermediateCode));
+        Announce(call.Params, unitElement);
+    }
+    DefineInUse(call, units, unit, definition);
     // ...and back into the user unit under the new one.
     for (const DataElementRef& value : others) {
         datamodel::ChangeElementUnit(units, *value, unit.Code);
         Announce(call.Params, value);
     }
-    unitElement->StoreValue(nullptr, Variant(unit.Code));
-    Announce(call.Params, unitElement);
+    if (selected) {
+        unitElement->StoreValue(nullptr, Variant(unit.Code));
+        Announce(call.Params, unitElement);
+    }
 }
 
 // The factor or text changed: at depth 1 the unit is redefined.
@@ -344,11 +330,19 @@ void RedefineUserUnit(const RuleCall& call, const UserUnit& unit) {
 
 }  // namespace
 
+std::span<const UserUnit> UserUnits() {
+    return kUserUnits;
+}
+
 std::string_view UserUnitFactorElement(int32_t code) {
     for (const UserUnit& unit : kUserUnits) {
         if (unit.Code == code) return unit.FactorElement;
     }
     return {};
+}
+
+void DefineUserUnits(const framework::Parameters& Params, framework::HartUnits& units) {
+    for (const UserUnit& unit : kUserUnits) Define(units, unit, DefinitionIn(Params, unit));
 }
 
 void RegisterUnitRules(RuleTables& Tables) {

@@ -21,6 +21,7 @@
 #include "platform/property_bag.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
+#include "rules/unit_rules.h"
 
 namespace dtm_main_test {
 namespace {
@@ -134,11 +135,11 @@ TEST_F(DtmMainTest, LanguageFallsBackToTheFirstListedLanguage) {
 TEST_F(DtmMainTest, ConfigRegistersTheFiveUserUnitsFromTheirParameters) {
     NewInstance();
     int n = 0;
-    for (const dtm::UserUnitDefinition& unit : dtm::kUserUnits) {
+    for (const rules::UserUnit& unit : rules::UserUnits()) {
         Params().Item(unit.FactorElement)->IPrivateDataElement_SetTransientValue(Variant(2.5 + n));
         Params()
             .Item(unit.TextElement)
-            ->IPrivateDataElement_SetTransientValue(Variant("uu" + std::to_string(unit.UnitCode)));
+            ->IPrivateDataElement_SetTransientValue(Variant("uu" + std::to_string(unit.Code)));
         ++n;
     }
     const int selectionsBefore = rules->HardwareListSelections;
@@ -150,8 +151,8 @@ TEST_F(DtmMainTest, ConfigRegistersTheFiveUserUnitsFromTheirParameters) {
     EXPECT_EQ(frame->ConfigApplied, 2);
     EXPECT_FALSE(Params().IsLocked());
     const auto& units = *dtm->DataModel()->HartUnitsTable();
-    for (const dtm::UserUnitDefinition& unit : dtm::kUserUnits) {
-        EXPECT_EQ(units.UnitText(unit.UnitCode), "uu" + std::to_string(unit.UnitCode));
+    for (const rules::UserUnit& unit : rules::UserUnits()) {
+        EXPECT_EQ(units.UnitText(unit.Code), "uu" + std::to_string(unit.Code));
     }
 
     // Invalid user information: the result is False, the rest still runs.

@@ -1,5 +1,6 @@
-// A user unit's new factor carries every value held in the unit over to the quantity it stood
-// for, whichever unit element names the unit (the row's own unit element or a pulse unit).
+// A user unit's definition is the data set's at every moment: a new factor, whatever door it
+// comes through, carries every value held in the unit over to the quantity it stood for,
+// whichever unit element names the unit (the row's own unit element, a pulse unit, or none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ struct UnitFamily {
     std::string unitElement, pulseUnit, factor, value;  // value: held in the unit via pulseUnit
     uint16_t record, factorRecord;
     const char* code;
+    const char* baseCode;  // the unit element's base unit
 };
 
 const UnitFamily kFamilies[] = {
@@ -61,13 +63,13 @@ const UnitFamily kFamilies[] = {
      "p42192_32_einheit_volumen_pro_puls/p42192_32_einheit_volumen_pro_puls",
      "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume",
      "s42431_32_puls_d_pulswertigkeit_volumen/p42293_32_puls_d_pulsgewicht_volumen", 42431, 32381,
-     "242"},
+     "242", "43"},
     {"mass per pulse 244", "set p42272_32_messwert_puls_d/p42272_32_messwert_puls_d 22\n",
      "p42199_32_einheitxmasse/p42199_32_einheitxmasse",
      "p42191_32_einheitxmasse_pro_puls/p42191_32_einheitxmasse_pro_puls",
      "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass",
      "s42432_32_puls_d_pulswertigkeit_masse/p42294_32_puls_d_pulsgewicht_masse", 42432, 32385,
-     "244"},
+     "244", "61"},
 };
 
 std::string Prepared(const UnitFamily& f) {
@@ -124,6 +126,65 @@ TEST_F(UserUnitCarryOverShellTest, AFactorGivenBackPutsTheDefinitionBackWithIt) 
         EXPECT_NEAR(Held(f.record), 0.02, 1e-7);
         if (volume) {
             EXPECT_NEAR(Held(43307), 0.02, 1e-7);
+        }
+    }
+}
+
+// Only the pulse unit names the user unit, and its factor comes from outside: the converter's
+// factor by an upload or a page read, or a document's by an import. The unit is defined at
+// once, as a load of the data set would define it: a value the converter held keeps its
+// quantity (2 hl at the factor 10, 0.2 m3, shows 200 at the factor 1000), a value of the same
+// document takes the document's (2 at the factor 1000). The download sends that quantity, and
+// again after a save and a reopen.
+TEST_F(UserUnitCarryOverShellTest, AFactorFromOutsideDefinesTheUnitWhateverUnitElementNamesIt) {
+    const struct {
+        const char* name;
+        const char* door;  // "" for the import
+    } doors[] = {
+        {"upload", "upload\n"},
+        {"page read", "nav\nnode Units\nread\nnav\n"},
+        {"import", ""},
+    };
+    int n = 0;
+    for (const UnitFamily& f : kFamilies) {
+        for (const auto& door : doors) {
+            SCOPED_TRACE(std::string(f.name) + ", " + door.name);
+            options_.OrderCode = kUserUnitOrderCode;
+            const std::string pulseValue2 =
+                f.select + "set " + f.pulseUnit + " " + f.code + "\nset " + f.value + " 2\n";
+            double quantity = 0;
+            if (*door.door) {
+                Start("outside" + std::to_string(++n));
+                ASSERT_TRUE(Script("new\nupload\n" + pulseValue2 + "download\n")) << Trace();
+                quantity = Held(f.record);
+                ASSERT_TRUE(Device().SetValue({f.factorRecord, 33}, 5, platform::Variant(1000.0f)));
+                EXPECT_TRUE(Script(door.door)) << Trace();
+                EXPECT_NEAR(Shown(f.value), quantity * 1000, 1e-3);
+                EXPECT_FALSE(DiffersFromDevice(f.value)) << "the converter holds the same quantity";
+            } else {
+                const std::string document =
+                    (folder_ / ("A" + std::to_string(++n) + ".xml")).string();
+                Start("document" + std::to_string(n));
+                ASSERT_TRUE(Script("new\nupload\n" + f.select + "set " + f.unitElement + " " +
+                                   f.code + "\nset " + f.factor + " 1000\n" + pulseValue2 + "set " +
+                                   f.unitElement + " " + f.baseCode + "\nexport " + document +
+                                   "\n"))
+                    << Trace();
+                quantity = 0.002;
+                Start("import" + std::to_string(n));
+                EXPECT_TRUE(Script("new\nupload\nimport " + document + "\n")) << Trace();
+                EXPECT_NEAR(Shown(f.value), 2, 1e-4);
+            }
+            EXPECT_NEAR(Shown(f.factor), 1000, 1e-3);
+            EXPECT_TRUE(Script("download\n")) << Trace();
+            EXPECT_NEAR(Held(f.record), quantity, 1e-7);
+            // A reopen changes nothing.
+            const double shown = Shown(f.value);
+            Device().SetValue({f.record, 33}, 5, platform::Variant(0.5f));
+            EXPECT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+            EXPECT_EQ(Shown(f.value), shown);
+            EXPECT_TRUE(Script("download\n")) << Trace();
+            EXPECT_NEAR(Held(f.record), quantity, 1e-7);
         }
     }
 }

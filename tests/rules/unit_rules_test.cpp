@@ -1,7 +1,7 @@
-// User-unit rules on the real model: selection shows factor and text and defines the unit;
-// a depth-1 factor or text change redefines it through the intermediate unit and carries the
-// unit-dependent values over; unusable factors keep the old definition and mark the factor;
-// an unchanged definition converts nothing.
+// User-unit rules on the real model: selection shows factor and text; a depth-1 factor or text
+// change redefines the unit, whichever unit element names it, through the intermediate unit and
+// carries the values held in it over; unusable factors keep the old factor and mark the factor
+// while it is shown; an unchanged definition converts nothing.
 #include "rules/unit_rules.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +147,7 @@ TEST_F(UnitRulesTest, DepthOneRedefinitionCarriesDependentValuesOver) {
     }
 }
 
-TEST_F(UnitRulesTest, RedefinitionOnlyAtDepthOneAndWhileSelected) {
+TEST_F(UnitRulesTest, RedefinitionOnlyAtDepthOne) {
     const Row& row = kVolumeFlow;
     M().Set(row.Unit, Variant(int16_t{245}));
     for (const int32_t depth : {0, 2}) {
@@ -158,13 +158,47 @@ TEST_F(UnitRulesTest, RedefinitionOnlyAtDepthOneAndWhileSelected) {
         EXPECT_EQ(Units().UnitText(row.Code), "hl/s");
         EXPECT_EQ(M().Count(row.Unit), 0);
     }
-    // Not selected: the new factor waits for the next selection.
-    M().Set(row.Unit, Variant(int16_t{19}));
-    Change(row.Factor, Variant(30.0f));
-    EXPECT_DOUBLE_EQ(FactorOf(row), 10.0);
+}
+
+// The table holds the unit as the data set defines it, whichever unit element names it: a pulse
+// unit alone, or none. A new factor carries the values held in the unit over; the own unit
+// element, naming another unit, is left alone.
+TEST_F(UnitRulesTest, TheFactorDefinesTheUnitWhicheverUnitElementNamesIt) {
+    const Row& row = kRows[2];  // volume 242
+    const std::string pulseUnit = ValueMember("p42192_32_einheit_volumen_pro_puls");
+    M().Set(row.Unit, Variant(int16_t{43}));
+    M().Set(pulseUnit, Variant(int16_t{242}));
+    const std::vector<std::string> dependents = M().Element(pulseUnit)->UnitDependedParameters();
+    ASSERT_FALSE(dependents.empty());
+    const datamodel::DataElementRef pulseValue = M().Element(dependents.front());
+    pulseValue->nUnit = 242;
+    pulseValue->TransientValue = Variant(2.0f);
+    pulseValue->DeviceValue = Variant(2.0f);
+    M().ClearNotices();
+
+    Change(row.Factor, Variant(1000.0f));
+    EXPECT_DOUBLE_EQ(FactorOf(row), 1000.0);
+    EXPECT_NEAR(platform::CDbl(pulseValue->TransientValue), 200.0, 1e-3);
+    EXPECT_NEAR(platform::CDbl(pulseValue->DeviceValue), 200.0, 1e-3);
+    EXPECT_EQ(pulseValue->nUnit, 242);
+    EXPECT_TRUE(platform::VbEquals(M().Element(row.Unit)->TransientValue, Variant(43)));
     EXPECT_EQ(M().Count(row.Unit), 0);
-    Change(row.Unit, Variant(int16_t{245}));
+    // A hidden factor that defines nothing is not marked: it blocks no data set.
+    Change(row.Factor, Variant(0.0f));
+    EXPECT_EQ(InputError(row.Factor), 0);
+    EXPECT_DOUBLE_EQ(FactorOf(row), 1000.0);
+    Change(row.Text, Variant("Nm3"));
+    EXPECT_EQ(Units().UnitText(row.Code), "Nm3");
+
+    // Named by no unit element.
+    M().Set(pulseUnit, Variant(int16_t{41}));
+    Change(row.Factor, Variant(30.0f));
     EXPECT_DOUBLE_EQ(FactorOf(row), 30.0);
+    // Selecting the unit then finds the definition in place.
+    M().ClearNotices();
+    Change(row.Unit, Variant(int16_t{242}));
+    EXPECT_DOUBLE_EQ(FactorOf(row), 30.0);
+    EXPECT_EQ(M().Count(row.Unit), 1);
 }
 
 TEST_F(UnitRulesTest, UnusableFactorKeepsTheDefinitionAndMarksTheFactor) {

@@ -31,6 +31,7 @@
 #include "platform/guid.h"
 #include "platform/vb_error.h"
 #include "platform/xml.h"
+#include "rules/unit_rules.h"
 
 namespace dtm {
 
@@ -55,7 +56,7 @@ std::map<int32_t, std::string> UserUnitTextsOf(const std::string& FdtXmlDocument
          framework::XMLHelpers::FindElements(doc->DocumentElement(), "DtmVariable")) {
         const std::string name = variable.GetAttribute("name").value_or("");
         if (name.empty()) continue;
-        for (const UserUnitDefinition& unit : kUserUnits) {
+        for (const rules::UserUnit& unit : rules::UserUnits()) {
             const std::string_view path = unit.TextElement;
             if (path != name && !path.ends_with("/" + name)) continue;
             const platform::XmlNode value = framework::XMLHelpers::FindChild(variable, "Value");
@@ -63,7 +64,7 @@ std::map<int32_t, std::string> UserUnitTextsOf(const std::string& FdtXmlDocument
                 value ? framework::XMLHelpers::FindChild(value, "Display") : platform::XmlNode();
             const auto text = display ? display.GetAttribute("string") : std::nullopt;
             if (!text) continue;
-            texts[unit.UnitCode] =
+            texts[unit.Code] =
                 std::string(platform::TextBeforePadding(platform::TextOfXmlCharacters(*text)));
         }
     }

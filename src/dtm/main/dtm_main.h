@@ -43,27 +43,6 @@ namespace dtm {
 class IMonitorSink;
 class clsFunctionMan;
 
-// The user-defined HART units that IDtm_Config registers from their device parameters.
-struct UserUnitDefinition {
-    int32_t UnitCode;
-    const char* FactorElement;
-    const char* TextElement;
-    const char* HelpKey;
-};
-inline constexpr UserUnitDefinition kUserUnits[] = {
-    {245, "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
-     "p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss",
-     "volume_flow_help"},
-    {247, "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss",
-     "p32399_32_user_unit_text_massefluss/p32399_32_user_unit_text_massefluss", "mass_flow_help"},
-    {242, "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume",
-     "p32383_32_user_unit_text_volume/p32383_32_user_unit_text_volume", "volume_help"},
-    {244, "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass",
-     "p32387_32_user_unit_text_mass/p32387_32_user_unit_text_mass", "mass_help"},
-    {248, "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte",
-     "p32403_32_user_unit_text_dichte/p32403_32_user_unit_text_dichte", "density_help"},
-};
-
 // The record that receives the device's order code before a download, and the two order codes
 // the fit check compares.
 inline constexpr const char* kCNumberRequestRecord = "TC_C_Number_Detected_For_Downl_Req/";

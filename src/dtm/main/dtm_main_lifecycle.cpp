@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "datamodel/change_element_unit.h"
 #include "datamodel/data_model.h"
 #include "datamodel/device_rules.h"
 #include "datamodel/text_services.h"
@@ -22,8 +21,8 @@
 #include "framework/op_phase.h"
 #include "framework/parameters.h"
 #include "framework/user_access.h"
-#include "platform/code_page.h"
 #include "platform/guid.h"
+#include "rules/unit_rules.h"
 
 namespace dtm {
 
@@ -109,16 +108,8 @@ bool DTMMain::IDtm_InitNew(const std::string& deviceType) {
 void DTMMain::RegisterUserUnits() {
     const auto& units = m_DataModel->HartUnitsTable();
     if (!units) return;
-    framework::Parameters& parameters = *m_DTMContext->Parameters();
-    for (const UserUnitDefinition& unit : kUserUnits) {
-        const float factor = platform::CSng(
-            parameters.Item(unit.FactorElement)->IPrivateDataElement_TransientValue());
-        // An unusable factor keeps the unit as it is, as the unit rules do.
-        if (!datamodel::IsUsableUnitFactor(factor)) continue;
-        const std::string text(platform::TextBeforePadding(platform::CStr(
-            parameters.Item(unit.TextElement)->IPrivateDataElement_TransientValue())));
-        units->AddUnit(unit.UnitCode, static_cast<double>(factor), 0, 0, text, unit.HelpKey);
-    }
+    // The rules' own definition: the table the rules keep while the data set changes.
+    rules::DefineUserUnits(*m_DTMContext->Parameters(), *units);
     // The unit lists show the user units under the texts of the data set.
     datamodel::FillUnitValueLists(*m_DTMContext);
 }
