@@ -205,6 +205,13 @@ void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameter
     m_AnnouncedValues.TakeReference(Parameters);
 }
 
+void clsDataModel::WeighAgainstFileAtSettling(std::span<const DataElementRef> laid) {
+    for (const DataElementRef& element : laid) {
+        if (!element || framework::WeighedAtRunEnd(*element)) continue;
+        if (m_AnnouncedValues.Differs(element)) m_AnnouncedValues.HoldForExchange(element);
+    }
+}
+
 void BeginMethodRun(framework::DTMContext& context, RunNotes& notes) {
     notes.Open(context.Parameters());
 }

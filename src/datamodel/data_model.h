@@ -67,6 +67,11 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // downloaded, before it announces the new "DataStatus". A new model starts from the
     // initial values.
     void TakeUnchangedReference(const framework::Parameters& Parameters);
+    // After a save that wrote the open runs' ends (RunEndView, the reference taken under it):
+    // an element the view lay over that holds another value than the file now and that no
+    // method run weighs at its end (a read's on the line) is weighed against the file when
+    // its exchange settles, as a read's store before the save was.
+    void WeighAgainstFileAtSettling(std::span<const DataElementRef> laid);
     // The values device exchanges stored since the last settling are weighed once their
     // exchange has settled (its caller's handling and the rules' pass done): when any of them
     // left its reference, the data set is marked changed (the data status and the container's

@@ -45,8 +45,8 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
             const std::optional<RunNotes::Left> left = notes->LeftAtEnd(*element, units);
             if (!left) continue;
             clsDataElement& e = *element;
-            m_Was.push_back({&e, e.TransientValue, e.nUnit, e.StatusFlags(), e.PersistedFlags(),
-                             e.UnsentChange(), e.NoValidState()});
+            m_Was.push_back({element, e.TransientValue, e.nUnit, e.StatusFlags(),
+                             e.PersistedFlags(), e.UnsentChange(), e.NoValidState()});
             if (left->Value) {
                 e.TransientValue = left->Transient;
                 e.nUnit = left->Unit;
@@ -59,6 +59,13 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
             e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
         }
     }
+}
+
+std::vector<DataElementRef> RunEndView::Laid() const {
+    std::vector<DataElementRef> laid;
+    laid.reserve(m_Was.size());
+    for (const Was& was : m_Was) laid.push_back(was.Element);
+    return laid;
 }
 
 RunEndView::~RunEndView() {

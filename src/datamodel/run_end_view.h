@@ -1,11 +1,12 @@
 #pragma once
 // RunEndView: the data set as the project would keep it if every open run of the instance
 // ended now as the program's end ends it (RunNotes::LeftAtEnd). What leaves the project while
-// a run is open (a parameter document, its left-out list) is read through it, so it never
-// carries what only a run's step holds: the trim's reset points and test current, the "not
-// used" mark a calibration sets on the rows it hides. The view lays the notes' answers over
-// the elements without telling any notes and puts back exactly what they held when it goes;
-// it stores nothing and runs no rule.
+// a run is open (a save, a parameter document and its left-out list, the documentation) is
+// read through it, so it never carries what only a run's step holds: the trim's reset points
+// and test current, the "not used" mark a calibration sets on the rows it hides. The view lays
+// the notes' answers over the elements without telling any notes of a store and puts back
+// exactly what they held when it goes; it stores nothing and runs no rule. A save made under
+// it keeps what it wrote as the file's (the saved values, the notes' FileWritten).
 
 #include <vector>
 
@@ -22,6 +23,8 @@ class RunEndView {
     // That one element only.
     RunEndView(const framework::DTMContext& context, clsDataElement& element);
     ~RunEndView();
+    // The elements the view lies over.
+    std::vector<DataElementRef> Laid() const;
     RunEndView(const RunEndView&) = delete;
     RunEndView& operator=(const RunEndView&) = delete;
 
@@ -29,7 +32,7 @@ class RunEndView {
     void Lay(const framework::DTMContext& context, clsDataElement* only);
 
     struct Was {
-        clsDataElement* Element;
+        DataElementRef Element;
         platform::Variant Transient;
         uint8_t Unit;
         StatusFlagValue Flags;

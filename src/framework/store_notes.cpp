@@ -38,7 +38,8 @@ void InstanceNotes::TellStore(IPrivateDataElement& element, StoredPart part) {
 }
 
 void InstanceNotes::TellFileWritten(const IPrivateDataElement& element) {
-    if (m_Open.empty() || m_NotTold > 0) return;
+    // No store: a save made while a view lies (RunEndView) tells what went into the file.
+    if (m_Open.empty()) return;
     const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {
         if (const auto notes = one.lock()) notes->FileWritten(element);

@@ -110,7 +110,8 @@ class StoringFor {
 // Called before every store into an element's value or into a flag bit the file keeps.
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::Value);
 // While the scope lives no notes of the instance are told of a store (a view laid over the
-// elements and taken off again, which stores nothing).
+// elements and taken off again, which stores nothing); what goes into the project file
+// meanwhile is still told (TellFileWritten).
 class NotesNotTold {
   public:
     explicit NotesNotTold(std::shared_ptr<Parameters> instance);

@@ -193,6 +193,107 @@ TEST_F(RunDoorsShellTest, AnExportDuringARunCarriesWhatTheRunsEndWouldLeave) {
     EXPECT_TRUE(std::regex_search(ReadFile(doc), std::regex(statusOk))) << out_.str();
 }
 
+// A save while a run is open writes what the program's end would leave now, and the file
+// written so opens, in a fresh session, to a data set that end could have left: the zero point's
+// offset and the density calibration's read-back points as used, with the offset of before the
+// run; the trim's points of before the start and the test current of before it on its steps,
+// its written points on its done step. The run goes on with what it holds: a Finish after a save
+// on the 20 mA step leaves the set "not saved" and the release writes the trimmed points. The
+// documentation made during a run shows what the export carries (the offset's row as used).
+TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
+    struct SaveRow {
+        const char* Name;
+        std::string Script;                 // after `new`; its last `save` writes the file checked
+        std::string Check;                  // in a fresh session on that file, after `open`
+        std::vector<std::string> Opened;    // patterns of the check's output
+        std::string Later = "";             // goes on in the first session after the save
+        std::vector<std::string> Out = {};  // patterns of the later script's output
+        std::vector<std::string> Released = {};  // the check on the project after the release
+    };
+    const std::string usedReadOnly = R"(\n  state +ok, read-only)";
+    const std::string zero = "upload\nsave\nmethod Calib_Zero\npress next\nwait 30s\n";
+    const std::string density =
+        "upload\nsave\nset ServicePassword 5190\nmethod Calib_Density\n"
+        "enter \"Density calibration\" 3\npress next\n";
+    const std::string trim = "upload\nsave\n" + std::string(kTrimStart) + kEnterPoint1;
+    const std::string points = Show(kTrimPoint1) + Show(kTestCurrent);
+    const std::string point2 =
+        "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+    const std::vector<SaveRow> rows = {
+        {"the zero point's measured step",
+         zero + "save\n",
+         Show(kZeroOffset) + "nav\nnode Information\n",
+         {R"(\n  value +0\.000 %[^]*\n  state +ok, read-only)",
+          R"(page information: 2 parameters)"}},
+        {"the density calibration in mode 3",
+         density + "save\n",
+         Show(kDensityPoint1),
+         {usedReadOnly}},
+        {"the trim with a point typed and the test current",
+         trim + "press next\nsave\n",
+         points,
+         {R"(\n  value +4 mA[^]*\n  value +0 mA)"}},
+        {"the trim's done step",
+         trim + "press next\n" + kEnterPoint2 + "press next\nsave\n",
+         points,
+         {R"(\n  value +4\.1 mA[^]*\n  value +0 mA)"}},
+        {"a save on the 20 mA step, then Finish",
+         trim + "press next\nsave\n",
+         points + Show(point2),
+         {R"(\n  value +4 mA[^]*\n  value +0 mA[^]*\n  value +20 mA)"},
+         std::string(kEnterPoint2) + "press next\npress next\nclose-method\nnav\n",
+         {R"(status bar: .*changes that are not saved)"},
+         {R"(\n  value +4\.1 mA[^]*\n  value +0 mA[^]*\n  value +20\.3 mA)"}},
+    };
+    int index = 0;
+    for (const SaveRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string project = "s" + std::to_string(index++);
+        Start(project);
+        session_->EnsureConverter();
+        ASSERT_TRUE(Script("new\n" + row.Script)) << err_.str();
+        ASSERT_TRUE(std::regex_search(out_.str(), std::regex("saved to"))) << out_.str();
+        // The file as the save wrote it, as a program that did not reach its end leaves it.
+        std::filesystem::copy(folder_ / project, folder_ / (project + "-file"),
+                              std::filesystem::copy_options::recursive);
+        if (!row.Later.empty()) {
+            Script(row.Later);
+            for (const std::string& pattern : row.Out) {
+                EXPECT_TRUE(std::regex_search(out_.str(), std::regex(pattern))) << pattern << "\n"
+                                                                                << out_.str();
+            }
+        }
+        const auto check = [&](const std::string& folder, const std::vector<std::string>& wanted) {
+            Start(folder);
+            Script("open\n" + row.Check);
+            for (const std::string& pattern : wanted) {
+                EXPECT_TRUE(std::regex_search(out_.str(), std::regex(pattern)))
+                    << folder << ": " << pattern << "\n"
+                    << out_.str();
+            }
+        };
+        check(project + "-file", row.Opened);
+        if (!row.Released.empty()) check(project, row.Released);
+    }
+    // The documentation on the zero point's measured step: every row the export carries.
+    Start("doc");
+    session_->EnsureConverter();
+    Script("new\nupload\nsave\ndoc 10 --limit 0\n");
+    const std::string before = out_.str();
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(before, count, std::regex(R"(function 10: (\d+) variables)")));
+    const std::string all = count[1].str();
+    Script("nav\nnode Information\n" + zero +
+           "doc 10 --limit 0\nnav\nnode Information\nprint current\n");
+    EXPECT_TRUE(std::regex_search(out_.str(), std::regex("function 10: " + all + " variables")))
+        << out_.str();
+    EXPECT_TRUE(
+        std::regex_search(out_.str(), std::regex(R"(Zero calibration offset +0\.000 \[%\] +ok)")))
+        << out_.str();
+    EXPECT_FALSE(std::regex_search(out_.str(), std::regex(R"(Zero calibration offset .*invalid)")))
+        << out_.str();
+}
+
 // A calibration's "not used" on the rows it hides goes back on every way out, also after an
 // upload or a page read stored their values while it ran.
 TEST_F(RunDoorsShellTest, ACalibrationsHiddenRowsComeBackAfterATransferDuringIt) {

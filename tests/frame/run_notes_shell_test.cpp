@@ -600,8 +600,9 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
     }
 }
 
-// A save comes while the page reads, then the read fails: what it puts back differs from the
-// file the save wrote, so the set is marked and the close stores it.
+// A save comes while the page reads, then the read fails: the save wrote what the read's
+// cut-off would leave, so what the failure puts back is what the file holds: the set is "saved"
+// and the reopened file holds the values of before the read.
 TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile) {
     struct Row {
         const char* Name;
@@ -642,7 +643,7 @@ TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile
         UntilReadFailed();
         session_->Converter()->Device.SetSilent(false);
         ASSERT_TRUE(Script("nav\n")) << err_.str();
-        EXPECT_NE(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
         ASSERT_TRUE(Script("close\nopen\n" + row.After)) << err_.str();
         EXPECT_TRUE(std::regex_search(out_.str(), std::regex(row.Wanted))) << out_.str();
         EXPECT_EQ(out_.str().find(row.Absent), std::string::npos) << out_.str();
@@ -795,6 +796,29 @@ TEST_F(PageReadBesideShellTest, ARecordsCopyOfACentralUnitHoldsItsCode) {
                              std::to_string(row.Code) + "<")))
             << row.Code;
     }
+}
+
+// A save comes while the page reads, then the read succeeds: the save wrote what the read's
+// cut-off would leave (the user's units, as a program ended then leaves them), so the units
+// the read brought differ from the file: the set is marked and the close stores them.
+TEST_F(PageReadBesideShellTest, AReadThatSucceedsAfterASaveIsWeighedAgainstTheFile) {
+    const std::string mass =
+        "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
+    Start("p");
+    ASSERT_TRUE(Script("new\nconnect\nset " + mass + " lb/min\nsave\nnav\nnode Units\n"))
+        << err_.str();
+    StartRead(3);
+    ASSERT_TRUE(session_->Save()) << err_.str();
+    std::filesystem::copy(folder_ / "p", folder_ / "p-file",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
+    ASSERT_TRUE(Script("nav\n")) << err_.str();
+    EXPECT_NE(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+    ASSERT_TRUE(Script("close\nopen\nshow " + mass + "\n")) << err_.str();
+    EXPECT_FALSE(std::regex_search(out_.str(), std::regex(R"(\n  value +lb/min\n)"))) << out_.str();
+    Start("p-file");
+    ASSERT_TRUE(Script("open\nshow " + mass + "\n")) << err_.str();
+    EXPECT_TRUE(std::regex_search(out_.str(), std::regex(R"(\n  value +lb/min\n)"))) << out_.str();
 }
 
 }  // namespace

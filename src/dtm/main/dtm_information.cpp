@@ -208,6 +208,9 @@ std::string GetDtmDocumentation(framework::DTMContext& DTMContext,
         if (UserLevel(DTMContext) != 0) {
             framework::FunctionCall call;
             if (call.ParseXML(functionCall)) {
+                // The documentation shows what the project would keep if every open run ended
+                // now, as the export does: a mark a run sets itself keeps no row out.
+                const datamodel::RunEndView end(DTMContext);
                 result = FunctionMan.IPrivateFunctions_GetDocumentation(DTMContext, call);
             }
         }

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "datamodel/data_model.h"
+#include "datamodel/run_end_view.h"
 #include "dtm/common_services.h"
 #include "dtm/dtm_state.h"
 #include "dtm/main/control_classes.h"
@@ -206,9 +207,19 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
         m_StateBeforeSave = std::move(before);
         // Each element writes four entries; the device type and the persist parts a few more.
         PropBag.Reserve(PropBag.Count() + 4 * m_DTMContext->Parameters()->Count() + 16);
-        const bool ok = m_DTMContext->WriteToPropBag(PropBag);
+        bool ok = false;
+        std::vector<datamodel::DataElementRef> laid;
+        {
+            // A file holds only what an end of the program would leave: what every open run
+            // holds is written as its end would leave it now, and that is what the elements
+            // and the runs' notes take as the file's; the runs go on with what they hold.
+            const datamodel::RunEndView end(*m_DTMContext);
+            ok = m_DTMContext->WriteToPropBag(PropBag);
+            m_DataModel->TakeUnchangedReference(parameters);
+            laid = end.Laid();
+        }
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
-        m_DataModel->TakeUnchangedReference(*m_DTMContext->Parameters());
+        m_DataModel->WeighAgainstFileAtSettling(laid);
         SetDataStatus(0);
         return ok;
     });
