@@ -1,10 +1,16 @@
 // A model test of who owns each value of two instances in one process: random sequences of
 // runs (the trim, the zero point, the density calibration, the display language wizard, a page
-// read) and stores from outside (set, save, upload, download, export, import, close and open,
-// the program's end), some on a line that refuses or falls silent from a random answer, checked
-// after every act against a small model of what each row, each mark, the converter and the
-// file must hold. A failing seed prints its sequence as rows of the action table;
-// DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
+// read) and stores from outside (set, a page's entry and write, save, upload, download, export,
+// import, close and open, the program's end, one after another program changed the files, a
+// user unit's factor changed at the converter), some on a line that refuses or falls silent
+// from a random answer, checked after every act against a small model of what each row, each
+// mark, the converter and the file must hold. The model follows a value held in a unit by its
+// quantity: a unit's code or a user unit's factor changes its number, not what it stands for.
+// After every act what a save would write is opened by a fresh session (as a second program
+// opens the project) and holds what the program's end would leave; so does every file a save
+// wrote; a save there writes the same file again. A failing seed prints its sequence as rows
+// of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds
+// (block 0 runs them),
 // DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
 // sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
 // the folder it names, else /tmp).
@@ -1182,6 +1188,15 @@ class ModelRunner {
         }
         return v;
     }
+    // Is e a value the project holds no valid value for, or may hold one outside its row's
+    // range (an answer or an entry of the file the row refuses)?
+    static bool Unsendable(const Instance& m, size_t e) {
+        const Value& v = m.Project[e];
+        if (v.Invalid) return true;
+        if (!kWatched[e].Trimmed()) return false;
+        return !v.Known() || std::any_of(v.Alts.begin(), v.Alts.end(),
+                                         [e](double a) { return !ImportTakes(e, a); });
+    }
     // Does a run of the instance hold element e as its own?
     static bool Holds(const Instance& m, size_t e) {
         return m.Running == Run::Trim && kWatched[e].Trimmed();
@@ -1253,13 +1268,14 @@ class ModelRunner {
                 break;
             }
             case Act::PageWrite: {
-                // A page holding a value the project holds no valid value for sends nothing.
-                bool sends = true;
+                // A page holding a value the project holds no valid value for (or one outside
+                // its row's range) sends nothing.
+                bool sure = true;
                 for (size_t e = 0; e < kCount; ++e) {
-                    if (kWatched[e].Page == a.Elem && m.Project[e].Invalid) sends = false;
+                    if (kWatched[e].Page == a.Elem && Unsendable(m, e)) sure = false;
                 }
-                Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
-                       sends);
+                const bool sends = Script(
+                    i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]), sure);
                 if (sends && a.Elem == 0) CheckSentUnitCopy(i);
                 for (size_t e = 0; e < kCount && sends; ++e) {
                     if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly || Holds(m, e)) {
@@ -1374,6 +1390,8 @@ class ModelRunner {
             }
             case Act::Download: {
                 Fault(i, a.Fault);
+                bool sure = true;
+                for (size_t e = 0; e < kCount; ++e) sure = sure && !Unsendable(m, e);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
                 // The gate refuses a set holding a value it cannot send (one the load found
@@ -1381,7 +1399,7 @@ class ModelRunner {
                 const bool refused =
                     Script(i, "download\n").find("nothing was sent") != std::string::npos;
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
-                if (sends && !m_LastOk && a.Fault == 0) {
+                if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
                                                      i == 0 ? "A" : "B", m_Sessions.Err(i)));
                 }
@@ -1398,9 +1416,9 @@ class ModelRunner {
                 doc.File =
                     (m_Sessions.Folder() / fmt::format("doc{}.xml", m_Documents.size())).string();
                 // A value the project holds no valid value for is left out, and told.
-                Script(i, "export " + doc.File + "\n",
-                       std::none_of(m.Project.begin(), m.Project.end(),
-                                    [](const Value& v) { return v.Invalid; }));
+                bool whole = true;
+                for (size_t e = 0; e < kCount; ++e) whole = whole && !Unsendable(m, e);
+                Script(i, "export " + doc.File + "\n", whole);
                 doc.Carries = Kept(m);
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
@@ -1890,8 +1908,17 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of a sequence.
-constexpr int kSeedsPerBlock = 4;
-constexpr int kBlocks = 5;
+// Seeds a block runs, and the length of their sequences: short ones find a fault near the
+// start, long ones what builds up (a CPU budget of about 15 seconds a block in the sanitizer
+// build).
+struct Block {
+    uint64_t First;
+    uint64_t Count;
+    int Length;
+};
+constexpr std::array<Block, 5> kBlockPlan{
+    {{1, 2, 14}, {3, 2, 14}, {5, 2, 14}, {7, 1, 30}, {8, 1, 30}}};
+constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
 std::optional<uint64_t> EnvNumber(const char* name) {
@@ -2156,14 +2183,16 @@ class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 // DTM_MODEL_SHRINK prints a failing seed's shortest sequence.
 TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     const int block = GetParam();
-    uint64_t first = static_cast<uint64_t>(block) * kSeedsPerBlock + 1;
-    uint64_t count = kSeedsPerBlock;
+    uint64_t first = kBlockPlan[block].First;
+    uint64_t count = kBlockPlan[block].Count;
+    int length = kBlockPlan[block].Length;
     const char* rows = std::getenv("DTM_MODEL_ROWS");
     const auto seed = EnvNumber("DTM_MODEL_SEED");
     if ((rows || seed) && block != 0) GTEST_SKIP() << "a replay runs in block 0";
     if (seed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
+        length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     }
     if (rows) {
         const auto replayed = ParseSequence(rows);
@@ -2172,12 +2201,12 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         EXPECT_TRUE(runner.Run()) << runner.Failure();
         return;
     }
-    const int length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     for (uint64_t seed = first; seed < first + count; ++seed) {
         const Sequence drawn = Draw(seed).Make(seed, length);
         ModelRunner runner(drawn);
         const bool held = runner.Run();
         EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
+                          << " DTM_MODEL_LENGTH=" << length
                           << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
                              " --gtest_filter=*ModelInvariantsTest*/0";
         if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
