@@ -1828,10 +1828,11 @@ class ModelRunner {
             // no value of the data set, and no save is owed for them; a save after the
             // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
             const auto content = [&] {
+                // The note another program left in the file (EndUnsaved) holds no value either.
                 return std::regex_replace(
                     ReadText(m_Sessions.InstanceFile(i)),
                     std::regex(
-                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*)re"),
+                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*|<!--[^\n]*-->\n)re"),
                     "");
             };
             Script(i, "nav close\n");
