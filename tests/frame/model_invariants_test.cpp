@@ -1444,6 +1444,8 @@ class ModelRunner {
                                ? offered
                                : Value::Unknown());
                 }
+                // The frame saves the instance after an import.
+                m.File = Kept(m);
                 break;
             }
             case Act::TrimStart:
