@@ -247,13 +247,19 @@ bool RunCloseMethod(Session& s, const CommandArgs&) {
         s.Out() << "  device method closed\n";
         return true;
     }
-    // The navigation's page: another node releases it, which a method at work refuses.
-    return s.Error(
-        fmt::format("{} is the navigation's page{}: {}another node or nav close closes it",
-                    frame::ControlName(*method), method->Idle() ? "" : " and at work",
-                    method->Idle() ? ""
-                                   : "once Cancel or its last step has brought it "
-                                     "back to its start, "));
+    return s.Error(NavigationPageCloseRefusal(frame::ControlName(*method), *method));
+}
+
+std::string NavigationPageCloseRefusal(const std::string& subject,
+                                       const widgets::UserControl& page) {
+    // Another node releases the page, which a method at work refuses.
+    const auto* method = dynamic_cast<const ui::methods::MethodTemplate*>(&page);
+    if (!method || method->Idle()) {
+        return subject + " is the navigation's page: another node or nav close closes it";
+    }
+    return subject +
+           " is the navigation's page and at work: once Cancel or its last step has brought it "
+           "back to its start, another node or nav close closes it";
 }
 
 }  // namespace demo

@@ -6,6 +6,7 @@
 // method (also one the navigation hosts for a node); close-method closes the method used last.
 
 #include <cstdint>
+#include <string>
 
 #include "commands.h"
 
@@ -16,6 +17,9 @@ class App;
 namespace ui::methods {
 class MethodTemplate;
 }
+namespace widgets {
+class UserControl;
+}
 
 namespace demo {
 
@@ -23,6 +27,12 @@ class Session;
 
 // The shown step as a form: its texts, its rows, the step bar's buttons.
 void PrintStep(Session& s, const ui::methods::MethodTemplate& method);
+
+// Why a close of the page the navigation hosts (close-ui N, close-method) is refused, the page
+// named as subject says: another node or nav close closes it, and for a method at work once
+// Cancel or its last step has brought it back to its start.
+std::string NavigationPageCloseRefusal(const std::string& subject,
+                                       const widgets::UserControl& page);
 
 // Why another method does not open while the one the session keeps open (method, identify
 // open) is open, with what makes it current and closes it; "" while none is kept open.

@@ -171,9 +171,9 @@ std::string RefusedByTree(Session& s, const std::string& ctl, const std::string&
                        platform::Join(captions, " > "), reason);
 }
 
-std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
+std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s, bool makeCurrent) {
     if (auto container = OpenContainer(s)) {
-        s.Focus(s.NavigationId);
+        if (makeCurrent) s.Focus(s.NavigationId);
         return container;
     }
     if (!s.EnsureOpen()) return nullptr;
@@ -183,7 +183,7 @@ std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s) {
         return nullptr;
     }
     s.NavigationId = id;
-    s.Focus(id);
+    if (makeCurrent) s.Focus(id);
     s.Out() << fmt::format("  navigation of {} open (invoke id {})\n", s.Tag(), id);
     const auto container = OpenContainer(s);
     if (const auto page = container ? container->HostedPage() : nullptr) SettlePage(s, *page);
@@ -301,8 +301,11 @@ bool ShownAlready(const ui::ctlNavigContainer& container, const TreeNode& node) 
 }  // namespace
 
 bool RunNode(Session& s, const CommandArgs& a) {
-    auto container = OpenContainer(s);
-    if (!container && !(container = OpenNavigation(s))) return false;
+    // The navigation opened for the node joins the order of use behind those used: it becomes
+    // current only with a node selected (or shown already), so a node that cannot be selected
+    // leaves the current user interface as it was, the navigation closed before or not.
+    const auto container = OpenNavigation(s, false);
+    if (!container) return false;
     const std::optional<TreeNode> node =
         a.Path.empty() ? std::nullopt : FindShownNode(container->GuiTreeStructure(), a.Path);
     // The node the navigation shows: its page becomes current again as it is, so that what it

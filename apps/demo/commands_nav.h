@@ -25,9 +25,10 @@ namespace demo {
 class Session;
 struct CommandArgs;
 
-// The navigation container the session keeps open, opened when it is not; null (the error
-// reported) when it cannot be opened.
-std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s);
+// The navigation container the session keeps open, opened when it is not, and with makeCurrent
+// made current (Session::Focus), else one it opens joins the order of use behind those used;
+// null (the error reported) when it cannot be opened.
+std::shared_ptr<ui::ctlNavigContainer> OpenNavigation(Session& s, bool makeCurrent = true);
 // The selected node and its page as a form.
 bool PrintSelection(Session& s, const ui::ctlNavigContainer& container);
 

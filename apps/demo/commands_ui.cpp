@@ -445,10 +445,9 @@ bool RunCloseUi(Session& s, const CommandArgs& a) {
         const auto open = id.empty() ? FindOpen(s, s.Interfaces().ControlOf(s.Tag(), a.Function))
                                      : OpenUserInterface{};
         if (open.Control && open.Control != s.Interfaces().Control(open.InvokeId)) {
-            return s.Error(fmt::format(
-                "function {} is the navigation's page ({}): another node, or nav close, "
-                "closes it",
-                a.Function, frame::ControlName(*open.Control)));
+            return s.Error(NavigationPageCloseRefusal(
+                fmt::format("function {} ({})", a.Function, frame::ControlName(*open.Control)),
+                *open.Control));
         }
         if (open.Control) id = open.InvokeId;
         if (id.empty()) return s.Error(fmt::format("function {} is not open", a.Function));

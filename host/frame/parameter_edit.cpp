@@ -13,6 +13,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/param_link.h"
+#include "datamodel/run_end_view.h"
 #include "datamodel/value_types.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
@@ -231,6 +232,21 @@ class Binding {
     std::shared_ptr<framework::ctlParameter> m_Row;
 };
 
+// Whether the row the link fills from element is shown as the open runs' ends would leave the
+// element (the view the parameter document is written through): a run's own "not used" on the
+// rows it hides on its steps is no configuration's. The link then fills the row as it is now.
+bool ShownAtRunEnd(const framework::DTMContext& context, clsDataElement& element,
+                   datamodel::clsParamLink& link, const framework::ctlParameter& row) {
+    bool shown = false;
+    {
+        const datamodel::RunEndView end(context, element);
+        link.IPrivateParamLink_UpdateParameter();
+        shown = row.Visible();
+    }
+    link.IPrivateParamLink_UpdateParameter();
+    return shown;
+}
+
 // Types input into a row that a link has filled from element, as a person types into it.
 std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlParameter& row,
                         const clsDataElement& element, const ParameterDetail& detail,
@@ -330,7 +346,8 @@ std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
     const Binding binding(link, row);
     try {
         link->IPrivateParamLink_InitLanguageDependent(0);
-        link->IPrivateParamLink_UpdateParameter();
+        // The link fills the row; whether it is used is asked as the runs' ends leave it.
+        row->SetVisible(ShownAtRunEnd(*context, *element, *link, *row));
         // A value the project holds no valid value for is named by every write it stops: it
         // can be set also where the configuration does not use it. One only records the
         // configuration does not use carry stops no write and is not offered.

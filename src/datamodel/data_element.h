@@ -467,7 +467,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool IsNeverImported() const;
     bool IsReadOnlyIn(const framework::DTMContext& context) const;
     bool IsOwnValueIn(const framework::DTMContext& context, const platform::Variant& value,
-                      uint8_t unit) const;
+                      uint8_t unit, const framework::HartUnits* defined = nullptr) const;
+    static const framework::HartUnits* DocumentDefinitionOf(const framework::DTMContext& context,
+                                                            uint8_t unit);
     platform::Variant InOwnUnit(const framework::DTMContext& context,
                                 const platform::Variant& value, uint8_t unit) const;
     bool ResolveUnitString(const framework::DTMContext& context, const std::string& text,

@@ -367,11 +367,15 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     // The value in its unit; Null when either does not convert.
     Variant typed = Variant::Null();
     uint8_t unit = nUnit;
-    const auto weigh = [&] {
+    // A value the import does not take is weighed asDefined: offered in a user unit the
+    // document defines, as the document's factor defines the unit, whatever factor the data set
+    // holds meanwhile (the factor's variable may come later, or not be taken).
+    const auto weigh = [&](bool asDefined) {
         shown = offered && *offered == DtmDisplayText(context);
         typed = Variant::Null();
         unit = nUnit;
-        if (offered && !shown) {
+        const framework::HartUnits* defined = nullptr;
+        if (offered && (!shown || asDefined)) {
             std::string text = *offered;
             bool unitKnown = true;
             if ((ValueType == dvtFloat || ValueType == dvtDouble) && text.ends_with("]")) {
@@ -379,11 +383,13 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 if (open != std::string::npos) {
                     const std::string unitText = text.substr(open + 1, text.size() - open - 2);
                     unitKnown = ResolveUnitString(context, unitText, unit);
+                    if (unitKnown && asDefined) defined = DocumentDefinitionOf(context, unit);
                     text.resize(open);
                 }
             }
             if (unitKnown) typed = GetTypedValue(Variant(text));
         }
+        if (defined) return !typed.IsNull() && IsOwnValueIn(context, typed, unit, defined);
         return shown || (!typed.IsNull() && IsOwnValueIn(context, typed, unit));
     };
 
@@ -394,13 +400,14 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         bool same = !offered;
         if (offered) {
             const RunEndView end(context, *this);
-            same = weigh();
+            same = weigh(true);
         }
         return same ? DtmVariableImport::Locked : DtmVariableImport::Refused;
     }
-    const bool sameValue = weigh();
+    const bool locked = IsImportLocked(context);
+    const bool sameValue = weigh(locked);
 
-    if (IsImportLocked(context)) {
+    if (locked) {
         return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Locked;
     }
 
@@ -442,18 +449,30 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
 
 // Whether value, given in unit, is the element's own value: equal to it in the element's unit,
 // or, in another unit, equal to the element's value converted into that unit and held in the
-// element's type (as a unit change converts it).
+// element's type (as a unit change converts it). With defined, unit is as that table defines it
+// (a user unit a document defines with another factor): the element's own unit too.
 bool clsDataElement::IsOwnValueIn(const framework::DTMContext& context, const Variant& value,
-                                  uint8_t unit) const {
-    if (unit == nUnit) return platform::VariantsEqual(value, TransientValue);
+                                  uint8_t unit, const framework::HartUnits* defined) const {
+    if (unit == nUnit && defined == nullptr) return platform::VariantsEqual(value, TransientValue);
     const framework::HartUnits* units = HartUnitsOf(context);
+    const framework::HartUnits* into = defined != nullptr ? defined : units;
     if (!units || !TransientValue.IsNumericType() || platform::IsInvalidFloat(TransientValue) ||
-        !units->CanConvert(nUnit, unit)) {
+        !units->CanConvertInto(nUnit, *into, unit)) {
         return false;
     }
-    const Variant converted =
-        GetTypedValue(Variant(units->Convert(platform::CDbl(TransientValue), nUnit, unit)));
+    const Variant converted = GetTypedValue(
+        Variant(units->ConvertInto(platform::CDbl(TransientValue), nUnit, *into, unit)));
     return !converted.IsNull() && platform::VariantsEqual(value, converted);
+}
+
+// The unit table as the parameter document being imported defines unit: the document's table
+// where its own variables give unit (a user unit) a factor; nullptr otherwise and outside an
+// import.
+const framework::HartUnits* clsDataElement::DocumentDefinitionOf(
+    const framework::DTMContext& context, uint8_t unit) {
+    const ImportedDocumentUnits* document = DocumentUnitsOf(context);
+    return document != nullptr && document->DefinedUserUnits.contains(unit) ? &document->Defined
+                                                                            : nullptr;
 }
 
 // value, given in unit, converted into the element's unit and held in the element's type; Null

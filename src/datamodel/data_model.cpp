@@ -173,6 +173,14 @@ bool ReadValueChangesDataSet(const framework::Parameters& parameters,
            element->KeepsReadValue();
 }
 
+// The store under way is made for a run that weighs the element at its end (the run's own
+// value, an entry on its form), and not by that run's give-back.
+bool StoredAsRunsOwn(const framework::IPrivateDataElement& element) {
+    const framework::InstanceNotes* runs = element.IPrivateDataElement_InstanceNotes();
+    const std::shared_ptr<framework::StoreNotes>& now = runs ? runs->StoringNow() : nullptr;
+    return now && !now->GivingBack() && now->WeighsLater(element);
+}
+
 }  // namespace
 
 IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
@@ -405,7 +413,12 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool tracked = parameters->TrackChanges();
     // A tracked change of a kept value is the user's (or the identification's, or the rules' in
     // turn): it waits for a transfer. Values from the device and whole data sets come untracked.
-    if (valueChanged && element && tracked && kept) element->SetUnsentChange(true);
+    // A run's own stores are seen only at its end, so the value seen last may be one the run
+    // has replaced since (a point the trim reset and wrote): a value the run stores itself that
+    // the converter lacks waits for a transfer too, whatever value was seen last.
+    const bool unsent =
+        valueChanged || (element && StoredAsRunsOwn(*pda) && DiffersFromKnownDevice(*element));
+    if (unsent && element && tracked && kept) element->SetUnsentChange(true);
     // A value a method run stored itself is weighed when the run has ended, and one another
     // device exchange stores when that exchange has settled; any other change marks at once.
     const bool weighedAtRunEnd = valueChanged && kept && framework::WeighedAtRunEnd(*pda);

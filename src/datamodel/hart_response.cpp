@@ -233,13 +233,17 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     element.PersistentValue = Variant();
     if (takesValue) {
         element.StoreValue(&context, element.DeviceValue);
-        // A value read into the data set is the converter's: the project holds it now.
-        if (!bDownload && !shownOnly) element.TakeGivenValue();
+        // A value read into the data set, or a write answer's (a restore carries the
+        // converter's own values, also the number a refused value's stand-in shows), is the
+        // converter's: the project holds it now.
+        if (!shownOnly) element.TakeGivenValue();
         // The data set holds the converter's value: nothing of it is left to send.
         element.SetUnsentChange(false);
-        // A mark that judged the value just replaced (one a project brought) does not stay on
-        // the device's value unless that value earns it too.
-        element.DropUnearnedInputError(context);
+        // The row's state is what a fresh upload of this value leaves, also where the number
+        // equals the one it held: the converter holds it, so no input-error mark stays on it
+        // (one a project brought, or one a row set on a value given back), and a value outside
+        // the row's range is taken as it is, as the upload takes it.
+        element.ClearStatusFlag(sfInputErrorMask);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given
         // since, or given back by a Cancel), or the element declined what the converter holds:

@@ -15,12 +15,23 @@ const ImportedDocumentUnits* DocumentUnitsOf(const framework::DTMContext& contex
 }
 
 DocumentUnitsScope::DocumentUnitsScope(const framework::DTMContext& context,
-                                       std::map<int32_t, std::string> renamed) {
+                                       std::map<int32_t, std::string> renamed,
+                                       const std::vector<DocumentUserUnit>& defined) {
     const framework::HartUnits* units = HartUnitsOf(context);
     if (!units) return;
     m_Source = dynamic_cast<IHartUnitsSource*>(context.DataModel().get());
-    m_Source->SetDocumentUnits(std::make_shared<const ImportedDocumentUnits>(
-        ImportedDocumentUnits{*units, std::move(renamed)}));
+    auto document = std::make_shared<ImportedDocumentUnits>(
+        ImportedDocumentUnits{*units, std::move(renamed), *units, {}});
+    for (const DocumentUserUnit& unit : defined) {
+        const auto text = document->Renamed.find(unit.Code);
+        if (document->Defined.AddUnit(
+                unit.Code, unit.Factor, 0, 0,
+                text != document->Renamed.end() ? text->second : units->UnitText(unit.Code),
+                unit.HelpKey)) {
+            document->DefinedUserUnits.insert(unit.Code);
+        }
+    }
+    m_Source->SetDocumentUnits(std::move(document));
 }
 
 DocumentUnitsScope::~DocumentUnitsScope() {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/dtm_context.h"
 #include "framework/hart_units.h"
@@ -20,6 +22,19 @@ struct ImportedDocumentUnits {
     // The texts the document's own variables give user units, by unit code: the document names
     // a user unit it renames by the new text too, also before the text's variable.
     std::map<int32_t, std::string> Renamed;
+    // The unit table as the document defines it: Then, with each user unit whose factor the
+    // document's own variables give defined by that factor. A value the import does not take
+    // is weighed in the unit as the document defines it, also before the factor's variable.
+    framework::HartUnits Defined;
+    std::set<int32_t> DefinedUserUnits;
+};
+
+// A user unit as a parameter document's own variables define it: its factor and the help key
+// that names its quantity (framework::HartUnits::AddUnit).
+struct DocumentUserUnit {
+    int32_t Code;
+    double Factor;
+    std::string HelpKey;
 };
 
 class IHartUnitsSource {
@@ -44,11 +59,14 @@ const ImportedDocumentUnits* DocumentUnitsOf(const framework::DTMContext& contex
 // While it lives, the unit texts of a parameter document name the units they named when it was
 // created: a user unit that the import renames keeps its old text there, so a value the
 // document offers in that text still names its unit. renamed holds the texts the document
-// gives user units (ImportedDocumentUnits::Renamed). Does nothing without a unit table.
+// gives user units (ImportedDocumentUnits::Renamed), defined the factors it gives them
+// (ImportedDocumentUnits::Defined; an unusable factor defines nothing). Does nothing without a
+// unit table.
 class DocumentUnitsScope {
   public:
     explicit DocumentUnitsScope(const framework::DTMContext& context,
-                                std::map<int32_t, std::string> renamed = {});
+                                std::map<int32_t, std::string> renamed = {},
+                                const std::vector<DocumentUserUnit>& defined = {});
     ~DocumentUnitsScope();
     DocumentUnitsScope(const DocumentUnitsScope&) = delete;
     DocumentUnitsScope& operator=(const DocumentUnitsScope&) = delete;

@@ -164,17 +164,27 @@ std::string HartUnits::Quantity(int32_t code) const {
 }
 
 bool HartUnits::CanConvert(int32_t fromCode, int32_t toCode) const {
-    if (fromCode == toCode || fromCode == kUnitUnknown || toCode == kUnitUnknown) return true;
-    const Unit* from = Find(fromCode);
-    const Unit* to = Find(toCode);
-    return from && to && from->SiPerUnit != 0 && to->SiPerUnit != 0 &&
-           ViewOf(from->Quantity) == ViewOf(to->Quantity);
+    return fromCode == toCode || CanConvertInto(fromCode, *this, toCode);
+}
+
+bool HartUnits::CanConvertInto(int32_t fromCode, const HartUnits& to, int32_t toCode) const {
+    if (fromCode == kUnitUnknown || toCode == kUnitUnknown) return true;
+    const Unit* source = Find(fromCode);
+    const Unit* target = to.Find(toCode);
+    return source && target && source->SiPerUnit != 0 && target->SiPerUnit != 0 &&
+           ViewOf(source->Quantity) == ViewOf(target->Quantity);
 }
 
 double HartUnits::Convert(double value, int32_t fromCode, int32_t toCode) const {
-    if (fromCode == toCode || fromCode == kUnitUnknown || toCode == kUnitUnknown) return value;
+    if (fromCode == toCode) return value;
+    return ConvertInto(value, fromCode, *this, toCode);
+}
+
+double HartUnits::ConvertInto(double value, int32_t fromCode, const HartUnits& other,
+                              int32_t toCode) const {
+    if (fromCode == kUnitUnknown || toCode == kUnitUnknown) return value;
     const Unit* from = Find(fromCode);
-    const Unit* to = Find(toCode);
+    const Unit* to = other.Find(toCode);
     if (!from || from->SiPerUnit == 0) {
         RaiseCannotConvert(fromCode, toCode,
                            "unit " + std::to_string(fromCode) + " has no conversion");

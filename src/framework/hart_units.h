@@ -54,6 +54,11 @@ class HartUnits : public virtual platform::Object {
     // value, given in fromCode, in toCode. The same code, or 252 on either side, returns value
     // unchanged. Different quantities, or a code that does not convert, raise error 5.
     double Convert(double value, int32_t fromCode, int32_t toCode) const;
+    // The same across two tables: value, given in fromCode as this table defines it, in toCode
+    // as `to` defines it (a user unit a document defines with another factor). Unlike Convert,
+    // the same code is converted too; 252 on either side returns value unchanged.
+    bool CanConvertInto(int32_t fromCode, const HartUnits& to, int32_t toCode) const;
+    double ConvertInto(double value, int32_t fromCode, const HartUnits& to, int32_t toCode) const;
 
   private:
     // The texts are pooled (platform::PooledText): the table's keys, symbols and quantities

@@ -307,6 +307,35 @@ TEST_F(CommandOutcomeTest, CommandsReportWhatHappened) {
          {},
          {"error: device method Calib_Zero is the navigation's page: another node or nav close "
           "closes it"}},
+        {"close-ui names what closes the navigation's method at work",
+         65,
+         false,
+         "connect\nnav\nnode Diagnosis\npress next\nclose-ui 50\npress cancel\n",
+         false,
+         {},
+         {},
+         {"error: function 50 \\(device method diagnosis\\) is the navigation's page and at "
+          "work: once Cancel or its last step has brought it back to its start, another node or "
+          "nav close closes it"}},
+        {"close-ui names what closes the navigation's identification at work",
+         65,
+         false,
+         "nav\nnode \"Device identification\"\npress next\nclose-ui 101\npress cancel\n",
+         false,
+         {},
+         {},
+         {"error: function 101 \\(device identification\\) is the navigation's page and at "
+          "work: once Cancel or its last step has brought it back to its start, another node or "
+          "nav close closes it"}},
+        {"close-ui names what closes the navigation's page",
+         65,
+         false,
+         "connect\nnav\nnode Diagnosis\nclose-ui 50\n",
+         false,
+         {},
+         {},
+         {"error: function 50 \\(device method diagnosis\\) is the navigation's page: another "
+          "node or nav close closes it"}},
     };
     int n = 0;
     for (const OutcomeCase& c : cases) {

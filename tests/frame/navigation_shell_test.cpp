@@ -400,7 +400,9 @@ TEST_F(NavigationAfterTransferTest, AMethodAtWorkKeepsItsDroppedNode) {
 
 // A method kept open although the tree dropped its node goes as soon as it is back at its start
 // with nothing it owes on the line (after Cancel, after its last step): no refusal boxes again,
-// the nearest node the tree shows is selected, and no run starts from the dropped node.
+// the nearest node the tree shows is selected, and no run starts from the dropped node. Its
+// refusal boxes show once, at the action that dropped the node: not at the reloads an open live
+// list's reads cause, nor at the Cancel; nav close still asks it and shows them.
 TEST_F(NavigationAfterTransferTest, AMethodWhoseNodeIsGoneClosesOnceItIsIdle) {
     struct Case {
         const char* Name;
@@ -417,13 +419,28 @@ TEST_F(NavigationAfterTransferTest, AMethodWhoseNodeIsGoneClosesOnceItIsIdle) {
         {"current calibration, terminal A a pulse output after an upload, Cancel", "QH520114CC",
          "connect\nnode \"Current output A calibration\"\npress next\nupload\n", "press cancel\n",
          "Terminal A (Node700)"},
+        {"trim, service password withdrawn, the live list reads, Cancel", "",
+         "connect\nset ServicePassword 5190\nnode \"Current output A trim\"\npress next\n"
+         "set ServicePassword 0000\nopen-ui 41\nwait 30s\nnav\n",
+         "press cancel\n", "Start page (Node0)"},
+        {"trim, service password withdrawn, the live list opened, Cancel", "",
+         "connect\nset ServicePassword 5190\nnode \"Current output A trim\"\npress next\n"
+         "set ServicePassword 0000\nopen-ui 41\nnav\n",
+         "press cancel\n", "Start page (Node0)"},
     };
     const std::string busy = "GUI cannot be closed or changed because it is busy!";
+    const auto shownOnce = [&](const std::string& out) {
+        const size_t first = out.find(busy);
+        return first != std::string::npos && out.find(busy, first + 1) == std::string::npos;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Restart(c.OrderCode);
         ASSERT_TRUE(Run(c.ToWork)) << err_.str();
-        ASSERT_NE(out_.str().find(busy), std::string::npos) << out_.str();
+        EXPECT_TRUE(shownOnce(out_.str())) << out_.str();
+        out_.str("");
+        EXPECT_FALSE(Run("nav close\n"));
+        EXPECT_TRUE(shownOnce(out_.str())) << out_.str();
         out_.str("");
         ASSERT_TRUE(Run(c.ToIdle)) << err_.str();
         EXPECT_EQ(out_.str().find(busy), std::string::npos) << out_.str();

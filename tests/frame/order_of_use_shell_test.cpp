@@ -103,8 +103,8 @@ TEST_F(OrderOfUseTest, TheCommandThatOpensAControlMakesTheOpenOneCurrent) {
 
 // node with the node the navigation shows makes the navigation current as it is: a recording,
 // a simulation or a method at work goes on, no box asks, nothing is released. A node that
-// cannot be selected leaves the current user interface as it was. Each script runs after new,
-// upload and nav.
+// cannot be selected leaves the current user interface as it was, also when the node opened the
+// navigation. Each script runs after new, upload and nav.
 TEST_F(OrderOfUseTest, NodeOfTheShownNodeMakesTheNavigationCurrentAsItIs) {
     struct Case {
         const char* Name;
@@ -115,6 +115,7 @@ TEST_F(OrderOfUseTest, NodeOfTheShownNodeMakesTheNavigationCurrentAsItIs) {
         const char* Check;   // a command after it
         std::vector<std::string> Out;
         std::vector<std::string> NotOut;
+        bool ForeignLock = false;  // another user locks the data set before the node command
     };
     const Case cases[] = {
         {"the trend records, a function opened between",
@@ -165,6 +166,23 @@ TEST_F(OrderOfUseTest, NodeOfTheShownNodeMakesTheNavigationCurrentAsItIs) {
          "form\n",
          {"page measured_values2:"},
          {}},
+        {"no such node, the navigation closed",
+         "nav close\nopen-ui 41\n",
+         "node typo\n",
+         false,
+         "no node 'typo'",
+         "form\n",
+         {"page measured_values2:"},
+         {}},
+        {"a locked tree, the navigation closed",
+         "nav close\nopen-ui 41\n",
+         "node \"Zero-point calibration\"\n",
+         false,
+         "the tree takes no selection now",
+         "form\n",
+         {"page measured_values2:"},
+         {},
+         true},
         {"the page at work refuses its release",
          "node \"Zero-point calibration\"\npress next\nopen-ui 41\n",
          "node Trend\n",
@@ -178,6 +196,13 @@ TEST_F(OrderOfUseTest, NodeOfTheShownNodeMakesTheNavigationCurrentAsItIs) {
         SCOPED_TRACE(c.Name);
         Restart();
         ASSERT_TRUE(Run(c.Script)) << err_.str();
+        if (c.ForeignLock) {
+            session_->Frame()
+                .Dtm(session_->Tag())
+                ->DTMContext()
+                ->Parameters()
+                ->OnLockDataSet(session_->Tag(), "someone else");
+        }
         out_.str("");
         err_.str("");
         EXPECT_EQ(Run(c.Node), c.Selected) << err_.str();
@@ -244,8 +269,8 @@ TEST_F(OrderOfUseTest, CloseUiFindsTheControlOpenUiFinds) {
     ASSERT_TRUE(Run("nav\nnode Diagnosis\nopen-ui 41\nopen-ui 50\n")) << err_.str();
     err_.str("");
     EXPECT_FALSE(Run("close-ui 50\n"));
-    EXPECT_NE(err_.str().find("function 50 is the navigation's page (device method diagnosis): "
-                              "another node, or nav close, closes it"),
+    EXPECT_NE(err_.str().find("function 50 (device method diagnosis) is the navigation's page: "
+                              "another node or nav close closes it"),
               std::string::npos)
         << err_.str();
     EXPECT_EQ(Copies("diagnosis"), 1);

@@ -13,6 +13,7 @@
 
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
+#include "device/standard_objects.h"
 #include "platform/atomic_file.h"
 #include "platform/variant.h"
 #include "platform/vb_string.h"
@@ -265,6 +266,65 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
         EXPECT_TRUE(std::regex_search(out, std::regex("\n  [1-9][0-9]* elements? changed\n")))
             << out;
         EXPECT_NE(out.find("\n    " + row.freed + "\n"), std::string::npos) << out;
+    }
+}
+
+// A read-only value of another project's document held in a user unit the document defines
+// (the unit and its factor given by the document's own variables, the factor after the value)
+// is weighed in that unit: the same quantity is no refusal, whatever factor the importing
+// project holds meanwhile; another quantity is refused and named with what was offered and
+// what is held afterwards.
+TEST_F(ParameterDocumentShellTest, AReadOnlyValueInAUserUnitTheDocumentDefinesIsWeighedInIt) {
+    const std::string density =
+        "set p42197_32_einheitxdichte/p42197_32_einheitxdichte 248\n"
+        "set p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte 2\n";
+    const std::string massFlow =
+        "set p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss 247\n"
+        "set p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss 3.6\n";
+    struct Row {
+        const char* Name;
+        std::string Settings;        // project A's, after its upload
+        device::ObjectKey Measured;  // what both converters measure
+        double InA, InB;             // in SI units
+        bool Taken;
+        std::vector<std::string> Out;
+    };
+    const Row rows[] = {
+        {"the density at the factor 2", density, device::objects::kDensity, 1000, 1000, true, {}},
+        {"the mass flow at the factor 3.6",
+         massFlow,
+         device::objects::kMassFlow,
+         2.5,
+         2.5,
+         true,
+         {}},
+        {"a density the other converter does not measure",
+         density,
+         device::objects::kDensity,
+         1000,
+         1200,
+         false,
+         {"\n  1 variable of the document read otherwise after the import:\n"
+          "    TC_density/TC_density: offered 2000\\[kg/m³\\], holds 2400\\[kg/m³\\]\n"}},
+    };
+    int project = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string file = (folder_ / ("p" + std::to_string(++project) + ".xml")).string();
+        Start("A" + std::to_string(project));
+        session_->EnsureConverter().Device.SetMeasuredValue(row.Measured, row.InA);
+        ASSERT_TRUE(Script("new\nupload\n" + row.Settings + "save\nexport " + file + "\n"))
+            << err_.str();
+        Start("B" + std::to_string(project));
+        session_->EnsureConverter().Device.SetMeasuredValue(row.Measured, row.InB);
+        EXPECT_EQ(Script("new\nupload\nimport " + file + "\n"), row.Taken);
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        EXPECT_NE(out.find("import of " + file + (row.Taken ? ": True\n" : ": False\n")),
+                  std::string::npos);
+        for (const std::string& pattern : row.Out) {
+            EXPECT_TRUE(std::regex_search(out, std::regex(pattern))) << pattern;
+        }
     }
 }
 

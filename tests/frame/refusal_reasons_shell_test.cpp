@@ -2,7 +2,8 @@
 // names the character as the row takes it and the value that makes a unit unusable, a stored
 // text the load refused never goes to the converter in place of its own, a code 0 inside a
 // text is refused, and a tiny factor is echoed and shown as the row shows it. A download that
-// would leave such a text out names it and sends nothing.
+// would leave such a text out names it and sends nothing. A row a run hides is refused for what
+// holds of it as the run's end leaves it, never as not used in this configuration.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +35,12 @@ constexpr const char* kFactor =
     "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
 constexpr const char* kLoadReport =
     "Values of the project that their parameters cannot hold were not loaded";
+constexpr const char* kHiddenDensityPoint =
+    "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
+constexpr const char* kHiddenZeroOffset =
+    "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+constexpr const char* kNeverWritten = "read-only: read from the converter and never written to it";
+constexpr const char* kNotUsedHere = "not used in this configuration";
 
 class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
   public:  // for the table's checks
@@ -201,6 +208,31 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
              // A value the user sets goes.
              EXPECT_TRUE(t.Script("set " + std::string(kText) + " hl/s\ndownload\n")) << t.Errors();
              EXPECT_EQ(t.ConverterText(), "hl/s");
+         }},
+        // A row a run hides on its step is refused as before and after the run: the run's own
+        // "not used" is no configuration's.
+        {"a density point the calibration hides names its own lock",
+         "new\nupload\nset ServicePassword 5190\nmethod Calib_Density\n"
+         "enter \"Density calibration\" 3\npress next\n",
+         nullptr,
+         "set " + std::string(kHiddenDensityPoint) + " 1001\n",
+         false,
+         {},
+         {},
+         {kNeverWritten},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_EQ(t.Errors().find(kNotUsedHere), std::string::npos);
+         }},
+        {"the same for the zero point's offset on its measured step",
+         "new\nupload\nset ServicePassword 5190\nmethod Calib_Zero\npress next\nwait 30s\n",
+         nullptr,
+         "set " + std::string(kHiddenZeroOffset) + " 1\n",
+         false,
+         {},
+         {},
+         {kNeverWritten},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_EQ(t.Errors().find(kNotUsedHere), std::string::npos);
          }},
     };
     int number = 0;

@@ -165,9 +165,10 @@ TEST_F(RunHoldShellTest, AChangeOutsideARunMarksTheSetAtOnce) {
 }
 
 // What a run gives back carries the state "holds no valid value": a value the load refused
-// stays refused after the identification's Cancel and after the trim's, and no download
-// sends it; its device value, unknown before the run, is unknown again, unless the way out
-// wrote the converter back (the trim's restore sends what the converter held: known then).
+// stays refused after the identification's Cancel, and no download sends it; its device value,
+// unknown before the run, is unknown again. The trim's restore sends what the converter held
+// and its answer stores that value into the point, which the stand-in shows: the point holds
+// the converter's value as after an upload, and the download runs.
 TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
     struct Row {
         const char* Name;
@@ -176,6 +177,8 @@ TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
         std::string Path;    // the entry the file edit spoils
         std::string After;   // the session on the spoiled project
         const char* Device;  // what the last show says of the converter's value
+        const char* State;   // the last show's state
+        bool Downloads;      // the download at the end runs
     };
     const Row rows[] = {
         {"identification, Cancel on the result step", "QH520114CC", "new\nupload\nsave\n",
@@ -183,13 +186,13 @@ TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
          "open\nconnect\nidentify open\npress next\npress next\nwait 5\npress cancel\n"
          "close-method\n" +
              Show(kHardwareB) + "download\n",
-         "not yet downloaded +unknown: not known"},
+         "not yet downloaded +unknown: not known", "needed", false},
         {"trim, Cancel on its first step", "",
          "new\nset " + std::string(kTrimPoint1) + " 4.2\ndownload\nclose\n", kTrimPoint1,
          "open\nconnect\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n"
          "press cancel\n" +
              Show(kTrimPoint1) + "download\n",
-         "device value +4 mA\n"},
+         "device value +4 mA\n", "\n  state +ok\n", true},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -206,9 +209,9 @@ TEST_F(RunHoldShellTest, AGiveBackKeepsTheStateOfNoValidValue) {
         const std::string out = out_.str();
         const size_t show = out.rfind("\n> show");
         ASSERT_NE(show, std::string::npos) << out;
-        EXPECT_TRUE(std::regex_search(out.substr(show), std::regex("needed"))) << out;
+        EXPECT_TRUE(std::regex_search(out.substr(show), std::regex(row.State))) << out;
         EXPECT_TRUE(std::regex_search(out.substr(show), std::regex(row.Device))) << out;
-        EXPECT_EQ(out.find("download finished"), std::string::npos) << out;
+        EXPECT_EQ(out.find("download finished") != std::string::npos, row.Downloads) << out;
     }
 }
 

@@ -303,15 +303,21 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
         float Point1;         // on the converter before the start, in A
         std::string Start;    // up to the trim's step 2
         bool QuickCancel;     // Cancel clicked without the wait, then `set` point 1 to 4.3
+        std::string After;    // after the method closed
         const char* Value;    // a pattern point 1's `show` gives at the end
     };
     const Row rows[] = {
-        {"a point outside its row's range", "", "", 0.0058f, "new\nupload\n" + trim, false,
+        {"a point outside its row's range", "", "", 0.0058f, "new\nupload\n" + trim, false, "",
          R"(\n  device value +5\.8 mA)"},
+        // The upload stores the number the row holds: the row's state is a fresh upload's,
+        // and the download runs.
+        {"a point outside its row's range, then an upload and a download", "", "", 0.0058f,
+         "new\nupload\nsave\n" + trim, false, "upload\ndownload\n",
+         R"(\n  value +5\.8 mA\n[^]*\n  state +ok\n)"},
         {"a point the project holds no valid value for", "new\nupload\nclose\n", kTrimPoint1,
-         0.0042f, "open\nconnect\n" + trim, false, R"(\n  device value +4\.2 mA)"},
+         0.0042f, "open\nconnect\n" + trim, false, "", R"(\n  device value +4\.2 mA)"},
         {"a point set while the restore is on the line", "", "", 0.0042f, "new\nupload\n" + trim,
-         true, R"(\n  value +4\.3 mA[^]*device value +4\.2 mA[^]*not yet downloaded +yes)"},
+         true, "", R"(\n  value +4\.3 mA[^]*device value +4\.2 mA[^]*not yet downloaded +yes)"},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -343,6 +349,8 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
             ASSERT_TRUE(Script(cancel)) << err_.str();
         }
         out += out_.str();
+        ASSERT_TRUE(Script(row.After)) << err_.str();
+        out += out_.str();
         EXPECT_FLOAT_EQ(device.Value(23557, 33).NumericValue(), row.Point1);
         EXPECT_FLOAT_EQ(device.Value(23558, 33).NumericValue(), 0.0201f);
         EXPECT_EQ(out.find("could not be restored"), std::string::npos) << out;
@@ -353,13 +361,31 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
 }
 
 // While the trim runs, its points are its own: a transfer gives them only the converter's value,
-// and Next writes what the rows hold; one run's notes never pass to the next.
+// and Next writes what the rows hold; one run's notes never pass to the next. An entry that
+// differs from the reset point the converter holds waits for a transfer, also where it equals
+// what a `set` gave the point before the start, until Finish writes it.
 TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
     const std::string point1 =
         "new\nupload\n" + std::string(kTrim) +
         "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n";
     const std::string point2 = "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
+    const std::string setBefore =
+        "new\nupload\nsave\nset " + std::string(kTrimPoint1) + " 4.2\n" + kTrim +
+        "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.2\n";
     CheckAll({
+        {"an entry of the value a set gave the point before the start",
+         "",
+         {{nullptr, setBefore}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*\n  state +changed[^]*device value +4 mA[^]*)"
+         R"(not yet downloaded +yes, changed)"},
+        {"the same, then Finish",
+         "",
+         {{nullptr, setBefore + "press next\npress next\npress next\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4\.2 mA[^]*device value +4\.2 mA[^]*not yet downloaded +no)"},
         {"an upload on step 3",
          "",
          {{nullptr, point1 + "press next\nupload\n" + point2 + "press next\npress next\nupload\n"}},

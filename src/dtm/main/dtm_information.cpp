@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "datamodel/change_element_unit.h"
+#include "datamodel/data_element.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/run_end_view.h"
 #include "datamodel/text_services.h"
@@ -46,29 +49,56 @@ void Trace(framework::DTMContext& context, const std::string& member,
     WriteTrace("DTMMain-" + member, message, &context);
 }
 
-// The texts a parameter document's own variables give the user units, by unit code. A
-// variable names the text element as the import matches it: by its path or the path's end.
-std::map<int32_t, std::string> UserUnitTextsOf(const std::string& FdtXmlDocument) {
-    std::map<int32_t, std::string> texts;
+// What a parameter document's own variables give the user units: their texts, by unit code,
+// and the factors that define them. A variable names the text or factor element as the import
+// matches it: by its path or the path's end. A factor that is no usable number defines nothing.
+struct DocumentUserUnits {
+    std::map<int32_t, std::string> Texts;
+    std::vector<datamodel::DocumentUserUnit> Defined;
+};
+
+DocumentUserUnits UserUnitsOf(const std::string& FdtXmlDocument) {
+    DocumentUserUnits units;
     const auto doc = framework::XMLHelpers::createDocFromXML(FdtXmlDocument);
-    if (!doc) return texts;
+    if (!doc) return units;
+    const auto names = [](std::string_view path, const std::string& name) {
+        return path == name || path.ends_with("/" + name);
+    };
     for (const auto& variable :
          framework::XMLHelpers::FindElements(doc->DocumentElement(), "DtmVariable")) {
         const std::string name = variable.GetAttribute("name").value_or("");
         if (name.empty()) continue;
         for (const rules::UserUnit& unit : rules::UserUnits()) {
-            const std::string_view path = unit.TextElement;
-            if (path != name && !path.ends_with("/" + name)) continue;
+            const bool text = names(unit.TextElement, name);
+            if (!text && !names(unit.FactorElement, name)) continue;
             const platform::XmlNode value = framework::XMLHelpers::FindChild(variable, "Value");
             const platform::XmlNode display =
                 value ? framework::XMLHelpers::FindChild(value, "Display") : platform::XmlNode();
-            const auto text = display ? display.GetAttribute("string") : std::nullopt;
-            if (!text) continue;
-            texts[unit.Code] =
-                std::string(platform::TextBeforePadding(platform::TextOfXmlCharacters(*text)));
+            const auto shown = display ? display.GetAttribute("string") : std::nullopt;
+            if (!shown) continue;
+            if (text) {
+                units.Texts[unit.Code] =
+                    std::string(platform::TextBeforePadding(platform::TextOfXmlCharacters(*shown)));
+                continue;
+            }
+            // "2[]": the number and the factor's empty unit.
+            std::string number = *shown;
+            if (const size_t open = number.rfind('[');
+                open != std::string::npos && number.ends_with("]")) {
+                number.resize(open);
+            }
+            std::erase_if(units.Defined, [&unit](const datamodel::DocumentUserUnit& defined) {
+                return defined.Code == unit.Code;
+            });
+            // A Single, as the factor's element holds it and the unit table is given it.
+            if (!datamodel::IsPlainNumberText(number)) continue;
+            const auto factor = static_cast<float>(platform::Val(number));
+            if (!datamodel::IsUsableUnitFactor(factor)) continue;
+            units.Defined.push_back(
+                {unit.Code, static_cast<double>(factor), std::string(unit.HelpKey)});
         }
     }
-    return texts;
+    return units;
 }
 
 framework::Parameters& RequireParameters(framework::DTMContext& context) {
@@ -164,9 +194,11 @@ bool SetDtmParameters(framework::DTMContext& DTMContext, const std::string& para
                     }
                     // The document's unit texts name the units they named before the import,
                     // whatever user unit it renames, and a user unit by the text the document
-                    // gives it, wherever the document gives it.
+                    // gives it, wherever the document gives it; a user unit is as the
+                    // document's factor defines it.
+                    DocumentUserUnits userUnits = UserUnitsOf(FdtXmlDocument);
                     const datamodel::DocumentUnitsScope documentUnits(
-                        DTMContext, UserUnitTextsOf(FdtXmlDocument));
+                        DTMContext, std::move(userUnits.Texts), userUnits.Defined);
                     std::vector<std::string> refused;
                     result = framework::ParameterXml().SetParameters(
                         FdtXmlDocument, DTMContext, parameterPath,

@@ -73,15 +73,19 @@ class NavBrowser::TreeView : public framework::NavTreeView,
         if (platform::XmlNode kept = FindShownNode(Root(), "key", m_Selected->Key)) {
             m_Selected->Text = kept.GetAttribute("caption").value_or("");
             m_Ancestors = AncestorKeys(Root(), m_Selected->Key);
+            m_DroppedPageRefused = false;
             return;
         }
-        FollowDroppedNode();
+        // A page that refused once is not asked at every later reload (the reads of an open
+        // live list reload the tree again and again): it tells when it is back at its start
+        // (FollowDroppedSelection), and another node or the container's release asks it.
+        if (!m_DroppedPageRefused) FollowDroppedNode();
     }
     // The selected node is one the tree does not show (its page refused to close).
     bool SelectionDropped() const {
         return m_Selected && !FindShownNode(Root(), "key", m_Selected->Key);
     }
-    // The new tree lacks the selected node: its page is asked to close, and when it agrees (or
+    // The tree lacks the selected node: its page is asked to close, and when it agrees (or
     // there is none) the nearest ancestor the tree still shows is selected, else the tree's
     // first node. A page that refuses (a method at work) stays open and selected.
     void FollowDroppedNode() {
@@ -104,6 +108,7 @@ class NavBrowser::TreeView : public framework::NavTreeView,
         Node selected{node.GetAttribute("key").value_or(""),
                       node.GetAttribute("caption").value_or("")};
         if (!m_Browser.ReleaseGUIControls()) return false;
+        m_DroppedPageRefused = false;
         m_Selected = selected;
         m_Ancestors = AncestorKeys(root, selected.Key);
         m_Browser.OnSelect(selected.Key, node.GetAttribute("ctl").value_or(""));
@@ -118,16 +123,11 @@ class NavBrowser::TreeView : public framework::NavTreeView,
     }
 
     void ReleaseDroppedPage() {
-        // One user action may load several trees: a page that refused is asked again only
-        // after the event loop has turned, not once for every tree.
-        if (m_Refused) return;
         if (!m_Browser.ReleaseGUIControls()) {
-            m_Refused = true;
-            platform::EventLoop::Current().Post([weak = weak_from_this()] {
-                if (const auto self = weak.lock()) self->m_Refused = false;
-            });
+            m_DroppedPageRefused = true;
             return;
         }
+        m_DroppedPageRefused = false;
         m_Selected.reset();
         const platform::XmlNode root = Root();
         if (!root) return;
@@ -152,7 +152,8 @@ class NavBrowser::TreeView : public framework::NavTreeView,
     // showed it had them.
     std::vector<std::string> m_Ancestors;
     bool m_FollowingDroppedNode = false;
-    bool m_Refused = false;
+    // The page of the selected node refused its release after a tree dropped that node.
+    bool m_DroppedPageRefused = false;
 };
 
 std::shared_ptr<NavBrowser> NavBrowser::Create() {

@@ -23,7 +23,8 @@
 //
 // Tree: a new tree keeps the selection on a node it shows under the same key. A tree without
 // the selected node asks QueryReleaseGUIControls for its page: a page that refuses (a method at
-// work) stays open and selected; otherwise the page is dropped and the nearest ancestor the
+// work) stays open and selected, and later trees without that node do not ask it again (its
+// refusal's messages show once); otherwise the page is dropped and the nearest ancestor the
 // tree shows is selected as by the user, else the tree's first node (the start page). A method
 // kept so tells (dtm::kMethodAtStartEvent) when it is back at its start: it is told to start no
 // run, and once nothing it owes is on the line its page is asked again after the event loop
