@@ -72,6 +72,10 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // method run weighs at its end (a read's on the line) is weighed against the file when
     // its exchange settles, as a read's store before the save was.
     void WeighAgainstFileAtSettling(std::span<const DataElementRef> laid);
+    // What the change notices weigh against (the reference and the values held for an
+    // exchange's settling), kept before a save and put back when the file did not take it.
+    AnnouncedValues KeepWeighingReference() const { return m_AnnouncedValues; }
+    void PutBackWeighingReference(AnnouncedValues kept) { m_AnnouncedValues = std::move(kept); }
     // The values device exchanges stored since the last settling are weighed once their
     // exchange has settled (its caller's handling and the rules' pass done): when any of them
     // left its reference, the data set is marked changed (the data status and the container's

@@ -340,6 +340,45 @@ void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
     }
 }
 
+std::function<void()> RunNotes::KeepFileKnowledge() {
+    if (!m_Open) return {};
+    // What FileWritten sets, per note and per note taken over, in their order now.
+    struct Known {
+        const clsDataElement* Element = nullptr;
+        StatusFlagValue FileFlags = 0;
+        platform::Variant Persistent;
+        bool Saved = false;
+    };
+    const auto know = [](const Held& held) {
+        return Known{held.Element.get(), held.FileFlags, held.Persistent, held.Saved};
+    };
+    const auto put = [](Held& held, const Known& known) {
+        held.FileFlags = known.FileFlags;
+        held.Persistent = known.Persistent;
+        held.Saved = known.Saved;
+    };
+    std::vector<Known> notes;
+    notes.reserve(m_Notes.size());
+    for (const Held& held : m_Notes) notes.push_back(know(held));
+    std::vector<Known> takenOver;
+    takenOver.reserve(m_TakenOver.size());
+    for (const TakenOver& taken : m_TakenOver) takenOver.push_back(know(taken.Note));
+    return [weak = weak_from_this(), run = m_Run, notes = std::move(notes),
+            takenOver = std::move(takenOver), put] {
+        const std::shared_ptr<RunNotes> self = weak.lock();
+        // Notes closed or opened again since know another file.
+        if (!self || !self->m_Open || self->m_Run != run) return;
+        for (const Known& known : notes) {
+            const auto found = self->m_Index.find(known.Element);
+            if (found != self->m_Index.end()) put(self->m_Notes[found->second], known);
+        }
+        for (size_t i = 0; i < takenOver.size() && i < self->m_TakenOver.size(); ++i) {
+            Held& held = self->m_TakenOver[i].Note;
+            if (held.Element.get() == takenOver[i].Element) put(held, takenOver[i]);
+        }
+    };
+}
+
 void RunNotes::CutOff() {
     if (m_Kind != Kind::Read || !m_Open || !m_CutOff) return;
     const std::function<void()> cutOff = m_CutOff;

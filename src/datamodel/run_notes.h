@@ -137,6 +137,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
                      framework::StoredPart part) override;
     bool WeighsLater(const framework::IPrivateDataElement& element) const override;
     void FileWritten(const framework::IPrivateDataElement& element) override;
+    std::function<void()> KeepFileKnowledge() override;
     void CutOff() override;
     bool HoldsAsOwn(const framework::IPrivateDataElement& element) const override;
     bool GivingBack() const override { return m_GivingBack; }

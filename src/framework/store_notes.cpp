@@ -46,6 +46,20 @@ void InstanceNotes::TellFileWritten(const IPrivateDataElement& element) {
     }
 }
 
+std::function<void()> InstanceNotes::KeepFileKnowledge() const {
+    std::vector<std::function<void()>> kept;
+    for (const auto& one : m_Open) {
+        const auto notes = one.lock();
+        if (!notes) continue;
+        if (std::function<void()> putBack = notes->KeepFileKnowledge()) {
+            kept.push_back(std::move(putBack));
+        }
+    }
+    return [kept = std::move(kept)] {
+        for (const std::function<void()>& putBack : kept) putBack();
+    };
+}
+
 void InstanceNotes::CutOffOpenReads() {
     const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
     for (const auto& one : open) {

@@ -14,6 +14,7 @@
 // The notes themselves (what an element held before the run's first store) live in the data
 // model (datamodel::RunNotes); this layer only knows who stores now and which notes listen.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ class StoreNotes {
     virtual bool WeighsLater(const IPrivateDataElement& element) const = 0;
     // The element's flags went into the project file (a save, an import's own save).
     virtual void FileWritten(const IPrivateDataElement& /*element*/) {}
+    // What the notes know of the project file now (all FileWritten told them), kept before a
+    // save: the function puts it back when the file did not take that save. Empty: nothing.
+    virtual std::function<void()> KeepFileKnowledge() { return {}; }
     // A read's notes: the read on the line is cut off and undone (the program ends, a release).
     virtual void CutOff() {}
     // The run holds the element as its own while it runs: an answer of a transfer from outside
@@ -73,6 +77,9 @@ class InstanceNotes {
     std::vector<std::shared_ptr<StoreNotes>> OpenNotes() const;
     // Once an element's values and flags went into the project file.
     void TellFileWritten(const IPrivateDataElement& element);
+    // What the open notes know of the project file now (StoreNotes::KeepFileKnowledge); the
+    // function puts it back in those of them that are still there.
+    std::function<void()> KeepFileKnowledge() const;
     // Cuts off and undoes every read of this instance whose notes are open, before a run of
     // it gives back at the program's end or a release.
     void CutOffOpenReads();

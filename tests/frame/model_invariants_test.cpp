@@ -1,10 +1,16 @@
 // A model test of who owns each value of two instances in one process: random sequences of
 // runs (the trim, the zero point, the density calibration, the display language wizard, a page
-// read) and stores from outside (set, save, upload, download, export, import, close and open,
-// the program's end), some on a line that refuses or falls silent from a random answer, checked
-// after every act against a small model of what each row, each mark, the converter and the
-// file must hold. A failing seed prints its sequence as rows of the action table;
-// DTM_MODEL_SEED and DTM_MODEL_COUNT run other seeds (block 0 runs them),
+// read) and stores from outside (set, a page's entry and write, save, upload, download, export,
+// import, close and open, the program's end, one after another program changed the files, a
+// user unit's factor changed at the converter), some on a line that refuses or falls silent
+// from a random answer, checked after every act against a small model of what each row, each
+// mark, the converter and the file must hold. The model follows a value held in a unit by its
+// quantity: a unit's code or a user unit's factor changes its number, not what it stands for.
+// After every act what a save would write is opened by a fresh session (as a second program
+// opens the project) and holds what the program's end would leave; so does every file a save
+// wrote; a save there writes the same file again. A failing seed prints its sequence as rows
+// of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds
+// (block 0 runs them),
 // DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
 // sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
 // the folder it names, else /tmp).
@@ -40,6 +46,9 @@
 #include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "framework/parameters.h"
+#include "fresh_load.h"
+#include "platform/atomic_file.h"
+#include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
@@ -96,18 +105,19 @@ struct Watched {
     int Page;
     const char* TrimLabel;  // the trim's row for it ("" none)
     double Reset;           // what the trim's start gives it
-    std::array<const char*, 4> Texts;
+    std::array<const char*, 5> Texts;
     bool Coded = false;
     bool ReadOnly = false;
     int Identified = -1;  // the code the identification maps it to (-1 none)
+    bool Pulse = false;   // pulse output D's, followed where the start names its order code
     bool List() const { return Texts[0] != nullptr || Coded; }
     bool Hardware() const { return Identified >= 0; }
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
-constexpr std::array<const char*, 4> kNumber{};
-constexpr std::array<const char*, 4> kCoded{""};  // a list value no act sets
-constexpr std::array<Watched, 13> kWatched{{
+constexpr std::array<const char*, 5> kNumber{};
+constexpr std::array<const char*, 5> kCoded{""};  // a list value no act sets
+constexpr std::array<Watched, 19> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -121,7 +131,7 @@ constexpr std::array<Watched, 13> kWatched{{
      1,
      "",
      0,
-     {"kg/s", "lb/min", "kg/h", "t/h"}},
+     {"kg/s", "lb/min", "kg/h", "t/h", "247"}},
     {"volume flow unit",
      "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
      42206,
@@ -158,16 +168,124 @@ constexpr std::array<Watched, 13> kWatched{{
      false, false, 3},
     {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 3, "", 0, kCoded,
      false, false, 1},
+    // Held in the mass flow unit (the model follows its quantity in kg/s), and the factor of the
+    // mass flow's user unit 247.
+    {"range A", "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a",
+     42410, 33, 9, 1.0, 0, "", 0, kNumber},
+    {"mass flow factor",
+     "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss", 32397, 33, 5,
+     1.0, 1, "", 0, kNumber},
+    // Pulse output D's value, held in the volume per pulse unit (the model follows it in m3),
+    // that unit, the volume user unit 242's factor and the volume unit, which selects 242 too.
+    {"pulse value", "s42431_32_puls_d_pulswertigkeit_volumen/p42293_32_puls_d_pulsgewicht_volumen",
+     42431, 33, 5, 1.0, -1, "", 0, kNumber, false, false, -1, true},
+    {"volume per pulse unit",
+     "p42192_32_einheit_volumen_pro_puls/p42192_32_einheit_volumen_pro_puls",
+     42192,
+     33,
+     5,
+     1.0,
+     -1,
+     "",
+     0,
+     {"41", "43", "242"},
+     false,
+     false,
+     -1,
+     true},
+    {"volume factor", "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume", 32381,
+     33, 5, 1.0, 1, "", 0, kNumber, false, false, -1, true},
+    {"volume unit",
+     "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
+     42198,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"41", "43", "242"},
+     false,
+     false,
+     -1,
+     true},
 }};
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
+constexpr size_t kMassUnit = 2;
+constexpr size_t kRange = 13;       // a quantity in the mass flow unit
+constexpr size_t kMassFactor = 14;  // user unit 247's factor
+constexpr int kUserUnit = 247;
+constexpr size_t kPulse = 15;  // a quantity in the volume per pulse unit
+constexpr size_t kPulseUnit = 16;
+constexpr size_t kVolumeFactor = 17;  // user unit 242's factor
+constexpr size_t kVolumeUnit = 18;
+// The record's copy of the mass flow unit, beside the range on "Current output A".
+constexpr const char* kRangeUnitCopy =
+    "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr int kRangeUnitByte = 13;  // its byte in the converter's record
+// kg/s per unit of a mass flow unit code (the user unit by its factor); NaN for another code.
+double KgPerSecond(double code, double factor) {
+    switch (static_cast<int>(std::lround(code))) {
+        case 73:
+            return 1.0;
+        case 75:
+            return 1.0 / 3600.0;
+        case 78:
+            return 1000.0 / 3600.0;
+        case 81:
+            return 0.45359237 / 60.0;
+        case kUserUnit:
+            return 1.0 / factor;
+        default:
+            return std::nan("");
+    }
+}
+// m3 per unit of a volume unit code (the user unit 242 by its factor).
+double CubicMetres(double code, double factor) {
+    switch (static_cast<int>(std::lround(code))) {
+        case 41:
+            return 0.001;
+        case 43:
+            return 1.0;
+        case 242:
+            return 1.0 / factor;
+        default:
+            return std::nan("");
+    }
+}
+// A value held in a unit: the model follows its quantity; its row shows it in the unit its
+// unit element names, a user unit by the factor (the user unit is Code).
+struct HeldIn {
+    size_t Value, Unit, Factor;
+    int Code;
+    double (*PerUnit)(double code, double factor);
+    std::array<size_t, 2> Selecting;  // the unit elements that may name the user unit
+};
+constexpr std::array<HeldIn, 2> kHeldIn{{
+    {kRange, kMassUnit, kMassFactor, kUserUnit, KgPerSecond, {kMassUnit, kMassUnit}},
+    {kPulse, kPulseUnit, kVolumeFactor, 242, CubicMetres, {kPulseUnit, kVolumeUnit}},
+}};
+const HeldIn* HeldBy(size_t e) {
+    for (const HeldIn& h : kHeldIn) {
+        if (h.Value == e) return &h;
+    }
+    return nullptr;
+}
+const HeldIn* FactorOf(size_t e) {
+    for (const HeldIn& h : kHeldIn) {
+        if (h.Factor == e) return &h;
+    }
+    return nullptr;
+}
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
     "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
 // The rows' ranges (mA) of the trim points: an import takes only a value inside.
 constexpr std::array<std::array<double, 2>, 2> kPointRange{{{3.6, 5.5}, {18.5, 21.5}}};
 bool ImportTakes(size_t e, double v) {
-    return kWatched[e].List() || (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
+    return !kWatched[e].Trimmed() ||
+           (v >= kPointRange[e][0] - 1e-6 && v <= kPointRange[e][1] + 1e-6);
 }
 // The pages a read reads; "Information" shows the zero point's offset, which that run marks.
 constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Information", "Hardware"};
@@ -255,15 +373,21 @@ enum class Act {
     LangReadEnd,  // run until the wizard's read LangStart left on the line (Elem 1) ends
     IdentStart,   // the identification: option 2, code QH520114CC taken, its result step
     IdentCancel,  // its Cancel button clicked (a read on the line goes on)
+    PageEnter,    // Elem given Value on its page (the range as a quantity in kg/s)
+    PageWrite,    // the Elem-th page written
+    DevFactor,    // the converter's factor of user unit 247 made Value at the converter
+    EndUnsaved,   // the program's end after another program changed both instances' files
+    SaveRefused,  // a save whose file is not written (the frame's write fails)
 };
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",        "Upload",     "Download",   "Export",     "Import",
-        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",  "TrimEnter",  "TrimNext",
-        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",  "ProgramEnd", "DensStart",
-        "DensEnter",  "DensNext",    "DensCancel", "LangStart",  "LangChoose", "LangNext",
-        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel"};
+        "Set",        "Save",        "Upload",     "Download",    "Export",     "Import",
+        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",   "TrimEnter",  "TrimNext",
+        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",   "ProgramEnd", "DensStart",
+        "DensEnter",  "DensNext",    "DensCancel", "LangStart",   "LangChoose", "LangNext",
+        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel", "PageEnter",  "PageWrite",
+        "DevFactor",  "EndUnsaved",  "SaveRefused"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -341,6 +465,9 @@ struct Instance {
     bool LangReading = false;         // the wizard's read on the line
     bool LangStoredDuringRead = false;
     int LangReadFault = 0;
+    // Converter values changed at the converter since the instance last read or wrote them:
+    // the row's device value does not know them.
+    std::array<bool, kCount> ChangedAtConverter{};
 };
 
 struct Document {
@@ -375,13 +502,14 @@ class Draw {
             Action a;
             a.Inst = static_cast<int>(Pick(2));
             Run& run = running[a.Inst];
-            std::vector<Act> allowed{Act::Set,    Act::Save, Act::Upload,   Act::Download,
-                                     Act::Export, Act::Read, Act::ReadStart};
+            std::vector<Act> allowed{Act::Set,       Act::Save,      Act::Upload,    Act::Download,
+                                     Act::Export,    Act::Read,      Act::ReadStart, Act::PageEnter,
+                                     Act::PageWrite, Act::DevFactor, Act::Set};
             if (exports > 0) allowed.push_back(Act::Import);
             if (reading[a.Inst]) {
                 // A page read on the line: a quick user's stores, saves and close beside it.
-                allowed = {Act::Set,     Act::Save,    Act::Export,
-                           Act::ReadEnd, Act::ReadEnd, Act::CloseOpen};
+                allowed = {Act::Set,     Act::Save,    Act::Export,    Act::ReadEnd,
+                           Act::ReadEnd, Act::ReadEnd, Act::CloseOpen, Act::DevFactor};
             } else if (langReading[a.Inst]) {
                 // The wizard's read on the line: stores beside it, or a close that releases it.
                 allowed = {Act::Set,       Act::Save,        Act::Export,
@@ -401,7 +529,7 @@ class Draw {
             } else {
                 allowed.push_back(Act::ZeroCancel);
             }
-            if (Pick(25) == 0) allowed = {Act::ProgramEnd};
+            if (Pick(25) == 0) allowed = {Act::ProgramEnd, Act::EndUnsaved};
             a.What = allowed[Pick(allowed.size())];
             // On the done step only Finish is left.
             const bool done = (run == Run::Density && step[a.Inst] == 7) ||
@@ -413,11 +541,26 @@ class Draw {
                 a.What = Act::LangNext;
             }
             switch (a.What) {
-                case Act::Set:
+                case Act::Set: {
                     // The values a user sets (not the density calibration's read-back point).
-                    a.Elem = static_cast<int>(Pick(kDrawnCount + 1) % kDrawnCount);
-                    if (a.Elem == kDensity) a.Elem = kLanguage;
+                    static constexpr std::array<size_t, 10> kSet{
+                        0, 1, kMassUnit, kMassUnit, 3, 4, kLanguage, kRange, kMassFactor, 0};
+                    a.Elem = static_cast<int>(kSet[Pick(kSet.size())]);
                     a.Value = PointValue(a.Elem);
+                    break;
+                }
+                case Act::PageEnter: {
+                    static constexpr std::array<size_t, 4> kEntered{kMassUnit, kMassUnit, kRange,
+                                                                    kMassFactor};
+                    a.Elem = static_cast<int>(kEntered[Pick(kEntered.size())]);
+                    a.Value = PointValue(a.Elem);
+                    break;
+                }
+                case Act::PageWrite:
+                    a.Elem = static_cast<int>(Pick(2));
+                    break;
+                case Act::DevFactor:
+                    a.Value = PointValue(kMassFactor);
                     break;
                 case Act::DensEnter:
                     a.Elem = kDensity;
@@ -499,6 +642,7 @@ class Draw {
                     run = Run::Zero;
                     break;
                 case Act::ProgramEnd:
+                case Act::EndUnsaved:
                     running = {};
                     reading = {};
                     langReading = {};
@@ -567,7 +711,12 @@ class Draw {
         static constexpr std::array<std::array<double, 4>, 2> kValues{
             {{3.9, 4.1, 4.2, 4.45}, {19.8, 20.05, 20.3, 20.45}}};
         static constexpr std::array<double, 4> kDensities{997.5, 1001.25, 1012.5, 990.75};
+        static constexpr std::array<double, 4> kRanges{150, 320, 90, 250};  // kg/s
+        static constexpr std::array<double, 4> kFactors{10, 1000, 2.5, 1};
         if (elem == kDensity) return kDensities[Pick(4)];
+        if (elem == kRange) return kRanges[Pick(4)];
+        if (elem == kMassFactor) return kFactors[Pick(4)];
+        if (elem == kMassUnit) return static_cast<double>(Pick(5));  // 4: the user unit
         return kWatched[elem].List() ? static_cast<double>(Pick(4)) : kValues[elem][Pick(4)];
     }
 
@@ -590,7 +739,15 @@ class ModelRunner {
         }
         if (!Check(-1)) return false;
         for (size_t n = 0; n < m_Sequence.Actions.size(); ++n) {
-            Apply(m_Sequence.Actions[n]);
+            const Action& a = m_Sequence.Actions[n];
+            Apply(a);
+            // What a save would write now opens to what the program's end would leave.
+            for (int i = 0; i < 2; ++i) {
+                if (i != a.Inst && a.What != Act::ProgramEnd && a.What != Act::EndUnsaved) {
+                    continue;
+                }
+                CheckLoaded(i, Kept(m_Model[i]), WouldWrite(i), "what a save would write");
+            }
             if (!Check(static_cast<int>(n))) return false;
         }
         for (int i = 0; i < 2; ++i) EndOpenRun(i);
@@ -608,11 +765,77 @@ class ModelRunner {
 
   private:
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
+    // The converter's record of the range names the unit a write of it sent: the central
+    // unit's code.
+    void CheckSentUnitCopy(int i) {
+        const Value& unit = m_Model[i].Project[kMassUnit];
+        const double byte = m_Sessions.With(i, [&] {
+            return platform::CDbl(
+                Device(i).Value(kWatched[kRange].Object, kWatched[kRange].Sub, kRangeUnitByte));
+        });
+        if (unit.Known() && !unit.Holds(byte)) {
+            m_Problems.push_back(
+                fmt::format("{}: the converter's range record names the unit "
+                            "{:g}, the mass flow unit {}",
+                            i == 0 ? "A" : "B", byte, unit.Text()));
+        }
+    }
+    // The converter holds a value held in a unit in the base unit (kg/s, m3).
     double DeviceMa(int i, size_t e) {
         const Watched& w = kWatched[e];
         return m_Sessions.With(i, [&] {
             return platform::CDbl(Device(i).Value(w.Object, w.Sub, w.Position)) * w.Scale;
         });
+    }
+    // The number an element of instance i holds (a list value's code); NaN for none.
+    double ElementNumber(int i, const std::string& path) {
+        return m_Sessions.With(
+            i, [&] { return ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), path); });
+    }
+    static double ElementNumberOf(demo::Session& s, const std::string& tag,
+                                  const std::string& path) {
+        const auto main = s.Frame().Dtm(tag);
+        const auto element =
+            main ? main->DTMContext()->Parameters()->Find(path) : framework::DataElementPtr();
+        try {
+            return element ? platform::CDbl(element->IPrivateDataElement_TransientValue())
+                           : std::nan("");
+        } catch (const platform::VbError&) {
+            return std::nan("");
+        }
+    }
+    // What the row of e shows for the model's values v: the range's quantity in the mass flow
+    // unit v holds.
+    static Value AsShown(const Values& v, size_t e) {
+        const HeldIn* h = HeldBy(e);
+        if (!h) return v[e];
+        if (!v[e].Known() || !v[h->Unit].Known() || !v[h->Factor].Known()) {
+            return Value::Unknown();
+        }
+        Value shown;
+        for (double q : v[e].Alts) {
+            for (double code : v[h->Unit].Alts) {
+                for (double factor : v[h->Factor].Alts) {
+                    const double n = q / h->PerUnit(code, factor);
+                    if (!shown.Holds(n)) shown.Alts.push_back(n);
+                }
+            }
+        }
+        return shown;
+    }
+    // A number shown in the mass flow unit v holds, as a quantity in kg/s (Unknown when the
+    // unit is not known).
+    static Value Quantity(const Values& v, size_t e, double number) {
+        const HeldIn& h = *HeldBy(e);
+        if (v[h.Unit].Alts.size() != 1 || v[h.Factor].Alts.size() != 1) return Value::Unknown();
+        return Value::Of(number * h.PerUnit(v[h.Unit].Alts[0], v[h.Factor].Alts[0]));
+    }
+    // Is the user unit whose factor e is named by a unit element (the model's values v)?
+    static bool FactorUsed(const Values& v, size_t e) {
+        const HeldIn* h = FactorOf(e);
+        if (!h) return true;
+        return std::any_of(h->Selecting.begin(), h->Selecting.end(),
+                           [&](size_t u) { return v[u].Known() && v[u].Alts[0] == h->Code; });
     }
     Values DeviceValues(int i) {
         Values v;
@@ -624,13 +847,79 @@ class ModelRunner {
             i, [&] { return m_Sessions[i].Frame().Detail(m_Sessions.Tag(i), kWatched[e].Path); });
     }
     // The row's value as the model follows it: a number, or a list value's code.
-    static double Shown(size_t e, const frame::ParameterDetail& detail) {
+    double Shown(int i, size_t e, const frame::ParameterDetail& detail) {
         if (!kWatched[e].List()) return Number(detail.Row.Value);
-        for (const auto& [key, text] : detail.Choices) {
-            if (text == detail.Row.Value) return key;
-        }
-        return std::nan("");
+        return ElementNumber(i, kWatched[e].Path);
     }
+
+    // What a save of instance i would write now, the instance's file and marks left as they
+    // are (the frame's take-back of a save its file did not take).
+    std::string WouldWrite(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return std::string();
+            platform::PropertyBag bag;
+            const bool ok = main->Class_WriteProperties(bag);
+            main->SaveNotStored();
+            return ok ? bag.ToXml() : std::string();
+        });
+    }
+    // Instance i's file (or the text given in its place) opened by a fresh session, as a second
+    // program opens it: each watched row holds what want says, no run's mark is left, and a
+    // save there writes the file again as it was.
+    void CheckLoaded(int i, const Values& want, const std::optional<std::string>& text,
+                     const std::string& what) {
+        const char* who = i == 0 ? "A" : "B";
+        const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
+        // The same text opens as it opened before: checked against the same values, it is
+        // not opened again.
+        std::string key = written;
+        for (size_t e = 0; e < kCount; ++e) key += "|" + AsShown(want, e).Text();
+        if (!m_Opened.insert(std::hash<std::string>{}(key)).second) return;
+        demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
+        if (!fresh.Opened()) {
+            m_Problems.push_back(
+                fmt::format("{}: {} does not open: {}", who, what, fresh.Output()));
+            return;
+        }
+        const std::string tag = m_Sessions.Tag(i);
+        fresh.With([&] {
+            auto& frame = (*fresh).Frame();
+            for (const char* path : MarksGivenBack(Instance{})) {
+                const auto row = frame.Parameter(tag, path);
+                if (row && row->State.find("not used") != std::string::npos) {
+                    m_Problems.push_back(
+                        fmt::format("{}: {} opens with {} \"{}\"", who, what, path, row->State));
+                }
+            }
+            for (size_t e = 0; e < kCount; ++e) {
+                const auto detail = frame.Detail(tag, kWatched[e].Path);
+                const Value shown = AsShown(want, e);
+                if (!detail || !shown.Known()) continue;
+                const double number = kWatched[e].List()
+                                          ? ElementNumberOf(*fresh, tag, kWatched[e].Path)
+                                          : Number(detail->Row.Value);
+                if (!shown.Holds(number)) {
+                    m_Problems.push_back(fmt::format("{}: {} opens with {} {}, the model {}", who,
+                                                     what, kWatched[e].Name, detail->Row.Value,
+                                                     shown.Text()));
+                }
+            }
+            const auto main = frame.Dtm(tag);
+            platform::PropertyBag bag;
+            if (!main || !main->Class_WriteProperties(bag)) {
+                m_Problems.push_back(fmt::format("{}: {} opened cannot be saved", who, what));
+                return 0;
+            }
+            for (const std::string& d : demo::testing::BagDifferences(written, bag.ToXml())) {
+                m_Problems.push_back(
+                    fmt::format("{}: {} opened and saved again changes {}", who, what, d));
+            }
+            return 0;
+        });
+    }
+    // The file a save of instance i just wrote holds what the program's end would leave now.
+    void CheckFile(int i) { CheckLoaded(i, m_Model[i].File, std::nullopt, "the file saved"); }
     double Code(int i, size_t e, const std::string& text) {
         if (const auto detail = Detail(i, e)) {
             for (const auto& [key, choice] : detail->Choices) {
@@ -727,10 +1016,22 @@ class ModelRunner {
         m.Running = Run::None;
     }
     std::string Script(int i, const std::string& script) {
-        m_Sessions.Script(i, script);
+        m_LastOk = m_Sessions.Script(i, script);
         const std::string text = m_Sessions.Out(i) + m_Sessions.Err(i);
         m_Log += fmt::format("--- {}: {}", i == 0 ? "A" : "B", script) + text;
         return text;
+    }
+    // An act drawn without a fault succeeds.
+    bool Script(int i, const std::string& script, bool mustSucceed) {
+        const std::string text = Script(i, script);
+        if (mustSucceed && !m_LastOk) {
+            std::string line = m_Sessions.Err(i);
+            line = line.substr(0, line.find('\n'));
+            m_Problems.push_back(fmt::format("{}: \"{}\" failed: {}", i == 0 ? "A" : "B",
+                                             std::regex_replace(script, std::regex("\n"), "; "),
+                                             line));
+        }
+        return m_LastOk;
     }
 
     bool Begin(int i) {
@@ -758,8 +1059,13 @@ class ModelRunner {
             for (size_t e = 0; e < kCount; ++e) {
                 const auto detail = Detail(i, e);
                 m.Project[e] = kWatched[e].Trimmed() ? Value::Of(kWatched[e].Reset)
-                               : detail              ? Value::Of(Shown(e, *detail))
+                               : detail              ? Value::Of(Shown(i, e, *detail))
                                                      : Value::Unknown();
+            }
+            for (const HeldIn& h : kHeldIn) {
+                if (const auto detail = Detail(i, h.Value)) {
+                    m.Project[h.Value] = Quantity(m.Project, h.Value, Number(detail->Row.Value));
+                }
             }
         }
         if (st.RefusedEntry) {
@@ -777,7 +1083,9 @@ class ModelRunner {
         }
         if (!*st.OrderCode) {
             for (size_t e = 0; e < kCount; ++e) {
-                if (kWatched[e].Hardware()) m.Project[e] = m.Device[e] = Value::Unknown();
+                if (kWatched[e].Hardware() || kWatched[e].Pulse) {
+                    m.Project[e] = m.Device[e] = Value::Unknown();
+                }
             }
         }
         m.File = m.Project;
@@ -880,6 +1188,15 @@ class ModelRunner {
         }
         return v;
     }
+    // Is e a value the project holds no valid value for, or may hold one outside its row's
+    // range (an answer or an entry of the file the row refuses)?
+    static bool Unsendable(const Instance& m, size_t e) {
+        const Value& v = m.Project[e];
+        if (v.Invalid) return true;
+        if (!kWatched[e].Trimmed()) return false;
+        return !v.Known() || std::any_of(v.Alts.begin(), v.Alts.end(),
+                                         [e](double a) { return !ImportTakes(e, a); });
+    }
     // Does a run of the instance hold element e as its own?
     static bool Holds(const Instance& m, size_t e) {
         return m.Running == Run::Trim && kWatched[e].Trimmed();
@@ -915,18 +1232,93 @@ class ModelRunner {
         const std::string trim = "method Trim_Curr_Out_A\n";
         std::string out;
         switch (a.What) {
-            case Act::Set: {
+            case Act::Set:
+            case Act::PageEnter: {
                 const Watched& w = kWatched[a.Elem];
                 const bool byText = w.List() && !w.Coded;
-                const std::string text =
+                std::string text =
                     byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
-                Script(i, fmt::format("set {} {}\n", w.Path, text));
-                Stored(m, a.Elem, Value::Of(byText ? Code(i, a.Elem, text) : a.Value));
+                // The range is drawn as a quantity: typed in the unit the model holds.
+                Value stored = Value::Of(a.Value);
+                if (HeldBy(a.Elem)) {
+                    const Value shown = AsShown(
+                        [&] {
+                            Values v = m.Project;
+                            v[a.Elem] = Value::Of(a.Value);
+                            return v;
+                        }(),
+                        a.Elem);
+                    if (shown.Alts.size() != 1) break;
+                    text = fmt::format("{:.7g}", shown.Alts[0]);
+                } else if (byText) {
+                    const double code = Number(text);
+                    stored = Value::Of(std::isnan(code) ? Code(i, a.Elem, text) : code);
+                }
+                // The user unit's factor is not used (and not given) while another unit is
+                // chosen.
+                const bool used = FactorUsed(m.Project, a.Elem);
+                const bool ok =
+                    a.What == Act::Set
+                        ? Script(i, fmt::format("set {} {}\n", w.Path, text), used)
+                        : Script(i,
+                                 fmt::format("nav\nnode \"{}\"\nenter {} {}\nnav close\n",
+                                             kPages[w.Page], w.Path, text),
+                                 used);
+                if (ok || used) Stored(m, a.Elem, stored);
                 break;
             }
-            case Act::Save:
+            case Act::PageWrite: {
+                // A page holding a value the project holds no valid value for (or one outside
+                // its row's range) sends nothing.
+                bool sure = true;
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (kWatched[e].Page == a.Elem && Unsendable(m, e)) sure = false;
+                }
+                const bool sends = Script(
+                    i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]), sure);
+                if (sends && a.Elem == 0) CheckSentUnitCopy(i);
+                for (size_t e = 0; e < kCount && sends; ++e) {
+                    if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly || Holds(m, e)) {
+                        continue;
+                    }
+                    m.Device[e] = m.Project[e];
+                    m.ChangedAtConverter[e] = false;
+                }
+                break;
+            }
+            case Act::DevFactor: {
+                const size_t f = a.Elem == 0 ? kMassFactor : static_cast<size_t>(a.Elem);
+                const Watched& w = kWatched[f];
+                m_Sessions.With(i, [&] {
+                    return Device(i).SetValue({w.Object, w.Sub}, w.Position,
+                                              platform::Variant(static_cast<float>(a.Value)));
+                });
+                m.Device[f] = Value::Of(a.Value);
+                m.ChangedAtConverter[f] = true;
+                // A value the converter holds in the user unit stands for another quantity.
+                const size_t held = FactorOf(f)->Value;
+                const Value now = Value::Of(DeviceMa(i, held));
+                if (m.Device[held].Known() && !m.Device[held].Holds(now.Alts[0])) {
+                    m.Device[held] = now;
+                    m.ChangedAtConverter[held] = true;
+                }
+                break;
+            }
+            case Act::SaveRefused:
+                m_Sessions.With(i, [&] {
+                    m_Sessions[i].Frame().InjectWriteFailure(platform::WriteStep::Write);
+                    return 0;
+                });
                 Script(i, "save\n");
-                m.File = m.Project;
+                m_Sessions.With(i, [&] {
+                    m_Sessions[i].Frame().InjectWriteFailure(std::nullopt);
+                    return 0;
+                });
+                break;
+            case Act::Save:
+                Script(i, "save\n", true);
+                m.File = Kept(m);
+                CheckFile(i);
                 break;
             case Act::Upload:
             case Act::Read: {
@@ -939,9 +1331,15 @@ class ModelRunner {
                                      ActName(a.What), a.Fault, ok ? "ok" : "failed",
                                      m_Sessions.Out(i) + m_Sessions.Err(i));
                 ClearFault(i, a.Fault);
+                if (!ok && a.Fault == 0) {
+                    m_Problems.push_back(fmt::format("{}: {} failed on a sound line: {}",
+                                                     i == 0 ? "A" : "B", ActName(a.What),
+                                                     m_Sessions.Err(i)));
+                }
                 for (size_t e = 0; e < kCount; ++e) {
                     if (Holds(m, e)) continue;
                     if (a.What == Act::Read && kWatched[e].Page != a.Elem) continue;
+                    if (ok) m.ChangedAtConverter[e] = false;
                     if (ok) {
                         Stored(m, e, m.Device[e]);
                     } else if (a.What == Act::Upload) {
@@ -962,9 +1360,11 @@ class ModelRunner {
                 m.StoredDuringRead = {};
                 m.BeforeRead = m.Project;
                 // The read stores as the converter answers: its page's values are either until
-                // it ends.
+                // it ends (one without a valid value counts as without one meanwhile).
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
-                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (Holds(m, e) || kWatched[e].Page != m.ReadPage || m.Project[e].Invalid) {
+                        continue;
+                    }
                     m.Project[e] = m.Project[e].Or(m.Device[e]);
                 }
                 m_ReadFault[i] = a.Fault;
@@ -976,6 +1376,7 @@ class ModelRunner {
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
                     if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
+                    if (ok) m.ChangedAtConverter[e] = false;
                     if (!ok) {
                         // Undone: what was stored from outside meanwhile stays.
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
@@ -989,15 +1390,23 @@ class ModelRunner {
             }
             case Act::Download: {
                 Fault(i, a.Fault);
+                bool sure = true;
+                for (size_t e = 0; e < kCount; ++e) sure = sure && !Unsendable(m, e);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
                 // The gate refuses a set holding a value it cannot send (one the load found
                 // outside its row's range): nothing is sent.
                 const bool refused =
                     Script(i, "download\n").find("nothing was sent") != std::string::npos;
+                if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
+                if (sure && !m_LastOk && a.Fault == 0) {
+                    m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
+                                                     i == 0 ? "A" : "B", m_Sessions.Err(i)));
+                }
                 ClearFault(i, a.Fault);
                 for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
+                    if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
                 break;
@@ -1006,7 +1415,10 @@ class ModelRunner {
                 Document doc;
                 doc.File =
                     (m_Sessions.Folder() / fmt::format("doc{}.xml", m_Documents.size())).string();
-                Script(i, "export " + doc.File + "\n");
+                // A value the project holds no valid value for is left out, and told.
+                bool whole = true;
+                for (size_t e = 0; e < kCount; ++e) whole = whole && !Unsendable(m, e);
+                Script(i, "export " + doc.File + "\n", whole);
                 doc.Carries = Kept(m);
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
@@ -1014,6 +1426,7 @@ class ModelRunner {
             }
             case Act::Import: {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
+                // A document may carry values this configuration refuses (the refusal is told).
                 Script(i, "import " + doc.File + "\n");
                 for (size_t e = 0; e < kCount; ++e) {
                     // Left out while the trim holds it; locked (read-only); refused outside the
@@ -1031,6 +1444,8 @@ class ModelRunner {
                                ? offered
                                : Value::Unknown());
                 }
+                // The frame saves the instance after an import.
+                m.File = Kept(m);
                 break;
             }
             case Act::TrimStart:
@@ -1101,7 +1516,10 @@ class ModelRunner {
                 // A run at work or a read on the line refuses the close.
                 const bool refused = ReadOnTheLine(i) || m.Running != Run::None;
                 Script(i, refused ? "close\n" : "close\nopen\n");
-                if (!refused) m.File = m.Project;
+                if (!refused) {
+                    m.File = m.Project;
+                    CheckFile(i);
+                }
                 // The close releases the wizard and cuts its read off: it stores nothing.
                 if (!refused && m.LangReading) {
                     m.LangReading = false;
@@ -1109,9 +1527,17 @@ class ModelRunner {
                 }
                 break;
             }
-            case Act::ProgramEnd: {
+            case Act::ProgramEnd:
+            case Act::EndUnsaved: {
+                // Another program changes both files: the release cannot save.
+                const bool unsaved = a.What == Act::EndUnsaved;
+                for (int k = 0; k < 2 && unsaved; ++k) {
+                    std::ofstream(m_Sessions.InstanceFile(k), std::ios::binary | std::ios::app)
+                        << "<!-- changed by another program -->\n";
+                }
                 std::vector<TwoSessions::DeviceKey> kept;
                 for (const Watched& w : kWatched) kept.emplace_back(w.Object, w.Sub, w.Position);
+                kept.emplace_back(kWatched[kRange].Object, kWatched[kRange].Sub, kRangeUnitByte);
                 // A read on the line is cut off: it stores nothing.
                 for (int k = 0; k < 2; ++k) {
                     if (!m_ReadBar[k]) continue;
@@ -1130,9 +1556,14 @@ class ModelRunner {
                     each.Running = Run::None;
                     each.Reading = false;
                     each.LangReading = false;
-                    each.File = each.Project;
+                    if (unsaved) {
+                        each.Project = each.File;
+                    } else {
+                        each.File = each.Project;
+                    }
                 }
-                for (int k = 0; k < 2; ++k) Script(k, "open\n");
+                for (int k = 0; k < 2; ++k) Script(k, "open\n", true);
+                for (int k = 0; k < 2; ++k) CheckFile(k);
                 break;
             }
             case Act::DensStart: {
@@ -1296,15 +1727,15 @@ class ModelRunner {
             if (!want.Known() || want.Invalid || (kWatched[e].List() && !kWatched[e].Coded)) {
                 continue;
             }
-            const std::string object = std::to_string(kWatched[e].Object);
+            const Value shownWant = AsShown(doc.Carries, e);
             for (const auto& v : variables) {
-                if (v.Name.find(object) == std::string::npos) continue;
+                if (v.Name != kWatched[e].Path || !shownWant.Known()) continue;
                 const double shown = Number(v.Text);
-                if (!want.Holds(shown)) {
-                    m_Problems.push_back(
-                        fmt::format("{}: the document exported carries {} = {}, "
-                                    "the project keeps {}",
-                                    i == 0 ? "A" : "B", kWatched[e].Name, v.Text, want.Text()));
+                if (!shownWant.Holds(shown)) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: the document exported carries {} = {}, "
+                        "the project keeps {}",
+                        i == 0 ? "A" : "B", kWatched[e].Name, v.Text, shownWant.Text()));
                 }
             }
         }
@@ -1321,6 +1752,14 @@ class ModelRunner {
                 m_Problems.push_back(fmt::format("{} is not open", who));
                 continue;
             }
+            // The record's copy of the mass flow unit is the central unit's code.
+            const double copy = ElementNumber(i, kRangeUnitCopy);
+            if (m.Project[kMassUnit].Known() && !m.Project[kMassUnit].Holds(copy)) {
+                m_Problems.push_back(
+                    fmt::format("{}: the range's copy of the mass flow unit "
+                                "holds {:g}, the unit {}",
+                                who, copy, m.Project[kMassUnit].Text()));
+            }
             for (const char* path : MarksGivenBack(m)) {
                 const auto row = m_Sessions.With(i, [&] { return frame.Parameter(tag, path); });
                 if (row && row->State.find("not used") != std::string::npos) {
@@ -1331,14 +1770,31 @@ class ModelRunner {
                 const Watched& w = kWatched[e];
                 const auto detail = m_Sessions.With(i, [&] { return frame.Detail(tag, w.Path); });
                 if (!detail) {
-                    m_Problems.push_back(fmt::format("{}: no row {}", who, w.Name));
+                    if (m.Project[e].Known()) {
+                        m_Problems.push_back(fmt::format("{}: no row {}", who, w.Name));
+                    }
                     continue;
                 }
-                const double shown = Shown(e, *detail);
-                if (m.Project[e].Known() && !m.Project[e].Holds(shown)) {
+                const double shown = Shown(i, e, *detail);
+                const Value want = AsShown(m.Project, e);
+                if (want.Known() && !want.Holds(shown)) {
                     m_Problems.push_back(fmt::format("{}: {} shows {}, the model holds {}", who,
-                                                     w.Name, detail->Row.Value,
-                                                     m.Project[e].Text()));
+                                                     w.Name, detail->Row.Value, want.Text()));
+                }
+                // The row's device value is the converter's, unless the converter changed it
+                // on its own since.
+                Values held = m.Project;
+                held[e] = m.Device[e];
+                const Value converter = AsShown(held, e);
+                if (!w.List() && detail->DeviceValue && converter.Known() &&
+                    !m.ChangedAtConverter[e] &&
+                    !(HeldBy(e) && (m.ChangedAtConverter[HeldBy(e)->Factor] ||
+                                    m.ChangedAtConverter[HeldBy(e)->Unit])) &&
+                    !converter.Holds(Number(*detail->DeviceValue))) {
+                    m_Problems.push_back(
+                        fmt::format("{}: {} shows the device value {}, the "
+                                    "converter holds {}",
+                                    who, w.Name, *detail->DeviceValue, converter.Text()));
                 }
                 const double device = DeviceMa(i, e);
                 if (m.Device[e].Known() && !m.Device[e].Holds(device)) {
@@ -1374,10 +1830,11 @@ class ModelRunner {
             // no value of the data set, and no save is owed for them; a save after the
             // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
             const auto content = [&] {
+                // The note another program left in the file (EndUnsaved) holds no value either.
                 return std::regex_replace(
                     ReadText(m_Sessions.InstanceFile(i)),
                     std::regex(
-                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*)re"),
+                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*|<!--[^\n]*-->\n)re"),
                     "");
             };
             Script(i, "nav close\n");
@@ -1406,7 +1863,13 @@ class ModelRunner {
                     who, status, modified ? "" : "not ", changes ? "changes" : "leaves"));
             }
             m_Model[i].File = m_Model[i].Project;
+            CheckFile(i);
+            // Save, close and open change no value, unit or mark the file keeps.
+            const std::string written = WouldWrite(i);
             Script(i, "close\nopen\n");
+            for (const std::string& d : demo::testing::BagDifferences(written, WouldWrite(i))) {
+                m_Problems.push_back(fmt::format("{}: close and open change {}", who, d));
+            }
         }
         return Check(last);
     }
@@ -1441,13 +1904,24 @@ class ModelRunner {
     std::vector<std::string> m_Problems;
     std::string m_Failure;
     std::string m_Log;
+    bool m_LastOk = true;
+    std::set<size_t> m_Opened;  // the texts and values CheckLoaded found as they should be
 };
 
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of a sequence.
-constexpr int kSeedsPerBlock = 4;
-constexpr int kBlocks = 5;
+// Seeds a block runs, and the length of their sequences: short ones find a fault near the
+// start, long ones what builds up (each act also opens what a save would write: about 20 to
+// 40 CPU-seconds a block in the sanitizer build).
+struct Block {
+    uint64_t First;
+    uint64_t Count;
+    int Length;
+};
+constexpr std::array<Block, 5> kBlockPlan{
+    {{1, 1, 14}, {2, 1, 14}, {3, 1, 14}, {7, 1, 30}, {8, 1, 30}}};
+constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
 std::optional<uint64_t> EnvNumber(const char* name) {
@@ -1477,7 +1951,12 @@ bool Valid(const Sequence& s) {
             case Act::Upload:
             case Act::Download:
             case Act::Read:
+            case Act::PageEnter:
+            case Act::PageWrite:
                 if (busy) return false;
+                break;
+            case Act::DevFactor:
+            case Act::SaveRefused:
                 break;
             case Act::Import:
                 if (busy || a.Elem >= exports) return false;
@@ -1562,6 +2041,7 @@ bool Valid(const Sequence& s) {
                 running[i] = Run::None;
                 break;
             case Act::ProgramEnd:
+            case Act::EndUnsaved:
                 running = {};
                 reading = {};
                 langReading = {};
@@ -1682,7 +2162,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::IdentCancel) + 1;
+    constexpr int kActs = static_cast<int>(Act::SaveRefused) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
@@ -1706,14 +2186,16 @@ class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 // DTM_MODEL_SHRINK prints a failing seed's shortest sequence.
 TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     const int block = GetParam();
-    uint64_t first = static_cast<uint64_t>(block) * kSeedsPerBlock + 1;
-    uint64_t count = kSeedsPerBlock;
+    uint64_t first = kBlockPlan[block].First;
+    uint64_t count = kBlockPlan[block].Count;
+    int length = kBlockPlan[block].Length;
     const char* rows = std::getenv("DTM_MODEL_ROWS");
     const auto seed = EnvNumber("DTM_MODEL_SEED");
     if ((rows || seed) && block != 0) GTEST_SKIP() << "a replay runs in block 0";
     if (seed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
+        length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     }
     if (rows) {
         const auto replayed = ParseSequence(rows);
@@ -1722,12 +2204,12 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         EXPECT_TRUE(runner.Run()) << runner.Failure();
         return;
     }
-    const int length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
     for (uint64_t seed = first; seed < first + count; ++seed) {
         const Sequence drawn = Draw(seed).Make(seed, length);
         ModelRunner runner(drawn);
         const bool held = runner.Run();
         EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
+                          << " DTM_MODEL_LENGTH=" << length
                           << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
                              " --gtest_filter=*ModelInvariantsTest*/0";
         if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
@@ -1761,7 +2243,127 @@ Sequence IdentCancelDuringARead(const char* name, int fault) {
 std::vector<Sequence> FixedRows() {
     const Start uploaded{{4.0, 20.0}, true, false};
     const Start french{{4.0, 20.0, 0, 0, 0, 0, 2}, true, false};
+    const Start pulse{{4.0, 20.0}, true, false, "QH520114CC"};
+    // The volume user unit 242 chosen for pulse output D's value alone, 2 hl (0.2 m3) at the
+    // factor 10 downloaded, then the factor made 1000 at the converter and brought in by the
+    // door given: the value stands for 0.2 m3 (200) and the download sends 0.2 m3.
+    const auto factorFromTheConverter = [&](const char* name, Action door) {
+        return Sequence{std::string("APulseFactorBroughtInBy") + name,
+                        {pulse, uploaded},
+                        {{Act::Set, 0, kPulseUnit, 2},
+                         {Act::Set, 0, kPulse, 0.2},
+                         {Act::Download, 0},
+                         {Act::DevFactor, 0, kVolumeFactor, 1000},
+                         door,
+                         {Act::Save, 0},
+                         {Act::CloseOpen, 0},
+                         {Act::Download, 0}}};
+    };
+    // A document carrying 2 at the factor 1000 (0.002 m3) under 242 named by the pulse unit
+    // alone, imported: the value stands for 0.002 m3, with and without a reopen before the
+    // pulse unit goes back to m3.
+    const auto factorFromADocument = [&](const char* name, bool reopen) {
+        std::vector<Action> rows{{Act::Set, 0, kVolumeUnit, 2},
+                                 {Act::Set, 0, kVolumeFactor, 1000},
+                                 {Act::Set, 0, kPulseUnit, 2},
+                                 {Act::Set, 0, kPulse, 0.002},
+                                 {Act::Set, 0, kVolumeUnit, 1},
+                                 {Act::Export, 0},
+                                 {Act::Import, 1, 0}};
+        if (reopen) rows.insert(rows.end(), {{Act::Save, 1}, {Act::CloseOpen, 1}});
+        rows.push_back({Act::Set, 1, kPulseUnit, 1});
+        return Sequence{std::string("APulseFactorImported") + name, {pulse, pulse}, rows};
+    };
     return {
+        factorFromTheConverter("AnUpload", {Act::Upload, 0}),
+        factorFromTheConverter("APageRead", {Act::Read, 0, 1}),
+        factorFromADocument("", false),
+        factorFromADocument("ThenReopened", true),
+        // A page read fails after the mass flow unit was set to kg/h beside it: the range goes
+        // back as 200 kg/s (720000 kg/h), and the page's write sends 200 kg/s.
+        {"ARangeGivenBackUnderAUnitSetDuringTheRead",
+         {uploaded, uploaded},
+         {{Act::Save, 0},
+          {Act::ReadStart, 0, 0, 0, -5},
+          {Act::Set, 0, kMassUnit, 2},
+          {Act::ReadEnd, 0},
+          {Act::PageWrite, 0, 0},
+          {Act::Upload, 0}}},
+        // The same with the user unit 247 at the factor 10, the factor made 1000 during the read.
+        {"ARangeGivenBackUnderAFactorSetDuringTheRead",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kMassUnit, 4},
+          {Act::Set, 0, kMassFactor, 10},
+          {Act::Download, 0},
+          {Act::ReadStart, 0, 0, 0, -5},
+          {Act::Set, 0, kMassFactor, 1000},
+          {Act::ReadEnd, 0},
+          {Act::PageWrite, 0, 0},
+          {Act::Download, 0},
+          {Act::CloseOpen, 0},
+          {Act::Download, 0}}},
+        // The record's copy of the mass flow unit holds the unit set before a page read, and
+        // one set while the read is on the line; a reopen changes nothing.
+        {"TheRangesUnitCopyAfterAPageRead",
+         {uploaded, uploaded},
+         {{Act::Save, 0}, {Act::Set, 0, kMassUnit, 1}, {Act::Read, 0, 0}, {Act::CloseOpen, 0}}},
+        {"TheRangesUnitCopyAfterASetDuringARead",
+         {uploaded, uploaded},
+         {{Act::Save, 0},
+          {Act::ReadStart, 0, 0},
+          {Act::Set, 0, kMassUnit, 3},
+          {Act::ReadEnd, 0},
+          {Act::PageWrite, 0, 0},
+          {Act::CloseOpen, 0}}},
+        // A save on a calibration's measured step, then an end that cannot save: the file
+        // holds none of the run's "not used" marks.
+        {"ASaveOnTheZeroPointsStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::ZeroStart, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
+        {"ASaveOnTheDensityPointsStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::DensStart, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
+        // A save during the trim writes what its Cancel would leave; an end that cannot save
+        // leaves that, and the download sends it.
+        {"ASaveDuringTheTrimThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::TrimEnter, 0, 0, 4.3},
+          {Act::TrimNext, 0},
+          {Act::Save, 0},
+          {Act::EndUnsaved, 1},
+          {Act::Download, 0}}},
+        // On the done step a save writes the points written.
+        {"ASaveOnTheTrimsDoneStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::TrimEnter, 0, 0, 4.3},
+          {Act::TrimNext, 0},
+          {Act::TrimEnter, 0, 1, 20.3},
+          {Act::TrimNext, 0},
+          {Act::Save, 0},
+          {Act::EndUnsaved, 0}}},
+        // A save on the 20 mA step, then point 2, Finish and a normal end: the end saves the
+        // trimmed points.
+        {"ASaveOnTheTrimsSecondStepThenFinish",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::TrimEnter, 0, 0, 4.3},
+          {Act::TrimNext, 0},
+          {Act::Save, 0},
+          {Act::TrimEnter, 0, 1, 20.3},
+          {Act::TrimNext, 0},
+          {Act::TrimNext, 0},
+          {Act::ProgramEnd, 0}}},
+        // A save refused at the file's write during the trim takes nothing for the file: the
+        // Finish leaves the set marked changed, and the status bar does not say "saved".
+        {"ARefusedSaveDuringTheTrim",
+         {Start{{4.15, 20.35}, false, false}, Start{{3.8, 19.7}, false, false}},
+         {{Act::TrimStart, 0},
+          {Act::SaveRefused, 0},
+          {Act::TrimNext, 0},
+          {Act::TrimNext, 0},
+          {Act::TrimNext, 0}}},
         // The display language chosen in the wizard, saved, then written: the file holds what
         // the run keeps, so its end leaves the set "saved".
         {"LanguageSavedThenWritten",

@@ -847,4 +847,79 @@ TEST_F(PageReadBesideShellTest, AReadThatSucceedsAfterASaveIsWeighedAgainstTheFi
     EXPECT_TRUE(std::regex_search(out_.str(), std::regex(R"(\n  value +lb/min\n)"))) << out_.str();
 }
 
+// A save the frame could not store (its file write fails) leaves the instance as if it had not
+// come: what follows gives the same output as without it, beside a trim (a refused save on each
+// of its steps), a page read on the line or no run. Each row runs twice, with and without the
+// refused saves, on a converter whose trim points are not the project's defaults.
+TEST_F(PageReadBesideShellTest, ASaveTheFrameCouldNotStoreChangesNothing) {
+    struct Row {
+        const char* Name;
+        std::vector<std::string> Steps;  // after `new`; a refused save follows each
+        int ReadAnswers = 0;     // after the first step a read of the page open starts and runs so
+                                 // far (0: none); it ends before the next step
+        bool ReadFails = false;  // the line falls silent once the read has started
+        std::string After = "";  // its output is compared, the folder and invoke ids left out
+    };
+    const std::string mass = kMassFlowUnit;
+    const std::string trim = "set ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n";
+    const std::string shows = "show " + std::string(kTrimPoint1) + "\nshow " + kTrimPoint2 + "\n";
+    const std::string end = "close-method\nnav\n" + shows;
+    const std::string units =
+        "connect\nset " + mass + " lb/min\nsave\nset " + mass + " kg/h\nnav\nnode Units\n";
+    const Row rows[] = {
+        {"the trim on a project not uploaded, then Finish",
+         {"save\n" + trim, "press next\n", "press next\n", "press next\n"},
+         0,
+         false,
+         end},
+        {"the trim with a point typed, then Finish",
+         {"upload\nsave\n" + trim,
+          "enter \"Current output A customer trim point 1 (4 mA)\" 4.3\npress next\n",
+          "press next\n", "press next\n"},
+         0,
+         false,
+         end},
+        {"no run: a change and its undo",
+         {"upload\nsave\nset " + std::string(kTrimPoint1) + " 4.2\n"},
+         0,
+         false,
+         "set " + std::string(kTrimPoint1) + " 4\nnav\n" + shows},
+        {"a page read that fails", {units}, 3, true, "nav\nshow " + mass + "\n"},
+        {"a page read that ends well", {units}, 3, false, "nav\nshow " + mass + "\n"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::string outputs[2];
+        for (const bool refused : {false, true}) {
+            const std::string project = "project-" + std::to_string(index++);
+            Start(project);
+            auto& device = session_->EnsureConverter().Device;
+            device.SetValue({23557, 33}, 5, platform::Variant(0.00415f));
+            device.SetValue({23558, 33}, 5, platform::Variant(0.02035f));
+            for (size_t n = 0; n < row.Steps.size(); ++n) {
+                ASSERT_TRUE(Script((n == 0 ? "new\n" : "") + row.Steps[n])) << err_.str();
+                const bool read = n == 0 && row.ReadAnswers > 0;
+                if (read) StartRead(row.ReadAnswers);
+                if (read && row.ReadFails) device.SetSilent(true);
+                if (refused) {
+                    session_->Frame().InjectWriteFailure(platform::WriteStep::Write);
+                    EXPECT_FALSE(session_->Save());
+                    session_->Frame().InjectWriteFailure(std::nullopt);
+                }
+                if (read) {
+                    ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
+                    device.SetSilent(false);
+                }
+            }
+            ASSERT_TRUE(Script(row.After)) << err_.str();
+            const std::string out = std::regex_replace(out_.str(), std::regex(project), "P");
+            outputs[refused ? 1 : 0] =
+                std::regex_replace(out, std::regex(R"(invoke id [-0-9A-F]+)"), "invoke id");
+        }
+        EXPECT_EQ(outputs[1], outputs[0]);
+        EXPECT_NE(outputs[0].find("status bar:"), std::string::npos) << outputs[0];
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // bodies of dtm_information.h carry out.
 #include "dtm/main/dtm_main.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,11 +49,15 @@ std::shared_ptr<DTMMain> CreateDTMMain() {
     }
 }
 
-// The marks of a saved data set that Class_WriteProperties sets, as they were before it.
+// All that Class_WriteProperties takes as the file's, as it was before: the elements' persistent
+// values, the set's marks, what the change notices weigh against and what the open runs' notes
+// know of the file.
 struct DTMMain::StateBeforeSave {
     std::vector<std::pair<framework::DataElementPtr, platform::Variant>> PersistentValues;
     int32_t DataSetModified = 0;
     platform::Variant DataStatus;
+    datamodel::AnnouncedValues WeighingReference;
+    std::function<void()> PutBackFileKnowledge;
 };
 
 DTMMain::DTMMain(ConstructionToken) {}
@@ -204,6 +209,8 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
         for (const framework::DataElementPtr& e : elements) {
             before->PersistentValues.emplace_back(e, e->IPrivateDataElement_PersistentValue());
         }
+        before->WeighingReference = m_DataModel->KeepWeighingReference();
+        before->PutBackFileKnowledge = parameters.Notes().KeepFileKnowledge();
         m_StateBeforeSave = std::move(before);
         // Each element writes four entries; the device type and the persist parts a few more.
         PropBag.Reserve(PropBag.Count() + 4 * m_DTMContext->Parameters()->Count() + 16);
@@ -238,6 +245,8 @@ void DTMMain::SaveNotStored() {
         if (before->DataStatus.IsNumericType()) {
             SetDataStatus(static_cast<int32_t>(before->DataStatus.NumericValue()));
         }
+        m_DataModel->PutBackWeighingReference(std::move(before->WeighingReference));
+        if (before->PutBackFileKnowledge) before->PutBackFileKnowledge();
         return true;
     });
 }

@@ -95,9 +95,11 @@ class DTMMain final : public fdt::IDtm,
     // "DataStatus" becomes 0 (announced on every save). False when a part could not be written.
     bool Class_WriteProperties(platform::PropertyBag& PropBag);
     // The frame could not store what the last Class_WriteProperties wrote (or that call
-    // failed): the data set is marked as it was before that save, so nothing shows it saved.
-    // The elements' persistent values, the data set's changed mark and "DataStatus"
-    // (announced) are put back. Does nothing when no save is to be taken back.
+    // failed): the instance is left as if that save had not come. All it took as the file's is
+    // put back: the elements' persistent values, the data set's changed mark, "DataStatus"
+    // (announced), what the change notices weigh against (the reference and the values held
+    // for an exchange's settling) and what the open runs' notes know of the file. Does nothing
+    // when no save is to be taken back.
     void SaveNotStored();
 
     // --- IDtm -----------------------------------------------------------------------------------

@@ -1,0 +1,119 @@
+#pragma once
+// An instance file opened in a fresh session of its own, as a second program opens a project:
+// the project folder is copied (its project file and the instance's file, whose text may be
+// given in place of the file's), the copy opened, and the session with its folder gone at the
+// end. What the DTM keeps per process is shared with the sessions beside it, as in one frame.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "commands.h"
+#include "platform/guid.h"
+#include "platform/host_services.h"
+#include "platform/property_bag.h"
+#include "session.h"
+
+namespace demo::testing {
+
+class FreshLoad {
+  public:
+    FreshLoad(const std::filesystem::path& instanceFile, const std::string& tag,
+              const std::optional<std::string>& instanceText) {
+        m_Folder = std::filesystem::temp_directory_path() /
+                   ("fresh_load_" + platform::NewGuidString(false));
+        std::error_code ec;
+        std::filesystem::copy(instanceFile.parent_path(), m_Folder,
+                              std::filesystem::copy_options::recursive, ec);
+        if (instanceText) {
+            std::ofstream(m_Folder / instanceFile.filename(), std::ios::binary | std::ios::trunc)
+                << *instanceText;
+        }
+        SessionOptions options;
+        options.Project = m_Folder.string();
+        options.Tag = tag;
+        m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
+        m_Opened = With([&] {
+            std::istringstream lines("open\n");
+            return RunShell(*m_Session, lines, false);
+        });
+    }
+    ~FreshLoad() {
+        // Its release may show message boxes: its host shows them.
+        With([&] {
+            m_Session.reset();
+            return 0;
+        });
+        platform::SetHost(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+    FreshLoad(const FreshLoad&) = delete;
+    FreshLoad& operator=(const FreshLoad&) = delete;
+
+    bool Opened() const { return m_Opened; }
+    Session& operator*() { return *m_Session; }
+    std::string Output() const { return m_Out.str() + m_Err.str(); }
+
+    // Runs f with the session's host installed (its loop is current while it lives).
+    template <class F>
+    std::invoke_result_t<F> With(F&& f) {
+        platform::SetHost(
+            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
+        return f();
+    }
+
+  private:
+    std::filesystem::path m_Folder;
+    std::ostringstream m_Out;
+    std::ostringstream m_Err;
+    std::istringstream m_In;
+    std::unique_ptr<Session> m_Session;
+    bool m_Opened = false;
+};
+
+// The entries of a saved instance file, by name, the session's state entries left out.
+inline std::map<std::string, std::string> BagEntries(const std::string& xml) {
+    std::map<std::string, std::string> entries;
+    const std::regex entry(R"re(<Property name="([^"]*)"([^\n]*))re");
+    const std::regex state(
+        R"re(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|.*/header(\..*)?)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        if (std::regex_match(name, state)) continue;
+        entries[name] = (*it)[2];
+    }
+    return entries;
+}
+
+// The entries two files hold differently ("name: a | b"), at most `limit` of them.
+inline std::vector<std::string> BagDifferences(const std::string& a, const std::string& b,
+                                               size_t limit = 6) {
+    const auto left = BagEntries(a);
+    const auto right = BagEntries(b);
+    std::vector<std::string> differences;
+    const auto note = [&](const std::string& name, const std::string& x, const std::string& y) {
+        if (differences.size() < limit) differences.push_back(name + ": " + x + " | " + y);
+    };
+    for (const auto& [name, value] : left) {
+        const auto other = right.find(name);
+        if (other == right.end()) {
+            note(name, value, "(none)");
+        } else if (other->second != value) {
+            note(name, value, other->second);
+        }
+    }
+    for (const auto& [name, value] : right) {
+        if (!left.contains(name)) note(name, "(none)", value);
+    }
+    return differences;
+}
+
+}  // namespace demo::testing
