@@ -162,17 +162,33 @@ void DTMContext::ReportRefusedStoredValue(const std::string& path) {
     m_RefusedStoredValues.push_back(path);
 }
 
-bool DTMContext::ReadFromPropBag(const platform::PropertyBag& PropBag) {
+bool DTMContext::ReadFromPropBag(const platform::PropertyBag& PropBag,
+                                 const StoredUnitDefinitions& units) {
     m_LastPersistError.clear();
     bool ok = true;
     const std::vector<PersistPart> parts = m_PersistParts;
-    m_RefusedStoredValues.clear();
     PersistStep("DeviceType", m_LastPersistError, ok, [&] {
         ReadDeviceType(PropBag);
         return true;
     });
     {
         TrackChangesOff off(*m_Parameters);
+        // The definitions first, read again in their place below (where their reports count).
+        for (const std::string& name : units.Elements) {
+            if (const DataElementPtr e = m_Parameters->Find(name)) {
+                std::string ignored;
+                bool read = true;
+                PersistStep(name, ignored, read,
+                            [&] { return e->IPrivateDataElement_ReadFromPropBag(PropBag, *this); });
+            }
+        }
+        if (units.Define) {
+            PersistStep("units", m_LastPersistError, ok, [&] {
+                units.Define();
+                return true;
+            });
+        }
+        m_RefusedStoredValues.clear();
         for (const DataElementPtr& e : m_Parameters->Snapshot()) {
             PersistStep(e->IPrivateDataElement_Name(), m_LastPersistError, ok,
                         [&] { return e->IPrivateDataElement_ReadFromPropBag(PropBag, *this); });

@@ -3,6 +3,7 @@
 // instance reaches the parameter container, GUI manager, dictionary, communication, user
 // access, device type, function manager and the instance's own state through it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,15 @@ class DTMContext : public virtual platform::Object,
     // leaves the data set unmodified; a save that succeeded leaves it unmodified
     // (Parameters::DataSetModified 0). A project without a stored device type takes the first
     // device type of the DTM information file (an empty one when there is none).
-    bool ReadFromPropBag(const platform::PropertyBag& PropBag);
+    // The elements of `units.Elements` (a unit table's definitions) are read once ahead and
+    // `units.Define` is called before the container-order pass: every stored value is judged
+    // under the unit table the stored data set defines.
+    struct StoredUnitDefinitions {
+        std::vector<std::string> Elements;
+        std::function<void()> Define;
+    };
+    bool ReadFromPropBag(const platform::PropertyBag& PropBag,
+                         const StoredUnitDefinitions& units = {});
     bool WriteToPropBag(platform::PropertyBag& PropBag);
     const std::string& LastPersistError() const { return m_LastPersistError; }
     // Elements whose stored value they cannot hold note their path here during a load; the

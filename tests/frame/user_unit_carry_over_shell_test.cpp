@@ -11,6 +11,7 @@
 #include "demo_session_fixture.h"
 #include "device/device_options.h"
 #include "device/simulated_device.h"
+#include "frame/parameter_view.h"
 #include "platform/variant.h"
 #include "session.h"
 
@@ -186,6 +187,61 @@ TEST_F(UserUnitCarryOverShellTest, AFactorFromOutsideDefinesTheUnitWhateverUnitE
             EXPECT_TRUE(Script("download\n")) << Trace();
             EXPECT_NEAR(Held(f.record), quantity, 1e-7);
         }
+    }
+}
+
+// A reopen judges every stored value under the unit table the stored data set defines: a value
+// held in a user unit of another factor than 1 (the fixed density 998.2 kg/m3 stands as 9982
+// at the factor 10; a zero-flow offset of 20 kg/s as 200 at the mass-flow factor 10) keeps the
+// state the save left, and the download after the reopen goes as it would have gone before.
+TEST_F(UserUnitCarryOverShellTest, AReopenJudgesStoredValuesUnderTheStoredDefinitions) {
+    const std::string density = "p42197_32_einheitxdichte/p42197_32_einheitxdichte 248\n";
+    const std::string densityFactor =
+        "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte ";
+    const struct {
+        const char* name;
+        std::string script;     // after "new" and "upload"
+        float converterFactor;  // the density factor the converter holds then uploads; 0: none
+        const char* watched;
+    } cases[] = {
+        {"density factor 10 by set", "set " + density + "set " + densityFactor + "10\n", 0,
+         "s53266_32_f_fixed_density_s520/p53337_32_f_fixed_density"},
+        {"density factor 0.00001 by set", "set " + density + "set " + densityFactor + "0.00001\n",
+         0, "s53266_32_f_fixed_density_s520/p53337_32_f_fixed_density"},
+        {"density factor 1000 by upload", "set " + density + "download\n", 1000,
+         "s53266_32_f_fixed_density_s520/p53337_32_f_fixed_density"},
+        {"mass-flow factor 10 by set",
+         "set p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss 247\n"
+         "set p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss 10\n"
+         "set s53198_32_f_zero_flow_add_offset_s520/p53213_32_f_zero_flow_add_offset 200\n",
+         0, "s53198_32_f_zero_flow_add_offset_s520/p53213_32_f_zero_flow_add_offset"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("judged" + std::to_string(++n));
+        ASSERT_TRUE(Script("new\nupload\n" + c.script)) << Trace();
+        if (c.converterFactor != 0) {
+            ASSERT_TRUE(Device().SetValue({32401, 33}, 5, platform::Variant(c.converterFactor)));
+            ASSERT_TRUE(Script("upload\n")) << Trace();
+        }
+        const auto before = session_->Frame().Parameters(session_->Tag());
+        const auto watched = session_->Frame().Parameter(session_->Tag(), c.watched);
+        ASSERT_TRUE(watched.has_value());
+        EXPECT_FALSE(frame::IsErrorState(*watched)) << watched->Value;
+        ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+        const auto after = session_->Frame().Parameters(session_->Tag());
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(before[i].Path);
+            // The session's state, which the project file does not keep.
+            if (before[i].Path == "DataStatus" || before[i].Path == "CommStatus") continue;
+            EXPECT_EQ(after[i].Value, before[i].Value);
+            EXPECT_EQ(after[i].Unit, before[i].Unit);
+            EXPECT_EQ(frame::IsErrorState(after[i]), frame::IsErrorState(before[i]))
+                << after[i].State;
+        }
+        EXPECT_TRUE(Script("download\n")) << Trace();
     }
 }
 

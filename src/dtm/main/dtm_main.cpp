@@ -30,6 +30,7 @@
 #include "platform/component_info.h"
 #include "rules/device_rules.h"
 #include "rules/tree_visibility.h"
+#include "rules/unit_rules.h"
 
 namespace dtm {
 
@@ -180,7 +181,18 @@ bool DTMMain::Class_ReadProperties(const platform::PropertyBag& PropBag) {
         Trace(procedure, "");
         m_StateBeforeSave.reset();
         m_DataModel->IPrivateDataModel_CreateModel(*m_DTMContext);
-        const bool ok = m_DTMContext->ReadFromPropBag(PropBag);
+        // The user units as the stored data set defines them, before its values are judged.
+        framework::DTMContext::StoredUnitDefinitions definitions;
+        for (const rules::UserUnit& unit : rules::UserUnits()) {
+            definitions.Elements.emplace_back(unit.FactorElement);
+            definitions.Elements.emplace_back(unit.TextElement);
+        }
+        definitions.Define = [this] {
+            if (const auto& units = m_DataModel->HartUnitsTable()) {
+                rules::DefineUserUnits(*m_DTMContext->Parameters(), *units);
+            }
+        };
+        const bool ok = m_DTMContext->ReadFromPropBag(PropBag, definitions);
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
         TakeOwnTypeForUnsupportedStoredType();
         // The stored project does not describe this session (method running, connection).
