@@ -16,6 +16,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "framework/store_notes.h"
 #include "platform/code_page.h"
 #include "platform/hex.h"
 #include "platform/vb_date.h"
@@ -549,6 +550,8 @@ void clsDataElement::SelectValueList(int32_t Index, const framework::DTMContext&
         if (close == std::string::npos) {
             platform::RaiseError(platform::vbErrInvalidCall, "Value list without \"}\"");
         }
+        // A run notes the list its rules leave (the file keeps the index beside the value).
+        if (Index != m_CurValueListIndex) framework::TellListSelected(*this);
         SetValueList(std::string_view(next).substr(0, close));
         ReplaceValueListEntries(context);
         m_CurValueListIndex = Index;

@@ -58,6 +58,17 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
                                          (left->Mark ? sfProtectedMask : 0);
             e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
         }
+        // The list the rules select for the values given back.
+        for (const RunNotes::ListLeft& list : notes->ListsAtEnd()) {
+            if (only != nullptr && list.Element.get() != only) continue;
+            clsDataElement& e = *list.Element;
+            m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});
+            if (list.Index >= 0) {
+                e.SelectValueList(list.Index, context);
+            } else {
+                e.SetCurValueListIndex(static_cast<int16_t>(list.Index));
+            }
+        }
     }
 }
 
@@ -69,6 +80,10 @@ std::vector<DataElementRef> RunEndView::Laid() const {
 }
 
 RunEndView::~RunEndView() {
+    for (auto was = m_ListsWere.rbegin(); was != m_ListsWere.rend(); ++was) {
+        was->Element->SetValueList(was->List);
+        was->Element->SetCurValueListIndex(was->Index);
+    }
     // Back in the reverse order: an element two runs noted ends as it was.
     for (auto was = m_Was.rbegin(); was != m_Was.rend(); ++was) {
         clsDataElement& e = *was->Element;

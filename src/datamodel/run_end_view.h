@@ -3,11 +3,13 @@
 // ended now as the program's end ends it (RunNotes::LeftAtEnd). What leaves the project while
 // a run is open (a save, a parameter document and its left-out list, the documentation) is
 // read through it, so it never carries what only a run's step holds: the trim's reset points
-// and test current, the "not used" mark a calibration sets on the rows it hides. The view lays
+// and test current, the "not used" mark a calibration sets on the rows it hides, the value
+// list the rules selected for what the identification stored. The view lays
 // the notes' answers over the elements without telling any notes of a store and puts back
 // exactly what they held when it goes; it stores nothing and runs no rule. A save made under
 // it keeps what it wrote as the file's (the saved values, the notes' FileWritten).
 
+#include <string>
 #include <vector>
 
 #include "datamodel/data_element.h"
@@ -41,6 +43,12 @@ class RunEndView {
         std::optional<clsDataElement::NoValidValue> NoValid;
     };
     std::vector<Was> m_Was;
+    struct ListWas {
+        DataElementRef Element;
+        int16_t Index;
+        std::string List;
+    };
+    std::vector<ListWas> m_ListsWere;
     framework::NotesNotTold m_Quiet;  // no notes are told while the view lies or is taken off
 };
 

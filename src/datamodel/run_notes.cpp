@@ -76,6 +76,7 @@ void RunNotes::Close() {
     m_Open = false;
     m_Notes.clear();
     m_Index.clear();
+    m_Lists.clear();
     m_Strays.clear();
     m_Outside.clear();
     m_TakenOver.clear();
@@ -321,6 +322,35 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
 bool RunNotes::WeighsLater(const framework::IPrivateDataElement& element) const {
     const auto* known = dynamic_cast<const clsDataElement*>(&element);
     return m_Kind != Kind::Read && known != nullptr && Holds(*known);
+}
+
+void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
+                                  framework::StoreNotes* storer) {
+    auto* known = dynamic_cast<clsDataElement*>(&element);
+    if (known == nullptr || !m_Open || m_Kind == Kind::Final) return;
+    const auto at = std::find_if(m_Lists.begin(), m_Lists.end(), [known](const ListLeft& one) {
+        return one.Element.get() == known;
+    });
+    auto* other = dynamic_cast<RunNotes*>(storer);
+    if (storer != this) {
+        // Another run's give-back selects what its rules selected before it.
+        if (other != nullptr && (other->m_Putting || other->m_GivingBack) && m_Kind != Kind::Read) {
+            return;
+        }
+        if (at != m_Lists.end()) m_Lists.erase(at);
+        return;
+    }
+    // The rules following the give-back select the noted list again, also for an element
+    // whose value is never noted; after it, what the run's rules select is final.
+    if (m_GivingBack || m_GivenBack || at != m_Lists.end()) return;
+    const auto parameters = m_Parameters.lock();
+    const DataElementRef self = parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
+    if (self.get() == known) m_Lists.push_back({self, known->CurValueListIndex()});
+}
+
+std::vector<RunNotes::ListLeft> RunNotes::ListsAtEnd() const {
+    if (!m_Open || !m_EndGivesBack || m_GivenBack) return {};
+    return m_Lists;
 }
 
 void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {

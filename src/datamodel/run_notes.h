@@ -88,6 +88,16 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     };
     std::optional<Left> LeftAtEnd(const clsDataElement& element,
                                   const framework::HartUnits* units) const;
+    // The value list the rules select for an element is no value of it: the run notes the
+    // index it held before the rules following the run's own stores selected another, and an
+    // end that gives back leaves that index (the rules select it again for what is given
+    // back). A selection following a store from outside ends that note. Empty where the end
+    // would keep what the run stored.
+    struct ListLeft {
+        DataElementRef Element;
+        int32_t Index = 0;
+    };
+    std::vector<ListLeft> ListsAtEnd() const;
     // Notes the element as it is now, unless it is noted already.
     void Note(const DataElementRef& element);
     // The element's value is noted (its mark may be noted alone, HoldsMark).
@@ -136,6 +146,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     void BeforeStore(framework::IPrivateDataElement& element, framework::StoreNotes* storer,
                      framework::StoredPart part) override;
     bool WeighsLater(const framework::IPrivateDataElement& element) const override;
+    void BeforeListSelected(framework::IPrivateDataElement& element,
+                            framework::StoreNotes* storer) override;
     void FileWritten(const framework::IPrivateDataElement& element) override;
     std::function<void()> KeepFileKnowledge() override;
     void CutOff() override;
@@ -202,6 +214,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool m_Open = false;
     std::weak_ptr<framework::Parameters> m_Parameters;
     std::vector<Held> m_Notes;
+    std::vector<ListLeft> m_Lists;  // the list indices before the run's first selection
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
     std::vector<std::string> m_HeldAsOwn;

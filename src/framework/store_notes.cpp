@@ -37,6 +37,15 @@ void InstanceNotes::TellStore(IPrivateDataElement& element, StoredPart part) {
     }
 }
 
+void InstanceNotes::TellListSelected(IPrivateDataElement& element) {
+    if (m_Open.empty() || m_NotTold > 0) return;
+    StoreNotes* const now = m_Innermost.get();
+    const std::vector<std::weak_ptr<StoreNotes>> open = m_Open;
+    for (const auto& one : open) {
+        if (const auto notes = one.lock()) notes->BeforeListSelected(element, now);
+    }
+}
+
 void InstanceNotes::TellFileWritten(const IPrivateDataElement& element) {
     // No store: a save made while a view lies (RunEndView) tells what went into the file.
     if (m_Open.empty()) return;
@@ -105,6 +114,12 @@ NotesNotTold::~NotesNotTold() {
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {
     if (InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes()) {
         runs->TellStore(element, part);
+    }
+}
+
+void TellListSelected(IPrivateDataElement& element) {
+    if (InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes()) {
+        runs->TellListSelected(element);
     }
 }
 

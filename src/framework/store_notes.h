@@ -38,6 +38,9 @@ class StoreNotes {
     // when it is this.
     // `part` is what the store changes.
     virtual void BeforeStore(IPrivateDataElement& element, StoreNotes* storer, StoredPart part) = 0;
+    // Before the rules select another of the element's value lists (the project file keeps
+    // the index of the list in use); `storer` as for BeforeStore.
+    virtual void BeforeListSelected(IPrivateDataElement& /*element*/, StoreNotes* /*storer*/) {}
     // The notes hold the element, and the run weighs it at its end rather than at once.
     virtual bool WeighsLater(const IPrivateDataElement& element) const = 0;
     // The element's flags went into the project file (a save, an import's own save).
@@ -73,6 +76,8 @@ class InstanceNotes {
     void Close(const StoreNotes* notes);
     // Before every store into an element's value or into a flag bit the file keeps.
     void TellStore(IPrivateDataElement& element, StoredPart part);
+    // Before the rules select another of an element's value lists.
+    void TellListSelected(IPrivateDataElement& element);
     // The notes open now.
     std::vector<std::shared_ptr<StoreNotes>> OpenNotes() const;
     // Once an element's values and flags went into the project file.
@@ -116,6 +121,8 @@ class StoringFor {
 // no container has no run.
 // Called before every store into an element's value or into a flag bit the file keeps.
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::Value);
+// Called before the rules select another of an element's value lists.
+void TellListSelected(IPrivateDataElement& element);
 // While the scope lives no notes of the instance are told of a store (a view laid over the
 // elements and taken off again, which stores nothing); what goes into the project file
 // meanwhile is still told (TellFileWritten).

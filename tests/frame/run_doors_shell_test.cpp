@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "datamodel/dtm_state_elements.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
 #include "platform/variant.h"
@@ -36,6 +38,38 @@ constexpr const char* kEnterPoint2 =
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The entries of a project file but the session state a load resets, by name.
+std::map<std::string, std::string> KeptEntries(const std::filesystem::path& file) {
+    std::map<std::string, std::string> kept;
+    const std::string text = ReadFile(file);
+    const std::regex entry(R"re(<Property name="([^"]*)"([^>]*)>([^<]*)<)re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1].str();
+        if (datamodel::IsDtmStateElementName(name.substr(0, name.find('.')))) continue;
+        kept[name] = (*it)[2].str() + ">" + (*it)[3].str();
+    }
+    return kept;
+}
+
+// The entries in which two files differ, one a line: "NAME first | second".
+std::string Differences(const std::map<std::string, std::string>& first,
+                        const std::map<std::string, std::string>& second) {
+    std::string differences;
+    const auto at = [](const std::map<std::string, std::string>& in, const std::string& name) {
+        const auto found = in.find(name);
+        return found == in.end() ? std::string("(none)") : found->second;
+    };
+    for (const auto& [name, value] : first) {
+        if (at(second, name) != value)
+            differences += name + " " + value + " | " + at(second, name) + "\n";
+    }
+    for (const auto& [name, value] : second) {
+        if (!first.contains(name)) differences += name + " (none) | " + value + "\n";
+    }
+    return differences;
 }
 
 // The display text of the variable `path` in a parameter document; "" when it has none.
@@ -209,6 +243,11 @@ TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
         std::string Later = "";             // goes on in the first session after the save
         std::vector<std::string> Out = {};  // patterns of the later script's output
         std::vector<std::string> Released = {};  // the check on the project after the release
+        const char* OrderCode = "";              // the converter's order code ("" the default)
+        // The later script ends the run as the program's end would have: the project then
+        // holds what the file written mid-run holds, and so does that file opened and saved
+        // again.
+        bool EndLeavesTheFile = false;
     };
     const std::string usedReadOnly = R"(\n  state +ok, read-only)";
     const std::string zero = "upload\nsave\nmethod Calib_Zero\npress next\nwait 30s\n";
@@ -244,11 +283,22 @@ TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
          std::string(kEnterPoint2) + "press next\npress next\nclose-method\nnav\n",
          {R"(status bar: .*changes that are not saved)"},
          {R"(\n  value +4\.1 mA[^]*\n  value +0 mA[^]*\n  value +20\.3 mA)"}},
+        {"the identification of another code, then Cancel",
+         "upload\nsave\nnav\nopen-ui 101\npress next\nidentify option 2\n"
+         "identify code QH520114CC\npress next\nsave\n",
+         "",
+         {},
+         "press cancel\nclose-ui\nsave\n",
+         {},
+         {},
+         "QH50011100",
+         true},
     };
     int index = 0;
     for (const SaveRow& row : rows) {
         SCOPED_TRACE(row.Name);
         const std::string project = "s" + std::to_string(index++);
+        options_.OrderCode = row.OrderCode;
         Start(project);
         session_->EnsureConverter();
         ASSERT_TRUE(Script("new\n" + row.Script)) << err_.str();
@@ -256,6 +306,8 @@ TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
         // The file as the save wrote it, as a program that did not reach its end leaves it.
         std::filesystem::copy(folder_ / project, folder_ / (project + "-file"),
                               std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = folder_ / (project + "-file") / "FT-101.bag.xml";
+        const auto written = KeptEntries(file);
         if (!row.Later.empty()) {
             Script(row.Later);
             for (const std::string& pattern : row.Out) {
@@ -274,6 +326,13 @@ TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
         };
         check(project + "-file", row.Opened);
         if (!row.Released.empty()) check(project, row.Released);
+        if (row.EndLeavesTheFile) {
+            EXPECT_EQ(Differences(written, KeptEntries(folder_ / project / "FT-101.bag.xml")), "");
+            // Opened and saved again, the file written mid-run stays as it was.
+            Start(project + "-file");
+            Script("open\nsave\n");
+            EXPECT_EQ(Differences(written, KeptEntries(file)), "");
+        }
     }
     // The documentation on the zero point's measured step: every row the export carries.
     Start("doc");
