@@ -218,8 +218,19 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // a Single (DependentsConvertInto); True for other elements and the present value.
     bool UnitTakesItsDependents(const framework::DTMContext& context,
                                 const platform::Variant& aValue) const;
-    // Clears an input-error mark that the present value does not earn (it passes
-    // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
+    // The element holds the converter's own value: the value an answer stored, which nobody
+    // has given another since (it equals the converter's known value, and no change of it is
+    // waiting to be sent).
+    bool HoldsConvertersValue() const;
+    // The one rule on whether a value earns an input error (the code, or 0), which every door
+    // asks: a row's display, an answer's store, a value a method gives of its own. The value
+    // the element holds as the converter's own earns none, also outside the ranges or the
+    // list, as an upload takes it; any other value is judged by CalcParamErrorFlags, and one
+    // that is none of a list's choices is out of range.
+    StatusFlagValue InputErrorOf(const framework::DTMContext& context,
+                                 const platform::Variant& aValue) const;
+    // Clears an input-error mark that the present value does not earn (InputErrorOf); a value
+    // the check cannot judge keeps it.
     void DropUnearnedInputError(const framework::DTMContext& context);
     // The configuration does not use the element (Validity False) and its own input validation
     // refuses aValue (CalcParamErrorFlags: range, length; or no list choice): a twin's copy or

@@ -16,6 +16,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "datamodel/value_form.h"
 #include "platform/code_page.h"
 #include "platform/hex.h"
 #include "platform/vb_date.h"
@@ -478,14 +479,29 @@ bool clsDataElement::UnitTakesItsDependents(const framework::DTMContext& context
            DependentsConvertInto(*parameters, *this, *units, *units, static_cast<int32_t>(code));
 }
 
+bool clsDataElement::HoldsConvertersValue() const {
+    return !DeviceValue.IsEmpty() && !UnsentChange() &&
+           platform::VariantsEqual(TransientValue, DeviceValue);
+}
+
+StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& context,
+                                             const Variant& aValue) const {
+    if (HoldsConvertersValue() &&
+        platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue)) {
+        return 0;
+    }
+    const StatusFlagValue error = CalcParamErrorFlags(context, aValue);
+    if (error != 0 || aValue.IsEmpty() || IsListChoice(aValue)) return error;
+    return sfInputOutOfRange;
+}
+
 void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {
     if ((m_Flags & static_cast<uint32_t>(sfInputErrorMask)) == 0) return;
     try {
-        if (CalcParamErrorFlags(context, TransientValue) != 0) return;
+        if (InputErrorOf(context, TransientValue) != 0) return;
     } catch (const std::exception&) {
         return;
     }
-    if (!TransientValue.IsEmpty() && !IsListChoice(TransientValue)) return;
     ClearStatusFlag(sfInputErrorMask);
 }
 

@@ -314,6 +314,15 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
         {"a point outside its row's range, then an upload and a download", "", "", 0.0058f,
          "new\nupload\nsave\n" + trim, false, "upload\ndownload\n",
          R"(\n  value +5\.8 mA\n[^]*\n  state +ok\n)"},
+        // A page that shows the point, or the trim's step, judges it as the answer did: the
+        // converter's own number earns no input error, before or after an upload.
+        {"a point outside its row's range shown on a page, then a download", "", "", 0.0058f,
+         "new\nupload\nnav\nnode \"Current output A\"\nnav close\n" + trim, false,
+         "nav\nnode \"Current output A\"\nnav close\ndownload\n",
+         R"(\n  value +5\.8 mA\n[^]*\n  state +ok\n)"},
+        {"a point outside its row's range uploaded while a page shows it", "", "", 0.0058f,
+         "new\nupload\n" + trim, false, "nav\nnode \"Current output A\"\nupload\ndownload\n",
+         R"(\n  value +5\.8 mA\n[^]*\n  state +ok\n)"},
         {"a point the project holds no valid value for", "new\nupload\nclose\n", kTrimPoint1,
          0.0042f, "open\nconnect\n" + trim, false, "", R"(\n  device value +4\.2 mA)"},
         {"a point set while the restore is on the line", "", "", 0.0042f, "new\nupload\n" + trim,
