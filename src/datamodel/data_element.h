@@ -472,8 +472,11 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Every write of the flag word: tells the container's tally when the element starts or
     // stops holding a flag that can make the data set invalid (an input error or "needed").
     void StoreFlags(uint32_t bits);
-    void CheckStoredValue(framework::DTMContext& context,
-                          const platform::Variant& persistentBefore);
+    void CheckStoredValue(framework::DTMContext& context, const platform::Variant& persistentBefore,
+                          bool keptOutOfRange);
+    // A number outside its ranges held without an input error (the converter's, as an upload or
+    // a write answer stores it): the save notes it, and the load keeps it unmarked.
+    bool HoldsOutOfRangeUnmarked(const framework::DTMContext& context) const;
     bool IsImportLocked(const framework::DTMContext& context) const;
     bool IsNeverImported() const;
     bool IsReadOnlyIn(const framework::DTMContext& context) const;

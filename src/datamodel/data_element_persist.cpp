@@ -36,6 +36,10 @@ namespace {
 
 constexpr std::string_view kServicePassword = "ServicePassword";
 constexpr std::string_view kAccessProtection = "AccessProtection";
+// The entry that marks a number saved outside its ranges and shown without an input error (the
+// converter's value, as an upload or a write answer takes it): the load keeps it unmarked. A
+// value without it (a file edited, one saved marked) is marked &H4000 at the load.
+constexpr const char* kOutOfRangeEntry = ".OutOfRangeKept";
 
 std::string StatusFlagText(bool valid) {
     return valid ? "ok" : "invalid";
@@ -207,6 +211,14 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     }
     const auto persisted = static_cast<uint32_t>(sfPersistedMask);
     StoreFlags((flags & persisted) | (m_Flags & ~persisted));
+    // The save found a number outside its ranges without an input error: the converter's.
+    bool keptOutOfRange = false;
+    try {
+        keptOutOfRange =
+            platform::CBool(PropBag.ReadProperty(entry(kOutOfRangeEntry), Variant(false)));
+    } catch (const platform::VbError&) {
+        context.ReportRefusedStoredValue(entry(kOutOfRangeEntry));
+    }
     // No input, communication or command error survives a load.
     StoreFlags(m_Flags &
                ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
@@ -224,7 +236,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         return true;
     }
     // In the unit just read: the ranges are checked in the unit of the value.
-    if (valueRead) CheckStoredValue(context, persistentBefore);
+    if (valueRead) CheckStoredValue(context, persistentBefore, keptOutOfRange);
     return true;
 }
 
@@ -262,9 +274,10 @@ bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
 // long or with characters the element does not allow) would fail at the next download or send
 // something else: it is not taken, the element keeps its initial value and the context notes
 // the path for the load's report. A number outside the ranges stays, as the device may hold
-// it, marked &H4000; an unusable user-unit factor does not.
+// it, marked &H4000, unless the save found it unmarked (keptOutOfRange: the converter's value,
+// which an upload or a write answer takes as it is); an unusable user-unit factor does not.
 void clsDataElement::CheckStoredValue(framework::DTMContext& context,
-                                      const Variant& persistentBefore) {
+                                      const Variant& persistentBefore, bool keptOutOfRange) {
     if (TransientValue.IsEmpty()) return;
     StatusFlagValue error = 0;
     if (FitsValueType(TransientValue) && StoredUnitCodeFits(context, TransientValue)) {
@@ -278,8 +291,10 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
         // may be sent, whether its unit is in use or not: it is refused like a value the type
         // cannot hold.
         if (error == sfInputOutOfRange && !bAboveZero) {
-            m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
-                      static_cast<uint32_t>(sfInputOutOfRange);
+            if (!keptOutOfRange) {
+                m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
+                          static_cast<uint32_t>(sfInputOutOfRange);
+            }
             return;
         }
     }
@@ -288,11 +303,24 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
     context.ReportRefusedStoredValue(Name);
 }
 
+bool clsDataElement::HoldsOutOfRangeUnmarked(const framework::DTMContext& context) const {
+    if (TransientValue.IsEmpty() || bAboveZero || (m_Flags & sfInputErrorMask) != 0 ||
+        StandsInForRefusedValue() || !FitsValueType(TransientValue)) {
+        return false;
+    }
+    try {
+        return CalcParamErrorFlags(context, TransientValue) == sfInputOutOfRange;
+    } catch (const platform::VbError&) {
+        return false;
+    }
+}
+
 bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& PropBag,
-                                                        framework::DTMContext& /*context*/) {
+                                                        framework::DTMContext& context) {
     if (IsNeverExported()) {
         // Drop what an older project may still hold.
-        for (const char* suffix : {"", ".Unit", ".m_CurValueListIndex", ".Flags"}) {
+        for (const char* suffix :
+             {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry}) {
             PropBag.Remove(Name + suffix);
         }
         return true;
@@ -317,6 +345,13 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         PropBag.WriteProperty(
             entry(".Flags"),
             Variant(static_cast<int32_t>(m_Flags & static_cast<uint32_t>(sfPersistedMask))));
+        // A number the element holds outside its ranges without an input error opens so again;
+        // any other value leaves no such entry.
+        if (HoldsOutOfRangeUnmarked(context)) {
+            PropBag.WriteProperty(entry(kOutOfRangeEntry), Variant(true));
+        } else {
+            PropBag.Remove(entry(kOutOfRangeEntry));
+        }
     } catch (const platform::VbError&) {
         return false;
     }

@@ -203,6 +203,43 @@ TEST_F(DataElementPersistTest, StoredUnitAndFlags) {
     EXPECT_EQ(PersistedFlags(*e), 0xF000008);  // the kept bit 27 survives a save
 }
 
+// A number outside its range opens as the save left it: found without an input error (the
+// converter's, as an upload takes it), the save notes it and the load keeps it unmarked; a file
+// without the note (an earlier version's, an edited entry) and a value saved marked open
+// marked; a value in range drops a note the file held.
+TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
+    auto e = Create("p", Variant(4.0F), 8);
+    e->SetRange(0, Variant(3.6F), Variant(5.5F));
+    const struct {
+        const char* name;
+        Variant value;
+        datamodel::StatusFlagValue flags;  // the element's before the save
+        bool noted;
+    } cases[] = {
+        {"outside, unmarked", Variant(5.8F), 0, true},
+        {"outside, marked", Variant(5.8F), datamodel::sfInputOutOfRange, false},
+        {"in range", Variant(4.2F), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyBag bag;
+        bag.WriteProperty("p.OutOfRangeKept", Variant(true));  // from an earlier save
+        e->TransientValue = c.value;
+        e->SetStatusFlags(c.flags);
+        ASSERT_TRUE(Save(*e, bag));
+        EXPECT_EQ(bag.Contains("p.OutOfRangeKept"), c.noted);
+        e->SetStatusFlags(0);
+        ASSERT_TRUE(Load(*e, bag));
+        EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, c.flags);
+        EXPECT_FLOAT_EQ(static_cast<float>(e->TransientValue.NumericValue()),
+                        static_cast<float>(c.value.NumericValue()));
+    }
+    PropertyBag edited;
+    edited.WriteProperty("p", Variant(5.8F));
+    ASSERT_TRUE(Load(*e, edited));
+    EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
+}
+
 TEST_F(DataElementPersistTest, ServicePasswordNeverReachesTheProject) {
     auto password = Create("ServicePassword", Variant(""), 14, 4);
     password->TransientValue = Variant("1234");

@@ -1074,4 +1074,47 @@ TEST_F(StoredValuesShellTest, AnAnswerIsNotDecodedThroughAFactorHeldWithoutAVali
     ExpectGateCases(cases);
 }
 
+// Save, close and open change no mark: a number outside its row's range opens as the save left
+// it. The converter's value, which an upload takes unmarked, opens unmarked and is downloaded;
+// one the save found marked (a project's edited entry) opens marked and is withheld. A typed
+// value outside the range is refused as before.
+TEST_F(StoredValuesShellTest, AReopenOpensAValueOutsideItsRangeAsTheSaveLeftIt) {
+    const std::string point =
+        "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1";
+    const std::string round = "save\nclose\nopen\nshow " + point + "\n";
+    const auto outside = [](device::SimulatedDevice& d) {
+        ASSERT_TRUE(d.SetValue({23557, 33}, 5, platform::Variant(0.0058f)));
+    };
+    ExpectGateCases({
+        {"the converter's point, uploaded",
+         "new\nclose\n",
+         {},
+         outside,
+         "open\nconnect\nupload\n" + round + round + "connect\ndownload\n",
+         {"value                  5\\.8 mA\n[^>]*state                  ok\n[^]*"
+          "value                  5\\.8 mA\n[^>]*state                  ok\n",
+          "download finished"},
+         {"input error", kWithheld},
+         {{23557, 33}}},
+        {"an edited entry, saved marked",
+         "new\nupload\nclose\n",
+         {{point, 4, "5.8"}},
+         nullptr,
+         "open\nshow " + point + "\n" + round + "connect\ndownload\n",
+         {"value                  5\\.8 mA\n[^>]*state                  input error\n[^]*"
+          "value                  5\\.8 mA\n[^>]*state                  input error\n",
+          kWithheld},
+         {"download finished"},
+         {}},
+        {"a typed value outside the range",
+         "new\nupload\nclose\n",
+         {},
+         nullptr,
+         "open\nset " + point + " 5.8\n" + round,
+         {"value                  4 mA\n[^>]*state                  ok\n"},
+         {"5\\.8 mA"},
+         {}},
+    });
+}
+
 }  // namespace
