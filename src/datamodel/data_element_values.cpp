@@ -480,17 +480,18 @@ bool clsDataElement::UnitTakesItsDependents(const framework::DTMContext& context
 }
 
 bool clsDataElement::HoldsConvertersValue() const {
-    return !DeviceValue.IsEmpty() && !UnsentChange() &&
-           platform::VariantsEqual(TransientValue, DeviceValue);
+    if (UnsentChange()) return false;
+    const Variant& known =
+        !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue : m_Extra->FileConvertersValue;
+    return !known.IsEmpty() && platform::VariantsEqual(TransientValue, known);
 }
 
 StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& context,
                                              const Variant& aValue) const {
-    if (HoldsConvertersValue() &&
-        platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue)) {
-        return 0;
-    }
-    const StatusFlagValue error = CalcParamErrorFlags(context, aValue);
+    const bool convertersOwn =
+        HoldsConvertersValue() &&
+        platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
+    const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
     if (error != 0 || aValue.IsEmpty() || IsListChoice(aValue)) return error;
     return sfInputOutOfRange;
 }

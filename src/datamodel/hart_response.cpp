@@ -241,8 +241,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         element.SetUnsentChange(false);
         // The row's state is what a fresh upload of this value leaves, also where the number
         // equals the one it held: the element holds the converter's own value, which earns no
-        // input error (one a project brought, or one a row set on a value given back), also
-        // outside the row's range.
+        // input error for its range (a mark a project brought, or one a row set on a value
+        // given back, goes), also outside the row's range.
         element.DropUnearnedInputError(context);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given

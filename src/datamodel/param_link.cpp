@@ -361,8 +361,8 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
 StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     StatusFlagValue flags = m_DataElement->StatusFlags() & kKeepOnRecompute;
     if (m_DataElement->ValueType == dvtNone) return flags;
-    // The element's one rule: a value that is none of the list's choices (one a project
-    // brought) stays marked, the converter's own value is none.
+    // The element's one rule, as the stores ask it: the converter's own value earns no mark
+    // for its range; a value that is none of the list's choices (one a project brought) does.
     flags |= m_DataElement->InputErrorOf(Context(), Value);
     if (m_ParamCtl->ControlType() == pctButton) return flags;
     // A value no project takes and no transfer sends (the service password) has nothing to
