@@ -488,8 +488,9 @@ bool clsDataElement::HoldsConvertersValue() const {
 
 StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& context,
                                              const Variant& aValue) const {
+    // A factor is judged as any value: an unusable one is refused wherever it comes from.
     const bool convertersOwn =
-        HoldsConvertersValue() &&
+        !bAboveZero && HoldsConvertersValue() &&
         platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
     const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
     if (error != 0 || aValue.IsEmpty() || IsListChoice(aValue)) return error;
