@@ -218,8 +218,20 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // a Single (DependentsConvertInto); True for other elements and the present value.
     bool UnitTakesItsDependents(const framework::DTMContext& context,
                                 const platform::Variant& aValue) const;
-    // Clears an input-error mark that the present value does not earn (it passes
-    // CalcParamErrorFlags and is a list choice); a value the check cannot judge keeps it.
+    // The element holds the converter's own value: the value an answer stored, which nobody
+    // has given another since (it equals the converter's known value, and no change of it is
+    // waiting to be sent). After a reopen, before the converter's value is known, the value
+    // the project file noted as the converter's stands for it.
+    bool HoldsConvertersValue() const;
+    // The one rule on whether a value earns an input error (the code, or 0), which every door
+    // asks: a row's display, an answer's store, the load, a value a method gives of its own.
+    // The value the element holds as the converter's own is taken as an upload takes it, also
+    // outside the ranges; any other value is judged by CalcParamErrorFlags. A value that is
+    // none of a list's choices is out of range, the converter's too, until a choice is made.
+    StatusFlagValue InputErrorOf(const framework::DTMContext& context,
+                                 const platform::Variant& aValue) const;
+    // Clears an input-error mark that the present value does not earn (InputErrorOf); a value
+    // the check cannot judge keeps it.
     void DropUnearnedInputError(const framework::DTMContext& context);
     // The configuration does not use the element (Validity False) and its own input validation
     // refuses aValue (CalcParamErrorFlags: range, length; or no list choice): a twin's copy or
@@ -448,6 +460,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
         bool FirstGivenValue = false;
         // A given value ended the state; the data model has not weighed it yet.
         bool EndedUnweighed = false;
+        // The converter's value as the project file noted it (a number the save found outside
+        // its ranges without an input error): it stands for the converter's value until one is
+        // known.
+        platform::Variant FileConvertersValue;
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.

@@ -291,10 +291,11 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
         // may be sent, whether its unit is in use or not: it is refused like a value the type
         // cannot hold.
         if (error == sfInputOutOfRange && !bAboveZero) {
-            if (!keptOutOfRange) {
-                m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
-                          static_cast<uint32_t>(sfInputOutOfRange);
-            }
+            // The number the save noted is the converter's own, which earns no input error
+            // (InputErrorOf), here and on every row that shows it.
+            if (keptOutOfRange) EnsureExtra().FileConvertersValue = TransientValue;
+            m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
+                      static_cast<uint32_t>(InputErrorOf(context, TransientValue));
             return;
         }
     }

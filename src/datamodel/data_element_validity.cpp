@@ -43,6 +43,7 @@ void clsDataElement::ResetValueState() {
     m_Extra->NoValid.reset();
     m_Extra->FirstGivenValue = false;
     m_Extra->EndedUnweighed = false;
+    m_Extra->FileConvertersValue = platform::Variant();
 }
 
 void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {

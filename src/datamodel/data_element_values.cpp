@@ -16,6 +16,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "datamodel/value_form.h"
 #include "framework/store_notes.h"
 #include "platform/code_page.h"
 #include "platform/hex.h"
@@ -479,14 +480,31 @@ bool clsDataElement::UnitTakesItsDependents(const framework::DTMContext& context
            DependentsConvertInto(*parameters, *this, *units, *units, static_cast<int32_t>(code));
 }
 
+bool clsDataElement::HoldsConvertersValue() const {
+    if (UnsentChange()) return false;
+    const Variant& known =
+        !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue : m_Extra->FileConvertersValue;
+    return !known.IsEmpty() && platform::VariantsEqual(TransientValue, known);
+}
+
+StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& context,
+                                             const Variant& aValue) const {
+    // A factor is judged as any value: an unusable one is refused wherever it comes from.
+    const bool convertersOwn =
+        !bAboveZero && HoldsConvertersValue() &&
+        platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
+    const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
+    if (error != 0 || aValue.IsEmpty() || IsListChoice(aValue)) return error;
+    return sfInputOutOfRange;
+}
+
 void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {
     if ((m_Flags & static_cast<uint32_t>(sfInputErrorMask)) == 0) return;
     try {
-        if (CalcParamErrorFlags(context, TransientValue) != 0) return;
+        if (InputErrorOf(context, TransientValue) != 0) return;
     } catch (const std::exception&) {
         return;
     }
-    if (!TransientValue.IsEmpty() && !IsListChoice(TransientValue)) return;
     ClearStatusFlag(sfInputErrorMask);
 }
 

@@ -240,10 +240,10 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         // The data set holds the converter's value: nothing of it is left to send.
         element.SetUnsentChange(false);
         // The row's state is what a fresh upload of this value leaves, also where the number
-        // equals the one it held: the converter holds it, so no input-error mark stays on it
-        // (one a project brought, or one a row set on a value given back), and a value outside
-        // the row's range is taken as it is, as the upload takes it.
-        element.ClearStatusFlag(sfInputErrorMask);
+        // equals the one it held: the element holds the converter's own value, which earns no
+        // input error for its range (a mark a project brought, or one a row set on a value
+        // given back, goes), also outside the row's range.
+        element.DropUnearnedInputError(context);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given
         // since, or given back by a Cancel), or the element declined what the converter holds:

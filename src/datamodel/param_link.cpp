@@ -361,12 +361,9 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
 StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     StatusFlagValue flags = m_DataElement->StatusFlags() & kKeepOnRecompute;
     if (m_DataElement->ValueType == dvtNone) return flags;
-    flags |= m_DataElement->CalcParamErrorFlags(Context(), Value);
-    // A value that is none of the list's choices (one a project brought) stays marked.
-    if ((flags & sfInputErrorMask) == 0 && !Value.IsEmpty() &&
-        !m_DataElement->IsListChoice(Value)) {
-        flags |= sfInputOutOfRange;
-    }
+    // The element's one rule, as the stores ask it: the converter's own value earns no mark
+    // for its range; a value that is none of the list's choices (one a project brought) does.
+    flags |= m_DataElement->InputErrorOf(Context(), Value);
     if (m_ParamCtl->ControlType() == pctButton) return flags;
     // A value no project takes and no transfer sends (the service password) has nothing to
     // differ from: no save or download would ever clear the mark.
