@@ -1439,6 +1439,12 @@ class ModelRunner {
                     const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
                                                      [e](double v) { return ImportTakes(e, v); });
                     if (taken == 0) continue;
+                    // The language the document offers equal to the one held is no store: the
+                    // wizard's note of the language before its choice stays.
+                    if (e == kLanguage && offered.Alts.size() == 1 && m.Project[e].Known() &&
+                        m.Project[e].Alts.size() == 1 && m.Project[e].Holds(offered.Alts[0])) {
+                        continue;
+                    }
                     Stored(m, e,
                            taken == static_cast<std::ptrdiff_t>(offered.Alts.size())
                                ? offered
