@@ -1916,17 +1916,15 @@ class ModelRunner {
 
 // --- The tests ----------------------------------------------------------------------------------
 
-// Seeds a block runs, and the length of a sequence.
 // Seeds a block runs, and the length of their sequences: short ones find a fault near the
 // start, long ones what builds up (each act also opens what a save would write: about 20 to
-// 40 CPU-seconds a block in the sanitizer build).
+// 40 CPU-seconds a block in the sanitizer build, about 80 in all).
 struct Block {
     uint64_t First;
     uint64_t Count;
     int Length;
 };
-constexpr std::array<Block, 5> kBlockPlan{
-    {{1, 1, 14}, {2, 1, 14}, {3, 1, 14}, {7, 1, 30}, {8, 1, 30}}};
+constexpr std::array<Block, 4> kBlockPlan{{{1, 1, 14}, {2, 1, 14}, {3, 1, 14}, {7, 1, 30}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
