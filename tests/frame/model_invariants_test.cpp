@@ -2451,8 +2451,8 @@ std::vector<Sequence> FixedRows() {
 class ModelFixedRowsTest : public ::testing::TestWithParam<Sequence> {};
 
 // Rows whose seam is known and not yet mended: a save while the identification runs and a
-// Hardware read on the line fails writes the platform the read brought, not the one the
-// program's end leaves. They run with DTM_MODEL_OPEN_ROWS set.
+// Hardware read on the line fails opens to another hardware platform than the program's end
+// leaves. They run with DTM_MODEL_OPEN_ROWS set.
 bool IsOpenRow(const std::string& name) {
     return name.starts_with("IdentCancelWhileAReadFails") && !std::getenv("DTM_MODEL_OPEN_ROWS");
 }
