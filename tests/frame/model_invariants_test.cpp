@@ -1277,10 +1277,11 @@ class ModelRunner {
                 const bool sends = Script(
                     i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]), sure);
                 if (sends && a.Elem == 0) CheckSentUnitCopy(i);
+                // As the download, the write sends every row of its page as it stands, the
+                // points a running trim holds too (its entry, or a value set from outside): the
+                // hold keeps a transfer's answers out of the rows, not the rows off the line.
                 for (size_t e = 0; e < kCount && sends; ++e) {
-                    if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly || Holds(m, e)) {
-                        continue;
-                    }
+                    if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly) continue;
                     m.Device[e] = m.Project[e];
                     m.ChangedAtConverter[e] = false;
                 }
@@ -2386,6 +2387,23 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 1},
           {Act::Download, 1},
           {Act::TrimCancel, 0}}},
+        // A page's write during the trim sends the points as the rows hold them, as the
+        // download does: the trim's own entry, then Cancel restores the converter's points; a
+        // point set from outside on the done step, then Finish keeps it.
+        {"APageWriteDuringTheTrimSendsTheEntry",
+         {uploaded, Start{{3.8, 19.7}, false, false}},
+         {{Act::TrimStart, 1},
+          {Act::TrimEnter, 1, 0, 3.9},
+          {Act::PageWrite, 1, 0},
+          {Act::TrimCancel, 1}}},
+        {"APageWriteOnTheTrimsDoneStepSendsAPointSet",
+         {uploaded, Start{{3.8, 19.7}, true, true}},
+         {{Act::TrimStart, 1},
+          {Act::TrimNext, 1},
+          {Act::TrimNext, 1},
+          {Act::Set, 1, 0, 3.9},
+          {Act::PageWrite, 1, 0},
+          {Act::TrimNext, 1}}},
         // A save while a page read is on the line, then the read fails as the line falls
         // silent: the user's units stay, marked changed against the file the save wrote.
         {"SaveWhileAReadFails",
