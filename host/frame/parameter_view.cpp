@@ -111,7 +111,7 @@ bool SentByDownload(const clsDataElement& e, const framework::DTMContext& contex
 // A DTM setting holds a change of the user or the identification (the mark the data model
 // sets when the value is stored) and a value other than the one its project file holds. A
 // value the rules derive from the converter's carries no such mark, however it differs from
-// the file; a save or a change back to the file's value ends the mark.
+// the file; after a save, or with the file's value set back, the setting is no longer changed.
 bool SettingChanged(const clsDataElement& e, const framework::DTMContext& context) {
     if (!e.UnsentChange() || e.IgnoresStoredValue() || e.TransientValue.IsEmpty()) return false;
     const Variant& file = !e.PersistentValue.IsEmpty() ? e.PersistentValue
