@@ -534,26 +534,9 @@ bool ReferenceFrame::SaveInstance(const std::string& systemTag) {
     }
     if (!WriteFile(InstanceFile(systemTag), bag.ToXml())) return notStored();
     instance->SaveOwed = false;
-    ClearSavedSettingMarks(*instance);
     ++m_StoredSaves;
     Log(fmt::format("     {} values written to {}", bag.Count(), InstanceFile(systemTag).string()));
     return true;
-}
-
-void ReferenceFrame::ClearSavedSettingMarks(Instance& instance) {
-    // A DTM setting is changed against its saved value (no transfer reads or writes it); the
-    // DTM recomputes the mark only when a page shows the setting, so the saved data set clears
-    // it here.
-    const auto context = instance.Main->DTMContext();
-    if (!context || !context->Parameters()) return;
-    for (const auto& item : *context->Parameters()) {
-        const auto element = datamodel::AsDataElement(item);
-        if (!element || (element->StatusFlags() & datamodel::sfChanged) == 0 ||
-            !IsListedParameter(*element) || !ParameterRowOf(*element, *context).NeverSent) {
-            continue;
-        }
-        element->ClearStatusFlag(datamodel::sfChanged);
-    }
 }
 
 bool ReferenceFrame::CloseInstance(const std::string& systemTag) {

@@ -341,8 +341,6 @@ class ReferenceFrame {
     // frame read or wrote it (file_stamp.h).
     bool WriteFile(const std::filesystem::path& path, const std::string& text);
     bool SaveRequested(const std::string& systemTag);
-    // After a save: the DTM settings no longer show as changed.
-    void ClearSavedSettingMarks(Instance& instance);
     bool PrintRequested(const std::string& systemTag, const std::string& functionCall);
     bool ValidTag(const std::string& systemTag);
 

@@ -7,6 +7,7 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/list_text.h"
+#include "datamodel/value_form.h"
 #include "datamodel/value_types.h"
 #include "dtm/trace.h"
 #include "framework/ctl_parameter.h"
@@ -77,8 +78,7 @@ std::string DeviceValueText(const clsDataElement& e, const framework::DTMContext
 
 // The element's value is not the converter's, or the converter's is not known.
 bool DiffersFromDevice(const clsDataElement& e) {
-    return e.DeviceValue.IsEmpty() ||
-           !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
+    return e.DeviceValue.IsEmpty() || !platform::VariantsEqual(e.TransientValue, e.DeviceValue);
 }
 
 // The element's mode together with its record's.
@@ -96,7 +96,9 @@ datamodel::ElementModeFlags TransferModeOf(const clsDataElement& e,
 // Neither the element nor its record is read from or written to the device: a DTM setting
 // (or a state of the DTM).
 bool IsNeverTransferred(const clsDataElement& e, const framework::DTMContext& context) {
-    return (TransferModeOf(e, context) & (datamodel::emUpload | datamodel::emDownload)) == 0;
+    return context.Parameters()
+               ? e.IsNeverTransferred(*context.Parameters())
+               : (e.ElementMode & (datamodel::emUpload | datamodel::emDownload)) == 0;
 }
 
 // A download sends the value: it is written to the device and not read-only.
@@ -106,12 +108,25 @@ bool SentByDownload(const clsDataElement& e, const framework::DTMContext& contex
                                   : (e.StatusFlags() & datamodel::sfReadOnly) != 0);
 }
 
+// A DTM setting holds a change of the user or the identification (the mark the data model
+// sets when the value is stored) and a value other than the one its project file holds. A
+// value the rules derive from the converter's carries no such mark, however it differs from
+// the file; after a save, or with the file's value set back, the setting is no longer changed.
+bool SettingChanged(const clsDataElement& e, const framework::DTMContext& context) {
+    if (!e.UnsentChange() || e.IgnoresStoredValue() || e.TransientValue.IsEmpty()) return false;
+    const Variant& file = !e.PersistentValue.IsEmpty() ? e.PersistentValue
+                          : !e.DeviceValue.IsEmpty()   ? e.DeviceValue
+                                                       : e.InitialValue;
+    return !platform::VariantsEqual(datamodel::OwnForm(&context, e, e.TransientValue),
+                                    datamodel::OwnForm(&context, e, file));
+}
+
 // Waits for a download: a change of the user or the identification that no transfer has sent,
 // unless the converter is known to hold that value. A value no download sends (read from the
 // device only) never waits; a DTM setting, which no transfer reads or writes, is changed
-// against its saved value, as its link marks it.
+// against its saved value (SettingChanged).
 bool ChangedSinceTransfer(const clsDataElement& e, const framework::DTMContext& context) {
-    if (IsNeverTransferred(e, context)) return (e.StatusFlags() & datamodel::sfChanged) != 0;
+    if (IsNeverTransferred(e, context)) return SettingChanged(e, context);
     return SentByDownload(e, context) && e.UnsentChange() && DiffersFromDevice(e);
 }
 

@@ -299,6 +299,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // A value of the device that no transfer writes: the element or its record is uploaded and
     // neither is downloaded. Such a value is the device's to change, not the user's.
     bool IsDeviceReadOnly(const framework::Parameters& Parameters) const;
+    // Neither the element nor its record is uploaded or downloaded: a DTM setting (or a state
+    // of the DTM), which no transfer reads or writes.
+    bool IsNeverTransferred(const framework::Parameters& Parameters) const;
     // The element's own access: read-only (sfReadOnly) or a device value no transfer writes.
     // No page, parameter document or frame edit changes such a value; the parameter document
     // marks it writeAccess 0.

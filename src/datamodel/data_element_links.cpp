@@ -223,6 +223,12 @@ bool clsDataElement::IsDeviceReadOnly(const framework::Parameters& Parameters) c
     return (mode & emUpload) != 0 && (mode & emDownload) == 0;
 }
 
+bool clsDataElement::IsNeverTransferred(const framework::Parameters& Parameters) const {
+    ElementModeFlags mode = ElementMode;
+    if (const auto record = GetParentParameter(Parameters)) mode |= record->ElementMode;
+    return (mode & (emUpload | emDownload)) == 0;
+}
+
 bool clsDataElement::IsReadOnly(const framework::Parameters& Parameters) const {
     return (m_Flags & sfReadOnly) != 0 || IsDeviceReadOnly(Parameters);
 }

@@ -181,6 +181,14 @@ bool StoredAsRunsOwn(const framework::IPrivateDataElement& element) {
     return now && !now->GivingBack() && now->WeighsLater(element);
 }
 
+// The store under way is a run's give-back, or the rules following it: the give-back puts
+// back its notes' marks itself.
+bool GivenBackNow(const framework::IPrivateDataElement& element) {
+    const framework::InstanceNotes* runs = element.IPrivateDataElement_InstanceNotes();
+    const std::shared_ptr<framework::StoreNotes>& now = runs ? runs->StoringNow() : nullptr;
+    return now && now->GivingBack();
+}
+
 }  // namespace
 
 IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
@@ -419,6 +427,13 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool unsent =
         valueChanged || (element && StoredAsRunsOwn(*pda) && DiffersFromKnownDevice(*element));
     if (unsent && element && tracked && kept) element->SetUnsentChange(true);
+    // A read-only value no transfer reads or writes (the order code's positions) is only the
+    // rules': stored by a device exchange it follows the converter's value and holds no change
+    // of the user's or the identification's, as the answer's own store leaves none.
+    if (element && parameters && !tracked && parameters->DeviceUpdate() && !GivenBackNow(*pda) &&
+        element->IsNeverTransferred(*parameters) && element->IsReadOnly(*parameters)) {
+        element->SetUnsentChange(false);
+    }
     // A value a method run stored itself is weighed when the run has ended, and one another
     // device exchange stores when that exchange has settled; any other change marks at once.
     const bool weighedAtRunEnd = valueChanged && kept && framework::WeighedAtRunEnd(*pda);

@@ -8,6 +8,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "demo_session_fixture.h"
 
@@ -89,53 +90,96 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
 }
 
 // After an upload that is not saved the set equals the device, and the order-code positions
-// the upload derived differ from the file `new` wrote. The identification reads the same code,
-// or takes it typed, and is cancelled on the comparison step: it changed nothing, so the
-// status bar and the rows are as before the run (as the open wizard showed them: its rows mark
-// the positions changed against the file from the start).
+// the upload derived differ from the file `new` wrote: they are the converter's, so their rows
+// say "ok" before the wizard opens, while it shows them and after its Cancel. The
+// identification reads the same code, or takes it or another code typed, and is cancelled on
+// the comparison step: it left nothing changed, so the status bar and the rows are as before
+// the run, and so they are after a save, close and open.
 TEST_F(IdentificationCancelShellTest, ACancelThatChangedNothingLeavesTheStateAsItWas) {
     std::string shows;
-    for (const char* path :
-         {"cbCNumberDetectPos8", "cbCNumberDetectPos9", "cbCNumberDetectPos10", kHardwareA,
-          "p39100_32_hardware_platform/p39100_32_hardware_platform"}) {
+    for (const char* path : {"cbCNumberDetectPos1", "cbCNumberDetectPos8", "cbCNumberDetectPos9",
+                             "cbCNumberDetectPos10", kHardwareA,
+                             "p39100_32_hardware_platform/p39100_32_hardware_platform"}) {
         shows += std::string("show ") + path + "\n";
     }
     struct Row {
         const char* Name;
-        const char* Steps;  // from the options step to the comparison step
+        const char* OrderCode;  // the converter's; `new` writes the project's own code
+        const char* Steps;      // from the options step to the comparison step
     };
     const Row rows[] = {
-        {"the code read", "press next\npress next\n"},
-        {"the same code typed",
+        {"the code read", "QH520114AA", "press next\npress next\n"},
+        {"the code read, another product family", "QH50011100", "press next\npress next\n"},
+        {"the same code typed", "QH520114AA",
          "identify option 2\nidentify code QH520114AA\npress next\npress next\n"},
+        {"another code typed", "QH520114AA",
+         "identify option 2\nidentify code QH520114CC\npress next\npress next\n"},
+    };
+    const auto states = [](const std::string& text) {
+        std::string found;
+        const std::regex state(R"(\n  (path|value|state) +([^\n]*))");
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), state);
+             m != std::sregex_iterator(); ++m) {
+            found += (*m)[2].str() + "\n";
+        }
+        return found;
     };
     int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         options_ = {};
-        options_.OrderCode = "QH520114AA";
+        options_.OrderCode = row.OrderCode;
         ASSERT_TRUE(RunIn("p" + std::to_string(index++),
-                          "new\nupload\nopen-ui 101\npress next\nnav\n" + shows +
-                              "identify open\n" + row.Steps + "press cancel\nnav\n" + shows))
+                          "new\nupload\nnav\n" + shows + "open-ui 101\npress next\n" + row.Steps +
+                              "press cancel\nnav\n" + shows + "save\nclose\nopen\nnav\n" + shows))
             << err_.str() << out_.str();
         const std::string out = out_.str();
+        const size_t open = out.find("\n> open-ui 101\n");
         const size_t cancel = out.find("\n> press cancel\n");
-        ASSERT_NE(cancel, std::string::npos) << out;
-        const std::string before = out.substr(0, cancel);
-        const std::string after = out.substr(cancel);
+        const size_t save = out.find("\n> save\n");
+        ASSERT_TRUE(open != std::string::npos && cancel != std::string::npos &&
+                    save != std::string::npos)
+            << out;
+        const std::string before = out.substr(0, open);
+        const std::string after = out.substr(cancel, save - cancel);
+        const std::string reopened = out.substr(save);
         EXPECT_EQ(LastDataSetStatus(before), "The data set equals the device") << out;
         EXPECT_EQ(LastDataSetStatus(after), "The data set equals the device") << out;
-        const auto states = [](const std::string& text) {
-            std::string found;
-            const std::regex state(R"(\n  (path|value|state) +([^\n]*))");
-            for (auto m = std::sregex_iterator(text.begin(), text.end(), state);
-                 m != std::sregex_iterator(); ++m) {
-                found += (*m)[2].str() + "\n";
-            }
-            return found;
-        };
+        EXPECT_EQ(LastDataSetStatus(reopened), "The data set is saved") << out;
+        EXPECT_EQ(states(before).find("changed"), std::string::npos) << before;
         EXPECT_EQ(states(after), states(before.substr(before.rfind("\n> nav\n"))));
+        EXPECT_EQ(states(reopened), states(after));
     }
+}
+
+// The identification's Finish with another code marks the positions it changed until the
+// save; an upload then derives the converter's positions again, which differ from the file
+// but are the converter's: "ok", as the order code's own row.
+TEST_F(IdentificationCancelShellTest, OnlyTheIdentificationsChangeMarksThePositions) {
+    options_ = {};
+    options_.OrderCode = "QH520114AA";
+    const std::string show = "nav\nshow cbCNumberDetectPos9\n";
+    ASSERT_TRUE(RunIn("p",
+                      "new\nupload\nopen-ui 101\npress next\nidentify option 2\n"
+                      "identify code QH520114CC\npress next\npress next\npress next\n" +
+                          show + "save\n" + show + "upload\n" + show))
+        << err_.str() << out_.str();
+    const std::string out = out_.str();
+    std::vector<std::string> shown;
+    for (size_t at = out.find("\n> show cbCNumberDetectPos9\n"); at != std::string::npos;
+         at = out.find("\n> show cbCNumberDetectPos9\n", at + 1)) {
+        const size_t next = out.find("\n> ", at + 1);
+        const std::string one = out.substr(at, next == std::string::npos ? next : next - at);
+        std::smatch state;
+        ASSERT_TRUE(std::regex_search(one, state, std::regex(R"(\n  state +([^\n]*))"))) << one;
+        shown.push_back(ValueIn(one) + " | " + state[1].str());
+    }
+    const std::vector<std::string> wanted = {
+        "\"C\": pulse/frequency output | changed, read-only",
+        "\"C\": pulse/frequency output | ok, read-only",
+        "\"A\": current output | ok, read-only",
+    };
+    EXPECT_EQ(shown, wanted) << out;
 }
 
 }  // namespace
