@@ -173,12 +173,28 @@ std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
     if (held == nullptr) return std::nullopt;
     // After its give-back what a run stores is final: the element holds what is kept.
     const bool givesBack = m_EndGivesBack && !m_GivenBack;
+    Held now = m_Kind == Kind::Read ? ReadPuts(*held, units) : InForce(*held, units);
+    now.Value = now.Value && (givesBack || GoesBackAlways(element, framework::StoredPart::Value));
+    now.Mark = now.Mark && (givesBack || GoesBackAlways(element, framework::StoredPart::Mark));
+    // The program's end cuts off a read first: the notes it took over from a run still open go
+    // back to that run, whose end then gives back its part as that run's end does.
+    for (const TakenOver& taken : m_TakenOver) {
+        if (taken.RunGaveBack || taken.Note.Element.get() != &element || !Holds(element)) continue;
+        const std::shared_ptr<RunNotes> from = taken.From.lock();
+        if (!from || !from->m_Open || from->m_Run != taken.Run) continue;
+        const bool fromGivesBack = from->m_EndGivesBack && !from->m_GivenBack;
+        const Held theirs = from->InForce(taken.Note, units);
+        for (const framework::StoredPart part :
+             {framework::StoredPart::Value, framework::StoredPart::Mark}) {
+            if (Noted(taken.Note, part) && (fromGivesBack || from->GoesBackAlways(element, part))) {
+                TakePart(now, theirs, part);
+            }
+        }
+    }
+    if (!now.Value && !now.Mark) return std::nullopt;
     Left left;
-    left.Value =
-        held->Value && (givesBack || GoesBackAlways(element, framework::StoredPart::Value));
-    left.Mark = held->Mark && (givesBack || GoesBackAlways(element, framework::StoredPart::Mark));
-    if (!left.Value && !left.Mark) return std::nullopt;
-    const Held now = InForce(*held, units);
+    left.Value = now.Value;
+    left.Mark = now.Mark;
     left.Transient = now.Transient;
     left.Unit = now.Unit;
     left.Flags = now.Flags;
@@ -186,6 +202,21 @@ std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
     left.UnsentChange = now.UnsentChange;
     left.NoValid = now.NoValid;
     return left;
+}
+
+RunNotes::Held RunNotes::ReadPuts(const Held& noted, const framework::HartUnits* units) const {
+    // A note this read took over from a run that has given back since: the read puts back what
+    // the run's note holds, as the run would have.
+    const auto taken =
+        std::find_if(m_TakenOver.begin(), m_TakenOver.end(), [&noted](const TakenOver& one) {
+            return one.RunGaveBack && one.Note.Element == noted.Element;
+        });
+    if (taken == m_TakenOver.end()) return InForce(noted, units);
+    // Only the parts this read still holds: a part stored from outside since stays.
+    Held held = InForce(taken->Note, units);
+    held.Value = held.Value && noted.Value;
+    held.Mark = held.Mark && noted.Mark;
+    return held;
 }
 
 void RunNotes::TakeOver(const std::shared_ptr<RunNotes>& from, Held held) {
@@ -516,20 +547,8 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         // What is put back is a store from outside for every other open read.
         const framework::StoringFor storing(context.Parameters(), shared_from_this());
         for (const Held& noted : m_Notes) {
-            // A note this read took over from a run that has given back since: the read puts
-            // back what the run's note holds, as the run would have.
-            const auto taken = std::find_if(
-                m_TakenOver.begin(), m_TakenOver.end(), [&noted](const TakenOver& one) {
-                    return one.RunGaveBack && one.Note.Element == noted.Element;
-                });
-            Held held = InForce(noted, units);
-            if (taken != m_TakenOver.end()) {
-                // Only the parts this read still holds: a part stored from outside since stays.
-                held = InForce(taken->Note, units);
-                held.Value = held.Value && noted.Value;
-                held.Mark = held.Mark && noted.Mark;
-                if (!held.Value && !held.Mark) continue;
-            }
+            const Held held = m_Kind == Kind::Read ? ReadPuts(noted, units) : InForce(noted, units);
+            if (!held.Value && !held.Mark) continue;
             if (HoldsNote(held)) continue;
             framework::TellStoreNotes(*held.Element);
             clsDataElement& e = *held.Element;

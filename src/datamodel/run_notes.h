@@ -194,6 +194,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
+    // What a read's give-back puts for its note: the note, or, where the read took it over from
+    // a run that has given back since, that run's note (the parts the read still holds).
+    Held ReadPuts(const Held& noted, const framework::HartUnits* units) const;
     // The note's quantity in the unit and definition in force once the run has put back its
     // own unit elements: the noted unit where the run gives back the unit element, else the
     // unit the element holds now (a unit or a user unit's factor stored from outside since

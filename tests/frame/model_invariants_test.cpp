@@ -2468,15 +2468,7 @@ std::vector<Sequence> FixedRows() {
 
 class ModelFixedRowsTest : public ::testing::TestWithParam<Sequence> {};
 
-// Rows whose seam is known and not yet mended: a save while the identification runs and a
-// Hardware read on the line fails opens to another hardware platform than the program's end
-// leaves. They run with DTM_MODEL_OPEN_ROWS set.
-bool IsOpenRow(const std::string& name) {
-    return name.starts_with("IdentCancelWhileAReadFails") && !std::getenv("DTM_MODEL_OPEN_ROWS");
-}
-
 TEST_P(ModelFixedRowsTest, Hold) {
-    if (IsOpenRow(GetParam().Name)) GTEST_SKIP() << "open seam: " << GetParam().Name;
     ModelRunner runner(GetParam());
     EXPECT_TRUE(runner.Run()) << runner.Failure();
 }

@@ -639,6 +639,85 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
     }
 }
 
+// The identification, at work on another code, and the hardware page's read beside it on a line
+// that then falls silent or refuses: a save while both are open, or after the identification's
+// Cancel while the read is still on the line, writes the hardware the program's end would leave
+// (the read cut off, then the identification given back): a second program opening the file
+// finds the hardware of before the identification.
+TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWritesItsOldHardware) {
+    struct Row {
+        const char* Name;
+        int Answers;       // answered before the line fails
+        bool Silent;       // else every later answer is refused
+        bool CancelFirst;  // the identification's Cancel comes before the save
+    };
+    const Row rows[] = {
+        {"save while both are open, silent", 2, true, false},
+        {"save while both are open, refused", 4, false, false},
+        {"save after the Cancel, silent", 2, true, true},
+        {"save after the Cancel, refused", 4, false, true},
+    };
+    std::string shows;
+    for (const char* path :
+         {kPlatform, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+          "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+          "p42096_32_hardware_a/p42096_32_hardware_a", "p42097_32_hardware_b/p42097_32_hardware_b",
+          "p42098_32_hardware_c/p42098_32_hardware_c"}) {
+        shows += "show " + std::string(path) + "\n";
+    }
+    const auto values = [](const std::string& out) {
+        std::vector<std::string> found;
+        const std::regex value(R"(\n  value +([^\n]*))");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), value);
+             it != std::sregex_iterator(); ++it) {
+            found.push_back((*it)[1]);
+        }
+        return found;
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = "QH520114AA";
+        const std::string project = "p" + std::to_string(index++);
+        Start(project);
+        ASSERT_TRUE(Script("new\nupload\nsave\n" + shows)) << err_.str();
+        const std::vector<std::string> before = values(out_.str());
+        ASSERT_EQ(before.size(), 6u) << out_.str();
+        ASSERT_TRUE(
+            Script("identify open\npress next\nidentify option 2\n"
+                   "identify code QH520114CC\npress next\n"))
+            << err_.str();
+        const auto wizard =
+            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(Script("nav\nnode Hardware\n")) << err_.str();
+        StartRead(row.Answers);
+        auto& device = session_->Converter()->Device;
+        if (row.Silent) {
+            device.SetSilent(true);
+        } else {
+            device.RewriteAnswers(
+                device::Target::Command(128),
+                [](Converter::Answer& a) {
+                    a.Code = 16;
+                    a.Data.clear();
+                },
+                kAlways);
+        }
+        if (row.CancelFirst) {
+            ASSERT_TRUE(wizard->ProgBar()->Button("cmdCancel")->Click());
+        }
+        ASSERT_TRUE(bar_->IsBusy());
+        ASSERT_TRUE(session_->Save()) << err_.str();
+        std::filesystem::copy(folder_ / project, folder_ / (project + "-file"),
+                              std::filesystem::copy_options::recursive);
+        Start(project + "-file");
+        ASSERT_TRUE(Script("open\n" + shows)) << err_.str();
+        EXPECT_EQ(values(out_.str()), before) << out_.str();
+    }
+}
+
 // A save comes while the page reads, then the read fails: the save wrote what the read's
 // cut-off would leave, so what the failure puts back is what the file holds: the set is "saved"
 // and the reopened file holds the values of before the read.
