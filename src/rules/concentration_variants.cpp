@@ -6,6 +6,7 @@
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
 #include "rules/rule_primitives.h"
+#include "rules/terminal_measured_value_rules.h"
 
 namespace rules {
 
@@ -77,7 +78,8 @@ struct FlowConsumer {
     std::array<std::string_view, 4> Mass;
 };
 
-// The pulse-unit elements belong to the groups of pulse outputs A, B and D alike.
+// The pulse-unit elements belong to the groups of pulse outputs A, B and D alike; they are in use
+// while any pulse output counts their flow.
 constexpr std::array<FlowConsumer, 13> kFlowConsumers{{
     // 1 terminal A range and limit
     {FlowConsumerKind::Terminal,
@@ -247,6 +249,10 @@ void SwitchConsumer(framework::Parameters& Params, const FlowConsumer& consumer,
             }
             break;
         case FlowConsumerKind::Pulse:
+            // The shared pulse units (first place) follow every pulse output's flow at the end.
+            SetGroup(Params, consumer.Volume, 1, consumer.Volume.size() - 1, volume);
+            SetGroup(Params, consumer.Mass, 1, consumer.Mass.size() - 1, !volume);
+            break;
         case FlowConsumerKind::Counter:
             SetGroup(Params, consumer.Volume, 0, consumer.Volume.size(), volume);
             SetGroup(Params, consumer.Mass, 0, consumer.Mass.size(), !volume);
@@ -287,6 +293,7 @@ void SelectConcentrationValueLists(framework::DTMContext& DTMContext) {
 void SelectConcentrationFlowVariants(const DataElementRef& ChangedElement,
                                      framework::DTMContext& DTMContext, int16_t ConcentrationNo) {
     framework::Parameters& params = ParametersOf(DTMContext);
+    bool pulseSwitched = false;
     for (const FlowConsumer& consumer : kFlowConsumers) {
         if (!GuardHolds(consumer.Condition, params)) continue;
         const platform::Variant& quantity = ElementAt(params, consumer.Selector)->TransientValue;
@@ -296,7 +303,9 @@ void SelectConcentrationFlowVariants(const DataElementRef& ChangedElement,
         // Read for each consumer: the notices of the ones before may have changed it.
         const bool volume = ValueIs(ChangedElement->TransientValue, kVolumeFlowType);
         SwitchConsumer(params, consumer, volume);
+        pulseSwitched = pulseSwitched || consumer.Kind == FlowConsumerKind::Pulse;
     }
+    if (pulseSwitched) ApplyPulseUnitValidity(params);
 }
 
 }  // namespace rules

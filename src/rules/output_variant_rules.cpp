@@ -8,6 +8,7 @@
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
 #include "rules/rule_primitives.h"
+#include "rules/terminal_measured_value_rules.h"
 
 namespace rules {
 
@@ -131,11 +132,6 @@ constexpr std::array<std::string_view, 2> kPulseSettingsB{
 };
 constexpr std::string_view kPulseMeasuredValueB =
     "p42397_32_messwert_puls_b/p42397_32_messwert_puls_b";
-// The pulse units are shared by pulse outputs A, B and D.
-constexpr std::string_view kVolumePulseUnit =
-    "p42192_32_einheit_volumen_pro_puls/p42192_32_einheit_volumen_pro_puls";
-constexpr std::string_view kMassPulseUnit =
-    "p42191_32_einheitxmasse_pro_puls/p42191_32_einheitxmasse_pro_puls";
 constexpr std::string_view kVolumePulseValueB =
     "s42480_32_puls_a_pulswertigkeit_volumen/p42297_32_puls_b_pulsgewicht_volumen";
 constexpr std::string_view kMassPulseValueB =
@@ -235,11 +231,11 @@ void ShowTerminalBOutputs(framework::Parameters& Params) {
     SetValidity(Params, kPulseMeasuredValueB, true);
     const platform::Variant pulseQuantity = ElementAt(Params, kPulseMeasuredValueB)->TransientValue;
     if (ValueIs(pulseQuantity, kVolumeFlow)) {
-        SetAll(Params, {kVolumePulseUnit, kVolumePulseValueB, kVolumeCutoffB[0], kVolumeCutoffB[1]},
-               true);
+        SetAll(Params, {kVolumePulseValueB, kVolumeCutoffB[0], kVolumeCutoffB[1]}, true);
     } else if (ValueIs(pulseQuantity, kMassFlow)) {
-        SetAll(Params, {kMassPulseUnit, kMassPulseValueB, kMassCutoffB[0], kMassCutoffB[1]}, true);
+        SetAll(Params, {kMassPulseValueB, kMassCutoffB[0], kMassCutoffB[1]}, true);
     }
+    ApplyPulseUnitValidity(Params);
 
     const platform::Variant hardware = ElementAt(Params, paths::kHardwareB)->TransientValue;
     if (ValueIs(hardware, kFrequencyOutput)) {
@@ -249,18 +245,19 @@ void ShowTerminalBOutputs(framework::Parameters& Params) {
     }
 }
 
-// Hides all of terminal B's output settings, the pulse units shared with pulse outputs A and D
-// included.
+// Hides all of terminal B's output settings; the pulse units shared with pulse outputs A and D
+// stay in use while one of those counts their flow.
 void HideTerminalBOutputs(framework::Parameters& Params) {
     SetAll(Params, {kSignalFormB, kPulseWidthB, kPulseRateB, kMeasuredValueB}, false);
     for (const RangeRecord& range : kRangesB) SetAll(Params, {range.Zero, range.Full}, false);
     for (const std::string_view path : kCurrentSettingsB) SetValidity(Params, path, false);
     for (const std::string_view path : kPulseSettingsB) SetValidity(Params, path, false);
-    SetAll(
-        Params,
-        {kPulseMeasuredValueB, kVolumePulseUnit, kMassPulseUnit, kVolumePulseValueB,
-         kMassPulseValueB, kVolumeCutoffB[0], kVolumeCutoffB[1], kMassCutoffB[0], kMassCutoffB[1]},
-        false);
+    SetValidity(Params, kPulseMeasuredValueB, false);
+    ApplyPulseUnitValidity(Params);
+    SetAll(Params,
+           {kVolumePulseValueB, kMassPulseValueB, kVolumeCutoffB[0], kVolumeCutoffB[1],
+            kMassCutoffB[0], kMassCutoffB[1]},
+           false);
 
     const platform::Variant hardware = ElementAt(Params, paths::kHardwareB)->TransientValue;
     if (ValueIs(hardware, kFrequencyOutput)) {

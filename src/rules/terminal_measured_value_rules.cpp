@@ -310,39 +310,69 @@ void SetPulseVariant(framework::Parameters& Params, const PulseVariant& variant,
     for (const std::string_view path : variant) SetValidity(Params, path, valid);
 }
 
+enum class PulseFlow { None, Volume, Mass };
+
+// The flow a pulse output counts: its selector's code, for 27 and 28 by the concentration's
+// kind; pulse output B counts only while its phase shift is 0.
+PulseFlow FlowOf(const framework::Parameters& Params, const PulseOutput& output,
+                 const Variant& value) {
+    if (output.IsPulseB && !ElementValueIs(Params, paths::kPulseBPhaseShift, 0)) {
+        return PulseFlow::None;
+    }
+    if (ValueIs(value, kQuantityVolumeFlow)) return PulseFlow::Volume;
+    if (ValueIs(value, kQuantityMassFlow)) return PulseFlow::Mass;
+    if (ValueIsAnyOf(value, {kQuantityFlow1, kQuantityFlow2})) {
+        const int32_t code = ValueIs(value, kQuantityFlow1) ? kQuantityFlow1 : kQuantityFlow2;
+        return ConcentrationFlowIsVolume(Params, code) ? PulseFlow::Volume : PulseFlow::Mass;
+    }
+    return PulseFlow::None;
+}
+
+// Whether a pulse output other than `except` counts the flow.
+bool CountedByAnother(const framework::Parameters& Params, const PulseOutput* except,
+                      PulseFlow flow) {
+    for (const PulseOutput& output : kPulseOutputs) {
+        if (&output == except) continue;
+        if (FlowOf(Params, output, ElementAt(Params, output.Selector)->TransientValue) == flow) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RunPulseRule(const RuleCall& call, const PulseOutput& output) {
     const Variant value = call.Value();
     const PulseVariant& volume = output.Volume;
     const PulseVariant& mass = output.Mass;
-    // Units and pulse values in pairs, then the low-flow cut-off.
-    for (size_t i = 0; i < 2; ++i) {
-        SetValidity(call.Params, volume[i], false);
-        SetValidity(call.Params, mass[i], false);
-    }
+    // Units and pulse values in pairs, then the low-flow cut-off. The shared units stay in use
+    // while another output counts their flow.
+    SetValidity(call.Params, volume[0], CountedByAnother(call.Params, &output, PulseFlow::Volume));
+    SetValidity(call.Params, mass[0], CountedByAnother(call.Params, &output, PulseFlow::Mass));
+    SetValidity(call.Params, volume[1], false);
+    SetValidity(call.Params, mass[1], false);
     if (output.IsPulseB) {
         SetValidity(call.Params, volume[2], false);
         SetValidity(call.Params, volume[3], false);
         SetValidity(call.Params, mass[2], false);
         SetValidity(call.Params, mass[3], false);
-        if (!ElementValueIs(call.Params, paths::kPulseBPhaseShift, 0)) return;
     } else {
         for (size_t i = 2; i < 4; ++i) {
             SetValidity(call.Params, volume[i], false);
             SetValidity(call.Params, mass[i], false);
         }
     }
-    if (ValueIs(value, kQuantityVolumeFlow)) {
-        SetPulseVariant(call.Params, volume, true);
-    } else if (ValueIs(value, kQuantityMassFlow)) {
-        SetPulseVariant(call.Params, mass, true);
-    } else if (ValueIsAnyOf(value, {kQuantityFlow1, kQuantityFlow2})) {
-        const int32_t code = ValueIs(value, kQuantityFlow1) ? kQuantityFlow1 : kQuantityFlow2;
-        SetPulseVariant(call.Params, ConcentrationFlowIsVolume(call.Params, code) ? volume : mass,
-                        true);
+    const PulseFlow flow = FlowOf(call.Params, output, value);
+    if (flow != PulseFlow::None) {
+        SetPulseVariant(call.Params, flow == PulseFlow::Volume ? volume : mass, true);
     }
 }
 
 }  // namespace
+
+void ApplyPulseUnitValidity(framework::Parameters& Params) {
+    SetValidity(Params, kVolumePulseUnit, CountedByAnother(Params, nullptr, PulseFlow::Volume));
+    SetValidity(Params, kMassPulseUnit, CountedByAnother(Params, nullptr, PulseFlow::Mass));
+}
 
 std::optional<TerminalRow> TerminalRowOfQuantity(const Variant& Quantity,
                                                  const framework::Parameters& Params) {

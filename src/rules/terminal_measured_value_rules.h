@@ -5,6 +5,8 @@
 // IO-HART view elements and makes the range and limit of the selected quantity valid and all
 // others invalid. A pulse output has a volume and a mass variant (pulse unit, pulse value,
 // low-flow threshold and hysteresis); its rule makes the variant of the selected flow valid.
+// The two pulse units are shared by pulse outputs A, B and D: each is in use while any of them
+// counts its flow.
 //
 // Measured-quantity codes: 20 flow velocity, 21 volume flow, 22 mass flow, 23 coil temperature
 // (its limit has no hysteresis), 24 density, 25 concentration 1, 26 concentration 2 while
@@ -44,6 +46,11 @@ std::optional<TerminalRow> TerminalRowOfQuantity(const platform::Variant& Quanti
 // gives "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a"); empty for any other path.
 // The views are never transferred: their state is their selector's.
 std::string_view TerminalSelectorOfView(std::string_view viewPath);
+
+// Makes each shared pulse unit (volume and mass per pulse) valid exactly while a pulse output
+// counts its flow: A and D by their selectors, B by its selector while its phase shift is 0.
+// Whichever rule ran last, the units come out the same.
+void ApplyPulseUnitValidity(framework::Parameters& Params);
 
 // Registers the rules of the selectors "p42103_32_messwert_klemme_a" to
 // "p42133_32_messwert_klemme_d" and "p42273_32_messwert_puls_a", "p42397_32_messwert_puls_b",

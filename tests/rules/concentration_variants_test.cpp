@@ -230,6 +230,7 @@ TEST_F(ConcentrationValueListsTest, SelectorsAreTreatedInTheirOrder) {
 
 class ConcentrationFlowVariantsTest : public RealModelTest {
   protected:
+    static bool IsPulseOutput(const Consumer& c) { return c.Name.rfind("pulse output", 0) == 0; }
     void SetUp() override {
         RealModelTest::SetUp();
         // Terminal B's range and pulse output B follow.
@@ -253,6 +254,11 @@ TEST_F(ConcentrationFlowVariantsTest, EveryConsumerOnTheFlowCodeFollowsTheConcen
             SCOPED_TRACE(c.Name + ", concentration " + std::to_string(concentration));
             SetUp();
             const std::string& type = concentration == 1 ? kConc1 : kConc2;
+            // The other pulse outputs count nothing, so the shared pulse units follow this one.
+            for (const Consumer& other : kConsumers) {
+                if (IsPulseOutput(other) && &other != &c)
+                    M().Set(other.Selector, Variant(uint8_t{20}));
+            }
             M().Set(c.Selector, Variant(static_cast<uint8_t>(concentration == 1 ? 27 : 28)));
             ChangeType(type, 8, concentration);
             ExpectVariant(c, true);
@@ -314,9 +320,12 @@ TEST_F(ConcentrationFlowVariantsTest, TerminalBRangeAndPulseBFollowOnlyWhileThei
         // The limit follows whatever the hardware.
         ExpectVariant(limit, true);
         for (const std::string& path : range.Mass) EXPECT_EQ(M().Valid(path), !c.RangeFollows);
-        // The pulse-unit element of the mass group is shared with pulse outputs A and D, which
-        // do not measure 27 here.
-        for (const std::string& path : pulse.Mass) EXPECT_EQ(M().Valid(path), !c.PulseFollows);
+        // B's own mass elements; the shared mass unit stays in use for pulse outputs A and D,
+        // which count mass (22).
+        for (size_t i = 1; i < pulse.Mass.size(); ++i) {
+            EXPECT_EQ(M().Valid(pulse.Mass[i]), !c.PulseFollows) << pulse.Mass[i];
+        }
+        EXPECT_TRUE(M().Valid(pulse.Mass.front()));
     }
 }
 
@@ -328,6 +337,13 @@ TEST_F(ConcentrationFlowVariantsTest, PulseUnitsAreSwitchedForAnyPulseOutputOnTh
     EXPECT_FALSE(M().Valid(ConsumerNamed("pulse output D").Volume.front()));
     EXPECT_TRUE(M().Valid(ConsumerNamed("pulse output B").Mass.front()));
     ExpectVariant(pulseA, false);
+    // Pulse output D counting volume keeps the shared volume unit in use, whichever way A goes.
+    M().Set(ConsumerNamed("pulse output D").Selector, Variant(uint8_t{21}));
+    for (const int type : {8, 2}) {
+        ChangeType(kConc1, type, 1);
+        EXPECT_TRUE(M().Valid(pulseA.Volume.front())) << type;
+        EXPECT_TRUE(M().Valid(pulseA.Mass.front())) << type;
+    }
 }
 
 TEST_F(ConcentrationFlowVariantsTest, ElementsAreSetInTheOrderOfTheirKind) {

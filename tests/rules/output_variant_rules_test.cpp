@@ -70,6 +70,8 @@ const std::vector<std::string> kCurrentB{
     ValueMember("p38818_32_pulsausgang_b_max__pulsrate"),
 };
 const std::string kPulseMeasuredB = ValueMember("p42397_32_messwert_puls_b");
+const std::string kPulseMeasuredA = ValueMember("p42273_32_messwert_puls_a");
+const std::string kPulseMeasuredD = ValueMember("p42272_32_messwert_puls_d");
 // Shared by pulse outputs A, B and D.
 const std::string kVolumePulseUnit = ValueMember("p42192_32_einheit_volumen_pro_puls");
 const std::string kMassPulseUnit = ValueMember("p42191_32_einheitxmasse_pro_puls");
@@ -246,21 +248,32 @@ TEST_F(OutputVariantRulesTest, SynchronisationOfPulseOutputD) {
     }
 }
 
-TEST_F(OutputVariantRulesTest, PhaseShiftOnHidesTerminalBOutputsAndTheSharedPulseUnits) {
+TEST_F(OutputVariantRulesTest, PhaseShiftOnHidesTerminalBOutputsButNotThePulseUnitsOthersUse) {
     std::vector<std::string> all{kSignalFormB, kPulseWidthB,    kRateB,
                                  kMeasuredB,   kPulseMeasuredB, "simulation_pulse_b"};
     all.insert(all.end(), kRangesB.begin(), kRangesB.end());
     all.insert(all.end(), kCurrentB.begin(), kCurrentB.end());
-    all.insert(all.end(), kVolumePulseB.begin(), kVolumePulseB.end());
-    all.insert(all.end(), kMassPulseB.begin(), kMassPulseB.end());
+    // B's own pulse variants; the shared units are checked below.
+    all.insert(all.end(), kVolumePulseB.begin() + 1, kVolumePulseB.end());
+    all.insert(all.end(), kMassPulseB.begin() + 1, kMassPulseB.end());
     SetValid(all, true);
+    SetValid({kVolumePulseUnit, kMassPulseUnit}, true);
     M().Set(kHardwareB, Int(3));
     M().SetValid("simulation_frequency_b", true);
+    // Pulse output A counts volume, D mass: both shared units stay in use for them.
+    M().Set(kPulseMeasuredA, Int(21));
+    M().Set(kPulseMeasuredD, Int(22));
 
     Change(kPhaseShiftB, Int(1));
     ExpectValid(all, false);
-    // Kept as the device rules have it: the pulse units belong to pulse outputs A and D too,
-    // and are hidden for them as well until another rule shows them again.
+    EXPECT_TRUE(M().Valid(kVolumePulseUnit));
+    EXPECT_TRUE(M().Valid(kMassPulseUnit));
+    // With no other output counting a flow, B's hiding leaves both units unused.
+    SetValid({kVolumePulseUnit, kMassPulseUnit}, true);
+    M().Set(kPulseMeasuredA, Int(20));
+    M().Set(kPulseMeasuredD, Int(20));
+    Change(kPhaseShiftB, Int(0));
+    Change(kPhaseShiftB, Int(1));
     EXPECT_FALSE(M().Valid(kVolumePulseUnit));
     EXPECT_FALSE(M().Valid(kMassPulseUnit));
     // Hardware B is a pulse output: its frequency simulation is left alone.
@@ -283,6 +296,9 @@ TEST_F(OutputVariantRulesTest, PhaseShiftOffShowsTheSettingsOfTheChosenQuantitie
     M().SetValid(kLimitMassB, true);
     SetValid({kVolumePulseUnit, kVolumePulseB[1]}, false);
     SetValid({kMassPulseUnit, kMassPulseB[1]}, true);
+    // Pulse outputs A and D count nothing: only B decides the shared units.
+    M().Set(kPulseMeasuredA, Int(20));
+    M().Set(kPulseMeasuredD, Int(20));
     M().Set(kPhaseShiftB, Int(1));
 
     Change(kPhaseShiftB, Int(0));
@@ -295,8 +311,11 @@ TEST_F(OutputVariantRulesTest, PhaseShiftOffShowsTheSettingsOfTheChosenQuantitie
     // Limit records and, for 27, the pulse variants stay as they were.
     EXPECT_FALSE(M().Valid(kLimitVolumeB));
     EXPECT_TRUE(M().Valid(kLimitMassB));
-    ExpectValid({kVolumePulseUnit, kVolumePulseB[1]}, false);
-    ExpectValid({kMassPulseUnit, kMassPulseB[1]}, true);
+    EXPECT_FALSE(M().Valid(kVolumePulseB[1]));
+    EXPECT_TRUE(M().Valid(kMassPulseB[1]));
+    // The shared units follow what the outputs count: B counts volume (27, type 8).
+    EXPECT_TRUE(M().Valid(kVolumePulseUnit));
+    EXPECT_FALSE(M().Valid(kMassPulseUnit));
 
     // Pulse output B counting volume: its volume variant comes back.
     M().Set(kPulseMeasuredB, Int(21));

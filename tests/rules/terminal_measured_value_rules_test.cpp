@@ -274,6 +274,13 @@ class TerminalMeasuredValueRulesTest : public RealModelTest {
         M().Set(path, value);
         M().Params().DataChanged(M().Element(path), "");
     }
+    // The pulse outputs other than `output` count no flow (without notices), so that the shared
+    // pulse units follow `output` alone.
+    static void CountNothingButOne(size_t output) {
+        for (size_t i = 0; i < kPulses.size(); ++i) {
+            if (i != output) M().Set(kPulses[i].Selector, Word(0));
+        }
+    }
     static std::vector<std::string> ValidAmong(const std::vector<std::string>& paths) {
         std::vector<std::string> valid;
         for (const std::string& p : paths) {
@@ -448,6 +455,7 @@ TEST_F(TerminalMeasuredValueRulesTest, PulseOutputsGetTheVariantOfTheirFlow) {
         M().Reset();
         SetConcentration(1, c.Kind1, c.Kind2);
         M().Set(kPhaseShiftB, Byte(c.PhaseShift));
+        CountNothingButOne(c.Output);
         Change(pulse.Selector, c.Code);
         std::vector<std::string> all = pulse.Volume;
         all.insert(all.end(), pulse.Mass.begin(), pulse.Mass.end());
@@ -463,6 +471,7 @@ TEST_F(TerminalMeasuredValueRulesTest, PulseVariantsAreSwitchedOffInTheirOutputs
     for (const PulseData& pulse : kPulses) {
         SCOPED_TRACE("pulse output " + pulse.Name);
         M().Reset();
+        CountNothingButOne(static_cast<size_t>(&pulse - kPulses.data()));
         Change(pulse.Selector, Word(0));
         const auto& v = pulse.Volume;
         const auto& m = pulse.Mass;
@@ -476,14 +485,47 @@ TEST_F(TerminalMeasuredValueRulesTest, PulseVariantsAreSwitchedOffInTheirOutputs
     }
 }
 
-TEST_F(TerminalMeasuredValueRulesTest, TheLastPulseRuleDecidesTheSharedPulseUnits) {
-    Change(kPulses[0].Selector, Word(21));
-    Change(kPulses[2].Selector, Word(22));
-    EXPECT_FALSE(M().Valid(kVolumeUnit));
-    EXPECT_TRUE(M().Valid(kMassUnit));
-    // Pulse output A keeps its own volume elements.
-    EXPECT_TRUE(M().Valid(kPulses[0].Volume[1]));
-    EXPECT_FALSE(M().Valid(kPulses[0].Mass[1]));
+// The shared pulse units are in use while any pulse output counts their flow, whichever pulse
+// rule ran last: every order of the three rules gives the same units (a load, an upload and a
+// set run them in different orders).
+TEST_F(TerminalMeasuredValueRulesTest, ThePulseUnitsAreInUseWhileAnyOutputCountsTheirFlow) {
+    struct Case {
+        std::string Name;
+        std::array<int, 3> Codes;  // pulse outputs A, B, D
+        int PhaseShift;
+        bool Volume, Mass;
+    };
+    const std::vector<Case> cases{
+        {"A volume, D mass", {21, 0, 22}, 0, true, true},
+        {"A and B volume, D mass", {21, 21, 22}, 0, true, true},
+        {"B mass, A and D volume", {21, 22, 21}, 0, true, true},
+        {"D mass only", {0, 0, 22}, 0, false, true},
+        {"B volume only", {20, 21, 0}, 0, true, false},
+        {"B volume while its phase shift is on", {20, 21, 0}, 1, false, false},
+        {"B mass under phase shift, A volume", {21, 22, 20}, 1, true, false},
+        // Concentration 1 of kind 8 counts volume, concentration 2 of kind 3 mass.
+        {"A on concentration 1, D on concentration 2", {27, 0, 28}, 0, true, true},
+        {"none counts a flow", {20, 25, 0}, 0, false, false},
+    };
+    const std::vector<std::array<size_t, 3>> orders{{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                                    {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const Case& c : cases) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(c.Name + ", rules run in the order " + kPulses[order[0]].Name +
+                         kPulses[order[1]].Name + kPulses[order[2]].Name);
+            M().Reset();
+            SetConcentration(1, 8, 3);
+            M().Set(kPhaseShiftB, Byte(c.PhaseShift));
+            for (size_t i = 0; i < kPulses.size(); ++i)
+                M().Set(kPulses[i].Selector, Word(c.Codes[i]));
+            for (const size_t i : order) Change(kPulses[i].Selector, Word(c.Codes[i]));
+            EXPECT_EQ(M().Valid(kVolumeUnit), c.Volume);
+            EXPECT_EQ(M().Valid(kMassUnit), c.Mass);
+            // Each output keeps its own pulse value by its own flow.
+            EXPECT_EQ(M().Valid(kPulses[0].Volume[1]), c.Codes[0] == 21 || c.Codes[0] == 27);
+            EXPECT_EQ(M().Valid(kPulses[2].Mass[1]), c.Codes[2] == 22 || c.Codes[2] == 28);
+        }
+    }
 }
 
 }  // namespace
