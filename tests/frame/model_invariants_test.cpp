@@ -1277,10 +1277,10 @@ class ModelRunner {
                 const bool sends = Script(
                     i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]), sure);
                 if (sends && a.Elem == 0) CheckSentUnitCopy(i);
+                // The page sends what its rows hold, as a download does: a trim point the trim
+                // holds too (a `set` during the trim is kept and not yet downloaded).
                 for (size_t e = 0; e < kCount && sends; ++e) {
-                    if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly || Holds(m, e)) {
-                        continue;
-                    }
+                    if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly) continue;
                     m.Device[e] = m.Project[e];
                     m.ChangedAtConverter[e] = false;
                 }
@@ -2447,6 +2447,14 @@ std::vector<Sequence> FixedRows() {
         {"AReopenKeepsTheNoteOfAnEntryTheLoadRefused",
          {Start{{5.8, 20.1}, true, true}, uploaded},
          {{Act::CloseOpen, 0}}},
+        // A trim point set during the trim, then the page written: the page sends it, as a
+        // download does, and the Cancel writes the converter back.
+        {"APageWriteDuringTheTrimSendsAPointSet",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::Set, 0, 1, 20.05},
+          {Act::PageWrite, 0, 0},
+          {Act::TrimCancel, 0}}},
         // An export while a page read runs beside the trim carries what the trim's end would
         // leave, not what the read noted at its start (the reads end first).
         {"ExportDuringAReadBesideTheTrim",
