@@ -377,9 +377,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // puts the initial value again in the new unit.
     bool StandsInForRefusedValue() const;
     // The load refused the stored value and unit: the initial value, converted into the
-    // element's unit, takes their place.
+    // element's unit, takes their place. convertersNote: the file noted the value as the
+    // converter's (".OutOfRangeKept"), an entry kept with the others.
     void RefuseStoredValue(platform::Variant value, platform::Variant unit,
-                           const framework::HartUnits* units);
+                           const framework::HartUnits* units, bool convertersNote = false);
     // The element took a value the user imported, or one a read stored into the data set: the
     // state ends. Until its first change notice ends (EndTypedValue, by the change dispatch),
     // TakesFirstGivenValue tells that the value ended a load's refusal or a copy's state, so
@@ -414,6 +415,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         bool Refused = false;
         // The element a copy's value came from (nullptr for a refusal): a pooled path.
         const std::string* CopiedFrom = nullptr;
+        // The refused entries held the note of the converter's value (".OutOfRangeKept").
+        bool ConvertersNote = false;
     };
     // That state beyond the flags, as a run notes it and gives it back (RunNotes).
     std::optional<NoValidValue> NoValidState() const {
@@ -482,9 +485,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void StoreFlags(uint32_t bits);
     void CheckStoredValue(framework::DTMContext& context, const platform::Variant& persistentBefore,
                           bool keptOutOfRange);
-    // A number outside its ranges held without an input error (the converter's, as an upload or
-    // a write answer stores it): the save notes it, and the load keeps it unmarked.
-    bool HoldsOutOfRangeUnmarked(const framework::DTMContext& context) const;
+    // Whether the save notes the value it writes as the converter's (".OutOfRangeKept", which
+    // the load turns into the number standing for the converter's value): a number outside its
+    // ranges held without an input error (the converter's, as an upload or a write answer
+    // stores it), or, for a stand-in, the note as the refused entries held it. One answer for
+    // every save, so a load of what a save wrote gives the same answer again.
+    bool NotesConvertersValue(const framework::DTMContext& context) const;
     bool IsImportLocked(const framework::DTMContext& context) const;
     bool IsNeverImported() const;
     bool IsReadOnlyIn(const framework::DTMContext& context) const;

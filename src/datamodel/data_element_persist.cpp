@@ -229,7 +229,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         TransientValue = Variant();
         StoreValue(&context, InitialValue);
         if (valueRead) {
-            RefuseStoredValue(TransientValue, unit, HartUnitsOf(context));
+            RefuseStoredValue(TransientValue, unit, HartUnitsOf(context), keptOutOfRange);
             PersistentValue = persistentBefore;
         }
         context.ReportRefusedStoredValue(Name);
@@ -299,14 +299,16 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
             return;
         }
     }
-    RefuseStoredValue(TransientValue, Variant(nUnit), HartUnitsOf(context));
+    RefuseStoredValue(TransientValue, Variant(nUnit), HartUnitsOf(context), keptOutOfRange);
     PersistentValue = persistentBefore;
     context.ReportRefusedStoredValue(Name);
 }
 
-bool clsDataElement::HoldsOutOfRangeUnmarked(const framework::DTMContext& context) const {
+bool clsDataElement::NotesConvertersValue(const framework::DTMContext& context) const {
+    // A stand-in is saved as the refused entries were held: the note goes back with them.
+    if (StandsInForRefusedValue()) return m_Extra->NoValid->ConvertersNote;
     if (TransientValue.IsEmpty() || bAboveZero || (m_Flags & sfInputErrorMask) != 0 ||
-        StandsInForRefusedValue() || !FitsValueType(TransientValue)) {
+        !FitsValueType(TransientValue)) {
         return false;
     }
     try {
@@ -346,9 +348,10 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         PropBag.WriteProperty(
             entry(".Flags"),
             Variant(static_cast<int32_t>(m_Flags & static_cast<uint32_t>(sfPersistedMask))));
-        // A number the element holds outside its ranges without an input error opens so again;
-        // any other value leaves no such entry.
-        if (HoldsOutOfRangeUnmarked(context)) {
+        // A number the element holds outside its ranges without an input error opens so again,
+        // and a stand-in keeps the note the refused entries held; any other value leaves no
+        // such entry.
+        if (NotesConvertersValue(context)) {
             PropBag.WriteProperty(entry(kOutOfRangeEntry), Variant(true));
         } else {
             PropBag.Remove(entry(kOutOfRangeEntry));

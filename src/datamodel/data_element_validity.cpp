@@ -28,8 +28,9 @@ bool clsDataElement::StandsInForRefusedValue() const {
 }
 
 void clsDataElement::RefuseStoredValue(platform::Variant value, platform::Variant unit,
-                                       const framework::HartUnits* units) {
-    EnsureExtra().NoValid = NoValidValue{std::move(value), std::move(unit), true, nullptr};
+                                       const framework::HartUnits* units, bool convertersNote) {
+    EnsureExtra().NoValid =
+        NoValidValue{std::move(value), std::move(unit), true, nullptr, convertersNote};
     StandInForRefusedValue(units);
 }
 
@@ -99,7 +100,7 @@ void clsDataElement::CarryValueStateOf(const clsDataElement& source) {
         return;
     }
     EnsureExtra().NoValid = NoValidValue{platform::Variant(), platform::Variant(), false,
-                                         &platform::PooledText(source.ValueToSet())};
+                                         &platform::PooledText(source.ValueToSet()), false};
 }
 
 }  // namespace datamodel

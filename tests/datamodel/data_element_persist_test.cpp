@@ -234,10 +234,31 @@ TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
         EXPECT_FLOAT_EQ(static_cast<float>(e->TransientValue.NumericValue()),
                         static_cast<float>(c.value.NumericValue()));
     }
-    PropertyBag edited;
-    edited.WriteProperty("p", Variant(5.8F));
-    ASSERT_TRUE(Load(*e, edited));
-    EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
+    // A file opened and saved again keeps its note: the converter's number, and an entry the
+    // load refuses (its stand-in writes the entries back as the file held them).
+    const struct {
+        const char* name;
+        Variant value;
+        bool noted;  // in the file
+        datamodel::StatusFlagValue flags;
+    } files[] = {
+        {"noted", Variant(5.8F), true, 0},
+        {"not noted (an edited entry)", Variant(5.8F), false, datamodel::sfInputOutOfRange},
+        {"noted, the entry unreadable", Variant("abc"), true, 0},
+        {"not noted, the entry unreadable", Variant("abc"), false, 0},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        PropertyBag file;
+        file.WriteProperty("p", f.value);
+        if (f.noted) file.WriteProperty("p.OutOfRangeKept", Variant(true));
+        ASSERT_TRUE(Load(*e, file));
+        EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, f.flags);
+        PropertyBag again;
+        ASSERT_TRUE(Save(*e, again));
+        EXPECT_EQ(again.Contains("p.OutOfRangeKept"), f.noted);
+        EXPECT_EQ(platform::CStr(again.ReadProperty("p", Variant())), platform::CStr(f.value));
+    }
 }
 
 TEST_F(DataElementPersistTest, ServicePasswordNeverReachesTheProject) {

@@ -1190,8 +1190,8 @@ class ModelRunner {
     }
     // Is e a value the project holds no valid value for, or may hold one outside its row's
     // range (an answer or an entry of the file the row refuses)?
-    static bool Unsendable(const Instance& m, size_t e) {
-        const Value& v = m.Project[e];
+    static bool Unsendable(const Instance& m, size_t e) { return Unsendable(m.Project[e], e); }
+    static bool Unsendable(const Value& v, size_t e) {
         if (v.Invalid) return true;
         if (!kWatched[e].Trimmed()) return false;
         return !v.Known() || std::any_of(v.Alts.begin(), v.Alts.end(),
@@ -1416,11 +1416,13 @@ class ModelRunner {
                 Document doc;
                 doc.File =
                     (m_Sessions.Folder() / fmt::format("doc{}.xml", m_Documents.size())).string();
-                // A value the project holds no valid value for is left out, and told.
-                bool whole = true;
-                for (size_t e = 0; e < kCount; ++e) whole = whole && !Unsendable(m, e);
-                Script(i, "export " + doc.File + "\n", whole);
+                // A value the project holds no valid value for is left out, and told, as the
+                // run's end would leave it (a trim's Cancel gives back a point refused at the
+                // load).
                 doc.Carries = Kept(m);
+                bool whole = true;
+                for (size_t e = 0; e < kCount; ++e) whole = whole && !Unsendable(doc.Carries[e], e);
+                Script(i, "export " + doc.File + "\n", whole);
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
                 break;
@@ -2453,6 +2455,24 @@ std::vector<Sequence> FixedRows() {
         {"TrimFinishIsWeighedAgainstTheFile",
          {Start{{4.15, 20.35}, false, false}, Start{{3.8, 19.7}, false, false}},
          {{Act::TrimStart, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}, {Act::TrimNext, 0}}},
+        // An export during the trim of a point the load refused leaves the point out: the
+        // trim's end gives the refusal back.
+        {"ExportDuringTheTrimOfAPointRefusedAtTheLoad",
+         {Start{{3.8, 19.7}, false, true}, uploaded},
+         {{Act::TrimStart, 0}, {Act::Export, 0}, {Act::TrimCancel, 0}}},
+        // The converter's point outside its row's range, uploaded and saved with its note, then
+        // its entry spoilt: the file opened and saved again keeps the note with the entry.
+        {"AReopenKeepsTheNoteOfAnEntryTheLoadRefused",
+         {Start{{5.8, 20.1}, true, true}, uploaded},
+         {{Act::CloseOpen, 0}}},
+        // A trim point set during the trim, then the page written: the page sends it, as a
+        // download does, and the Cancel writes the converter back.
+        {"APageWriteDuringTheTrimSendsAPointSet",
+         {uploaded, uploaded},
+         {{Act::TrimStart, 0},
+          {Act::Set, 0, 1, 20.05},
+          {Act::PageWrite, 0, 0},
+          {Act::TrimCancel, 0}}},
         // An export while a page read runs beside the trim carries what the trim's end would
         // leave, not what the read noted at its start (the reads end first).
         {"ExportDuringAReadBesideTheTrim",
