@@ -411,6 +411,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         bool Refused = false;
         // The element a copy's value came from (nullptr for a refusal): a pooled path.
         const std::string* CopiedFrom = nullptr;
+        // The project's note beside a refused value that it was kept outside its ranges.
+        bool OutOfRangeKept = false;
     };
     // That state beyond the flags, as a run notes it and gives it back (RunNotes).
     std::optional<NoValidValue> NoValidState() const {

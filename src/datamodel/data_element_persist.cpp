@@ -233,10 +233,12 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
             PersistentValue = persistentBefore;
         }
         context.ReportRefusedStoredValue(Name);
-        return true;
+    } else if (valueRead) {
+        // In the unit just read: the ranges are checked in the unit of the value.
+        CheckStoredValue(context, persistentBefore, keptOutOfRange);
     }
-    // In the unit just read: the ranges are checked in the unit of the value.
-    if (valueRead) CheckStoredValue(context, persistentBefore, keptOutOfRange);
+    // A refused value's entries go back as the project held them, its note included.
+    if (StandsInForRefusedValue()) m_Extra->NoValid->OutOfRangeKept = keptOutOfRange;
     return true;
 }
 
@@ -348,7 +350,8 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             Variant(static_cast<int32_t>(m_Flags & static_cast<uint32_t>(sfPersistedMask))));
         // A number the element holds outside its ranges without an input error opens so again;
         // any other value leaves no such entry.
-        if (HoldsOutOfRangeUnmarked(context)) {
+        if (StandsInForRefusedValue() ? m_Extra->NoValid->OutOfRangeKept
+                                      : HoldsOutOfRangeUnmarked(context)) {
             PropBag.WriteProperty(entry(kOutOfRangeEntry), Variant(true));
         } else {
             PropBag.Remove(entry(kOutOfRangeEntry));

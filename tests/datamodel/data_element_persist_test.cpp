@@ -238,6 +238,19 @@ TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
     edited.WriteProperty("p", Variant(5.8F));
     ASSERT_TRUE(Load(*e, edited));
     EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
+    // A value the load refuses (an edited entry) is saved back as the project held it, with
+    // the note beside it or without.
+    for (const bool noted : {true, false}) {
+        SCOPED_TRACE(noted ? "refused, noted" : "refused, not noted");
+        PropertyBag held;
+        held.WriteProperty("p", Variant("abc"));
+        if (noted) held.WriteProperty("p.OutOfRangeKept", Variant(true));
+        ASSERT_TRUE(Load(*e, held));
+        PropertyBag saved;
+        ASSERT_TRUE(Save(*e, saved));
+        EXPECT_EQ(platform::CStr(saved.ReadProperty("p", Variant())), "abc");
+        EXPECT_EQ(saved.Contains("p.OutOfRangeKept"), noted);
+    }
 }
 
 TEST_F(DataElementPersistTest, ServicePasswordNeverReachesTheProject) {
