@@ -1845,12 +1845,14 @@ class ModelRunner {
             // session's state and what the last exchange answered (the device's status bytes),
             // no value of the data set, and no save is owed for them; a save after the
             // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
+            // The measured values (the trim's observed current) are only shown: a change of
+            // them marks nothing either.
             const auto content = [&] {
                 // The note another program left in the file (EndUnsaved) holds no value either.
                 return std::regex_replace(
                     ReadText(m_Sessions.InstanceFile(i)),
                     std::regex(
-                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*|<!--[^\n]*-->\n)re"),
+                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header|TC_[^"/]*/observe_[^"]*)"[^\n]*|<!--[^\n]*-->\n)re"),
                     "");
             };
             Script(i, "nav close\n");
