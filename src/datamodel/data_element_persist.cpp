@@ -233,10 +233,10 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
             PersistentValue = persistentBefore;
         }
         context.ReportRefusedStoredValue(Name);
-        return true;
+    } else if (valueRead) {
+        // In the unit just read: the ranges are checked in the unit of the value.
+        CheckStoredValue(context, persistentBefore, keptOutOfRange);
     }
-    // In the unit just read: the ranges are checked in the unit of the value.
-    if (valueRead) CheckStoredValue(context, persistentBefore, keptOutOfRange);
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "datamodel/change_dispatch.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_response.h"
+#include "datamodel/run_end_view.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/dtm_state.h"
@@ -218,7 +220,18 @@ void clsDataModel::SetDeviceRules(std::shared_ptr<IDeviceRules> rules) {
 }
 
 void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameters) {
-    m_AnnouncedValues.TakeReference(Parameters);
+    const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
+    if (!context) {
+        m_AnnouncedValues.TakeReference(Parameters);
+        return;
+    }
+    std::vector<DataElementRef> laid;
+    {
+        const RunEndView end(*context);
+        m_AnnouncedValues.TakeReference(Parameters);
+        laid = end.Laid();
+    }
+    WeighAgainstFileAtSettling(laid);
 }
 
 void clsDataModel::WeighAgainstFileAtSettling(std::span<const DataElementRef> laid) {

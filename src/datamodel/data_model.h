@@ -64,13 +64,17 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // The present values become the reference of the change notices: a later notice of an
     // element that still holds its reference value does not mark the data set changed. The
     // DTM object calls it when a data set is initialised, loaded, saved, uploaded or
-    // downloaded, before it announces the new "DataStatus". A new model starts from the
-    // initial values.
+    // downloaded (also when a transfer failed), before it announces the new "DataStatus". A
+    // new model starts from the initial values. The reference is the data set as the
+    // program's end would leave it (RunEndView): what only an open run's step holds never
+    // becomes it, so a store from outside that ends the run's note and leaves such a value
+    // (a `set` of the language the wizard's row shows) marks the set, as the file does not
+    // hold it. The elements the view lay over are weighed as WeighAgainstFileAtSettling says.
     void TakeUnchangedReference(const framework::Parameters& Parameters);
-    // After a save that wrote the open runs' ends (RunEndView, the reference taken under it):
-    // an element the view lay over that holds another value than the file now and that no
-    // method run weighs at its end (a read's on the line) is weighed against the file when
-    // its exchange settles, as a read's store before the save was.
+    // After a reference taken under the open runs' ends: an element the view lay over that
+    // holds another value than the reference and that no method run weighs at its end (a
+    // read's on the line) is weighed when its exchange settles, as a read's store before the
+    // reference was.
     void WeighAgainstFileAtSettling(std::span<const DataElementRef> laid);
     // What the change notices weigh against (the reference and the values held for an
     // exchange's settling), kept before a save and put back when the file did not take it.

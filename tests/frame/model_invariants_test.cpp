@@ -1410,6 +1410,16 @@ class ModelRunner {
                     if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
+                // The language the wizard's row holds, written by the download, is stored from
+                // outside the run: its Cancel leaves it (a download cut off may not have come
+                // that far).
+                if (sends && !refused && m.ChoiceNote) {
+                    if (a.Fault == 0) {
+                        m.ChoiceNote.reset();
+                    } else {
+                        m.ChoiceNote = m.ChoiceNote->Or(m.Project[kLanguage]);
+                    }
+                }
                 break;
             }
             case Act::Export: {
@@ -1838,12 +1848,14 @@ class ModelRunner {
             // session's state and what the last exchange answered (the device's status bytes),
             // no value of the data set, and no save is owed for them; a save after the
             // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
+            // The measured values (the trim's observed current) are only shown: a change of
+            // them marks nothing either.
             const auto content = [&] {
                 // The note another program left in the file (EndUnsaved) holds no value either.
                 return std::regex_replace(
                     ReadText(m_Sessions.InstanceFile(i)),
                     std::regex(
-                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header)"[^\n]*|<!--[^\n]*-->\n)re"),
+                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header|TC_[^"/]*/observe_[^"]*)"[^\n]*|<!--[^\n]*-->\n)re"),
                     "");
             };
             Script(i, "nav close\n");
@@ -2380,6 +2392,28 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::LangNext, 0},
           {Act::LangNext, 0}}},
+        // A download during the wizard's choice writes the language chosen: stored from
+        // outside the run, the Cancel leaves it (also where the line falls silent later on).
+        {"ADownloadDuringTheLanguageChoice",
+         {uploaded, uploaded},
+         {{Act::LangStart, 0},
+          {Act::LangChoose, 0, 6, 3},
+          {Act::Download, 0},
+          {Act::LangChoose, 0, 6, 1},
+          {Act::Download, 0, 0, 0, -26},
+          {Act::LangCancel, 0}}},
+        // An upload cut off during the wizard's choice, then a `set` of the language the row
+        // holds and the Cancel: the set keeps what was set, marked changed against the file.
+        {"ASetOfTheLanguageChosenAfterAFailedUpload",
+         {french, uploaded},
+         {{Act::LangStart, 0},
+          {Act::LangChoose, 0, 6, 1},
+          {Act::Upload, 0, 0, 0, -20},
+          {Act::Set, 0, 6, 1},
+          {Act::LangCancel, 0}}},
+        // A project entry refused at the open beside the note that the converter's number was
+        // kept outside its range (a file edited): a save writes both back as the file held them.
+        {"ARefusedEntryKeepsItsOutOfRangeNote", {Start{{5.8, 20.1}, true, true}, uploaded}, {}},
         // A trim on one instance leaves another instance's trim points alone: B, whose
         // converter holds 4.3/20.2 mA, uploads, saves and downloads while A's trim runs.
         {"TrimOnAnotherInstance",

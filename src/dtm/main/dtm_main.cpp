@@ -227,18 +227,16 @@ bool DTMMain::Class_WriteProperties(platform::PropertyBag& PropBag) {
         // Each element writes four entries; the device type and the persist parts a few more.
         PropBag.Reserve(PropBag.Count() + 4 * m_DTMContext->Parameters()->Count() + 16);
         bool ok = false;
-        std::vector<datamodel::DataElementRef> laid;
         {
             // A file holds only what an end of the program would leave: what every open run
             // holds is written as its end would leave it now, and that is what the elements
             // and the runs' notes take as the file's; the runs go on with what they hold.
             const datamodel::RunEndView end(*m_DTMContext);
             ok = m_DTMContext->WriteToPropBag(PropBag);
-            m_DataModel->TakeUnchangedReference(parameters);
-            laid = end.Laid();
         }
+        // The reference is taken as the same view shows the set: what the file now holds.
+        m_DataModel->TakeUnchangedReference(parameters);
         if (!ok) Trace(procedure, m_DTMContext->LastPersistError());
-        m_DataModel->WeighAgainstFileAtSettling(laid);
         SetDataStatus(0);
         return ok;
     });
