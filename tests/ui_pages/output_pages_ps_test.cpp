@@ -1,6 +1,6 @@
 // The pulse and status output pages opened on the real model with the device rules: their rows
-// against their forms, the one line of alternative rows, the orientation diagram, the unit rows
-// the pulse pages choose when they open and share, page B's " ±" label, page writes as the
+// against their forms, the one line of alternative rows, the orientation diagram, the unit row
+// each pulse page shows for its own output, page B's " ±" label, page writes as the
 // converter sees them, and every node of these pages in the tree for three I/O fittings.
 
 #include <gtest/gtest.h>
@@ -476,102 +476,97 @@ TEST_F(OutputPagesPsTest, PulsePagesBindTheirFormAndShareLinesBetweenVariants) {
     }
 }
 
-TEST_F(OutputPagesPsTest, PulsePagesChooseTheSharedUnitWhenTheyOpen) {
+// Each page shows the unit row of its own output's measurement; the shared unit elements keep
+// what the rules derive from all outputs (opening a page announces and changes neither).
+TEST_F(OutputPagesPsTest, PulsePagesShowTheirOwnUnitRowAndLeaveTheSharedUnits) {
     MapOrderCode(kPulseFitting);
-    using Seen = std::vector<std::pair<std::string, bool>>;
     struct Case {
         const char* name;
         const char* page;
         std::vector<std::pair<const char*, int>> values;  // set before the page opens
-        Seen announced;
         bool volumeShown;
         bool massShown;
     };
     const Case cases[] = {
-        {"A mass",
+        {"A volume, D mass",
          "pulse_output_a",
-         {{kMeasurementA, 22}},
-         {{"volume", false}, {"mass", false}, {"mass", true}},
+         {{kSelectorB, 1}, {kMeasurementA, 21}, {kMeasurementD, 22}},
+         true,
+         false},
+        {"A mass, D volume",
+         "pulse_output_a",
+         {{kSelectorB, 1}, {kMeasurementA, 22}, {kMeasurementD, 21}},
          false,
          true},
-        {"A volume",
+        {"A concentration 1 by volume, D mass",
          "pulse_output_a",
-         {{kMeasurementA, 21}},
-         {{"volume", false}, {"mass", false}, {"volume", true}},
+         {{kSelectorB, 1}, {kConcentration1, 8}, {kMeasurementA, 27}, {kMeasurementD, 22}},
          true,
          false},
-        {"A concentration 1 by volume",
+        {"A concentration 1 by mass, D volume",
          "pulse_output_a",
-         {{kConcentration1, 8}, {kMeasurementA, 27}},
-         {{"volume", false}, {"mass", false}, {"volume", true}},
-         true,
-         false},
-        {"A concentration 1 by mass",
-         "pulse_output_a",
-         {{kConcentration1, 3}, {kMeasurementA, 27}},
-         {{"volume", false}, {"mass", false}, {"mass", true}},
+         {{kSelectorB, 1}, {kConcentration1, 3}, {kMeasurementA, 27}, {kMeasurementD, 21}},
          false,
          true},
-        {"A concentration 2 by volume",
+        {"A concentration 2 by volume, D mass",
          "pulse_output_a",
-         {{kConcentration1, 3}, {kConcentration2, 8}, {kMeasurementA, 28}},
-         {{"volume", false}, {"mass", false}, {"volume", true}},
+         {{kSelectorB, 1},
+          {kConcentration1, 3},
+          {kConcentration2, 8},
+          {kMeasurementA, 28},
+          {kMeasurementD, 22}},
          true,
          false},
-        {"A temperature",
+        {"A temperature, D mass",
          "pulse_output_a",
-         {{kMeasurementA, 23}},
-         {{"volume", false}, {"mass", false}},
+         {{kSelectorB, 1}, {kMeasurementA, 23}, {kMeasurementD, 22}},
          false,
          false},
-        {"B special function",
+        {"B special function, A mass",
          "pulse_output_b",
-         {{kMeasurementB, 22}, {kSelectorB, 1}},
-         {{"volume", false}, {"mass", false}},
+         {{kMeasurementA, 22}, {kMeasurementB, 22}, {kSelectorB, 1}},
          false,
          false},
-        {"B mass",
+        {"B mass, A volume",
          "pulse_output_b",
-         {{kSelectorB, 0}, {kMeasurementB, 22}},
-         {{"mass", true}, {"volume", false}},
+         {{kSelectorB, 0}, {kMeasurementB, 22}, {kMeasurementA, 21}},
          false,
          true},
-        {"B volume",
+        {"B volume, D mass",
          "pulse_output_b",
-         {{kSelectorB, 0}, {kMeasurementB, 21}},
-         {{"volume", true}, {"mass", false}},
+         {{kSelectorB, 0}, {kMeasurementB, 21}, {kMeasurementD, 22}},
          true,
          false},
-        {"D mass",
+        {"D mass, A volume",
          "pulse_output_d",
-         {{kMeasurementD, 22}},
-         {{"volume", false}, {"mass", true}},
+         {{kSelectorB, 1}, {kMeasurementD, 22}, {kMeasurementA, 21}},
          false,
          true},
-        {"D volume",
+        {"D volume, A mass",
          "pulse_output_d",
-         {{kMeasurementD, 21}},
-         {{"volume", true}, {"mass", false}},
+         {{kSelectorB, 1}, {kMeasurementD, 21}, {kMeasurementA, 22}},
          true,
          false},
-        {"D concentration 1 by mass",
+        {"D concentration 1 by mass, A volume",
          "pulse_output_d",
-         {{kConcentration1, 3}, {kMeasurementD, 27}},
-         {{"volume", false}, {"mass", true}},
+         {{kSelectorB, 1}, {kConcentration1, 3}, {kMeasurementD, 27}, {kMeasurementA, 21}},
          false,
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& [path, value] : c.values) SetValue(path, Variant(value));
+        const bool volumeValid = Valid(kVolumeUnit);
+        const bool massValid = Valid(kMassUnit);
         const auto recorder = std::make_shared<UnitAnnouncements>();
         Ctx().GUIManager()->AddGUI("recorder", recorder, false);
         const int32_t status = DataStatus();
         const auto page = OpenPage(c.page, std::string("nav.") + c.name + "$");
         Ctx().GUIManager()->RemoveGUI("recorder");
         ASSERT_NE(page, nullptr);
-        // Every validity the page sets is announced, also one that was already so.
-        EXPECT_EQ(recorder->Seen, c.announced);
+        EXPECT_TRUE(recorder->Seen.empty());
+        EXPECT_EQ(Valid(kVolumeUnit), volumeValid);
+        EXPECT_EQ(Valid(kMassUnit), massValid);
         EXPECT_EQ(DataStatus(), status);
         EXPECT_EQ(Shows(*page, kVolumeUnit), c.volumeShown);
         EXPECT_EQ(Shows(*page, kMassUnit), c.massShown);
@@ -579,28 +574,38 @@ TEST_F(OutputPagesPsTest, PulsePagesChooseTheSharedUnitWhenTheyOpen) {
     }
 }
 
-TEST_F(OutputPagesPsTest, OpenPulsePagesFollowTheSharedUnitElements) {
+TEST_F(OutputPagesPsTest, OpenPulsePagesEachShowTheirOwnUnitRow) {
     MapOrderCode(kPulseFitting);
     SetValue(kSelectorB, Variant(0));
     SetValue(kMeasurementB, Variant(21));
     SetValue(kMeasurementA, Variant(21));
     SetValue(kMeasurementD, Variant(22));
     const auto a = OpenPage("pulse_output_a", "nav.a$");
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(Shows(*a, kVolumeUnit));
-    // The page opened last chooses for all of them.
     const auto d = OpenPage("pulse_output_d", "nav.d$");
-    ASSERT_NE(d, nullptr);
-    for (const auto& page : {a, d}) {
-        EXPECT_FALSE(Shows(*page, kVolumeUnit));
-        EXPECT_TRUE(Shows(*page, kMassUnit));
-    }
     const auto b = OpenPage("pulse_output_b", "nav.b$");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(d, nullptr);
     ASSERT_NE(b, nullptr);
-    for (const auto& page : {a, b, d}) {
+    // No page opened later takes the row of another.
+    for (const auto& page : {a, b}) {
         EXPECT_TRUE(Shows(*page, kVolumeUnit));
         EXPECT_FALSE(Shows(*page, kMassUnit));
     }
+    EXPECT_FALSE(Shows(*d, kVolumeUnit));
+    EXPECT_TRUE(Shows(*d, kMassUnit));
+
+    // A page follows its own measurement while it is open; the others keep their rows.
+    SetValue(kMeasurementA, Variant(22));
+    EXPECT_FALSE(Shows(*a, kVolumeUnit));
+    EXPECT_TRUE(Shows(*a, kMassUnit));
+    EXPECT_TRUE(Shows(*b, kVolumeUnit));
+    EXPECT_TRUE(Shows(*d, kMassUnit));
+    SetValue(kSelectorB, Variant(1));
+    EXPECT_FALSE(Shows(*b, kVolumeUnit));
+    EXPECT_FALSE(Shows(*b, kMassUnit));
+    EXPECT_FALSE(Valid(kVolumeUnit));
+    SetValue(kSelectorB, Variant(0));
+    EXPECT_TRUE(Shows(*b, kVolumeUnit));
 
     // A unit chosen on one page shows on the others.
     const auto row = RowOf(*b, kVolumeUnit);

@@ -354,7 +354,16 @@ const char* PulseOutputPage::SelectorTag() const {
 void PulseOutputPage::ConfigureOrientationArea() {
     ConfigureOrientationChain(OrientationArea(), SignalChain(oabim_Sensor_N, oabim_Calib_N,
                                                              kHighlightedBlocks[Column(m_Output)]));
-    SelectUnits(*RequireContext()->Parameters());
+}
+
+void PulseOutputPage::UpdateSelectorLabels() {
+    const UnitKind kind = CountedUnitKind(*RequireContext()->Parameters());
+    ShowRowByPage(VolumeUnitTag(), kind == UnitKind::Volume);
+    ShowRowByPage(MassUnitTag(), kind == UnitKind::Mass);
+}
+
+PulseOutputPage::UnitKind PulseOutputPage::CountedUnitKind(framework::Parameters& Params) const {
+    return MeasuredUnitKind(Params);
 }
 
 void PulseOutputPage::ArrangeAlternativeRows() {
@@ -364,15 +373,6 @@ void PulseOutputPage::ArrangeAlternativeRows() {
         const std::string moved[] = {kRows[second].Tag[column]};
         PlaceAlternativeRows(kRows[first].Tag[column], moved);
     }
-}
-
-void PulseOutputPage::SetElementValidity(framework::Parameters& Params, const std::string& Name,
-                                         bool Validity) {
-    const framework::DataElementPtr item = Params.Item(Name);
-    const datamodel::DataElementRef element = datamodel::AsDataElement(item);
-    if (!element) platform::RaiseError(platform::vbErrTypeMismatch, Name, Design().Name);
-    element->SetValidity(Validity);
-    Params.DataChanged(item, "");
 }
 
 PulseOutputPage::UnitKind PulseOutputPage::MeasuredUnitKind(framework::Parameters& Params) const {
@@ -393,50 +393,21 @@ PulseOutputPage::UnitKind PulseOutputPage::MeasuredUnitKind(framework::Parameter
                : UnitKind::Mass;
 }
 
-// --- Page A: both units off, then the one the measurement asks for ---------------------------
-
 pulse_output_a::pulse_output_a() : PulseOutputPage(Output::A) {}
 
-void pulse_output_a::SelectUnits(framework::Parameters& Params) {
-    SetElementValidity(Params, VolumeUnitTag(), false);
-    SetElementValidity(Params, MassUnitTag(), false);
-    switch (MeasuredUnitKind(Params)) {
-        case UnitKind::Volume:
-            SetElementValidity(Params, VolumeUnitTag(), true);
-            break;
-        case UnitKind::Mass:
-            SetElementValidity(Params, MassUnitTag(), true);
-            break;
-        case UnitKind::None:
-            break;
-    }
-}
-
-// --- Page B: no unit under the special function, else the fitting one on and the other off ---
+// --- Page B: no unit under the special function ----------------------------------------------
 
 pulse_output_b::pulse_output_b() : PulseOutputPage(Output::B) {}
 
-void pulse_output_b::SelectUnits(framework::Parameters& Params) {
+PulseOutputPage::UnitKind pulse_output_b::CountedUnitKind(framework::Parameters& Params) const {
     if (!IsCode(Params.Item(SelectorTag())->IPrivateDataElement_TransientValue(), 0)) {
-        SetElementValidity(Params, VolumeUnitTag(), false);
-        SetElementValidity(Params, MassUnitTag(), false);
-        return;
+        return UnitKind::None;
     }
-    switch (MeasuredUnitKind(Params)) {
-        case UnitKind::Volume:
-            SetElementValidity(Params, VolumeUnitTag(), true);
-            SetElementValidity(Params, MassUnitTag(), false);
-            break;
-        case UnitKind::Mass:
-            SetElementValidity(Params, MassUnitTag(), true);
-            SetElementValidity(Params, VolumeUnitTag(), false);
-            break;
-        case UnitKind::None:
-            break;
-    }
+    return MeasuredUnitKind(Params);
 }
 
 void pulse_output_b::UpdateSelectorLabels() {
+    PulseOutputPage::UpdateSelectorLabels();
     const platform::Variant selector =
         RequireContext()->Parameters()->Item(SelectorTag())->IPrivateDataElement_TransientValue();
     const auto label = Item("DblValBinder", 0);
@@ -448,25 +419,6 @@ void pulse_output_b::UpdateSelectorLabels() {
     }
 }
 
-// --- Page D: the volume unit before the mass unit, whichever is made valid --------------------
-// Measurements 27 and 28 follow the concentration measurement as on the other pages, so that the
-// page shows the unit its output counts in, not the one the page opened last chose.
-
 pulse_output_d::pulse_output_d() : PulseOutputPage(Output::D) {}
-
-void pulse_output_d::SelectUnits(framework::Parameters& Params) {
-    switch (MeasuredUnitKind(Params)) {
-        case UnitKind::Volume:
-            SetElementValidity(Params, VolumeUnitTag(), true);
-            SetElementValidity(Params, MassUnitTag(), false);
-            break;
-        case UnitKind::Mass:
-            SetElementValidity(Params, VolumeUnitTag(), false);
-            SetElementValidity(Params, MassUnitTag(), true);
-            break;
-        case UnitKind::None:
-            break;
-    }
-}
 
 }  // namespace ui::pages

@@ -7,6 +7,7 @@
 #include "datamodel/transfer_gathering.h"
 #include "dtm/dtm_options.h"
 #include "dtm/dtm_state.h"
+#include "framework/ctl_param_site.h"
 #include "framework/ctl_parameter.h"
 #include "framework/gui_manager.h"
 #include "platform/variant.h"
@@ -131,6 +132,15 @@ void PageTemplate::PlaceAlternativeRows(const std::string& ReferenceTag,
     const int top =
         WholeTwips(platform::CSng(GetParamControl(ReferenceTag, controls)->GetProperty("Top")));
     for (const std::string& tag : Tags) GetParamControl(tag, controls)->SetTop(top);
+}
+
+void PageTemplate::ShowRowByPage(const std::string& Tag, bool Shown) {
+    const auto row = GetParamControl(Tag, Controls());
+    if (row->TabStop() == Shown) return;
+    row->SetTabStop(Shown);
+    if (const auto site = ParamSite()) {
+        if (const auto link = site->GetParamLink(*row)) link->IPrivateParamLink_UpdateParameter();
+    }
 }
 
 void PageTemplate::InitLanguageDependedControls(int32_t LanguageId) {

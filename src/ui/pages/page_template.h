@@ -117,13 +117,17 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     // Gives each row of Tags, in order, the Top of the row ReferenceTag, read as WholeTwips.
     // Rows are found by their tag (GetParamControl: a missing row is reported and raises).
     void PlaceAlternativeRows(const std::string& ReferenceTag, std::span<const std::string> Tags);
+    // The page's own choice for the row of Tag (the row's TabStop, which its link reads): a row
+    // the page hides never shows; a row it shows follows its element (validity, in use). The
+    // element stays as it is; a changed choice refreshes the row (once its link is bound).
+    void ShowRowByPage(const std::string& Tag, bool Shown);
 
     // --- Page rules ------------------------------------------------------------------------------
     // Gives each alternative row the Top of its group's reference row; empty by default.
     virtual void ArrangeAlternativeRows() {}
-    // Shows or hides labels (and sets unit widths) by the value of a selector element; runs
-    // before the parameter site's refresh on every change notice and refresh of all rows.
-    // Empty by default.
+    // Shows or hides labels and rows (ShowRowByPage) and sets unit widths by the values of
+    // selector elements; runs before the parameter site's refresh on every change notice and
+    // refresh of all rows. Empty by default.
     virtual void UpdateSelectorLabels() {}
     // Configures the orientation diagram of a diagram page (once per Init).
     virtual void ConfigureOrientationArea() {}
