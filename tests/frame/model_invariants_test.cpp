@@ -1557,12 +1557,17 @@ class ModelRunner {
                 std::vector<TwoSessions::DeviceKey> kept;
                 for (const Watched& w : kWatched) kept.emplace_back(w.Object, w.Sub, w.Position);
                 kept.emplace_back(kWatched[kRange].Object, kWatched[kRange].Sub, kRangeUnitByte);
-                // A read on the line is cut off: it stores nothing.
+                // A read on the line is cut off: it stores nothing, and its fault goes with it
+                // (the runs' ends after it find the line answering).
                 for (int k = 0; k < 2; ++k) {
                     if (!m_ReadBar[k]) continue;
                     m_Sessions.With(k, [&] { m_ReadBar[k]->Unsubscribe(m_ReadSubscription[k]); });
                     m_ReadBar[k] = nullptr;
+                    ClearFault(k, m_ReadFault[k]);
                     m_ReadFault[k] = 0;
+                }
+                for (int k = 0; k < 2; ++k) {
+                    if (m_Model[k].LangReading) ClearFault(k, m_Model[k].LangReadFault);
                 }
                 const auto errors = m_Sessions.EndProgram(kept);
                 m_Log += "--- the program's end\n" + errors[0] + errors[1];
