@@ -578,6 +578,39 @@ class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
     void UntilReadFailed() {
         ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
     }
+    // The identification at work on the code QH520114CC and, beside it, the hardware page's read
+    // after `answers` answers, on a line that then falls silent or refuses every answer while
+    // *failing holds. Gives the identification's window (nullptr where a step failed).
+    std::shared_ptr<ui::methods::MethodTemplate> IdentifyBesideAFailingHardwareRead(
+        int answers, bool silent, const std::shared_ptr<bool>& failing) {
+        if (!Script("identify open\npress next\nidentify option 2\n"
+                    "identify code QH520114CC\npress next\n")) {
+            ADD_FAILURE() << err_.str();
+            return nullptr;
+        }
+        const auto wizard =
+            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+        if (!wizard || !Script("nav\nnode Hardware\n")) {
+            ADD_FAILURE() << err_.str();
+            return nullptr;
+        }
+        StartRead(answers);
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        auto& device = session_->Converter()->Device;
+        if (silent) {
+            device.SetSilent(true);
+            return wizard;
+        }
+        device.RewriteAnswers(
+            device::Target::Command(128),
+            [failing](Converter::Answer& a) {
+                if (!*failing) return;
+                a.Code = 16;
+                a.Data.clear();
+            },
+            kAlways);
+        return wizard;
+    }
 
     std::shared_ptr<framework::ctlReadWrite> bar_;
 };
@@ -599,29 +632,11 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
         options_ = {};
         options_.OrderCode = "QH520114AA";
         Start("p" + std::to_string(index++));
-        ASSERT_TRUE(
-            Script("new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
-                   "identify code QH520114CC\npress next\n"))
-            << err_.str();
-        const auto wizard =
-            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
-        ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(Script("nav\nnode Hardware\n")) << err_.str();
-        StartRead(row.Answers);
-        auto& device = session_->Converter()->Device;
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
         const auto failing = std::make_shared<bool>(true);
-        if (row.Silent) {
-            device.SetSilent(true);
-        } else {
-            device.RewriteAnswers(
-                device::Target::Command(128),
-                [failing](Converter::Answer& a) {
-                    if (!*failing) return;
-                    a.Code = 16;
-                    a.Data.clear();
-                },
-                kAlways);
-        }
+        const auto wizard = IdentifyBesideAFailingHardwareRead(row.Answers, row.Silent, failing);
+        ASSERT_NE(wizard, nullptr);
+        auto& device = session_->Converter()->Device;
         ASSERT_TRUE(wizard->ProgBar()->Button("cmdCancel")->Click());
         UntilReadFailed();
         device.SetSilent(false);
@@ -684,27 +699,9 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWrite
         ASSERT_TRUE(Script("new\nupload\nsave\n" + shows)) << err_.str();
         const std::vector<std::string> before = values(out_.str());
         ASSERT_EQ(before.size(), 6u) << out_.str();
-        ASSERT_TRUE(
-            Script("identify open\npress next\nidentify option 2\n"
-                   "identify code QH520114CC\npress next\n"))
-            << err_.str();
-        const auto wizard =
-            std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+        const auto wizard = IdentifyBesideAFailingHardwareRead(row.Answers, row.Silent,
+                                                               std::make_shared<bool>(true));
         ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(Script("nav\nnode Hardware\n")) << err_.str();
-        StartRead(row.Answers);
-        auto& device = session_->Converter()->Device;
-        if (row.Silent) {
-            device.SetSilent(true);
-        } else {
-            device.RewriteAnswers(
-                device::Target::Command(128),
-                [](Converter::Answer& a) {
-                    a.Code = 16;
-                    a.Data.clear();
-                },
-                kAlways);
-        }
         if (row.CancelFirst) {
             ASSERT_TRUE(wizard->ProgBar()->Button("cmdCancel")->Click());
         }
