@@ -442,9 +442,13 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (unsent && element && tracked && kept) element->SetUnsentChange(true);
     // A read-only value no transfer reads or writes (the order code's positions) is only the
     // rules': stored by a device exchange it follows the converter's value and holds no change
-    // of the user's or the identification's, as the answer's own store leaves none.
+    // of the user's or the identification's, as the answer's own store leaves none. Ending the
+    // mark is a store: a run notes the mark before it (the notice may come before any store of
+    // the value), so that its give-back puts the mark back.
     if (element && parameters && !tracked && parameters->DeviceUpdate() && !GivenBackNow(*pda) &&
-        element->IsNeverTransferred(*parameters) && element->IsReadOnly(*parameters)) {
+        element->UnsentChange() && element->IsNeverTransferred(*parameters) &&
+        element->IsReadOnly(*parameters)) {
+        framework::TellStoreNotes(*element);
         element->SetUnsentChange(false);
     }
     // A value a method run stored itself is weighed when the run has ended, and one another

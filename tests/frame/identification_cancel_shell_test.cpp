@@ -154,32 +154,55 @@ TEST_F(IdentificationCancelShellTest, ACancelThatChangedNothingLeavesTheStateAsI
 
 // The identification's Finish with another code marks the positions it changed until the
 // save; an upload then derives the converter's positions again, which differ from the file
-// but are the converter's: "ok", as the order code's own row.
+// but are the converter's: "ok", as the order code's own row. A later identification that
+// reads the converter's code stores the converter's positions (no mark), and its Cancel gives
+// back the value and the mark the Finish left, until the save.
 TEST_F(IdentificationCancelShellTest, OnlyTheIdentificationsChangeMarksThePositions) {
-    options_ = {};
-    options_.OrderCode = "QH520114AA";
     const std::string show = "nav\nshow cbCNumberDetectPos9\n";
-    ASSERT_TRUE(RunIn("p",
-                      "new\nupload\nopen-ui 101\npress next\nidentify option 2\n"
-                      "identify code QH520114CC\npress next\npress next\npress next\n" +
-                          show + "save\n" + show + "upload\n" + show))
-        << err_.str() << out_.str();
-    const std::string out = out_.str();
-    std::vector<std::string> shown;
-    for (size_t at = out.find("\n> show cbCNumberDetectPos9\n"); at != std::string::npos;
-         at = out.find("\n> show cbCNumberDetectPos9\n", at + 1)) {
-        const size_t next = out.find("\n> ", at + 1);
-        const std::string one = out.substr(at, next == std::string::npos ? next : next - at);
-        std::smatch state;
-        ASSERT_TRUE(std::regex_search(one, state, std::regex(R"(\n  state +([^\n]*))"))) << one;
-        shown.push_back(ValueIn(one) + " | " + state[1].str());
-    }
-    const std::vector<std::string> wanted = {
-        "\"C\": pulse/frequency output | changed, read-only",
-        "\"C\": pulse/frequency output | ok, read-only",
-        "\"A\": current output | ok, read-only",
+    const std::string finish = "new\nupload\nopen-ui 101\npress next\nidentify option 2\n";
+    const std::string cancel =
+        "nav\nnode \"Device identification\"\npress next\nidentify option 1\npress next\n"
+        "press next\npress cancel\n";
+    struct Row {
+        const char* Name;
+        const char* OrderCode;  // the converter's
+        std::string Script;
+        std::vector<std::string> Wanted;  // position 9's value and state at each `show`
     };
-    EXPECT_EQ(shown, wanted) << out;
+    const Row rows[] = {
+        {"Finish, save, upload",
+         "QH520114AA",
+         finish + "identify code QH520114CC\npress next\npress next\npress next\n" + show +
+             "save\n" + show + "upload\n" + show,
+         {"\"C\": pulse/frequency output | changed, read-only",
+          "\"C\": pulse/frequency output | ok, read-only",
+          "\"A\": current output | ok, read-only"}},
+        {"Finish, the converter's code read and cancelled, save, close, open",
+         "QH520114CC",
+         finish + "identify code QH520114AA\npress next\npress next\npress next\n" + show + cancel +
+             show + "save\n" + show + "close\nopen\n" + show,
+         {"\"A\": current output | changed, read-only",
+          "\"A\": current output | changed, read-only", "\"A\": current output | ok, read-only",
+          "\"A\": current output | ok, read-only"}},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = row.OrderCode;
+        ASSERT_TRUE(RunIn("p" + std::to_string(index++), row.Script)) << err_.str() << out_.str();
+        const std::string out = out_.str();
+        std::vector<std::string> shown;
+        for (size_t at = out.find("\n> show cbCNumberDetectPos9\n"); at != std::string::npos;
+             at = out.find("\n> show cbCNumberDetectPos9\n", at + 1)) {
+            const size_t next = out.find("\n> ", at + 1);
+            const std::string one = out.substr(at, next == std::string::npos ? next : next - at);
+            std::smatch state;
+            ASSERT_TRUE(std::regex_search(one, state, std::regex(R"(\n  state +([^\n]*))"))) << one;
+            shown.push_back(ValueIn(one) + " | " + state[1].str());
+        }
+        EXPECT_EQ(shown, row.Wanted) << out;
+    }
 }
 
 }  // namespace
