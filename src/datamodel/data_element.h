@@ -377,10 +377,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // puts the initial value again in the new unit.
     bool StandsInForRefusedValue() const;
     // The load refused the stored value and unit: the initial value, converted into the
-    // element's unit, takes their place. convertersNote: the file noted the value as the
-    // converter's (".OutOfRangeKept"), an entry kept with the others.
+    // element's unit, takes their place. value, unit and note are the entries as the project
+    // file held them (note: ".OutOfRangeKept", Empty where the file held none); a save writes
+    // them back unchanged.
     void RefuseStoredValue(platform::Variant value, platform::Variant unit,
-                           const framework::HartUnits* units, bool convertersNote = false);
+                           const framework::HartUnits* units,
+                           platform::Variant note = platform::Variant());
     // The element took a value the user imported, or one a read stored into the data set: the
     // state ends. Until its first change notice ends (EndTypedValue, by the change dispatch),
     // TakesFirstGivenValue tells that the value ended a load's refusal or a copy's state, so
@@ -408,15 +410,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void StandInForRefusedValue(const framework::HartUnits* units);
     // The project holds no valid value here (HoldsNoValidValue, input errors aside).
     struct NoValidValue {
-        // The value and unit entries of a stored value the load refused, as the project
-        // held them (Empty for a copy's state).
+        // The value, unit and note (".OutOfRangeKept") entries of a stored value the load
+        // refused, as the project held them (Empty where it held none, and for a copy's state).
         platform::Variant Value;
         platform::Variant Unit;
         bool Refused = false;
         // The element a copy's value came from (nullptr for a refusal): a pooled path.
         const std::string* CopiedFrom = nullptr;
-        // The refused entries held the note of the converter's value (".OutOfRangeKept").
-        bool ConvertersNote = false;
+        platform::Variant Note;
     };
     // That state beyond the flags, as a run notes it and gives it back (RunNotes).
     std::optional<NoValidValue> NoValidState() const {
@@ -483,8 +484,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Every write of the flag word: tells the container's tally when the element starts or
     // stops holding a flag that can make the data set invalid (an input error or "needed").
     void StoreFlags(uint32_t bits);
+    // held: the value, unit and note entries as the project file holds them, kept should the
+    // value be refused.
     void CheckStoredValue(framework::DTMContext& context, const platform::Variant& persistentBefore,
-                          bool keptOutOfRange);
+                          const NoValidValue& held);
+    // Refuses the stored value: the initial value stands in, the entries held are kept for the
+    // save, and the persistent value stays what it was before the load.
+    void RefuseHeldEntries(const framework::DTMContext& context,
+                           const platform::Variant& persistentBefore, const NoValidValue& held);
     // Whether the save notes the value it writes as the converter's (".OutOfRangeKept", which
     // the load turns into the number standing for the converter's value): a number outside its
     // ranges held without an input error (the converter's, as an upload or a write answer

@@ -211,13 +211,16 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     }
     const auto persisted = static_cast<uint32_t>(sfPersistedMask);
     StoreFlags((flags & persisted) | (m_Flags & ~persisted));
-    // The save found a number outside its ranges without an input error: the converter's.
-    bool keptOutOfRange = false;
-    try {
-        keptOutOfRange =
-            platform::CBool(PropBag.ReadProperty(entry(kOutOfRangeEntry), Variant(false)));
-    } catch (const platform::VbError&) {
-        context.ReportRefusedStoredValue(entry(kOutOfRangeEntry));
+    // The entries as the file holds them: a refused value keeps them for the save. An absent
+    // unit entry is the initial unit, as a save writes it.
+    NoValidValue held{valueRead ? *stored : Variant(), unit, true, nullptr, Variant()};
+    // The save found a number outside its ranges without an input error: the converter's. It
+    // notes that as True, and only then; any other note (False, a text) is an edited entry
+    // that cannot tell whose the number is, and the value is refused with it.
+    bool noteRefused = false;
+    if (const Variant* note = PropBag.Peek(entry(kOutOfRangeEntry))) {
+        held.Note = *note;
+        noteRefused = note->VarType() != platform::vbBoolean || !platform::CBool(*note);
     }
     // No input, communication or command error survives a load.
     StoreFlags(m_Flags &
@@ -228,16 +231,24 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         nUnit = nInitUnit;
         TransientValue = Variant();
         StoreValue(&context, InitialValue);
-        if (valueRead) {
-            RefuseStoredValue(TransientValue, unit, HartUnitsOf(context), keptOutOfRange);
-            PersistentValue = persistentBefore;
-        }
+        if (valueRead) RefuseHeldEntries(context, persistentBefore, held);
+        context.ReportRefusedStoredValue(Name);
+    } else if (valueRead && noteRefused) {
+        RefuseHeldEntries(context, persistentBefore, held);
         context.ReportRefusedStoredValue(Name);
     } else if (valueRead) {
         // In the unit just read: the ranges are checked in the unit of the value.
-        CheckStoredValue(context, persistentBefore, keptOutOfRange);
+        CheckStoredValue(context, persistentBefore, held);
+    } else if (noteRefused) {
+        context.ReportRefusedStoredValue(entry(kOutOfRangeEntry));
     }
     return true;
+}
+
+void clsDataElement::RefuseHeldEntries(const framework::DTMContext& context,
+                                       const Variant& persistentBefore, const NoValidValue& held) {
+    RefuseStoredValue(held.Value, held.Unit, HartUnitsOf(context), held.Note);
+    PersistentValue = persistentBefore;
 }
 
 // A value that follows a unit element is stored in a unit of that element's quantity; a unit
@@ -277,7 +288,9 @@ bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
 // it, marked &H4000, unless the save found it unmarked (keptOutOfRange: the converter's value,
 // which an upload or a write answer takes as it is); an unusable user-unit factor does not.
 void clsDataElement::CheckStoredValue(framework::DTMContext& context,
-                                      const Variant& persistentBefore, bool keptOutOfRange) {
+                                      const Variant& persistentBefore, const NoValidValue& held) {
+    // Only a note True comes this far: the converter's number.
+    const bool keptOutOfRange = !held.Note.IsEmpty();
     if (TransientValue.IsEmpty()) return;
     StatusFlagValue error = 0;
     if (FitsValueType(TransientValue) && StoredUnitCodeFits(context, TransientValue)) {
@@ -299,14 +312,13 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
             return;
         }
     }
-    RefuseStoredValue(TransientValue, Variant(nUnit), HartUnitsOf(context), keptOutOfRange);
-    PersistentValue = persistentBefore;
+    RefuseHeldEntries(context, persistentBefore, held);
     context.ReportRefusedStoredValue(Name);
 }
 
 bool clsDataElement::NotesConvertersValue(const framework::DTMContext& context) const {
     // A stand-in is saved as the refused entries were held: the note goes back with them.
-    if (StandsInForRefusedValue()) return m_Extra->NoValid->ConvertersNote;
+    if (StandsInForRefusedValue()) return !m_Extra->NoValid->Note.IsEmpty();
     if (TransientValue.IsEmpty() || bAboveZero || (m_Flags & sfInputErrorMask) != 0 ||
         !FitsValueType(TransientValue)) {
         return false;
@@ -332,9 +344,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
     try {
         if (StandsInForRefusedValue()) {
             // What the project held stays until a value given to the element takes its place.
-            const Variant& kept = m_Extra->NoValid->Value;
-            PropBag.WriteProperty(
-                Name, kept.IsByteArray() ? Variant(platform::BytesToHexString(kept)) : kept);
+            PropBag.WriteProperty(Name, m_Extra->NoValid->Value);
             PropBag.WriteProperty(entry(".Unit"), m_Extra->NoValid->Unit);
         } else {
             if (ValueType == dvtByteArray) {
@@ -351,7 +361,9 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         // A number the element holds outside its ranges without an input error opens so again,
         // and a stand-in keeps the note the refused entries held; any other value leaves no
         // such entry.
-        if (NotesConvertersValue(context)) {
+        if (StandsInForRefusedValue() && NotesConvertersValue(context)) {
+            PropBag.WriteProperty(entry(kOutOfRangeEntry), m_Extra->NoValid->Note);
+        } else if (NotesConvertersValue(context)) {
             PropBag.WriteProperty(entry(kOutOfRangeEntry), Variant(true));
         } else {
             PropBag.Remove(entry(kOutOfRangeEntry));

@@ -28,9 +28,9 @@ bool clsDataElement::StandsInForRefusedValue() const {
 }
 
 void clsDataElement::RefuseStoredValue(platform::Variant value, platform::Variant unit,
-                                       const framework::HartUnits* units, bool convertersNote) {
+                                       const framework::HartUnits* units, platform::Variant note) {
     EnsureExtra().NoValid =
-        NoValidValue{std::move(value), std::move(unit), true, nullptr, convertersNote};
+        NoValidValue{std::move(value), std::move(unit), true, nullptr, std::move(note)};
     StandInForRefusedValue(units);
 }
 
@@ -99,8 +99,9 @@ void clsDataElement::CarryValueStateOf(const clsDataElement& source) {
         }
         return;
     }
-    EnsureExtra().NoValid = NoValidValue{platform::Variant(), platform::Variant(), false,
-                                         &platform::PooledText(source.ValueToSet()), false};
+    EnsureExtra().NoValid =
+        NoValidValue{platform::Variant(), platform::Variant(), false,
+                     &platform::PooledText(source.ValueToSet()), platform::Variant()};
 }
 
 }  // namespace datamodel

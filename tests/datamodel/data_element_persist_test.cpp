@@ -6,6 +6,7 @@
 
 #include "datamodel/device_records.h"
 #include "datamodel_fixture.h"
+#include "dtm/dtm_state.h"
 #include "framework/xml_helpers.h"
 #include "platform/property_bag.h"
 #include "platform/vb_date.h"
@@ -206,7 +207,8 @@ TEST_F(DataElementPersistTest, StoredUnitAndFlags) {
 // A number outside its range opens as the save left it: found without an input error (the
 // converter's, as an upload takes it), the save notes it and the load keeps it unmarked; a file
 // without the note (an earlier version's, an edited entry) and a value saved marked open
-// marked; a value in range drops a note the file held.
+// marked; a value in range drops a note the file held. A refused entry saves as the file held
+// its value, unit and note.
 TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
     auto e = Create("p", Variant(4.0F), 8);
     e->SetRange(0, Variant(3.6F), Variant(5.5F));
@@ -235,29 +237,58 @@ TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
                         static_cast<float>(c.value.NumericValue()));
     }
     // A file opened and saved again keeps its note: the converter's number, and an entry the
-    // load refuses (its stand-in writes the entries back as the file held them).
+    // load refuses (its stand-in writes the value, unit and note entries back as the file held
+    // them). A note other than True (an edited entry) cannot tell whose the number is: the
+    // value is refused with it.
+    e->nInitUnit = kMilliAmpere;
+    auto unit = Create("p_unit", Variant(uint8_t{kMilliAmpere}), datamodel::dvtUInt8);
+    unit->SetIsUnit(true);
+    unit->AddUnitDependedParameter("p");
+    const auto state = std::make_shared<dtm::DTMState>();
+    state->UnitCollection.Add(unit);
+    Ctx().SetDTMState(state);
+    const Variant none;
+    const Variant degC(uint8_t{kDegC});  // a unit of another quantity
     const struct {
         const char* name;
         Variant value;
-        bool noted;  // in the file
+        Variant unit;  // in the file; Empty: none
+        Variant note;  // in the file; Empty: none
+        bool refused;
         datamodel::StatusFlagValue flags;
     } files[] = {
-        {"noted", Variant(5.8F), true, 0},
-        {"not noted (an edited entry)", Variant(5.8F), false, datamodel::sfInputOutOfRange},
-        {"noted, the entry unreadable", Variant("abc"), true, 0},
-        {"not noted, the entry unreadable", Variant("abc"), false, 0},
+        {"noted", Variant(5.8F), none, Variant(true), false, 0},
+        {"not noted (an edited entry)", Variant(5.8F), none, none, false,
+         datamodel::sfInputOutOfRange},
+        {"noted, the entry unreadable", Variant("abc"), none, Variant(true), true, 0},
+        {"not noted, the entry unreadable", Variant("abc"), none, none, true, 0},
+        {"in a unit of another quantity", Variant(4.1F), degC, none, true, 0},
+        {"noted, in a unit of another quantity", Variant(5.8F), degC, Variant(true), true, 0},
+        {"in a unit that is no unit", Variant(4.1F), Variant("no unit"), none, true, 0},
+        {"a note False", Variant(5.8F), none, Variant(false), true, 0},
+        {"a note that is no truth value", Variant(4.1F), none, Variant("abc"), true, 0},
+        {"a note False on a unit of another quantity", Variant(4.1F), degC, Variant(false), true,
+         0},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         PropertyBag file;
         file.WriteProperty("p", f.value);
-        if (f.noted) file.WriteProperty("p.OutOfRangeKept", Variant(true));
+        if (!f.unit.IsEmpty()) file.WriteProperty("p.Unit", f.unit);
+        if (!f.note.IsEmpty()) file.WriteProperty("p.OutOfRangeKept", f.note);
+        const size_t reported = Ctx().RefusedStoredValues().size();
         ASSERT_TRUE(Load(*e, file));
+        EXPECT_EQ(e->StandsInForRefusedValue(), f.refused);
+        EXPECT_EQ(NamedSince(reported),
+                  f.refused ? std::vector<std::string>{"p"} : std::vector<std::string>{});
         EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, f.flags);
         PropertyBag again;
         ASSERT_TRUE(Save(*e, again));
-        EXPECT_EQ(again.Contains("p.OutOfRangeKept"), f.noted);
-        EXPECT_EQ(platform::CStr(again.ReadProperty("p", Variant())), platform::CStr(f.value));
+        EXPECT_TRUE(platform::StrictEquals(again.ReadProperty("p"), f.value));
+        if (!f.unit.IsEmpty()) {
+            EXPECT_TRUE(platform::StrictEquals(again.ReadProperty("p.Unit"), f.unit));
+        }
+        EXPECT_TRUE(platform::StrictEquals(again.ReadProperty("p.OutOfRangeKept"), f.note));
     }
 }
 
