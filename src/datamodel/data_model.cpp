@@ -347,35 +347,6 @@ void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNote
     MarkDataSetChanged(Parameters);
 }
 
-void WeighRunEnds(framework::Parameters& parameters) {
-    const std::shared_ptr<framework::DTMContext> context = parameters.Context();
-    const auto model =
-        context ? std::dynamic_pointer_cast<clsDataModel>(context->DataModel()) : nullptr;
-    if (model) model->WeighRunEnds(parameters);
-}
-
-void clsDataModel::WeighRunEnds(framework::Parameters& Parameters) {
-    const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
-    if (!context) return;
-    std::vector<std::shared_ptr<RunNotes>> runs;
-    for (const std::shared_ptr<framework::StoreNotes>& one : Parameters.Notes().OpenNotes()) {
-        auto notes = std::dynamic_pointer_cast<RunNotes>(one);
-        if (notes && notes->NotesKind() == RunNotes::Kind::MethodRun) runs.push_back(notes);
-    }
-    if (runs.empty()) return;
-    bool changed = false;
-    {
-        // The same view a save writes through: each run's notes weigh what its end leaves.
-        const RunEndView end(*context);
-        changed = std::any_of(runs.begin(), runs.end(), [](const std::shared_ptr<RunNotes>& run) {
-            return run->ChangedAgainstFile();
-        });
-    }
-    if (!changed) return;
-    Parameters.SetDataSetModified(1);
-    MarkDataSetChanged(Parameters);
-}
-
 void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNotes& notes) {
     // What the read put back is weighed here, against the file as it is now (a save may have
     // come while the read ran), not as what its exchange changed.
@@ -480,9 +451,8 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
         framework::TellStoreNotes(*element);
         element->SetUnsentChange(false);
     }
-    // A value a method run stored itself is weighed when the run has ended (and meanwhile as
-    // its end would leave it, WeighRunEnds), and one another device exchange stores when that
-    // exchange has settled; any other change marks at once.
+    // A value a method run stored itself is weighed when the run has ended, and one another
+    // device exchange stores when that exchange has settled; any other change marks at once.
     const bool weighedAtRunEnd = valueChanged && kept && framework::WeighedAtRunEnd(*pda);
     const bool weighedLater = weighedAtRunEnd || (valueChanged && kept && !tracked &&
                                                   ReadValueChangesDataSet(*parameters, element));
@@ -527,11 +497,6 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (!weighedAtRunEnd) m_AnnouncedValues.Remember(pda);
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
-    // A run's own store changes what its end would leave, and so what a save writes.
-    if (weighedAtRunEnd && !GivenBackNow(*pda)) m_RunsOwnStored = true;
-    if (m_DataChangedDepth == 0 && std::exchange(m_RunsOwnStored, false)) {
-        WeighRunEnds(*parameters);
-    }
     // Only a changed value marks the set, in the data status and in the container's own mark
     // by which the release asks the frame for the save. A value given where the project held
     // none marks it untracked too (a record's copy of a refused entry that takes its source's

@@ -95,12 +95,6 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // where what it put back differs from what the project file holds now, or where a set that
     // claims to equal the device holds a value put back other than the converter's.
     void EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes);
-    // While method runs are open, what a save would write is what their ends would leave now
-    // (RunEndView): the set is marked changed where that differs from the project file (on a
-    // done step, whose end is its Finish, the values the run wrote; on the steps before, whose
-    // end is a Cancel, nothing the run gives back). Weighed when a run's own store has settled
-    // and when a run's end changes between giving back and keeping (RunNotes::SetEndGivesBack).
-    void WeighRunEnds(framework::Parameters& Parameters);
     // "DataStatus" := 2 and its announcement, unless it is 2 already.
     void MarkDataSetChanged(framework::Parameters& parameters);
     // Before an element's InitialValue changes (ChangeInitialValue).
@@ -204,7 +198,6 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     std::shared_ptr<IDeviceRules> m_DeviceRules;
     int32_t m_DataChangedDepth = 0;   // nested DataChanged calls (change handling)
     bool m_CascadeAbandoned = false;  // the depth limit was hit; cleared at depth 0
-    bool m_RunsOwnStored = false;     // a run's own store in the cascade; weighed at depth 0
     AnnouncedValues m_AnnouncedValues;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
@@ -231,8 +224,6 @@ void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& el
 // weighed by the context's model, see clsDataModel::EndMethodRun, and closed).
 void BeginMethodRun(framework::DTMContext& context, RunNotes& notes);
 void EndMethodRun(framework::DTMContext& context, RunNotes& notes);
-// clsDataModel::WeighRunEnds of the instance's model, where it has one.
-void WeighRunEnds(framework::Parameters& parameters);
 
 // Runs `stores`: what a way out stores after its run gave back, to match the converter (the
 // trim's restore of its points). The stores are final: noted by no run (they end every open

@@ -29,8 +29,6 @@ class RunNotesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         m.MarkUnchanged(0);
-        // A step whose end gives the run's stores back, as Cancel does: they wait for the end.
-        notes->SetEndGivesBack(true);
         datamodel::BeginMethodRun(m.Ctx(), *notes);
     }
     void TearDown() override { notes->Close(); }
@@ -98,13 +96,8 @@ TEST_F(RunNotesTest, TheRunsEndWeighsItsNotesAgainstTheFile) {
             m.Element("A")->PersistentValue = m.Element("A")->TransientValue;
             m.MarkUnchanged(0);
         }
-        if (c.GivenBack) {
-            notes->GiveBack(m.Ctx(), true);
-        } else {
-            notes->SetEndGivesBack(false);  // Finish's step
-        }
+        if (c.GivenBack) notes->GiveBack(m.Ctx(), true);
         datamodel::EndMethodRun(m.Ctx(), *notes);
-        notes->SetEndGivesBack(true);
         EXPECT_EQ(m.DataStatus(), c.Status);
         EXPECT_EQ(m.Params().DataSetModified() != 0, c.Status == 2);
     }

@@ -132,9 +132,8 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
 
 void TrimCurrOut::OnEnterState(int16_t NewState) {
     // The program's end ends the done step as Finish does, which keeps the written points;
-    // the steps between as Cancel does, which gives them back. Back at the start the run ends
-    // as it stands (after a Cancel's give-back or a Finish).
-    Notes().SetEndGivesBack(NewState != 0 && NewState != kFinish);
+    // any other step of a run as Cancel does, which gives them back.
+    Notes().SetEndGivesBack(NewState != kFinish);
 }
 
 Trim_Curr_Out_A::Trim_Curr_Out_A()
