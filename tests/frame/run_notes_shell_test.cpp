@@ -66,6 +66,17 @@ std::function<void(Converter&)> LoseReadAnswers(std::vector<int> which) {
     };
 }
 
+// The values `show` printed in the output, in order.
+std::vector<std::string> ShownValues(const std::string& out) {
+    std::vector<std::string> found;
+    const std::regex value(R"(\n  value +([^\n]*))");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), value);
+         it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1]);
+    }
+    return found;
+}
+
 class RunNotesShellTest : public demo::testing::DemoSessionTest {
   protected:
     struct Step {
@@ -680,15 +691,7 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWrite
           "p42098_32_hardware_c/p42098_32_hardware_c"}) {
         shows += "show " + std::string(path) + "\n";
     }
-    const auto values = [](const std::string& out) {
-        std::vector<std::string> found;
-        const std::regex value(R"(\n  value +([^\n]*))");
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), value);
-             it != std::sregex_iterator(); ++it) {
-            found.push_back((*it)[1]);
-        }
-        return found;
-    };
+    const auto values = ShownValues;
     int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -881,15 +884,7 @@ TEST_F(PageReadBesideShellTest, ARecordsCopyOfACentralUnitHoldsItsCode) {
                            "\nshow " + kRangeA100 + "\n"))
             << err_.str();
         const std::string shown = out_.str();
-        const auto values = [](const std::string& out) {
-            std::vector<std::string> found;
-            const std::regex value(R"(\n  value +([^\n]*))");
-            for (auto it = std::sregex_iterator(out.begin(), out.end(), value);
-                 it != std::sregex_iterator(); ++it) {
-                found.push_back((*it)[1]);
-            }
-            return found;
-        };
+        const auto values = ShownValues;
         const std::vector<std::string> before = values(shown);
         ASSERT_EQ(before.size(), 3u) << shown;
         EXPECT_EQ(before[0], before[1]) << shown;
