@@ -249,6 +249,33 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
     if (model && context.Parameters()) model->EndMethodRun(*context.Parameters(), notes);
     notes.Close();
+    if (notes.NotesKind() == RunNotes::Kind::MethodRun && context.Parameters()) {
+        TellDataStatusShown(*context.Parameters());
+    }
+}
+
+int32_t ShownDataStatus(const framework::DTMContext& context, int32_t stored) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (stored == 2 || !parameters) return stored;
+    std::vector<std::shared_ptr<RunNotes>> runs;
+    for (const std::shared_ptr<framework::StoreNotes>& one : parameters->Notes().OpenNotes()) {
+        auto notes = std::dynamic_pointer_cast<RunNotes>(one);
+        if (notes && notes->NotesKind() == RunNotes::Kind::MethodRun) {
+            runs.push_back(std::move(notes));
+        }
+    }
+    if (runs.empty()) return stored;
+    // The same view a save writes through: each run's notes weigh what its end leaves.
+    const RunEndView end(context);
+    const bool changed = std::any_of(runs.begin(), runs.end(),
+                                     [](const auto& run) { return run->ChangedAgainstFile(); });
+    return changed ? 2 : stored;
+}
+
+void TellDataStatusShown(framework::Parameters& parameters) {
+    if (const framework::DataElementPtr status = parameters.Find(kDataStatus)) {
+        parameters.TellGUIsChanged(status);
+    }
 }
 
 void StoreFinal(framework::DTMContext& context, const std::function<void()>& stores) {
@@ -497,6 +524,11 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (!weighedAtRunEnd) m_AnnouncedValues.Remember(pda);
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
+    // A run's own store changes what its end would leave, and so the state shown.
+    if (weighedAtRunEnd && !GivenBackNow(*pda)) m_RunsOwnStored = true;
+    if (m_DataChangedDepth == 0 && std::exchange(m_RunsOwnStored, false)) {
+        TellDataStatusShown(*parameters);
+    }
     // Only a changed value marks the set, in the data status and in the container's own mark
     // by which the release asks the frame for the save. A value given where the project held
     // none marks it untracked too (a record's copy of a refused entry that takes its source's

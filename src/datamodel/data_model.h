@@ -198,6 +198,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     std::shared_ptr<IDeviceRules> m_DeviceRules;
     int32_t m_DataChangedDepth = 0;   // nested DataChanged calls (change handling)
     bool m_CascadeAbandoned = false;  // the depth limit was hit; cleared at depth 0
+    bool m_RunsOwnStored = false;     // a run's own store in the cascade; shown at depth 0
     AnnouncedValues m_AnnouncedValues;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
@@ -224,6 +225,16 @@ void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& el
 // weighed by the context's model, see clsDataModel::EndMethodRun, and closed).
 void BeginMethodRun(framework::DTMContext& context, RunNotes& notes);
 void EndMethodRun(framework::DTMContext& context, RunNotes& notes);
+
+// "DataStatus" as the data set's state is shown: the stored status, or 2 (changed) while a save
+// now would write other values or marks than the project file holds because an open method
+// run's end would leave them so (a done step, whose end keeps what the run wrote; a save writes
+// through RunEndView). Derived each time it is shown, so a later Cancel, which gives the run's
+// stores back, shows the stored status again.
+int32_t ShownDataStatus(const framework::DTMContext& context, int32_t stored);
+// Has the status bar show the data set's state again: what an open run's end would leave has
+// changed (a run's own store, its end changing between giving back and keeping, its end).
+void TellDataStatusShown(framework::Parameters& parameters);
 
 // Runs `stores`: what a way out stores after its run gave back, to match the converter (the
 // trim's restore of its points). The stores are final: noted by no run (they end every open

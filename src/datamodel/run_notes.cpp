@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "datamodel/change_element_unit.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
@@ -165,6 +166,13 @@ void RunNotes::EndPart(const clsDataElement* element, framework::StoredPart part
     Held& held = m_Notes[found->second];
     (part == framework::StoredPart::Value ? held.Value : held.Mark) = false;
     if (!held.Value && !held.Mark) Forget(element);
+}
+
+void RunNotes::SetEndGivesBack(bool givesBack) {
+    if (m_EndGivesBack == givesBack) return;
+    m_EndGivesBack = givesBack;
+    const auto parameters = m_Parameters.lock();
+    if (m_Open && parameters) TellDataStatusShown(*parameters);
 }
 
 std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,

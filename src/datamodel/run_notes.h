@@ -71,7 +71,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // Whether the run's end, as the program's end would end it now, gives its notes back (as a
     // Cancel does) or keeps what the run stored (as its last step's Finish does). A read's end
     // (cut off) gives back; a method says so as its steps change.
-    void SetEndGivesBack(bool givesBack) { m_EndGivesBack = givesBack; }
+    // The data set's state is shown again as the end now leaves it (ShownDataStatus).
+    void SetEndGivesBack(bool givesBack);
     // What the project would keep of a noted element if the run ended now as the program's end
     // ends it, where that is the note (each part given back at that end); none where the
     // element would keep what it holds. The noted quantity, counted in the unit in force

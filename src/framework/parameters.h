@@ -70,6 +70,10 @@ class Parameters : public virtual platform::Object {
     InstanceNotes& Notes() { return m_Notes; }
     const InstanceNotes& Notes() const { return m_Notes; }
 
+    // Tells the user interfaces that the element changed (held until an update ends), without
+    // a notice to the data model: what they show of it may have changed (the data set's state).
+    void TellGUIsChanged(const DataElementPtr& element);
+
     // The context's data model, or nullptr when none is bound.
     std::shared_ptr<IPrivateDataModel> DataModel() const;
 
@@ -182,7 +186,6 @@ class Parameters : public virtual platform::Object {
     size_t PositionOf(std::string_view key) const;  // 0-based; missing raises 5
     void Insert(DataElementPtr e, size_t pos);
     bool ConcernsThisInstance(const std::string& SystemTag) const;
-    void TellGUIsChanged(const DataElementPtr& element);
     void TellGUIsSetChanged();
 
     std::weak_ptr<DTMContext> m_Context;

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "commands_ui.h"
+#include "datamodel/data_model.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
 #include "dtm/main/dtm_main.h"
@@ -746,7 +747,10 @@ class ModelRunner {
                 if (i != a.Inst && a.What != Act::ProgramEnd && a.What != Act::EndUnsaved) {
                     continue;
                 }
-                CheckLoaded(i, Kept(m_Model[i]), WouldWrite(i), "what a save would write");
+                const bool saved = SaysSaved(i);
+                const std::string written = WouldWrite(i);
+                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write");
+                if (saved && a.What != Act::EndUnsaved) CheckSavedMark(i, written);
             }
             if (!Check(static_cast<int>(n))) return false;
         }
@@ -917,6 +921,29 @@ class ModelRunner {
             }
             return 0;
         });
+    }
+    // The status bar of instance i says "saved": "DataStatus" shown 0 over a set loaded or
+    // saved.
+    bool SaysSaved(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main || main->DTMContext()->Parameters()->DataSetState() == 0) return false;
+            const double stored = ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), "DataStatus");
+            return stored == 0 && datamodel::ShownDataStatus(*main->DTMContext(),
+                                                             static_cast<int32_t>(stored)) == 0;
+        });
+    }
+    // "Saved" says a save now (what it would write, `written`) leaves the file as it is; the
+    // measured values are only shown and owe no save.
+    void CheckSavedMark(int i, const std::string& written) {
+        const std::regex measured(R"re(TC_[^"/]*/observe_.*)re");
+        for (const std::string& d :
+             demo::testing::BagDifferences(ReadText(m_Sessions.InstanceFile(i)), written, 1000)) {
+            if (std::regex_match(d.substr(0, d.find(':')), measured)) continue;
+            m_Problems.push_back(fmt::format(
+                "{}: the status bar says saved, a save would change {}", i == 0 ? "A" : "B", d));
+            return;
+        }
     }
     // The file a save of instance i just wrote holds what the program's end would leave now.
     void CheckFile(int i) { CheckLoaded(i, m_Model[i].File, std::nullopt, "the file saved"); }

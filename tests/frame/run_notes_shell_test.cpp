@@ -426,6 +426,92 @@ TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
     });
 }
 
+// The status bar says "saved" only where a save would leave the file as it is: a save writes
+// what the open run's end would leave, on a method's done step its Finish, which keeps what the
+// run wrote, and on the steps before it Cancel, which gives that back.
+TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
+    const std::string start = "new\nupload\nsave\n";
+    const std::string trim = start + kTrim +
+                             "press next\nenter \"Current output A customer trim point 1 (4 mA)\" "
+                             "4.3\npress next\n";
+    const std::string zero =
+        start + "set ServicePassword 5190\nnav\nnode \"Zero-point calibration\"\npress next\n";
+    const std::string language =
+        start + "nav\nnode \"Display language\"\npress next\nenter " + kLanguage + " German\n";
+    const char* changed = "The data set has changes that are not saved";
+    CheckAll({
+        {"the trim's 20 mA step",
+         "",
+         {{nullptr, trim + "nav\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4\.3 mA)",
+         "",
+         kSaved},
+        {"the trim's done step",
+         "",
+         {{nullptr,
+           trim +
+               "enter \"Current output A customer trim point 2 (20 mA)\" 19.9\npress next\nnav\n"}},
+         "",
+         kTrimPoint2,
+         R"(\n  value +19\.9 mA)",
+         "",
+         changed},
+        {"a save on the trim's done step, then Finish",
+         "",
+         {{nullptr,
+           trim +
+               "enter \"Current output A customer trim point 2 (20 mA)\" 19.9\npress next\nsave\n"
+               "press next\nnav\n"}},
+         "",
+         kTrimPoint2,
+         R"(\n  value +19\.9 mA)",
+         "",
+         kSaved},
+        {"the trim's done step with the points as they were",
+         "",
+         {{nullptr, start + kTrim + "press next\npress next\npress next\nnav\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4 mA)",
+         "",
+         kSaved},
+        {"the zero point's measured step",
+         "",
+         {{nullptr, zero + "nav\n"}},
+         "",
+         kZeroOffset,
+         R"(\n  value +0\.000 %)",
+         "",
+         kSaved},
+        {"the zero point's done step",
+         "",
+         {{nullptr, zero + "press next\nnav\n"}},
+         "",
+         kZeroOffset,
+         R"(\n  value +0\.01)",
+         "",
+         changed},
+        {"the language wizard's choice",
+         "",
+         {{nullptr, language + "nav\n"}},
+         "",
+         kLanguage,
+         R"(\n  value +German)",
+         "",
+         kSaved},
+        {"the language wizard's done step",
+         "",
+         {{nullptr, language + "press next\nnav\n"}},
+         "",
+         kLanguage,
+         R"(\n  value +German)",
+         "",
+         changed},
+    });
+}
+
 // A page read that fails undoes all it stored: what the rules derived follows the values put
 // back, an open method's Cancel gives back its own, the converter's answers stay known.
 TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {

@@ -1,5 +1,6 @@
 #include "ui/frame/nav_status.h"
 
+#include "datamodel/data_model.h"
 #include "datamodel/text_services.h"
 #include "dtm/comm_status.h"
 #include "dtm/dtm_options.h"
@@ -46,6 +47,14 @@ std::optional<int32_t> ValueOf(const platform::ObjectPtr& element) {
     const platform::Variant value = data->IPrivateDataElement_TransientValue();
     if (!value.IsNumericType()) return std::nullopt;
     return static_cast<int32_t>(value.NumericValue());
+}
+
+// "DataStatus" as shown: changed also while an open run's end would leave other than the file.
+std::optional<int32_t> DataStatusOf(const platform::ObjectPtr& element,
+                                    const framework::DTMContext& context) {
+    const std::optional<int32_t> stored = ValueOf(element);
+    if (!stored) return std::nullopt;
+    return datamodel::ShownDataStatus(context, *stored);
 }
 
 int32_t DataSetState(framework::DTMContext& context) {
@@ -108,7 +117,7 @@ void ConnectionLine(ctlNavStatusWindow& window, framework::DTMContext& context) 
 
 void DataLine(ctlNavStatusWindow& window, const platform::ObjectPtr& element,
               framework::DTMContext& context) {
-    const std::optional<int32_t> status = ValueOf(element);
+    const std::optional<int32_t> status = DataStatusOf(element, context);
     if (!status) return;
     const char* key = nullptr;
     if (*status == 0) {
@@ -224,8 +233,8 @@ void UpdateConnectionState(const platform::ObjectPtr& browser, const platform::O
 void UpdateDataState(const platform::ObjectPtr& statusBar, const platform::ObjectPtr& element,
                      framework::DTMContext* DTMContext) {
     auto bar = std::dynamic_pointer_cast<framework::NavStatusBar>(statusBar);
-    const std::optional<int32_t> status = ValueOf(element);
     if (!bar || !DTMContext || !AsElement(element)) return;
+    const std::optional<int32_t> status = DataStatusOf(element, *DTMContext);
     if (!status || (*status != 0 && *status != 1)) {
         bar->DataState = 1;
     } else if (*status == 1) {
