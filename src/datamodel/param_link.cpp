@@ -660,8 +660,24 @@ void clsParamLink::StartCommand() {
 void clsParamLink::IPrivateParamLink_ValidateParameter() {
     if (!m_DataElement) return;
     if (m_bEditing && m_ChangeDepth == 0 && m_ParamCtl->ControlType() != pctButton) {
+        // An edit a save, a transfer or the release ends is stored as the row's own end of
+        // the edit stores it: on a method's form, for its run.
+        const framework::StoringFor storing = StoringForForm();
         HandleParameterChange();
     }
+}
+
+framework::StoringFor clsParamLink::StoringForForm() const {
+    // A row of a method's own form stores for the method's run; a page's row for none.
+    std::shared_ptr<framework::StoreNotes> notes;
+    for (const widgets::Control* form = m_ParamCtl ? m_ParamCtl->Parent() : nullptr;
+         form != nullptr && !notes; form = form->Parent()) {
+        if (const auto* site = dynamic_cast<const framework::IStoreNotesSite*>(form)) {
+            notes = site->StoreNotesOfForm();
+        }
+    }
+    const std::shared_ptr<framework::DTMContext> context = m_DTMContext.lock();
+    return framework::StoringFor(context ? context->Parameters() : nullptr, std::move(notes));
 }
 
 void clsParamLink::IPrivateProcess_OnProcessProgress(const std::string& /*InvokeId*/,
@@ -716,17 +732,7 @@ void clsParamLink::m_ParamCtl_ObjectEvent(const std::string& EventName,
                                           widgets::EventParams& Params) {
     if (!m_DataElement || !m_ParamCtl) return;
     const std::shared_ptr<clsParamLink> keepAlive = shared_from_this();
-    // A row of a method's own form stores for the method's run; a page's row for none.
-    std::shared_ptr<framework::StoreNotes> notes;
-    for (const widgets::Control* form = m_ParamCtl->Parent(); form != nullptr && !notes;
-         form = form->Parent()) {
-        if (const auto* site = dynamic_cast<const framework::IStoreNotesSite*>(form)) {
-            notes = site->StoreNotesOfForm();
-        }
-    }
-    const std::shared_ptr<framework::DTMContext> context = m_DTMContext.lock();
-    const framework::StoringFor storing(context ? context->Parameters() : nullptr,
-                                        std::move(notes));
+    const framework::StoringFor storing = StoringForForm();
     const auto param = [&](size_t i) -> const Variant& {
         if (i >= Params.size()) platform::RaiseError(platform::vbErrInvalidCall);
         return Params[i];

@@ -110,6 +110,9 @@ class clsParamLink final : public framework::IPrivateParamLink,
     void m_ParamCtl_ObjectEvent(const std::string& EventName, widgets::EventParams& Params);
 
     framework::DTMContext& Context() const;
+    // The row's stores are for the run of the method whose form shows it, if any: a scope that
+    // says so (a page's row stores for none).
+    framework::StoringFor StoringForForm() const;
     std::string Translate(const std::string& Key) const;
     bool DisplayToolTips() const;
     bool ShowOptionalParameters() const;

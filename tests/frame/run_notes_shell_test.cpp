@@ -19,9 +19,12 @@
 #include "commands_ui.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
+#include "frame/parameter_view.h"
+#include "framework/ctl_parameter.h"
 #include "framework/ctl_read_write.h"
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "platform/variant.h"
+#include "platform/vb_string.h"
 #include "session.h"
 #include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
@@ -426,16 +429,63 @@ TEST_F(RunNotesShellTest, TheTrimsPointsAreItsOwnWhileItRuns) {
     });
 }
 
-// The status bar says "saved" only where a save would leave the file as it is: a save writes
-// what the open run's end would leave, on a method's done step its Finish, which keeps what the
-// run wrote, and on the steps before it Cancel, which gives that back.
+// Types 4.4 into the trim's row of point 1 without ending the edit, as a user who goes on
+// elsewhere leaves it.
+void TypePoint1WithoutEnding(demo::Session& session) {
+    const auto method = demo::CurrentControl(session);
+    ASSERT_NE(method, nullptr);
+    for (const widgets::ControlPtr& child : method->Controls()) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(child);
+        if (!row || !row->Visible() ||
+            !platform::SameText(frame::CleanDisplayText(row->LabelText()),
+                                "Current output A customer trim point 1 (4 mA)")) {
+            continue;
+        }
+        ASSERT_TRUE(row->StartEdit());
+        ASSERT_TRUE(row->Type(platform::Variant(std::string("4.4"))));
+        return;
+    }
+    FAIL() << "no row of point 1";
+}
+
+// An edit a save or a transfer ends is the trim's entry, as the row's own end of the edit makes
+// it: the save writes the point the Cancel leaves, and the Cancel gives it back.
+TEST_F(RunNotesShellTest, AnEditASaveOrATransferEndsIsTheRunsEntry) {
+    const std::string start = "new\nupload\nsave\n" + std::string(kTrim) + "press next\n";
+    const std::string cancel = "press cancel\nwait 10s\nclose-method\n";
+    for (const std::string door : {"save\n", "download\n"}) {
+        CheckAll({
+            {door.c_str(),
+             "",
+             {{nullptr, start, TypePoint1WithoutEnding}, {nullptr, door + cancel + "save\n"}},
+             "",
+             kTrimPoint1,
+             R"(\n  value +4 mA[^]*not yet downloaded +no)",
+             "changed"},
+            {door.c_str(),
+             "",
+             {{nullptr, start, TypePoint1WithoutEnding}, {nullptr, door + "nav\n"}},
+             "",
+             kTrimPoint1,
+             R"(\n  value +4\.4 mA)",
+             "",
+             door == "download\n" ? "" : kSaved},
+        });
+    }
+}
+
+// The status bar says "saved" only where a save would leave the file as it is: a
+// save writes what the open run's end would leave, on a method's done step its
+// Finish, which keeps what the run wrote, and on the steps before it Cancel, which
+// gives that back.
 TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
     const std::string start = "new\nupload\nsave\n";
     const std::string trim = start + kTrim +
                              "press next\nenter \"Current output A customer trim point 1 (4 mA)\" "
                              "4.3\npress next\n";
-    const std::string zero =
-        start + "set ServicePassword 5190\nnav\nnode \"Zero-point calibration\"\npress next\n";
+    const std::string zero = start +
+                             "set ServicePassword 5190\nnav\nnode \"Zero-point "
+                             "calibration\"\npress next\n";
     const std::string language =
         start + "nav\nnode \"Display language\"\npress next\nenter " + kLanguage + " German\n";
     const char* changed = "The data set has changes that are not saved";
@@ -450,9 +500,8 @@ TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
          kSaved},
         {"the trim's done step",
          "",
-         {{nullptr,
-           trim +
-               "enter \"Current output A customer trim point 2 (20 mA)\" 19.9\npress next\nnav\n"}},
+         {{nullptr, trim + "enter \"Current output A customer trim point 2 (20 "
+                           "mA)\" 19.9\npress next\nnav\n"}},
          "",
          kTrimPoint2,
          R"(\n  value +19\.9 mA)",
@@ -460,10 +509,9 @@ TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
          changed},
         {"a save on the trim's done step, then Finish",
          "",
-         {{nullptr,
-           trim +
-               "enter \"Current output A customer trim point 2 (20 mA)\" 19.9\npress next\nsave\n"
-               "press next\nnav\n"}},
+         {{nullptr, trim + "enter \"Current output A customer trim point 2 (20 "
+                           "mA)\" 19.9\npress next\nsave\n"
+                           "press next\nnav\n"}},
          "",
          kTrimPoint2,
          R"(\n  value +19\.9 mA)",
@@ -512,15 +560,17 @@ TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
     });
 }
 
-// A page read that fails undoes all it stored: what the rules derived follows the values put
-// back, an open method's Cancel gives back its own, the converter's answers stay known.
+// A page read that fails undoes all it stored: what the rules derived follows the
+// values put back, an open method's Cancel gives back its own, the converter's
+// answers stay known.
 TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
     CheckAll({
         {"the trim's point, the read failed in between",
          "",
          {{nullptr,
            "new\nupload\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\n"
-           "press next\nenter \"Current output A customer trim point 1 (4 mA)\" 4.1\n"
+           "press next\nenter \"Current output A customer trim point 1 (4 mA)\" "
+           "4.1\n"
            "nav\nnode \"Current output A\"\n"},
           {[](Converter& d) { d.SetResponseCode(device::Target::Object(23558, 33), 16); },
            "read\n"},
@@ -533,7 +583,8 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
          "QH520114CC",
          {{nullptr,
            "new\nupload\nset p42192_32_einheit_volumen_pro_puls/"
-           "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output A\"\n"},
+           "p42192_32_einheit_volumen_pro_puls mL\nsave\nnode \"Pulse output "
+           "A\"\n"},
           {LoseReadAnswers({7, 8, 9, 10}), "read\nnav\n"}},
          "",
          kPulseUnitCopy,
@@ -546,7 +597,9 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
           {[](Converter& d) {
                ASSERT_TRUE(d.SetValue({42794, 33}, 5, platform::Variant(0.25f)));
            },
-           "set s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen "
+           "set "
+           "s42794_32_setzwert_zaehler_b_vol_x_einh/"
+           "p42792_32_setzwert_zaehler_b_volumen "
            "15\nsave\nnode \"Counter 1\"\n"},
           {LoseReadAnswers({9, 10, 11, 12}), "read\n"}},
          "",
@@ -555,7 +608,8 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
         {"PV following terminal A",
          "",
          {{nullptr,
-           "new\nupload\nset p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a "
+           "new\nupload\nset "
+           "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a "
            "\"Volume flow\"\nsave\nnode \"Current output A\"\n"},
           {LoseReadAnswers({20, 21, 22, 23}), "read\nnode \"HART variables\"\n"}},
          "",
@@ -586,15 +640,18 @@ TEST_F(RunNotesShellTest, AFailedReadUndoesItsStores) {
     });
 }
 
-// A page read that fails leaves the data set as it was: a value put back beside a converter's
-// answer it differs from is not yet downloaded, the display language's read leaves the index,
-// a refused entry put back leaves the set saved.
+// A page read that fails leaves the data set as it was: a value put back beside a
+// converter's answer it differs from is not yet downloaded, the display language's
+// read leaves the index, a refused entry put back leaves the set saved.
 TEST_F(RunNotesShellTest, AFailedReadLeavesTheSetAsItWas) {
     constexpr const char* kCounterBValue =
-        "s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen";
+        "s42794_32_setzwert_zaehler_b_vol_x_einh/"
+        "p42792_32_setzwert_zaehler_b_volumen";
     constexpr const char* kFactor =
-        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
-    // The project file as the damaged entry left it, and the check that the close left it so.
+        "p32389_32_user_unit_factor_volumenfluss/"
+        "p32389_32_user_unit_factor_volumenfluss";
+    // The project file as the damaged entry left it, and the check that the close
+    // left it so.
     auto file = std::make_shared<std::string>();
     const auto spoilFactor = [this, file](Converter&) {
         const std::filesystem::path bag = session_->Frame().InstanceFile(session_->Tag());
@@ -650,11 +707,12 @@ TEST_F(RunNotesShellTest, AFailedReadLeavesTheSetAsItWas) {
     });
 }
 
-// A page read a frame starts without waiting for its end, with the session going on beside it.
+// A page read a frame starts without waiting for its end, with the session going on
+// beside it.
 class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
   protected:
-    // Starts the read of the navigation's page and runs until the converter has answered
-    // `answers` of its requests.
+    // Starts the read of the navigation's page and runs until the converter has
+    // answered `answers` of its requests.
     void StartRead(int answers) {
         const auto hosted = demo::NavigationPage(*session_);
         const auto transfer =
@@ -675,9 +733,10 @@ class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
     void UntilReadFailed() {
         ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
     }
-    // The identification at work on the code QH520114CC and, beside it, the hardware page's read
-    // after `answers` answers, on a line that then falls silent or refuses every answer while
-    // *failing holds. Gives the identification's window (nullptr where a step failed).
+    // The identification at work on the code QH520114CC and, beside it, the
+    // hardware page's read after `answers` answers, on a line that then falls
+    // silent or refuses every answer while *failing holds. Gives the
+    // identification's window (nullptr where a step failed).
     std::shared_ptr<ui::methods::MethodTemplate> IdentifyBesideAFailingHardwareRead(
         int answers, bool silent, const std::shared_ptr<bool>& failing) {
         if (!Script("identify open\npress next\nidentify option 2\n"
@@ -712,9 +771,10 @@ class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
     std::shared_ptr<framework::ctlReadWrite> bar_;
 };
 
-// The line falls silent or refuses while the hardware page reads; the identification, at work
-// on another code, is cancelled meanwhile: the read's failure leaves the hardware of the code
-// the Cancel gave back, and the download sends it.
+// The line falls silent or refuses while the hardware page reads; the
+// identification, at work on another code, is cancelled meanwhile: the read's
+// failure leaves the hardware of the code the Cancel gave back, and the download
+// sends it.
 TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeavesItsOldHardware) {
     struct Row {
         const char* Name;
@@ -751,11 +811,12 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
     }
 }
 
-// The identification, at work on another code, and the hardware page's read beside it on a line
-// that then falls silent or refuses: a save while both are open, or after the identification's
-// Cancel while the read is still on the line, writes the hardware the program's end would leave
-// (the read cut off, then the identification given back): a second program opening the file
-// finds the hardware of before the identification.
+// The identification, at work on another code, and the hardware page's read beside
+// it on a line that then falls silent or refuses: a save while both are open, or
+// after the identification's Cancel while the read is still on the line, writes the
+// hardware the program's end would leave (the read cut off, then the identification
+// given back): a second program opening the file finds the hardware of before the
+// identification.
 TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWritesItsOldHardware) {
     struct Row {
         const char* Name;
@@ -804,9 +865,9 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWrite
     }
 }
 
-// A save comes while the page reads, then the read fails: the save wrote what the read's
-// cut-off would leave, so what the failure puts back is what the file holds: the set is "saved"
-// and the reopened file holds the values of before the read.
+// A save comes while the page reads, then the read fails: the save wrote what the
+// read's cut-off would leave, so what the failure puts back is what the file holds:
+// the set is "saved" and the reopened file holds the values of before the read.
 TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile) {
     struct Row {
         const char* Name;
@@ -824,8 +885,10 @@ TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile
         "set p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur degF\n";
     const Row rows[] = {
         {"the units", "", "new\nconnect\n" + units + "save\nnav\nnode Units\n",
-         "show p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss\n"
-         "show p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss\n"
+         "show "
+         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss\n"
+         "show "
+         "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss\n"
          "show p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur\n",
          R"(\n  value +lb/min\n[^]*\n  value +L/s\n[^]*\n  value +degF\n)", "\n  state +changed"},
         {"the hardware", "QH520114CC", "new\nconnect\nsave\nnav\nnode Hardware\n",
@@ -859,14 +922,17 @@ constexpr const char* kMassFlowUnit =
 constexpr const char* kRangeAUnitCopy =
     "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
 constexpr const char* kRangeA100 =
-    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+    "s42410_32_messbereich_a_massedurchfluss/"
+    "p42208_32_100xxwert_massendurchfluss_a";
 
-// A unit or a user unit's factor is stored while the page reads, then the line falls silent:
-// the value the read gives back keeps its quantity under the unit or factor stored meanwhile
-// (the read's own answer undone), and the page's write sends that quantity.
+// A unit or a user unit's factor is stored while the page reads, then the line
+// falls silent: the value the read gives back keeps its quantity under the unit or
+// factor stored meanwhile (the read's own answer undone), and the page's write
+// sends that quantity.
 TEST_F(PageReadBesideShellTest, AFailedReadPutsBackTheQuantityUnderAUnitStoredMeanwhile) {
     const std::string factor =
-        "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss";
+        "p32397_32_user_unit_faktor_massefluss/"
+        "p32397_32_user_unit_faktor_massefluss";
     const std::string toKgPerHour = "set " + std::string(kMassFlowUnit) + " 75\n";
     const std::string document = (folder_ / "kg-per-hour.xml").string();
     struct Row {
@@ -888,10 +954,12 @@ TEST_F(PageReadBesideShellTest, AFailedReadPutsBackTheQuantityUnderAUnitStoredMe
         {"kg/h imported on output A", "", "Current output A", kRangeA100, 42410, "", 200,
          "import " + document + "\n", R"(\n  value +720000 +kg/h)"},
         {"kg/h set on output C", "QH520114CC", "Current output C",
-         "s42418_32_messbereich_c_massedurchfluss/p42266_32_100xxwert_massendurchfluss_c", 42418,
-         "", 200, toKgPerHour, R"(\n  value +720000 +kg/h)"},
+         "s42418_32_messbereich_c_massedurchfluss/"
+         "p42266_32_100xxwert_massendurchfluss_c",
+         42418, "", 200, toKgPerHour, R"(\n  value +720000 +kg/h)"},
         {"kg/h set on the measuring page", "", "Measuring page 1",
-         "s43112_32_messbereich_disp1_massedurchflus/p43104_32_100xxwert_massendurchfluss_disp1",
+         "s43112_32_messbereich_disp1_massedurchflus/"
+         "p43104_32_100xxwert_massendurchfluss_disp1",
          43112, "", 200, toKgPerHour, R"(\n  value +720000 +kg/h)"},
         {"the user unit's factor set on output A", "", "Current output A", kRangeA100, 42410,
          "set " + std::string(kMassFlowUnit) + " 247\nset " + factor + " 10\ndownload\n", 200,
@@ -932,14 +1000,16 @@ TEST_F(PageReadBesideShellTest, AFailedReadPutsBackTheQuantityUnderAUnitStoredMe
     }
 }
 
-// The mass-flow unit is set before the page's read, or while it is on the line (the read then
-// ends well or fails): the record's copy of the unit holds the unit's code throughout, the page's
-// write sends it in the record's unit byte, and a reopen changes nothing under "saved".
+// The mass-flow unit is set before the page's read, or while it is on the line (the
+// read then ends well or fails): the record's copy of the unit holds the unit's
+// code throughout, the page's write sends it in the record's unit byte, and a
+// reopen changes nothing under "saved".
 TEST_F(PageReadBesideShellTest, ARecordsCopyOfACentralUnitHoldsItsCode) {
     struct Row {
         const char* Name;
         int Code;           // the unit set
-        bool Beside;        // set while the read is on the line, else before a blocking read
+        bool Beside;        // set while the read is on the line, else before a blocking
+                            // read
         bool Fails;         // the line falls silent after the set
         const char* Shown;  // a pattern the 100 % value's `show` gives after the read
     };
@@ -994,9 +1064,10 @@ TEST_F(PageReadBesideShellTest, ARecordsCopyOfACentralUnitHoldsItsCode) {
     }
 }
 
-// A save comes while the page reads, then the read succeeds: the save wrote what the read's
-// cut-off would leave (the user's units, as a program ended then leaves them), so the units
-// the read brought differ from the file: the set is marked and the close stores them.
+// A save comes while the page reads, then the read succeeds: the save wrote what
+// the read's cut-off would leave (the user's units, as a program ended then leaves
+// them), so the units the read brought differ from the file: the set is marked and
+// the close stores them.
 TEST_F(PageReadBesideShellTest, AReadThatSucceedsAfterASaveIsWeighedAgainstTheFile) {
     const std::string mass =
         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
@@ -1017,10 +1088,11 @@ TEST_F(PageReadBesideShellTest, AReadThatSucceedsAfterASaveIsWeighedAgainstTheFi
     EXPECT_TRUE(std::regex_search(out_.str(), std::regex(R"(\n  value +lb/min\n)"))) << out_.str();
 }
 
-// A save the frame could not store (its file write fails) leaves the instance as if it had not
-// come: what follows gives the same output as without it, beside a trim (a refused save on each
-// of its steps), a page read on the line or no run. Each row runs twice, with and without the
-// refused saves, on a converter whose trim points are not the project's defaults.
+// A save the frame could not store (its file write fails) leaves the instance as if
+// it had not come: what follows gives the same output as without it, beside a trim
+// (a refused save on each of its steps), a page read on the line or no run. Each
+// row runs twice, with and without the refused saves, on a converter whose trim
+// points are not the project's defaults.
 TEST_F(PageReadBesideShellTest, ASaveTheFrameCouldNotStoreChangesNothing) {
     struct Row {
         const char* Name;
@@ -1044,7 +1116,8 @@ TEST_F(PageReadBesideShellTest, ASaveTheFrameCouldNotStoreChangesNothing) {
          end},
         {"the trim with a point typed, then Finish",
          {"upload\nsave\n" + trim,
-          "enter \"Current output A customer trim point 1 (4 mA)\" 4.3\npress next\n",
+          "enter \"Current output A customer trim point 1 (4 mA)\" 4.3\npress "
+          "next\n",
           "press next\n", "press next\n"},
          0,
          false,
