@@ -933,17 +933,37 @@ class ModelRunner {
                                                              static_cast<int32_t>(stored)) == 0;
         });
     }
-    // "Saved" says a save now (what it would write, `written`) leaves the file as it is; the
-    // measured values are only shown and owe no save.
+    // "Saved" says a save now (what it would write, `written`) leaves the file as it is.
     void CheckSavedMark(int i, const std::string& written) {
+        const std::string change = SaveChanges(ReadText(m_Sessions.InstanceFile(i)), written);
+        if (change.empty()) return;
+        m_Problems.push_back(fmt::format("{}: the status bar says saved, a save would change {}",
+                                         i == 0 ? "A" : "B", change));
+    }
+    // The first entry a save that writes `after` over the file `before` changes ("" none).
+    // BagDifferences leaves out the instance's state entries ("DataStatus", "CommStatus",
+    // "DevState", the access level and the running flag), the records' headers and the note
+    // another program left (EndUnsaved): they hold the session's state and what the last
+    // exchange answered, no value of the data set, and no save is owed for them; a save after
+    // the navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked. The
+    // measured values (the trim's observed current) are only shown: a change of them marks
+    // nothing either. Nor does a number rewritten in another subtype (a default's Integer 0
+    // that a read replaced by the converter's Single 0): the change notices weigh values.
+    static std::string SaveChanges(const std::string& before, const std::string& after) {
         const std::regex measured(R"re(TC_[^"/]*/observe_.*)re");
-        for (const std::string& d :
-             demo::testing::BagDifferences(ReadText(m_Sessions.InstanceFile(i)), written, 1000)) {
-            if (std::regex_match(d.substr(0, d.find(':')), measured)) continue;
-            m_Problems.push_back(fmt::format(
-                "{}: the status bar says saved, a save would change {}", i == 0 ? "A" : "B", d));
-            return;
+        const std::regex number(
+            R"re(: +type="[2-5]">([^<]*)</Property> \| +type="[2-5]">([^<]*)</Property>)re");
+        for (const std::string& d : demo::testing::BagDifferences(before, after, 100000)) {
+            const size_t colon = d.find(':');
+            if (std::regex_match(d.substr(0, colon), measured)) continue;
+            std::smatch both;
+            const std::string rest = d.substr(colon);
+            if (std::regex_match(rest, both, number) && Number(both[1]) == Number(both[2])) {
+                continue;
+            }
+            return d;
         }
+        return {};
     }
     // The file a save of instance i just wrote holds what the program's end would leave now.
     void CheckFile(int i) { CheckLoaded(i, m_Model[i].File, std::nullopt, "the file saved"); }
@@ -1875,31 +1895,16 @@ class ModelRunner {
             const char* who = i == 0 ? "A" : "B";
             const std::string nav = Script(i, "nav\n");
             const std::string status = LastDataSetStatus(m_Sessions.Out(i));
-            // The instance's state entries ("DataStatus", "CommStatus", "DevState", the access
-            // level and the running flag) and the records' headers are left out: they hold the
-            // session's state and what the last exchange answered (the device's status bytes),
-            // no value of the data set, and no save is owed for them; a save after the
-            // navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked.
-            // The measured values (the trim's observed current) are only shown: a change of
-            // them marks nothing either.
-            const auto content = [&] {
-                // The note another program left in the file (EndUnsaved) holds no value either.
-                return std::regex_replace(
-                    ReadText(m_Sessions.InstanceFile(i)),
-                    std::regex(
-                        R"re(<Property name="(DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|[^"]*/header|TC_[^"/]*/observe_[^"]*)"[^\n]*|<!--[^\n]*-->\n)re"),
-                    "");
-            };
             Script(i, "nav close\n");
             // What the release saves: a data set marked modified.
             const bool modified = m_Sessions.With(i, [&] {
                 const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
                 return main && main->DTMContext()->Parameters()->DataSetModified() == 1;
             });
-            const std::string before = content();
+            const std::string before = ReadText(m_Sessions.InstanceFile(i));
             Script(i, "save\n");
-            const std::string after = content();
-            const bool changes = before != after;
+            const std::string after = ReadText(m_Sessions.InstanceFile(i));
+            const bool changes = !SaveChanges(before, after).empty();
             if (Verbose() && changes) {
                 std::ofstream(fmt::format("{}/model_{}_before.xml", LogFolder(), who)) << before;
                 std::ofstream(fmt::format("{}/model_{}_after.xml", LogFolder(), who)) << after;
