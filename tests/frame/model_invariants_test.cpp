@@ -2408,6 +2408,15 @@ std::vector<Sequence> FixedRows() {
           {Act::ReadEnd, 0},
           {Act::PageWrite, 0, 0},
           {Act::CloseOpen, 0}}},
+        // A unit set, then a page read that stores the converter's unit is on the line: a save
+        // writes the unit the read's cut-off gives back and the values held in it in that unit.
+        {"ASaveDuringAReadOfAUnitSetBefore",
+         {Start{{4.3, 20.2}, false, false}, uploaded},
+         {{Act::Read, 0, 2},
+          {Act::Set, 0, 3, 1},
+          {Act::ReadStart, 0, 1},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0}}},
         // A save on a calibration's measured step, then an end that cannot save: the file
         // holds none of the run's "not used" marks.
         {"ASaveOnTheZeroPointsStepThenAnEndWithoutASave",
