@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "datamodel/change_element_unit.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/run_notes.h"
 #include "framework/parameters.h"
@@ -23,6 +25,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
     const framework::HartUnits* units = HartUnitsOf(context);
+    m_Units = units;
     // The program's end cuts off the reads before the runs give back: a run's end is laid over
     // a read's where both noted an element.
     std::vector<std::shared_ptr<RunNotes>> open;
@@ -57,6 +60,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
             const StatusFlagValue part = (left->Value ? sfPersistedMask & ~sfProtectedMask : 0) |
                                          (left->Mark ? sfProtectedMask : 0);
             e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
+            if (left->Value && only == nullptr && e.IsUnit()) LayDependents(context, e);
         }
         // The list the rules select for the values given back.
         for (const RunNotes::ListLeft& list : notes->ListsAtEnd()) {
@@ -69,6 +73,35 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
                 e.SetCurValueListIndex(static_cast<int16_t>(list.Index));
             }
         }
+    }
+}
+
+void RunEndView::LayDependents(const framework::DTMContext& context, const clsDataElement& unit) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!m_Units || !parameters || unit.StandsInForRefusedValue()) return;
+    try {
+        const int32_t code = platform::CLng(unit.TransientValue);
+        // As UpdateUnitDependedParameter: all or nothing, and nothing into or out of a user unit
+        // whose factor the project holds no valid value for.
+        if (!DependentsConvertInto(*parameters, unit, *m_Units, *m_Units, code)) return;
+        const auto undefined = [&context](int32_t unitCode) {
+            const DataElementRef factor = UserUnitFactorOf(context, unitCode);
+            return factor && factor->HoldsNoValidValue();
+        };
+        if (undefined(code)) return;
+        for (const std::string& name : unit.UnitDependedParameters()) {
+            const DataElementRef dependent = AsDataElement(parameters->Find(name));
+            if (!dependent || dependent->nUnit == code || undefined(dependent->nUnit)) continue;
+            // One a note lays itself holds the unit that note gives it.
+            const bool laid = std::any_of(m_Was.begin(), m_Was.end(),
+                                          [&](const Was& was) { return was.Element == dependent; });
+            if (laid) continue;
+            m_DependentsWere.push_back(
+                {dependent, dependent->TransientValue, dependent->DeviceValue, dependent->nUnit});
+            ChangeElementUnit(*m_Units, *dependent, code);
+        }
+    } catch (const platform::VbError&) {
+        // The remaining dependents keep their unit.
     }
 }
 
@@ -93,6 +126,17 @@ RunEndView::~RunEndView() {
         e.SetPersistedFlags(was->Persisted);
         e.SetUnsentChange(was->UnsentChange);
         e.SetNoValidState(was->NoValid);
+    }
+    // A value a note laid after it was converted has got back what it held converted.
+    for (auto was = m_DependentsWere.rbegin(); was != m_DependentsWere.rend(); ++was) {
+        clsDataElement& e = *was->Element;
+        try {
+            ChangeElementUnit(*m_Units, e, was->Unit);
+        } catch (const platform::VbError&) {
+            e.nUnit = was->Unit;
+        }
+        e.TransientValue = was->Transient;
+        e.DeviceValue = was->Device;
     }
 }
 

@@ -32,6 +32,9 @@ class RunEndView {
 
   private:
     void Lay(const framework::DTMContext& context, clsDataElement* only);
+    // The values held in a unit laid here, converted into it as the rules convert them when
+    // the end gives the unit back.
+    void LayDependents(const framework::DTMContext& context, const clsDataElement& unit);
 
     struct Was {
         DataElementRef Element;
@@ -49,6 +52,16 @@ class RunEndView {
         std::string List;
     };
     std::vector<ListWas> m_ListsWere;
+    // A value converted into a unit laid: it goes back into its own unit (the saved value
+    // with it), then gets back what it held.
+    struct DependentWas {
+        DataElementRef Element;
+        platform::Variant Transient;
+        platform::Variant Device;
+        uint8_t Unit;
+    };
+    std::vector<DependentWas> m_DependentsWere;
+    const framework::HartUnits* m_Units = nullptr;
     framework::NotesNotTold m_Quiet;  // no notes are told while the view lies or is taken off
 };
 

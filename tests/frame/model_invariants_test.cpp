@@ -118,7 +118,7 @@ struct Watched {
 
 constexpr std::array<const char*, 5> kNumber{};
 constexpr std::array<const char*, 5> kCoded{""};  // a list value no act sets
-constexpr std::array<Watched, 19> kWatched{{
+constexpr std::array<Watched, 20> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -210,6 +210,10 @@ constexpr std::array<Watched, 19> kWatched{{
      false,
      -1,
      true},
+    // The zero point's offset: the converter stores what it measures when the function ends;
+    // the run's Next writes it into the data set.
+    {"zero offset", "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent", 53200, 33, 5,
+     1.0, 2, "", 0, kNumber, false, true},
 }};
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
@@ -221,6 +225,7 @@ constexpr size_t kPulse = 15;  // a quantity in the volume per pulse unit
 constexpr size_t kPulseUnit = 16;
 constexpr size_t kVolumeFactor = 17;  // user unit 242's factor
 constexpr size_t kVolumeUnit = 18;
+constexpr size_t kZero = 19;  // the zero point's offset
 // The record's copy of the mass flow unit, beside the range on "Current output A".
 constexpr const char* kRangeUnitCopy =
     "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
@@ -360,7 +365,8 @@ enum class Act {
     TrimNext,     // Next (on the done step: Finish)
     TrimCancel,   // Cancel
     ZeroStart,    // the zero point started: its measured step
-    ZeroCancel,   // Cancel
+    ZeroCancel,   // Cancel (on the done step: Finish)
+    ZeroNext,     // Next: writes the measured offset; on the done step Finish
     CloseOpen,    // close and open again (refused while a run is at work or a read on the line)
     ProgramEnd,   // the program ends and starts again
     DensStart,    // the density calibration started in mode 3 (edit): its points step
@@ -383,12 +389,12 @@ enum class Act {
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",        "Upload",     "Download",    "Export",     "Import",
-        "Read",       "ReadStart",   "ReadEnd",    "TrimStart",   "TrimEnter",  "TrimNext",
-        "TrimCancel", "ZeroStart",   "ZeroCancel", "CloseOpen",   "ProgramEnd", "DensStart",
-        "DensEnter",  "DensNext",    "DensCancel", "LangStart",   "LangChoose", "LangNext",
-        "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel", "PageEnter",  "PageWrite",
-        "DevFactor",  "EndUnsaved",  "SaveRefused"};
+        "Set",        "Save",       "Upload",      "Download",   "Export",      "Import",
+        "Read",       "ReadStart",  "ReadEnd",     "TrimStart",  "TrimEnter",   "TrimNext",
+        "TrimCancel", "ZeroStart",  "ZeroCancel",  "ZeroNext",   "CloseOpen",   "ProgramEnd",
+        "DensStart",  "DensEnter",  "DensNext",    "DensCancel", "LangStart",   "LangChoose",
+        "LangNext",   "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel", "PageEnter",
+        "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -452,8 +458,8 @@ enum class Run { None, Trim, Zero, Density, Language, Ident };
 struct Instance {
     Values Project, File, Device;
     Run Running = Run::None;
-    // The trim: 1 (4 mA), 2 (20 mA), 3 (done); the density calibration: 1 (points), 7 (done);
-    // the display language: 1 (choice), 2 (done).
+    // The trim: 1 (4 mA), 2 (20 mA), 3 (done); the zero point: 1 (measured), 2 (done); the
+    // density calibration: 1 (points), 7 (done); the display language: 1 (choice), 2 (done).
     int Step = 0;
     Values Before, DeviceBefore;
     std::array<bool, kCount> Outside{};
@@ -528,19 +534,21 @@ class Draw {
                 allowed.insert(allowed.end(), {Act::LangNext, Act::LangNext, Act::LangCancel,
                                                Act::LangChoose, Act::CloseOpen});
             } else {
-                allowed.push_back(Act::ZeroCancel);
+                allowed.insert(allowed.end(), {Act::ZeroNext, Act::ZeroNext, Act::ZeroCancel});
             }
             if (Pick(25) == 0) allowed = {Act::ProgramEnd, Act::EndUnsaved};
             a.What = allowed[Pick(allowed.size())];
             // On the done step only Finish is left.
             const bool done = (run == Run::Density && step[a.Inst] == 7) ||
-                              (run == Run::Language && step[a.Inst] == 2);
+                              (run == Run::Language && step[a.Inst] == 2) ||
+                              (run == Run::Zero && step[a.Inst] == 2);
             if (done && (a.What == Act::DensEnter || a.What == Act::DensCancel)) {
                 a.What = Act::DensNext;
             }
             if (done && (a.What == Act::LangChoose || a.What == Act::LangCancel)) {
                 a.What = Act::LangNext;
             }
+            if (done && a.What == Act::ZeroCancel) a.What = Act::ZeroNext;
             switch (a.What) {
                 case Act::Set: {
                     // The values a user sets (not the density calibration's read-back point).
@@ -641,6 +649,10 @@ class Draw {
                     break;
                 case Act::ZeroStart:
                     run = Run::Zero;
+                    step[a.Inst] = 1;
+                    break;
+                case Act::ZeroNext:
+                    if (++step[a.Inst] > 2) run = Run::None;
                     break;
                 case Act::ProgramEnd:
                 case Act::EndUnsaved:
@@ -695,7 +707,9 @@ class Draw {
             if (running[i] == Run::Trim) {
                 s.Actions.push_back({step[i] == 3 ? Act::TrimNext : Act::TrimCancel, i});
             }
-            if (running[i] == Run::Zero) s.Actions.push_back({Act::ZeroCancel, i});
+            if (running[i] == Run::Zero) {
+                s.Actions.push_back({step[i] == 2 ? Act::ZeroNext : Act::ZeroCancel, i});
+            }
             if (running[i] == Run::Density) {
                 s.Actions.push_back({step[i] == 7 ? Act::DensNext : Act::DensCancel, i});
             }
@@ -1028,12 +1042,13 @@ class ModelRunner {
     void EndOpenRun(int i) {
         for (int tries = 0; tries < 3 && m_Model[i].Running != Run::None; ++tries) {
             const Instance& m = m_Model[i];
-            const bool done = m.Step == (m.Running == Run::Density    ? 7
-                                         : m.Running == Run::Language ? 2
-                                                                      : 3);
+            const bool done =
+                m.Step == (m.Running == Run::Density                              ? 7
+                           : m.Running == Run::Language || m.Running == Run::Zero ? 2
+                                                                                  : 3);
             Apply({m.Running == Run::Density    ? (done ? Act::DensNext : Act::DensCancel)
                    : m.Running == Run::Language ? (done ? Act::LangNext : Act::LangCancel)
-                   : m.Running == Run::Zero     ? Act::ZeroCancel
+                   : m.Running == Run::Zero     ? (done ? Act::ZeroNext : Act::ZeroCancel)
                    : m.Running == Run::Ident    ? Act::IdentCancel
                                                 : (done ? Act::TrimNext : Act::TrimCancel),
                    i});
@@ -1573,10 +1588,35 @@ class ModelRunner {
             case Act::ZeroStart:
                 Script(i, "method Calib_Zero\npress next\n");
                 m.Running = Run::Zero;
+                m.Step = 1;
+                // The converter stores the offset it measured when the function ends: the
+                // data set's row no longer knows its device value.
+                m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
+                m.ChangedAtConverter[kZero] = true;
                 break;
             case Act::ZeroCancel:
+                // The done step has no Cancel: the user ends it with Finish.
+                if (m.Step == 2) {
+                    Finish(i, m, "method Calib_Zero\n");
+                    break;
+                }
                 Script(i, "method Calib_Zero\npress cancel\nclose-method\n");
                 m.Running = Run::None;
+                break;
+            case Act::ZeroNext:
+                if (m.Running != Run::Zero) break;
+                if (m.Step == 2) {
+                    Finish(i, m, "method Calib_Zero\n");
+                    break;
+                }
+                // The measured offset written: the converter's and the data set's.
+                Script(i, "method Calib_Zero\npress next\n");
+                if (OpenMethod(i).second == 3) {
+                    m.Step = 2;
+                    m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
+                    m.Project[kZero] = m.Device[kZero];
+                    m.ChangedAtConverter[kZero] = false;
+                }
                 break;
             case Act::CloseOpen: {
                 // A run at work or a read on the line refuses the close.
@@ -2062,8 +2102,9 @@ bool Valid(const Sequence& s) {
                 if (a.What == Act::TrimCancel || ++step[i] > 3) running[i] = Run::None;
                 break;
             case Act::ZeroCancel:
+            case Act::ZeroNext:
                 if (busy || running[i] != Run::Zero) return false;
-                running[i] = Run::None;
+                if (a.What == Act::ZeroCancel || ++step[i] > 2) running[i] = Run::None;
                 break;
             case Act::DensEnter:
             case Act::DensNext:
@@ -2155,12 +2196,13 @@ Sequence Shrink(Sequence s, const std::string& problem) {
                              (start.What == Act::DensStart &&
                               either(Act::DensEnter, Act::DensNext, Act::DensNext)) ||
                              (start.What == Act::LangStart &&
-                              either(Act::LangChoose, Act::LangNext, Act::LangReadEnd));
+                              either(Act::LangChoose, Act::LangNext, Act::LangReadEnd)) ||
+                             (start.What == Act::ZeroStart && a.What == Act::ZeroNext);
             const int lastNext = start.What == Act::TrimStart ? 3 : 2;
             if (own) {
                 left.push_back(m);
-                const bool next =
-                    a.What == Act::TrimNext || a.What == Act::DensNext || a.What == Act::LangNext;
+                const bool next = a.What == Act::TrimNext || a.What == Act::DensNext ||
+                                  a.What == Act::LangNext || a.What == Act::ZeroNext;
                 if (next && ++nexts == lastNext) break;
                 continue;
             }
@@ -2371,11 +2413,33 @@ std::vector<Sequence> FixedRows() {
           {Act::ReadEnd, 0},
           {Act::PageWrite, 0, 0},
           {Act::CloseOpen, 0}}},
+        // A unit set, then a page read that stores the converter's unit is on the line: a save
+        // writes the unit the read's cut-off gives back and the values held in it in that unit.
+        {"ASaveDuringAReadOfAUnitSetBefore",
+         {Start{{4.3, 20.2}, false, false}, uploaded},
+         {{Act::Read, 0, 2},
+          {Act::Set, 0, 3, 1},
+          {Act::ReadStart, 0, 1},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0}}},
         // A save on a calibration's measured step, then an end that cannot save: the file
         // holds none of the run's "not used" marks.
         {"ASaveOnTheZeroPointsStepThenAnEndWithoutASave",
          {uploaded, uploaded},
          {{Act::ZeroStart, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
+        // On the zero point's done step a save writes the offset written; after a save on its
+        // measured step (the offset of before) the Finish marks the set, and the end saves the
+        // offset written.
+        {"ASaveOnTheZeroPointsDoneStepThenAnEndWithoutASave",
+         {uploaded, uploaded},
+         {{Act::ZeroStart, 0}, {Act::ZeroNext, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
+        {"FinishAfterASaveOnTheZeroPointsMeasuredStep",
+         {uploaded, uploaded},
+         {{Act::ZeroStart, 0},
+          {Act::Save, 0},
+          {Act::ZeroNext, 0},
+          {Act::ZeroNext, 0},
+          {Act::ProgramEnd, 0}}},
         {"ASaveOnTheDensityPointsStepThenAnEndWithoutASave",
          {uploaded, uploaded},
          {{Act::DensStart, 0}, {Act::Save, 0}, {Act::EndUnsaved, 0}}},
