@@ -400,6 +400,11 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // (TakeGivenValue, BeginTypedValue): a change of the data set even where the value equals
     // the stand-in, since the project file held no valid value here. Taking it clears it.
     bool TakeEndedNoValidValue();
+    // A store from outside a method run ended its note of a value the run had changed (the
+    // language its Next wrote): the notice of that store weighs it against the converter, as
+    // the value seen last is the one before the run. Taking it clears it.
+    void NoteEndedRunsValue() { EnsureExtra().EndedRunsValue = true; }
+    bool TakeEndedRunsValue() { return m_Extra && std::exchange(m_Extra->EndedRunsValue, false); }
     // The element's value was just copied from source: it carries source's state (a copy of
     // a value the project does not hold names source as the value to set), or ends a state
     // an earlier copy gave it.
@@ -467,6 +472,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         bool FirstGivenValue = false;
         // A given value ended the state; the data model has not weighed it yet.
         bool EndedUnweighed = false;
+        // A store from outside ended a run's note of a value it changed (NoteEndedRunsValue).
+        bool EndedRunsValue = false;
         // The converter's value as the project file noted it (a number the save found outside
         // its ranges without an input error): it stands for the converter's value until one is
         // known.

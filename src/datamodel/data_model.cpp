@@ -464,8 +464,11 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // A run's own stores are seen only at its end, so the value seen last may be one the run
     // has replaced since (a point the trim reset and wrote): a value the run stores itself that
     // the converter lacks waits for a transfer too, whatever value was seen last.
-    const bool unsent =
-        valueChanged || (element && StoredAsRunsOwn(*pda) && DiffersFromKnownDevice(*element));
+    // So is a value stored from outside over one the run had stored: seen last is the value
+    // before the run, though the converter may hold the run's.
+    const bool endedRunsValue = element && element->TakeEndedRunsValue();
+    const bool unsent = valueChanged || (element && (StoredAsRunsOwn(*pda) || endedRunsValue) &&
+                                         DiffersFromKnownDevice(*element));
     if (unsent && element && tracked && kept) element->SetUnsentChange(true);
     // A read-only value no transfer reads or writes (the order code's positions) is only the
     // rules': stored by a device exchange it follows the converter's value and holds no change

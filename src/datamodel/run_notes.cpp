@@ -313,6 +313,10 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
             read->TakeOver(shared_from_this(), std::move(taken));
         } else if (m_GivingBack && m_Outside.contains(known)) {
             return;
+        } else if (held != nullptr && m_Kind == Kind::MethodRun &&
+                   part == framework::StoredPart::Value && !m_GivenBack &&
+                   !platform::StrictEquals(held->Transient, known->TransientValue)) {
+            known->NoteEndedRunsValue();
         }
         EndPart(known, part);
         m_Outside.insert(known);

@@ -2422,6 +2422,16 @@ std::vector<Sequence> FixedRows() {
           {Act::ReadStart, 0, 1},
           {Act::Save, 0},
           {Act::ReadEnd, 0}}},
+        // An import over the language the wizard's Next wrote: the row's English waits for a
+        // download, as the converter holds German.
+        {"AnImportOverTheLanguageTheWizardWrote",
+         {uploaded, Start{{4.3, 20.2, 0, 0, 0, 0, 1}, false, false}},
+         {{Act::Export, 1},
+          {Act::LangStart, 1},
+          {Act::Import, 1},
+          {Act::LangChoose, 1, 6, 1},
+          {Act::LangNext, 1},
+          {Act::Import, 1}}},
         // A save on a calibration's measured step, then an end that cannot save: the file
         // holds none of the run's "not used" marks.
         {"ASaveOnTheZeroPointsStepThenAnEndWithoutASave",
