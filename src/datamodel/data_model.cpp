@@ -175,19 +175,23 @@ bool ReadValueChangesDataSet(const framework::Parameters& parameters,
            element->KeepsReadValue();
 }
 
+// The notes the store under way into the element is made for (nullptr: none).
+const framework::StoreNotes* StoringNow(const framework::IPrivateDataElement& element) {
+    const framework::InstanceNotes* runs = element.IPrivateDataElement_InstanceNotes();
+    return runs ? runs->StoringNow().get() : nullptr;
+}
+
 // The store under way is made for a run that weighs the element at its end (the run's own
 // value, an entry on its form), and not by that run's give-back.
 bool StoredAsRunsOwn(const framework::IPrivateDataElement& element) {
-    const framework::InstanceNotes* runs = element.IPrivateDataElement_InstanceNotes();
-    const std::shared_ptr<framework::StoreNotes>& now = runs ? runs->StoringNow() : nullptr;
+    const framework::StoreNotes* now = StoringNow(element);
     return now && !now->GivingBack() && now->WeighsLater(element);
 }
 
 // The store under way is a run's give-back, or the rules following it: the give-back puts
 // back its notes' marks itself.
 bool GivenBackNow(const framework::IPrivateDataElement& element) {
-    const framework::InstanceNotes* runs = element.IPrivateDataElement_InstanceNotes();
-    const std::shared_ptr<framework::StoreNotes>& now = runs ? runs->StoringNow() : nullptr;
+    const framework::StoreNotes* now = StoringNow(element);
     return now && now->GivingBack();
 }
 
@@ -257,13 +261,9 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
 int32_t ShownDataStatus(const framework::DTMContext& context, int32_t stored) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (stored == 2 || !parameters) return stored;
-    std::vector<std::shared_ptr<RunNotes>> runs;
-    for (const std::shared_ptr<framework::StoreNotes>& one : parameters->Notes().OpenNotes()) {
-        auto notes = std::dynamic_pointer_cast<RunNotes>(one);
-        if (notes && notes->NotesKind() == RunNotes::Kind::MethodRun) {
-            runs.push_back(std::move(notes));
-        }
-    }
+    std::vector<RunNotesPtr> runs = OpenRunNotes(*parameters);
+    std::erase_if(
+        runs, [](const RunNotesPtr& run) { return run->NotesKind() != RunNotes::Kind::MethodRun; });
     if (runs.empty()) return stored;
     // The same view a save writes through: each run's notes weigh what its end leaves.
     const RunEndView end(context);

@@ -28,11 +28,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
     m_Units = units;
     // The program's end cuts off the reads before the runs give back: a run's end is laid over
     // a read's where both noted an element.
-    std::vector<std::shared_ptr<RunNotes>> open;
-    for (const std::shared_ptr<framework::StoreNotes>& one : parameters->Notes().OpenNotes()) {
-        // The instance's registry lists only the notes open on its own elements.
-        if (auto notes = std::dynamic_pointer_cast<RunNotes>(one)) open.push_back(std::move(notes));
-    }
+    std::vector<RunNotesPtr> open = OpenRunNotes(*parameters);
     std::stable_partition(open.begin(), open.end(), [](const std::shared_ptr<RunNotes>& notes) {
         return notes->NotesKind() == RunNotes::Kind::Read;
     });

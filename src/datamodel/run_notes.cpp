@@ -661,6 +661,14 @@ bool RunNotes::PutOtherThanFile(const Held& held) const {
     return !SameInForm(file, value);
 }
 
+std::vector<RunNotesPtr> OpenRunNotes(const framework::Parameters& parameters) {
+    std::vector<RunNotesPtr> open;
+    for (const std::shared_ptr<framework::StoreNotes>& one : parameters.Notes().OpenNotes()) {
+        if (auto notes = std::dynamic_pointer_cast<RunNotes>(one)) open.push_back(std::move(notes));
+    }
+    return open;
+}
+
 bool RunNotes::ChangedAgainstFile() const {
     // A run's give-back was weighed against the file as it was then: a later store of the
     // run's end (final) may have made the run forget the note.

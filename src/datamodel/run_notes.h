@@ -256,4 +256,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
 
 using RunNotesPtr = std::shared_ptr<RunNotes>;
 
+// The run notes open on the instance's data set (its registry lists only those on its own
+// elements), in the order they were opened.
+std::vector<RunNotesPtr> OpenRunNotes(const framework::Parameters& parameters);
+
 }  // namespace datamodel
