@@ -9,6 +9,34 @@
 
 namespace datamodel {
 
+namespace {
+
+// Converts the element's DeviceValue, TransientValue and PersistentValue with `convert`, each a
+// finite number or numeric text, into a Single; all or nothing (error 6 for a result a Single
+// cannot hold).
+template <typename Convert>
+void ConvertValues(clsDataElement& Element, const Convert& convert) {
+    const std::array<platform::Variant*, 3> values = {&Element.DeviceValue, &Element.TransientValue,
+                                                      &Element.PersistentValue};
+    std::array<platform::Variant, 3> converted;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const platform::Variant& value = *values[i];
+        converted[i] = value;
+        if (value.IsEmpty() || !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
+            continue;
+        }
+        const double result = convert(platform::CDbl(value));
+        if (!FitsNormalSingle(result)) {
+            platform::RaiseError(platform::vbErrOverflow,
+                                 "A value of " + Element.Name + " leaves the range of a Single");
+        }
+        converted[i] = platform::Variant(platform::CSng(platform::Variant(result)));
+    }
+    for (size_t i = 0; i < values.size(); ++i) *values[i] = std::move(converted[i]);
+}
+
+}  // namespace
+
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element,
                        int32_t NewUnit) {
     if (NewUnit == Element.nUnit) return;
@@ -19,26 +47,18 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
         Element.nUnit = static_cast<uint8_t>(NewUnit);
         return;
     }
-    const std::array<platform::Variant*, 3> values = {&Element.DeviceValue, &Element.TransientValue,
-                                                      &Element.PersistentValue};
-    std::array<platform::Variant, 3> converted;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const platform::Variant& value = *values[i];
-        converted[i] = value;
-        if (value.IsEmpty() || !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
-            continue;
-        }
-        const double result = units.Convert(platform::CDbl(value), Element.nUnit, NewUnit);
-        if (!FitsNormalSingle(result)) {
-            platform::RaiseError(platform::vbErrOverflow,
-                                 "A value of " + Element.Name + " leaves the range of a Single");
-        }
-        converted[i] = platform::Variant(platform::CSng(platform::Variant(result)));
-    }
-    for (size_t i = 0; i < values.size(); ++i) *values[i] = std::move(converted[i]);
+    ConvertValues(Element,
+                  [&](double value) { return units.Convert(value, Element.nUnit, NewUnit); });
     Element.nUnit = static_cast<uint8_t>(NewUnit);
     // The initial value that stands in for a refused stored value stays the initial value.
     Element.StandInForRefusedValue(&units);
+}
+
+void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
+                         clsDataElement& Element) {
+    const int32_t unit = Element.nUnit;
+    if (unit == 0 || unit == kUnitNotSpecified) return;
+    ConvertValues(Element, [&](double value) { return from.ConvertInto(value, unit, to, unit); });
 }
 
 platform::Variant ValueInElementUnit(const framework::HartUnits* units,

@@ -63,6 +63,13 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 // place of a refused stored value holds it again in NewUnit (StandInForRefusedValue).
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit);
 
+// Carries the element's DeviceValue, TransientValue and PersistentValue over from its unit as
+// `from` defines it to the same unit as `to` defines it (a user unit redefined): each keeps its
+// quantity and comes back as a Single. All or nothing, raising as ChangeElementUnit does; a
+// value in no unit (0) or in 252 stays.
+void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
+                         clsDataElement& Element);
+
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
 // converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as
 // a Single. The value comes back as it is when it counts in the element's unit already, when

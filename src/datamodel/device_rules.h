@@ -15,6 +15,11 @@
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
 
+namespace framework {
+class HartUnits;
+class Parameters;
+}  // namespace framework
+
 namespace datamodel {
 
 class IDeviceRules {
@@ -44,6 +49,10 @@ class IDeviceRules {
     // unit relies on a factor the project holds no valid value for (BuildTransactionRequest).
     // Rules without user units know none.
     virtual std::string UserUnitFactor(int32_t /*UnitCode*/) const { return {}; }
+    // Puts every user unit into `units` as the data set defines it (the table a load of the
+    // set builds); converts no value. Rules without user units define none.
+    virtual void DefineUserUnits(const framework::Parameters& /*Params*/,
+                                 framework::HartUnits& /*units*/) const {}
 };
 
 // The rules of a model without rules library: no rule changes anything, and every data set

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "datamodel/change_element_unit.h"
@@ -24,7 +26,7 @@ RunEndView::RunEndView(const framework::DTMContext& context, clsDataElement& ele
 void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
-    const framework::HartUnits* units = HartUnitsOf(context);
+    framework::HartUnits* units = HartUnitsOf(context);
     m_Units = units;
     // The program's end cuts off the reads before the runs give back: a run's end is laid over
     // a read's where both noted an element.
@@ -70,6 +72,80 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
             }
         }
     }
+    if (only == nullptr) LayDefinitions(context);
+}
+
+void RunEndView::LayDefinitions(const framework::DTMContext& context) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!m_Units || !parameters || m_Was.empty()) return;
+    const IDeviceRules& rules = DeviceRulesOf(context);
+    // The user units whose factor a note lays.
+    std::vector<std::pair<int32_t, DataElementRef>> laidFactors;
+    for (int32_t code = 1; code < 256; ++code) {
+        const DataElementRef factor = UserUnitFactorOf(context, code);
+        if (factor && std::any_of(m_Was.begin(), m_Was.end(),
+                                  [&](const Was& was) { return was.Element == factor; })) {
+            laidFactors.emplace_back(code, factor);
+        }
+    }
+    framework::HartUnits laid = *m_Units;
+    rules.DefineUserUnits(*parameters, laid);
+    for (const auto& [code, factor] : laidFactors) {
+        const bool redefined = m_Units->CanConvertInto(code, laid, code) &&
+                               m_Units->ConvertInto(1.0, code, laid, code) != 1.0;
+        // Nothing is carried into or out of a unit whose factor the project holds no valid
+        // value for: the values stand as they were written.
+        if (!redefined || factor->HoldsNoValidValue()) continue;
+        if (CarryOver(*parameters, laid, code)) continue;
+        // The rules refuse a factor that would take a value held in the unit beyond a Single:
+        // the factor stays as the live table defines the unit.
+        for (const Was& was : m_Was) {
+            if (was.Element == factor) factor->TransientValue = was.Transient;
+        }
+        rules.DefineUserUnits(*parameters, laid);
+    }
+    m_LiveUnits = *m_Units;
+    *m_Units = laid;
+}
+
+bool RunEndView::CarryOver(const framework::Parameters& parameters,
+                           const framework::HartUnits& laid, int32_t code) {
+    const size_t first = m_RedefinedWere.size();
+    std::unordered_set<const clsDataElement*> seen;
+    try {
+        // The values held in the unit, as the rules carry them: those of every unit element
+        // that names it, each once.
+        for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+            const DataElementRef unit = AsDataElement(item);
+            if (!unit || !unit->IsUnit() || unit->StandsInForRefusedValue() ||
+                !platform::IsNumeric(unit->TransientValue) ||
+                platform::CLng(unit->TransientValue) != code) {
+                continue;
+            }
+            for (const std::string& name : unit->UnitDependedParameters()) {
+                const DataElementRef value = AsDataElement(parameters.Find(name));
+                if (!value || value->nUnit != code || !seen.insert(value.get()).second) continue;
+                RedefinedWas& was = m_RedefinedWere.emplace_back();
+                was.Element = value;
+                was.Transient = value->TransientValue;
+                was.Device = value->DeviceValue;
+                was.Persistent = value->PersistentValue;
+                CarryOverDefinition(*m_Units, laid, *value);
+                was.LaidTransient = value->TransientValue;
+                was.LaidPersistent = value->PersistentValue;
+            }
+        }
+    } catch (const platform::VbError&) {
+        for (size_t i = m_RedefinedWere.size(); i-- > first;) {
+            const RedefinedWas& was = m_RedefinedWere[i];
+            was.Element->TransientValue = was.Transient;
+            was.Element->DeviceValue = was.Device;
+            was.Element->PersistentValue = was.Persistent;
+        }
+        m_RedefinedWere.resize(first);
+        return false;
+    }
+    return true;
 }
 
 void RunEndView::LayDependents(const framework::DTMContext& context, const clsDataElement& unit) {
@@ -113,6 +189,29 @@ RunEndView::~RunEndView() {
         was->Element->SetValueList(was->List);
         was->Element->SetCurValueListIndex(was->Index);
     }
+    for (auto was = m_RedefinedWere.rbegin(); was != m_RedefinedWere.rend(); ++was) {
+        clsDataElement& e = *was->Element;
+        const auto same = [](const platform::Variant& a, const platform::Variant& b) {
+            return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+        };
+        if (same(e.PersistentValue, was->LaidPersistent)) {
+            e.PersistentValue = was->Persistent;
+        } else if (same(e.PersistentValue, was->LaidTransient)) {
+            // A save wrote the laid value: the file holds the quantity the live value holds.
+            e.PersistentValue = was->Transient;
+        } else if (m_LiveUnits) {
+            try {
+                e.PersistentValue =
+                    platform::Variant(platform::CSng(platform::Variant(m_Units->ConvertInto(
+                        platform::CDbl(e.PersistentValue), e.nUnit, *m_LiveUnits, e.nUnit))));
+            } catch (const platform::VbError&) {
+                e.PersistentValue = was->Persistent;
+            }
+        }
+        e.TransientValue = was->Transient;
+        e.DeviceValue = was->Device;
+    }
+    if (m_LiveUnits) *m_Units = *m_LiveUnits;
     // Back in the reverse order: an element two runs noted ends as it was.
     for (auto was = m_Was.rbegin(); was != m_Was.rend(); ++was) {
         clsDataElement& e = *was->Element;

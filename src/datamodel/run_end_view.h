@@ -9,11 +9,13 @@
 // exactly what they held when it goes; it stores nothing and runs no rule. A save made under
 // it keeps what it wrote as the file's (the saved values, the notes' FileWritten).
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
+#include "framework/hart_units.h"
 #include "framework/store_notes.h"
 
 namespace datamodel {
@@ -35,6 +37,15 @@ class RunEndView {
     // The values held in a unit laid here, converted into it as the rules convert them when
     // the end gives the unit back.
     void LayDependents(const framework::DTMContext& context, const clsDataElement& unit);
+    // The user units as the laid data set defines them (the table a load of it builds), and the
+    // values held in a unit that a laid factor redefines carried over to it as the rules carry
+    // them when the end gives the factor back: a quantity is its number and its unit's
+    // definition, and both are laid together.
+    void LayDefinitions(const framework::DTMContext& context);
+    // Carries the values held in the user unit over to its laid definition; false, with none
+    // carried, where one would leave the range of a Single (the rules then refuse the factor).
+    bool CarryOver(const framework::Parameters& parameters, const framework::HartUnits& laid,
+                   int32_t code);
 
     struct Was {
         DataElementRef Element;
@@ -61,7 +72,20 @@ class RunEndView {
         uint8_t Unit;
     };
     std::vector<DependentWas> m_DependentsWere;
-    const framework::HartUnits* m_Units = nullptr;
+    // A value carried over to a laid definition gets back what it held; a saved value the
+    // save wrote meanwhile is counted in the live definition again.
+    struct RedefinedWas {
+        DataElementRef Element;
+        platform::Variant Transient;
+        platform::Variant Device;
+        platform::Variant Persistent;
+        platform::Variant LaidTransient;
+        platform::Variant LaidPersistent;
+    };
+    std::vector<RedefinedWas> m_RedefinedWere;
+    framework::HartUnits* m_Units = nullptr;
+    // The table as the live data set defines it, while the view lays the laid definitions.
+    std::optional<framework::HartUnits> m_LiveUnits;
     framework::NotesNotTold m_Quiet;  // no notes are told while the view lies or is taken off
 };
 

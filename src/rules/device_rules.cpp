@@ -34,4 +34,9 @@ std::string DeviceRules::UserUnitFactor(int32_t UnitCode) const {
     return std::string(UserUnitFactorElement(UnitCode));
 }
 
+void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
+                                  framework::HartUnits& units) const {
+    rules::DefineUserUnits(Params, units);
+}
+
 }  // namespace rules

@@ -358,7 +358,8 @@ enum class Act {
     Export,       // export a document (kept for a later import)
     Import,       // import the Elem-th document exported so far (either instance's)
     Read,         // read the Elem-th page (kPages)
-    ReadStart,    // start a read of the Elem-th page, run until two requests are answered
+    ReadStart,    // start a read of the Elem-th page, run until two requests (Value > 2: Value)
+                  // are answered
     ReadEnd,      // run until that read ends
     TrimStart,    // the trim of output A started: its 4 mA step
     TrimEnter,    // its row of Elem given Value
@@ -619,6 +620,8 @@ class Draw {
                             1 + static_cast<int>(Pick(a.What == Act::Read ? 12 : 40));
                         a.Fault = Pick(2) == 0 ? answer : -answer;
                     }
+                    // Held on the line further: the page's later values stored already.
+                    if (a.What == Act::ReadStart && Pick(2) == 0) a.Value = 2 + Pick(20);
                     break;
                 case Act::Import:
                     a.Elem = static_cast<int>(Pick(static_cast<size_t>(exports)));
@@ -773,6 +776,8 @@ class ModelRunner {
     }
 
     const std::string& Failure() const { return m_Failure; }
+    // What the sessions printed (kept with DTM_MODEL_LOG).
+    const std::string& Log() const { return m_Log; }
     // The first problem found, without the values it names: what a shorter sequence must still
     // show to stand for this one.
     std::string FirstProblem() const {
@@ -1185,7 +1190,7 @@ class ModelRunner {
 
     // Starts a read of the current page through its read/write bar, as the navigation's tool
     // bar does, and runs until the converter has answered two more requests (or the read ended).
-    bool StartRead(int i) {
+    bool StartRead(int i, size_t requests) {
         return m_Sessions.With(i, [&] {
             demo::Session& s = m_Sessions[i];
             const auto control = demo::CurrentControl(s);
@@ -1203,7 +1208,8 @@ class ModelRunner {
             const auto answered = [&] { return Device(i).Requests().size(); };
             const size_t before = answered();
             s.Loop().RunUntil(
-                [&] { return m_ReadResult[i]->has_value() || answered() >= before + 2; }, 60000);
+                [&] { return m_ReadResult[i]->has_value() || answered() >= before + requests; },
+                60000);
             return true;
         });
     }
@@ -1418,7 +1424,7 @@ class ModelRunner {
             case Act::ReadStart:
                 Script(i, fmt::format("connect\nnav\nnode \"{}\"\n", kPages[a.Elem]));
                 Fault(i, a.Fault);
-                m.Reading = StartRead(i);
+                m.Reading = StartRead(i, std::max<size_t>(2, static_cast<size_t>(a.Value)));
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
                 m.BeforeRead = m.Project;
@@ -2422,6 +2428,28 @@ std::vector<Sequence> FixedRows() {
           {Act::ReadStart, 0, 1},
           {Act::Save, 0},
           {Act::ReadEnd, 0}}},
+        // The user unit 247 at the factor 3.7 saved, then a read of the units that has stored
+        // the converter's unit and factor is on the line: a save writes the factor the read's
+        // cut-off gives back and the range held in the unit as that factor counts it, whether
+        // the read then succeeds or falls silent.
+        {"ASaveDuringAReadOfAFactorSetBefore",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kMassUnit, 4},
+          {Act::Set, 0, kMassFactor, 3.7},
+          {Act::Save, 0},
+          {Act::ReadStart, 0, 1, 12},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::CloseOpen, 0}}},
+        {"ASaveDuringAReadOfAFactorSetBeforeThatFallsSilent",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kMassUnit, 4},
+          {Act::Set, 0, kMassFactor, 3.7},
+          {Act::Save, 0},
+          {Act::ReadStart, 0, 1, 12, -13},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::CloseOpen, 0}}},
         // An import over the language the wizard's Next wrote: the row's English waits for a
         // download, as the converter holds German.
         {"AnImportOverTheLanguageTheWizardWrote",
@@ -2636,6 +2664,7 @@ class ModelFixedRowsTest : public ::testing::TestWithParam<Sequence> {};
 TEST_P(ModelFixedRowsTest, Hold) {
     ModelRunner runner(GetParam());
     EXPECT_TRUE(runner.Run()) << runner.Failure();
+    if (std::getenv("DTM_MODEL_LOG") != nullptr) std::cout << runner.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ModelFixedRowsTest, ::testing::ValuesIn(FixedRows()),
