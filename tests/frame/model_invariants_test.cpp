@@ -504,6 +504,9 @@ class Draw {
         std::array<Run, 2> running{};
         std::array<int, 2> step{};
         std::array<bool, 2> reading{};
+        // A read held past its first requests may have read a converter value changed later:
+        // the converter changes nothing meanwhile.
+        std::array<bool, 2> heldLong{};
         std::array<bool, 2> langReading{};
         int exports = 0;
         for (int n = 0; n < length; ++n) {
@@ -518,6 +521,7 @@ class Draw {
                 // A page read on the line: a quick user's stores, saves and close beside it.
                 allowed = {Act::Set,     Act::Save,    Act::Export,    Act::ReadEnd,
                            Act::ReadEnd, Act::ReadEnd, Act::CloseOpen, Act::DevFactor};
+                if (heldLong[a.Inst]) allowed.back() = Act::ReadEnd;
             } else if (langReading[a.Inst]) {
                 // The wizard's read on the line: stores beside it, or a close that releases it.
                 allowed = {Act::Set,       Act::Save,        Act::Export,
@@ -635,6 +639,7 @@ class Draw {
                     break;
                 case Act::ReadStart:
                     reading[a.Inst] = true;
+                    heldLong[a.Inst] = a.Value > 2;
                     break;
                 case Act::ReadEnd:
                     reading[a.Inst] = false;
