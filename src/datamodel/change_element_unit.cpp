@@ -1,6 +1,7 @@
 #include "datamodel/change_element_unit.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
@@ -115,6 +116,34 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
         }
     }
     return std::nullopt;
+}
+
+std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& parameters,
+                                               int32_t code) {
+    std::vector<DataElementRef> named;
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        DataElementRef element = AsDataElement(item);
+        if (element && element->IsUnit() && !element->StandsInForRefusedValue() &&
+            platform::VbEquals(element->TransientValue, platform::Variant(code))) {
+            named.push_back(std::move(element));
+        }
+    }
+    return named;
+}
+
+std::vector<DataElementRef> ValuesHeldIn(const framework::Parameters& parameters, int32_t code,
+                                         std::span<const DataElementRef> unitElements) {
+    std::vector<DataElementRef> held;
+    std::unordered_set<const clsDataElement*> seen;
+    for (const DataElementRef& unitElement : unitElements) {
+        for (const std::string& name : unitElement->UnitDependedParameters()) {
+            DataElementRef dependent = AsDataElement(parameters.Find(name));
+            if (dependent && dependent->nUnit == code && seen.insert(dependent.get()).second) {
+                held.push_back(std::move(dependent));
+            }
+        }
+    }
+    return held;
 }
 
 void TakeUnitOfSource(const framework::HartUnits* units, clsDataElement& copy,

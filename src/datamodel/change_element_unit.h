@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "framework/hart_units.h"
 #include "platform/variant.h"
@@ -53,6 +55,17 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
                                                          const framework::HartUnits& from,
                                                          const framework::HartUnits& to,
                                                          int32_t Code);
+
+// Every unit element whose value names the unit code (a user unit's own unit element, a pulse
+// unit, ...): the values held in the unit are their dependents. One standing in for a refused
+// unit is none: its dependents stand as they were written.
+std::vector<std::shared_ptr<clsDataElement>> UnitElementsNaming(
+    const framework::Parameters& parameters, int32_t code);
+// The values held in the unit code among the dependents of unitElements, each once: what a
+// redefinition of the unit carries over.
+std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(
+    const framework::Parameters& parameters, int32_t code,
+    std::span<const std::shared_ptr<clsDataElement>> unitElements);
 
 // Converts the element's DeviceValue, TransientValue and PersistentValue from its unit (nUnit)
 // to NewUnit with the model's unit table and sets nUnit. Only numbers and numeric text that are

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -111,29 +110,18 @@ void RunEndView::LayDefinitions(const framework::DTMContext& context) {
 bool RunEndView::CarryOver(const framework::Parameters& parameters,
                            const framework::HartUnits& laid, int32_t code) {
     const size_t first = m_RedefinedWere.size();
-    std::unordered_set<const clsDataElement*> seen;
     try {
-        // The values held in the unit, as the rules carry them: those of every unit element
-        // that names it, each once.
-        for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-            const DataElementRef unit = AsDataElement(item);
-            if (!unit || !unit->IsUnit() || unit->StandsInForRefusedValue() ||
-                !platform::IsNumeric(unit->TransientValue) ||
-                platform::CLng(unit->TransientValue) != code) {
-                continue;
-            }
-            for (const std::string& name : unit->UnitDependedParameters()) {
-                const DataElementRef value = AsDataElement(parameters.Find(name));
-                if (!value || value->nUnit != code || !seen.insert(value.get()).second) continue;
-                RedefinedWas& was = m_RedefinedWere.emplace_back();
-                was.Element = value;
-                was.Transient = value->TransientValue;
-                was.Device = value->DeviceValue;
-                was.Persistent = value->PersistentValue;
-                CarryOverDefinition(*m_Units, laid, *value);
-                was.LaidTransient = value->TransientValue;
-                was.LaidPersistent = value->PersistentValue;
-            }
+        // The values held in the unit, as the rules carry them.
+        for (const DataElementRef& value :
+             ValuesHeldIn(parameters, code, UnitElementsNaming(parameters, code))) {
+            RedefinedWas& was = m_RedefinedWere.emplace_back();
+            was.Element = value;
+            was.Transient = value->TransientValue;
+            was.Device = value->DeviceValue;
+            was.Persistent = value->PersistentValue;
+            CarryOverDefinition(*m_Units, laid, *value);
+            was.LaidTransient = value->TransientValue;
+            was.LaidPersistent = value->PersistentValue;
         }
     } catch (const platform::VbError&) {
         for (size_t i = m_RedefinedWere.size(); i-- > first;) {

@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "datamodel/change_element_unit.h"
@@ -143,38 +142,6 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
                                                                   : DefinitionChange::kTextOnly;
 }
 
-// Every unit element that names the user unit (its own unit element, a pulse unit, ...): the
-// values held in the unit are their dependents. One standing in for a refused unit is none:
-// its dependents stand as they were written.
-std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& Params,
-                                               const UserUnit& unit) {
-    std::vector<DataElementRef> named;
-    for (const framework::DataElementPtr& item : Params.Snapshot()) {
-        DataElementRef element = datamodel::AsDataElement(item);
-        if (element && element->IsUnit() && !element->StandsInForRefusedValue() &&
-            ValueIs(element->TransientValue, unit.Code)) {
-            named.push_back(std::move(element));
-        }
-    }
-    return named;
-}
-
-// The values held in the user unit that the unit elements name, each once.
-std::vector<DataElementRef> HeldInUnit(const framework::Parameters& Params, const UserUnit& unit,
-                                       std::span<const DataElementRef> unitElements) {
-    std::vector<DataElementRef> held;
-    std::unordered_set<const datamodel::clsDataElement*> seen;
-    for (const DataElementRef& unitElement : unitElements) {
-        for (const std::string& name : unitElement->UnitDependedParameters()) {
-            DataElementRef dependent = datamodel::AsDataElement(Params.Find(name));
-            if (dependent && dependent->nUnit == unit.Code && seen.insert(dependent.get()).second) {
-                held.push_back(std::move(dependent));
-            }
-        }
-    }
-    return held;
-}
-
 // Whether every value held in the user unit comes through the redefinition within a Single:
 // out into the intermediate unit under the old definition, back under the new one.
 bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
@@ -263,7 +230,8 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
     const Definition definition = DefinitionIn(call.Params, unit);
     // Only the factor shown marks its input error: a hidden one blocks no data set.
     if (selected) SetFactorError(call.Params, factorElement, definition.Factor.Error);
-    const std::vector<DataElementRef> unitElements = UnitElementsNaming(call.Params, unit);
+    const std::vector<DataElementRef> unitElements =
+        datamodel::UnitElementsNaming(call.Params, unit.Code);
     const DefinitionChange change =
         ChangeOfDefinition(units, unit, unitElement->nBaseUnit, definition);
     // A factor given (typed, read or imported) in place of one the project held no valid value
@@ -297,7 +265,8 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
         return;
     }
     // The values the own unit element does not carry over itself.
-    std::vector<DataElementRef> others = HeldInUnit(call.Params, unit, unitElements);
+    std::vector<DataElementRef> others =
+        datamodel::ValuesHeldIn(call.Params, unit.Code, unitElements);
     if (selected) {
         std::erase_if(others, [&unitElement](const DataElementRef& value) {
             return unitElement->IsInUnitDependendCollection(value->Name);
