@@ -98,9 +98,9 @@ void RunEndView::LayDefinitions(const framework::DTMContext& context) {
         if (CarryOver(*parameters, laid, code)) continue;
         // The rules refuse a factor that would take a value held in the unit beyond a Single:
         // the factor stays as the live table defines the unit.
-        for (const Was& was : m_Was) {
-            if (was.Element == factor) factor->TransientValue = was.Transient;
-        }
+        const auto live = std::find_if(m_Was.begin(), m_Was.end(),
+                                       [&](const Was& was) { return was.Element == factor; });
+        factor->TransientValue = live->Transient;
         rules.DefineUserUnits(*parameters, laid);
     }
     m_LiveUnits = *m_Units;
