@@ -56,10 +56,27 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 }
 
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
-                         clsDataElement& Element) {
+                         clsDataElement& Element, int32_t via) {
     const int32_t unit = Element.nUnit;
     if (unit == 0 || unit == kUnitNotSpecified) return;
-    ConvertValues(Element, [&](double value) { return from.ConvertInto(value, unit, to, unit); });
+    if (via == 0 || via == unit) {
+        ConvertValues(Element,
+                      [&](double value) { return from.ConvertInto(value, unit, to, unit); });
+        return;
+    }
+    const platform::Variant device = Element.DeviceValue;
+    const platform::Variant transient = Element.TransientValue;
+    const platform::Variant persistent = Element.PersistentValue;
+    ChangeElementUnit(from, Element, via);
+    try {
+        ChangeElementUnit(to, Element, unit);
+    } catch (...) {
+        Element.DeviceValue = device;
+        Element.TransientValue = transient;
+        Element.PersistentValue = persistent;
+        Element.nUnit = static_cast<uint8_t>(unit);
+        throw;
+    }
 }
 
 platform::Variant ValueInElementUnit(const framework::HartUnits* units,

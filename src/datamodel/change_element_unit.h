@@ -78,10 +78,11 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 
 // Carries the element's DeviceValue, TransientValue and PersistentValue over from its unit as
 // `from` defines it to the same unit as `to` defines it (a user unit redefined): each keeps its
-// quantity and comes back as a Single. All or nothing, raising as ChangeElementUnit does; a
-// value in no unit (0) or in 252 stays.
+// quantity, passing through the unit `via` of the same quantity (out of the unit as `from`
+// defines it, back as `to` does; 0: straight), and comes back as a Single. All or nothing,
+// raising as ChangeElementUnit does; a value in no unit (0) or in 252 stays.
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
-                         clsDataElement& Element);
+                         clsDataElement& Element, int32_t via);
 
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
 // converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as

@@ -49,6 +49,9 @@ class IDeviceRules {
     // unit relies on a factor the project holds no valid value for (BuildTransactionRequest).
     // Rules without user units know none.
     virtual std::string UserUnitFactor(int32_t /*UnitCode*/) const { return {}; }
+    // Another unit of the same quantity that the values held in the user unit pass through
+    // when the unit is redefined (CarryOverDefinition); 0 for none.
+    virtual int32_t UserUnitPassage(int32_t /*UnitCode*/) const { return 0; }
     // Puts every user unit into `units` as the data set defines it (the table a load of the
     // set builds); converts no value. Rules without user units define none.
     virtual void DefineUserUnits(const framework::Parameters& /*Params*/,

@@ -9,6 +9,7 @@
 #include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/run_notes.h"
+#include "datamodel/text_services.h"
 #include "framework/parameters.h"
 
 namespace datamodel {
@@ -95,7 +96,7 @@ void RunEndView::LayDefinitions(const framework::DTMContext& context) {
         // Nothing is carried into or out of a unit whose factor the project holds no valid
         // value for: the values stand as they were written.
         if (!redefined || factor->HoldsNoValidValue()) continue;
-        if (CarryOver(*parameters, laid, code)) continue;
+        if (CarryOver(context, *parameters, laid, code)) continue;
         // The rules refuse a factor that would take a value held in the unit beyond a Single:
         // the factor stays as the live table defines the unit.
         const auto live = std::find_if(m_Was.begin(), m_Was.end(),
@@ -105,11 +106,26 @@ void RunEndView::LayDefinitions(const framework::DTMContext& context) {
     }
     m_LiveUnits = *m_Units;
     *m_Units = laid;
+    // The unit lists show the user units under the laid texts.
+    bool renamed = false;
+    for (int32_t code = 0; code < 256 && !renamed; ++code) {
+        renamed = m_LiveUnits->UnitText(code) != laid.UnitText(code);
+    }
+    if (!renamed) return;
+    for (const framework::DataElementPtr& item : *parameters) {
+        const DataElementRef element = AsDataElement(item);
+        if (element && !element->ValueList().empty()) {
+            m_ListsWere.push_back({element, element->CurValueListIndex(), element->ValueList()});
+        }
+    }
+    FillUnitValueLists(*m_Units, *parameters);
 }
 
-bool RunEndView::CarryOver(const framework::Parameters& parameters,
+bool RunEndView::CarryOver(const framework::DTMContext& context,
+                           const framework::Parameters& parameters,
                            const framework::HartUnits& laid, int32_t code) {
     const size_t first = m_RedefinedWere.size();
+    const int32_t via = DeviceRulesOf(context).UserUnitPassage(code);
     try {
         // The values held in the unit, as the rules carry them.
         for (const DataElementRef& value :
@@ -119,7 +135,7 @@ bool RunEndView::CarryOver(const framework::Parameters& parameters,
             was.Transient = value->TransientValue;
             was.Device = value->DeviceValue;
             was.Persistent = value->PersistentValue;
-            CarryOverDefinition(*m_Units, laid, *value);
+            CarryOverDefinition(*m_Units, laid, *value, via);
             was.LaidTransient = value->TransientValue;
             was.LaidPersistent = value->PersistentValue;
         }

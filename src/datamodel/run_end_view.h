@@ -44,8 +44,8 @@ class RunEndView {
     void LayDefinitions(const framework::DTMContext& context);
     // Carries the values held in the user unit over to its laid definition; false, with none
     // carried, where one would leave the range of a Single (the rules then refuse the factor).
-    bool CarryOver(const framework::Parameters& parameters, const framework::HartUnits& laid,
-                   int32_t code);
+    bool CarryOver(const framework::DTMContext& context, const framework::Parameters& parameters,
+                   const framework::HartUnits& laid, int32_t code);
 
     struct Was {
         DataElementRef Element;

@@ -182,25 +182,29 @@ void FillUnitValueLists(framework::DTMContext& context) {
     }
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!units || !parameters) return;
+    FillUnitValueLists(*units, *parameters);
+}
+
+void FillUnitValueLists(const framework::HartUnits& units, framework::Parameters& parameters) {
     // The list of each unit element by its member name.
     std::unordered_map<std::string, std::string> listByMember;
-    for (const framework::DataElementPtr& item : *parameters) {
+    for (const framework::DataElementPtr& item : parameters) {
         const DataElementRef element = AsDataElement(item);
         if (!element || !element->IsUnit() || element->nBaseUnit == 0) continue;
-        const std::string list = UnitValueList(*units, element->nBaseUnit);
+        const std::string list = UnitValueList(units, element->nBaseUnit);
         if (list.empty()) continue;
         element->SetValueList(list);
         listByMember.emplace(MemberName(element->Name), list);
         for (const std::string& name : element->CoupledParameters()) {
             // A coupled path that no builder creates is passed over.
-            if (const DataElementRef copy = AsDataElement(parameters->Find(name))) {
+            if (const DataElementRef copy = AsDataElement(parameters.Find(name))) {
                 copy->SetValueList(list);
             }
         }
     }
     // A copy of a unit element in another record bears the unit element's member name, also
     // where no coupled list names it.
-    for (const framework::DataElementPtr& item : *parameters) {
+    for (const framework::DataElementPtr& item : parameters) {
         const DataElementRef element = AsDataElement(item);
         if (!element || element->IsUnit() || element->ControlType() != pctList) continue;
         const auto found = listByMember.find(MemberName(element->Name));

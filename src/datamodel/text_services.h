@@ -71,6 +71,8 @@ bool IsListedUnit(const framework::HartUnits& Units, int32_t BaseUnit, int32_t C
 // source of unit texts, so a unit reads the same in every list. Without a unit table nothing
 // changes.
 void FillUnitValueLists(framework::DTMContext& context);
+// The same from the table given.
+void FillUnitValueLists(const framework::HartUnits& units, framework::Parameters& parameters);
 
 // The texts of one element from its entry in ParametersSection (found by the element path):
 // Label and Description (required, references expanded from KeysSection), then Help,

@@ -34,6 +34,13 @@ std::string DeviceRules::UserUnitFactor(int32_t UnitCode) const {
     return std::string(UserUnitFactorElement(UnitCode));
 }
 
+int32_t DeviceRules::UserUnitPassage(int32_t UnitCode) const {
+    for (const UserUnit& unit : UserUnits()) {
+        if (unit.Code == UnitCode) return unit.IntermediateCode;
+    }
+    return 0;
+}
+
 void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
                                   framework::HartUnits& units) const {
     rules::DefineUserUnits(Params, units);

@@ -57,6 +57,7 @@ class DeviceRules final : public datamodel::IDeviceRules {
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override;
     // The factor element of the user unit (unit_rules.h).
     std::string UserUnitFactor(int32_t UnitCode) const override;
+    int32_t UserUnitPassage(int32_t UnitCode) const override;
     void DefineUserUnits(const framework::Parameters& Params,
                          framework::HartUnits& units) const override;
 

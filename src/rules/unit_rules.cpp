@@ -272,18 +272,16 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
             return unitElement->IsInUnitDependendCollection(value->Name);
         });
     }
-    // Out into the intermediate unit under the old definition...
-    for (const DataElementRef& value : others) {
-        datamodel::ChangeElementUnit(units, *value, unit.IntermediateCode);
-    }
+    // Out into the intermediate unit under the old definition, and back into the user unit
+    // under the new one.
+    const framework::HartUnits before = units;
     if (selected) {
         unitElement->StoreValue(nullptr, Variant(unit.IntermediateCode));
         Announce(call.Params, unitElement);
     }
     DefineInUse(call, units, unit, definition);
-    // ...and back into the user unit under the new one.
     for (const DataElementRef& value : others) {
-        datamodel::ChangeElementUnit(units, *value, unit.Code);
+        datamodel::CarryOverDefinition(before, units, *value, unit.IntermediateCode);
         Announce(call.Params, value);
     }
     if (selected) {

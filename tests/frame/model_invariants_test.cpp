@@ -2455,6 +2455,22 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::ReadEnd, 0},
           {Act::CloseOpen, 0}}},
+        // The same for the volume user unit 242 at the factor 3.7, the save while the read has
+        // stored the converter's volume unit, and later its factor too: the values held in the
+        // unit are written to the last digit as the cut-off's rules leave them.
+        {"ASaveDuringAReadOfAVolumeFactorSetBefore",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kVolumeUnit, 2},
+          {Act::Set, 0, kVolumeFactor, 3.7},
+          {Act::Save, 0},
+          {Act::ReadStart, 0, 1, 5},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::Set, 0, kVolumeFactor, 3.7},
+          {Act::ReadStart, 0, 1, 13, -14},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::CloseOpen, 0}}},
         // An import over the language the wizard's Next wrote: the row's English waits for a
         // download, as the converter holds German.
         {"AnImportOverTheLanguageTheWizardWrote",

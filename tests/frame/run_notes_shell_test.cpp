@@ -811,6 +811,82 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
     }
 }
 
+// The project file's entries without the session's, each a line.
+std::vector<std::string> KeptEntries(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const std::regex session(
+        "DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|header|TC_|observe_");
+    std::vector<std::string> kept;
+    for (std::string line; std::getline(in, line);) {
+        if (!std::regex_search(line, session)) kept.push_back(line);
+    }
+    return kept;
+}
+
+// A user unit's factor set, then the Units read beside the session until it has stored the
+// converter's unit and factor: a save then writes the factor the read's cut-off gives back
+// with the values held in the unit counted in it, to the last digit as the cut-off's rules
+// leave them. Once the read has failed the status says saved, and a save leaves the file.
+TEST_F(PageReadBesideShellTest, ASaveBesideAUnitsReadWritesWhatItsCutOffLeaves) {
+    struct Row {
+        const char* Unit;
+        const char* Factor;
+        const char* Code;
+        int Answers;
+    };
+    const Row rows[] = {
+        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
+         10},
+        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
+         14},
+        {"p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss",
+         "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss", "247", 12},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Code) + " after " + std::to_string(row.Answers));
+        const std::string project = "p" + std::to_string(index++);
+        options_ = {};
+        Start(project);
+        ASSERT_TRUE(Script("new\nupload\nset " + std::string(row.Unit) + " " + row.Code + "\nset " +
+                           row.Factor + " 3.7\nsave\nnav\nnode \"Units\"\n"))
+            << err_.str();
+        StartRead(row.Answers);
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
+        const std::vector<std::string> written = KeptEntries(file);
+        auto& device = session_->Converter()->Device;
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+        ASSERT_TRUE(Script("nav\n")) << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        const std::vector<std::string> again = KeptEntries(file);
+        ASSERT_EQ(written.size(), again.size());
+        for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], again[i]);
+    }
+}
+
+// The documentation made beside that read names the user unit by the text the read's cut-off
+// gives back, as the values held in it are shown.
+TEST_F(PageReadBesideShellTest,
+       TheDocumentationBesideAUnitsReadNamesTheUserUnitAsItsCutOffLeavesIt) {
+    Start("p0");
+    ASSERT_TRUE(Script(
+        "new\nupload\nset p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss "
+        "247\nset p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss "
+        "3.7\nset p32399_32_user_unit_text_massefluss/p32399_32_user_unit_text_massefluss myu\n"
+        "save\nnav\nnode \"Units\"\n"))
+        << err_.str();
+    StartRead(12);
+    ASSERT_TRUE(Script("doc 10 --limit 0\n")) << err_.str();
+    EXPECT_TRUE(std::regex_search(out_.str(), std::regex(R"(Mass flow unit +myu)"))) << out_.str();
+    EXPECT_TRUE(std::regex_search(out_.str(), std::regex(R"(740 \[myu\])"))) << out_.str();
+}
+
 // The identification, at work on another code, and the hardware page's read beside
 // it on a line that then falls silent or refuses: a save while both are open, or
 // after the identification's Cancel while the read is still on the line, writes the
