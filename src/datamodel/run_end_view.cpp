@@ -90,7 +90,9 @@ void RunEndView::LayDefinitions(const framework::DTMContext& context) {
     }
     framework::HartUnits laid = *m_Units;
     rules.DefineUserUnits(*parameters, laid);
-    for (const auto& [code, factor] : laidFactors) {
+    for (const auto& laidFactor : laidFactors) {
+        const int32_t code = laidFactor.first;
+        const DataElementRef& factor = laidFactor.second;
         const bool redefined = m_Units->CanConvertInto(code, laid, code) &&
                                m_Units->ConvertInto(1.0, code, laid, code) != 1.0;
         // Nothing is carried into or out of a unit whose factor the project holds no valid
