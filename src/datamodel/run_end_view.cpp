@@ -10,6 +10,7 @@
 #include "datamodel/hart_units_source.h"
 #include "datamodel/run_notes.h"
 #include "datamodel/text_services.h"
+#include "datamodel/value_form.h"
 #include "framework/parameters.h"
 
 namespace datamodel {
@@ -79,31 +80,29 @@ void RunEndView::LayDefinitions(const framework::DTMContext& context) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!m_Units || !parameters || m_Was.empty()) return;
     const IDeviceRules& rules = DeviceRulesOf(context);
-    // The user units whose factor a note lays.
-    std::vector<std::pair<int32_t, DataElementRef>> laidFactors;
+    // The user units whose factor a note lays, with what the factor held before the first.
+    std::vector<std::pair<int32_t, const Was*>> laidFactors;
     for (int32_t code = 1; code < 256; ++code) {
         const DataElementRef factor = UserUnitFactorOf(context, code);
-        if (factor && std::any_of(m_Was.begin(), m_Was.end(),
-                                  [&](const Was& was) { return was.Element == factor; })) {
-            laidFactors.emplace_back(code, factor);
-        }
+        if (!factor) continue;
+        const auto first = std::find_if(m_Was.begin(), m_Was.end(),
+                                        [&](const Was& was) { return was.Element == factor; });
+        if (first != m_Was.end()) laidFactors.emplace_back(code, &*first);
     }
     framework::HartUnits laid = *m_Units;
     rules.DefineUserUnits(*parameters, laid);
     for (const auto& laidFactor : laidFactors) {
         const int32_t code = laidFactor.first;
-        const DataElementRef& factor = laidFactor.second;
+        clsDataElement& factor = *laidFactor.second->Element;
         const bool redefined = m_Units->CanConvertInto(code, laid, code) &&
                                m_Units->ConvertInto(1.0, code, laid, code) != 1.0;
         // Nothing is carried into or out of a unit whose factor the project holds no valid
         // value for: the values stand as they were written.
-        if (!redefined || factor->HoldsNoValidValue()) continue;
+        if (!redefined || factor.HoldsNoValidValue()) continue;
         if (CarryOver(context, *parameters, laid, code)) continue;
         // The rules refuse a factor that would take a value held in the unit beyond a Single:
         // the factor stays as the live table defines the unit.
-        const auto live = std::find_if(m_Was.begin(), m_Was.end(),
-                                       [&](const Was& was) { return was.Element == factor; });
-        factor->TransientValue = live->Transient;
+        factor.TransientValue = laidFactor.second->Transient;
         rules.DefineUserUnits(*parameters, laid);
     }
     m_LiveUnits = *m_Units;
@@ -197,12 +196,9 @@ RunEndView::~RunEndView() {
     }
     for (auto was = m_RedefinedWere.rbegin(); was != m_RedefinedWere.rend(); ++was) {
         clsDataElement& e = *was->Element;
-        const auto same = [](const platform::Variant& a, const platform::Variant& b) {
-            return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
-        };
-        if (same(e.PersistentValue, was->LaidPersistent)) {
+        if (SameInForm(e.PersistentValue, was->LaidPersistent)) {
             e.PersistentValue = was->Persistent;
-        } else if (same(e.PersistentValue, was->LaidTransient)) {
+        } else if (SameInForm(e.PersistentValue, was->LaidTransient)) {
             // A save wrote the laid value: the file holds the quantity the live value holds.
             e.PersistentValue = was->Transient;
         } else if (m_LiveUnits) {

@@ -6,6 +6,7 @@
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
+#include "datamodel/value_form.h"
 #include "datamodel/value_types.h"
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
@@ -14,11 +15,6 @@
 namespace datamodel {
 
 namespace {
-
-// Equal in value and subtype: what a save would leave in the file as it is.
-bool SameInForm(const platform::Variant& a, const platform::Variant& b) {
-    return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
-}
 
 bool Converts(int32_t unit) {
     return unit != 0 && unit != kUnitNotSpecified;
@@ -698,7 +694,7 @@ bool RunNotes::ChangedAgainstFile() const {
         if (!file.IsEmpty()) {
             // The file holds it already, subtype included: nothing to save. A save would change
             // the file for any other value or subtype.
-            if (file.VarType() == value.VarType() && platform::StrictEquals(file, value)) continue;
+            if (SameInForm(file, value)) continue;
             return true;
         }
         if (!platform::StrictEquals(held.Transient, value) || e.nUnit != held.Unit) return true;

@@ -37,4 +37,9 @@ platform::Variant OwnForm(const framework::DTMContext* context, const clsDataEle
 bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataElement& element,
                         const platform::Variant& a, const platform::Variant& b);
 
+// Equal in value and subtype: what a save would leave in the project file as it is.
+inline bool SameInForm(const platform::Variant& a, const platform::Variant& b) {
+    return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+}
+
 }  // namespace datamodel

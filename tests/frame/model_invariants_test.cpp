@@ -2383,6 +2383,21 @@ std::vector<Sequence> FixedRows() {
         rows.push_back({Act::Set, 1, kPulseUnit, 1});
         return Sequence{std::string("APulseFactorImported") + name, {pulse, pulse}, rows};
     };
+    // The user unit 247 at the factor 3.7 saved, then a read of the units that has stored the
+    // converter's unit and factor is on the line: a save writes the factor the read's cut-off
+    // gives back and the range held in the unit as that factor counts it, whether the read
+    // then succeeds or falls silent (fault).
+    const auto saveDuringAFactorRead = [&](const char* name, int fault) {
+        return Sequence{std::string("ASaveDuringAReadOfAFactorSetBefore") + name,
+                        {uploaded, uploaded},
+                        {{Act::Set, 0, kMassUnit, 4},
+                         {Act::Set, 0, kMassFactor, 3.7},
+                         {Act::Save, 0},
+                         {Act::ReadStart, 0, 1, 12, fault},
+                         {Act::Save, 0},
+                         {Act::ReadEnd, 0},
+                         {Act::CloseOpen, 0}}};
+    };
     return {
         factorFromTheConverter("AnUpload", {Act::Upload, 0}),
         factorFromTheConverter("APageRead", {Act::Read, 0, 1}),
@@ -2433,28 +2448,8 @@ std::vector<Sequence> FixedRows() {
           {Act::ReadStart, 0, 1},
           {Act::Save, 0},
           {Act::ReadEnd, 0}}},
-        // The user unit 247 at the factor 3.7 saved, then a read of the units that has stored
-        // the converter's unit and factor is on the line: a save writes the factor the read's
-        // cut-off gives back and the range held in the unit as that factor counts it, whether
-        // the read then succeeds or falls silent.
-        {"ASaveDuringAReadOfAFactorSetBefore",
-         {uploaded, uploaded},
-         {{Act::Set, 0, kMassUnit, 4},
-          {Act::Set, 0, kMassFactor, 3.7},
-          {Act::Save, 0},
-          {Act::ReadStart, 0, 1, 12},
-          {Act::Save, 0},
-          {Act::ReadEnd, 0},
-          {Act::CloseOpen, 0}}},
-        {"ASaveDuringAReadOfAFactorSetBeforeThatFallsSilent",
-         {uploaded, uploaded},
-         {{Act::Set, 0, kMassUnit, 4},
-          {Act::Set, 0, kMassFactor, 3.7},
-          {Act::Save, 0},
-          {Act::ReadStart, 0, 1, 12, -13},
-          {Act::Save, 0},
-          {Act::ReadEnd, 0},
-          {Act::CloseOpen, 0}}},
+        saveDuringAFactorRead("", 0),
+        saveDuringAFactorRead("ThatFallsSilent", -13),
         // The same for the volume user unit 242 at the factor 3.7, the save while the read has
         // stored the converter's volume unit, and later its factor too: the values held in the
         // unit are written to the last digit as the cut-off's rules leave them.
