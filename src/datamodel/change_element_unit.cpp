@@ -6,6 +6,7 @@
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/vb_error.h"
 
 namespace datamodel {
@@ -38,12 +39,27 @@ void ConvertValues(clsDataElement& Element, const Convert& convert) {
 
 }  // namespace
 
+std::optional<double> UnitScale(const framework::HartUnits* units, const clsDataElement& element,
+                                int32_t unit) {
+    const auto converts = [](int32_t code) { return code != 0 && code != kUnitNotSpecified; };
+    if (!units || !converts(unit) || !converts(element.nInitUnit) ||
+        !units->CanConvert(unit, element.nInitUnit)) {
+        return std::nullopt;
+    }
+    try {
+        return units->Convert(1.0, unit, element.nInitUnit);
+    } catch (const platform::VbError&) {
+        return std::nullopt;
+    }
+}
+
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element,
                        int32_t NewUnit) {
     if (NewUnit == Element.nUnit) return;
     if (NewUnit < 0 || NewUnit > 255) {
         platform::RaiseError(platform::vbErrOverflow, "Unit code out of range");
     }
+    framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
     if (Element.nUnit == kUnitNotSpecified || NewUnit == kUnitNotSpecified) {
         Element.nUnit = static_cast<uint8_t>(NewUnit);
         return;
@@ -60,6 +76,7 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
     const int32_t unit = Element.nUnit;
     if (unit == 0 || unit == kUnitNotSpecified) return;
     if (via == 0 || via == unit) {
+        framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
         ConvertValues(Element,
                       [&](double value) { return from.ConvertInto(value, unit, to, unit); });
         return;

@@ -67,20 +67,27 @@ std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(
     const framework::Parameters& parameters, int32_t code,
     std::span<const std::shared_ptr<clsDataElement>> unitElements);
 
+// One `unit` in the element's catalogue unit, as the table defines it now (a user unit's factor
+// included); none where the two do not convert or either is none (0) or 252.
+std::optional<double> UnitScale(const framework::HartUnits* units, const clsDataElement& element,
+                                int32_t unit);
+
 // Converts the element's DeviceValue, TransientValue and PersistentValue from its unit (nUnit)
 // to NewUnit with the model's unit table and sets nUnit. Only numbers and numeric text that are
 // finite are converted; each comes back as a Single. From or to unit 252 only nUnit changes.
 // The change is all or nothing: a code outside 0-255 raises error 6, a conversion the table
 // refuses raises its error, a result a Single cannot hold (FitsNormalSingle) raises error 6,
 // and in each case the element stays unchanged. An element that holds the initial value in
-// place of a refused stored value holds it again in NewUnit (StandInForRefusedValue).
+// place of a refused stored value holds it again in NewUnit (StandInForRefusedValue). The run
+// notes of the element's instance are told of the conversion first (StoredPart::Conversion).
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit);
 
 // Carries the element's DeviceValue, TransientValue and PersistentValue over from its unit as
 // `from` defines it to the same unit as `to` defines it (a user unit redefined): each keeps its
 // quantity, passing through the unit `via` of the same quantity (out of the unit as `from`
 // defines it, back as `to` does; 0: straight), and comes back as a Single. All or nothing,
-// raising as ChangeElementUnit does; a value in no unit (0) or in 252 stays.
+// raising as ChangeElementUnit does; a value in no unit (0) or in 252 stays. The run notes are
+// told as by ChangeElementUnit.
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                          clsDataElement& Element, int32_t via);
 

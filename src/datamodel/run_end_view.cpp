@@ -50,6 +50,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
             m_Was.push_back({element, e.TransientValue, e.nUnit, e.StatusFlags(),
                              e.PersistedFlags(), e.UnsentChange(), e.NoValidState()});
             if (left->Value) {
+                if (left->AsNoted) m_AsNoted.emplace_back(element, *left->AsNoted);
                 e.TransientValue = left->Transient;
                 e.nUnit = left->Unit;
                 e.SetStatusFlags(left->Flags);
@@ -137,6 +138,12 @@ bool RunEndView::CarryOver(const framework::DTMContext& context,
             was.Device = value->DeviceValue;
             was.Persistent = value->PersistentValue;
             CarryOverDefinition(*m_Units, laid, *value, via);
+            // A note counted in the laid definition is laid as noted, as the give-back settles.
+            for (auto noted = m_AsNoted.rbegin(); noted != m_AsNoted.rend(); ++noted) {
+                if (noted->first != value) continue;
+                if (noted->second.In(*value, &laid)) value->TransientValue = noted->second.Transient;
+                break;
+            }
             was.LaidTransient = value->TransientValue;
             was.LaidPersistent = value->PersistentValue;
         }

@@ -11,9 +11,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
+#include "datamodel/run_notes.h"
 #include "framework/dtm_context.h"
 #include "framework/hart_units.h"
 #include "framework/store_notes.h"
@@ -83,6 +85,9 @@ class RunEndView {
         platform::Variant LaidPersistent;
     };
     std::vector<RedefinedWas> m_RedefinedWere;
+    // The numbers of a value laid as its note holds them, where the note's quantity was counted
+    // in another definition: carried over to the laid one, it gets them back.
+    std::vector<std::pair<DataElementRef, RunNotes::Counted>> m_AsNoted;
     framework::HartUnits* m_Units = nullptr;
     // The table as the live data set defines it, while the view lays the laid definitions.
     std::optional<framework::HartUnits> m_LiveUnits;

@@ -20,20 +20,6 @@ bool Converts(int32_t unit) {
     return unit != 0 && unit != kUnitNotSpecified;
 }
 
-// One unit in the element's catalogue unit, as the table defines it now.
-std::optional<double> ScaleOf(const framework::HartUnits* units, const clsDataElement& element,
-                              int32_t unit) {
-    if (!units || !Converts(unit) || !Converts(element.nInitUnit) ||
-        !units->CanConvert(unit, element.nInitUnit)) {
-        return std::nullopt;
-    }
-    try {
-        return units->Convert(1.0, unit, element.nInitUnit);
-    } catch (const platform::VbError&) {
-        return std::nullopt;
-    }
-}
-
 // value, counted in `from` (one `from` being `scale` catalogue units when counted), in `to` as
 // the table defines it now, as a Single as a unit change leaves it; the value itself where
 // nothing converts.
@@ -44,7 +30,7 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
         platform::IsInvalidFloat(value)) {
         return value;
     }
-    const std::optional<double> now = ScaleOf(&units, element, from);
+    const std::optional<double> now = UnitScale(&units, element, from);
     const bool redefined = scale && now && *scale != *now;
     if (from == to && !redefined) return value;
     try {
@@ -59,6 +45,12 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
 }
 
 }  // namespace
+
+bool RunNotes::Counted::In(const clsDataElement& element,
+                           const framework::HartUnits* units) const {
+    const std::optional<double> scale = UnitScale(units, element, Unit);
+    return element.nUnit == Unit && scale && *scale == Scale;
+}
 
 void RunNotes::Open(const std::shared_ptr<framework::Parameters>& parameters) {
     Close();
@@ -79,6 +71,7 @@ void RunNotes::Close() {
     m_TakenOver.clear();
     m_TakenBy.clear();
     m_PutBack.clear();
+    m_ConvertedGivingBack.clear();
     m_GivenBack = false;
     m_PutOtherThanFile = false;
     m_LeftUnsent.clear();
@@ -91,18 +84,20 @@ const framework::HartUnits* RunNotes::Units() const {
 }
 
 RunNotes::Held RunNotes::Take(const DataElementRef& element) const {
-    return {element,
-            element->TransientValue,
-            element->PersistentValue,
-            element->DeviceValue,
-            element->nUnit,
-            element->StatusFlags(),
-            element->PersistedFlags(),
-            element->PersistedFlags(),
-            ScaleOf(Units(), *element, element->nUnit),
-            element->CmdErr(),
-            element->UnsentChange(),
-            element->NoValidState()};
+    Held held;
+    held.Element = element;
+    held.Transient = element->TransientValue;
+    held.Persistent = element->PersistentValue;
+    held.Device = element->DeviceValue;
+    held.Unit = element->nUnit;
+    held.Flags = element->StatusFlags();
+    held.Persisted = element->PersistedFlags();
+    held.FileFlags = element->PersistedFlags();
+    held.Scale = UnitScale(Units(), *element, element->nUnit);
+    held.CmdErr = element->CmdErr();
+    held.UnsentChange = element->UnsentChange();
+    held.NoValid = element->NoValidState();
+    return held;
 }
 
 bool RunNotes::NeverNoted(const clsDataElement& element) const {
@@ -205,6 +200,7 @@ std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
     left.Persisted = now.Persisted;
     left.UnsentChange = now.UnsentChange;
     left.NoValid = now.NoValid;
+    if (now.Value) left.AsNoted = now.AsNoted;
     return left;
 }
 
@@ -220,6 +216,7 @@ RunNotes::Held RunNotes::ReadPuts(const Held& noted, const framework::HartUnits*
     Held held = InForce(taken->Note, units);
     held.Value = held.Value && noted.Value;
     held.Mark = held.Mark && noted.Mark;
+    held.StoredByRun = held.StoredByRun || noted.StoredByRun;
     return held;
 }
 
@@ -287,6 +284,10 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     if (m_Putting) return;
     auto* known = dynamic_cast<clsDataElement*>(&element);
     if (known == nullptr) return;
+    if (part == framework::StoredPart::Conversion) {
+        BeforeConversion(*known, storer);
+        return;
+    }
     auto* other = dynamic_cast<RunNotes*>(storer);
     // Another run's give-back undoes its own stores: no store from outside for this one,
     // unless this is a read, which then must not put back what it found over it.
@@ -336,9 +337,11 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         return;
     }
     const auto found = m_Index.find(known);
-    if ((found != m_Index.end() && Noted(m_Notes[found->second], part)) || NeverNoted(*known)) {
+    if (found != m_Index.end() && Noted(m_Notes[found->second], part)) {
+        if (part == framework::StoredPart::Value) m_Notes[found->second].StoredByRun = true;
         return;
     }
+    if (NeverNoted(*known)) return;
     // A method run notes the values the project keeps, and every mark it sets: on an element
     // whose value it does not note (the validity the rules give a measured value's row) the
     // mark is noted alone.
@@ -351,11 +354,39 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
     if (found != m_Index.end()) {
         // The other part is noted still: this part is noted as it is now.
         TakePart(m_Notes[found->second], Take(self), part);
+        if (part == framework::StoredPart::Value) m_Notes[found->second].StoredByRun = true;
         return;
     }
     m_Outside.erase(known);
     Note(self);
     if (!valueNoted) m_Notes.back().Value = false;
+    m_Notes.back().StoredByRun = part == framework::StoredPart::Value;
+}
+
+void RunNotes::BeforeConversion(clsDataElement& element, framework::StoreNotes* storer) {
+
+    if (storer != this || m_Kind == Kind::Final || m_Putting) return;
+    if (m_GivingBack) {
+        m_ConvertedGivingBack.insert(&element);
+        return;
+    }
+    // What converts after the give-back is final; a value noted already keeps its note, and
+    // another run's conversion leaves this run's note as it is (InForce counts it).
+    if (m_GivenBack || Holds(element) || NeverNoted(element)) return;
+    if (m_Kind == Kind::MethodRun && !element.KeepsValue() &&
+        !GoesBackAlways(element, framework::StoredPart::Value)) {
+        return;
+    }
+    const auto parameters = m_Parameters.lock();
+    const DataElementRef self = parameters ? AsDataElement(parameters->Find(element.Name)) : nullptr;
+    if (self.get() != &element) return;
+    const auto found = m_Index.find(&element);
+    if (found != m_Index.end()) {
+        TakePart(m_Notes[found->second], Take(self), framework::StoredPart::Value);
+        return;
+    }
+    m_Outside.erase(&element);
+    Note(self);
 }
 
 bool RunNotes::WeighsLater(const framework::IPrivateDataElement& element) const {
@@ -494,11 +525,23 @@ void RunNotes::Put(const Held& held) const {
         return;
     }
     const StatusFlagValue kept = held.Mark ? sfPersistedMask : sfPersistedMask & ~sfProtectedMask;
+    const bool wentWithValue = DeviceWentWithValue(held);
     e.TransientValue = held.Transient;
     e.nUnit = held.Unit;
     e.SetStatusFlags(held.Flags);
     e.SetPersistedFlags((e.PersistedFlags() & ~kept) | (held.Persisted & kept));
     e.SetNoValidState(held.NoValid);
+    if (wentWithValue) {
+        // The converter's value went with the value through every conversion since: it goes
+        // back with it, and so does the mark of a change not yet sent.
+        e.DeviceValue = held.Device;
+        e.SetUnsentChange(held.UnsentChange);
+        if (m_Kind != Kind::MethodRun) {
+            e.PersistentValue = held.Persistent;
+            e.SetCmdErr(held.CmdErr);
+        }
+        return;
+    }
     // A value that equalled the converter's when noted, given back where the converter holds
     // another value now, is a change not yet sent. The converter's answers stay known.
     const bool leftUnsent = !held.UnsentChange && !held.Device.IsEmpty() &&
@@ -536,11 +579,14 @@ RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* u
     if (!held.Value || !units || !Converts(held.Unit)) return held;
     const int32_t unit = GivesBackUnitOf(e) ? held.Unit : e.nUnit;
     Held now = held;
+    if (held.Scale && !held.AsNoted) {
+        now.AsNoted = Counted{held.Transient, held.Persistent, held.Device, held.Unit, *held.Scale};
+    }
     now.Transient = QuantityIn(*units, e, held.Transient, held.Unit, held.Scale, unit);
     now.Persistent = QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit);
     now.Device = QuantityIn(*units, e, held.Device, held.Unit, held.Scale, unit);
     now.Unit = static_cast<uint8_t>(unit);
-    now.Scale = ScaleOf(units, e, unit);
+    now.Scale = UnitScale(units, e, unit);
     return now;
 }
 
@@ -549,6 +595,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
     // The reads that took over notes of this run put back what the notes hold.
     if (m_Kind == Kind::MethodRun) TellReadsGivenBack();
     std::vector<DataElementRef> changed;
+    std::vector<Held> given;  // counted in another definition than noted
     m_PutBack.clear();
     m_Putting = true;
     {
@@ -557,10 +604,12 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         for (const Held& noted : m_Notes) {
             const Held held = m_Kind == Kind::Read ? ReadPuts(noted, units) : InForce(noted, units);
             if (!held.Value && !held.Mark) continue;
+            if (held.Value && held.AsNoted) given.push_back(held);
             if (HoldsNote(held)) continue;
             framework::TellStoreNotes(*held.Element);
             clsDataElement& e = *held.Element;
-            if (m_Kind != Kind::MethodRun && held.Value && units && e.nUnit != held.Unit) {
+            if (m_Kind != Kind::MethodRun && held.Value && units && e.nUnit != held.Unit &&
+                !DeviceWentWithValue(held)) {
                 // The converter's answer a read keeps is counted in the unit put back.
                 e.DeviceValue =
                     QuantityIn(*units, e, e.DeviceValue, e.nUnit, std::nullopt, held.Unit);
@@ -579,6 +628,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         // Every value is back before the first notice runs the rules of any; the rules follow
         // them, except into an element stored from outside the run since (a stray).
         m_Strays.clear();
+        m_ConvertedGivingBack.clear();
         m_GivingBack = true;
         {
             const framework::StoringFor storing(parameters, shared_from_this());
@@ -600,6 +650,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
             if (!HoldsNote(stray)) Put(stray);
         }
         m_Putting = false;
+        Settle(units, given);
     }
     // The notes of other runs this read's stores ended go back to them, for elements nothing
     // from outside stored since.
@@ -612,6 +663,42 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         }
     }
     if (error) std::rethrow_exception(error);
+}
+
+bool RunNotes::DeviceWentWithValue(const Held& held) {
+    const clsDataElement& e = *held.Element;
+    return held.Value && !held.StoredByRun && !held.Device.IsEmpty() &&
+           platform::StrictEquals(held.Transient, held.Device) &&
+           platform::StrictEquals(e.TransientValue, e.DeviceValue);
+}
+
+void RunNotes::Settle(const framework::HartUnits* units, const std::vector<Held>& given) {
+    const std::unordered_set<const clsDataElement*> converted = std::move(m_ConvertedGivingBack);
+    m_ConvertedGivingBack.clear();
+    for (const Held& put : given) {
+        clsDataElement& e = *put.Element;
+        if (!put.Value || !put.AsNoted || !converted.contains(&e) || !put.AsNoted->In(e, units)) {
+            continue;
+        }
+        const Counted& noted = *put.AsNoted;
+        const bool wentWithValue = DeviceWentWithValue(put);
+        e.TransientValue = noted.Transient;
+        // A read puts back the file's value; a method run's element keeps what a save wrote
+        // since, and untouched the file's value comes back as noted.
+        if (m_Kind != Kind::MethodRun || (!put.Saved && !e.PersistentValue.IsEmpty())) {
+            e.PersistentValue = noted.Persistent;
+        }
+        if (wentWithValue) e.DeviceValue = noted.Device;
+        // What the give-back put is weighed as it stands now.
+        for (Held& one : m_PutBack) {
+            if (one.Element.get() != &e) continue;
+            one.Transient = e.TransientValue;
+            one.Persistent = e.PersistentValue;
+            one.Device = e.DeviceValue;
+            one.Unit = noted.Unit;
+            one.Scale = noted.Scale;
+        }
+    }
 }
 
 bool RunNotes::GaveBackUnsent() const {

@@ -73,10 +73,23 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // (cut off) gives back; a method says so as its steps change.
     // The data set's state is shown again as the end now leaves it (ShownDataStatus).
     void SetEndGivesBack(bool givesBack);
+    // A noted value's numbers with the unit and the unit's definition they are counted in
+    // (one unit in the element's catalogue unit). Where the unit and definition in force are
+    // these again, the value is these numbers, to the last digit: no conversion out and back
+    // through Singles wears them down.
+    struct Counted {
+        platform::Variant Transient;
+        platform::Variant Persistent;
+        platform::Variant Device;
+        uint8_t Unit = 0;
+        double Scale = 0;
+        // The element is counted in this unit and definition under `units`.
+        bool In(const clsDataElement& element, const framework::HartUnits* units) const;
+    };
     // What the project would keep of a noted element if the run ended now as the program's end
     // ends it, where that is the note (each part given back at that end); none where the
     // element would keep what it holds. The noted quantity, counted in the unit in force
-    // (InForce).
+    // (InForce), and the numbers as noted (AsNoted).
     struct Left {
         bool Value = false;  // value, unit, flags, mark of a change not yet sent, no valid value
         bool Mark = false;   // the protected flag bits the project file keeps
@@ -86,6 +99,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         StatusFlagValue Persisted = 0;
         bool UnsentChange = false;
         std::optional<clsDataElement::NoValidValue> NoValid;
+        std::optional<Counted> AsNoted;
     };
     std::optional<Left> LeftAtEnd(const clsDataElement& element,
                                   const framework::HartUnits* units) const;
@@ -175,6 +189,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         bool Value = true;
         bool Mark = true;
         bool Saved = false;  // a save has written the element since it was noted
+        // The run has stored into the value (else it noted it before a conversion, or at its
+        // start): the converter's value may be its answer.
+        bool StoredByRun = false;
+        // Where InForce counted the note in another unit or definition: the numbers as noted.
+        std::optional<Counted> AsNoted;
     };
     Held Take(const DataElementRef& element) const;
     // The unit table of the run's instance; nullptr without one.
@@ -195,6 +214,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
+    // The converter's value equalled the value when noted, and the element's value and the
+    // converter's are equal still with no store of the run into them: only conversions, which
+    // count both alike, have changed them since. Put and Settle give it back with the value.
+    static bool DeviceWentWithValue(const Held& held);
     // What a read's give-back puts for its note: the note, or, where the read took it over from
     // a run that has given back since, that run's note (the parts the read still holds).
     Held ReadPuts(const Held& noted, const framework::HartUnits* units) const;
@@ -202,8 +225,15 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // own unit elements: the noted unit where the run gives back the unit element, else the
     // unit the element holds now (a unit or a user unit's factor stored from outside since
     // carried the element over; the rules following the give-back carry over a factor the run
-    // puts back). The note itself where nothing converts.
+    // puts back, and the give-back then lays the numbers as noted, Settle). The note itself
+    // where nothing converts.
     Held InForce(const Held& held, const framework::HartUnits* units) const;
+    // A conversion of the element's value (StoredPart::Conversion) by `storer`.
+    void BeforeConversion(clsDataElement& element, framework::StoreNotes* storer);
+    // Once the rules have followed the give-back: a value given back (`given`, as InForce
+    // counted it) that they converted, counted again in the unit and definition it was noted
+    // in, gets the noted numbers.
+    void Settle(const framework::HartUnits* units, const std::vector<Held>& given);
     void Forget(const clsDataElement* element);
     bool NeverNoted(const clsDataElement& element) const;
     // A read's store ended the note: the read holds it until it succeeds or gives back.
@@ -234,6 +264,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // While GiveBack announces: what the rules change of the elements stored from outside.
     bool m_GivingBack = false;
     bool m_Putting = false;  // the notes' own puts are no stores
+    // While GiveBack announces: the elements the rules following it converted.
+    std::unordered_set<const clsDataElement*> m_ConvertedGivingBack;
     bool m_GivenBack = false;
     // A method run's give-back put a kept value or mark other than the project file holds.
     bool m_PutOtherThanFile = false;

@@ -27,8 +27,10 @@ class Parameters;
 // What a store changes of an element: its value with what travels with it (unit, device value,
 // the mark of a change not yet sent, "holds no valid value", the needed bit), or a mark the
 // project file keeps beside it (the protected flag bits: "not used" among them). A store from
-// outside a run ends the run's note of that part only.
-enum class StoredPart { Value, Mark };
+// outside a run ends the run's note of that part only. A conversion (a unit changed, a user
+// unit redefined) counts the value's numbers in another unit and keeps its quantity: the run
+// whose store converts notes the value as it was, and it ends no other run's note.
+enum class StoredPart { Value, Mark, Conversion };
 
 class StoreNotes {
   public:

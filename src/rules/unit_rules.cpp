@@ -273,17 +273,20 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
         });
     }
     // Out into the intermediate unit under the old definition, and back into the user unit
-    // under the new one.
+    // under the new one. The others are carried while the table still holds the old one: a
+    // run whose store this is notes them as counted in it.
     const framework::HartUnits before = units;
     if (selected) {
         unitElement->StoreValue(nullptr, Variant(unit.IntermediateCode));
         Announce(call.Params, unitElement);
     }
-    DefineInUse(call, units, unit, definition);
+    framework::HartUnits after = units;
+    Define(after, unit, definition);
     for (const DataElementRef& value : others) {
-        datamodel::CarryOverDefinition(before, units, *value, unit.IntermediateCode);
-        Announce(call.Params, value);
+        datamodel::CarryOverDefinition(before, after, *value, unit.IntermediateCode);
     }
+    DefineInUse(call, units, unit, definition);
+    for (const DataElementRef& value : others) Announce(call.Params, value);
     if (selected) {
         unitElement->StoreValue(nullptr, Variant(unit.Code));
         Announce(call.Params, unitElement);

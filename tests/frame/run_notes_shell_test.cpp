@@ -823,6 +823,13 @@ std::vector<std::string> KeptEntries(const std::filesystem::path& file) {
     return kept;
 }
 
+// The two files' entries, line by line.
+void ExpectSameEntries(const std::vector<std::string>& written,
+                       const std::vector<std::string>& expected) {
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]);
+}
+
 // A user unit's factor set, then the Units read beside the session until it has stored the
 // converter's unit and factor: a save then writes the factor the read's cut-off gives back
 // with the values held in the unit counted in it, to the last digit as the cut-off's rules
@@ -864,9 +871,67 @@ TEST_F(PageReadBesideShellTest, ASaveBesideAUnitsReadWritesWhatItsCutOffLeaves) 
         ASSERT_TRUE(Script("nav\n")) << err_.str();
         EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
         ASSERT_TRUE(Script("save\n")) << err_.str();
-        const std::vector<std::string> again = KeptEntries(file);
-        ASSERT_EQ(written.size(), again.size());
-        for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], again[i]);
+        ExpectSameEntries(KeptEntries(file), written);
+    }
+}
+
+// A user unit defined and saved, then a Units read that stores the converter's unit or factor
+// and fails: the values held in the unit (the counters' presets, the hystereses) come back to
+// the last digit, the file of before the read stays what the session holds, and a save during
+// the read writes that same file.
+TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUnitToTheLastDigit) {
+    struct Row {
+        const char* Unit;
+        const char* Factor;
+        const char* Code;
+        const char* FactorValue;
+        int Answers;
+        bool SaveDuring;
+    };
+    constexpr const char* kVolume = "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen";
+    constexpr const char* kVolumeFactor =
+        "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume";
+    constexpr const char* kDensity = "p42197_32_einheitxdichte/p42197_32_einheitxdichte";
+    constexpr const char* kDensityFactor =
+        "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte";
+    constexpr const char* kFlow =
+        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+    constexpr const char* kFlowFactor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    const Row rows[] = {
+        {kVolume, kVolumeFactor, "242", "3.7", 5, true},
+        {kVolume, kVolumeFactor, "242", "3.7", 13, true},
+        {kVolume, kVolumeFactor, "242", "3.7", 8, false},
+        {kDensity, kDensityFactor, "248", "1e-30", 7, true},
+        {kDensity, kDensityFactor, "248", "3.7", 8, false},
+        {kFlow, kFlowFactor, "245", "123456.7", 9, true},
+        {kFlow, kFlowFactor, "245", "3.4e38", 9, true},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Code) + " factor " + row.FactorValue + " after " +
+                     std::to_string(row.Answers) + (row.SaveDuring ? ", saved during" : ""));
+        const std::string project = "p" + std::to_string(index++);
+        options_ = {};
+        Start(project);
+        ASSERT_TRUE(Script("new\nupload\nset " + std::string(row.Unit) + " " + row.Code + "\nset " +
+                           row.Factor + " " + row.FactorValue + "\nsave\nnav\nnode \"Units\"\n"))
+            << err_.str();
+        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
+        const std::vector<std::string> before = KeptEntries(file);
+        StartRead(row.Answers);
+        if (row.SaveDuring) {
+            ASSERT_TRUE(Script("save\n")) << err_.str();
+            ExpectSameEntries(KeptEntries(file), before);
+        }
+        auto& device = session_->Converter()->Device;
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+        ASSERT_TRUE(Script("nav\n")) << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        ExpectSameEntries(KeptEntries(file), before);
     }
 }
 
