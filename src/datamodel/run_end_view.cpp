@@ -141,7 +141,8 @@ bool RunEndView::CarryOver(const framework::DTMContext& context,
             // A note counted in the laid definition is laid as noted, as the give-back settles.
             for (auto noted = m_AsNoted.rbegin(); noted != m_AsNoted.rend(); ++noted) {
                 if (noted->first != value) continue;
-                if (noted->second.In(*value, &laid)) value->TransientValue = noted->second.Transient;
+                if (noted->second.In(*value, &laid))
+                    value->TransientValue = noted->second.Transient;
                 break;
             }
             was.LaidTransient = value->TransientValue;

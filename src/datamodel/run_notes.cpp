@@ -46,8 +46,7 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
 
 }  // namespace
 
-bool RunNotes::Counted::In(const clsDataElement& element,
-                           const framework::HartUnits* units) const {
+bool RunNotes::Counted::In(const clsDataElement& element, const framework::HartUnits* units) const {
     const std::optional<double> scale = UnitScale(units, element, Unit);
     return element.nUnit == Unit && scale && *scale == Scale;
 }
@@ -364,7 +363,6 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
 }
 
 void RunNotes::BeforeConversion(clsDataElement& element, framework::StoreNotes* storer) {
-
     if (storer != this || m_Kind == Kind::Final || m_Putting) return;
     if (m_GivingBack) {
         m_ConvertedGivingBack.insert(&element);
@@ -378,7 +376,8 @@ void RunNotes::BeforeConversion(clsDataElement& element, framework::StoreNotes* 
         return;
     }
     const auto parameters = m_Parameters.lock();
-    const DataElementRef self = parameters ? AsDataElement(parameters->Find(element.Name)) : nullptr;
+    const DataElementRef self =
+        parameters ? AsDataElement(parameters->Find(element.Name)) : nullptr;
     if (self.get() != &element) return;
     const auto found = m_Index.find(&element);
     if (found != m_Index.end()) {

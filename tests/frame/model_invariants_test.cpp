@@ -2466,6 +2466,23 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::ReadEnd, 0},
           {Act::CloseOpen, 0}}},
+        // The volume user unit 242 at the factor 3.7 saved, then reads of the units that store
+        // the converter's volume unit (and its factor) and fall silent, one beside a save: the
+        // values held in the unit come back to the last digit, as the file holds them.
+        {"AFailedReadOfAVolumeFactorSetBeforeGivesItsValuesBack",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kVolumeUnit, 2},
+          {Act::Set, 0, kVolumeFactor, 3.7},
+          {Act::Save, 0},
+          {Act::ReadStart, 0, 1, 5, -6},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::ReadStart, 0, 1, 8, -9},
+          {Act::ReadEnd, 0},
+          {Act::ReadStart, 0, 1, 13, -14},
+          {Act::Save, 0},
+          {Act::ReadEnd, 0},
+          {Act::CloseOpen, 0}}},
         // An import over the language the wizard's Next wrote: the row's English waits for a
         // download, as the converter holds German.
         {"AnImportOverTheLanguageTheWizardWrote",
