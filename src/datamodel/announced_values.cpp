@@ -39,11 +39,17 @@ void AnnouncedValues::HoldForExchange(const framework::DataElementPtr& element,
         Entry{element, heldNoValidValue ? platform::Variant::Null() : ReferenceOf(element)});
 }
 
-bool AnnouncedValues::SettleExchange() {
+bool AnnouncedValues::SettleExchange(
+    const std::function<bool(const framework::IPrivateDataElement&)>& weighedLater) {
     bool changed = false;
-    for (const auto& [address, held] : m_HeldForExchange) {
+    std::unordered_map<const framework::IPrivateDataElement*, Entry> later;
+    for (auto& [address, held] : m_HeldForExchange) {
         const framework::DataElementPtr element = held.Element.lock();
         if (!element) continue;
+        if (weighedLater && weighedLater(*element)) {
+            later.emplace(address, std::move(held));
+            continue;
+        }
         const platform::Variant value = element->IPrivateDataElement_TransientValue();
         // A value the project file holds already (as loaded or last saved) changes nothing there.
         const platform::Variant stored = element->IPrivateDataElement_PersistentValue();
@@ -53,7 +59,7 @@ bool AnnouncedValues::SettleExchange() {
         }
         if (!platform::StrictEquals(held.Value, value)) changed = true;
     }
-    m_HeldForExchange.clear();
+    m_HeldForExchange = std::move(later);
     return changed;
 }
 

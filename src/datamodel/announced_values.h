@@ -16,6 +16,7 @@
 // (ChangeInitialValue does), so that the element keeps the reference it had.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -53,8 +54,10 @@ class AnnouncedValues {
     // the element holds at the settling is a change.
     void HoldForExchange(const framework::DataElementPtr& element, bool heldNoValidValue = false);
     // True when an element held since the last settling holds another value now than was held;
-    // the held values are forgotten. Taking the reference forgets them too.
-    bool SettleExchange();
+    // the held values are forgotten. Taking the reference forgets them too. An element
+    // `weighedLater` names stays held, unweighed (a read still on the line weighs it at its end).
+    bool SettleExchange(
+        const std::function<bool(const framework::IPrivateDataElement&)>& weighedLater = {});
     // The element is no longer weighed at the settling (a failed read put back what it held).
     void ForgetHeld(const framework::DataElementPtr& element) {
         if (element) m_HeldForExchange.erase(element.get());

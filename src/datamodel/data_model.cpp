@@ -391,7 +391,18 @@ void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNot
 }
 
 void clsDataModel::SettleDeviceUpdate(framework::Parameters& Parameters) {
-    if (!m_AnnouncedValues.SettleExchange()) return;
+    // Another exchange's end (a method's, beside a page's read on the line) leaves what an open
+    // read stored to that read's end: it weighs what it puts back, and its own end settles
+    // what it keeps.
+    std::vector<RunNotesPtr> reads = OpenRunNotes(Parameters);
+    std::erase_if(reads,
+                  [](const RunNotesPtr& run) { return run->NotesKind() != RunNotes::Kind::Read; });
+    const auto readHolds = [&reads](const framework::IPrivateDataElement& element) {
+        const auto* known = dynamic_cast<const clsDataElement*>(&element);
+        return known != nullptr && std::any_of(reads.begin(), reads.end(),
+                                               [known](const auto& r) { return r->Holds(*known); });
+    };
+    if (!m_AnnouncedValues.SettleExchange(readHolds)) return;
     Parameters.SetDataSetModified(1);
     MarkDataSetChanged(Parameters);
 }

@@ -935,6 +935,36 @@ TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUni
     }
 }
 
+// The trim open on its first step while the Units read, having stored the converter's mass flow
+// unit, falls silent: the trim's own exchanges end meanwhile, and what the read stored waits for
+// the read's end. The failed read leaves the set as saved, and a save leaves the file.
+TEST_F(PageReadBesideShellTest, AReadFailingBesideTheTrimLeavesTheSetSaved) {
+    for (const char* code : {"74", "247"}) {
+        SCOPED_TRACE(code);
+        const std::string project = std::string("q") + code;
+        options_ = {};
+        Start(project);
+        ASSERT_TRUE(
+            Script("new\nupload\nset "
+                   "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss " +
+                   std::string(code) +
+                   "\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\nnav\n"
+                   "node \"Units\"\n"))
+            << err_.str();
+        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
+        const std::vector<std::string> before = KeptEntries(file);
+        StartRead(8);
+        auto& device = session_->Converter()->Device;
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+        ASSERT_TRUE(Script("nav\n")) << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        ExpectSameEntries(KeptEntries(file), before);
+    }
+}
+
 // The documentation made beside that read names the user unit by the text the read's cut-off
 // gives back, as the values held in it are shown.
 TEST_F(PageReadBesideShellTest,
