@@ -542,7 +542,8 @@ Variant clsDataElement::InOwnUnit(const framework::DTMContext& context, const Va
 // unit is named by its text now, by its text when the import began and by the text the
 // document gives it (a user unit the document renames, wherever the document renames it); any
 // other text names the unit that had it when the import began (a user unit the document
-// renames keeps its old text), else the unit that has it now.
+// renames keeps its old text), else the unit that has it now, else the user unit the document
+// gives that text.
 bool clsDataElement::ResolveUnitString(const framework::DTMContext& context,
                                        const std::string& text, uint8_t& code) {
     if (text.empty() || text.starts_with("#")) {
@@ -578,6 +579,16 @@ bool clsDataElement::ResolveUnitString(const framework::DTMContext& context,
         if (named != 0) {
             code = static_cast<uint8_t>(named);
             return true;
+        }
+    }
+    // A text no unit had or has names the user unit the document gives it, whichever unit the
+    // element holds meanwhile (a value in the user unit ahead of its unit element's variable).
+    if (document) {
+        for (const auto& [renamed, renamedText] : document->Renamed) {
+            if (renamedText == text) {
+                code = static_cast<uint8_t>(renamed);
+                return true;
+            }
         }
     }
     return false;

@@ -66,6 +66,63 @@ TEST_F(ParameterDocumentShellTest, SettingsGoOverAndTheOtherConvertersOwnValuesA
         {"error: the DTM answered False: it refused a value of the document"});
 }
 
+// A user unit with its own text, a value held in it ahead of its unit element in the document
+// (the simulated flow or density): another project imports the document with True, holds the
+// value in that unit, and exports the same document.
+TEST_F(ParameterDocumentShellTest, AValueInAUserUnitTheDocumentNamesAfterItGoesBackIn) {
+    struct Row {
+        const char* Unit;
+        const char* Factor;
+        const char* Text;
+        const char* Code;
+        const char* Value;
+    };
+    const Row rows[] = {
+        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss",
+         "p32391_32_user_unit_text_volumenfluss/p32391_32_user_unit_text_volumenfluss", "245",
+         "simulation_volume_flow"},
+        {"p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss",
+         "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss",
+         "p32399_32_user_unit_text_massefluss/p32399_32_user_unit_text_massefluss", "247",
+         "simulation_mass_flow"},
+        {"p42197_32_einheitxdichte/p42197_32_einheitxdichte",
+         "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte",
+         "p32403_32_user_unit_text_dichte/p32403_32_user_unit_text_dichte", "248",
+         "simulation_density"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Code);
+        const std::string file = (folder_ / ("unit" + std::to_string(index) + ".xml")).string();
+        const std::string again = (folder_ / ("again" + std::to_string(index) + ".xml")).string();
+        Start("own" + std::to_string(index));
+        ASSERT_TRUE(Script(std::string("new\nupload\nset ") + row.Unit + " " + row.Code + "\nset " +
+                           row.Factor + " 2\nset " + row.Text + " myu\nsave\nexport " + file +
+                           "\n"))
+            << err_.str();
+        Start("other" + std::to_string(index++));
+        ASSERT_TRUE(Script("new\nupload\nimport " + file + "\nshow " + row.Value + "\nexport " +
+                           again + "\n"))
+            << out_.str() << err_.str();
+        EXPECT_TRUE(std::regex_search(out_.str(), std::regex("unit +myu\n"))) << out_.str();
+        const auto values = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            const std::regex variable(
+                R"re(name="([^"]+)"[^>]*><fdt:Value[^>]*><fdt:Display string="([^"]*)")re");
+            std::vector<std::string> found;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), variable);
+                 it != std::sregex_iterator(); ++it) {
+                found.push_back((*it)[1].str() + " " + (*it)[2].str());
+            }
+            return found;
+        };
+        EXPECT_EQ(values(again), values(file));
+    }
+}
+
 // The save the DTM asks for after an import may fail (another run saved the project meanwhile,
 // or the folder takes no file): the import says so and fails, as save and close do, while the
 // imported values stay, shown as not saved, and the save is owed to the next close.
