@@ -185,16 +185,26 @@ void Redefine(const RuleCall& call, const UserUnit& unit);
 // the table holds already (Redefine, which finds any difference and carries the values held in
 // the unit over, also from a definition a give-back put back beside the unit element); any
 // other code hides them.
+// The unit element's value selects whether the user unit's factor or text is used: a store of
+// its mark also where the mark stays, so that a read's note of the mark ends as a value's note
+// does (the read's give-back then leaves the mark the unit element selects).
+void SelectUse(framework::Parameters& Params, std::string_view name, bool used) {
+    const DataElementRef element = ElementAt(Params, name);
+    if (element->Validity() == used)
+        framework::TellStoreNotes(*element, framework::StoredPart::Mark);
+    SetValidity(Params, name, used);
+}
+
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (!ValueIs(call.Value(), unit.Code)) {
-        SetValidity(call.Params, unit.TextElement, false);
-        SetValidity(call.Params, unit.FactorElement, false);
+        SelectUse(call.Params, unit.TextElement, false);
+        SelectUse(call.Params, unit.FactorElement, false);
         // A hidden factor leaves the download; it blocks no data set.
         SetFactorError(call.Params, ElementAt(call.Params, unit.FactorElement), 0);
         return;
     }
-    SetValidity(call.Params, unit.TextElement, true);
-    SetValidity(call.Params, unit.FactorElement, true);
+    SelectUse(call.Params, unit.TextElement, true);
+    SelectUse(call.Params, unit.FactorElement, true);
     Redefine(call, unit);
 }
 

@@ -965,6 +965,51 @@ TEST_F(PageReadBesideShellTest, AReadFailingBesideTheTrimLeavesTheSetSaved) {
     }
 }
 
+// A user unit saved, then another unit of its quantity typed while the Units read, having
+// stored the converter's unit, is on the line; the read falls silent: the user unit's factor and
+// text are left unused, as typing that unit without a read leaves them, and a save writes the
+// file that typing it alone writes.
+TEST_F(PageReadBesideShellTest, AUnitTypedDuringAFailingReadLeavesTheUserUnitUnused) {
+    struct Row {
+        const char* Unit;
+        const char* Factor;
+        const char* Code;
+        const char* Typed;
+        int Answers;
+    };
+    const Row rows[] = {
+        {"p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
+         "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume", "242", "41", 12},
+        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
+         "17", 5},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Code);
+        const std::string prepare = "new\nupload\nset " + std::string(row.Unit) + " " + row.Code +
+                                    "\nset " + row.Factor + " 3.7\nsave\n";
+        const std::string typed = "set " + std::string(row.Unit) + " " + row.Typed + "\n";
+        const std::string alone = "a" + std::to_string(index);
+        options_ = {};
+        Start(alone);
+        ASSERT_TRUE(Script(prepare + typed + "save\n")) << err_.str();
+        const std::vector<std::string> expected = KeptEntries(folder_ / alone / "FT-101.bag.xml");
+        const std::string project = "r" + std::to_string(index++);
+        options_ = {};
+        Start(project);
+        ASSERT_TRUE(Script(prepare + "nav\nnode \"Units\"\n")) << err_.str();
+        StartRead(row.Answers);
+        ASSERT_TRUE(Script(typed)) << err_.str();
+        auto& device = session_->Converter()->Device;
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        ExpectSameEntries(KeptEntries(folder_ / project / "FT-101.bag.xml"), expected);
+    }
+}
+
 // The documentation made beside that read names the user unit by the text the read's cut-off
 // gives back, as the values held in it are shown.
 TEST_F(PageReadBesideShellTest,
