@@ -165,11 +165,14 @@ std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& para
     return named;
 }
 
-std::vector<DataElementRef> ValuesHeldIn(const framework::Parameters& parameters, int32_t code,
-                                         std::span<const DataElementRef> unitElements) {
+std::vector<DataElementRef> ValuesHeldIn(const framework::Parameters& parameters, int32_t code) {
     std::vector<DataElementRef> held;
     std::unordered_set<const clsDataElement*> seen;
-    for (const DataElementRef& unitElement : unitElements) {
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        const DataElementRef unitElement = AsDataElement(item);
+        if (!unitElement || !unitElement->IsUnit() || unitElement->StandsInForRefusedValue()) {
+            continue;
+        }
         for (const std::string& name : unitElement->UnitDependedParameters()) {
             DataElementRef dependent = AsDataElement(parameters.Find(name));
             if (dependent && dependent->nUnit == code && seen.insert(dependent.get()).second) {

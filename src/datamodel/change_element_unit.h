@@ -61,11 +61,12 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 // unit is none: its dependents stand as they were written.
 std::vector<std::shared_ptr<clsDataElement>> UnitElementsNaming(
     const framework::Parameters& parameters, int32_t code);
-// The values held in the unit code among the dependents of unitElements, each once: what a
-// redefinition of the unit carries over.
-std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(
-    const framework::Parameters& parameters, int32_t code,
-    std::span<const std::shared_ptr<clsDataElement>> unitElements);
+// The values held in the unit code among the dependents of every unit element, each once,
+// whichever unit the unit element names now (a dependent that could not follow its unit element
+// into another unit stays held in code): what a redefinition of the unit carries over. A unit
+// element standing in for a refused unit holds none: its dependents stand as they were written.
+std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(const framework::Parameters& parameters,
+                                                          int32_t code);
 
 // One `unit` in the element's catalogue unit, as the table defines it now (a user unit's factor
 // included); none where the two do not convert or either is none (0) or 252.

@@ -130,8 +130,7 @@ bool RunEndView::CarryOver(const framework::DTMContext& context,
     const int32_t via = DeviceRulesOf(context).UserUnitPassage(code);
     try {
         // The values held in the unit, as the rules carry them.
-        for (const DataElementRef& value :
-             ValuesHeldIn(parameters, code, UnitElementsNaming(parameters, code))) {
+        for (const DataElementRef& value : ValuesHeldIn(parameters, code)) {
             RedefinedWas& was = m_RedefinedWere.emplace_back();
             was.Element = value;
             was.Transient = value->TransientValue;

@@ -144,16 +144,45 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
 
 // Whether every value held in the user unit comes through the redefinition within a Single:
 // out into the intermediate unit under the old definition, back under the new one.
+// Whether every number the value holds comes out of the unit code into the unit via under
+// `units` and back into code under `redefined` within a Single (as CarryOverDefinition counts).
+bool CarriesOver(const datamodel::clsDataElement& value, const framework::HartUnits& units,
+                 const framework::HartUnits& redefined, int32_t via, int32_t code) {
+    for (const Variant* number :
+         {&value.DeviceValue, &value.TransientValue, &value.PersistentValue}) {
+        if (number->IsEmpty() || !platform::IsNumeric(*number) ||
+            platform::IsInvalidFloat(*number)) {
+            continue;
+        }
+        try {
+            const double out = units.Convert(platform::CDbl(*number), code, via);
+            if (!datamodel::FitsNormalSingle(out)) return false;
+            const double back =
+                redefined.Convert(platform::CDbl(platform::CSng(Variant(out))), via, code);
+            if (!datamodel::FitsNormalSingle(back)) return false;
+        } catch (const platform::VbError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
                                  const UserUnit& unit, std::span<const DataElementRef> unitElements,
                                  const Definition& definition) {
     framework::HartUnits redefined = units;
     Define(redefined, unit, definition);
-    return std::all_of(unitElements.begin(), unitElements.end(), [&](const DataElementRef& e) {
-        return datamodel::DependentsConvertInto(call.Params, *e, units, units,
-                                                unit.IntermediateCode) &&
-               datamodel::DependentsConvertInto(call.Params, *e, units, redefined, unit.Code);
-    });
+    const std::vector<DataElementRef> held = datamodel::ValuesHeldIn(call.Params, unit.Code);
+    return std::all_of(unitElements.begin(), unitElements.end(),
+                       [&](const DataElementRef& e) {
+                           return datamodel::DependentsConvertInto(call.Params, *e, units, units,
+                                                                   unit.IntermediateCode) &&
+                                  datamodel::DependentsConvertInto(call.Params, *e, units,
+                                                                   redefined, unit.Code);
+                       }) &&
+           std::all_of(held.begin(), held.end(), [&](const DataElementRef& value) {
+               return CarriesOver(*value, units, redefined, unit.IntermediateCode, unit.Code);
+           });
 }
 
 // A usable factor that would take a value held in the unit beyond a Single is refused: the
@@ -275,8 +304,7 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
         return;
     }
     // The values the own unit element does not carry over itself.
-    std::vector<DataElementRef> others =
-        datamodel::ValuesHeldIn(call.Params, unit.Code, unitElements);
+    std::vector<DataElementRef> others = datamodel::ValuesHeldIn(call.Params, unit.Code);
     if (selected) {
         std::erase_if(others, [&unitElement](const DataElementRef& value) {
             return unitElement->IsInUnitDependendCollection(value->Name);

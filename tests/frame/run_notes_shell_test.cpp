@@ -887,6 +887,7 @@ TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUni
         const char* FactorValue;
         int Answers;
         bool SaveDuring;
+        const char* Also = "";  // set after the factor
     };
     constexpr const char* kVolume = "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen";
     constexpr const char* kVolumeFactor =
@@ -906,6 +907,11 @@ TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUni
         {kDensity, kDensityFactor, "248", "3.7", 8, false},
         {kFlow, kFlowFactor, "245", "123456.7", 9, true},
         {kFlow, kFlowFactor, "245", "3.4e38", 9, true},
+        // A mass preset that the converter's factor would count as a subnormal Single.
+        {"p42199_32_einheitxmasse/p42199_32_einheitxmasse",
+         "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass", "244", "1e38", 15, true,
+         "set s42815_32_setzwert_zaehler_a_masse_x_einh/p42813_32_setzwert_zaehler_a_masse "
+         "0.123456\n"},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -915,7 +921,8 @@ TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUni
         options_ = {};
         Start(project);
         ASSERT_TRUE(Script("new\nupload\nset " + std::string(row.Unit) + " " + row.Code + "\nset " +
-                           row.Factor + " " + row.FactorValue + "\nsave\nnav\nnode \"Units\"\n"))
+                           row.Factor + " " + row.FactorValue + "\n" + row.Also +
+                           "save\nnav\nnode \"Units\"\n"))
             << err_.str();
         const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
         const std::vector<std::string> before = KeptEntries(file);
