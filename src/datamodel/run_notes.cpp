@@ -22,10 +22,11 @@ bool Converts(int32_t unit) {
 
 // value, counted in `from` (one `from` being `scale` catalogue units when counted), in `to` as
 // the table defines it now, as a Single as a unit change leaves it; the value itself where
-// nothing converts.
+// nothing converts. A unit redefined since is counted as the rules carry a value over to its
+// new definition: out into the unit `via` under the old one, as a Single, and back.
 platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataElement& element,
                              const platform::Variant& value, int32_t from,
-                             std::optional<double> scale, int32_t to) {
+                             std::optional<double> scale, int32_t to, int32_t via = 0) {
     if (!Converts(from) || !Converts(to) || value.IsEmpty() || !platform::IsNumeric(value) ||
         platform::IsInvalidFloat(value)) {
         return value;
@@ -35,9 +36,19 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
     if (from == to && !redefined) return value;
     try {
         const double number = platform::CDbl(value);
-        // A unit redefined since (a user unit's factor) counts through the catalogue unit.
-        const double converted = redefined ? units.Convert(number * *scale, element.nInitUnit, to)
-                                           : units.Convert(number, from, to);
+        // A unit redefined since (a user unit's factor) counts through the catalogue unit, or
+        // through the rules' intermediate unit where it stays the unit in force.
+        const bool passes = redefined && from == to && Converts(via) && via != from &&
+                            units.CanConvert(via, to) && units.CanConvert(element.nInitUnit, via);
+        double converted = 0;
+        if (passes) {
+            const double out = units.Convert(number * *scale, element.nInitUnit, via);
+            converted = units.Convert(
+                platform::CDbl(platform::Variant(platform::CSng(platform::Variant(out)))), via, to);
+        } else {
+            converted = redefined ? units.Convert(number * *scale, element.nInitUnit, to)
+                                  : units.Convert(number, from, to);
+        }
         return platform::Variant(platform::CSng(platform::Variant(converted)));
     } catch (const platform::VbError&) {
         return value;
@@ -80,6 +91,12 @@ const framework::HartUnits* RunNotes::Units() const {
     const auto parameters = m_Parameters.lock();
     const auto context = parameters ? parameters->Context() : nullptr;
     return context ? HartUnitsOf(*context) : nullptr;
+}
+
+int32_t RunNotes::Passage(int32_t code) const {
+    const auto parameters = m_Parameters.lock();
+    const auto context = parameters ? parameters->Context() : nullptr;
+    return context ? DeviceRulesOf(*context).UserUnitPassage(code) : 0;
 }
 
 RunNotes::Held RunNotes::Take(const DataElementRef& element) const {
@@ -581,9 +598,10 @@ RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* u
     if (held.Scale && !held.AsNoted) {
         now.AsNoted = Counted{held.Transient, held.Persistent, held.Device, held.Unit, *held.Scale};
     }
-    now.Transient = QuantityIn(*units, e, held.Transient, held.Unit, held.Scale, unit);
-    now.Persistent = QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit);
-    now.Device = QuantityIn(*units, e, held.Device, held.Unit, held.Scale, unit);
+    const int32_t via = Passage(held.Unit);
+    now.Transient = QuantityIn(*units, e, held.Transient, held.Unit, held.Scale, unit, via);
+    now.Persistent = QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit, via);
+    now.Device = QuantityIn(*units, e, held.Device, held.Unit, held.Scale, unit, via);
     now.Unit = static_cast<uint8_t>(unit);
     now.Scale = UnitScale(units, e, unit);
     return now;

@@ -198,6 +198,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     Held Take(const DataElementRef& element) const;
     // The unit table of the run's instance; nullptr without one.
     const framework::HartUnits* Units() const;
+    // The unit the rules carry the values of the user unit code through on a redefinition (0
+    // none).
+    int32_t Passage(int32_t code) const;
     // The run gives back the value of a unit element the element's unit follows.
     bool GivesBackUnitOf(const clsDataElement& element) const;
     // into takes from's part (value fields or the protected bits).

@@ -972,17 +972,18 @@ TEST_F(PageReadBesideShellTest, AReadFailingBesideTheTrimLeavesTheSetSaved) {
     }
 }
 
-// A user unit saved, then another unit of its quantity typed while the Units read, having
-// stored the converter's unit, is on the line; the read falls silent: the user unit's factor and
-// text are left unused, as typing that unit without a read leaves them, and a save writes the
-// file that typing it alone writes.
-TEST_F(PageReadBesideShellTest, AUnitTypedDuringAFailingReadLeavesTheUserUnitUnused) {
+// A user unit saved, then another unit of its quantity, or another factor, typed while the
+// Units read, having stored the converter's unit and factor, is on the line; the read falls
+// silent: a save writes the file that typing it alone writes (the user unit's factor and text
+// unused under another unit, the values held in the unit to the last digit).
+TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTypingItLeaves) {
     struct Row {
         const char* Unit;
         const char* Factor;
         const char* Code;
         const char* Typed;
         int Answers;
+        bool TypesFactor = false;
     };
     const Row rows[] = {
         {"p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
@@ -990,13 +991,17 @@ TEST_F(PageReadBesideShellTest, AUnitTypedDuringAFailingReadLeavesTheUserUnitUnu
         {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
          "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
          "17", 5},
+        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
+         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
+         "2.5", 5, true},
     };
     int index = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.Code);
+        SCOPED_TRACE(std::string(row.Code) + " typed " + row.Typed);
         const std::string prepare = "new\nupload\nset " + std::string(row.Unit) + " " + row.Code +
                                     "\nset " + row.Factor + " 3.7\nsave\n";
-        const std::string typed = "set " + std::string(row.Unit) + " " + row.Typed + "\n";
+        const std::string typed =
+            "set " + std::string(row.TypesFactor ? row.Factor : row.Unit) + " " + row.Typed + "\n";
         const std::string alone = "a" + std::to_string(index);
         options_ = {};
         Start(alone);
