@@ -444,10 +444,14 @@ void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
     if (known == nullptr) return;
     // What the file holds now is what a read that gives back weighs against and puts back as
     // the file's value.
-    const auto written = [known](Held& held) {
+    // It is counted in the unit and definition it was written in (a view's laid definition).
+    const std::optional<double> scale = UnitScale(Units(), *known, known->nUnit);
+    const auto written = [known, scale](Held& held) {
         held.FileFlags = known->PersistedFlags();
         held.Persistent = known->PersistentValue;
         held.Saved = true;
+        held.FileUnit = known->nUnit;
+        held.FileScale = scale;
     };
     const auto found = m_Index.find(known);
     if (found != m_Index.end()) written(m_Notes[found->second]);
@@ -464,14 +468,19 @@ std::function<void()> RunNotes::KeepFileKnowledge() {
         StatusFlagValue FileFlags = 0;
         platform::Variant Persistent;
         bool Saved = false;
+        std::optional<uint8_t> FileUnit;
+        std::optional<double> FileScale;
     };
     const auto know = [](const Held& held) {
-        return Known{held.Element.get(), held.FileFlags, held.Persistent, held.Saved};
+        return Known{held.Element.get(), held.FileFlags, held.Persistent,
+                     held.Saved,         held.FileUnit,  held.FileScale};
     };
     const auto put = [](Held& held, const Known& known) {
         held.FileFlags = known.FileFlags;
         held.Persistent = known.Persistent;
         held.Saved = known.Saved;
+        held.FileUnit = known.FileUnit;
+        held.FileScale = known.FileScale;
     };
     std::vector<Known> notes;
     notes.reserve(m_Notes.size());
@@ -597,11 +606,20 @@ RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* u
     Held now = held;
     if (held.Scale && !held.AsNoted) {
         now.AsNoted = Counted{held.Transient, held.Persistent, held.Device, held.Unit, *held.Scale};
+        // A saved value written in another definition is no number of the note's.
+        now.AsNoted->SavedAsNoted =
+            !held.FileUnit || (*held.FileUnit == held.Unit && held.FileScale == held.Scale);
     }
     const int32_t via = Passage(held.Unit);
     now.Transient = QuantityIn(*units, e, held.Transient, held.Unit, held.Scale, unit, via);
-    now.Persistent = QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit, via);
+    // The saved value a save wrote is counted in the unit and definition it was written in.
+    now.Persistent = held.FileUnit
+                         ? QuantityIn(*units, e, held.Persistent, *held.FileUnit, held.FileScale,
+                                      unit, Passage(*held.FileUnit))
+                         : QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit, via);
     now.Device = QuantityIn(*units, e, held.Device, held.Unit, held.Scale, unit, via);
+    now.FileUnit.reset();
+    now.FileScale.reset();
     now.Unit = static_cast<uint8_t>(unit);
     now.Scale = UnitScale(units, e, unit);
     return now;
@@ -702,7 +720,8 @@ void RunNotes::Settle(const framework::HartUnits* units, const std::vector<Held>
         e.TransientValue = noted.Transient;
         // A read puts back the file's value; a method run's element keeps what a save wrote
         // since, and untouched the file's value comes back as noted.
-        if (m_Kind != Kind::MethodRun || (!put.Saved && !e.PersistentValue.IsEmpty())) {
+        if (noted.SavedAsNoted &&
+            (m_Kind != Kind::MethodRun || (!put.Saved && !e.PersistentValue.IsEmpty()))) {
             e.PersistentValue = noted.Persistent;
         }
         if (wentWithValue) e.DeviceValue = noted.Device;

@@ -83,6 +83,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         platform::Variant Device;
         uint8_t Unit = 0;
         double Scale = 0;
+        bool SavedAsNoted = true;  // Persistent is counted so too
         // The element is counted in this unit and definition under `units`.
         bool In(const clsDataElement& element, const framework::HartUnits* units) const;
     };
@@ -189,6 +190,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         bool Value = true;
         bool Mark = true;
         bool Saved = false;  // a save has written the element since it was noted
+        // The unit and definition (one unit in the catalogue unit) the saved value a save wrote
+        // is counted in; none: those of the note.
+        std::optional<uint8_t> FileUnit;
+        std::optional<double> FileScale;
         // The run has stored into the value (else it noted it before a conversion, or at its
         // start): the converter's value may be its answer.
         bool StoredByRun = false;

@@ -1022,6 +1022,40 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
     }
 }
 
+// The user unit's factor or unit typed while the Units read is on the line, then saved; the
+// read falls silent: the status says saved, and a save leaves the file the save during the
+// read wrote (that save's values are counted in the definition they were written in).
+TEST_F(PageReadBesideShellTest, ASaveOfAUnitTypedDuringAFailingReadStaysWhatTheFileHolds) {
+    const char* const typed[] = {
+        "set p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume 2.5\n",
+        "set p42198_32_einheitxvolumen/p42198_32_einheitxvolumen 41\n",
+    };
+    int index = 0;
+    for (const char* line : typed) {
+        SCOPED_TRACE(line);
+        const std::string project = "s" + std::to_string(index++);
+        options_ = {};
+        Start(project);
+        ASSERT_TRUE(
+            Script("new\nupload\nset p42198_32_einheitxvolumen/p42198_32_einheitxvolumen "
+                   "242\nset p32381_32_user_unit_factor_volume/"
+                   "p32381_32_user_unit_factor_volume 3.7\nsave\nnav\nnode \"Units\"\n"))
+            << err_.str();
+        StartRead(8);
+        ASSERT_TRUE(Script(std::string(line) + "save\n")) << err_.str();
+        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
+        const std::vector<std::string> during = KeptEntries(file);
+        auto& device = session_->Converter()->Device;
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+        ASSERT_TRUE(Script("nav\n")) << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        ExpectSameEntries(KeptEntries(file), during);
+    }
+}
+
 // The documentation made beside that read names the user unit by the text the read's cut-off
 // gives back, as the values held in it are shown.
 TEST_F(PageReadBesideShellTest,
