@@ -13,6 +13,11 @@ namespace datamodel {
 
 namespace {
 
+// A finite number or numeric text: what a conversion converts.
+bool ConvertsNumber(const platform::Variant& value) {
+    return !value.IsEmpty() && platform::IsNumeric(value) && !platform::IsInvalidFloat(value);
+}
+
 // Converts the element's DeviceValue, TransientValue and PersistentValue with `convert`, each a
 // finite number or numeric text, into a Single; all or nothing (error 6 for a result a Single
 // cannot hold).
@@ -24,9 +29,7 @@ void ConvertValues(clsDataElement& Element, const Convert& convert) {
     for (size_t i = 0; i < values.size(); ++i) {
         const platform::Variant& value = *values[i];
         converted[i] = value;
-        if (value.IsEmpty() || !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
-            continue;
-        }
+        if (!ConvertsNumber(value)) continue;
         const double result = convert(platform::CDbl(value));
         if (!FitsNormalSingle(result)) {
             platform::RaiseError(platform::vbErrOverflow,
@@ -39,10 +42,13 @@ void ConvertValues(clsDataElement& Element, const Convert& convert) {
 
 }  // namespace
 
+bool CountsInAUnit(int32_t code) {
+    return code != 0 && code != kUnitNotSpecified;
+}
+
 std::optional<double> UnitScale(const framework::HartUnits* units, const clsDataElement& element,
                                 int32_t unit) {
-    const auto converts = [](int32_t code) { return code != 0 && code != kUnitNotSpecified; };
-    if (!units || !converts(unit) || !converts(element.nInitUnit) ||
+    if (!units || !CountsInAUnit(unit) || !CountsInAUnit(element.nInitUnit) ||
         !units->CanConvert(unit, element.nInitUnit)) {
         return std::nullopt;
     }
@@ -74,7 +80,7 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                          clsDataElement& Element, int32_t via) {
     const int32_t unit = Element.nUnit;
-    if (unit == 0 || unit == kUnitNotSpecified) return;
+    if (!CountsInAUnit(unit)) return;
     if (via == 0 || via == unit) {
         framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
         ConvertValues(Element,
@@ -94,6 +100,32 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
         Element.nUnit = static_cast<uint8_t>(unit);
         throw;
     }
+}
+
+bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
+                           const clsDataElement& Element, int32_t via) {
+    const int32_t unit = Element.nUnit;
+    if (!CountsInAUnit(unit)) return true;
+    const bool straight = via == 0 || via == unit;
+    for (const platform::Variant* value :
+         {&Element.DeviceValue, &Element.TransientValue, &Element.PersistentValue}) {
+        if (!ConvertsNumber(*value)) continue;
+        try {
+            const double number = platform::CDbl(*value);
+            if (straight) {
+                if (!FitsNormalSingle(from.ConvertInto(number, unit, to, unit))) return false;
+                continue;
+            }
+            const double out = from.Convert(number, unit, via);
+            if (!FitsNormalSingle(out)) return false;
+            const double back =
+                to.Convert(platform::CDbl(platform::CSng(platform::Variant(out))), via, unit);
+            if (!FitsNormalSingle(back)) return false;
+        } catch (const platform::VbError&) {
+            return false;
+        }
+    }
+    return true;
 }
 
 platform::Variant ValueInElementUnit(const framework::HartUnits* units,
@@ -133,10 +165,7 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
         if (&from == &to && dependent->nUnit == Code) continue;
         for (const platform::Variant* value :
              {&dependent->DeviceValue, &dependent->TransientValue, &dependent->PersistentValue}) {
-            if (value->IsEmpty() || !platform::IsNumeric(*value) ||
-                platform::IsInvalidFloat(*value)) {
-                continue;
-            }
+            if (!ConvertsNumber(*value)) continue;
             try {
                 const double number = platform::CDbl(*value);
                 const double converted =

@@ -68,6 +68,9 @@ std::vector<std::shared_ptr<clsDataElement>> UnitElementsNaming(
 std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(const framework::Parameters& parameters,
                                                           int32_t code);
 
+// A value in the unit code is counted in a unit: it is neither none (0) nor 252.
+bool CountsInAUnit(int32_t code);
+
 // One `unit` in the element's catalogue unit, as the table defines it now (a user unit's factor
 // included); none where the two do not convert or either is none (0) or 252.
 std::optional<double> UnitScale(const framework::HartUnits* units, const clsDataElement& element,
@@ -91,6 +94,10 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 // told as by ChangeElementUnit.
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                          clsDataElement& Element, int32_t via);
+// Whether CarryOverDefinition carries every number of the element over within a Single (and so
+// raises nothing), without changing the element.
+bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
+                           const clsDataElement& Element, int32_t via);
 
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
 // converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as

@@ -16,10 +16,6 @@ namespace datamodel {
 
 namespace {
 
-bool Converts(int32_t unit) {
-    return unit != 0 && unit != kUnitNotSpecified;
-}
-
 // value, counted in `from` (one `from` being `scale` catalogue units when counted), in `to` as
 // the table defines it now, as a Single as a unit change leaves it; the value itself where
 // nothing converts. A unit redefined since is counted as the rules carry a value over to its
@@ -27,8 +23,8 @@ bool Converts(int32_t unit) {
 platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataElement& element,
                              const platform::Variant& value, int32_t from,
                              std::optional<double> scale, int32_t to, int32_t via = 0) {
-    if (!Converts(from) || !Converts(to) || value.IsEmpty() || !platform::IsNumeric(value) ||
-        platform::IsInvalidFloat(value)) {
+    if (!CountsInAUnit(from) || !CountsInAUnit(to) || value.IsEmpty() ||
+        !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
         return value;
     }
     const std::optional<double> now = UnitScale(&units, element, from);
@@ -38,7 +34,7 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
         const double number = platform::CDbl(value);
         // A unit redefined since (a user unit's factor) counts through the catalogue unit, or
         // through the rules' intermediate unit where it stays the unit in force.
-        const bool passes = redefined && from == to && Converts(via) && via != from &&
+        const bool passes = redefined && from == to && CountsInAUnit(via) && via != from &&
                             units.CanConvert(via, to) && units.CanConvert(element.nInitUnit, via);
         double converted = 0;
         if (passes) {
@@ -561,32 +557,28 @@ void RunNotes::Put(const Held& held) const {
         // back with it, and so does the mark of a change not yet sent.
         e.DeviceValue = held.Device;
         e.SetUnsentChange(held.UnsentChange);
-        if (m_Kind != Kind::MethodRun) {
-            e.PersistentValue = held.Persistent;
-            e.SetCmdErr(held.CmdErr);
+    } else {
+        // A value that equalled the converter's when noted, given back where the converter
+        // holds another value now, is a change not yet sent. The converter's answers stay known.
+        const bool leftUnsent = !held.UnsentChange && !held.Device.IsEmpty() &&
+                                !e.DeviceValue.IsEmpty() &&
+                                platform::StrictEquals(held.Transient, held.Device) &&
+                                !platform::StrictEquals(held.Transient, e.DeviceValue);
+        // A read puts back beside the converter's answers: where the converter is known to hold
+        // another value, the value put back is a change not yet sent, also where the converter's
+        // value was unknown when noted.
+        const bool unsentForRead = m_Kind != Kind::MethodRun && !e.DeviceValue.IsEmpty() &&
+                                   !platform::StrictEquals(held.Transient, e.DeviceValue);
+        e.SetUnsentChange(held.UnsentChange || leftUnsent || unsentForRead);
+        if (leftUnsent) m_LeftUnsent.push_back(&e);
+        // A value a method run gives back to the state "holds no valid value" goes back whole:
+        // the read that ended the state brought the device value with it, which is unknown
+        // again where it was. What a run wrote to the converter of a valid value stays known.
+        if (m_Kind == Kind::MethodRun && held.NoValid && held.Device.IsEmpty()) {
+            e.DeviceValue = held.Device;
         }
-        return;
     }
-    // A value that equalled the converter's when noted, given back where the converter holds
-    // another value now, is a change not yet sent. The converter's answers stay known.
-    const bool leftUnsent = !held.UnsentChange && !held.Device.IsEmpty() &&
-                            !e.DeviceValue.IsEmpty() &&
-                            platform::StrictEquals(held.Transient, held.Device) &&
-                            !platform::StrictEquals(held.Transient, e.DeviceValue);
-    // A read puts back beside the converter's answers: where the converter is known to hold
-    // another value, the value put back is a change not yet sent, also where the converter's
-    // value was unknown when noted.
-    const bool unsentForRead = m_Kind != Kind::MethodRun && !e.DeviceValue.IsEmpty() &&
-                               !platform::StrictEquals(held.Transient, e.DeviceValue);
-    e.SetUnsentChange(held.UnsentChange || leftUnsent || unsentForRead);
-    if (leftUnsent) m_LeftUnsent.push_back(&e);
-    if (m_Kind == Kind::MethodRun) {
-        // A value given back to the state "holds no valid value" goes back whole: the read that
-        // ended the state brought the device value with it, which is unknown again where it
-        // was. What a run wrote to the converter of a valid value stays known.
-        if (held.NoValid && held.Device.IsEmpty()) e.DeviceValue = held.Device;
-        return;
-    }
+    if (m_Kind == Kind::MethodRun) return;
     // A read gives back the file's value it replaced as well.
     e.PersistentValue = held.Persistent;
     e.SetCmdErr(held.CmdErr);
@@ -601,7 +593,7 @@ bool RunNotes::GivesBackUnitOf(const clsDataElement& element) const {
 
 RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* units) const {
     const clsDataElement& e = *held.Element;
-    if (!held.Value || !units || !Converts(held.Unit)) return held;
+    if (!held.Value || !units || !CountsInAUnit(held.Unit)) return held;
     const int32_t unit = GivesBackUnitOf(e) ? held.Unit : e.nUnit;
     Held now = held;
     if (held.Scale && !held.AsNoted) {

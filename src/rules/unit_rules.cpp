@@ -144,29 +144,6 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
 
 // Whether every value held in the user unit comes through the redefinition within a Single:
 // out into the intermediate unit under the old definition, back under the new one.
-// Whether every number the value holds comes out of the unit code into the unit via under
-// `units` and back into code under `redefined` within a Single (as CarryOverDefinition counts).
-bool CarriesOver(const datamodel::clsDataElement& value, const framework::HartUnits& units,
-                 const framework::HartUnits& redefined, int32_t via, int32_t code) {
-    for (const Variant* number :
-         {&value.DeviceValue, &value.TransientValue, &value.PersistentValue}) {
-        if (number->IsEmpty() || !platform::IsNumeric(*number) ||
-            platform::IsInvalidFloat(*number)) {
-            continue;
-        }
-        try {
-            const double out = units.Convert(platform::CDbl(*number), code, via);
-            if (!datamodel::FitsNormalSingle(out)) return false;
-            const double back =
-                redefined.Convert(platform::CDbl(platform::CSng(Variant(out))), via, code);
-            if (!datamodel::FitsNormalSingle(back)) return false;
-        } catch (const platform::VbError&) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
                                  const UserUnit& unit, std::span<const DataElementRef> unitElements,
                                  const Definition& definition) {
@@ -181,7 +158,8 @@ bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnit
                                                                    redefined, unit.Code);
                        }) &&
            std::all_of(held.begin(), held.end(), [&](const DataElementRef& value) {
-               return CarriesOver(*value, units, redefined, unit.IntermediateCode, unit.Code);
+               return datamodel::CarriesOverDefinition(units, redefined, *value,
+                                                       unit.IntermediateCode);
            });
 }
 

@@ -32,6 +32,24 @@
 namespace {
 
 constexpr const char* kSaved = "The data set is saved";
+// User units' unit and factor elements.
+constexpr const char* kVolumeUnit = "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen";
+constexpr const char* kVolumeFactor =
+    "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume";
+constexpr const char* kDensityUnit = "p42197_32_einheitxdichte/p42197_32_einheitxdichte";
+constexpr const char* kDensityFactor =
+    "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte";
+constexpr const char* kFlowUnit =
+    "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+constexpr const char* kFlowFactor =
+    "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+constexpr const char* kMassFlowUnit =
+    "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr const char* kMassFlowFactor =
+    "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss";
+constexpr const char* kMassUnit = "p42199_32_einheitxmasse/p42199_32_einheitxmasse";
+constexpr const char* kMassFactor =
+    "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass";
 constexpr const char* kLanguage = "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
@@ -709,6 +727,25 @@ TEST_F(RunNotesShellTest, AFailedReadLeavesTheSetAsItWas) {
 
 // A page read a frame starts without waiting for its end, with the session going on
 // beside it.
+// The project file's entries without the session's, each a line.
+std::vector<std::string> KeptEntries(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const std::regex session(
+        "DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|header|TC_|observe_");
+    std::vector<std::string> kept;
+    for (std::string line; std::getline(in, line);) {
+        if (!std::regex_search(line, session)) kept.push_back(line);
+    }
+    return kept;
+}
+
+// The two files' entries, line by line.
+void ExpectSameEntries(const std::vector<std::string>& written,
+                       const std::vector<std::string>& expected) {
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]);
+}
+
 class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
   protected:
     // Starts the read of the navigation's page and runs until the converter has
@@ -732,6 +769,25 @@ class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
     // Runs until the read has ended; it must have failed.
     void UntilReadFailed() {
         ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
+    }
+    // The line falls silent until the read has failed, then answers again.
+    void UntilReadFellSilent() {
+        auto& device = session_->Converter()->Device;
+        device.SetSilent(true);
+        UntilReadFailed();
+        device.SetSilent(false);
+    }
+    // The kept entries of the project's file.
+    std::vector<std::string> Kept(const std::string& project) const {
+        return KeptEntries(folder_ / project / "FT-101.bag.xml");
+    }
+    // The status bar says saved, and a save leaves the project file's entries as `expected`.
+    void ExpectSavedAndASaveWrites(const std::string& project,
+                                   const std::vector<std::string>& expected) {
+        ASSERT_TRUE(Script("nav\n")) << err_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        ExpectSameEntries(Kept(project), expected);
     }
     // The identification at work on the code QH520114CC and, beside it, the
     // hardware page's read after `answers` answers, on a line that then falls
@@ -811,25 +867,6 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
     }
 }
 
-// The project file's entries without the session's, each a line.
-std::vector<std::string> KeptEntries(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    const std::regex session(
-        "DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning|header|TC_|observe_");
-    std::vector<std::string> kept;
-    for (std::string line; std::getline(in, line);) {
-        if (!std::regex_search(line, session)) kept.push_back(line);
-    }
-    return kept;
-}
-
-// The two files' entries, line by line.
-void ExpectSameEntries(const std::vector<std::string>& written,
-                       const std::vector<std::string>& expected) {
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]);
-}
-
 // A user unit's factor set, then the Units read beside the session until it has stored the
 // converter's unit and factor: a save then writes the factor the read's cut-off gives back
 // with the values held in the unit counted in it, to the last digit as the cut-off's rules
@@ -842,14 +879,9 @@ TEST_F(PageReadBesideShellTest, ASaveBesideAUnitsReadWritesWhatItsCutOffLeaves) 
         int Answers;
     };
     const Row rows[] = {
-        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
-         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
-         10},
-        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
-         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
-         14},
-        {"p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss",
-         "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss", "247", 12},
+        {kFlowUnit, kFlowFactor, "245", 10},
+        {kFlowUnit, kFlowFactor, "245", 14},
+        {kMassFlowUnit, kMassFlowFactor, "247", 12},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -862,16 +894,9 @@ TEST_F(PageReadBesideShellTest, ASaveBesideAUnitsReadWritesWhatItsCutOffLeaves) 
             << err_.str();
         StartRead(row.Answers);
         ASSERT_TRUE(Script("save\n")) << err_.str();
-        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
-        const std::vector<std::string> written = KeptEntries(file);
-        auto& device = session_->Converter()->Device;
-        device.SetSilent(true);
-        UntilReadFailed();
-        device.SetSilent(false);
-        ASSERT_TRUE(Script("nav\n")) << err_.str();
-        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
-        ASSERT_TRUE(Script("save\n")) << err_.str();
-        ExpectSameEntries(KeptEntries(file), written);
+        const std::vector<std::string> written = Kept(project);
+        UntilReadFellSilent();
+        ExpectSavedAndASaveWrites(project, written);
     }
 }
 
@@ -889,27 +914,16 @@ TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUni
         bool SaveDuring;
         const char* Also = "";  // set after the factor
     };
-    constexpr const char* kVolume = "p42198_32_einheitxvolumen/p42198_32_einheitxvolumen";
-    constexpr const char* kVolumeFactor =
-        "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume";
-    constexpr const char* kDensity = "p42197_32_einheitxdichte/p42197_32_einheitxdichte";
-    constexpr const char* kDensityFactor =
-        "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte";
-    constexpr const char* kFlow =
-        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
-    constexpr const char* kFlowFactor =
-        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
     const Row rows[] = {
-        {kVolume, kVolumeFactor, "242", "3.7", 5, true},
-        {kVolume, kVolumeFactor, "242", "3.7", 13, true},
-        {kVolume, kVolumeFactor, "242", "3.7", 8, false},
-        {kDensity, kDensityFactor, "248", "1e-30", 7, true},
-        {kDensity, kDensityFactor, "248", "3.7", 8, false},
-        {kFlow, kFlowFactor, "245", "123456.7", 9, true},
-        {kFlow, kFlowFactor, "245", "3.4e38", 9, true},
+        {kVolumeUnit, kVolumeFactor, "242", "3.7", 5, true},
+        {kVolumeUnit, kVolumeFactor, "242", "3.7", 13, true},
+        {kVolumeUnit, kVolumeFactor, "242", "3.7", 8, false},
+        {kDensityUnit, kDensityFactor, "248", "1e-30", 7, true},
+        {kDensityUnit, kDensityFactor, "248", "3.7", 8, false},
+        {kFlowUnit, kFlowFactor, "245", "123456.7", 9, true},
+        {kFlowUnit, kFlowFactor, "245", "3.4e38", 9, true},
         // A mass preset that the converter's factor would count as a subnormal Single.
-        {"p42199_32_einheitxmasse/p42199_32_einheitxmasse",
-         "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass", "244", "1e38", 15, true,
+        {kMassUnit, kMassFactor, "244", "1e38", 15, true,
          "set s42815_32_setzwert_zaehler_a_masse_x_einh/p42813_32_setzwert_zaehler_a_masse "
          "0.123456\n"},
     };
@@ -924,21 +938,14 @@ TEST_F(PageReadBesideShellTest, AFailedUnitsReadGivesBackTheValuesHeldInAUserUni
                            row.Factor + " " + row.FactorValue + "\n" + row.Also +
                            "save\nnav\nnode \"Units\"\n"))
             << err_.str();
-        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
-        const std::vector<std::string> before = KeptEntries(file);
+        const std::vector<std::string> before = Kept(project);
         StartRead(row.Answers);
         if (row.SaveDuring) {
             ASSERT_TRUE(Script("save\n")) << err_.str();
-            ExpectSameEntries(KeptEntries(file), before);
+            ExpectSameEntries(Kept(project), before);
         }
-        auto& device = session_->Converter()->Device;
-        device.SetSilent(true);
-        UntilReadFailed();
-        device.SetSilent(false);
-        ASSERT_TRUE(Script("nav\n")) << err_.str();
-        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
-        ASSERT_TRUE(Script("save\n")) << err_.str();
-        ExpectSameEntries(KeptEntries(file), before);
+        UntilReadFellSilent();
+        ExpectSavedAndASaveWrites(project, before);
     }
 }
 
@@ -951,24 +958,14 @@ TEST_F(PageReadBesideShellTest, AReadFailingBesideTheTrimLeavesTheSetSaved) {
         const std::string project = std::string("q") + code;
         options_ = {};
         Start(project);
-        ASSERT_TRUE(
-            Script("new\nupload\nset "
-                   "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss " +
-                   std::string(code) +
-                   "\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\nnav\n"
-                   "node \"Units\"\n"))
+        ASSERT_TRUE(Script("new\nupload\nset " + std::string(kMassFlowUnit) + " " + code +
+                           "\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress "
+                           "next\nnav\nnode \"Units\"\n"))
             << err_.str();
-        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
-        const std::vector<std::string> before = KeptEntries(file);
+        const std::vector<std::string> before = Kept(project);
         StartRead(8);
-        auto& device = session_->Converter()->Device;
-        device.SetSilent(true);
-        UntilReadFailed();
-        device.SetSilent(false);
-        ASSERT_TRUE(Script("nav\n")) << err_.str();
-        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
-        ASSERT_TRUE(Script("save\n")) << err_.str();
-        ExpectSameEntries(KeptEntries(file), before);
+        UntilReadFellSilent();
+        ExpectSavedAndASaveWrites(project, before);
     }
 }
 
@@ -986,14 +983,9 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
         bool TypesFactor = false;
     };
     const Row rows[] = {
-        {"p42198_32_einheitxvolumen/p42198_32_einheitxvolumen",
-         "p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume", "242", "41", 12},
-        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
-         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
-         "17", 5},
-        {"p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss",
-         "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", "245",
-         "2.5", 5, true},
+        {kVolumeUnit, kVolumeFactor, "242", "41", 12},
+        {kFlowUnit, kFlowFactor, "245", "17", 5},
+        {kFlowUnit, kFlowFactor, "245", "2.5", 5, true},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -1006,19 +998,16 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
         options_ = {};
         Start(alone);
         ASSERT_TRUE(Script(prepare + typed + "save\n")) << err_.str();
-        const std::vector<std::string> expected = KeptEntries(folder_ / alone / "FT-101.bag.xml");
+        const std::vector<std::string> expected = Kept(alone);
         const std::string project = "r" + std::to_string(index++);
         options_ = {};
         Start(project);
         ASSERT_TRUE(Script(prepare + "nav\nnode \"Units\"\n")) << err_.str();
         StartRead(row.Answers);
         ASSERT_TRUE(Script(typed)) << err_.str();
-        auto& device = session_->Converter()->Device;
-        device.SetSilent(true);
-        UntilReadFailed();
-        device.SetSilent(false);
+        UntilReadFellSilent();
         ASSERT_TRUE(Script("save\n")) << err_.str();
-        ExpectSameEntries(KeptEntries(folder_ / project / "FT-101.bag.xml"), expected);
+        ExpectSameEntries(Kept(project), expected);
     }
 }
 
@@ -1026,33 +1015,24 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
 // read falls silent: the status says saved, and a save leaves the file the save during the
 // read wrote (that save's values are counted in the definition they were written in).
 TEST_F(PageReadBesideShellTest, ASaveOfAUnitTypedDuringAFailingReadStaysWhatTheFileHolds) {
-    const char* const typed[] = {
-        "set p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume 2.5\n",
-        "set p42198_32_einheitxvolumen/p42198_32_einheitxvolumen 41\n",
+    const std::string typed[] = {
+        "set " + std::string(kVolumeFactor) + " 2.5\n",
+        "set " + std::string(kVolumeUnit) + " 41\n",
     };
     int index = 0;
-    for (const char* line : typed) {
+    for (const std::string& line : typed) {
         SCOPED_TRACE(line);
         const std::string project = "s" + std::to_string(index++);
         options_ = {};
         Start(project);
-        ASSERT_TRUE(
-            Script("new\nupload\nset p42198_32_einheitxvolumen/p42198_32_einheitxvolumen "
-                   "242\nset p32381_32_user_unit_factor_volume/"
-                   "p32381_32_user_unit_factor_volume 3.7\nsave\nnav\nnode \"Units\"\n"))
+        ASSERT_TRUE(Script("new\nupload\nset " + std::string(kVolumeUnit) + " 242\nset " +
+                           kVolumeFactor + " 3.7\nsave\nnav\nnode \"Units\"\n"))
             << err_.str();
         StartRead(8);
-        ASSERT_TRUE(Script(std::string(line) + "save\n")) << err_.str();
-        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
-        const std::vector<std::string> during = KeptEntries(file);
-        auto& device = session_->Converter()->Device;
-        device.SetSilent(true);
-        UntilReadFailed();
-        device.SetSilent(false);
-        ASSERT_TRUE(Script("nav\n")) << err_.str();
-        EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
-        ASSERT_TRUE(Script("save\n")) << err_.str();
-        ExpectSameEntries(KeptEntries(file), during);
+        ASSERT_TRUE(Script(line + "save\n")) << err_.str();
+        const std::vector<std::string> during = Kept(project);
+        UntilReadFellSilent();
+        ExpectSavedAndASaveWrites(project, during);
     }
 }
 
@@ -1061,11 +1041,10 @@ TEST_F(PageReadBesideShellTest, ASaveOfAUnitTypedDuringAFailingReadStaysWhatTheF
 TEST_F(PageReadBesideShellTest,
        TheDocumentationBesideAUnitsReadNamesTheUserUnitAsItsCutOffLeavesIt) {
     Start("p0");
-    ASSERT_TRUE(Script(
-        "new\nupload\nset p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss "
-        "247\nset p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss "
-        "3.7\nset p32399_32_user_unit_text_massefluss/p32399_32_user_unit_text_massefluss myu\n"
-        "save\nnav\nnode \"Units\"\n"))
+    ASSERT_TRUE(Script("new\nupload\nset " + std::string(kMassFlowUnit) + " 247\nset " +
+                       kMassFlowFactor +
+                       " 3.7\nset p32399_32_user_unit_text_massefluss/"
+                       "p32399_32_user_unit_text_massefluss myu\nsave\nnav\nnode \"Units\"\n"))
         << err_.str();
     StartRead(12);
     ASSERT_TRUE(Script("doc 10 --limit 0\n")) << err_.str();
@@ -1179,8 +1158,6 @@ TEST_F(PageReadBesideShellTest, AnUndoIsWeighedAgainstTheFileASaveWroteMeanwhile
     }
 }
 
-constexpr const char* kMassFlowUnit =
-    "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
 constexpr const char* kRangeAUnitCopy =
     "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
 constexpr const char* kRangeA100 =
