@@ -99,6 +99,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // for the device changes nothing. Without a context (nullptr) a device-specific number is
     // compared in the element's unit.
     void StoreValue(const framework::DTMContext* context, const platform::Variant& value);
+    // A value given in the element's own unit (typed, or a document's value in that unit) is
+    // that unit's number: weighed there, not on the wire, so a number that differs from the
+    // held one in that unit is taken though both code alike in the base unit.
+    void StoreGivenValue(const platform::Variant& value) { StoreValue(nullptr, value); }
     // The one way the converter's value enters DeviceValue: in the element's own form against
     // TransientValue, so a device value that is the element's value for the device is that
     // value and does not differ from it.

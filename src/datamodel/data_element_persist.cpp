@@ -468,7 +468,8 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     if (offered && sameValue) TakeGivenValue();
     if (offered && !sameValue) {
         result = DtmVariableImport::Refused;
-        if (!typed.IsNull() && unit != nUnit) typed = InOwnUnit(context, typed, unit);
+        const bool inOwnUnit = unit == nUnit;
+        if (!typed.IsNull() && !inOwnUnit) typed = InOwnUnit(context, typed, unit);
         if (!typed.IsNull() && platform::VariantsEqual(typed, TransientValue)) {
             result = DtmVariableImport::Unchanged;
             TakeGivenValue();
@@ -480,7 +481,11 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 // A value the ranges cannot be compared with is no value of the element.
             }
             if (valid) {
-                StoreValue(&context, typed);
+                if (inOwnUnit) {
+                    StoreGivenValue(typed);
+                } else {
+                    StoreValue(&context, typed);
+                }
                 TakeGivenValue();
                 result = DtmVariableImport::Taken;
             }

@@ -606,7 +606,7 @@ void clsParamLink::TakeValue(const DataElementRef& element, const Variant& Value
         const bool heldByRun = framework::HeldByAnotherRun(*element);
         const Variant before = element->TransientValue;
         // From here errors reach the caller.
-        element->StoreValue(&context, Value);
+        element->StoreGivenValue(Value);
         // A typed value is the user's: the project holds a valid value here from now on.
         element->BeginTypedValue();
         if (heldByRun && !platform::VariantsEqual(before, element->TransientValue)) {

@@ -1036,6 +1036,40 @@ TEST_F(PageReadBesideShellTest, ASaveOfAUnitTypedDuringAFailingReadStaysWhatTheF
     }
 }
 
+// The entries with a code's integer subtype (Byte, Integer, Long) as one: the same code.
+std::vector<std::string> AsCodes(std::vector<std::string> entries) {
+    const std::regex integer(" type=\"(17|3)\"");
+    for (std::string& entry : entries) entry = std::regex_replace(entry, integer, " type=\"2\"");
+    return entries;
+}
+
+// A user unit defined and saved, its export imported while the Units read, having stored the
+// converter's unit, is on the line; the read falls silent: the import changes nothing of what
+// the file holds (the values held in the unit to the last digit; the unit's code, which the
+// import stores over the read's, may be held as a Byte), the status says saved, and a save
+// leaves the file.
+TEST_F(PageReadBesideShellTest, AnImportOfTheSetsOwnExportDuringAFailingReadLeavesTheFile) {
+    for (const int answers : {8, 10, 13}) {
+        SCOPED_TRACE(answers);
+        const std::string project = "i" + std::to_string(answers);
+        const std::string file = (folder_ / (project + ".xml")).string();
+        options_ = {};
+        Start(project);
+        ASSERT_TRUE(Script("new\nupload\nset " + std::string(kVolumeUnit) + " 242\nset " +
+                           kVolumeFactor + " 3.7\nsave\nexport " + file +
+                           "\nnav\nnode \"Units\"\n"))
+            << err_.str();
+        const std::vector<std::string> before = Kept(project);
+        StartRead(answers);
+        ASSERT_TRUE(Script("import " + file + "\n")) << err_.str() << out_.str();
+        EXPECT_NE(out_.str().find(": True\n"), std::string::npos) << out_.str();
+        const std::vector<std::string> imported = Kept(project);
+        ExpectSameEntries(AsCodes(imported), AsCodes(before));
+        UntilReadFellSilent();
+        ExpectSavedAndASaveWrites(project, imported);
+    }
+}
+
 // The documentation made beside that read names the user unit by the text the read's cut-off
 // gives back, as the values held in it are shown.
 TEST_F(PageReadBesideShellTest,
