@@ -254,6 +254,19 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
         return false;
     }
     if (OverwritesAUsedValue(*source, *target)) return false;
+    const framework::HartUnits* units = context ? datamodel::HartUnitsOf(*context) : nullptr;
+    // While a unit change converts the copies one after the other, the one not yet converted is
+    // weighed as the change converts it: one holding the source's quantity is converted, which
+    // stores nothing into it.
+    if (datamodel::ConvertingUnits() && units && source->nInitUnit != 0 && target->nInitUnit != 0 &&
+        source->nUnit != target->nUnit && units->CanConvert(target->nUnit, source->nUnit) &&
+        TwinValuesEqual(
+            datamodel::ValueInElementUnit(units, *source, target->TransientValue, target->nUnit),
+            source->TransientValue)) {
+        datamodel::TakeUnitOfSource(units, *target, *source);
+        ReleaseEqualCopy(*target, *source);
+        return false;
+    }
     if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
         ReleaseEqualCopy(*target, *source);
         return false;
@@ -265,8 +278,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
     // While a unit change converts the copies one after the other, the one not yet converted
     // takes the converted value in the new unit; the values it holds of its own (what the
     // converter sent for its own record, what the project saved) move to that unit with it.
-    datamodel::TakeUnitOfSource(context ? datamodel::HartUnitsOf(*context) : nullptr, *target,
-                                *source);
+    datamodel::TakeUnitOfSource(units, *target, *source);
     target->StoreValue(nullptr, source->TransientValue);
     target->CarryValueStateOf(*source);
     Announce(Params, target);

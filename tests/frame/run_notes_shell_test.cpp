@@ -981,17 +981,24 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
         const char* Typed;
         int Answers;
         bool TypesFactor = false;
+        const char* FactorValue = "3.7";
+        const char* Also = "";  // set after the factor
     };
     const Row rows[] = {
         {kVolumeUnit, kVolumeFactor, "242", "41", 12},
         {kFlowUnit, kFlowFactor, "245", "17", 5},
         {kFlowUnit, kFlowFactor, "245", "2.5", 5, true},
+        // A mass set value the converter's unit counts near the end of a Single's range.
+        {kMassUnit, kMassFactor, "244", "60", 8, false, "1e-30",
+         "set s42815_32_setzwert_zaehler_a_masse_x_einh/p42813_32_setzwert_zaehler_a_masse "
+         "0.123456\n"},
     };
     int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.Code) + " typed " + row.Typed);
         const std::string prepare = "new\nupload\nset " + std::string(row.Unit) + " " + row.Code +
-                                    "\nset " + row.Factor + " 3.7\nsave\n";
+                                    "\nset " + row.Factor + " " + row.FactorValue + "\n" +
+                                    row.Also + "save\n";
         const std::string typed =
             "set " + std::string(row.TypesFactor ? row.Factor : row.Unit) + " " + row.Typed + "\n";
         const std::string alone = "a" + std::to_string(index);
