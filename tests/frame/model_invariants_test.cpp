@@ -481,6 +481,8 @@ struct Instance {
 struct Document {
     std::string File;
     Values Carries;
+    // The project file of the exporting instance, where its status said saved ("" else).
+    std::string SavedFile;
 };
 
 // --- Drawing a sequence -------------------------------------------------------------------------
@@ -972,11 +974,12 @@ class ModelRunner {
     // the navigation's close writes "DataStatus" 0 over the 1 an upload left, unmarked. The
     // measured values (the trim's observed current) are only shown: a change of them marks
     // nothing either. Nor does a number rewritten in another subtype (a default's Integer 0
-    // that a read replaced by the converter's Single 0): the change notices weigh values.
+    // that a read replaced by the converter's Single 0, a code's Integer a Byte): the change
+    // notices weigh values.
     static std::string SaveChanges(const std::string& before, const std::string& after) {
         const std::regex measured(R"re(TC_[^"/]*/observe_.*)re");
         const std::regex number(
-            R"re(: +type="[2-5]">([^<]*)</Property> \| +type="[2-5]">([^<]*)</Property>)re");
+            R"re(: +type="(?:[2-5]|17)">([^<]*)</Property> \| +type="(?:[2-5]|17)">([^<]*)</Property>)re");
         for (const std::string& d : demo::testing::BagDifferences(before, after, 100000)) {
             const size_t colon = d.find(':');
             if (std::regex_match(d.substr(0, colon), measured)) continue;
@@ -1506,14 +1509,29 @@ class ModelRunner {
                 bool whole = true;
                 for (size_t e = 0; e < kCount; ++e) whole = whole && !Unsendable(doc.Carries[e], e);
                 Script(i, "export " + doc.File + "\n", whole);
+                if (SaysSaved(i)) doc.SavedFile = ReadText(m_Sessions.InstanceFile(i));
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
                 break;
             }
             case Act::Import: {
                 const Document& doc = m_Documents[static_cast<size_t>(a.Elem)];
+                // The export of a saved set, imported where that set stands saved, changes
+                // nothing of the file.
+                const std::string before = ReadText(m_Sessions.InstanceFile(i));
+                const bool ownSet = !doc.SavedFile.empty() && SaysSaved(i) &&
+                                    SaveChanges(doc.SavedFile, before).empty();
                 // A document may carry values this configuration refuses (the refusal is told).
                 Script(i, "import " + doc.File + "\n");
+                if (ownSet) {
+                    const std::string change =
+                        SaveChanges(before, ReadText(m_Sessions.InstanceFile(i)));
+                    if (!change.empty()) {
+                        m_Problems.push_back(
+                            fmt::format("{}: an import of the saved set's own export changed {}",
+                                        i == 0 ? "A" : "B", change));
+                    }
+                }
                 for (size_t e = 0; e < kCount; ++e) {
                     // Left out while the trim holds it; locked (read-only); refused outside the
                     // row's range.
@@ -2482,6 +2500,24 @@ std::vector<Sequence> FixedRows() {
           {Act::ReadStart, 0, 1, 13, -14},
           {Act::Save, 0},
           {Act::ReadEnd, 0},
+          {Act::CloseOpen, 0}}},
+        // The set's own export imported, then the unit typed, each while a read of the units
+        // that stored the converter's volume unit falls silent: the values held in the unit are
+        // what the import or the typing alone leaves, to the last digit.
+        {"AnImportOrAUnitTypedDuringAFailingReadOfTheUnits",
+         {uploaded, uploaded},
+         {{Act::Set, 0, kVolumeUnit, 2},
+          {Act::Set, 0, kVolumeFactor, 3.7},
+          {Act::Save, 0},
+          {Act::Export, 0},
+          {Act::ReadStart, 0, 1, 8, -9},
+          {Act::Import, 0, 0},
+          {Act::ReadEnd, 0},
+          {Act::Save, 0},
+          {Act::ReadStart, 0, 1, 8, -9},
+          {Act::Set, 0, kVolumeUnit, 0},
+          {Act::ReadEnd, 0},
+          {Act::Save, 0},
           {Act::CloseOpen, 0}}},
         // An import over the language the wizard's Next wrote: the row's English waits for a
         // download, as the converter holds German.
