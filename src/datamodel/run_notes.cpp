@@ -704,27 +704,32 @@ void RunNotes::Settle(const framework::HartUnits* units, const std::vector<Held>
     m_ConvertedGivingBack.clear();
     for (const Held& put : given) {
         clsDataElement& e = *put.Element;
-        if (!put.Value || !put.AsNoted || !converted.contains(&e) || !put.AsNoted->In(e, units)) {
-            continue;
-        }
+        if (!units || !put.Value || !put.AsNoted || !converted.contains(&e)) continue;
         const Counted& noted = *put.AsNoted;
+        // Back in the unit and definition noted: the noted numbers. In another unit (one stored
+        // from outside since) or definition: the noted numbers counted into the unit and
+        // definition the rules left, in one step as a store of that unit converts them.
+        const int32_t via = Passage(noted.Unit);
+        const auto count = [&](const platform::Variant& value) {
+            return QuantityIn(*units, e, value, noted.Unit, noted.Scale, e.nUnit, via);
+        };
         const bool wentWithValue = DeviceWentWithValue(put);
-        e.TransientValue = noted.Transient;
+        e.TransientValue = count(noted.Transient);
         // A read puts back the file's value; a method run's element keeps what a save wrote
         // since, and untouched the file's value comes back as noted.
         if (noted.SavedAsNoted &&
             (m_Kind != Kind::MethodRun || (!put.Saved && !e.PersistentValue.IsEmpty()))) {
-            e.PersistentValue = noted.Persistent;
+            e.PersistentValue = count(noted.Persistent);
         }
-        if (wentWithValue) e.DeviceValue = noted.Device;
+        if (wentWithValue) e.DeviceValue = count(noted.Device);
         // What the give-back put is weighed as it stands now.
         for (Held& one : m_PutBack) {
             if (one.Element.get() != &e) continue;
             one.Transient = e.TransientValue;
             one.Persistent = e.PersistentValue;
             one.Device = e.DeviceValue;
-            one.Unit = noted.Unit;
-            one.Scale = noted.Scale;
+            one.Unit = e.nUnit;
+            one.Scale = UnitScale(units, e, e.nUnit);
         }
     }
 }

@@ -982,7 +982,8 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
         int Answers;
         bool TypesFactor = false;
         const char* FactorValue = "3.7";
-        const char* Also = "";  // set after the factor
+        const char* Also = "";    // set after the factor
+        const char* Edited = "";  // typed after the save, before the read
     };
     const Row rows[] = {
         {kVolumeUnit, kVolumeFactor, "242", "41", 12},
@@ -992,13 +993,23 @@ TEST_F(PageReadBesideShellTest, AUnitOrFactorTypedDuringAFailingReadLeavesWhatTy
         {kMassUnit, kMassFactor, "244", "60", 8, false, "1e-30",
          "set s42815_32_setzwert_zaehler_a_masse_x_einh/p42813_32_setzwert_zaehler_a_masse "
          "0.123456\n"},
+        // The converter holds the user unit; another factor and unit typed before the read,
+        // which then stores the converter's unit and factor; the user unit typed again during
+        // it: the values held in the unit are counted under the factor typed.
+        {kFlowUnit, kFlowFactor, "245", "245", 9, false, "3.7",
+         "set s42457_32_puls_a_scheichmenge_volumen/p42389_32_puls_a_smu_hysterese_volumen "
+         "0.123456\ndownload\n",
+         "set p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss "
+         "2.5\nset p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss "
+         "17\nset s42457_32_puls_a_scheichmenge_volumen/p42389_32_puls_a_smu_hysterese_volumen "
+         "0.5\n"},
     };
     int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.Code) + " typed " + row.Typed);
         const std::string prepare = "new\nupload\nset " + std::string(row.Unit) + " " + row.Code +
                                     "\nset " + row.Factor + " " + row.FactorValue + "\n" +
-                                    row.Also + "save\n";
+                                    row.Also + "save\n" + row.Edited;
         const std::string typed =
             "set " + std::string(row.TypesFactor ? row.Factor : row.Unit) + " " + row.Typed + "\n";
         const std::string alone = "a" + std::to_string(index);
