@@ -11,12 +11,11 @@
 
 namespace datamodel {
 
-namespace {
-
-// A finite number or numeric text: what a conversion converts.
 bool ConvertsNumber(const platform::Variant& value) {
     return !value.IsEmpty() && platform::IsNumeric(value) && !platform::IsInvalidFloat(value);
 }
+
+namespace {
 
 // Converts the element's DeviceValue, TransientValue and PersistentValue with `convert`, each a
 // finite number or numeric text, into a Single; all or nothing (error 6 for a result a Single

@@ -6,7 +6,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "framework/hart_units.h"
@@ -70,6 +69,8 @@ std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(const framework::Param
 
 // A value in the unit code is counted in a unit: it is neither none (0) nor 252.
 bool CountsInAUnit(int32_t code);
+// A finite number or numeric text: what a conversion converts.
+bool ConvertsNumber(const platform::Variant& value);
 
 // One `unit` in the element's catalogue unit, as the table defines it now (a user unit's factor
 // included); none where the two do not convert or either is none (0) or 252.

@@ -23,10 +23,7 @@ namespace {
 platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataElement& element,
                              const platform::Variant& value, int32_t from,
                              std::optional<double> scale, int32_t to, int32_t via = 0) {
-    if (!CountsInAUnit(from) || !CountsInAUnit(to) || value.IsEmpty() ||
-        !platform::IsNumeric(value) || platform::IsInvalidFloat(value)) {
-        return value;
-    }
+    if (!CountsInAUnit(from) || !CountsInAUnit(to) || !ConvertsNumber(value)) return value;
     const std::optional<double> now = UnitScale(&units, element, from);
     const bool redefined = scale && now && *scale != *now;
     if (from == to && !redefined) return value;
@@ -605,10 +602,10 @@ RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* u
     const int32_t via = Passage(held.Unit);
     now.Transient = QuantityIn(*units, e, held.Transient, held.Unit, held.Scale, unit, via);
     // The saved value a save wrote is counted in the unit and definition it was written in.
-    now.Persistent = held.FileUnit
-                         ? QuantityIn(*units, e, held.Persistent, *held.FileUnit, held.FileScale,
-                                      unit, Passage(*held.FileUnit))
-                         : QuantityIn(*units, e, held.Persistent, held.Unit, held.Scale, unit, via);
+    const int32_t fileUnit = held.FileUnit.value_or(held.Unit);
+    const std::optional<double> fileScale = held.FileUnit ? held.FileScale : held.Scale;
+    now.Persistent =
+        QuantityIn(*units, e, held.Persistent, fileUnit, fileScale, unit, Passage(fileUnit));
     now.Device = QuantityIn(*units, e, held.Device, held.Unit, held.Scale, unit, via);
     now.FileUnit.reset();
     now.FileScale.reset();

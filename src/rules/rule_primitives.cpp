@@ -258,16 +258,13 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
     // While a unit change converts the copies one after the other, the one not yet converted is
     // weighed as the change converts it: one holding the source's quantity is converted, which
     // stores nothing into it.
-    if (datamodel::ConvertingUnits() && units && source->nInitUnit != 0 && target->nInitUnit != 0 &&
-        source->nUnit != target->nUnit && units->CanConvert(target->nUnit, source->nUnit) &&
-        TwinValuesEqual(
-            datamodel::ValueInElementUnit(units, *source, target->TransientValue, target->nUnit),
-            source->TransientValue)) {
-        datamodel::TakeUnitOfSource(units, *target, *source);
-        ReleaseEqualCopy(*target, *source);
-        return false;
-    }
-    if (TwinValuesEqual(target->TransientValue, source->TransientValue)) {
+    const bool converting =
+        datamodel::ConvertingUnits() && units && units->CanConvert(target->nUnit, source->nUnit);
+    const Variant weighed = converting ? datamodel::ValueInElementUnit(
+                                             units, *source, target->TransientValue, target->nUnit)
+                                       : target->TransientValue;
+    if (TwinValuesEqual(weighed, source->TransientValue)) {
+        if (converting) datamodel::TakeUnitOfSource(units, *target, *source);
         ReleaseEqualCopy(*target, *source);
         return false;
     }

@@ -188,20 +188,21 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
 
 void Redefine(const RuleCall& call, const UserUnit& unit);
 
-// The own unit element changed: its user unit selected shows factor and text, whose definition
-// the table holds already (Redefine, which finds any difference and carries the values held in
-// the unit over, also from a definition a give-back put back beside the unit element); any
-// other code hides them.
 // The unit element's value selects whether the user unit's factor or text is used: a store of
 // its mark also where the mark stays, so that a read's note of the mark ends as a value's note
 // does (the read's give-back then leaves the mark the unit element selects).
 void SelectUse(framework::Parameters& Params, std::string_view name, bool used) {
     const DataElementRef element = ElementAt(Params, name);
-    if (element->Validity() == used)
+    if (element->Validity() == used) {
         framework::TellStoreNotes(*element, framework::StoredPart::Mark);
+    }
     SetValidity(Params, name, used);
 }
 
+// The own unit element changed: its user unit selected shows factor and text, whose definition
+// the table holds already (Redefine, which finds any difference and carries the values held in
+// the unit over, also from a definition a give-back put back beside the unit element); any
+// other code hides them.
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (!ValueIs(call.Value(), unit.Code)) {
         SelectUse(call.Params, unit.TextElement, false);
