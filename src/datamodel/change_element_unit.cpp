@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_units_source.h"
 #include "datamodel/value_types.h"
 #include "framework/parameters.h"
 #include "framework/store_notes.h"
@@ -182,25 +183,19 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 
 std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& parameters,
                                                int32_t code) {
-    std::vector<DataElementRef> named;
-    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-        DataElementRef element = AsDataElement(item);
-        if (element && element->IsUnit() && !element->StandsInForRefusedValue() &&
-            platform::VbEquals(element->TransientValue, platform::Variant(code))) {
-            named.push_back(std::move(element));
-        }
-    }
+    std::vector<DataElementRef> named = UnitElementsOf(parameters);
+    std::erase_if(named, [code](const DataElementRef& element) {
+        return element->StandsInForRefusedValue() ||
+               !platform::VbEquals(element->TransientValue, platform::Variant(code));
+    });
     return named;
 }
 
 std::vector<DataElementRef> ValuesHeldIn(const framework::Parameters& parameters, int32_t code) {
     std::vector<DataElementRef> held;
     std::unordered_set<const clsDataElement*> seen;
-    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-        const DataElementRef unitElement = AsDataElement(item);
-        if (!unitElement || !unitElement->IsUnit() || unitElement->StandsInForRefusedValue()) {
-            continue;
-        }
+    for (const DataElementRef& unitElement : UnitElementsOf(parameters)) {
+        if (unitElement->StandsInForRefusedValue()) continue;
         for (const std::string& name : unitElement->UnitDependedParameters()) {
             DataElementRef dependent = AsDataElement(parameters.Find(name));
             if (dependent && dependent->nUnit == code && seen.insert(dependent.get()).second) {

@@ -57,7 +57,8 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 
 // Every unit element whose value names the unit code (a user unit's own unit element, a pulse
 // unit, ...): the values held in the unit are their dependents. One standing in for a refused
-// unit is none: its dependents stand as they were written.
+// unit is none: its dependents stand as they were written. Both look through the model's index
+// of unit elements (UnitElementsOf), not through every element of the container.
 std::vector<std::shared_ptr<clsDataElement>> UnitElementsNaming(
     const framework::Parameters& parameters, int32_t code);
 // The values held in the unit code among the dependents of every unit element, each once,
