@@ -42,10 +42,12 @@ bool DependentsConvertInto(const framework::Parameters& parameters, const clsDat
                            const framework::HartUnits& from, const framework::HartUnits& to,
                            int32_t Code);
 
-// A value of a dependent, in the dependent's unit.
+// A value of a dependent, in the dependent's unit, and the number it would become in Code
+// (none where the unit table does not convert it).
 struct DependentValue {
     std::shared_ptr<clsDataElement> Element;
     platform::Variant Value;
+    std::optional<double> Converted;
 };
 // The first dependent value that DependentsConvertInto finds not converting; nullopt when
 // every one converts.
@@ -100,6 +102,18 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
 // raises nothing), without changing the element.
 bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                            const clsDataElement& Element, int32_t via);
+// The first value of the element that CarryOverDefinition would not carry over, whether the step
+// that fails is the one out into `via` (as `from` defines the unit) or the one back (as `to`
+// does), and the number it would become there (none where the table does not convert it);
+// nullopt when every one carries.
+struct ValueNotCarried {
+    platform::Variant Value;
+    bool Out = false;
+    std::optional<double> Number;
+};
+std::optional<ValueNotCarried> ValueNotCarriedOver(const framework::HartUnits& from,
+                                                   const framework::HartUnits& to,
+                                                   const clsDataElement& Element, int32_t via);
 
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
 // converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as
