@@ -505,7 +505,7 @@ class UserUnitDocumentTest : public ParameterDocumentShellTest {
 TEST_F(UserUnitDocumentTest, TheDensityInItsUserUnitGoesInAtAnyFactor) {
     std::vector<Document> documents;
     std::string settings = "set p42197_32_einheitxdichte/p42197_32_einheitxdichte 248\n";
-    for (const char* factor : {"2", "3", "4", "5", "10", "1e-3"}) {
+    for (const char* factor : {"2", "3", "4", "5", "10", "1e-3", "1e-20"}) {
         documents.push_back(
             {std::string("density at the factor ") + factor,
              settings + "set p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte " +
@@ -534,6 +534,50 @@ TEST_F(UserUnitDocumentTest, TheOtherUserUnitsGoInAtAnyFactor) {
     };
     ExpectEveryOrderGoesIn({{"flows, volume and mass at the factor 1000", units + factors("1000")},
                             {"flows, volume and mass at the factor 1e-3", factors("1e-3")}});
+}
+
+// An import that answers False names each value that reads otherwise, and only those it could
+// have taken: not the DTM's state the import never takes ("CommStatus" of a project reopened
+// without a connection), while a read-only identity value of a project never uploaded is
+// refused and named.
+TEST_F(ParameterDocumentShellTest, AFalseImportNamesWhatItRefusedAndNothingItNeverTakes) {
+    const std::string file = (folder_ / "refused.xml").string();
+    Start("source");
+    ASSERT_TRUE(Script("new\nupload\nsave\nexport " + file + "\nclose\n")) << err_.str();
+    demo::testing::Edit(file,
+                        std::string(R"((name=")") + kTimeConstantA +
+                            R"(" [^>]*><fdt:Value[^>]*><fdt:Display string=")[^"]*")",
+                        "$011E+06[s]\"");
+    const std::string timeConstant =
+        std::string("    ") + kTimeConstantA + ": offered 1E\\+06\\[s\\], holds [^\n]*\n";
+    struct Row {
+        const char* Name;
+        std::string Project;
+        std::string Script;
+        std::vector<std::string> Out;
+    };
+    const Row rows[] = {
+        {"the project reopened",
+         "source",
+         "open\nimport " + file + "\n",
+         {"\n  1 variable of the document read otherwise after the import:\n" + timeConstant}},
+        {"a project never uploaded",
+         "fresh",
+         "new\nimport " + file + "\n",
+         {timeConstant, "\n    UC000/ManuId: offered [^\n]*\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Start(row.Project);
+        EXPECT_FALSE(Script(row.Script));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        std::vector<std::string> notOut{
+            "\n    (CommStatus|DataStatus|DevState|OptParList|"
+            "IsMethodRunning|AccessProtection|UsedStyleGuide): "};
+        demo::testing::ExpectStreams(out, err_.str(), row.Out, notOut,
+                                     {"error: the DTM answered False"});
+    }
 }
 
 }  // namespace
