@@ -448,12 +448,14 @@ class UserUnitDocumentTest : public ParameterDocumentShellTest {
     }
 
     void ExpectEveryOrderGoesIn(const std::vector<Document>& documents) {
-        Start("A");
-        std::string script = "new\nupload\n";
+        // Each document from a project of its own: a factor changed again and again would wear
+        // the measured values held in the unit down by their last digit.
         for (size_t i = 0; i < documents.size(); ++i) {
-            script += documents[i].Settings + "save\nexport " + Exported(i) + "\n";
+            Start("A" + std::to_string(i));
+            ASSERT_TRUE(Script("new\nupload\n" + documents[i].Settings + "save\nexport " +
+                               Exported(i) + "\n"))
+                << err_.str();
         }
-        ASSERT_TRUE(Script(script)) << err_.str();
         const auto values = [](const std::string& text) {
             const std::regex variable(
                 R"re(name="([^"]+)"[^>]*><fdt:Value[^>]*><fdt:Display string="([^"]*)")re");
@@ -504,13 +506,13 @@ class UserUnitDocumentTest : public ParameterDocumentShellTest {
 
 TEST_F(UserUnitDocumentTest, TheDensityInItsUserUnitGoesInAtAnyFactor) {
     std::vector<Document> documents;
-    std::string settings = "set p42197_32_einheitxdichte/p42197_32_einheitxdichte 248\n";
     for (const char* factor : {"2", "3", "4", "5", "10", "1e-3", "1e-20"}) {
         documents.push_back(
             {std::string("density at the factor ") + factor,
-             settings + "set p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte " +
+             std::string(
+                 "set p42197_32_einheitxdichte/p42197_32_einheitxdichte 248\n"
+                 "set p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte ") +
                  factor + "\n"});
-        settings.clear();
     }
     ExpectEveryOrderGoesIn(documents);
 }
@@ -532,8 +534,9 @@ TEST_F(UserUnitDocumentTest, TheOtherUserUnitsGoInAtAnyFactor) {
                factor + "\nset p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass " +
                factor + "\n";
     };
-    ExpectEveryOrderGoesIn({{"flows, volume and mass at the factor 1000", units + factors("1000")},
-                            {"flows, volume and mass at the factor 1e-3", factors("1e-3")}});
+    ExpectEveryOrderGoesIn(
+        {{"flows, volume and mass at the factor 1000", units + factors("1000")},
+         {"flows, volume and mass at the factor 1e-3", units + factors("1e-3")}});
 }
 
 // An import that answers False names each value that reads otherwise, and only those it could
