@@ -26,6 +26,18 @@ namespace {
 constexpr const char* kTimeConstantA =
     "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante";
 
+// Each variable of a parameter document with its display text, "path text", in document order.
+std::vector<std::string> DocumentDisplays(const std::string& text) {
+    const std::regex variable(
+        R"re(name="([^"]+)"[^>]*><fdt:Value[^>]*><fdt:Display string="([^"]*)")re");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), variable);
+         it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].str() + " " + (*it)[2].str());
+    }
+    return found;
+}
+
 class ParameterDocumentShellTest : public demo::testing::DemoSessionTest {};
 
 // A converter's settings go over to a project of another converter: its own document goes back
@@ -110,16 +122,8 @@ TEST_F(ParameterDocumentShellTest, AValueInAUserUnitTheDocumentNamesAfterItGoesB
         EXPECT_TRUE(std::regex_search(out_.str(), std::regex("unit +myu\n"))) << out_.str();
         const auto values = [](const std::string& path) {
             std::ifstream in(path, std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-            const std::regex variable(
-                R"re(name="([^"]+)"[^>]*><fdt:Value[^>]*><fdt:Display string="([^"]*)")re");
-            std::vector<std::string> found;
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), variable);
-                 it != std::sregex_iterator(); ++it) {
-                found.push_back((*it)[1].str() + " " + (*it)[2].str());
-            }
-            return found;
+            return DocumentDisplays(std::string((std::istreambuf_iterator<char>(in)),
+                                                std::istreambuf_iterator<char>()));
         };
         EXPECT_EQ(values(again), values(file));
     }
@@ -457,13 +461,7 @@ class UserUnitDocumentTest : public ParameterDocumentShellTest {
                 << err_.str();
         }
         const auto values = [](const std::string& text) {
-            const std::regex variable(
-                R"re(name="([^"]+)"[^>]*><fdt:Value[^>]*><fdt:Display string="([^"]*)")re");
-            std::vector<std::string> found;
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), variable);
-                 it != std::sregex_iterator(); ++it) {
-                found.push_back((*it)[1].str() + " " + (*it)[2].str());
-            }
+            std::vector<std::string> found = DocumentDisplays(text);
             std::sort(found.begin(), found.end());
             return found;
         };
