@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "datamodel/element_creation.h"
 #include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "framework/data_exchange_request.h"
 #include "framework/dtm_context.h"
 #include "framework/i_private_process.h"
 #include "framework/parameters.h"
+#include "model_padding.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/guid.h"
@@ -33,16 +33,7 @@ double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// Elements no transfer, rule or record touches, added until the model holds `total`.
-void PadModel(frame::ReferenceFrame& frame, const std::string& tag, int64_t total) {
-    framework::Parameters& parameters = *frame.Dtm(tag)->DTMContext()->Parameters();
-    for (int64_t i = 0; static_cast<int64_t>(parameters.Count()) < total; ++i) {
-        const auto element =
-            datamodel::CreateDataElement(parameters, fmt::format("BenchPad{:05}", i),
-                                         platform::Variant(int32_t{0}), datamodel::dvtInt32, -1);
-        element->ElementMode = 0;
-    }
-}
+using bench::PadModel;
 
 // Arg: the number of elements the model is padded to (0: as built).
 void BM_FullUpload(benchmark::State& state) {

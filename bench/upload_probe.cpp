@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "datamodel/element_creation.h"
 #include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "model_padding.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/guid.h"
@@ -38,14 +38,8 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "frame set-up failed\n");
             return 1;
         }
-        // Elements no transfer, rule or record touches, as the benchmark adds them.
-        framework::Parameters& parameters = *frame.Dtm("FT-101")->DTMContext()->Parameters();
-        for (int64_t i = 0; static_cast<int64_t>(parameters.Count()) < total; ++i) {
-            const auto element = datamodel::CreateDataElement(
-                parameters, fmt::format("BenchPad{:05}", i), platform::Variant(int32_t{0}),
-                datamodel::dvtInt32, -1);
-            element->ElementMode = 0;
-        }
+        bench::PadModel(frame, "FT-101", total);
+        const framework::Parameters& parameters = *frame.Dtm("FT-101")->DTMContext()->Parameters();
         int64_t transactions = 0;
         for (int i = 0; i < uploads; ++i) {
             converter.Line.ResetStats();

@@ -102,11 +102,6 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
     }
 }
 
-bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
-                           const clsDataElement& Element, int32_t via) {
-    return !ValueNotCarriedOver(from, to, Element, via);
-}
-
 std::optional<ValueNotCarried> ValueNotCarriedOver(const framework::HartUnits& from,
                                                    const framework::HartUnits& to,
                                                    const clsDataElement& Element, int32_t via) {

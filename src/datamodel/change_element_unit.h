@@ -98,14 +98,11 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 // told as by ChangeElementUnit.
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                          clsDataElement& Element, int32_t via);
-// Whether CarryOverDefinition carries every number of the element over within a Single (and so
-// raises nothing), without changing the element.
-bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
-                           const clsDataElement& Element, int32_t via);
-// The first value of the element that CarryOverDefinition would not carry over, whether the step
-// that fails is the one out into `via` (as `from` defines the unit) or the one back (as `to`
-// does), and the number it would become there (none where the table does not convert it);
-// nullopt when every one carries.
+// The first value of the element that CarryOverDefinition would not carry over within a Single,
+// without changing the element: whether the step that fails is the one out into `via` (as
+// `from` defines the unit) or the one back (as `to` does), and the number it would become there
+// (none where the table does not convert it); nullopt when every one carries, so that
+// CarryOverDefinition raises nothing.
 struct ValueNotCarried {
     platform::Variant Value;
     bool Out = false;

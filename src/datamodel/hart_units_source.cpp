@@ -22,10 +22,8 @@ std::vector<DataElementRef> WalkForUnitElements(const framework::Parameters& par
 
 std::vector<DataElementRef> UnitElementIndex::Of(const framework::Parameters& parameters) {
     if (m_Parameters != &parameters || m_Revision != parameters.MembershipRevision()) {
-        m_Units.clear();
-        for (const DataElementRef& element : WalkForUnitElements(parameters)) {
-            m_Units.push_back(element);
-        }
+        const std::vector<DataElementRef> units = WalkForUnitElements(parameters);
+        m_Units.assign(units.begin(), units.end());
         m_Parameters = &parameters;
         m_Revision = parameters.MembershipRevision();
     }

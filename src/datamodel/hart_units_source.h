@@ -29,7 +29,7 @@ class clsDataElement;
 // catalogue's elements and a run's temporary ones are), before any rule asks.
 class UnitElementIndex {
   public:
-    // The unit elements of parameters (each still a unit: the caller's test of IsUnit stays).
+    // The unit elements of parameters that are units still.
     std::vector<std::shared_ptr<clsDataElement>> Of(const framework::Parameters& parameters);
 
   private:
