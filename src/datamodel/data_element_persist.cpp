@@ -351,10 +351,13 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(Name, m_Extra->NoValid->Value);
             PropBag.WriteProperty(entry(".Unit"), m_Extra->NoValid->Unit);
         } else {
+            // A value no load takes is written as a load leaves it (the catalogue's header, the
+            // standard access level), so a reopened project saves the bytes it was opened from.
+            const Variant& value = IgnoresStoredValue() ? InitialValue : TransientValue;
             if (ValueType == dvtByteArray) {
-                PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(TransientValue)));
+                PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(value)));
             } else {
-                PropBag.WriteProperty(Name, TransientValue);
+                PropBag.WriteProperty(Name, value);
             }
             PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
         }
@@ -367,7 +370,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         // such entry.
         if (StandsInForRefusedValue() && NotesConvertersValue(context)) {
             PropBag.WriteProperty(entry(kOutOfRangeEntry), m_Extra->NoValid->Note);
-        } else if (NotesConvertersValue(context)) {
+        } else if (!IgnoresStoredValue() && NotesConvertersValue(context)) {
             PropBag.WriteProperty(entry(kOutOfRangeEntry), Variant(true));
         } else {
             PropBag.Remove(entry(kOutOfRangeEntry));

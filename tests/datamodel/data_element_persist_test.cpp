@@ -315,11 +315,16 @@ TEST_F(DataElementPersistTest, ProjectCannotSetAccessLevelOrRecordHeaders) {
     datamodel::CreateGdcCmd129Record(Params(), "WARMSTART", false, 0, 0, Variant(3), 0);
     auto header = AsDataElement(Params().Item("p14004_32_hart_tag/header"));
     auto header129 = AsDataElement(Params().Item("WARMSTART/header"));
-    for (const auto& h : {header, header129}) h->TransientValue = h->InitialValue;
+    // A write left its access byte in the header.
+    header->TransientValue = Variant::FromBytes({0x36, 0xB4, 0x21, 0x41, 0});
+    header129->TransientValue = header129->InitialValue;
 
+    // The save writes what a load leaves: the standard level and the catalogue's header.
     PropertyBag bag;
-    ASSERT_TRUE(Save(*access, bag));
-    EXPECT_EQ(bag.ReadProperty("AccessProtection").NumericValue(), 192);
+    for (const auto& e : {access, header, header129}) ASSERT_TRUE(Save(*e, bag));
+    EXPECT_EQ(bag.ReadProperty("AccessProtection").NumericValue(), 64);
+    EXPECT_EQ(platform::CStr(bag.ReadProperty("p14004_32_hart_tag/header")), "36B4210000");
+    EXPECT_EQ(access->TransientValue.NumericValue(), 192);
     // A project file that tries to raise the access level, redirect a write to another
     // object and turn a system command into another.
     bag.WriteProperty("p14004_32_hart_tag/header", Variant("0001FF4100"));

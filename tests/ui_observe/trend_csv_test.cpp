@@ -133,8 +133,9 @@ TEST_F(TrendCsvTest, WithoutTheBoxNothingIsWritten) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
-// The path element holds 200 characters: a longer name from the dialog is refused with a
-// message and the path stays, as after a cancelled dialog.
+// The dialog takes a name the path element holds (200 characters) in a folder that is there; any
+// other name is refused with a message naming the reason, and the path, the log and the data
+// set stay as after a cancelled dialog.
 TEST_F(TrendCsvTest, AFileNameLongerThanThePathHoldsIsRefusedByTheDialog) {
     const auto page = OpenTrend();
     ASSERT_NE(page, nullptr);
@@ -149,15 +150,42 @@ TEST_F(TrendCsvTest, AFileNameLongerThanThePathHoldsIsRefusedByTheDialog) {
     EXPECT_EQ(Params().Item("PathToMeasuredValueFile")->IPrivateDataElement_StatusFlags() & 0xF000,
               0);
 
+    std::ofstream(Scratch() / "plain.txt") << "keep";
+    const auto noFolder = [](const fs::path& file) {
+        return "The folder of the file " + file.string() +
+               " does not exist. Choose a file in an existing folder.";
+    };
+    struct Case {
+        const char* Name;
+        fs::path File;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"longer than the path holds", named(201),
+         "The file name is longer than 200 characters. Choose a shorter one."},
+        {"folder missing", Scratch() / "none" / "t.csv", noFolder(Scratch() / "none" / "t.csv")},
+        {"relative folder missing", "nodir/t.csv", noFolder("nodir/t.csv")},
+        {"folder a file", Scratch() / "plain.txt" / "t.csv",
+         noFolder(Scratch() / "plain.txt" / "t.csv")},
+    };
+    const int32_t modified = Params().DataSetModified();
+    const Variant status = Value("DataStatus");
     const size_t messages = host->MsgBoxes().size();
-    ChooseFile(*page, named(201));
-    ASSERT_EQ(host->MsgBoxes().size(), messages + 1);
-    EXPECT_EQ(host->MsgBoxes().back().prompt,
-              "The file name is longer than 200 characters. Choose a shorter one.");
-    EXPECT_EQ(PathValue(), longest.string());
+    size_t shown = messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ChooseFile(*page, c.File);
+        ASSERT_EQ(host->MsgBoxes().size(), ++shown);
+        EXPECT_EQ(host->MsgBoxes().back().prompt, c.Message);
+        EXPECT_EQ(PathValue(), longest.string());
+        EXPECT_EQ(page->ChosenCsvFile(), longest.string());
+        EXPECT_EQ(Params().DataSetModified(), modified);
+        EXPECT_TRUE(platform::StrictEquals(Value("DataStatus"), status));
+        EXPECT_FALSE(fs::exists(c.File));
+    }
     // The log goes on into the file chosen before.
     Run(*page, 2);
-    EXPECT_EQ(host->MsgBoxes().size(), messages + 1);
+    EXPECT_EQ(host->MsgBoxes().size(), shown);
     EXPECT_TRUE(fs::is_regular_file(longest));
 }
 
@@ -175,7 +203,8 @@ TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWh
         {"path from the data set, not confirmed", Scratch() / "loaded.csv", false},
         {"symbolic link", Scratch() / "link.csv", true},
         {"folder", Scratch() / "folder.csv", true},
-        {"missing folder", Scratch() / "none" / "x.csv", true},
+        // The dialog takes only a name in a folder that is there: this one goes after the choice.
+        {"missing folder", Scratch() / "gone" / "x.csv", true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -183,7 +212,10 @@ TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWh
         const auto page = OpenTrend("frame-" + std::to_string(++n));
         ASSERT_NE(page, nullptr);
         if (c.Chosen) {
+            const bool folderGoes = !fs::exists(c.File.parent_path());
+            fs::create_directories(c.File.parent_path());
             ChooseFile(*page, c.File);
+            if (folderGoes) fs::remove_all(c.File.parent_path());
         } else {
             ASSERT_TRUE(Click(*page, "chkAddValuesToFile"));
             Params()

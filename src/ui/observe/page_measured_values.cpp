@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "datamodel/data_element.h"
 #include "datamodel/text_services.h"
@@ -710,6 +712,17 @@ void measured_values::cmdDeleteTrend_Click() {
 
 // --- CSV log ------------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the folder a file name names (the current folder for a bare name) is a folder.
+bool InExistingFolder(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code error;
+    return folder.empty() || std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
 void measured_values::chkAddValuesToFile_Click() {
     const auto context = RequireContext();
     const bool ticked = Ticked(*this, "chkAddValuesToFile");
@@ -740,6 +753,16 @@ void measured_values::cmdSelectFile_Click() {
             ShowKeyMessage("measured_values_path_too_long",
                            "The file name is longer than %1 characters. Choose a shorter one.",
                            std::to_string(element->ValueTypeLength));
+            return;
+        }
+        // The dialog asks for an existing folder (flag &H800): a name in a folder that is not
+        // there, or in a file, is refused the same way.
+        if (!InExistingFolder(chosen)) {
+            Trace("cmdSelectFile_Click", "file name refused, no folder: " + chosen);
+            ShowKeyMessage("measured_values_folder_missing",
+                           "The folder of the file %1 does not exist. Choose a file in an "
+                           "existing folder.",
+                           chosen);
             return;
         }
         path->IPrivateDataElement_SetTransientValue(platform::Variant(chosen));
