@@ -118,7 +118,15 @@ void AnnouncedValues::TakeReference(const framework::Parameters& parameters) {
     m_Values.clear();
     m_HeldForExchange.clear();
     for (const framework::DataElementPtr& element : parameters) {
-        if (element) Store(element);
+        if (!element) continue;
+        // Store without its copies: most elements hold their initial value, and the entries
+        // were just cleared, so such an element needs no look at them.
+        const auto* known = dynamic_cast<const clsDataElement*>(element.get());
+        if (!known) {
+            Store(element);
+        } else if (!platform::StrictEquals(known->InitialValue, known->TransientValue)) {
+            m_Values.insert_or_assign(element.get(), Entry{element, known->TransientValue});
+        }
     }
     m_ReferenceTaken = true;
 }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_units_source.h"
 #include "datamodel/value_types.h"
 #include "framework/parameters.h"
 #include "framework/store_notes.h"
@@ -103,28 +104,37 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
 
 bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                            const clsDataElement& Element, int32_t via) {
+    return !ValueNotCarriedOver(from, to, Element, via);
+}
+
+std::optional<ValueNotCarried> ValueNotCarriedOver(const framework::HartUnits& from,
+                                                   const framework::HartUnits& to,
+                                                   const clsDataElement& Element, int32_t via) {
     const int32_t unit = Element.nUnit;
-    if (!CountsInAUnit(unit)) return true;
+    if (!CountsInAUnit(unit)) return std::nullopt;
     const bool straight = via == 0 || via == unit;
     for (const platform::Variant* value :
          {&Element.DeviceValue, &Element.TransientValue, &Element.PersistentValue}) {
         if (!ConvertsNumber(*value)) continue;
+        bool out = !straight;
         try {
             const double number = platform::CDbl(*value);
             if (straight) {
-                if (!FitsNormalSingle(from.ConvertInto(number, unit, to, unit))) return false;
+                const double carried = from.ConvertInto(number, unit, to, unit);
+                if (!FitsNormalSingle(carried)) return ValueNotCarried{*value, false, carried};
                 continue;
             }
-            const double out = from.Convert(number, unit, via);
-            if (!FitsNormalSingle(out)) return false;
+            const double there = from.Convert(number, unit, via);
+            if (!FitsNormalSingle(there)) return ValueNotCarried{*value, true, there};
+            out = false;
             const double back =
-                to.Convert(platform::CDbl(platform::CSng(platform::Variant(out))), via, unit);
-            if (!FitsNormalSingle(back)) return false;
+                to.Convert(platform::CDbl(platform::CSng(platform::Variant(there))), via, unit);
+            if (!FitsNormalSingle(back)) return ValueNotCarried{*value, false, back};
         } catch (const platform::VbError&) {
-            return false;
+            return ValueNotCarried{*value, out, std::nullopt};
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 platform::Variant ValueInElementUnit(const framework::HartUnits* units,
@@ -171,9 +181,11 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
                     &from == &to || base == 0
                         ? to.Convert(number, dependent->nUnit, Code)
                         : to.Convert(from.Convert(number, dependent->nUnit, base), base, Code);
-                if (!FitsNormalSingle(converted)) return DependentValue{dependent, *value};
+                if (!FitsNormalSingle(converted)) {
+                    return DependentValue{dependent, *value, converted};
+                }
             } catch (const platform::VbError&) {
-                return DependentValue{dependent, *value};
+                return DependentValue{dependent, *value, std::nullopt};
             }
         }
     }
@@ -182,25 +194,19 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 
 std::vector<DataElementRef> UnitElementsNaming(const framework::Parameters& parameters,
                                                int32_t code) {
-    std::vector<DataElementRef> named;
-    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-        DataElementRef element = AsDataElement(item);
-        if (element && element->IsUnit() && !element->StandsInForRefusedValue() &&
-            platform::VbEquals(element->TransientValue, platform::Variant(code))) {
-            named.push_back(std::move(element));
-        }
-    }
+    std::vector<DataElementRef> named = UnitElementsOf(parameters);
+    std::erase_if(named, [code](const DataElementRef& element) {
+        return element->StandsInForRefusedValue() ||
+               !platform::VbEquals(element->TransientValue, platform::Variant(code));
+    });
     return named;
 }
 
 std::vector<DataElementRef> ValuesHeldIn(const framework::Parameters& parameters, int32_t code) {
     std::vector<DataElementRef> held;
     std::unordered_set<const clsDataElement*> seen;
-    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
-        const DataElementRef unitElement = AsDataElement(item);
-        if (!unitElement || !unitElement->IsUnit() || unitElement->StandsInForRefusedValue()) {
-            continue;
-        }
+    for (const DataElementRef& unitElement : UnitElementsOf(parameters)) {
+        if (unitElement->StandsInForRefusedValue()) continue;
         for (const std::string& name : unitElement->UnitDependedParameters()) {
             DataElementRef dependent = AsDataElement(parameters.Find(name));
             if (dependent && dependent->nUnit == code && seen.insert(dependent.get()).second) {

@@ -42,10 +42,12 @@ bool DependentsConvertInto(const framework::Parameters& parameters, const clsDat
                            const framework::HartUnits& from, const framework::HartUnits& to,
                            int32_t Code);
 
-// A value of a dependent, in the dependent's unit.
+// A value of a dependent, in the dependent's unit, and the number it would become in Code
+// (none where the unit table does not convert it).
 struct DependentValue {
     std::shared_ptr<clsDataElement> Element;
     platform::Variant Value;
+    std::optional<double> Converted;
 };
 // The first dependent value that DependentsConvertInto finds not converting; nullopt when
 // every one converts.
@@ -57,7 +59,8 @@ std::optional<DependentValue> DependentNotConvertingInto(const framework::Parame
 
 // Every unit element whose value names the unit code (a user unit's own unit element, a pulse
 // unit, ...): the values held in the unit are their dependents. One standing in for a refused
-// unit is none: its dependents stand as they were written.
+// unit is none: its dependents stand as they were written. Both look through the model's index
+// of unit elements (UnitElementsOf), not through every element of the container.
 std::vector<std::shared_ptr<clsDataElement>> UnitElementsNaming(
     const framework::Parameters& parameters, int32_t code);
 // The values held in the unit code among the dependents of every unit element, each once,
@@ -99,6 +102,18 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
 // raises nothing), without changing the element.
 bool CarriesOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                            const clsDataElement& Element, int32_t via);
+// The first value of the element that CarryOverDefinition would not carry over, whether the step
+// that fails is the one out into `via` (as `from` defines the unit) or the one back (as `to`
+// does), and the number it would become there (none where the table does not convert it);
+// nullopt when every one carries.
+struct ValueNotCarried {
+    platform::Variant Value;
+    bool Out = false;
+    std::optional<double> Number;
+};
+std::optional<ValueNotCarried> ValueNotCarriedOver(const framework::HartUnits& from,
+                                                   const framework::HartUnits& to,
+                                                   const clsDataElement& Element, int32_t via);
 
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
 // converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as

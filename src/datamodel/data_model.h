@@ -124,6 +124,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     void SetDocumentUnits(std::shared_ptr<const ImportedDocumentUnits> units) override {
         m_DocumentUnits = std::move(units);
     }
+    UnitElementIndex* UnitElements() override { return &m_UnitElements; }
 
     // --- IPrivateDataModel: identity (the component's version information) --------------
     std::string IPrivateDataModel_DTMName() const override;
@@ -203,6 +204,7 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
     std::shared_ptr<const ImportedDocumentUnits> m_DocumentUnits;  // during an import only
+    UnitElementIndex m_UnitElements;
     int32_t m_BusyCount = 0;  // busy answers repeated in a row (response reading)
 };
 

@@ -2,7 +2,48 @@
 
 #include <utility>
 
+#include "datamodel/data_element.h"
+#include "framework/parameters.h"
+
 namespace datamodel {
+
+namespace {
+
+std::vector<DataElementRef> WalkForUnitElements(const framework::Parameters& parameters) {
+    std::vector<DataElementRef> units;
+    for (const framework::DataElementPtr& item : parameters) {
+        DataElementRef element = AsDataElement(item);
+        if (element && element->IsUnit()) units.push_back(std::move(element));
+    }
+    return units;
+}
+
+}  // namespace
+
+std::vector<DataElementRef> UnitElementIndex::Of(const framework::Parameters& parameters) {
+    if (m_Parameters != &parameters || m_Revision != parameters.MembershipRevision()) {
+        m_Units.clear();
+        for (const DataElementRef& element : WalkForUnitElements(parameters)) {
+            m_Units.push_back(element);
+        }
+        m_Parameters = &parameters;
+        m_Revision = parameters.MembershipRevision();
+    }
+    std::vector<DataElementRef> units;
+    units.reserve(m_Units.size());
+    for (const std::weak_ptr<clsDataElement>& unit : m_Units) {
+        if (DataElementRef element = unit.lock(); element && element->IsUnit()) {
+            units.push_back(std::move(element));
+        }
+    }
+    return units;
+}
+
+std::vector<DataElementRef> UnitElementsOf(const framework::Parameters& parameters) {
+    auto* source = dynamic_cast<IHartUnitsSource*>(parameters.DataModel().get());
+    UnitElementIndex* index = source ? source->UnitElements() : nullptr;
+    return index ? index->Of(parameters) : WalkForUnitElements(parameters);
+}
 
 framework::HartUnits* HartUnitsOf(const framework::DTMContext& context) {
     auto* source = dynamic_cast<IHartUnitsSource*>(context.DataModel().get());

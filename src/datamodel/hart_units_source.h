@@ -13,7 +13,30 @@
 #include "framework/dtm_context.h"
 #include "framework/hart_units.h"
 
+namespace framework {
+class Parameters;
+}
+
 namespace datamodel {
+
+class clsDataElement;
+
+// The unit elements of a parameter container (clsDataElement::IsUnit), in container order: what
+// the user units' definition looks through (the unit elements that can name a user unit, the
+// values held in it) in place of every element of the container. Built at the first question
+// after the model and again only after the container's membership changed
+// (framework::Parameters::MembershipRevision): an element is made a unit as it is added (the
+// catalogue's elements and a run's temporary ones are), before any rule asks.
+class UnitElementIndex {
+  public:
+    // The unit elements of parameters (each still a unit: the caller's test of IsUnit stays).
+    std::vector<std::shared_ptr<clsDataElement>> Of(const framework::Parameters& parameters);
+
+  private:
+    const framework::Parameters* m_Parameters = nullptr;
+    uint64_t m_Revision = 0;
+    std::vector<std::weak_ptr<clsDataElement>> m_Units;
+};
 
 // The units a parameter document being imported names.
 struct ImportedDocumentUnits {
@@ -45,12 +68,19 @@ class IHartUnitsSource {
     // The units a parameter document being imported names; nullptr outside an import.
     virtual const ImportedDocumentUnits* DocumentUnits() const { return nullptr; }
     virtual void SetDocumentUnits(std::shared_ptr<const ImportedDocumentUnits> /*units*/) {}
+    // The index of the model's unit elements; nullptr where the source keeps none.
+    virtual UnitElementIndex* UnitElements() { return nullptr; }
 };
 
 // The unit table of the context's data model; nullptr when the context has no data model or
 // its model offers no unit table. Without a table an element shows unit codes as "#" and the
 // code, finds no code for a unit text and converts no value between units.
 framework::HartUnits* HartUnitsOf(const framework::DTMContext& context);
+
+// The unit elements of the container (UnitElementIndex) through the index its context's data
+// model keeps; without one, found by a walk over the container.
+std::vector<std::shared_ptr<clsDataElement>> UnitElementsOf(
+    const framework::Parameters& parameters);
 
 // The units of the parameter document being imported (IHartUnitsSource::DocumentUnits);
 // nullptr outside an import.

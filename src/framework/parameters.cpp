@@ -118,6 +118,7 @@ void Parameters::Insert(DataElementPtr e, size_t pos) {
         }
     }
     if (m_Index.size() - m_Sorted > kMaxUnsorted) MergeIndex();
+    ++m_MembershipRevision;
     e->IPrivateDataElement_SetFlagWatch(&m_Flagged);
     e->IPrivateDataElement_SetInstanceNotes(&m_Notes);
 }
@@ -133,6 +134,7 @@ void Parameters::EraseEntry(const IndexEntry* entry) {
     for (IndexEntry& other : m_Index) {
         if (other.Pos > pos) --other.Pos;
     }
+    ++m_MembershipRevision;
 }
 
 size_t Parameters::PositionOf(std::string_view key) const {
@@ -170,6 +172,7 @@ void Parameters::Clear() {
     m_Index.clear();
     m_Sorted = 0;
     m_Elements.clear();
+    ++m_MembershipRevision;
 }
 
 std::vector<DataElementPtr> Parameters::Snapshot() const {

@@ -55,6 +55,9 @@ class Parameters : public virtual platform::Object {
     const_iterator begin() const { return m_Elements.begin(); }
     const_iterator end() const { return m_Elements.end(); }
     std::vector<DataElementPtr> Snapshot() const;
+    // Counts the changes of the container's membership (an element added or removed, the
+    // container cleared): an index built over its elements holds while the count stays.
+    uint64_t MembershipRevision() const { return m_MembershipRevision; }
     // The members of a record, in container order: every element whose name begins with
     // `recordPath` (a record name, ending in "/") and is longer. The record element itself is
     // not included; nested records' members are. Compared without regard to case. The name
@@ -192,6 +195,7 @@ class Parameters : public virtual platform::Object {
     std::vector<DataElementPtr> m_Elements;  // container order
     mutable std::vector<IndexEntry> m_Index;
     mutable size_t m_Sorted = 0;  // entries [0, m_Sorted) are ordered
+    uint64_t m_MembershipRevision = 0;
     FlaggedElements m_Flagged;
     InstanceNotes m_Notes;
     int32_t m_DataSetState = 0;

@@ -142,35 +142,111 @@ DefinitionChange ChangeOfDefinition(const framework::HartUnits& units, const Use
                                                                   : DefinitionChange::kTextOnly;
 }
 
-// Whether every value held in the user unit comes through the redefinition within a Single:
-// out into the intermediate unit under the old definition, back under the new one.
-bool RedefinitionKeepsDependents(const RuleCall& call, const framework::HartUnits& units,
-                                 const UserUnit& unit, std::span<const DataElementRef> unitElements,
-                                 const Definition& definition) {
+// A value held in or following the user unit that its redefinition would take beyond a Single:
+// the value in its own unit, the base unit the converter holds it in, the step that fails (out
+// into the intermediate unit under the old definition, or back into the user unit under the new
+// one) and the number it would become there (none where the table does not convert it).
+struct BlockingValue {
+    DataElementRef Element;
+    Variant Value;
+    int32_t BaseUnit = 0;
+    bool Out = false;
+    std::optional<double> Number;
+};
+
+// The first value that does not come through the redefinition within a Single, out into the
+// intermediate unit under the old definition and back under the new one; nullopt when every
+// one does.
+std::optional<BlockingValue> ValueBlockingRedefinition(const RuleCall& call,
+                                                       const framework::HartUnits& units,
+                                                       const UserUnit& unit,
+                                                       const datamodel::clsDataElement& unitElement,
+                                                       std::span<const DataElementRef> unitElements,
+                                                       const Definition& definition) {
     framework::HartUnits redefined = units;
     Define(redefined, unit, definition);
-    const std::vector<DataElementRef> held = datamodel::ValuesHeldIn(call.Params, unit.Code);
-    return std::all_of(unitElements.begin(), unitElements.end(),
-                       [&](const DataElementRef& e) {
-                           return datamodel::DependentsConvertInto(call.Params, *e, units, units,
-                                                                   unit.IntermediateCode) &&
-                                  datamodel::DependentsConvertInto(call.Params, *e, units,
-                                                                   redefined, unit.Code);
-                       }) &&
-           std::all_of(held.begin(), held.end(), [&](const DataElementRef& value) {
-               return datamodel::CarriesOverDefinition(units, redefined, *value,
-                                                       unit.IntermediateCode);
-           });
+    for (const DataElementRef& e : unitElements) {
+        if (auto out = datamodel::DependentNotConvertingInto(call.Params, *e, units, units,
+                                                             unit.IntermediateCode)) {
+            return BlockingValue{out->Element, out->Value, e->nBaseUnit, true, out->Converted};
+        }
+        if (auto back = datamodel::DependentNotConvertingInto(call.Params, *e, units, redefined,
+                                                              unit.Code)) {
+            return BlockingValue{back->Element, back->Value, e->nBaseUnit, false, back->Converted};
+        }
+    }
+    for (const DataElementRef& value : datamodel::ValuesHeldIn(call.Params, unit.Code)) {
+        if (auto failed =
+                datamodel::ValueNotCarriedOver(units, redefined, *value, unit.IntermediateCode)) {
+            return BlockingValue{value, failed->Value, unitElement.nBaseUnit, failed->Out,
+                                 failed->Number};
+        }
+    }
+    return std::nullopt;
+}
+
+// A number as a Single shows it, with its unit.
+std::string SingleText(double number, const std::string& unit) {
+    const std::string text = platform::FormatGeneralNumber(number, 7);
+    return unit.empty() ? text : text + " " + unit;
+}
+
+// The value that blocks a factor, as the user knows it: its label, the value as its row shows
+// it and where it leaves the range ("Pulse output B pulse value (mass) (10000000000 kg, 1E+40 kg
+// on the converter)"): the quantity the converter holds in its base unit, else the number the
+// carrying over passes through, or the number under the new factor.
+std::string BlockingValueText(const RuleCall& call, const framework::HartUnits& units,
+                              const UserUnit& unit, const std::string& factor,
+                              const BlockingValue& blocking) {
+    const datamodel::clsDataElement& element = *blocking.Element;
+    const std::string ownUnit = element.UnitString(call.Context);
+    std::string shown;
+    try {
+        shown = element.GetDisplayValue(blocking.Value, call.Context);
+        if (const std::string suffix = " [" + ownUnit + "]";
+            !ownUnit.empty() && shown.ends_with(suffix)) {
+            shown.resize(shown.size() - suffix.size());
+        }
+        // A number the display picture rounds to nothing is named in its own digits.
+        if ((shown == "0" || shown == "-0") && platform::CDbl(blocking.Value) != 0) {
+            shown = platform::CStr(blocking.Value);
+        }
+    } catch (const platform::VbError&) {
+        shown = platform::CStr(blocking.Value);
+    }
+    std::string text = (element.Label().empty() ? element.Name : element.Label()) + " (" +
+                       (ownUnit.empty() ? shown : shown + " " + ownUnit);
+    std::optional<double> onConverter;
+    if (blocking.Out) {
+        try {
+            onConverter =
+                units.Convert(platform::CDbl(blocking.Value), element.nUnit, blocking.BaseUnit);
+        } catch (const platform::VbError&) {
+            onConverter.reset();
+        }
+    }
+    if (onConverter && !datamodel::FitsNormalSingle(*onConverter)) {
+        text += ", " + SingleText(*onConverter, units.UnitText(blocking.BaseUnit)) +
+                " on the converter";
+    } else if (blocking.Number && blocking.Out) {
+        text += ", " + SingleText(*blocking.Number, units.UnitText(unit.IntermediateCode)) +
+                " while carried over";
+    } else if (blocking.Number) {
+        text += ", " + SingleText(*blocking.Number, units.UnitText(unit.Code)) + " at the factor " +
+                factor;
+    }
+    return text + ")";
 }
 
 // A usable factor that would take a value held in the unit beyond a Single is refused: the
-// factor element gets back the factor the unit is defined with, and the user is told why. A
-// new text still renames the unit.
+// factor element gets back the factor the unit is defined with, and the user is told which
+// value blocks it. A new text still renames the unit.
 void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserUnit& unit,
                   const datamodel::clsDataElement& unitElement, const std::string& text,
-                  std::span<const DataElementRef> unitElements) {
+                  std::span<const DataElementRef> unitElements, const BlockingValue& blocking) {
     const DataElementRef factor = ElementAt(call.Params, unit.FactorElement);
     const std::string refused = platform::CStr(factor->TransientValue);
+    const std::string blocked = BlockingValueText(call, units, unit, refused, blocking);
     factor->StoreValue(
         nullptr,
         Variant(platform::CSng(Variant(units.Convert(1.0, unitElement.nBaseUnit, unit.Code)))));
@@ -180,9 +256,8 @@ void RefuseFactor(const RuleCall& call, framework::HartUnits& units, const UserU
         for (const DataElementRef& named : unitElements) Announce(call.Params, named);
     }
     call.Context.ErrorMessage("The factor " + refused + " of the unit " +
-                              units.UnitText(unit.Code) +
-                              " is refused: a value held in the unit would leave the range of "
-                              "a Single. The factor stays " +
+                              units.UnitText(unit.Code) + " is refused: " + blocked +
+                              " would leave the range of a Single. The factor stays " +
                               platform::CStr(factor->TransientValue) + ".");
 }
 
@@ -278,8 +353,9 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
         return;
     }
     // Every value held in the unit keeps its quantity, whichever unit element names the unit.
-    if (!RedefinitionKeepsDependents(call, units, unit, unitElements, definition)) {
-        RefuseFactor(call, units, unit, *unitElement, definition.Text, unitElements);
+    if (const std::optional<BlockingValue> blocking =
+            ValueBlockingRedefinition(call, units, unit, *unitElement, unitElements, definition)) {
+        RefuseFactor(call, units, unit, *unitElement, definition.Text, unitElements, *blocking);
         return;
     }
     // The values the own unit element does not carry over itself.

@@ -1,9 +1,9 @@
 // What the terminal session tells of a refused value, and what it sends afterwards: the reason
-// names the character as the row takes it and the value that makes a unit unusable, a stored
-// text the load refused never goes to the converter in place of its own, a code 0 inside a
-// text is refused, and a tiny factor is echoed and shown as the row shows it. A download that
-// would leave such a text out names it and sends nothing. A row a run hides is refused for what
-// holds of it as the run's end leaves it, never as not used in this configuration.
+// names the character as the row takes it and the value that makes a unit or a user unit's
+// factor unusable, a stored text the load refused never goes to the converter in place of its
+// own, a code 0 inside a text is refused, and a tiny factor is echoed and shown as the row shows
+// it. A download that would leave such a text out names it and sends nothing. A row a run hides is
+// refused for what holds of it as the run's end leaves it, never as not used in this configuration.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +39,13 @@ constexpr const char* kHiddenDensityPoint =
     "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r";
 constexpr const char* kHiddenZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
+constexpr const char* kMassUnit = "p42199_32_einheitxmasse/p42199_32_einheitxmasse";
+constexpr const char* kMassPerPulseUnit =
+    "p42191_32_einheitxmasse_pro_puls/p42191_32_einheitxmasse_pro_puls";
+constexpr const char* kMassFactor =
+    "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass";
+constexpr const char* kPulseBMass =
+    "s42481_32_puls_b_pulswertigkeit_masse/p42298_32_puls_b_pulsgewicht_masse";
 constexpr const char* kNeverWritten = "read-only: read from the converter and never written to it";
 constexpr const char* kNotUsedHere = "not used in this configuration";
 
@@ -86,6 +93,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
         bool ok;
         std::vector<std::string> out, notOut, err;
         std::function<void(RefusalReasonsShellTest&)> check;
+        const char* orderCode = "";
     } cases[] = {
         {"a row that takes upper case names the character it cannot take",
          "new\nnode HART\n",
@@ -154,6 +162,40 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          {"out of range: Value at 100 % of terminal A \\(mass flow\\) \\(1E-37 kg/s\\) would "
           "leave the range of a Single in t/min"},
          nullptr},
+        // A refused user-unit factor names the value that blocks it and where it leaves the
+        // Single range: the quantity the converter holds, or the number under the new factor.
+        {"a factor that would take a value beyond a Single on the converter",
+         "new\nupload\nset p42397_32_messwert_puls_b/p42397_32_messwert_puls_b 22\nset " +
+             std::string(kMassPerPulseUnit) + " 244\nset " + kMassUnit + " 244\nset " +
+             kMassFactor + " 1e-30\nset " + kPulseBMass + " 1e10\n",
+         nullptr,
+         "set " + std::string(kMassFactor) + " 10\n",
+         false,
+         {"The factor 10 of the unit kg is refused: Pulse output B pulse value \\(mass\\) "
+          "\\(10000000000 kg, 1E\\+40 kg on the converter\\) would leave the range of a "
+          "Single\\. The factor stays 1E-30\\."},
+         {},
+         {},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_FLOAT_EQ(platform::CSng(t.Element(kMassFactor)->TransientValue), 1e-30F);
+         },
+         "QH52011D10"},
+        {"the same for a page entry that takes it beyond a Single in the user unit",
+         "new\nupload\nset p42397_32_messwert_puls_b/p42397_32_messwert_puls_b 22\nset " +
+             std::string(kMassPerPulseUnit) + " 244\nset " + kMassUnit + " 244\nset " +
+             kPulseBMass + " 1e30\nnav\nnode Units\n",
+         nullptr,
+         "enter \"User unit factor, mass\" 1e10\n",
+         false,
+         {"The factor 1E\\+10 of the unit kg is refused: Pulse output B pulse value \\(mass\\) "
+          "\\(1000000000000000000000000000000 kg, 1E\\+40 kg at the factor 1E\\+10\\) would "
+          "leave the range of a Single\\. The factor stays 1\\."},
+         {},
+         {},
+         [](RefusalReasonsShellTest& t) {
+             EXPECT_EQ(platform::CSng(t.Element(kMassFactor)->TransientValue), 1.0F);
+         },
+         "QH52011D10"},
         {"a factor too small for the display picture is echoed and shown as the row shows it",
          "new\nset " + std::string(kFlowUnit) + " 245\n",
          nullptr,
@@ -239,6 +281,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.before.empty()) {
+            options_.OrderCode = c.orderCode;
             Start("case" + std::to_string(++number));
             ASSERT_TRUE(Script(c.before)) << out_.str() << "\n--- errors:\n" << err_.str();
         }
