@@ -78,6 +78,7 @@ void RunNotes::Close() {
     m_GivenBack = false;
     m_PutOtherThanFile = false;
     m_LeftUnsent.clear();
+    m_Ended.clear();
 }
 
 const framework::HartUnits* RunNotes::Units() const {
@@ -312,6 +313,13 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         auto* read = other;
         const Held* held = Find(known);
         if (held != nullptr && !Noted(*held, part)) held = nullptr;
+        // A value the run stored itself stays weighed at an end that keeps it (m_Ended).
+        if (held != nullptr && m_Kind == Kind::MethodRun && part == framework::StoredPart::Value &&
+            !m_GivenBack && held->StoredByRun &&
+            std::none_of(m_Ended.begin(), m_Ended.end(),
+                         [known](const Held& h) { return h.Element.get() == known; })) {
+            m_Ended.push_back(*held);
+        }
         if (held != nullptr && read != nullptr && read->m_Kind == Kind::Read && read->m_Open) {
             Held taken = *held;
             taken.Value = part == framework::StoredPart::Value;
@@ -451,6 +459,9 @@ void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {
     for (TakenOver& taken : m_TakenOver) {
         if (taken.Note.Element.get() == known) written(taken.Note);
     }
+    for (Held& ended : m_Ended) {
+        if (ended.Element.get() == known) written(ended);
+    }
 }
 
 std::function<void()> RunNotes::KeepFileKnowledge() {
@@ -481,8 +492,11 @@ std::function<void()> RunNotes::KeepFileKnowledge() {
     std::vector<Known> takenOver;
     takenOver.reserve(m_TakenOver.size());
     for (const TakenOver& taken : m_TakenOver) takenOver.push_back(know(taken.Note));
+    std::vector<Known> ended;
+    ended.reserve(m_Ended.size());
+    for (const Held& held : m_Ended) ended.push_back(know(held));
     return [weak = weak_from_this(), run = m_Run, notes = std::move(notes),
-            takenOver = std::move(takenOver), put] {
+            takenOver = std::move(takenOver), ended = std::move(ended), put] {
         const std::shared_ptr<RunNotes> self = weak.lock();
         // Notes closed or opened again since know another file.
         if (!self || !self->m_Open || self->m_Run != run) return;
@@ -493,6 +507,10 @@ std::function<void()> RunNotes::KeepFileKnowledge() {
         for (size_t i = 0; i < takenOver.size() && i < self->m_TakenOver.size(); ++i) {
             Held& held = self->m_TakenOver[i].Note;
             if (held.Element.get() == takenOver[i].Element) put(held, takenOver[i]);
+        }
+        for (size_t i = 0; i < ended.size() && i < self->m_Ended.size(); ++i) {
+            Held& held = self->m_Ended[i];
+            if (held.Element.get() == ended[i].Element) put(held, ended[i]);
         }
     };
 }
@@ -795,28 +813,34 @@ bool RunNotes::ChangedAgainstFile() const {
         const StatusFlagValue noted = (held.Value ? sfPersistedMask & ~sfProtectedMask : 0) |
                                       (held.Mark ? sfProtectedMask : 0);
         if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
-        if (!held.Value) continue;
-        const platform::Variant& value = e.TransientValue;
-        // What the file holds: the element's saved value, or, where a device store (a read, the
-        // answer to the run's own write) emptied that, the note's (as noted, and kept up by every
-        // save since, FileWritten).
-        const platform::Variant& file =
-            e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
-        // Left as it was before the run's first store, with the file as it was then: what
-        // differs from the file did so before the run.
-        if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&
-            SameInForm(held.Transient, value) && SameInForm(held.Persistent, file)) {
-            continue;
-        }
-        if (!file.IsEmpty()) {
-            // The file holds it already, subtype included: nothing to save. A save would change
-            // the file for any other value or subtype.
-            if (SameInForm(file, value)) continue;
-            return true;
-        }
-        if (!platform::StrictEquals(held.Transient, value) || e.nUnit != held.Unit) return true;
+        if (held.Value && ValueOtherThanFile(held)) return true;
     }
-    return false;
+    // An end that keeps what the run stored leaves also the values whose notes a store from
+    // outside ended (an upload of the value the run wrote) as they are now.
+    if (m_Kind != Kind::MethodRun || m_GivenBack || m_EndGivesBack) return false;
+    return std::any_of(m_Ended.begin(), m_Ended.end(), [this](const Held& held) {
+        return held.Element->KeepsValue() && ValueOtherThanFile(held);
+    });
+}
+
+bool RunNotes::ValueOtherThanFile(const Held& held) const {
+    const clsDataElement& e = *held.Element;
+    const platform::Variant& value = e.TransientValue;
+    // What the file holds: the element's saved value, or, where a device store (a read, the
+    // answer to the run's own write) emptied that, the note's (as noted, and kept up by every
+    // save since, FileWritten).
+    const platform::Variant& file =
+        e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
+    // Left as it was before the run's first store, with the file as it was then: what
+    // differs from the file did so before the run.
+    if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&
+        SameInForm(held.Transient, value) && SameInForm(held.Persistent, file)) {
+        return false;
+    }
+    // The file holds it already, subtype included: nothing to save. A save would change the
+    // file for any other value or subtype.
+    if (!file.IsEmpty()) return !SameInForm(file, value);
+    return !platform::StrictEquals(held.Transient, value) || e.nUnit != held.Unit;
 }
 
 }  // namespace datamodel

@@ -7,7 +7,8 @@
 // unit, flags, command-error text, mark of a change not yet sent and the state "holds no valid
 // value". A store of anyone else (a `set`, another page, a transfer, an import, the rules following
 // them) ends the note of that element, even when it stores the same value: the element is no longer
-// the run's to give back or to weigh.
+// the run's to give back; an end that keeps what the run stored still weighs its value against the
+// file (an upload of the value the run wrote leaves it other than the file all the same).
 //
 // A way out gives back exactly the notes, once (GiveBack), and the rules follow what it gives
 // back; what the run stores after that is final (noted by no run, see StoreFinal). The run's
@@ -144,7 +145,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // as it was before its first store, beside the file as it was then (no save since), counts
     // nothing: where it differs from the file it did so before the run, and the set's state
     // said so. A read weighs only what it put back: a value that differs from what the file
-    // holds (none known: nothing), or kept flag bits.
+    // holds (none known: nothing), or kept flag bits. A method run whose end keeps what it
+    // stored weighs the value of an element it stored whose note a store from outside ended
+    // too: whatever transfers came between, an end that leaves other values than the file
+    // marks the set.
     bool ChangedAgainstFile() const;
     // A read put back a value that differs from the converter's known value.
     bool PutBackOtherThanDevice() const;
@@ -219,6 +223,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // What was put back of the note differs from what the project file holds (value with its
     // subtype, or the kept mark), as far as the file is known.
     bool PutOtherThanFile(const Held& held) const;
+    // The element's value differs from what the project file holds, as the note knows the file
+    // (ChangedAgainstFile's weighing of a value).
+    bool ValueOtherThanFile(const Held& held) const;
     // The element holds what the note holds (what a run of its kind gives back).
     bool HoldsNote(const Held& held) const;
     void Put(const Held& held) const;
@@ -291,6 +298,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::vector<std::weak_ptr<RunNotes>> m_TakenBy;
     uint64_t m_Run = 0;           // counts the openings
     std::vector<Held> m_PutBack;  // what the give-back put, as put
+    // A method run: the notes of values it stored itself that a store from outside ended (an
+    // upload of the value it wrote, over a download that took that value as seen), as they
+    // were then and kept up by every save since. Where the run's end keeps what it stored,
+    // the end still weighs these elements against the file (ChangedAgainstFile).
+    std::vector<Held> m_Ended;
     std::function<void()> m_CutOff;
 };
 

@@ -75,6 +75,9 @@ TEST_F(RunNotesTest, TheRunsEndWeighsItsNotesAgainstTheFile) {
         bool GivenBack;
         int Status;    // after the run's end
         int File = 0;  // what the file holds of A (the set holds 0 before the run)
+        // The run's value taken as seen (a download's reference), then the same value stored
+        // from outside (an upload): the note ends, the value stays other than the file.
+        bool SeenThenStoredFromOutside = false;
     };
     const Case cases[] = {
         {"changed and kept", false, false, 2},
@@ -83,6 +86,8 @@ TEST_F(RunNotesTest, TheRunsEndWeighsItsNotesAgainstTheFile) {
         {"saved during the run and kept", true, false, 0},
         // An unsaved change before the run: the run that leaves it as it was marks nothing.
         {"changed and given back beside a file holding another value", false, true, 0, 3},
+        {"changed, seen, stored from outside and kept", false, false, 2, 0, true},
+        {"saved, seen, stored from outside and kept", true, false, 1, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -95,6 +100,10 @@ TEST_F(RunNotesTest, TheRunsEndWeighsItsNotesAgainstTheFile) {
         if (c.SavedDuringRun) {
             m.Element("A")->PersistentValue = m.Element("A")->TransientValue;
             m.MarkUnchanged(0);
+        }
+        if (c.SeenThenStoredFromOutside) {
+            m.MarkUnchanged(1);
+            OutsideStores("A", Int(5));
         }
         if (c.GivenBack) notes->GiveBack(m.Ctx(), true);
         datamodel::EndMethodRun(m.Ctx(), *notes);

@@ -134,6 +134,51 @@ TEST_F(RunHoldShellTest, ATransferWhileAMethodIsAtWorkIsSaved) {
     }
 }
 
+// What a calibration wrote to the converter and the data set is saved when it ends on its done
+// step, as Finish or as the program's end, whatever transfers came between: an upload of the
+// value the run left ends the run's note, and the value is still other than the file holds.
+TEST_F(RunHoldShellTest, ACalibrationsResultIsSavedWhateverTransfersFollowItsDoneStep) {
+    struct Calibration {
+        const char* Name;
+        std::string Start;   // after `new`, up to the done step
+        std::string Method;  // makes the method the current page again
+        const char* Path;
+        const char* Value;  // the result, as the reopened project shows it
+    };
+    const Calibration calibrations[] = {
+        {"zero point", "upload\nsave\nmethod Calib_Zero\npress next\npress next\n",
+         "method Calib_Zero\n", "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent",
+         "0\\.013 %"},
+        {"density in mode 3",
+         "upload\nsave\nset ServicePassword 5190\nmethod Calib_Density\n"
+         "enter \"Density calibration\" 3\npress next\n"
+         "enter p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t 1012.5\n"
+         "press next\n",
+         "method Calib_Density\n",
+         "p53208_32_f_density_pt1_value_r/p53208_32_f_density_pt1_value_r", "1012\\.5"},
+    };
+    const char* transfers[] = {"download\nupload\n", "upload\ndownload\n", "download\n",
+                               "upload\n"};
+    int index = 0;
+    for (const Calibration& calibration : calibrations) {
+        for (const char* transfer : transfers) {
+            for (const bool finish : {true, false}) {
+                SCOPED_TRACE(std::string(calibration.Name) + ", " + transfer +
+                             (finish ? "Finish" : "the program's end"));
+                const std::string project = "p" + std::to_string(index++);
+                const std::string end =
+                    finish ? calibration.Method + "press next\nclose-method\n" : "";
+                ASSERT_TRUE(RunIn(project, "new\n" + calibration.Start + transfer + end))
+                    << err_.str() << out_.str();
+                ASSERT_TRUE(RunIn(project, "open\n" + Show(calibration.Path))) << err_.str();
+                EXPECT_TRUE(std::regex_search(out_.str(), std::regex(std::string(R"(\n  value +)") +
+                                                                     calibration.Value + "\n")))
+                    << out_.str();
+            }
+        }
+    }
+}
+
 // A change made outside a run at work marks the set at once.
 TEST_F(RunHoldShellTest, AChangeOutsideARunMarksTheSetAtOnce) {
     struct Row {
