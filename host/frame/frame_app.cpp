@@ -863,8 +863,16 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
             result.HeldByRun.push_back({element->second->Name, element->second->Label()});
         }
     }
+    // The variables the import answered False for: each one whose text the instance's document
+    // reads otherwise afterwards, but for those the import never takes (the DTM's state and
+    // setting elements), which refuse nothing.
     if (!result.Taken) {
         for (ParameterText& variable : ParseParameterDocument(parameterXml)) {
+            const auto element =
+                context && context->Parameters()
+                    ? datamodel::AsDataElement(context->Parameters()->Find(variable.Name))
+                    : nullptr;
+            if (element && element->IsNeverImported()) continue;
             const auto it = after.find(variable.Name);
             if (it == after.end() || it->second != variable.Text) {
                 result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),

@@ -132,9 +132,10 @@ struct LeftOutParameter {
 // text in the instance's parameter document the import changed, or that it brought into or
 // out of that document (a value it freed), by name, and, when it
 // answered False, the document's variables whose text differs from the instance's document
-// afterwards (the values it did not take, or took otherwise). The DTM asks the frame to save
-// the instance after an import: SaveFailure says why that save failed ("" when it was stored
-// or none was asked for); the values stay in the instance and the save is owed to its close.
+// afterwards (the values it did not take, or took otherwise), but for those no document sets
+// (clsDataElement::IsNeverImported: the DTM's state, such as "CommStatus"). The DTM asks the frame
+// to save the instance after an import: SaveFailure says why that save failed ("" when it was
+// stored or none was asked for); the values stay in the instance and the save is owed to its close.
 struct ParameterImport {
     bool Taken = false;
     std::vector<std::string> Changed;

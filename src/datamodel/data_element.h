@@ -361,6 +361,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // its record is one the configuration uses (UnusedWithoutValidValue): what the document
     // names as missing.
     bool IsLeftOutOfDocuments(const framework::DTMContext& context) const;
+    // A value no parameter document sets, whatever it offers (a record header, the DTM's state
+    // and setting elements): the import passes it over, so it refuses nothing.
+    bool IsNeverImported() const;
     framework::DtmVariableImport IPrivateDataElement_ImportDtmVariable(
         platform::XmlNode DOMNode, framework::DTMContext& context) override;
     bool IPrivateDataElement_WriteToDocVariable(platform::XmlNode DOMNode,
@@ -520,14 +523,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // every save, so a load of what a save wrote gives the same answer again.
     bool NotesConvertersValue(const framework::DTMContext& context) const;
     bool IsImportLocked(const framework::DTMContext& context) const;
-    bool IsNeverImported() const;
     bool IsReadOnlyIn(const framework::DTMContext& context) const;
     bool IsOwnValueIn(const framework::DTMContext& context, const platform::Variant& value,
                       uint8_t unit, const framework::HartUnits* defined = nullptr) const;
     static const framework::HartUnits* DocumentDefinitionOf(const framework::DTMContext& context,
                                                             uint8_t unit);
     platform::Variant InOwnUnit(const framework::DTMContext& context,
-                                const platform::Variant& value, uint8_t unit) const;
+                                const platform::Variant& value, uint8_t unit,
+                                const framework::HartUnits* defined = nullptr) const;
     bool ResolveUnitString(const framework::DTMContext& context, const std::string& text,
                            uint8_t& code);
     std::string DtmDisplayText(const framework::DTMContext& context) const;

@@ -425,14 +425,18 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     // The value in its unit; Null when either does not convert.
     Variant typed = Variant::Null();
     uint8_t unit = nUnit;
-    // A value the import does not take is weighed asDefined: offered in a user unit the
-    // document defines, as the document's factor defines the unit, whatever factor the data set
-    // holds meanwhile (the factor's variable may come later, or not be taken).
+    // The unit as the document defines it, where that is another definition than the data
+    // set's meanwhile (DocumentDefinitionOf); nullptr otherwise.
+    const framework::HartUnits* defined = nullptr;
+    // A value offered in a user unit the document defines is weighed as the document's factor
+    // defines the unit, whatever factor the data set holds meanwhile (the factor's variable may
+    // come later, or not be taken). One the import does not take is weighed asDefined: so also
+    // when it shows the offered text.
     const auto weigh = [&](bool asDefined) {
         shown = offered && *offered == DtmDisplayText(context);
         typed = Variant::Null();
         unit = nUnit;
-        const framework::HartUnits* defined = nullptr;
+        defined = nullptr;
         if (offered && (!shown || asDefined)) {
             std::string text = *offered;
             bool unitKnown = true;
@@ -441,7 +445,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 if (open != std::string::npos) {
                     const std::string unitText = text.substr(open + 1, text.size() - open - 2);
                     unitKnown = ResolveUnitString(context, unitText, unit);
-                    if (unitKnown && asDefined) defined = DocumentDefinitionOf(context, unit);
+                    if (unitKnown) defined = DocumentDefinitionOf(context, unit);
                     text.resize(open);
                 }
             }
@@ -475,8 +479,8 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     if (offered && sameValue) TakeGivenValue();
     if (offered && !sameValue) {
         result = DtmVariableImport::Refused;
-        const bool inOwnUnit = unit == nUnit;
-        if (!typed.IsNull() && !inOwnUnit) typed = InOwnUnit(context, typed, unit);
+        const bool inOwnUnit = unit == nUnit && defined == nullptr;
+        if (!typed.IsNull() && !inOwnUnit) typed = InOwnUnit(context, typed, unit, defined);
         if (!typed.IsNull() && platform::VariantsEqual(typed, TransientValue)) {
             result = DtmVariableImport::Unchanged;
             TakeGivenValue();
@@ -529,23 +533,34 @@ bool clsDataElement::IsOwnValueIn(const framework::DTMContext& context, const Va
 }
 
 // The unit table as the parameter document being imported defines unit: the document's table
-// where its own variables give unit (a user unit) a factor; nullptr otherwise and outside an
-// import.
+// where its own variables give unit (a user unit) a factor other than the one the data set
+// defines it with now; nullptr otherwise and outside an import. Once the data set holds the
+// document's factor, a value in the unit is weighed in it as it stands, to the last digit.
 const framework::HartUnits* clsDataElement::DocumentDefinitionOf(
     const framework::DTMContext& context, uint8_t unit) {
     const ImportedDocumentUnits* document = DocumentUnitsOf(context);
-    return document != nullptr && document->DefinedUserUnits.contains(unit) ? &document->Defined
-                                                                            : nullptr;
+    const framework::HartUnits* units = HartUnitsOf(context);
+    if (document == nullptr || units == nullptr || !document->DefinedUserUnits.contains(unit)) {
+        return nullptr;
+    }
+    const bool same = document->Defined.CanConvertInto(unit, *units, unit) &&
+                      document->Defined.ConvertInto(1.0, unit, *units, unit) == 1.0;
+    return same ? nullptr : &document->Defined;
 }
 
-// value, given in unit, converted into the element's unit and held in the element's type; Null
-// when the two units do not convert into each other or the type cannot hold the result.
+// value, given in unit (as the table `defined` defines it, when given), converted into the
+// element's unit and held in the element's type; Null when the two units do not convert into
+// each other or the type cannot hold the result.
 Variant clsDataElement::InOwnUnit(const framework::DTMContext& context, const Variant& value,
-                                  uint8_t unit) const {
+                                  uint8_t unit, const framework::HartUnits* defined) const {
     const framework::HartUnits* units = HartUnitsOf(context);
-    if (!units || !value.IsNumericType() || !units->CanConvert(unit, nUnit)) {
-        return Variant::Null();
+    if (!units || !value.IsNumericType()) return Variant::Null();
+    if (defined != nullptr) {
+        if (!defined->CanConvertInto(unit, *units, nUnit)) return Variant::Null();
+        return GetTypedValue(
+            Variant(defined->ConvertInto(platform::CDbl(value), unit, *units, nUnit)));
     }
+    if (!units->CanConvert(unit, nUnit)) return Variant::Null();
     return GetTypedValue(Variant(units->Convert(platform::CDbl(value), unit, nUnit)));
 }
 

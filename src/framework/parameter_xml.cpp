@@ -98,7 +98,8 @@ struct Offer {
 // document order; one that offers what its element showed before is offered without its value
 // once that element has moved, so that a twin the document leaves as it was does not undo the
 // other's new value (while it still shows it, its value is given: the element's own). Then, while
-// anything moves: a changed value that a later one's rules altered is offered again, and an
+// anything moves: a changed value that a later one's rules altered is offered again, so is every
+// value refused so far (judged now under the units and ranges the later values set), and an
 // unchanged value that a rule altered during the import (a type resetting its size) is offered
 // again, unless taking it alters a value the document changed, or it shows what its twin (the
 // same member of another record) the document changed shows: it then gives way. A value its
@@ -152,6 +153,7 @@ class Import {
         }
         for (int round = 0; round < kRounds; ++round) {
             bool moved = RestoreChanged(offers);
+            moved = OfferRefusedAgain(offers) || moved;
             for (Offer& offer : offers) {
                 if (!offer.Settles || !offer.AsBefore || offer.Refused || offer.Yielded ||
                     !Moved(offer)) {
@@ -237,6 +239,22 @@ class Import {
             offer.Refused = true;
         }
         return outcome;
+    }
+
+    // Offers again every value refused so far: the document's later values may have made it
+    // one the element takes (a user unit's factor that a value in the unit was given for, a
+    // range it lies in), or one the element holds by now. True when one was taken.
+    bool OfferRefusedAgain(std::vector<Offer>& offers) {
+        bool taken = false;
+        for (Offer& offer : offers) {
+            if (!offer.Settles || !offer.Refused) continue;
+            offer.Refused = false;
+            const DtmVariableImport outcome = Take(offer, true);
+            if (offer.Refused) continue;
+            offer.Held = Shown(offer);
+            taken = taken || outcome == DtmVariableImport::Taken;
+        }
+        return taken;
     }
 
     // Offers again every value the document changed that its element no longer shows; True

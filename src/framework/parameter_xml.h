@@ -22,7 +22,8 @@
 // then (a twin's copy, a unit conversion) stands. When a rule changed such an element during
 // the import (a type resetting its size), its value is offered again, unless taking it alters
 // a value the document changed (a twin of it); a changed value that a later one's rules
-// altered is offered again too. The document's values win whatever their order.
+// altered is offered again too, and so is a refused one, judged under the document's later
+// values. The document's values win whatever their order.
 // Callers wrap the import in Parameters::BeginUpdate / EndUpdate, so the pages hear of it once.
 //
 // parameterPath is the FDT path of the whole document: "FDT" (also "/FDT" or "", any case);

@@ -3,12 +3,14 @@
 // the answer, the elements announced as changed and the values the instance does not hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo_session_fixture.h"
@@ -382,6 +384,202 @@ TEST_F(ParameterDocumentShellTest, AReadOnlyValueInAUserUnitTheDocumentDefinesIs
         for (const std::string& pattern : row.Out) {
             EXPECT_TRUE(std::regex_search(out, std::regex(pattern))) << pattern;
         }
+    }
+}
+
+// The document's variables in another order: as exported, the factor of each user unit first,
+// the factor last, or all reversed (the unit element after its values, the factor before them).
+enum class Order { kAsExported, kFactorFirst, kFactorLast, kReversed };
+
+std::string Reordered(const std::string& document, Order order) {
+    const std::regex variable(R"(<fdt:DtmVariable [^>]*(/>|>[\s\S]*?</fdt:DtmVariable>))");
+    std::vector<std::string> variables;
+    std::string::size_type first = std::string::npos;
+    std::string::size_type end = 0;
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), variable);
+         it != std::sregex_iterator(); ++it) {
+        if (first == std::string::npos) first = static_cast<std::string::size_type>(it->position());
+        end = static_cast<std::string::size_type>(it->position() + it->length());
+        variables.push_back(it->str());
+    }
+    const auto isFactor = [](const std::string& v) {
+        return std::regex_search(
+            v, std::regex(R"(^<fdt:DtmVariable name="p323[0-9]+_32_user_unit_fa[ck]tor)"));
+    };
+    std::vector<std::string> ordered;
+    switch (order) {
+        case Order::kAsExported:
+            ordered = variables;
+            break;
+        case Order::kFactorFirst:
+        case Order::kFactorLast: {
+            std::vector<std::string> factors;
+            std::vector<std::string> others;
+            std::partition_copy(variables.begin(), variables.end(), std::back_inserter(factors),
+                                std::back_inserter(others), isFactor);
+            ordered = order == Order::kFactorFirst ? factors : others;
+            const std::vector<std::string>& rest = order == Order::kFactorFirst ? others : factors;
+            ordered.insert(ordered.end(), rest.begin(), rest.end());
+            break;
+        }
+        case Order::kReversed:
+            ordered.assign(variables.rbegin(), variables.rend());
+            break;
+    }
+    std::string text = document.substr(0, first);
+    for (const std::string& v : ordered) text += v;
+    return text + document.substr(end);
+}
+
+// Another project's document with user units of any factor it can hold (the factor below 1 or
+// far above it, so that the document's numbers lie outside the ranges the importing project's
+// factor gives them) goes in with True whatever the order of its variables: each value is
+// judged as the document defines its unit once the document's own definition is in place, and
+// the project then exports the document it took.
+class UserUnitDocumentTest : public ParameterDocumentShellTest {
+  protected:
+    struct Document {
+        std::string Name;
+        std::string Settings;  // project A's, after its upload
+    };
+
+    std::string Exported(size_t index) const {
+        return (folder_ / ("exported" + std::to_string(index) + ".xml")).string();
+    }
+
+    void ExpectEveryOrderGoesIn(const std::vector<Document>& documents) {
+        // Each document from a project of its own: a factor changed again and again would wear
+        // the measured values held in the unit down by their last digit.
+        for (size_t i = 0; i < documents.size(); ++i) {
+            Start("A" + std::to_string(i));
+            ASSERT_TRUE(Script("new\nupload\n" + documents[i].Settings + "save\nexport " +
+                               Exported(i) + "\n"))
+                << err_.str();
+        }
+        const auto values = [](const std::string& text) {
+            const std::regex variable(
+                R"re(name="([^"]+)"[^>]*><fdt:Value[^>]*><fdt:Display string="([^"]*)")re");
+            std::vector<std::string> found;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), variable);
+                 it != std::sregex_iterator(); ++it) {
+                found.push_back((*it)[1].str() + " " + (*it)[2].str());
+            }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        const auto read = [](const std::filesystem::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        };
+        int project = 0;
+        for (size_t i = 0; i < documents.size(); ++i) {
+            const Document& document = documents[i];
+            const std::string exported = read(Exported(i));
+            for (const auto& [order, orderName] :
+                 {std::pair{Order::kAsExported, "as exported"},
+                  std::pair{Order::kFactorFirst, "the factor first"},
+                  std::pair{Order::kFactorLast, "the factor last"},
+                  std::pair{Order::kReversed, "reversed"}}) {
+                SCOPED_TRACE(document.Name + ", " + orderName);
+                const std::filesystem::path file =
+                    folder_ / ("in" + std::to_string(++project) + ".xml");
+                std::ofstream(file, std::ios::binary) << Reordered(exported, order);
+                const std::filesystem::path again =
+                    folder_ / ("again" + std::to_string(project) + ".xml");
+                Start("B" + std::to_string(project));
+                EXPECT_TRUE(Script("new\nupload\nimport " + file.string() + "\nexport " +
+                                   again.string() + "\n"))
+                    << out_.str() << err_.str();
+                EXPECT_NE(out_.str().find(": True\n"), std::string::npos) << out_.str();
+                // What the project exports differs from the document in nothing.
+                const std::vector<std::string> held = values(read(again));
+                const std::vector<std::string> offered = values(exported);
+                std::vector<std::string> differing;
+                std::set_symmetric_difference(held.begin(), held.end(), offered.begin(),
+                                              offered.end(), std::back_inserter(differing));
+                EXPECT_EQ(differing, std::vector<std::string>{});
+            }
+        }
+    }
+};
+
+TEST_F(UserUnitDocumentTest, TheDensityInItsUserUnitGoesInAtAnyFactor) {
+    std::vector<Document> documents;
+    for (const char* factor : {"2", "3", "4", "5", "10", "1e-3", "1e-20"}) {
+        documents.push_back(
+            {std::string("density at the factor ") + factor,
+             std::string(
+                 "set p42197_32_einheitxdichte/p42197_32_einheitxdichte 248\n"
+                 "set p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte ") +
+                 factor + "\n"});
+    }
+    ExpectEveryOrderGoesIn(documents);
+}
+
+TEST_F(UserUnitDocumentTest, TheOtherUserUnitsGoInAtAnyFactor) {
+    const std::string units =
+        "set p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss 245\n"
+        "set p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss 247\n"
+        "set p42198_32_einheitxvolumen/p42198_32_einheitxvolumen 242\n"
+        "set p42199_32_einheitxmasse/p42199_32_einheitxmasse 244\n";
+    const auto factors = [](const std::string& factor) {
+        return "set "
+               "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss " +
+               factor +
+               "\nset "
+               "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss " +
+               factor +
+               "\nset p32381_32_user_unit_factor_volume/p32381_32_user_unit_factor_volume " +
+               factor + "\nset p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass " +
+               factor + "\n";
+    };
+    ExpectEveryOrderGoesIn(
+        {{"flows, volume and mass at the factor 1000", units + factors("1000")},
+         {"flows, volume and mass at the factor 1e-3", units + factors("1e-3")}});
+}
+
+// An import that answers False names each value that reads otherwise, and only those it could
+// have taken: not the DTM's state the import never takes ("CommStatus" of a project reopened
+// without a connection), while a read-only identity value of a project never uploaded is
+// refused and named.
+TEST_F(ParameterDocumentShellTest, AFalseImportNamesWhatItRefusedAndNothingItNeverTakes) {
+    const std::string file = (folder_ / "refused.xml").string();
+    Start("source");
+    ASSERT_TRUE(Script("new\nupload\nsave\nexport " + file + "\nclose\n")) << err_.str();
+    demo::testing::Edit(file,
+                        std::string(R"((name=")") + kTimeConstantA +
+                            R"(" [^>]*><fdt:Value[^>]*><fdt:Display string=")[^"]*")",
+                        "$011E+06[s]\"");
+    const std::string timeConstant =
+        std::string("    ") + kTimeConstantA + ": offered 1E\\+06\\[s\\], holds [^\n]*\n";
+    struct Row {
+        const char* Name;
+        std::string Project;
+        std::string Script;
+        std::vector<std::string> Out;
+    };
+    const Row rows[] = {
+        {"the project reopened",
+         "source",
+         "open\nimport " + file + "\n",
+         {"\n  1 variable of the document read otherwise after the import:\n" + timeConstant}},
+        {"a project never uploaded",
+         "fresh",
+         "new\nimport " + file + "\n",
+         {timeConstant, "\n    UC000/ManuId: offered [^\n]*\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Start(row.Project);
+        EXPECT_FALSE(Script(row.Script));
+        const std::string out = out_.str();
+        SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+        std::vector<std::string> notOut{
+            "\n    (CommStatus|DataStatus|DevState|OptParList|"
+            "IsMethodRunning|AccessProtection|UsedStyleGuide): "};
+        demo::testing::ExpectStreams(out, err_.str(), row.Out, notOut,
+                                     {"error: the DTM answered False"});
     }
 }
 
