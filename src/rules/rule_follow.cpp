@@ -230,9 +230,10 @@ bool RunsToFollowInputs() {
 }
 
 void NoteRead(const DataElementRef& element) {
-    if (t_Frames.empty() || !element) return;
+    // A method's own elements are the run's: they follow nothing and set nothing off.
+    if (t_Frames.empty() || !element || element->Temporary) return;
     const Frame& frame = t_Frames.back();
-    if (frame.Trigger.get() == element.get()) return;
+    if (frame.Trigger.get() == element.get() || frame.Trigger->Temporary) return;
     Trace& trace = TraceOf(*element);
     for (Reader& reader : trace.Readers) {
         if (reader.Rule.Is(frame.Table, frame.Trigger.get())) {
