@@ -13,10 +13,12 @@ const AnnouncedValues::Entry* AnnouncedValues::Find(
 
 namespace {
 
-// The validity bit the project file keeps; an element that is no data element has none.
+// The use the project file keeps for the element: a page's kept use. The use the rules derive
+// follows the values (a load derives it again), so it counts as used here; an element that is
+// no data element has none.
 bool ValidityOf(const framework::DataElementPtr& element) {
     const DataElementRef known = AsDataElement(element);
-    return !known || known->Validity();
+    return !known || !known->KeptValidity() || known->Validity();
 }
 
 }  // namespace

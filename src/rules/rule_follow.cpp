@@ -104,6 +104,8 @@ thread_local std::deque<Frame> t_Frames;
 thread_local uint64_t t_LastRun = 0;
 // Set while FollowReaders runs a rule again: the run it opens follows its inputs.
 thread_local bool t_NextRunFollows = false;
+// The depth of the runs of a method's own marks (RunsMarksOfARun): they read and claim nothing.
+thread_local int t_RunsMarks = 0;
 
 Frame* RunningFrame(const RuleTable* table, const clsDataElement* trigger) {
     for (Frame& frame : t_Frames) {
@@ -225,13 +227,23 @@ bool RuleRunScope::Finish() {
     return true;
 }
 
+RuleHandler RunsMarksOfARun(RuleHandler handler) {
+    return [handler = std::move(handler)](const RuleCall& call) {
+        struct Depth {
+            Depth() { ++t_RunsMarks; }
+            ~Depth() { --t_RunsMarks; }
+        } depth;
+        handler(call);
+    };
+}
+
 bool RunsToFollowInputs() {
     return !t_Frames.empty() && t_Frames.back().Followed;
 }
 
 void NoteRead(const DataElementRef& element) {
     // A method's own elements are the run's: they follow nothing and set nothing off.
-    if (t_Frames.empty() || !element || element->Temporary) return;
+    if (t_Frames.empty() || !element || element->Temporary || t_RunsMarks > 0) return;
     const Frame& frame = t_Frames.back();
     if (frame.Trigger.get() == element.get() || frame.Trigger->Temporary) return;
     Trace& trace = TraceOf(*element);
@@ -246,7 +258,7 @@ void NoteRead(const DataElementRef& element) {
 }
 
 bool NoteUseClaim(const DataElementRef& element, bool valid) {
-    if (t_Frames.empty() || !element) return valid;
+    if (t_Frames.empty() || !element || t_RunsMarks > 0) return valid;
     Frame& frame = t_Frames.back();
     frame.Claimed.push_back(element);
     Trace& trace = TraceOf(*element);

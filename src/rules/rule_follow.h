@@ -26,10 +26,9 @@
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "rules/rule_table.h"
 
 namespace rules {
-
-class RuleTable;
 
 // The scope of one run of a rule: opens the run's notes of reads and claims, and at its end
 // withdraws the claims of the rule's previous run that this run did not make again.
@@ -53,6 +52,11 @@ class RuleRunScope {
 // trigger): it derives again what it derives, and leaves what it does only when its trigger
 // changes (the navigation tree's recomputation) undone.
 bool RunsToFollowInputs();
+
+// A rule that sets the marks of a method's run (the density calibration's entries, which follow
+// the run's steps): it reads and claims nothing, so its marks stay the run's and set as the run
+// goes, and no other change runs it again.
+RuleHandler RunsMarksOfARun(RuleHandler handler);
 
 // Notes that the running rule (if any) read `element`.
 void NoteRead(const datamodel::DataElementRef& element);

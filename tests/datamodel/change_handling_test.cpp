@@ -227,8 +227,9 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         m.Rules->Evaluated.clear();
 
         const DataElementRef e = m.Element(row.Element);
-        if (row.ChangeValidity) e->SetValidity(false);
-        if (row.ValidityBack) e->SetValidity(true);
+        // A page's kept use (the rules' derived use follows the values and marks nothing).
+        if (row.ChangeValidity) e->KeepValidity(false);
+        if (row.ValidityBack) e->KeepValidity(true);
         m.Edit(row.Element, row.ChangeValue ? Variant(int16_t{5}) : e->TransientValue);
 
         EXPECT_EQ(m.DataStatus(), row.After);

@@ -17,6 +17,7 @@
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
 #include "platform/variant.h"
+#include "project_file_entries.h"
 #include "session.h"
 
 namespace {
@@ -36,41 +37,15 @@ constexpr const char* kEnterPoint2 =
     "enter \"Current output A customer trim point 2 (20 mA)\" 20.3\n";
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return demo::testing::ReadProjectFile(path);
 }
 
 // The entries of a project file but the session state a load resets, by name.
 std::map<std::string, std::string> KeptEntries(const std::filesystem::path& file) {
-    std::map<std::string, std::string> kept;
-    const std::string text = ReadFile(file);
-    const std::regex entry(R"re(<Property name="([^"]*)"([^>]*)>([^<]*)<)re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
-         it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[1].str();
-        if (datamodel::IsDtmStateElementName(name.substr(0, name.find('.')))) continue;
-        kept[name] = (*it)[2].str() + ">" + (*it)[3].str();
-    }
-    return kept;
+    return demo::testing::KeptEntries(ReadFile(file));
 }
 
-// The entries in which two files differ, one a line: "NAME first | second".
-std::string Differences(const std::map<std::string, std::string>& first,
-                        const std::map<std::string, std::string>& second) {
-    std::string differences;
-    const auto at = [](const std::map<std::string, std::string>& in, const std::string& name) {
-        const auto found = in.find(name);
-        return found == in.end() ? std::string("(none)") : found->second;
-    };
-    for (const auto& [name, value] : first) {
-        if (at(second, name) != value)
-            differences += name + " " + value + " | " + at(second, name) + "\n";
-    }
-    for (const auto& [name, value] : second) {
-        if (!first.contains(name)) differences += name + " (none) | " + value + "\n";
-    }
-    return differences;
-}
+using demo::testing::Differences;
 
 // The display text of the variable `path` in a parameter document; "" when it has none.
 std::string DocumentText(const std::string& document, const std::string& path) {
