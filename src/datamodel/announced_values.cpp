@@ -11,7 +11,19 @@ const AnnouncedValues::Entry* AnnouncedValues::Find(
     return &found->second;
 }
 
-bool AnnouncedValues::Differs(const framework::DataElementPtr& element) const {
+namespace {
+
+// The use the project file keeps for the element: a page's kept use. The use the rules derive
+// follows the values (a load derives it again), so it counts as used here; an element that is
+// no data element has none.
+bool ValidityOf(const framework::DataElementPtr& element) {
+    const DataElementRef known = AsDataElement(element);
+    return !known || !known->KeptValidity() || known->Validity();
+}
+
+}  // namespace
+
+bool AnnouncedValues::ValueDiffers(const framework::DataElementPtr& element) const {
     if (!element) return false;
     const platform::Variant value = element->IPrivateDataElement_TransientValue();
     if (const Entry* entry = Find(element)) return !platform::StrictEquals(entry->Value, value);
@@ -19,10 +31,17 @@ bool AnnouncedValues::Differs(const framework::DataElementPtr& element) const {
     return !known || !platform::StrictEquals(known->InitialValue, value);
 }
 
-platform::Variant AnnouncedValues::ReferenceOf(const framework::DataElementPtr& element) const {
-    if (const Entry* entry = Find(element)) return entry->Value;
+bool AnnouncedValues::ValidityDiffers(const framework::DataElementPtr& element) const {
+    if (!element) return false;
+    const Entry* entry = Find(element);
+    return (entry ? entry->Valid : true) != ValidityOf(element);
+}
+
+AnnouncedValues::Entry AnnouncedValues::ReferenceOf(
+    const framework::DataElementPtr& element) const {
+    if (const Entry* entry = Find(element)) return *entry;
     const DataElementRef known = AsDataElement(element);
-    return known ? known->InitialValue : platform::Variant();
+    return Entry{element, known ? known->InitialValue : platform::Variant(), true};
 }
 
 void AnnouncedValues::HoldForExchange(const framework::DataElementPtr& element,
@@ -34,9 +53,9 @@ void AnnouncedValues::HoldForExchange(const framework::DataElementPtr& element,
         return;
     }
     // Null equals no value an element holds.
-    m_HeldForExchange.insert_or_assign(
-        element.get(),
-        Entry{element, heldNoValidValue ? platform::Variant::Null() : ReferenceOf(element)});
+    Entry reference = ReferenceOf(element);
+    if (heldNoValidValue) reference.Value = platform::Variant::Null();
+    m_HeldForExchange.insert_or_assign(element.get(), std::move(reference));
 }
 
 bool AnnouncedValues::SettleExchange(
@@ -50,6 +69,7 @@ bool AnnouncedValues::SettleExchange(
             later.emplace(address, std::move(held));
             continue;
         }
+        if (held.Valid != ValidityOf(element)) changed = true;
         const platform::Variant value = element->IPrivateDataElement_TransientValue();
         // A value the project file holds already (as loaded or last saved) changes nothing there.
         const platform::Variant stored = element->IPrivateDataElement_PersistentValue();
@@ -66,10 +86,11 @@ bool AnnouncedValues::SettleExchange(
 void AnnouncedValues::Store(const framework::DataElementPtr& element) {
     platform::Variant value = element->IPrivateDataElement_TransientValue();
     const DataElementRef known = AsDataElement(element);
-    if (known && platform::StrictEquals(known->InitialValue, value)) {
+    const bool valid = ValidityOf(element);
+    if (known && valid && platform::StrictEquals(known->InitialValue, value)) {
         m_Values.erase(element.get());
     } else {
-        m_Values.insert_or_assign(element.get(), Entry{element, std::move(value)});
+        m_Values.insert_or_assign(element.get(), Entry{element, std::move(value), valid});
     }
 }
 
@@ -80,7 +101,7 @@ void AnnouncedValues::Remember(const framework::DataElementPtr& element) {
 void AnnouncedValues::KeepReference(const framework::DataElementPtr& element) {
     if (!element || !m_ReferenceTaken || Find(element)) return;
     if (const DataElementRef known = AsDataElement(element)) {
-        m_Values.insert_or_assign(element.get(), Entry{element, known->InitialValue});
+        m_Values.insert_or_assign(element.get(), Entry{element, known->InitialValue, true});
     }
 }
 

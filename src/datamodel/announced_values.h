@@ -8,12 +8,16 @@
 // without error; its value when the data set was last taken as the reference (TakeReference:
 // when a data set is initialised, loaded, saved, uploaded or downloaded); its InitialValue.
 // Values compare strictly (platform::StrictEquals): numbers across subtypes by value, texts
-// with case, arrays element by element.
+// with case, arrays element by element. The reference holds the element's kept use beside its
+// value (a use a page keeps, clsDataElement::KeptValidity): the project file keeps it, so its
+// change is a change of the data set too, though no transfer sends it. The use the rules derive
+// follows the values and is no change of its own.
 //
-// Memory: a reference equal to the element's InitialValue is not stored (most elements hold
-// their initial value), so the entries are those of elements whose value departs from it. An
-// InitialValue changed after the reference was taken must go through KeepReference first
-// (ChangeInitialValue does), so that the element keeps the reference it had.
+// Memory: a reference equal to the element's InitialValue and valid is not stored (most
+// elements hold their initial value), so the entries are those of elements whose value departs
+// from it or that are not valid. An InitialValue changed after the reference was taken must go
+// through KeepReference first (ChangeInitialValue does), so that the element keeps the
+// reference it had.
 
 #include <cstdint>
 #include <functional>
@@ -28,12 +32,18 @@ namespace datamodel {
 
 class AnnouncedValues {
   public:
+    // True when the element's TransientValue or validity differs from its reference.
+    bool Differs(const framework::DataElementPtr& element) const {
+        return ValueDiffers(element) || ValidityDiffers(element);
+    }
     // True when the element's TransientValue differs from its reference.
-    bool Differs(const framework::DataElementPtr& element) const;
-    // The element's present TransientValue becomes its reference.
+    bool ValueDiffers(const framework::DataElementPtr& element) const;
+    // True when the element's validity bit differs from its reference's.
+    bool ValidityDiffers(const framework::DataElementPtr& element) const;
+    // The element's present TransientValue and validity become its reference.
     void Remember(const framework::DataElementPtr& element);
-    // Remembers every element of the container; True when the value of any element whose
-    // ElementMode has a bit of modeMask differed from its reference.
+    // Remembers every element of the container; True when the value or validity of any element
+    // whose ElementMode has a bit of modeMask differed from its reference.
     bool RememberAll(const framework::Parameters& parameters, int32_t modeMask);
     // Every element's present TransientValue becomes its reference.
     void TakeReference(const framework::Parameters& parameters);
@@ -53,9 +63,10 @@ class AnnouncedValues {
     // project held no valid value before (the exchange ended that state), so whatever value
     // the element holds at the settling is a change.
     void HoldForExchange(const framework::DataElementPtr& element, bool heldNoValidValue = false);
-    // True when an element held since the last settling holds another value now than was held;
-    // the held values are forgotten. Taking the reference forgets them too. An element
-    // `weighedLater` names stays held, unweighed (a read still on the line weighs it at its end).
+    // True when an element held since the last settling holds another value or validity now
+    // than was held; the held values are forgotten. Taking the reference forgets them too. An
+    // element `weighedLater` names stays held, unweighed (a read still on the line weighs it at
+    // its end).
     bool SettleExchange(
         const std::function<bool(const framework::IPrivateDataElement&)>& weighedLater = {});
     // The element is no longer weighed at the settling (a failed read put back what it held).
@@ -67,14 +78,15 @@ class AnnouncedValues {
     struct Entry {
         std::weak_ptr<framework::IPrivateDataElement> Element;  // guards against address reuse
         platform::Variant Value;
+        bool Valid = true;
     };
     // The remembered entry of the element, or nullptr.
     const Entry* Find(const framework::DataElementPtr& element) const;
-    // The element's reference: its entry's value, else its InitialValue.
-    platform::Variant ReferenceOf(const framework::DataElementPtr& element) const;
+    // The element's reference: its entry, else its InitialValue and valid.
+    Entry ReferenceOf(const framework::DataElementPtr& element) const;
 
-    // Stores the element's present TransientValue as its reference, or no entry when that is
-    // its InitialValue.
+    // Stores the element's present TransientValue and validity as its reference, or no entry
+    // when that is its InitialValue and valid.
     void Store(const framework::DataElementPtr& element);
 
     std::unordered_map<const framework::IPrivateDataElement*, Entry> m_Values;

@@ -171,6 +171,7 @@ void ApplyDataChangeRules(const DataElementRef& Element, framework::DTMContext& 
     }
     Rules.EvaluateParamDependencies(Element, DTMContext, Depth);
     Rules.SyncTwinParameters(Element, DTMContext, Depth);
+    Rules.FollowReaders(Element, DTMContext, Depth);
 }
 
 bool AcceptParameterChange(const DataElementRef& /*Element*/, const Variant& /*NewValue*/,

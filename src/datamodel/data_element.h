@@ -153,6 +153,16 @@ class clsDataElement final : public framework::IPrivateDataElement {
     }
     bool Validity() const { return (m_Flags & sfValidity) != 0; }
     void SetValidity(bool value) { SetProtectedBit(sfValidity, value); }
+    // A use a page gives the element and keeps with the data set (the kept bit): the rules
+    // derive every other use from the values, so a load takes only a kept one from the file.
+    bool KeptValidity() const { return (m_Flags & sfKept) != 0; }
+    void KeepValidity(bool value) {
+        SetProtectedBit(sfValidity, value);
+        SetProtectedBit(sfKept, true);
+    }
+    // What the device rules note on the element (rules/rule_follow.h): who read it, who claims
+    // its use, its rules' last runs. Opaque here.
+    std::shared_ptr<void> RuleTrace;
     bool ParamOptional() const { return (m_Flags & sfParamOptional) != 0; }
     void SetParamOptional(bool value) { SetProtectedBit(sfParamOptional, value); }
     // True when the stored in-use bit is set or the element is not optional.

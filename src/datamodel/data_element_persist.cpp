@@ -209,6 +209,10 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     } catch (const platform::VbError&) {
         context.ReportRefusedStoredValue(entry(".Flags"));
     }
+    // The use the rules derive comes from the values, as they derive it again after the load
+    // from the use the catalogue gives every element; only a use a page keeps (the kept bit) is
+    // the file's.
+    if ((flags & sfKept) == 0) flags |= sfValidity;
     const auto persisted = static_cast<uint32_t>(sfPersistedMask);
     StoreFlags((flags & persisted) | (m_Flags & ~persisted));
     // The entries as the file holds them: a refused value keeps them for the save. An absent

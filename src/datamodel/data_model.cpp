@@ -463,7 +463,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // A given value that ended the state "holds no valid value" changes what the project file
     // holds, even where it equals the stand-in shown.
     const bool endedNoValidValue = element && element->TakeEndedNoValidValue();
-    const bool valueChanged = m_AnnouncedValues.Differs(pda) || endedNoValidValue;
+    const bool valueChanged = m_AnnouncedValues.ValueDiffers(pda) || endedNoValidValue;
+    // The validity bit the file keeps changes the data set as a value does, but is not sent.
+    const bool changed = valueChanged || m_AnnouncedValues.ValidityDiffers(pda);
     // Only a value the project keeps marks the set, whatever path changed it (a method's
     // working element, a dynamic value or a record header marks nothing).
     const bool kept = element
@@ -494,8 +496,8 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     }
     // A value a method run stored itself is weighed when the run has ended, and one another
     // device exchange stores when that exchange has settled; any other change marks at once.
-    const bool weighedAtRunEnd = valueChanged && kept && framework::WeighedAtRunEnd(*pda);
-    const bool weighedLater = weighedAtRunEnd || (valueChanged && kept && !tracked &&
+    const bool weighedAtRunEnd = changed && kept && framework::WeighedAtRunEnd(*pda);
+    const bool weighedLater = weighedAtRunEnd || (changed && kept && !tracked &&
                                                   ReadValueChangesDataSet(*parameters, element));
     if (weighedLater && !weighedAtRunEnd) m_AnnouncedValues.HoldForExchange(pda, endedNoValidValue);
 
@@ -543,11 +545,11 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (m_DataChangedDepth == 0 && std::exchange(m_RunsOwnStored, false)) {
         TellDataStatusShown(*parameters);
     }
-    // Only a changed value marks the set, in the data status and in the container's own mark
-    // by which the release asks the frame for the save. A value given where the project held
-    // none marks it untracked too (a record's copy of a refused entry that takes its source's
-    // value at the load), so the save writes what the file did not hold.
-    if (valueChanged && kept && (tracked || endedNoValidValue) && !weighedLater) {
+    // Only a changed value or validity marks the set, in the data status and in the
+    // container's own mark by which the release asks the frame for the save. A value given
+    // where the project held none marks it untracked too (a record's copy of a refused entry
+    // that takes its source's value at the load), so the save writes what the file did not hold.
+    if (changed && kept && (tracked || endedNoValidValue) && !weighedLater) {
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }

@@ -12,8 +12,8 @@
 // nested one level deeper for each notice announced while another is handled. Each level
 // updates unit-dependent elements, coupled elements (outermost level only) and runs the change
 // dispatch with its depth; the data-set state is evaluated once, when the outermost notice
-// ends. A notice marks the data set changed ("DataStatus" 2) only when the element's value
-// really changed (AnnouncedValues), its ElementMode has &H10 and changes are tracked.
+// ends. A notice marks the data set changed ("DataStatus" 2) only when the element's value or
+// validity really changed (AnnouncedValues), its ElementMode has &H10 and changes are tracked.
 
 #include <cstdint>
 #include <functional>

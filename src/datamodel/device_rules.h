@@ -36,6 +36,10 @@ class IDeviceRules {
     // change dispatch right after EvaluateParamDependencies.
     virtual void SyncTwinParameters(const DataElementRef& Element,
                                     framework::DTMContext& DTMContext, int32_t Depth) = 0;
+    // Runs again the rules that read Element and saw another value, unit, list or use than it
+    // holds now. Called by the change dispatch after the element's own rules.
+    virtual void FollowReaders(const DataElementRef& /*Element*/,
+                               framework::DTMContext& /*DTMContext*/, int32_t /*Depth*/) {}
     // Selects on the hardware element of each terminal A to D the value list that its
     // detected-hardware element names. Called after the user role was applied and when a
     // parameter link lays out a default-value menu item.

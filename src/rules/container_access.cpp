@@ -5,10 +5,17 @@
 
 #include "dtm/dtm_state.h"
 #include "platform/vb_error.h"
+#include "rules/rule_follow.h"
 
 namespace rules {
 
 datamodel::DataElementRef ElementAt(const framework::Parameters& Params, std::string_view path) {
+    datamodel::DataElementRef element = TargetAt(Params, path);
+    NoteRead(element);
+    return element;
+}
+
+datamodel::DataElementRef TargetAt(const framework::Parameters& Params, std::string_view path) {
     datamodel::DataElementRef element = datamodel::AsDataElement(Params.Item(path));
     if (!element) {
         platform::RaiseError(platform::vbErrTypeMismatch,
@@ -45,6 +52,8 @@ framework::Parameters& ParametersOf(const framework::DTMContext& DTMContext) {
 }
 
 void UpdateNavigationTreeWhenTracked(framework::DTMContext& DTMContext) {
+    // The tree follows the elements that choose it, not the inputs a rule reads besides.
+    if (RunsToFollowInputs()) return;
     const framework::Parameters& params = ParametersOf(DTMContext);
     if (params.TrackChanges()) {
         dtm::UpdateNavigationTree(DTMContext);

@@ -14,9 +14,12 @@
 
 namespace rules {
 
-// The element at `path` (Parameters.Item). A path the container does not hold raises 5 naming
-// the path; an element that is no clsDataElement raises 13.
+// The element at `path` (Parameters.Item), noted as read by the running rule (rule_follow.h).
+// A path the container does not hold raises 5 naming the path; an element that is no
+// clsDataElement raises 13.
 datamodel::DataElementRef ElementAt(const framework::Parameters& Params, std::string_view path);
+// The same for an element the rule only writes: not noted as read.
+datamodel::DataElementRef TargetAt(const framework::Parameters& Params, std::string_view path);
 
 // The change notice of a rule: Parameters.DataChanged(element, ""). The data model runs the
 // rules of the announced element, nested, before it returns.
@@ -35,7 +38,8 @@ framework::Parameters& ParametersOf(const framework::DTMContext& DTMContext);
 // Recomputes the navigation tree (DTMState.Navigation.UpdateCurTreeStructure) while the
 // container tracks changes. Values just come from the device (a device update masks the
 // tracking) leave the recomputation to the end of their transfer. Without a DTMState or
-// navigation object there is no tree and nothing happens.
+// navigation object there is no tree and nothing happens, nor in a rule's run that follows its
+// inputs (rule_follow.h).
 void UpdateNavigationTreeWhenTracked(framework::DTMContext& DTMContext);
 
 }  // namespace rules

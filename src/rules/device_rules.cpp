@@ -2,6 +2,7 @@
 
 #include "rules/cnumber_fit_check.h"
 #include "rules/hardware_value_lists.h"
+#include "rules/rule_follow.h"
 #include "rules/unit_rules.h"
 
 namespace rules {
@@ -20,6 +21,11 @@ void DeviceRules::EvaluateParamDependencies(const datamodel::DataElementRef& Ele
 void DeviceRules::SyncTwinParameters(const datamodel::DataElementRef& Element,
                                      framework::DTMContext& DTMContext, int32_t Depth) {
     m_Tables.Twins().Run(Element, DTMContext, Depth);
+}
+
+void DeviceRules::FollowReaders(const datamodel::DataElementRef& Element,
+                                framework::DTMContext& DTMContext, int32_t Depth) {
+    rules::FollowReaders(Element, DTMContext, Depth);
 }
 
 void DeviceRules::SelectHardwareValueLists(framework::DTMContext& DTMContext) {

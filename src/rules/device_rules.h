@@ -50,6 +50,9 @@ class DeviceRules final : public datamodel::IDeviceRules {
     // Runs the part-2 rule whose trigger path equals Element's name, if any.
     void SyncTwinParameters(const datamodel::DataElementRef& Element,
                             framework::DTMContext& DTMContext, int32_t Depth) override;
+    // Runs again the rules that read Element and saw something else (rule_follow.h).
+    void FollowReaders(const datamodel::DataElementRef& Element, framework::DTMContext& DTMContext,
+                       int32_t Depth) override;
     // The hardware-function elements offer the lists of their detected modules
     // (hardware_value_lists.h).
     void SelectHardwareValueLists(framework::DTMContext& DTMContext) override;

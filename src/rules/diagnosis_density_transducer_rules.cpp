@@ -8,6 +8,7 @@
 #include "platform/variant.h"
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
+#include "rules/rule_follow.h"
 #include "rules/rule_primitives.h"
 
 namespace rules {
@@ -262,10 +263,11 @@ void RegisterDiagnosisDensityTransducerRules(RuleTables& Tables) {
     Tables.RegisterTwinRule(kSystemControlMode, SelectSystemControlMode);
     Tables.RegisterTwinRule(kDensityAvailable, SelectDensityAvailable);
     Tables.RegisterTwinRule(kTransducerType, SelectTransducerType);
-    Tables.RegisterTwinRule(kCalStart, SelectCalibrationStart);
-    Tables.RegisterTwinRule(kEntry1Type, SelectEntry1Type);
-    Tables.RegisterTwinRule(kCalSecond, SelectSecondCalibration);
-    Tables.RegisterTwinRule(kEntry2Type, SelectEntry2Type);
+    // The calibration's entries are the marks of its run.
+    Tables.RegisterTwinRule(kCalStart, RunsMarksOfARun(SelectCalibrationStart));
+    Tables.RegisterTwinRule(kEntry1Type, RunsMarksOfARun(SelectEntry1Type));
+    Tables.RegisterTwinRule(kCalSecond, RunsMarksOfARun(SelectSecondCalibration));
+    Tables.RegisterTwinRule(kEntry2Type, RunsMarksOfARun(SelectEntry2Type));
     Tables.RegisterTwinRule(paths::kCommunicationSelect, SelectCommunicationTag);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/variant.h"
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
+#include "rules/rule_follow.h"
 
 namespace rules {
 
@@ -69,9 +70,10 @@ void ReleaseEqualCopy(datamodel::clsDataElement& target, const datamodel::clsDat
 }  // namespace
 
 void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid) {
-    const DataElementRef element = ElementAt(Params, daName);
-    if (element->Validity() == bValid) return;
-    element->SetValidity(bValid);
+    const DataElementRef element = TargetAt(Params, daName);
+    const bool use = NoteUseClaim(element, bValid);
+    if (element->Validity() == use) return;
+    element->SetValidity(use);
     Announce(Params, element);
 }
 

@@ -28,8 +28,8 @@ namespace rules {
 // unit (nUnit 0) and keeps 246 as its initial unit.
 inline constexpr uint8_t kNoUnitCode = 246;
 
-// Sets the Validity of the element at `daName` and announces it, unless it has that validity
-// already.
+// Claims the Validity bValid for the element at `daName` for the running rule, sets the use the
+// claims on it decide (rule_follow.h) and announces it, unless it has that use already.
 void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid);
 
 // Returns a measured-quantity selector to its InitialValue when it holds a concentration code

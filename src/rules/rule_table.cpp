@@ -1,6 +1,7 @@
 #include "rules/rule_table.h"
 
 #include "platform/vb_error.h"
+#include "rules/rule_follow.h"
 
 namespace rules {
 
@@ -43,8 +44,14 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
         *parameters,   std::dynamic_pointer_cast<datamodel::clsDataModel>(parameters->DataModel()),
         Element->Name, Depth};
     // The rule may be re-entered through its own change notices; the table does not change
-    // while rules run, so the handler stays in place.
-    (*rule)(call);
+    // while rules run, so the handler stays in place. An input it read that changed while it
+    // ran makes it run again (a few times at most: rules settle after one more run).
+    constexpr int kMostRunsAgain = 8;
+    RuleRunScope scope(*this, Element, *parameters);
+    for (int again = 0;; ++again) {
+        (*rule)(call);
+        if (!scope.Finish() || again == kMostRunsAgain) break;
+    }
     return true;
 }
 

@@ -192,6 +192,8 @@ TEST(ChangeHandlingTest, DataSetStateFollowsEveryStatusFlagWrite) {
 
 // --- "DataStatus" -------------------------------------------------------------------------
 
+// The validity bit the project file keeps (a variant "not used") is a change of the set as a
+// value is, but no change for the converter: it leaves the mark of a change not yet sent.
 TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElementWithMode10) {
     struct Row {
         const char* Case;
@@ -201,6 +203,8 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         int16_t Before;
         int32_t After;
         size_t Announcements;  // of "DataStatus"
+        bool ChangeValidity = false;
+        bool ValidityBack = false;  // cleared and set again before the notice
     };
     const Row rows[] = {
         {"tracked change", "A", true, true, 0, 2, 1},
@@ -209,6 +213,11 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         {"changes not tracked", "A", false, true, 0, 0, 0},
         {"value did not change", "A", true, false, 0, 0, 0},
         {"already 2", "A", true, true, 2, 2, 0},
+        {"validity cleared", "A", true, false, 0, 2, 1, true},
+        {"validity cleared after an upload", "A", true, false, 1, 2, 1, true},
+        {"validity cleared, no mode bit &H10", "LocalView", true, false, 0, 0, 0, true},
+        {"validity cleared, changes not tracked", "A", false, false, 0, 0, 0, true},
+        {"validity cleared and set again", "A", true, false, 0, 0, 0, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Case);
@@ -218,10 +227,17 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         m.Rules->Evaluated.clear();
 
         const DataElementRef e = m.Element(row.Element);
+        // A page's kept use (the rules' derived use follows the values and marks nothing).
+        if (row.ChangeValidity) e->KeepValidity(false);
+        if (row.ValidityBack) e->KeepValidity(true);
         m.Edit(row.Element, row.ChangeValue ? Variant(int16_t{5}) : e->TransientValue);
 
         EXPECT_EQ(m.DataStatus(), row.After);
+        if (row.ChangeValidity) {
+            EXPECT_EQ(m.Params().DataSetModified() != 0, row.After == 2);
+        }
         EXPECT_EQ(m.Rules->CallsOf("DataStatus").size(), row.Announcements);
+        EXPECT_EQ(e->UnsentChange(), row.ChangeValue && row.Track && row.After == 2);
     }
 }
 

@@ -73,10 +73,11 @@ TEST_F(ReadValuesKeptShellTest, AReadThatChangesTheDataSetMarksItAndTheReleaseSa
 }
 
 // The live list, the trend and the diagnosis read what the converter measures and its status:
-// shown, never kept, so a data set saved after an upload stays saved.
+// shown, never kept, so a data set saved after an upload stays saved. (The trend page's first
+// opening clears its CSV box, a validity the project keeps: it comes before the save.)
 TEST_F(ReadValuesKeptShellTest, ValuesOnlyShownLeaveTheDataSetSaved) {
     ASSERT_TRUE(RunIn("shown",
-                      "new\nupload\nsave\n"
+                      "new\nupload\nopen-ui 40\nclose-ui\nsave\n"
                       "open-ui 41\nlive\nwait 5\nlive\nclose-ui\n"
                       "open-ui 40\ntrend start\nwait 10\ntrend stop\nclose-ui\n"
                       "method diagnosis\npress next\npress cancel\nclose-method\nnav\n"))

@@ -1,5 +1,6 @@
 // What the project file holds after a session, in the terminal session: a reopened project
-// saves the bytes it was opened from, but for the DTM's state.
+// saves the bytes it was opened from, but for the DTM's state; a validity a page clears marks
+// the set as a changed value does, and the release saves it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace session_file_shell_test {
 namespace {
 
 constexpr const char* kSaved = "The data set is saved";
+constexpr const char* kNotSaved = "The data set has changes that are not saved";
 
 using demo::testing::Differences;
 using demo::testing::KeptEntries;
@@ -57,6 +59,41 @@ TEST_F(SessionFileShellTest, AReopenedProjectSavesTheBytesItWasOpenedFrom) {
         EXPECT_EQ(LastDataSetStatus(out_.str()), kSaved) << out_.str();
         ASSERT_TRUE(RunIn(project, "open\nsave\nclose\n")) << err_.str();
         EXPECT_EQ(Differences(KeptEntries(before), KeptEntries(ReadFile(file))), "");
+    }
+}
+
+// A page that clears a validity the project keeps (the service parameters clear the use of
+// their rows, the trend page its CSV box and with it the use of the log's path) marks the set
+// "not saved", and the release saves the cleared validity.
+TEST_F(SessionFileShellTest, AValidityAPageClearsMarksTheSetAndTheReleaseSavesIt) {
+    struct Row {
+        const char* Name;
+        std::string Script;  // after a new project's upload and save
+        const char* Path;
+    };
+    const Row rows[] = {
+        {"service parameters", "set ServicePassword 5190\nnav\nnode \"Service parameters\"\nnav\n",
+         "p4354_32_concentration_enable/p4354_32_concentration_enable"},
+        {"trend page", "open-ui 40\nclose-ui\nnav\n", "PathToMeasuredValueFile"},
+    };
+    // Whether the last `show` gives the row as not used.
+    const auto shownUnused = [this] {
+        const std::string out = out_.str();
+        const size_t show = out.rfind("> show");
+        return show != std::string::npos && out.find("not used", show) != std::string::npos;
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string project = "p" + std::to_string(index++);
+        const std::string show = std::string("show ") + row.Path + "\n";
+        ASSERT_TRUE(RunIn(project, "new\nupload\nsave\n" + show)) << err_.str();
+        EXPECT_FALSE(shownUnused()) << out_.str();
+        ASSERT_TRUE(Script(row.Script + show)) << err_.str();
+        EXPECT_TRUE(shownUnused()) << out_.str();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), kNotSaved) << out_.str();
+        ASSERT_TRUE(Script("close\nopen\n" + show)) << err_.str();
+        EXPECT_TRUE(shownUnused()) << out_.str();
     }
 }
 

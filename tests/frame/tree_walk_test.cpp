@@ -382,24 +382,39 @@ struct Leftovers {
     size_t GUIs = 0;
     size_t Timers = 0;
     size_t Temporary = 0;
-    int32_t Modified = 0;
     bool operator==(const Leftovers&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
     return out << "controls " << l.Controls << ", links " << l.Links << ", GUI entries " << l.GUIs
-               << ", timers " << l.Timers << ", temporary elements " << l.Temporary
-               << ", data set modified " << l.Modified;
+               << ", timers " << l.Timers << ", temporary elements " << l.Temporary;
+}
+
+// The validity bit of every value the project keeps, by element.
+std::map<std::string, bool> KeptValidities(demo::Session& session) {
+    std::map<std::string, bool> validities;
+    for (const auto& element : *session.Frame().Dtm(session.Tag())->DTMContext()->Parameters()) {
+        const auto data = datamodel::AsDataElement(element);
+        if (data && data->KeepsValue()) validities[data->Name] = data->Validity();
+    }
+    return validities;
+}
+
+// The elements whose kept validity differs between a and b, one a line.
+std::string ValidityChanges(const std::map<std::string, bool>& a,
+                            const std::map<std::string, bool>& b) {
+    std::string changes;
+    for (const auto& [name, valid] : b) {
+        const auto was = a.find(name);
+        if (was == a.end() || was->second != valid) changes += name + "\n";
+    }
+    return changes;
 }
 
 Leftovers Count(demo::Session& session) {
     const auto context = session.Frame().Dtm(session.Tag())->DTMContext();
-    Leftovers l{widgets::LiveControlCount(),
-                datamodel::clsParamLink::LiveCount(),
-                context->GUIManager()->Count(),
-                platform::LiveTimerCount(),
-                0,
-                context->Parameters()->DataSetModified()};
+    Leftovers l{widgets::LiveControlCount(), datamodel::clsParamLink::LiveCount(),
+                context->GUIManager()->Count(), platform::LiveTimerCount(), 0};
     for (const auto& element : *context->Parameters()) {
         const auto data = datamodel::AsDataElement(element);
         if (data && data->Temporary) ++l.Temporary;
@@ -410,7 +425,9 @@ Leftovers Count(demo::Session& session) {
 // Every node of a saved set opened and released in turn: while the container is open, each
 // folder node (which hosts the placeholder page) finds what the first one found; once the
 // container is closed and the page manager's deferred releases have run, what was there before
-// it opened. Looking at a page changes no value, so the set stays saved throughout.
+// it opened. Looking at a page changes no value: the set stays saved throughout, but where a
+// page changes the validity the project keeps (the service parameters clear some), which marks
+// the set changed as a changed value does.
 TEST(TreeWalkTest, OpeningAndReleasingEveryPageLeavesNothingBehind) {
     for (const char* orderCode : kOrderCodes) {
         SCOPED_TRACE(orderCode);
@@ -418,11 +435,26 @@ TEST(TreeWalkTest, OpeningAndReleasingEveryPageLeavesNothingBehind) {
         ASSERT_TRUE(walk.Ok() && walk.Run("save\n")) << walk.Err.str();
         const Leftovers before = Count(walk.Session());
         EXPECT_EQ(before.Temporary, 0u);
+        const auto params =
+            walk.Session().Frame().Dtm(walk.Session().Tag())->DTMContext()->Parameters();
+        EXPECT_EQ(params->DataSetModified(), 0);
+        const std::map<std::string, bool> saved = KeptValidities(walk.Session());
+        std::string changedSoFar;
         ASSERT_TRUE(walk.Run("nav\n")) << walk.Err.str();
         std::optional<Leftovers> withoutPage;
         for (const ShownNode& node : ShownNodes(walk.Session())) {
             SCOPED_TRACE(node.Key + " " + node.Ctl);
             EXPECT_TRUE(walk.Run("node " + node.Key + "\n")) << walk.Err.str();
+            const std::string changed = ValidityChanges(saved, KeptValidities(walk.Session()));
+            changedSoFar += changed;
+            // The set is marked where a kept validity differs from the file's, and only after
+            // a page changed one.
+            if (!changed.empty()) {
+                EXPECT_NE(params->DataSetModified(), 0) << changed;
+            }
+            if (changedSoFar.empty()) {
+                EXPECT_EQ(params->DataSetModified(), 0);
+            }
             if (node.Ctl.find("no_contents") == std::string::npos) continue;
             walk.Session().Loop().AdvanceTime(1000);
             if (!withoutPage) withoutPage = Count(walk.Session());
@@ -430,6 +462,7 @@ TEST(TreeWalkTest, OpeningAndReleasingEveryPageLeavesNothingBehind) {
         }
         EXPECT_TRUE(walk.Run("nav close\nwait 1s\n")) << walk.Err.str();
         EXPECT_EQ(Count(walk.Session()), before);
+        EXPECT_EQ(params->DataSetModified() != 0, !changedSoFar.empty()) << changedSoFar;
     }
 }
 

@@ -226,9 +226,11 @@ TEST_F(DiagnosisDensityTransducerRulesTest, DensityAvailable) {
     Change(kDensityAvailable, Byte(0));
     EXPECT_EQ(Navigation->Calls, 3);
     M().Params().SetTrackChanges(true);
-    const std::set<std::string> before = ValidAmong(elements);
+    // Another value claims no row: the mode (2) decides its rows, the mode itself is used as in
+    // a new data set.
     Change(kDensityAvailable, Byte(5));
-    EXPECT_EQ(ValidAmong(elements), before);
+    EXPECT_EQ(ValidAmong(elements),
+              (std::set<std::string>{kDensityMode, kReferredTemperature, kSlope}));
     EXPECT_EQ(Navigation->Calls, 4);
 }
 
@@ -312,6 +314,7 @@ TEST_F(DiagnosisDensityTransducerRulesTest, DensityCalibrationEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        M().ForgetRuleRuns();
         M().Set(kCalStart, Byte(c.Start));
         M().Set(kCalSecond, Byte(c.Second));
         M().Set(kCalState, Byte(c.State));

@@ -209,19 +209,20 @@ TEST_F(HartOperationModeRuleTest, RepeatedModeReannouncesOnlyTheChosenVariants) 
     for (const std::string& id : kIdentification) EXPECT_EQ(M().Count(id), 0) << id;
 }
 
-TEST_F(HartOperationModeRuleTest, CommunicationSelectAloneDoesNotReselectTheCurrentVariants) {
+TEST_F(HartOperationModeRuleTest, CommunicationSelectAloneReselectsTheCurrentVariants) {
     M().Set(kCommSelect, Byte(1));
     Change(kMode, Byte(1));
     std::vector<std::string> aHartCNonHart = kAHart;
     aHartCNonHart.insert(aHartCNonHart.end(), kCNonHart.begin(), kCNonHart.end());
     ASSERT_EQ(ValidAmong(AllCurrentMembers()), aHartCNonHart);
 
-    // The variants follow the new selection only when the mode is announced again.
+    // The mode's rule read the selection: the variants follow the new selection at once, as a
+    // new data set with these values has them.
     Change(kCommSelect, Byte(2));
-    EXPECT_EQ(ValidAmong(AllCurrentMembers()), aHartCNonHart);
-    Change(kMode, Byte(1));
     std::vector<std::string> aNonHartCHart = kANonHart;
     aNonHartCHart.insert(aNonHartCHart.end(), kCHart.begin(), kCHart.end());
+    EXPECT_EQ(ValidAmong(AllCurrentMembers()), aNonHartCHart);
+    Change(kMode, Byte(1));
     EXPECT_EQ(ValidAmong(AllCurrentMembers()), aNonHartCHart);
 }
 

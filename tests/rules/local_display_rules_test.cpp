@@ -286,11 +286,12 @@ TEST_F(LocalDisplayRulesTest, Line2ObjectRuleFollowsTheObjectWithoutHidingFirst)
     EXPECT_TRUE(M().Valid(object));
     EXPECT_FALSE(M().Valid(kDisplay1.Line2Format));
 
-    // An unrelated line element that happens to be valid stays so: nothing is hidden first.
+    // The mode rule read the object and follows it too: a line element the mode does not show
+    // is not used, whatever it was before.
     M().SetValid(kDisplay1.Line3Objects[0], true);
     Change(object, Byte(22));
     EXPECT_TRUE(M().Valid(kDisplay1.Line2Format));
-    EXPECT_TRUE(M().Valid(kDisplay1.Line3Objects[0]));
+    EXPECT_FALSE(M().Valid(kDisplay1.Line3Objects[0]));
 
     // Display 2's third line-2 object triggers display 2's rule.
     M().Set(kCounter1, Byte(1));
@@ -313,9 +314,9 @@ TEST_F(LocalDisplayRulesTest, GraphicScalingModeShowsOrHidesTheYScaling) {
     EXPECT_TRUE(ValidAmong(scaling).empty());
     EXPECT_EQ(M().Order(scaling), scaling);
     M().ClearNotices();
+    // Another mode claims neither: both are used as in a new data set.
     Change(trigger, Byte(2));
-    EXPECT_TRUE(ValidAmong(scaling).empty());
-    EXPECT_TRUE(M().Order(scaling).empty());
+    EXPECT_EQ(ValidAmong(scaling).size(), 2u);
     Change(trigger, Byte(0));
     EXPECT_EQ(ValidAmong(scaling).size(), 2u);
 }

@@ -182,6 +182,7 @@ TEST_F(OutputVariantRulesTest, CurrentOutputControlSwitchesThresholdAndHysteresi
     for (const std::vector<std::string>& output : outputs) {
         for (const Case& c : cases) {
             SCOPED_TRACE(output[0] + " = " + platform::CStr(c.Code));
+            M().ForgetRuleRuns();
             M().SetValid(output[1], false);
             M().SetValid(output[2], true);
             Change(output[0], c.Code);

@@ -46,6 +46,10 @@ class NoticeRecorder final : public datamodel::IDeviceRules {
                             framework::DTMContext& DTMContext, int32_t Depth) override {
         m_Rules->SyncTwinParameters(Element, DTMContext, Depth);
     }
+    void FollowReaders(const datamodel::DataElementRef& Element, framework::DTMContext& DTMContext,
+                       int32_t Depth) override {
+        m_Rules->FollowReaders(Element, DTMContext, Depth);
+    }
     void SelectHardwareValueLists(framework::DTMContext& DTMContext) override {
         m_Rules->SelectHardwareValueLists(DTMContext);
     }
@@ -111,6 +115,7 @@ class RealModel {
             s.Element->SetCurValueListIndex(s.ListIndex);
             s.Element->nUnit = s.Unit;
             s.Element->nInitUnit = s.InitUnit;
+            s.Element->RuleTrace.reset();
         }
         Recorder->Notices.clear();
     }
@@ -125,6 +130,13 @@ class RealModel {
         Element(path)->TransientValue = value;
     }
     void SetValid(std::string_view path, bool valid) const { Element(path)->SetValidity(valid); }
+    // Forgets what the rules noted (reads, claims of use): a case starts as a new data set does,
+    // with no rule having claimed the use of an element it sets up.
+    void ForgetRuleRuns() const {
+        for (const framework::DataElementPtr& item : Params()) {
+            if (const auto element = datamodel::AsDataElement(item)) element->RuleTrace.reset();
+        }
+    }
     bool Valid(std::string_view path) const { return Element(path)->Validity(); }
 
     // The notices of one element, and their validities in order ("01" is off, then on).

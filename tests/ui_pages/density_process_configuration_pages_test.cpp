@@ -59,7 +59,8 @@ TEST_F(GeneralPagesTest, DensityPageShowsTheRowsOfTheDensityMode) {
     const Step steps[] = {
         {"mode 1: fixed density", kDensityMode, 1, {0, 1}},
         {"mode 2: reference temperature and slope", kDensityMode, 2, {0, 2, 3}},
-        {"another mode changes nothing", kDensityMode, 7, {0, 2, 3}},
+        // A mode without rows picks none: each row is used as in a new data set.
+        {"another mode picks no row", kDensityMode, 7, {0, 1, 2, 3}},
         {"mode 0: the mode alone", kDensityMode, 0, {0}},
         {"mode 2 again", kDensityMode, 2, {0, 2, 3}},
         {"no density: fixed density alone", kDensityAvailable, 0, {1}},
@@ -92,7 +93,8 @@ TEST_F(GeneralPagesTest, ProcessControlPageSwapsBothLimitPairsWithTheCondition) 
         int condition;
         std::vector<int> shown;
     };
-    for (const Step& s : {Step{0, {0, 1, 3, 4}}, Step{1, {0, 1, 2, 5}}, Step{5, {0, 1, 2, 5}},
+    // A condition without limits picks none: each row is used as in a new data set.
+    for (const Step& s : {Step{0, {0, 1, 3, 4}}, Step{1, {0, 1, 2, 5}}, Step{5, {0, 1, 2, 3, 4, 5}},
                           Step{0, {0, 1, 3, 4}}}) {
         SCOPED_TRACE(s.condition);
         SetValue(kCondition, Variant(s.condition));

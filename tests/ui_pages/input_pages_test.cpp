@@ -262,7 +262,9 @@ TEST_F(InputPagesTest, LimitSwitchPagesShowTheSelectedQuantityOnTheSharedLine) {
         for (const auto& [index, top] : fixed) EXPECT_EQ(Row(*page, index)->Top(), top) << index;
         EXPECT_EQ(page->Item("DblValBinder", 0)->Top(), 720);
 
-        // The rules pick the rows of the quantity; the links show them.
+        // The rules pick the rows of the quantity; the links show them. A concentration is
+        // offered (and kept) only while the concentration measurement is on.
+        SetValue("p4354_32_concentration_enable/p4354_32_concentration_enable", Variant(1));
         const std::map<int, std::set<int>> shown{{20, {9, 10}},  {21, {0, 1}},  {22, {3, 4}},
                                                  {23, {5}},      {24, {7, 8}},  {25, {13, 6}},
                                                  {29, {17, 16}}, {30, {19, 18}}};

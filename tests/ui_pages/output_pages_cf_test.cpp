@@ -634,6 +634,10 @@ TEST_F(OutputPagesTest, SelectorLabelsFollowTheSpecialFunction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
+        // Pulse output B keeps a phase shift only while slot B is a frequency or pulse output.
+        if (std::string(c.page) == "frequency_out_b") {
+            SetValue("p42097_32_hardware_b/p42097_32_hardware_b", Variant(2));
+        }
         const auto page = OpenPage(c.page, "nav.selector$");
         ASSERT_NE(page, nullptr);
         for (const Step& step : c.steps) {

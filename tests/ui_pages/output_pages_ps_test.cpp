@@ -43,6 +43,9 @@ constexpr const char* kVolumeUnit =
 constexpr const char* kMassUnit =
     "p42191_32_einheitxmasse_pro_puls/p42191_32_einheitxmasse_pro_puls";
 constexpr const char* kConcentration1 = "p4352_32_concentration_1/p4352_32_concentration_1";
+// A concentration flow is offered (and kept) only while the concentration measurement is on.
+constexpr const char* kConcentrationEnable =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
 constexpr const char* kMeasurementA = "p42273_32_messwert_puls_a/p42273_32_messwert_puls_a";
 constexpr const char* kMeasurementB = "p42397_32_messwert_puls_b/p42397_32_messwert_puls_b";
@@ -505,7 +508,11 @@ TEST_F(OutputPagesPsTest, PulsePagesShowTheirOwnUnitRowAndLeaveTheSharedUnits) {
          false},
         {"A concentration 1 by mass, D volume",
          "pulse_output_a",
-         {{kSelectorB, 1}, {kConcentration1, 3}, {kMeasurementA, 27}, {kMeasurementD, 21}},
+         {{kSelectorB, 1},
+          {kConcentrationEnable, 1},
+          {kConcentration1, 3},
+          {kMeasurementA, 27},
+          {kMeasurementD, 21}},
          false,
          true},
         {"A concentration 2 by volume, D mass",
@@ -549,7 +556,11 @@ TEST_F(OutputPagesPsTest, PulsePagesShowTheirOwnUnitRowAndLeaveTheSharedUnits) {
          false},
         {"D concentration 1 by mass, A volume",
          "pulse_output_d",
-         {{kSelectorB, 1}, {kConcentration1, 3}, {kMeasurementD, 27}, {kMeasurementA, 21}},
+         {{kSelectorB, 1},
+          {kConcentrationEnable, 1},
+          {kConcentration1, 3},
+          {kMeasurementD, 27},
+          {kMeasurementA, 21}},
          false,
          true},
     };

@@ -84,7 +84,7 @@ class ServicePagesTest : public PageTest {
 
 // --- Service parameters ------------------------------------------------------------------------
 
-TEST_F(ServicePagesTest, ServiceParametersHideTheOptionRowsWithOneNoticeEachAndNoDataChange) {
+TEST_F(ServicePagesTest, ServiceParametersHideTheOptionRowsWithOneNoticeEachAndMarkTheSet) {
     const std::vector<std::string> options = {kConcentrationEnable, kDensityAvailable,
                                               kCommunicationSelect};
     for (const std::string& option : options) ASSERT_TRUE(Valid(option)) << option;
@@ -99,8 +99,9 @@ TEST_F(ServicePagesTest, ServiceParametersHideTheOptionRowsWithOneNoticeEachAndN
         EXPECT_FALSE(Shows(*first, option)) << option;
     }
     EXPECT_EQ(VisibleTags(*first).size(), 4u);  // the four command buttons
-    // Validity notices changed no value: the data set is not marked changed.
-    EXPECT_EQ(DataStatus(), 0);
+    // The page keeps the use it cleared with the data set: a change a save writes, so the set
+    // is marked changed as by a changed value.
+    EXPECT_EQ(DataStatus(), 2);
 
     // Valid again (as a loaded data set may have them): the open page shows them ...
     for (const std::string& option : options) {
@@ -117,15 +118,14 @@ TEST_F(ServicePagesTest, ServiceParametersHideTheOptionRowsWithOneNoticeEachAndN
         EXPECT_FALSE(Shows(*first, option)) << option;
         EXPECT_FALSE(Shows(*second, option)) << option;
     }
-    EXPECT_EQ(DataStatus(), 0);
+    EXPECT_EQ(DataStatus(), 2);
 
     // Opened once more: nothing left to change, nothing announced.
     spy->Changed.clear();
     ASSERT_NE(OpenPage("service_parameters", "third.1$"), nullptr);
     EXPECT_TRUE(spy->Of(options).empty());
-    EXPECT_EQ(DataStatus(), 0);
 
-    // A real change still marks the data set.
+    // A real change marks the data set too.
     SetValue(kConcentrationEnable, Variant(1));
     EXPECT_EQ(DataStatus(), 2);
     Ctx().GUIManager()->RemoveGUI("spy");

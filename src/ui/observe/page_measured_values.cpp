@@ -727,7 +727,7 @@ void measured_values::chkAddValuesToFile_Click() {
     const auto context = RequireContext();
     const bool ticked = Ticked(*this, "chkAddValuesToFile");
     const auto path = context->Parameters()->Item(kPathElement);
-    if (const auto element = datamodel::AsDataElement(path)) element->SetValidity(ticked);
+    if (const auto element = datamodel::AsDataElement(path)) element->KeepValidity(ticked);
     Item("cmdSelectFile")->SetVisible(ticked);
     context->Parameters()->DataChanged(path, "");
 }

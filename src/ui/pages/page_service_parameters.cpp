@@ -94,7 +94,7 @@ void service_parameters::SetElementValidity(framework::Parameters& Parameters, s
     const auto element = std::dynamic_pointer_cast<datamodel::clsDataElement>(item);
     if (!element) platform::RaiseError(platform::vbErrTypeMismatch, "Not a data element");
     if (element->Validity() == Validity) return;
-    element->SetValidity(Validity);
+    element->KeepValidity(Validity);
     Parameters.DataChanged(item, "");
 }
 

@@ -1,0 +1,218 @@
+// What the rules derive from a data set (each row's use, the units and lists a rule picks) is a
+// function of its values alone: after any door stored them, in any order, it is what a new
+// instance derives when it takes the same values, and a save, close and open change nothing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "datamodel/data_element.h"
+#include "demo_session_fixture.h"
+#include "dtm/main/dtm_main.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
+#include "fresh_load.h"
+#include "platform/variant.h"
+#include "rules/device_rules.h"
+
+namespace {
+
+using demo::testing::DemoSessionTest;
+using demo::testing::FreshLoad;
+
+// What the rules derive of one element: use, unit and list.
+using Derived = std::tuple<bool, int, int>;
+using DerivedSet = std::map<std::string, Derived>;
+
+framework::Parameters& ParamsOf(demo::Session& session) {
+    return *session.Frame().Dtm(session.Tag())->DTMContext()->Parameters();
+}
+
+DerivedSet DerivedOf(framework::Parameters& params) {
+    DerivedSet derived;
+    for (const framework::DataElementPtr& item : params) {
+        const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+        // A value no project sets (the service password, the access level, the headers) is no
+        // value the rules derive from.
+        if (!e || e->Temporary || e->IgnoresStoredValue()) continue;
+        derived[e->Name] = {e->Validity(), e->nUnit, e->CurValueListIndex()};
+    }
+    return derived;
+}
+
+// The elements two derivations disagree on, "name: use unit list | use unit list".
+std::vector<std::string> Disagreements(const DerivedSet& a, const DerivedSet& b,
+                                       size_t limit = 12) {
+    std::vector<std::string> differing;
+    const auto text = [](const Derived& d) {
+        return std::to_string(std::get<0>(d)) + " " + std::to_string(std::get<1>(d)) + " " +
+               std::to_string(std::get<2>(d));
+    };
+    for (const auto& [name, derived] : a) {
+        const auto other = b.find(name);
+        if (other == b.end() || other->second == derived) continue;
+        if (differing.size() < limit) {
+            differing.push_back(name + ": " + text(derived) + " | " + text(other->second));
+        }
+    }
+    return differing;
+}
+
+class DerivedUseTest : public DemoSessionTest {
+  protected:
+    framework::Parameters& Params() { return ParamsOf(*session_); }
+
+    // What a reopen of the saved instance derives (a new instance taking the saved values).
+    DerivedSet Reopened() {
+        const std::filesystem::path file =
+            std::filesystem::path(options_.Project) / (session_->Tag() + ".bag.xml");
+        FreshLoad fresh(file, session_->Tag(), std::nullopt);
+        EXPECT_TRUE(fresh.Opened()) << fresh.Output();
+        return fresh.With([&] { return DerivedOf(ParamsOf(*fresh)); });
+    }
+
+    // Derives the set again on the same values as a new instance does: every use the rules gave
+    // is dropped (a page's kept use stays), then the whole-set pass.
+    DerivedSet Rederived() {
+        framework::Parameters& params = Params();
+        const DerivedSet before = DerivedOf(params);
+        for (const framework::DataElementPtr& item : params) {
+            const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+            if (!e) continue;
+            e->RuleTrace.reset();
+            if (!e->KeptValidity() && !e->Temporary) e->SetValidity(true);
+        }
+        {
+            framework::TrackChangesOff off(params);
+            params.DataSetChanged();
+        }
+        return DerivedOf(params);
+    }
+
+    // Runs the script (whose last step may be refused) and checks that the saved set reopens
+    // with what the session derived.
+    void ExpectReopenDerivesTheSame(const std::string& script) {
+        Script(script);
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        const DerivedSet session = DerivedOf(Params());
+        EXPECT_EQ(Disagreements(session, Reopened()), std::vector<std::string>{});
+    }
+};
+
+// The sessions the users ran: each leaves what a reopen derives.
+TEST_F(DerivedUseTest, EveryDoorLeavesWhatAReopenDerives) {
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        const char* Script;
+    };
+    const Row rows[] = {
+        {"counter-1 selection set to 3", "QH520114CC",
+         "set p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl 3\n"},
+        // Slot B of this code is no pulse or frequency output: the phase shift goes back to 0.
+        {"pulse B phase shift", "QH520114GG",
+         "set p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung 1\n"},
+        {"pulse D signal form there and back", "",
+         "set p38828_32_pulsausgang_d_ctrl_signalform/p38828_32_pulsausgang_d_ctrl_signalform 2\n"
+         "set p38828_32_pulsausgang_d_ctrl_signalform/p38828_32_pulsausgang_d_ctrl_signalform 0\n"},
+        {"identification to another I/O code", "",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114AA\n"
+         "press next\npress next\npress next\nclose-method\n"},
+        {"identification from QH52011D10 to QH520114AA", "QH52011D10",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114AA\n"
+         "press next\npress next\npress next\nclose-method\n"},
+        {"diagnosis 2 selection, then a page read", "QH520114GG",
+         "set p4361_32_diagnosis_2/p4361_32_diagnosis_2 9\nnav\nnode \"Measuring page 1\"\n"
+         "read\nnav close\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        session_.reset();
+        options_.Project = (folder_ / row.Name).string();
+        options_.OrderCode = row.OrderCode;
+        Start(row.Name);
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+        ExpectReopenDerivesTheSame(row.Script);
+    }
+}
+
+// After the counter-1 selection moves to 3, the rows of the old selection are no longer used
+// (the set value of counter B refuses a value), and "Display 2 mode" is used again once the
+// selection is back at 1, as a fresh upload shows it.
+TEST_F(DerivedUseTest, TheCounterSelectionDecidesAtOnce) {
+    options_.OrderCode = "QH520114CC";
+    Start("counters");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+    const auto use = [&](const char* path) {
+        return datamodel::AsDataElement(Params().Item(path))->Validity();
+    };
+    constexpr const char* kMode = "p42375_32_display_2_darstellung/p42375_32_display_2_darstellung";
+    ASSERT_TRUE(Script("set p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl 3\n"));
+    EXPECT_FALSE(
+        use("s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen"));
+    EXPECT_FALSE(use(kMode));
+    EXPECT_FALSE(Script(
+        "set s42794_32_setzwert_zaehler_b_vol_x_einh/p42792_32_setzwert_zaehler_b_volumen 5\n"));
+    EXPECT_NE(err_.str().find("not used in this configuration"), std::string::npos) << err_.str();
+    ASSERT_TRUE(Script("set p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl 1\n"));
+    EXPECT_TRUE(use(kMode));
+}
+
+// For each writable list element a rule follows, each of its codes, on converters of four order
+// codes: a `set` leaves every row's use, unit and list as a new derivation on the same values
+// gives them.
+class DerivedUseTableTest : public DerivedUseTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+std::vector<int32_t> CodesOf(const datamodel::clsDataElement& element) {
+    std::vector<int32_t> codes;
+    std::istringstream list(element.ValueList());
+    std::string entry;
+    while (std::getline(list, entry, '|')) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        try {
+            codes.push_back(std::stoi(entry.substr(0, colon)));
+        } catch (const std::exception&) {
+        }
+    }
+    return codes;
+}
+
+TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
+    options_.OrderCode = GetParam();
+    Start("table");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+    const rules::DeviceRules deviceRules;
+    std::vector<std::string> inputs = deviceRules.Tables().Dependencies().Paths();
+    for (const std::string& path : deviceRules.Tables().Twins().Paths()) inputs.push_back(path);
+    size_t cases = 0;
+    for (const std::string& path : inputs) {
+        const datamodel::DataElementRef element = datamodel::AsDataElement(Params().Find(path));
+        if (!element || element->ValueList().empty() || element->IsReadOnly(Params())) continue;
+        const platform::Variant start = element->TransientValue;
+        std::vector<int32_t> codes = CodesOf(*element);
+        codes.push_back(platform::CLng(start));
+        for (const int32_t code : codes) {
+            if (!element->Validity()) break;
+            if (!Script("set " + path + " " + std::to_string(code) + "\n")) continue;
+            ++cases;
+            const DerivedSet session = DerivedOf(Params());
+            EXPECT_EQ(Disagreements(session, Rederived()), std::vector<std::string>{})
+                << path << " " << code;
+        }
+    }
+    EXPECT_GT(cases, 20u);
+    ASSERT_TRUE(Script("save\n")) << err_.str();
+    EXPECT_EQ(Disagreements(DerivedOf(Params()), Reopened()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderCodes, DerivedUseTableTest,
+                         ::testing::Values("QH50011100", "QH520114CC", "QH52011D10", "QH520114AA"));
+
+}  // namespace
