@@ -1715,9 +1715,17 @@ class ModelRunner {
                 std::array<bool, kCount> used{};
                 for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
                 // The gate refuses a set holding a value it cannot send (one the load found
-                // outside its row's range): nothing is sent.
-                const bool refused =
-                    Script(i, "download\n").find("nothing was sent") != std::string::npos;
+                // outside its row's range), and the download a set of hardware other than the
+                // converter's: nothing is sent.
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (!kWatched[e].Hardware()) continue;
+                    sure = sure && m.Project[e].Known() && m.Device[e].Known() &&
+                           m.Project[e].Holds(m.Device[e].Alts[0]) &&
+                           m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
+                }
+                const std::string out = Script(i, "download\n");
+                const bool refused = out.find("nothing was sent") != std::string::npos ||
+                                     (!sure && out.find("not carried out") != std::string::npos);
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
@@ -2344,7 +2352,7 @@ class ModelRunner {
 
 // Seeds a block runs, and the length of their sequences: short ones find a fault near the
 // start, long ones what builds up (each act also opens what a save would write: about 20 to
-// 40 CPU-seconds a block in the sanitizer build, about 80 in all).
+// 40 CPU-seconds a block in the sanitizer build, about 90 in all).
 struct Block {
     uint64_t First;
     uint64_t Count;
