@@ -1724,8 +1724,9 @@ class ModelRunner {
                            m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
                 }
                 const std::string out = Script(i, "download\n");
-                const bool refused = out.find("nothing was sent") != std::string::npos ||
-                                     (!sure && out.find("not carried out") != std::string::npos);
+                const bool refused =
+                    out.find("nothing was sent") != std::string::npos ||
+                    (!sure && a.Fault == 0 && out.find("not carried out") != std::string::npos);
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
