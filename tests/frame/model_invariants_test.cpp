@@ -2094,7 +2094,9 @@ class ModelRunner {
                 const auto [path, code] = ListSetting(i, a);
                 if (path.empty()) break;
                 m_Notes.push_back(fmt::format("row {}: set {} {}", m_Row, path, code));
-                const bool ok = Script(i, fmt::format("set {} {}\n", path, code), true);
+                // A rule may refuse a code the converter's hardware does not offer (the phase
+                // shift of a terminal that is no pulse output).
+                const bool ok = Script(i, fmt::format("set {} {}\n", path, code), false);
                 for (size_t e = 0; e < kCount && ok; ++e) {
                     if (path == kWatched[e].Path) Stored(m, e, Value::Of(code));
                 }
