@@ -3,6 +3,7 @@
 // the project folder is copied (its project file and the instance's file, whose text may be
 // given in place of the file's), the copy opened, and the session with its folder gone at the
 // end. What the DTM keeps per process is shared with the sessions beside it, as in one frame.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,10 +12,13 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "commands.h"
+#include "datamodel/data_element.h"
+#include "framework/parameters.h"
 #include "platform/guid.h"
 #include "platform/host_services.h"
 #include "platform/property_bag.h"
@@ -114,6 +118,56 @@ inline std::vector<std::string> BagDifferences(const std::string& a, const std::
         if (!left.contains(name)) note(name, "(none)", value);
     }
     return differences;
+}
+
+// What the rules derive of one element: use, unit and list.
+using Derived = std::tuple<bool, int, int>;
+using DerivedSet = std::map<std::string, Derived>;
+
+// What the rules derived of every element a project sets (a value no project sets, as the
+// service password, the access level and the headers, is no value the rules derive from).
+inline DerivedSet DerivedOf(framework::Parameters& params) {
+    DerivedSet derived;
+    for (const framework::DataElementPtr& item : params) {
+        const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+        if (!e || e->Temporary || e->IgnoresStoredValue()) continue;
+        derived[e->Name] = {e->Validity(), e->nUnit, e->CurValueListIndex()};
+    }
+    return derived;
+}
+
+// The elements two derivations disagree on, "name: use unit list | use unit list".
+inline std::vector<std::string> Disagreements(const DerivedSet& a, const DerivedSet& b,
+                                              size_t limit = 12) {
+    std::vector<std::string> differing;
+    const auto text = [](const Derived& d) {
+        return std::to_string(std::get<0>(d)) + " " + std::to_string(std::get<1>(d)) + " " +
+               std::to_string(std::get<2>(d));
+    };
+    for (const auto& [name, derived] : a) {
+        const auto other = b.find(name);
+        if (other == b.end() || other->second == derived) continue;
+        if (differing.size() < limit) {
+            differing.push_back(name + ": " + text(derived) + " | " + text(other->second));
+        }
+    }
+    return differing;
+}
+
+// The codes of a list element's list.
+inline std::vector<int32_t> CodesOf(const datamodel::clsDataElement& element) {
+    std::vector<int32_t> codes;
+    std::istringstream list(element.ValueList());
+    std::string entry;
+    while (std::getline(list, entry, '|')) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        try {
+            codes.push_back(std::stoi(entry.substr(0, colon)));
+        } catch (const std::exception&) {
+        }
+    }
+    return codes;
 }
 
 }  // namespace demo::testing

@@ -1,20 +1,22 @@
 // A model test of who owns each value of two instances in one process: random sequences of
-// runs (the trim, the zero point, the density calibration, the display language wizard, a page
-// read) and stores from outside (set, a page's entry and write, save, upload, download, export,
-// import, close and open, the program's end, one after another program changed the files, a
-// user unit's factor changed at the converter), some on a line that refuses or falls silent
-// from a random answer, checked after every act against a small model of what each row, each
-// mark, the converter and the file must hold. The model follows a value held in a unit by its
-// quantity: a unit's code or a user unit's factor changes its number, not what it stands for.
-// After every act what a save would write is opened by a fresh session (as a second program
-// opens the project) and holds what the program's end would leave; so does every file a save
-// wrote; a save there writes the same file again. A failing seed prints its sequence as rows
-// of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds
-// (block 0 runs them),
+// runs (the trim, the zero point, the density calibration, the display language wizard, the
+// identification to its Finish with a code read or typed, a page read) and stores from outside
+// (set, a page's entry and write, save, upload, download, export, import, close and open, the
+// program's end, one after another program changed the files, a user unit's factor changed at
+// the converter, a set of any list setting the rules read), some on a line that refuses or falls
+// silent from a random answer, on converters of drawn order codes, checked after every act
+// against a small model of what each row, each mark, the converter and the file must hold. The
+// model follows a value held in a unit by its quantity: a unit's code or a user unit's factor
+// changes its number, not what it stands for. After every act what a save would write is opened
+// by a fresh session (as a second program opens the project) and holds what the program's end
+// would leave; so does every file a save wrote; a save there writes the same file again; and
+// where no run or read is at work, the fresh session derives what the instance derives (each
+// row's use, the units and lists a rule chose). A failing seed prints its sequence as rows of
+// the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds (block
+// 0 runs them),
 // DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
 // sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
 // the folder it names, else /tmp).
-// The identification and the hardware run in fixed rows only.
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -37,6 +40,7 @@
 #include <vector>
 
 #include "commands_ui.h"
+#include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
@@ -51,6 +55,7 @@
 #include "platform/atomic_file.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
+#include "rules/device_rules.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
 #include "ui/methods/method_template.h"
@@ -95,7 +100,7 @@ std::string LastDataSetStatus(const std::string& out) {
 // value (Texts given) is followed by its code: `set` types one of the texts, or the code itself
 // (Coded: the display language, whose texts its wizard's read replaces). A read-only value is
 // neither set, imported nor downloaded. The hardware is followed only where the start names the
-// converter's order code; the identification's code (QH520114CC) maps it to Identified.
+// converter's order code; an order code maps it to the Slot-th of its hardware (kOrderCodes).
 struct Watched {
     const char* Name;
     const char* Path;
@@ -109,10 +114,10 @@ struct Watched {
     std::array<const char*, 5> Texts;
     bool Coded = false;
     bool ReadOnly = false;
-    int Identified = -1;  // the code the identification maps it to (-1 none)
-    bool Pulse = false;   // pulse output D's, followed where the start names its order code
+    int Slot = -1;       // its place in an order code's hardware (-1 none)
+    bool Pulse = false;  // pulse output D's, followed where the start names its order code
     bool List() const { return Texts[0] != nullptr || Coded; }
-    bool Hardware() const { return Identified >= 0; }
+    bool Hardware() const { return Slot >= 0; }
     bool Trimmed() const { return *TrimLabel != 0; }
 };
 
@@ -158,17 +163,17 @@ constexpr std::array<Watched, 20> kWatched{{
     {"display language", "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache", 14336, 33,
      5, 1.0, -1, "", 0, kNumber, true},
     {"platform", "p39100_32_hardware_platform/p39100_32_hardware_platform", 39100, 33, 5, 1.0, 3,
-     "", 0, kCoded, false, true, 5},
+     "", 0, kCoded, false, true, 0},
     {"module A", "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 42070, 33, 5, 1.0, 3,
-     "", 0, kCoded, false, true, 6},
+     "", 0, kCoded, false, true, 1},
     {"module B", "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 42060, 33, 5, 1.0, 3,
-     "", 0, kCoded, false, true, 6},
+     "", 0, kCoded, false, true, 2},
     {"function A", "p42096_32_hardware_a/p42096_32_hardware_a", 42096, 33, 5, 1.0, 3, "", 0, kCoded,
      false, false, 3},
     {"function B", "p42097_32_hardware_b/p42097_32_hardware_b", 42097, 33, 5, 1.0, 3, "", 0, kCoded,
-     false, false, 3},
+     false, false, 4},
     {"function C", "p42098_32_hardware_c/p42098_32_hardware_c", 42098, 33, 5, 1.0, 3, "", 0, kCoded,
-     false, false, 1},
+     false, false, 5},
     // Held in the mass flow unit (the model follows its quantity in kg/s), and the factor of the
     // mass flow's user unit 247.
     {"range A", "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a",
@@ -215,6 +220,37 @@ constexpr std::array<Watched, 20> kWatched{{
     {"zero offset", "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent", 53200, 33, 5,
      1.0, 2, "", 0, kNumber, false, true},
 }};
+// The order codes a drawn converter comes with and the identification's option 2 types (two
+// product families, four I/O configurations, each counter-1 selection), each with the hardware
+// it maps to: the platform, modules A and B, functions A, B and C.
+struct OrderCode {
+    const char* Code;
+    std::array<int, 6> Hardware;
+};
+constexpr std::array<OrderCode, 5> kOrderCodes{{
+    {"QH50011100", {1, 1, 3, 1, 4, 4}},
+    {"QH520114CC", {5, 6, 6, 3, 3, 1}},
+    {"QH52011D10", {13, 1, 7, 1, 3, 7}},
+    {"QH520114AA", {11, 1, 1, 1, 1, 1}},
+    {"QH520114GG", {5, 4, 4, 6, 6, 1}},
+}};
+constexpr size_t kIdentified = 1;  // the code IdentStart takes
+const OrderCode* OrderCodeOf(const std::string& code) {
+    for (const OrderCode& c : kOrderCodes) {
+        if (code == c.Code) return &c;
+    }
+    return nullptr;
+}
+// The list settings the rules read (the paths their rules follow): SetList sets one.
+const std::vector<std::string>& RuleInputs() {
+    static const std::vector<std::string> paths = [] {
+        const rules::DeviceRules deviceRules;
+        std::vector<std::string> all = deviceRules.Tables().Dependencies().Paths();
+        for (const std::string& path : deviceRules.Tables().Twins().Paths()) all.push_back(path);
+        return all;
+    }();
+    return paths;
+}
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
 constexpr size_t kMassUnit = 2;
@@ -296,10 +332,8 @@ bool ImportTakes(size_t e, double v) {
 // The pages a read reads; "Information" shows the zero point's offset, which that run marks.
 constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Information", "Hardware"};
 constexpr size_t kCount = kWatched.size();
-// The values and pages the random draw uses (the identification and the hardware are left to
-// fixed rows).
-constexpr size_t kDrawnCount = 7;
-constexpr size_t kDrawnPages = 3;
+// The pages the random draw reads.
+constexpr size_t kDrawnPages = 4;
 constexpr const char* kZeroOffset =
     "s53200_32_zero_calib_value/p53201_32_f_zero_flow_offset_percent";
 // The marks a run sets by itself ("not used"), each with the run whose own it is: none of them
@@ -386,16 +420,20 @@ enum class Act {
     DevFactor,    // the converter's factor of user unit 247 made Value at the converter
     EndUnsaved,   // the program's end after another program changed both instances' files
     SaveRefused,  // a save whose file is not written (the frame's write fails)
+    SetList,      // set the Elem-th list input of the rules (RuleInputs) to its list's Value-th
+                  // code, where the row is used and writable (else nothing)
+    IdentFinish,  // the identification to its Finish: option 1 (Elem 0, the converter's code
+                  // read) or option 2 with the code kOrderCodes[Elem - 1] typed
 };
 
 const char* ActName(Act a) {
     static constexpr const char* kNames[] = {
-        "Set",        "Save",       "Upload",      "Download",   "Export",      "Import",
-        "Read",       "ReadStart",  "ReadEnd",     "TrimStart",  "TrimEnter",   "TrimNext",
-        "TrimCancel", "ZeroStart",  "ZeroCancel",  "ZeroNext",   "CloseOpen",   "ProgramEnd",
-        "DensStart",  "DensEnter",  "DensNext",    "DensCancel", "LangStart",   "LangChoose",
-        "LangNext",   "LangCancel", "LangReadEnd", "IdentStart", "IdentCancel", "PageEnter",
-        "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused"};
+        "Set",        "Save",       "Upload",      "Download",    "Export",      "Import",
+        "Read",       "ReadStart",  "ReadEnd",     "TrimStart",   "TrimEnter",   "TrimNext",
+        "TrimCancel", "ZeroStart",  "ZeroCancel",  "ZeroNext",    "CloseOpen",   "ProgramEnd",
+        "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
+        "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
+        "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -485,6 +523,200 @@ struct Document {
     std::string SavedFile;
 };
 
+// --- The order of acts ---------------------------------------------------------------------------
+
+// Where each instance stands in the order a user can type acts in: the run at work and its step,
+// a page read or the language wizard's read on the line, and the documents exported so far. The
+// draw, the check of a replayed or shortened sequence and the shortening all follow it.
+struct Order {
+    std::array<Run, 2> Running{};
+    // The trim: 1 (4 mA), 2 (20 mA), 3 (done); the zero point: 1, 2 (done); the density
+    // calibration: 1, 7 (done); the display language: 1, 2 (done).
+    std::array<int, 2> Step{};
+    std::array<bool, 2> Reading{};
+    // A read held past its first requests may have read a converter value changed later: the
+    // converter changes nothing meanwhile.
+    std::array<bool, 2> HeldLong{};
+    std::array<bool, 2> LangReading{};
+    int Exports = 0;
+
+    bool Busy(int i) const { return Reading[i] || LangReading[i]; }
+    bool Idle(int i) const { return Running[i] == Run::None && !Busy(i); }
+    bool Settled() const { return Idle(0) && Idle(1); }
+    // On the run's done step only Finish is left.
+    bool Done(int i) const {
+        return Step[i] == (Running[i] == Run::Density                               ? 7
+                           : Running[i] == Run::Language || Running[i] == Run::Zero ? 2
+                                                                                    : 3);
+    }
+
+    // May a come now?
+    bool Allows(const Action& a) const {
+        const int i = a.Inst;
+        const auto in = [&](Run r) { return !Busy(i) && Running[i] == r; };
+        switch (a.What) {
+            case Act::Set:
+            case Act::Save:
+            case Act::Export:
+            case Act::DevFactor:
+            case Act::SaveRefused:
+            case Act::ProgramEnd:
+            case Act::EndUnsaved:
+                return true;
+            case Act::Upload:
+            case Act::Download:
+            case Act::Read:
+            case Act::PageEnter:
+            case Act::PageWrite:
+            case Act::SetList:
+                return !Busy(i);
+            case Act::Import:
+                return !Busy(i) && a.Elem < Exports;
+            case Act::ReadStart:
+                return !Busy(i);
+            case Act::ReadEnd:
+                return Reading[i];
+            case Act::CloseOpen:
+                // Beside a read on the line, or while the density calibration or the language
+                // wizard waits for the user (their close releases them).
+                return Running[i] != Run::Trim && Running[i] != Run::Zero &&
+                       Running[i] != Run::Ident;
+            case Act::TrimStart:
+            case Act::ZeroStart:
+            case Act::DensStart:
+            case Act::LangStart:
+            case Act::IdentStart:
+            case Act::IdentFinish:
+                return Idle(i);
+            case Act::TrimEnter:
+                return in(Run::Trim) && Step[i] != 3 && a.Elem == Step[i] - 1;
+            case Act::TrimNext:
+            case Act::TrimCancel:
+                return in(Run::Trim);
+            case Act::ZeroNext:
+            case Act::ZeroCancel:
+                return in(Run::Zero);
+            case Act::DensEnter:
+            case Act::LangChoose:
+                return in(a.What == Act::DensEnter ? Run::Density : Run::Language) && Step[i] == 1;
+            case Act::DensNext:
+            case Act::DensCancel:
+                return in(Run::Density);
+            case Act::LangNext:
+            case Act::LangCancel:
+                return in(Run::Language);
+            case Act::LangReadEnd:
+                return LangReading[i];
+            case Act::IdentCancel:
+                return Running[i] == Run::Ident;
+        }
+        return false;
+    }
+
+    // Where the instances stand after a.
+    void Take(const Action& a) {
+        const int i = a.Inst;
+        Run& run = Running[i];
+        int& step = Step[i];
+        switch (a.What) {
+            case Act::Export:
+                ++Exports;
+                break;
+            case Act::ReadStart:
+                Reading[i] = true;
+                HeldLong[i] = a.Value > 2;
+                break;
+            case Act::ReadEnd:
+                Reading[i] = false;
+                break;
+            case Act::TrimStart:
+            case Act::ZeroStart:
+            case Act::DensStart:
+            case Act::IdentStart:
+                run = a.What == Act::TrimStart   ? Run::Trim
+                      : a.What == Act::ZeroStart ? Run::Zero
+                      : a.What == Act::DensStart ? Run::Density
+                                                 : Run::Ident;
+                step = 1;
+                break;
+            case Act::LangStart:
+                // Elem 1: its read left on the line.
+                LangReading[i] = a.Elem == 1;
+                if (a.Elem == 1) break;
+                run = Run::Language;
+                step = 1;
+                break;
+            case Act::LangReadEnd:
+                LangReading[i] = false;
+                run = Run::Language;
+                step = 1;
+                break;
+            case Act::TrimNext:
+            case Act::ZeroNext:
+            case Act::DensNext:
+            case Act::LangNext:
+                // The trim steps through its three steps, the others to their done step.
+                if (Done(i)) {
+                    run = Run::None;
+                } else {
+                    step = run == Run::Trim ? step + 1 : run == Run::Density ? 7 : 2;
+                }
+                break;
+            case Act::TrimCancel:
+            case Act::ZeroCancel:
+            case Act::DensCancel:
+            case Act::LangCancel:
+            case Act::IdentCancel:
+                run = Run::None;
+                break;
+            case Act::CloseOpen:
+                LangReading[i] = false;
+                break;
+            case Act::ProgramEnd:
+            case Act::EndUnsaved:
+                Running = {};
+                Reading = {};
+                LangReading = {};
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The acts that end what instance i has open, as a sequence's last rows end it: a read
+    // ended, a run Finished on its done step and cancelled on any other.
+    std::vector<Action> Ending(int i) const {
+        std::vector<Action> rows;
+        Order o = *this;
+        const auto take = [&](Action a) {
+            rows.push_back(a);
+            o.Take(a);
+        };
+        if (o.Reading[i]) take({Act::ReadEnd, i});
+        if (o.LangReading[i]) take({Act::LangReadEnd, i});
+        switch (o.Running[i]) {
+            case Run::Trim:
+                take({o.Done(i) ? Act::TrimNext : Act::TrimCancel, i});
+                break;
+            case Run::Zero:
+                take({o.Done(i) ? Act::ZeroNext : Act::ZeroCancel, i});
+                break;
+            case Run::Density:
+                take({o.Done(i) ? Act::DensNext : Act::DensCancel, i});
+                break;
+            case Run::Language:
+                take({o.Done(i) ? Act::LangNext : Act::LangCancel, i});
+                break;
+            case Run::Ident:
+                take({Act::IdentCancel, i});
+                break;
+            case Run::None:
+                break;
+        }
+        return rows;
+    }
+};
+
 // --- Drawing a sequence -------------------------------------------------------------------------
 
 class Draw {
@@ -502,35 +734,31 @@ class Draw {
             st.RefusedEntry = Pick(5) == 0;
             st.Device[kDensity] = std::array{0.0, 1003.5, 995.25}[Pick(3)];
             st.Device[kLanguage] = static_cast<double>(Pick(3));
+            st.OrderCode = kOrderCodes[Pick(kOrderCodes.size())].Code;
         }
-        std::array<Run, 2> running{};
-        std::array<int, 2> step{};
-        std::array<bool, 2> reading{};
-        // A read held past its first requests may have read a converter value changed later:
-        // the converter changes nothing meanwhile.
-        std::array<bool, 2> heldLong{};
-        std::array<bool, 2> langReading{};
-        int exports = 0;
+        Order o;
         for (int n = 0; n < length; ++n) {
             Action a;
             a.Inst = static_cast<int>(Pick(2));
-            Run& run = running[a.Inst];
+            const Run run = o.Running[a.Inst];
             std::vector<Act> allowed{Act::Set,       Act::Save,      Act::Upload,    Act::Download,
                                      Act::Export,    Act::Read,      Act::ReadStart, Act::PageEnter,
-                                     Act::PageWrite, Act::DevFactor, Act::Set};
-            if (exports > 0) allowed.push_back(Act::Import);
-            if (reading[a.Inst]) {
+                                     Act::PageWrite, Act::DevFactor, Act::Set,       Act::SetList,
+                                     Act::SetList};
+            if (o.Exports > 0) allowed.push_back(Act::Import);
+            if (o.Reading[a.Inst]) {
                 // A page read on the line: a quick user's stores, saves and close beside it.
                 allowed = {Act::Set,     Act::Save,    Act::Export,    Act::ReadEnd,
                            Act::ReadEnd, Act::ReadEnd, Act::CloseOpen, Act::DevFactor};
-                if (heldLong[a.Inst]) allowed.back() = Act::ReadEnd;
-            } else if (langReading[a.Inst]) {
+                if (o.HeldLong[a.Inst]) allowed.back() = Act::ReadEnd;
+            } else if (o.LangReading[a.Inst]) {
                 // The wizard's read on the line: stores beside it, or a close that releases it.
                 allowed = {Act::Set,       Act::Save,        Act::Export,
                            Act::CloseOpen, Act::LangReadEnd, Act::LangReadEnd};
             } else if (run == Run::None) {
-                allowed.insert(allowed.end(), {Act::TrimStart, Act::TrimStart, Act::ZeroStart,
-                                               Act::CloseOpen, Act::DensStart, Act::LangStart});
+                allowed.insert(allowed.end(),
+                               {Act::TrimStart, Act::TrimStart, Act::ZeroStart, Act::CloseOpen,
+                                Act::DensStart, Act::LangStart, Act::IdentFinish});
             } else if (run == Run::Trim) {
                 allowed.insert(allowed.end(),
                                {Act::TrimNext, Act::TrimNext, Act::TrimCancel, Act::TrimEnter});
@@ -546,9 +774,9 @@ class Draw {
             if (Pick(25) == 0) allowed = {Act::ProgramEnd, Act::EndUnsaved};
             a.What = allowed[Pick(allowed.size())];
             // On the done step only Finish is left.
-            const bool done = (run == Run::Density && step[a.Inst] == 7) ||
-                              (run == Run::Language && step[a.Inst] == 2) ||
-                              (run == Run::Zero && step[a.Inst] == 2);
+            const bool done = (run == Run::Density && o.Step[a.Inst] == 7) ||
+                              (run == Run::Language && o.Step[a.Inst] == 2) ||
+                              (run == Run::Zero && o.Step[a.Inst] == 2);
             if (done && (a.What == Act::DensEnter || a.What == Act::DensCancel)) {
                 a.What = Act::DensNext;
             }
@@ -598,8 +826,8 @@ class Draw {
                 case Act::DensNext:
                 case Act::LangNext:
                     // The read or write of a start or a Next fails from one of its answers.
-                    if (Pick(3) == 0 && (a.What != Act::DensNext || step[a.Inst] == 1) &&
-                        (a.What != Act::LangNext || step[a.Inst] == 1)) {
+                    if (Pick(3) == 0 && (a.What != Act::DensNext || o.Step[a.Inst] == 1) &&
+                        (a.What != Act::LangNext || o.Step[a.Inst] == 1)) {
                         const size_t answers = a.What == Act::LangNext    ? 1
                                                : a.What == Act::LangStart ? 2
                                                                           : 9;
@@ -608,11 +836,11 @@ class Draw {
                     }
                     break;
                 case Act::TrimEnter:
-                    if (step[a.Inst] == 3) {
+                    if (o.Step[a.Inst] == 3) {
                         a.What = Act::TrimNext;
                         break;
                     }
-                    a.Elem = step[a.Inst] - 1;
+                    a.Elem = o.Step[a.Inst] - 1;
                     a.Value = PointValue(a.Elem);
                     break;
                 case Act::Upload:
@@ -630,102 +858,25 @@ class Draw {
                     if (a.What == Act::ReadStart && Pick(2) == 0) a.Value = 2 + Pick(20);
                     break;
                 case Act::Import:
-                    a.Elem = static_cast<int>(Pick(static_cast<size_t>(exports)));
+                    a.Elem = static_cast<int>(Pick(static_cast<size_t>(o.Exports)));
+                    break;
+                case Act::SetList:
+                    a.Elem = static_cast<int>(Pick(RuleInputs().size()));
+                    a.Value = static_cast<double>(Pick(64));
+                    break;
+                case Act::IdentFinish:
+                    // Option 1 reads the converter's code; option 2 types one.
+                    a.Elem = static_cast<int>(Pick(kOrderCodes.size() + 1));
                     break;
                 default:
                     break;
             }
-            switch (a.What) {
-                case Act::Export:
-                    ++exports;
-                    break;
-                case Act::ReadStart:
-                    reading[a.Inst] = true;
-                    heldLong[a.Inst] = a.Value > 2;
-                    break;
-                case Act::ReadEnd:
-                    reading[a.Inst] = false;
-                    break;
-                case Act::TrimStart:
-                    run = Run::Trim;
-                    step[a.Inst] = 1;
-                    break;
-                case Act::TrimNext:
-                    if (++step[a.Inst] > 3) run = Run::None;
-                    break;
-                case Act::TrimCancel:
-                case Act::ZeroCancel:
-                    run = Run::None;
-                    break;
-                case Act::ZeroStart:
-                    run = Run::Zero;
-                    step[a.Inst] = 1;
-                    break;
-                case Act::ZeroNext:
-                    if (++step[a.Inst] > 2) run = Run::None;
-                    break;
-                case Act::ProgramEnd:
-                case Act::EndUnsaved:
-                    running = {};
-                    reading = {};
-                    langReading = {};
-                    break;
-                case Act::CloseOpen:
-                    langReading[a.Inst] = false;
-                    break;
-                case Act::LangReadEnd:
-                    langReading[a.Inst] = false;
-                    run = Run::Language;
-                    step[a.Inst] = 1;
-                    break;
-                case Act::DensStart:
-                    run = Run::Density;
-                    step[a.Inst] = 1;
-                    break;
-                case Act::DensNext:
-                    if (step[a.Inst] == 7) run = Run::None;
-                    step[a.Inst] = 7;
-                    break;
-                case Act::LangStart:
-                    langReading[a.Inst] = a.Elem == 1;
-                    if (a.Elem == 1) break;
-                    run = Run::Language;
-                    step[a.Inst] = 1;
-                    break;
-                case Act::LangNext:
-                    if (step[a.Inst] == 2) run = Run::None;
-                    step[a.Inst] = 2;
-                    break;
-                case Act::DensCancel:
-                case Act::LangCancel:
-                    run = Run::None;
-                    break;
-                default:
-                    break;
-            }
+            o.Take(a);
             s.Actions.push_back(a);
         }
         // Every run ends, so the checks of a settled set apply.
         for (int i = 0; i < 2; ++i) {
-            if (reading[i]) s.Actions.push_back({Act::ReadEnd, i});
-            if (langReading[i]) {
-                s.Actions.push_back({Act::LangReadEnd, i});
-                running[i] = Run::Language;
-                step[i] = 1;
-            }
-            // On its done step the trim has no Cancel: Finish ends it.
-            if (running[i] == Run::Trim) {
-                s.Actions.push_back({step[i] == 3 ? Act::TrimNext : Act::TrimCancel, i});
-            }
-            if (running[i] == Run::Zero) {
-                s.Actions.push_back({step[i] == 2 ? Act::ZeroNext : Act::ZeroCancel, i});
-            }
-            if (running[i] == Run::Density) {
-                s.Actions.push_back({step[i] == 7 ? Act::DensNext : Act::DensCancel, i});
-            }
-            if (running[i] == Run::Language) {
-                s.Actions.push_back({step[i] == 2 ? Act::LangNext : Act::LangCancel, i});
-            }
+            for (const Action& a : o.Ending(i)) s.Actions.push_back(a);
         }
         return s;
     }
@@ -765,6 +916,7 @@ class ModelRunner {
         if (!Check(-1)) return false;
         for (size_t n = 0; n < m_Sequence.Actions.size(); ++n) {
             const Action& a = m_Sequence.Actions[n];
+            m_Row = static_cast<int>(n);
             Apply(a);
             // What a save would write now opens to what the program's end would leave.
             for (int i = 0; i < 2; ++i) {
@@ -773,7 +925,8 @@ class ModelRunner {
                 }
                 const bool saved = SaysSaved(i);
                 const std::string written = WouldWrite(i);
-                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write");
+                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write",
+                            SettledDerived(i));
                 if (saved && a.What != Act::EndUnsaved) CheckSavedMark(i, written);
             }
             if (!Check(static_cast<int>(n))) return false;
@@ -872,6 +1025,25 @@ class ModelRunner {
         for (size_t e = 0; e < kCount; ++e) v[e] = Value::Of(DeviceMa(i, e));
         return v;
     }
+    // Does instance i's tree show the page now (terminal A's function decides "Current output
+    // A")? A page it does not show is neither read, entered nor written.
+    bool HasPage(int i, int page) {
+        const bool shown =
+            m_Sessions.Script(i, fmt::format("nav\nnode \"{}\"\nnav close\n", kPages[page]));
+        if (!shown) m_Log += fmt::format("--- {}: no page {}\n", i == 0 ? "A" : "B", kPages[page]);
+        return shown;
+    }
+    // Does instance i's configuration use the row of e now?
+    bool Used(int i, size_t e) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            const auto element = main
+                                     ? datamodel::AsDataElement(
+                                           main->DTMContext()->Parameters()->Find(kWatched[e].Path))
+                                     : datamodel::DataElementRef();
+            return element && element->Validity();
+        });
+    }
     std::optional<frame::ParameterDetail> Detail(int i, size_t e) {
         return m_Sessions.With(
             i, [&] { return m_Sessions[i].Frame().Detail(m_Sessions.Tag(i), kWatched[e].Path); });
@@ -897,24 +1069,43 @@ class ModelRunner {
     // Instance i's file (or the text given in its place) opened by a fresh session, as a second
     // program opens it: each watched row holds what want says, no run's mark is left, and a
     // save there writes the file again as it was.
+    // Given what the instance derives now (session), the fresh session derives the same: each
+    // row's use, and the unit and list a rule chose.
     void CheckLoaded(int i, const Values& want, const std::optional<std::string>& text,
-                     const std::string& what) {
+                     const std::string& what,
+                     const std::optional<demo::testing::DerivedSet>& session = std::nullopt) {
         const char* who = i == 0 ? "A" : "B";
         const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
         // The same text opens as it opened before: checked against the same values, it is
         // not opened again.
         std::string key = written;
         for (size_t e = 0; e < kCount; ++e) key += "|" + AsShown(want, e).Text();
-        if (!m_Opened.insert(std::hash<std::string>{}(key)).second) return;
+        const auto [opened, first] =
+            m_Opened.try_emplace(std::hash<std::string>{}(key), demo::testing::DerivedSet{});
+        if (first) opened->second = OpenFresh(i, want, text, written, what);
+        if (!session || opened->second.empty()) return;
+        for (const std::string& d : demo::testing::Disagreements(*session, opened->second, 6)) {
+            m_Problems.push_back(fmt::format(
+                "{}: {} opens with another use, unit or list (session | opened) {}", who, what, d));
+        }
+    }
+    // What CheckLoaded checks of a text not opened before; what the fresh session derives.
+    demo::testing::DerivedSet OpenFresh(int i, const Values& want,
+                                        const std::optional<std::string>& text,
+                                        const std::string& written, const std::string& what) {
+        const char* who = i == 0 ? "A" : "B";
         demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
+        demo::testing::DerivedSet derived;
         if (!fresh.Opened()) {
             m_Problems.push_back(
                 fmt::format("{}: {} does not open: {}", who, what, fresh.Output()));
-            return;
+            return derived;
         }
         const std::string tag = m_Sessions.Tag(i);
         fresh.With([&] {
             auto& frame = (*fresh).Frame();
+            const auto main = frame.Dtm(tag);
+            if (main) derived = demo::testing::DerivedOf(*main->DTMContext()->Parameters());
             for (const char* path : MarksGivenBack(Instance{})) {
                 const auto row = frame.Parameter(tag, path);
                 if (row && row->State.find("not used") != std::string::npos) {
@@ -935,7 +1126,6 @@ class ModelRunner {
                                                      shown.Text()));
                 }
             }
-            const auto main = frame.Dtm(tag);
             platform::PropertyBag bag;
             if (!main || !main->Class_WriteProperties(bag)) {
                 m_Problems.push_back(fmt::format("{}: {} opened cannot be saved", who, what));
@@ -946,6 +1136,20 @@ class ModelRunner {
                     fmt::format("{}: {} opened and saved again changes {}", who, what, d));
             }
             return 0;
+        });
+        return derived;
+    }
+    // What instance i derives now where no run, read or wizard's read is at work (what a save
+    // writes is then what the instance holds); none else.
+    std::optional<demo::testing::DerivedSet> SettledDerived(int i) {
+        const Instance& m = m_Model[i];
+        if (m.Running != Run::None || m.Reading || m.LangReading || m_ReadBar[i]) {
+            return std::nullopt;
+        }
+        return m_Sessions.With(i, [&]() -> std::optional<demo::testing::DerivedSet> {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return std::nullopt;
+            return demo::testing::DerivedOf(*main->DTMContext()->Parameters());
         });
     }
     // The status bar of instance i says "saved": "DataStatus" shown 0 over a set loaded or
@@ -1299,6 +1503,33 @@ class ModelRunner {
         m.Running = Run::None;
     }
 
+    // The list setting a SetList act sets in instance i, and its code: among the rules' inputs
+    // that hold a list, are used and writable now (the units a value here is held in left to
+    // Set), the Elem-th, and the Value-th code of its list ("" none).
+    std::pair<std::string, int32_t> ListSetting(int i, const Action& a) {
+        return m_Sessions.With(i, [&]() -> std::pair<std::string, int32_t> {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return {};
+            framework::Parameters& params = *main->DTMContext()->Parameters();
+            std::vector<std::pair<std::string, std::vector<int32_t>>> settable;
+            for (const std::string& path : RuleInputs()) {
+                const bool unit = std::any_of(kHeldIn.begin(), kHeldIn.end(), [&](const HeldIn& h) {
+                    return path == kWatched[h.Unit].Path || path == kWatched[h.Selecting[1]].Path;
+                });
+                const auto e = datamodel::AsDataElement(params.Find(path));
+                if (unit || !e || e->ValueList().empty() || e->IsReadOnly(params) ||
+                    !e->Validity()) {
+                    continue;
+                }
+                std::vector<int32_t> codes = demo::testing::CodesOf(*e);
+                if (!codes.empty()) settable.emplace_back(path, std::move(codes));
+            }
+            if (settable.empty()) return {};
+            const auto& [path, codes] = settable[static_cast<size_t>(a.Elem) % settable.size()];
+            return {path, codes[static_cast<size_t>(a.Value) % codes.size()]};
+        });
+    }
+
     void Apply(const Action& a) {
         const int i = a.Inst;
         const bool starts = a.What == Act::TrimStart || a.What == Act::ZeroStart ||
@@ -1311,6 +1542,7 @@ class ModelRunner {
             case Act::Set:
             case Act::PageEnter: {
                 const Watched& w = kWatched[a.Elem];
+                if (a.What == Act::PageEnter && !HasPage(i, w.Page)) break;
                 const bool byText = w.List() && !w.Coded;
                 std::string text =
                     byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
@@ -1331,8 +1563,8 @@ class ModelRunner {
                     stored = Value::Of(std::isnan(code) ? Code(i, a.Elem, text) : code);
                 }
                 // The user unit's factor is not used (and not given) while another unit is
-                // chosen.
-                const bool used = FactorUsed(m.Project, a.Elem);
+                // chosen; a row the configuration does not use takes nothing.
+                const bool used = FactorUsed(m.Project, a.Elem) && Used(i, a.Elem);
                 const bool ok =
                     a.What == Act::Set
                         ? Script(i, fmt::format("set {} {}\n", w.Path, text), used)
@@ -1344,12 +1576,15 @@ class ModelRunner {
                 break;
             }
             case Act::PageWrite: {
+                if (!HasPage(i, a.Elem)) break;
                 // A page holding a value the project holds no valid value for (or one outside
                 // its row's range) sends nothing.
                 bool sure = true;
                 for (size_t e = 0; e < kCount; ++e) {
                     if (kWatched[e].Page == a.Elem && Unsendable(m, e)) sure = false;
                 }
+                std::array<bool, kCount> used{};
+                for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
                 const bool sends = Script(
                     i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]), sure);
                 if (sends && a.Elem == 0) CheckSentUnitCopy(i);
@@ -1358,7 +1593,10 @@ class ModelRunner {
                 // hold keeps a transfer's answers out of the rows, not the rows off the line.
                 for (size_t e = 0; e < kCount && sends; ++e) {
                     if (kWatched[e].Page != a.Elem || kWatched[e].ReadOnly) continue;
-                    m.Device[e] = m.Project[e];
+                    // A row not used may go with a command that carries a used one (a user
+                    // unit's factor with its unit): the converter holds either.
+                    m.Device[e] = used[e] ? m.Project[e] : m.Device[e].Or(m.Project[e]);
+                    if (!used[e]) continue;
                     m.ChangedAtConverter[e] = false;
                 }
                 break;
@@ -1399,6 +1637,7 @@ class ModelRunner {
                 break;
             case Act::Upload:
             case Act::Read: {
+                if (a.What == Act::Read && !HasPage(i, a.Elem)) break;
                 Fault(i, a.Fault);
                 const bool ok = m_Sessions.Script(
                     i, a.What == Act::Upload
@@ -1430,6 +1669,7 @@ class ModelRunner {
                 break;
             }
             case Act::ReadStart:
+                if (!HasPage(i, a.Elem)) break;
                 Script(i, fmt::format("connect\nnav\nnode \"{}\"\n", kPages[a.Elem]));
                 Fault(i, a.Fault);
                 m.Reading = StartRead(i, std::max<size_t>(2, static_cast<size_t>(a.Value)));
@@ -1471,10 +1711,22 @@ class ModelRunner {
                 for (size_t e = 0; e < kCount; ++e) sure = sure && !Unsendable(m, e);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
+                // A row the configuration does not use is not sent for itself.
+                std::array<bool, kCount> used{};
+                for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
                 // The gate refuses a set holding a value it cannot send (one the load found
-                // outside its row's range): nothing is sent.
+                // outside its row's range), and the download a set of hardware other than the
+                // converter's: nothing is sent.
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (!kWatched[e].Hardware()) continue;
+                    sure = sure && m.Project[e].Known() && m.Device[e].Known() &&
+                           m.Project[e].Holds(m.Device[e].Alts[0]) &&
+                           m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
+                }
+                const std::string out = Script(i, "download\n");
                 const bool refused =
-                    Script(i, "download\n").find("nothing was sent") != std::string::npos;
+                    out.find("nothing was sent") != std::string::npos ||
+                    (!sure && a.Fault == 0 && out.find("not carried out") != std::string::npos);
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
@@ -1483,6 +1735,10 @@ class ModelRunner {
                 ClearFault(i, a.Fault);
                 for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
+                    if (!used[e]) {
+                        m.Device[e] = m.Device[e].Or(m.Project[e]);
+                        continue;
+                    }
                     if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
                 }
@@ -1543,6 +1799,12 @@ class ModelRunner {
                     const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
                                                      [e](double v) { return ImportTakes(e, v); });
                     if (taken == 0) continue;
+                    // A terminal's function the converter's modules do not offer goes back to
+                    // none (the rules know the modules; the model does not).
+                    if (kWatched[e].Hardware() && !m.Project[e].Holds(offered.Alts[0])) {
+                        Stored(m, e, Value::Unknown());
+                        continue;
+                    }
                     // The language the document offers equal to the one held is no store: the
                     // wizard's note of the language before its choice stays.
                     if (e == kLanguage && offered.Alts.size() == 1 && m.Project[e].Known() &&
@@ -1560,6 +1822,9 @@ class ModelRunner {
             }
             case Act::TrimStart:
                 Script(i, "set ServicePassword 5190\n" + trim + "press next\n");
+                // The tree offers the trim only where terminal A is a current output: else the
+                // run's acts do nothing.
+                if (OpenMethod(i).first != "Trim_Curr_Out_A") break;
                 m.Running = Run::Trim;
                 m.Step = 1;
                 m.Before = m.Project;
@@ -1572,6 +1837,7 @@ class ModelRunner {
                 }
                 break;
             case Act::TrimEnter:
+                if (m.Running != Run::Trim) break;
                 // A step whose exchange the converter did not answer takes no entry: Next
                 // drives it again first.
                 if (Script(i, trim).find("does not answer") != std::string::npos) {
@@ -1588,6 +1854,7 @@ class ModelRunner {
                 m.Project[a.Elem] = Value::Of(a.Value);
                 break;
             case Act::TrimNext:
+                if (m.Running != Run::Trim) break;
                 // After an exchange of the step the converter did not answer (its line was
                 // silent or refused beside the trim), Next first drives the step again: a user
                 // presses it once more.
@@ -1604,6 +1871,7 @@ class ModelRunner {
                 if (++m.Step > 3) m.Running = Run::None;
                 break;
             case Act::TrimCancel:
+                if (m.Running != Run::Trim) break;
                 // The done step has no Cancel (and its form no close while it runs): the user
                 // ends it with Finish.
                 if (m.Step < 3) {
@@ -1805,9 +2073,9 @@ class ModelRunner {
                 m.Running = Run::None;
                 break;
             case Act::IdentStart:
-                Script(i,
-                       "identify open\npress next\nidentify option 2\nidentify code "
-                       "QH520114CC\npress next\n");
+                Script(i, fmt::format("identify open\npress next\nidentify option 2\nidentify code "
+                                      "{}\npress next\n",
+                                      kOrderCodes[kIdentified].Code));
                 m_Wizard[i] = m_Sessions.With(i, [&] {
                     return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
                         demo::CurrentControl(m_Sessions[i]));
@@ -1817,10 +2085,45 @@ class ModelRunner {
                 m.Outside = {};
                 for (size_t e = 0; e < kCount; ++e) {
                     if (kWatched[e].Hardware() && m.Project[e].Known()) {
-                        m.Project[e] = Value::Of(kWatched[e].Identified);
+                        m.Project[e] =
+                            Value::Of(kOrderCodes[kIdentified].Hardware[kWatched[e].Slot]);
                     }
                 }
                 break;
+            case Act::SetList: {
+                const auto [path, code] = ListSetting(i, a);
+                if (path.empty()) break;
+                m_Notes.push_back(fmt::format("row {}: set {} {}", m_Row, path, code));
+                // A rule may refuse a code the converter's hardware does not offer (the phase
+                // shift of a terminal that is no pulse output).
+                const bool ok = Script(i, fmt::format("set {} {}\n", path, code), false);
+                for (size_t e = 0; e < kCount && ok; ++e) {
+                    if (path == kWatched[e].Path) Stored(m, e, Value::Of(code));
+                }
+                break;
+            }
+            case Act::IdentFinish: {
+                // Option 1 reads the converter's code, option 2 takes the code typed; the
+                // Finish maps the hardware to that code's.
+                const std::string code =
+                    a.Elem == 0
+                        ? m_Sequence.Starts[i].OrderCode
+                        : kOrderCodes[static_cast<size_t>(a.Elem - 1) % kOrderCodes.size()].Code;
+                const std::string option =
+                    a.Elem == 0 ? std::string("identify option 1\n")
+                                : fmt::format("identify option 2\nidentify code {}\n", code);
+                const bool ok = Script(i,
+                                       "identify open\npress next\n" + option +
+                                           "press next\npress next\npress next\nclose-method\n",
+                                       true);
+                const OrderCode* mapped = OrderCodeOf(code);
+                for (size_t e = 0; e < kCount && ok && mapped; ++e) {
+                    if (kWatched[e].Hardware() && m.Project[e].Known()) {
+                        Stored(m, e, Value::Of(mapped->Hardware[kWatched[e].Slot]));
+                    }
+                }
+                break;
+            }
             case Act::IdentCancel: {
                 // Its button, as a frame's click reaches it while a read runs: the terminal
                 // session would run the loop first.
@@ -1993,9 +2296,17 @@ class ModelRunner {
             CheckFile(i);
             // Save, close and open change no value, unit or mark the file keeps.
             const std::string written = WouldWrite(i);
+            const auto derived = SettledDerived(i);
             Script(i, "close\nopen\n");
             for (const std::string& d : demo::testing::BagDifferences(written, WouldWrite(i))) {
                 m_Problems.push_back(fmt::format("{}: close and open change {}", who, d));
+            }
+            const auto reopened = SettledDerived(i);
+            for (const std::string& d :
+                 demo::testing::Disagreements(derived.value_or(demo::testing::DerivedSet{}),
+                                              reopened.value_or(demo::testing::DerivedSet{}), 6)) {
+                m_Problems.push_back(
+                    fmt::format("{}: close and open change the use, unit or list {}", who, d));
             }
         }
         return Check(last);
@@ -2004,6 +2315,7 @@ class ModelRunner {
     bool Fail(int n, const std::string& text) {
         std::string problems = text;
         for (const std::string& p : m_Problems) problems += "  " + p + "\n";
+        for (const std::string& note : m_Notes) problems += "  (SetList " + note + ")\n";
         m_Failure = fmt::format("{}after {}:\n{}{}", SequenceText(m_Sequence),
                                 n < 0 ? std::string("the start")
                                       : fmt::format("row {} {}", n, RowText(m_Sequence.Actions[n])),
@@ -2032,14 +2344,18 @@ class ModelRunner {
     std::string m_Failure;
     std::string m_Log;
     bool m_LastOk = true;
-    std::set<size_t> m_Opened;  // the texts and values CheckLoaded found as they should be
+    // The texts and values CheckLoaded found as they should be, with what their fresh session
+    // derived (empty where it did not open).
+    std::map<size_t, demo::testing::DerivedSet> m_Opened;
+    int m_Row = -1;                    // the act at work
+    std::vector<std::string> m_Notes;  // what each SetList set
 };
 
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of their sequences: short ones find a fault near the
 // start, long ones what builds up (each act also opens what a save would write: about 20 to
-// 40 CPU-seconds a block in the sanitizer build, about 80 in all).
+// 40 CPU-seconds a block in the sanitizer build, about 90 in all).
 struct Block {
     uint64_t First;
     uint64_t Count;
@@ -2058,124 +2374,12 @@ std::optional<uint64_t> EnvNumber(const char* name) {
 // The sequence keeps the order a user can type: each act where the draw or a fixed row allows
 // it, every run and read ended at its end.
 bool Valid(const Sequence& s) {
-    std::array<Run, 2> running{};
-    std::array<int, 2> step{};
-    std::array<bool, 2> reading{};
-    std::array<bool, 2> langReading{};
-    int exports = 0;
+    Order o;
     for (const Action& a : s.Actions) {
-        const int i = a.Inst;
-        const bool busy = reading[i] || langReading[i];
-        const bool idle = running[i] == Run::None && !busy;
-        switch (a.What) {
-            case Act::Set:
-            case Act::Save:
-            case Act::Export:
-                exports += a.What == Act::Export;
-                break;
-            case Act::Upload:
-            case Act::Download:
-            case Act::Read:
-            case Act::PageEnter:
-            case Act::PageWrite:
-                if (busy) return false;
-                break;
-            case Act::DevFactor:
-            case Act::SaveRefused:
-                break;
-            case Act::Import:
-                if (busy || a.Elem >= exports) return false;
-                break;
-            case Act::ReadStart:
-                if (busy) return false;
-                reading[i] = true;
-                break;
-            case Act::ReadEnd:
-                if (!reading[i]) return false;
-                reading[i] = false;
-                break;
-            case Act::CloseOpen:
-                // Beside a read on the line, or while the density calibration or the language
-                // wizard waits for the user (their close releases them).
-                if (running[i] == Run::Trim || running[i] == Run::Zero ||
-                    running[i] == Run::Ident) {
-                    return false;
-                }
-                langReading[i] = false;
-                break;
-            case Act::TrimStart:
-            case Act::ZeroStart:
-            case Act::DensStart:
-            case Act::LangStart:
-            case Act::IdentStart:
-                if (!idle) return false;
-                running[i] = a.What == Act::TrimStart   ? Run::Trim
-                             : a.What == Act::ZeroStart ? Run::Zero
-                             : a.What == Act::DensStart ? Run::Density
-                             : a.What == Act::LangStart ? Run::Language
-                                                        : Run::Ident;
-                step[i] = 1;
-                if (a.What == Act::LangStart && a.Elem == 1) {
-                    running[i] = Run::None;
-                    langReading[i] = true;
-                }
-                break;
-            case Act::TrimEnter:
-                if (busy || running[i] != Run::Trim || step[i] == 3 || a.Elem != step[i] - 1) {
-                    return false;
-                }
-                break;
-            case Act::TrimNext:
-            case Act::TrimCancel:
-                if (busy || running[i] != Run::Trim) return false;
-                if (a.What == Act::TrimCancel || ++step[i] > 3) running[i] = Run::None;
-                break;
-            case Act::ZeroCancel:
-            case Act::ZeroNext:
-                if (busy || running[i] != Run::Zero) return false;
-                if (a.What == Act::ZeroCancel || ++step[i] > 2) running[i] = Run::None;
-                break;
-            case Act::DensEnter:
-            case Act::DensNext:
-            case Act::DensCancel:
-            case Act::LangChoose:
-            case Act::LangNext:
-            case Act::LangCancel: {
-                // Two steps each: an entry on the first, Next to the last, Next or Cancel out.
-                const bool density = a.What == Act::DensEnter || a.What == Act::DensNext ||
-                                     a.What == Act::DensCancel;
-                const int last = density ? 7 : 2;
-                const bool enter = a.What == Act::DensEnter || a.What == Act::LangChoose;
-                const bool next = a.What == Act::DensNext || a.What == Act::LangNext;
-                if (busy || running[i] != (density ? Run::Density : Run::Language)) return false;
-                if (enter && step[i] != 1) return false;
-                if ((!enter && !next) || (next && step[i] == last)) {
-                    running[i] = Run::None;
-                } else if (next) {
-                    step[i] = last;
-                }
-                break;
-            }
-            case Act::LangReadEnd:
-                if (!langReading[i]) return false;
-                langReading[i] = false;
-                running[i] = Run::Language;
-                step[i] = 1;
-                break;
-            case Act::IdentCancel:
-                if (running[i] != Run::Ident) return false;
-                running[i] = Run::None;
-                break;
-            case Act::ProgramEnd:
-            case Act::EndUnsaved:
-                running = {};
-                reading = {};
-                langReading = {};
-                break;
-        }
+        if (!o.Allows(a)) return false;
+        o.Take(a);
     }
-    return !reading[0] && !reading[1] && !langReading[0] && !langReading[1] &&
-           running[0] == Run::None && running[1] == Run::None;
+    return o.Settled();
 }
 
 // Leaves out acts, one at a time, while the sequence still fails with the same first problem:
@@ -2188,57 +2392,56 @@ Sequence Shrink(Sequence s, const std::string& problem) {
     };
     // Whole runs and reads first (their start with the instance's acts up to their end), then
     // single acts.
+    // A read's or a run's start, with the instance's acts of it up to where it ends (the
+    // program's end ends it too, and stays).
     const auto block = [](const Sequence& t, size_t n) {
         std::vector<size_t> left{n};
         const Action& start = t.Actions[n];
-        const auto ends = [&](const Action& a) {
-            switch (start.What) {
+        const int i = start.Inst;
+        const auto family = [](Act a) {
+            switch (a) {
                 case Act::ReadStart:
-                    return a.What == Act::ReadEnd || a.What == Act::ProgramEnd;
-                case Act::DensStart:
-                    return a.What == Act::DensCancel || a.What == Act::ProgramEnd;
-                case Act::LangStart:
-                    return a.What == Act::LangCancel || a.What == Act::ProgramEnd;
+                case Act::ReadEnd:
+                    return 1;
                 case Act::TrimStart:
-                    return a.What == Act::TrimCancel || a.What == Act::ProgramEnd;
+                case Act::TrimEnter:
+                case Act::TrimNext:
+                case Act::TrimCancel:
+                    return 2;
                 case Act::ZeroStart:
-                    return a.What == Act::ZeroCancel || a.What == Act::ProgramEnd;
+                case Act::ZeroNext:
+                case Act::ZeroCancel:
+                    return 3;
+                case Act::DensStart:
+                case Act::DensEnter:
+                case Act::DensNext:
+                case Act::DensCancel:
+                    return 4;
+                case Act::LangStart:
+                case Act::LangChoose:
+                case Act::LangNext:
+                case Act::LangCancel:
+                case Act::LangReadEnd:
+                    return 5;
                 default:
-                    return true;
+                    return 0;
             }
         };
-        if (start.What != Act::ReadStart && start.What != Act::TrimStart &&
-            start.What != Act::ZeroStart && start.What != Act::DensStart &&
-            start.What != Act::LangStart) {
-            return left;
-        }
-        int nexts = 0;
-        for (size_t m = n + 1; m < t.Actions.size(); ++m) {
+        const bool starts = start.What == Act::ReadStart || start.What == Act::TrimStart ||
+                            start.What == Act::ZeroStart || start.What == Act::DensStart ||
+                            start.What == Act::LangStart;
+        if (!starts) return left;
+        Order o;
+        for (size_t m = 0; m <= n; ++m) o.Take(t.Actions[m]);
+        const auto open = [&] {
+            return start.What == Act::ReadStart ? o.Reading[i]
+                                                : o.Running[i] != Run::None || o.LangReading[i];
+        };
+        for (size_t m = n + 1; m < t.Actions.size() && open(); ++m) {
             const Action& a = t.Actions[m];
-            if (a.Inst != start.Inst && a.What != Act::ProgramEnd) continue;
-            // A run's own acts up to its last Next (Finish).
-            const auto either = [&](Act x, Act y, Act z) {
-                return a.What == x || a.What == y || a.What == z;
-            };
-            const bool own = (start.What == Act::TrimStart &&
-                              either(Act::TrimEnter, Act::TrimNext, Act::TrimNext)) ||
-                             (start.What == Act::DensStart &&
-                              either(Act::DensEnter, Act::DensNext, Act::DensNext)) ||
-                             (start.What == Act::LangStart &&
-                              either(Act::LangChoose, Act::LangNext, Act::LangReadEnd)) ||
-                             (start.What == Act::ZeroStart && a.What == Act::ZeroNext);
-            const int lastNext = start.What == Act::TrimStart ? 3 : 2;
-            if (own) {
-                left.push_back(m);
-                const bool next = a.What == Act::TrimNext || a.What == Act::DensNext ||
-                                  a.What == Act::LangNext || a.What == Act::ZeroNext;
-                if (next && ++nexts == lastNext) break;
-                continue;
-            }
-            if (ends(a)) {
-                if (a.What != Act::ProgramEnd) left.push_back(m);
-                break;
-            }
+            if (a.What == Act::ProgramEnd || a.What == Act::EndUnsaved) break;
+            o.Take(a);
+            if (a.Inst == i && family(a.What) == family(start.What)) left.push_back(m);
         }
         return left;
     };
@@ -2289,7 +2492,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::SaveRefused) + 1;
+    constexpr int kActs = static_cast<int>(Act::IdentFinish) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;

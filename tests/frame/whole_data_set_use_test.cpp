@@ -22,45 +22,15 @@
 
 namespace {
 
+using demo::testing::CodesOf;
 using demo::testing::DemoSessionTest;
+using demo::testing::DerivedOf;
+using demo::testing::DerivedSet;
+using demo::testing::Disagreements;
 using demo::testing::FreshLoad;
-
-// What the rules derive of one element: use, unit and list.
-using Derived = std::tuple<bool, int, int>;
-using DerivedSet = std::map<std::string, Derived>;
 
 framework::Parameters& ParamsOf(demo::Session& session) {
     return *session.Frame().Dtm(session.Tag())->DTMContext()->Parameters();
-}
-
-DerivedSet DerivedOf(framework::Parameters& params) {
-    DerivedSet derived;
-    for (const framework::DataElementPtr& item : params) {
-        const datamodel::DataElementRef e = datamodel::AsDataElement(item);
-        // A value no project sets (the service password, the access level, the headers) is no
-        // value the rules derive from.
-        if (!e || e->Temporary || e->IgnoresStoredValue()) continue;
-        derived[e->Name] = {e->Validity(), e->nUnit, e->CurValueListIndex()};
-    }
-    return derived;
-}
-
-// The elements two derivations disagree on, "name: use unit list | use unit list".
-std::vector<std::string> Disagreements(const DerivedSet& a, const DerivedSet& b,
-                                       size_t limit = 12) {
-    std::vector<std::string> differing;
-    const auto text = [](const Derived& d) {
-        return std::to_string(std::get<0>(d)) + " " + std::to_string(std::get<1>(d)) + " " +
-               std::to_string(std::get<2>(d));
-    };
-    for (const auto& [name, derived] : a) {
-        const auto other = b.find(name);
-        if (other == b.end() || other->second == derived) continue;
-        if (differing.size() < limit) {
-            differing.push_back(name + ": " + text(derived) + " | " + text(other->second));
-        }
-    }
-    return differing;
 }
 
 class DerivedUseTest : public DemoSessionTest {
@@ -168,21 +138,6 @@ TEST_F(DerivedUseTest, TheCounterSelectionDecidesAtOnce) {
 // gives them.
 class DerivedUseTableTest : public DerivedUseTest,
                             public ::testing::WithParamInterface<const char*> {};
-
-std::vector<int32_t> CodesOf(const datamodel::clsDataElement& element) {
-    std::vector<int32_t> codes;
-    std::istringstream list(element.ValueList());
-    std::string entry;
-    while (std::getline(list, entry, '|')) {
-        const size_t colon = entry.find(':');
-        if (colon == std::string::npos || colon == 0) continue;
-        try {
-            codes.push_back(std::stoi(entry.substr(0, colon)));
-        } catch (const std::exception&) {
-        }
-    }
-    return codes;
-}
 
 TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
     options_.OrderCode = GetParam();
