@@ -97,6 +97,8 @@ struct Frame {
     bool Followed = false;  // runs because an input it read changed, not for its trigger
     bool Again = false;
     std::vector<DataElementRef> Claimed;
+    // The rule re-entered through its own notices: part of the run it is nested in.
+    Frame* Outer = nullptr;
 };
 
 // A deque: a frame stays in place while nested runs open frames above it.
@@ -155,6 +157,10 @@ bool UseFromClaims(const clsDataElement& element, const Trace& trace) {
 }
 
 void StartRun(Frame& frame) {
+    if (frame.Outer) {
+        frame.Run = frame.Outer->Run;
+        return;
+    }
     frame.Run = ++t_LastRun;
     frame.Again = false;
     frame.Claimed.clear();
@@ -209,8 +215,9 @@ void WithdrawOldClaims(Frame& frame) {
 RuleRunScope::RuleRunScope(const RuleTable& table, const DataElementRef& trigger,
                            framework::Parameters& params)
     : m_Depth(t_Frames.size()) {
+    Frame* outer = RunningFrame(&table, trigger.get());
     t_Frames.push_back(
-        {&table, trigger, &params, 0, std::exchange(t_NextRunFollows, false), false, {}});
+        {&table, trigger, &params, 0, std::exchange(t_NextRunFollows, false), false, {}, outer});
     StartRun(t_Frames.back());
 }
 
@@ -220,6 +227,12 @@ RuleRunScope::~RuleRunScope() noexcept(false) {
 
 bool RuleRunScope::Finish() {
     Frame& after = t_Frames.at(m_Depth);
+    if (after.Outer) {
+        // A re-entered run's reads and claims are the outer run's; the outer run ends it.
+        Frame& outer = *after.Outer;
+        outer.Claimed.insert(outer.Claimed.end(), after.Claimed.begin(), after.Claimed.end());
+        return false;
+    }
     WithdrawOldClaims(after);
     if (!after.Again) return false;
     StartRun(after);
@@ -292,7 +305,8 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         }
         Frame* running = RunningFrame(it->Rule.Table, trigger.get());
         if (running) {
-            if (running == &t_Frames.back()) {
+            const Frame& top = t_Frames.back();
+            if (top.Table == running->Table && top.Trigger == running->Trigger) {
                 // The rule writes the element itself: it is what the rule derives, not what it
                 // derives from (two rules writing one element do not set each other off).
                 it = readers.erase(it);

@@ -147,6 +147,7 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
     std::vector<std::string> inputs = deviceRules.Tables().Dependencies().Paths();
     for (const std::string& path : deviceRules.Tables().Twins().Paths()) inputs.push_back(path);
     size_t cases = 0;
+    std::string history;
     for (const std::string& path : inputs) {
         const datamodel::DataElementRef element = datamodel::AsDataElement(Params().Find(path));
         if (!element || element->ValueList().empty() || element->IsReadOnly(Params())) continue;
@@ -156,10 +157,12 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
         for (const int32_t code : codes) {
             if (!element->Validity()) break;
             if (!Script("set " + path + " " + std::to_string(code) + "\n")) continue;
+            history += "set " + path + " " + std::to_string(code) + "\n";
             ++cases;
             const DerivedSet session = DerivedOf(Params());
             EXPECT_EQ(Disagreements(session, Rederived()), std::vector<std::string>{})
-                << path << " " << code;
+                << path << " " << code << "\n"
+                << history;
         }
     }
     EXPECT_GT(cases, 20u);
