@@ -16,9 +16,13 @@ namespace {
 // The use the project file keeps for the element: a page's kept use. The use the rules derive
 // follows the values (a load derives it again), so it counts as used here; an element that is
 // no data element has none.
+bool ValidityOf(const clsDataElement& element) {
+    return !element.KeptValidity() || element.Validity();
+}
+
 bool ValidityOf(const framework::DataElementPtr& element) {
     const DataElementRef known = AsDataElement(element);
-    return !known || !known->KeptValidity() || known->Validity();
+    return !known || ValidityOf(*known);
 }
 
 }  // namespace
@@ -126,8 +130,11 @@ void AnnouncedValues::TakeReference(const framework::Parameters& parameters) {
         const auto* known = dynamic_cast<const clsDataElement*>(element.get());
         if (!known) {
             Store(element);
-        } else if (!platform::StrictEquals(known->InitialValue, known->TransientValue)) {
-            m_Values.insert_or_assign(element.get(), Entry{element, known->TransientValue});
+            continue;
+        }
+        const bool valid = ValidityOf(*known);
+        if (!valid || !platform::StrictEquals(known->InitialValue, known->TransientValue)) {
+            m_Values.insert_or_assign(element.get(), Entry{element, known->TransientValue, valid});
         }
     }
     m_ReferenceTaken = true;

@@ -163,6 +163,18 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // What the device rules note on the element (rules/rule_follow.h): who read it, who claims
     // its use, its rules' last runs. Opaque here.
     std::shared_ptr<void> RuleTrace;
+    // Whether a device rule claims the element's use: the use then follows the values, and a
+    // run's give-back puts back no noted use over it (the rules derive it again).
+    bool UseClaimed() const { return m_UseClaimed; }
+    void SetUseClaimed(bool claimed) { m_UseClaimed = claimed; }
+    // The protected bits a run's note puts back: all but a use the rules claim.
+    StatusFlagValue NotedMarkBits() const {
+        return UseClaimed() && !KeptValidity() ? sfProtectedMask & ~sfValidity : sfProtectedMask;
+    }
+    // The protected bits the project file holds of the element: the use only where kept.
+    StatusFlagValue FileMarkBits() const {
+        return KeptValidity() ? sfProtectedMask : sfProtectedMask & ~sfValidity;
+    }
     bool ParamOptional() const { return (m_Flags & sfParamOptional) != 0; }
     void SetParamOptional(bool value) { SetProtectedBit(sfParamOptional, value); }
     // True when the stored in-use bit is set or the element is not optional.
@@ -540,6 +552,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static void RemoveName(NameList& list, std::string_view name);
 
     uint32_t m_Flags = 0;  // written only through StoreFlags
+    bool m_UseClaimed = false;
     int32_t m_CurValueListIndex = 0;
     // The container's tally of flagged elements (nullptr outside a container).
     framework::FlaggedElements* m_FlagWatch = nullptr;

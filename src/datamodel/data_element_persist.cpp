@@ -362,9 +362,12 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
         }
         PropBag.WriteProperty(entry(".m_CurValueListIndex"), Variant(m_CurValueListIndex));
+        // The use the rules derive is no part of the data set (a load derives it again from
+        // the values): only a use a page keeps is written as it is, any other as used.
+        const uint32_t flags = KeptValidity() ? m_Flags : m_Flags | sfValidity;
         PropBag.WriteProperty(
             entry(".Flags"),
-            Variant(static_cast<int32_t>(m_Flags & static_cast<uint32_t>(sfPersistedMask))));
+            Variant(static_cast<int32_t>(flags & static_cast<uint32_t>(sfPersistedMask))));
         // A number the element holds outside its ranges without an input error opens so again,
         // and a stand-in keeps the note the refused entries held; any other value leaves no
         // such entry.

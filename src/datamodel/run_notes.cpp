@@ -554,13 +554,15 @@ bool RunNotes::HoldsNote(const Held& held) const {
 
 void RunNotes::Put(const Held& held) const {
     clsDataElement& e = *held.Element;
+    // A use the rules claim follows the values put back, not the note.
+    const StatusFlagValue mark = e.NotedMarkBits();
     if (!held.Value) {
         // The mark alone: a store from outside ended the note of the value.
-        e.SetPersistedFlags((e.PersistedFlags() & ~sfProtectedMask) |
-                            (held.Persisted & sfProtectedMask));
+        e.SetPersistedFlags((e.PersistedFlags() & ~mark) | (held.Persisted & mark));
         return;
     }
-    const StatusFlagValue kept = held.Mark ? sfPersistedMask : sfPersistedMask & ~sfProtectedMask;
+    const StatusFlagValue kept = held.Mark ? (sfPersistedMask & ~sfProtectedMask) | mark
+                                           : sfPersistedMask & ~sfProtectedMask;
     const bool wentWithValue = DeviceWentWithValue(held);
     e.TransientValue = held.Transient;
     e.nUnit = held.Unit;
@@ -773,9 +775,8 @@ bool RunNotes::PutBackOtherThanDevice() const {
 bool RunNotes::PutOtherThanFile(const Held& held) const {
     const clsDataElement& e = *held.Element;
     if (!e.KeepsValue()) return false;
-    if (held.Mark && (e.PersistedFlags() & sfProtectedMask) != (held.FileFlags & sfProtectedMask)) {
-        return true;
-    }
+    const StatusFlagValue mark = e.FileMarkBits();
+    if (held.Mark && (e.PersistedFlags() & mark) != (held.FileFlags & mark)) return true;
     if (!held.Value) return false;
     // What the file holds: the element's saved value, or, where a read emptied that, the
     // note's (as noted, and kept up by every save since, FileWritten).
@@ -811,7 +812,7 @@ bool RunNotes::ChangedAgainstFile() const {
         // The file keeps a refused entry as the project held it.
         if (m_Kind == Kind::Read && e.StandsInForRefusedValue()) continue;
         const StatusFlagValue noted = (held.Value ? sfPersistedMask & ~sfProtectedMask : 0) |
-                                      (held.Mark ? sfProtectedMask : 0);
+                                      (held.Mark ? e.FileMarkBits() : 0);
         if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
         if (held.Value && ValueOtherThanFile(held)) return true;
     }

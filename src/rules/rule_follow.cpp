@@ -199,6 +199,7 @@ void WithdrawOldClaims(Frame& frame) {
             continue;
         }
         claims.erase(own);
+        element->SetUseClaimed(!claims.empty());
         const bool use = UseFromClaims(*element, *trace);
         if (element->Validity() != use) {
             element->SetValidity(use);
@@ -283,6 +284,7 @@ bool NoteUseClaim(const DataElementRef& element, bool valid) {
         own->Valid = valid;
     } else {
         trace.Claims.push_back({{frame.Table, frame.Trigger}, frame.Run, valid});
+        element->SetUseClaimed(true);
     }
     return UseFromClaims(*element, trace);
 }

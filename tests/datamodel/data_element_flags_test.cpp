@@ -34,7 +34,10 @@ TEST_F(DataElementFlagsTest, StatusFlagsNeitherShowNorChangeTheProtectedBits) {
     EXPECT_FALSE(e->Validity());
     e->SetStatusFlags(0);
     EXPECT_EQ(e->StatusFlags(), 0);
-    EXPECT_EQ(PersistedFlags(*e), 0x4000000);
+    // A use the rules derive is written as used (a load derives it again); a kept one as kept.
+    EXPECT_EQ(PersistedFlags(*e), 0x5000000);
+    e->KeepValidity(false);
+    EXPECT_EQ(PersistedFlags(*e), 0xC000000);
     e->SetValidity(true);
     e->ClearStatusFlag(static_cast<int32_t>(0xFFFFFFFF));
     EXPECT_TRUE(e->Validity());

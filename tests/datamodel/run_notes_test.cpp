@@ -220,20 +220,20 @@ TEST_F(RunNotesTest, TheRunsEndWeighsTheKeptFlagBitsAgainstTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const datamodel::DataElementRef a = m.Element("A");
-        a->SetValidity(true);
+        a->KeepValidity(true);
         m.MarkUnchanged(0);
         m.Params().SetDataSetModified(0);
         datamodel::BeginMethodRun(m.Ctx(), *notes);
         {
             const framework::StoringFor storing(m.Ctx().Parameters(), notes);
-            a->SetValidity(false);
+            a->KeepValidity(false);
         }
         if (c.SavedDuringRun) framework::TellFileWritten(*a);
         ASSERT_EQ(notes->NotedPersistedFlags(*a).value_or(0) & datamodel::sfValidity,
                   datamodel::sfValidity);
         {
             const framework::StoringFor storing(m.Ctx().Parameters(), notes);
-            a->SetValidity(true);
+            a->KeepValidity(true);
         }
         datamodel::EndMethodRun(m.Ctx(), *notes);
         EXPECT_EQ(m.DataStatus(), c.Status);

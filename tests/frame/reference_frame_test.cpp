@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/value_types.h"
 #include "frame/reference_frame_fixture.h"
 
 namespace frame_test {
@@ -287,6 +288,16 @@ TEST_F(ReferenceFrameTest, ProjectOfTheFirstVersionOpensAndSavesAlike) {
     std::set<std::string> differing;
     for (const std::string& name : before->Names()) {
         if (name == "DataStatus" || name == "CommStatus" || name.ends_with("/header")) continue;
+        if (name.ends_with(".Flags")) {
+            // The file keeps only a page's kept use; the use the rules derive is written as
+            // used, as a load takes it.
+            const auto kept = [&](const platform::PropertyBag& bag) {
+                const int32_t flags = platform::CLng(bag.ReadProperty(name));
+                return (flags & datamodel::sfKept) != 0 ? flags : flags | datamodel::sfValidity;
+            };
+            if (kept(*after) != kept(*before)) differing.insert(name);
+            continue;
+        }
         if (!SameStoredValue(after->ReadProperty(name), before->ReadProperty(name))) {
             differing.insert(name);
         }
