@@ -167,6 +167,11 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // run's give-back puts back no noted use over it (the rules derive it again).
     bool UseClaimed() const { return m_UseClaimed; }
     void SetUseClaimed(bool claimed) { m_UseClaimed = claimed; }
+    // A unit-code member whose code a device rule writes from a selection (the diagnosis and
+    // concentration values' records): like a record's copy of a central unit, it takes only the
+    // converter's value from a read's answer.
+    bool UnitCodeByRule() const { return m_UnitCodeByRule; }
+    void SetUnitCodeByRule() { m_UnitCodeByRule = true; }
     // The protected bits a run's note puts back: all but a use the rules claim.
     StatusFlagValue NotedMarkBits() const {
         return UseClaimed() && !KeptValidity() ? sfProtectedMask & ~sfValidity : sfProtectedMask;
@@ -553,6 +558,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
 
     uint32_t m_Flags = 0;  // written only through StoreFlags
     bool m_UseClaimed = false;
+    bool m_UnitCodeByRule = false;
     int32_t m_CurValueListIndex = 0;
     // The container's tally of flagged elements (nullptr outside a container).
     framework::FlaggedElements* m_FlagWatch = nullptr;

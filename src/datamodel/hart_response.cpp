@@ -206,13 +206,14 @@ bool HoldsCarriedValue(const DTMContext& context, const HartTransaction& CommObj
 // An element a running method holds as its own (the trim's points, which its Next writes as
 // its rows hold them) takes only the device value from a transfer from outside that run.
 // declined: the element keeps its own value against the converter's, a change not yet sent.
-// A record's copy of a central unit holds the central unit's code: a read's answer gives it
-// the converter's value alone, and the record's write sends the central unit's code.
+// A record's copy of a central unit holds the central unit's code, and a unit code a rule
+// writes from a selection the code the rule writes: a read's answer gives it the converter's
+// value alone, and the record's write sends the code it holds.
 void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const Variant& value,
                       bool bDownload, bool shownOnly,
                       const std::optional<Variant>& carried = std::nullopt, bool declined = false) {
-    const bool copiesUnit =
-        !bDownload && CodingTypeOf(element) == dvtUInt8 && CentralUnitOf(context, element.Name);
+    const bool copiesUnit = !bDownload && CodingTypeOf(element) == dvtUInt8 &&
+                            (element.UnitCodeByRule() || CentralUnitOf(context, element.Name));
     const bool shownAlone = (shownOnly && element.KeepsReadValue()) || copiesUnit ||
                             framework::HeldByAnotherRun(element);
     const bool keepsOwn =

@@ -109,6 +109,7 @@ void SetIntegerValue(const DataElementRef& pda, int16_t Value, framework::Parame
 
 void ApplyUnitCode(int16_t UnitCode, const DataElementRef& pdaUnit, const DataElementRef& pdaValue,
                    framework::Parameters& Params) {
+    pdaUnit->SetUnitCodeByRule();
     if (ValueIs(pdaUnit->TransientValue, pdaValue->nUnit)) return;
     const uint8_t code = UnitCodeAsByte(UnitCode);
     // A value element of a unit-code element without unit shows none; its nUnit (0) then never

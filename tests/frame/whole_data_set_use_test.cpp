@@ -133,6 +133,42 @@ TEST_F(DerivedUseTest, TheCounterSelectionDecidesAtOnce) {
     EXPECT_TRUE(use(kMode));
 }
 
+// A page read over a record whose unit code a rule writes from the diagnosis or concentration
+// selection leaves the code the rule writes, as a reopen derives it; the converter's code stays
+// the row's device value.
+TEST_F(DerivedUseTest, AReadLeavesTheUnitCodeARuleWritesFromASelection) {
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        bool Concentration;
+        const char* Selection;
+        const char* Copy;
+        int32_t Code;
+    };
+    const Row rows[] = {
+        {"diagnosis 2", "QH520114GG", false, "p4361_32_diagnosis_2/p4361_32_diagnosis_2 9",
+         "s4663_32_range_disp1_line1__diag_2/p4393_32_unit_diag_2", 38},
+        {"concentration 2", "QH520114CC", true,
+         "p4353_32_concentration_2/p4353_32_concentration_2 3",
+         "s4661_32_range_disp1_line1__conc_2/p4391_32_unit_conc_2", 57},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        session_.reset();
+        options_.Project = (folder_ / row.Name).string();
+        options_.OrderCode = row.OrderCode;
+        options_.Concentration = row.Concentration;
+        Start(row.Name);
+        ASSERT_TRUE(Script(std::string("new\nupload\nsave\nset ") + row.Selection +
+                           "\nnav\nnode \"Measuring page 1\"\nread\nnav close\n"))
+            << err_.str();
+        const datamodel::DataElementRef copy = datamodel::AsDataElement(Params().Item(row.Copy));
+        EXPECT_EQ(platform::CLng(copy->TransientValue), row.Code);
+        EXPECT_EQ(platform::CLng(copy->DeviceValue), 246);
+        ExpectReopenDerivesTheSame("");
+    }
+}
+
 // For each writable list element a rule follows, each of its codes, on converters of four order
 // codes: a `set` leaves every row's use, unit and list as a new derivation on the same values
 // gives them.
