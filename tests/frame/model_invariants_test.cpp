@@ -655,7 +655,10 @@ struct Order {
             case Act::ZeroNext:
             case Act::DensNext:
             case Act::LangNext:
-                // The trim steps through its three steps, the others to their done step.
+                // The trim steps through its three steps, the others to their done step. A
+                // write that fails may leave the run on its step: the run stays open until its
+                // Next or Cancel comes again (where it went on, the runner's Next finishes it).
+                if (a.Fault != 0 && !Done(i)) break;
                 if (Done(i)) {
                     run = Run::None;
                 } else {
@@ -986,6 +989,23 @@ class ModelRunner {
         } catch (const platform::VbError&) {
             return std::nan("");
         }
+    }
+    // The order code the data set of instance i names ("" for none).
+    std::string DataSetOrderCode(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            const auto element = main ? main->DTMContext()->Parameters()->Find(
+                                            "TC_C_Number_Detected/C_NUMBER_DETECTED")
+                                      : framework::DataElementPtr();
+            const platform::Variant code =
+                element ? element->IPrivateDataElement_TransientValue() : platform::Variant();
+            return code.IsString() ? code.StringRef() : std::string();
+        });
+    }
+    // The order code of instance i's converter ("" for none).
+    std::string ConverterOrderCode(int i) {
+        const auto& converter = m_Sessions[i].Converter();
+        return converter ? converter->Device.OrderCode() : std::string();
     }
     // What the row of e shows for the model's values v: the range's quantity in the mass flow
     // unit v holds.
@@ -1715,8 +1735,9 @@ class ModelRunner {
                 std::array<bool, kCount> used{};
                 for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
                 // The gate refuses a set holding a value it cannot send (one the load found
-                // outside its row's range), and the download a set of hardware other than the
-                // converter's: nothing is sent.
+                // outside its row's range), and the download a set of hardware or an order code
+                // other than the converter's (a Hardware read leaves the code): nothing is sent.
+                sure = sure && DataSetOrderCode(i) == ConverterOrderCode(i);
                 for (size_t e = 0; e < kCount; ++e) {
                     if (!kWatched[e].Hardware()) continue;
                     sure = sure && m.Project[e].Known() && m.Device[e].Known() &&
