@@ -2031,6 +2031,12 @@ class ModelRunner {
                 break;
             case Act::DensCancel:
                 if (m.Running != Run::Density) break;
+                // A failed write that went on after all left the run on its done step, where
+                // only Finish is offered.
+                if (m.Step == 7) {
+                    Finish(i, m, "method Calib_Density\n");
+                    break;
+                }
                 Script(i, "method Calib_Density\npress cancel\n" + Release(i, a.Elem));
                 m.Running = Run::None;
                 break;
@@ -2088,6 +2094,10 @@ class ModelRunner {
                 break;
             case Act::LangCancel:
                 if (m.Running != Run::Language) break;
+                if (m.Step == 2) {
+                    Finish(i, m, "method Display_Method\n");
+                    break;
+                }
                 if (m.ChoiceNote) m.Project[kLanguage] = *m.ChoiceNote;
                 m.ChoiceNote.reset();
                 Script(i, "method Display_Method\npress cancel\n" + Release(i, a.Elem));
