@@ -171,7 +171,11 @@ void ApplyDataChangeRules(const DataElementRef& Element, framework::DTMContext& 
     }
     Rules.EvaluateParamDependencies(Element, DTMContext, Depth);
     Rules.SyncTwinParameters(Element, DTMContext, Depth);
-    Rules.FollowReaders(Element, DTMContext, Depth);
+    // An upload's end runs every rule over the values it brought (the pass over the whole set):
+    // following the readers of each answer before would do that work twice.
+    if (!(parameters->DeviceUpdate() && UploadOnlyRunning(DTMContext))) {
+        Rules.FollowReaders(Element, DTMContext, Depth);
+    }
 }
 
 bool AcceptParameterChange(const DataElementRef& /*Element*/, const Variant& /*NewValue*/,

@@ -163,10 +163,11 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // What the device rules note on the element (rules/rule_follow.h): who read it, who claims
     // its use, its rules' last runs. Opaque here.
     std::shared_ptr<void> RuleTrace;
-    // Whether a device rule claims the element's use: the use then follows the values, and a
-    // run's give-back puts back no noted use over it (the rules derive it again).
-    bool UseClaimed() const { return m_UseClaimed; }
-    void SetUseClaimed(bool claimed) { m_UseClaimed = claimed; }
+    // Whether a device rule has claimed the element's use: its use follows the values from then
+    // on (with no claim left, the catalogue's or a page's kept use), and a run's give-back puts
+    // back no noted use over it (the rules derive it again).
+    bool UseFollowsRules() const { return m_UseFollowsRules; }
+    void MarkUseFollowsRules() { m_UseFollowsRules = true; }
     // A unit-code member whose code a device rule writes from a selection (the diagnosis and
     // concentration values' records): like a record's copy of a central unit, it takes only the
     // converter's value from a read's answer.
@@ -174,7 +175,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void SetUnitCodeByRule() { m_UnitCodeByRule = true; }
     // The protected bits a run's note puts back: all but a use the rules claim.
     StatusFlagValue NotedMarkBits() const {
-        return UseClaimed() && !KeptValidity() ? sfProtectedMask & ~sfValidity : sfProtectedMask;
+        return UseFollowsRules() && !KeptValidity() ? sfProtectedMask & ~sfValidity
+                                                    : sfProtectedMask;
     }
     // The protected bits the project file holds of the element: the use only where kept.
     StatusFlagValue FileMarkBits() const {
@@ -557,7 +559,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static void RemoveName(NameList& list, std::string_view name);
 
     uint32_t m_Flags = 0;  // written only through StoreFlags
-    bool m_UseClaimed = false;
+    bool m_UseFollowsRules = false;
     bool m_UnitCodeByRule = false;
     int32_t m_CurValueListIndex = 0;
     // The container's tally of flagged elements (nullptr outside a container).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,15 @@ struct Seen {
 
 // One rule: a table's rule run for a trigger element.
 struct RuleKey {
+    RuleKey(const RuleTable* table, const DataElementRef& trigger)
+        : Table(table), Trigger(trigger), Address(trigger.get()) {}
+
     const RuleTable* Table = nullptr;
     std::weak_ptr<clsDataElement> Trigger;
+    const clsDataElement* Address = nullptr;  // compared without taking the element
 
     bool Is(const RuleTable* table, const clsDataElement* trigger) const {
-        return Table == table && Trigger.lock().get() == trigger;
+        return Table == table && Address == trigger && !Trigger.expired();
     }
 };
 
@@ -171,14 +176,13 @@ void StartRun(Frame& frame) {
 // elements concerned take their use from the claims left and are announced when it changed.
 void WithdrawOldClaims(Frame& frame) {
     RunOfRule& run = RunOf(*frame.Trigger, frame.Table);
+    if (run.Claimed.empty() && frame.Claimed.empty()) return;
     std::vector<std::weak_ptr<clsDataElement>> earlier = std::move(run.Claimed);
     std::vector<std::weak_ptr<clsDataElement>> claimed;
+    std::unordered_set<const clsDataElement*> listed;
     std::vector<DataElementRef> changed;
     for (const DataElementRef& element : frame.Claimed) {
-        const bool listed = std::any_of(claimed.begin(), claimed.end(), [&](const auto& weak) {
-            return weak.lock().get() == element.get();
-        });
-        if (!listed) claimed.push_back(element);
+        if (listed.insert(element.get()).second) claimed.push_back(element);
     }
     for (const std::weak_ptr<clsDataElement>& weak : earlier) {
         const DataElementRef element = weak.lock();
@@ -192,14 +196,10 @@ void WithdrawOldClaims(Frame& frame) {
         if (own == claims.end()) continue;
         if (own->Run >= frame.Run) {
             // Made again by this run or by a run nested in it.
-            const bool listed = std::any_of(claimed.begin(), claimed.end(), [&](const auto& w) {
-                return w.lock().get() == element.get();
-            });
-            if (!listed) claimed.push_back(element);
+            if (listed.insert(element.get()).second) claimed.push_back(element);
             continue;
         }
         claims.erase(own);
-        element->SetUseClaimed(!claims.empty());
         const bool use = UseFromClaims(*element, *trace);
         if (element->Validity() != use) {
             element->SetValidity(use);
@@ -284,7 +284,7 @@ bool NoteUseClaim(const DataElementRef& element, bool valid) {
         own->Valid = valid;
     } else {
         trace.Claims.push_back({{frame.Table, frame.Trigger}, frame.Run, valid});
-        element->SetUseClaimed(true);
+        element->MarkUseFollowsRules();
     }
     return UseFromClaims(*element, trace);
 }

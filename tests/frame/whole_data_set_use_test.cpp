@@ -96,6 +96,13 @@ TEST_F(DerivedUseTest, EveryDoorLeavesWhatAReopenDerives) {
         {"identification from QH52011D10 to QH520114AA", "QH52011D10",
          "identify open\npress next\nidentify option 2\nidentify code QH520114AA\n"
          "press next\npress next\npress next\nclose-method\n"},
+        // The Cancel gives back the identification's values, not the use they had: the
+        // selection stored from outside stays, and the rows follow it.
+        {"identification's Cancel after a set of the counter-1 selection", "QH52011D10",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114AA\n"
+         "press next\npress next\n"
+         "set p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl 1\npress cancel\n"
+         "close-method\n"},
         {"diagnosis 2 selection, then a page read", "QH520114GG",
          "set p4361_32_diagnosis_2/p4361_32_diagnosis_2 9\nnav\nnode \"Measuring page 1\"\n"
          "read\nnav close\n"},
