@@ -333,7 +333,9 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
             known->NoteEndedRunsValue();
         }
         EndPart(known, part);
-        m_Outside.insert(known);
+        // What the rules derive from a store from outside is no store of a door: a give-back
+        // lets them derive it again from the values it leaves.
+        if (!framework::AreRulesStoring()) m_Outside.insert(known);
         return;
     }
     if (m_GivingBack) {

@@ -111,6 +111,22 @@ NotesNotTold::~NotesNotTold() {
     if (m_Instance) --m_Instance->Notes().m_NotTold;
 }
 
+namespace {
+thread_local int t_RulesStoring = 0;
+}  // namespace
+
+RulesStoring::RulesStoring() {
+    ++t_RulesStoring;
+}
+
+RulesStoring::~RulesStoring() {
+    --t_RulesStoring;
+}
+
+bool AreRulesStoring() {
+    return t_RulesStoring > 0;
+}
+
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {
     if (InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes()) {
         runs->TellStore(element, part);

@@ -123,6 +123,17 @@ class StoringFor {
 // no container has no run.
 // Called before every store into an element's value or into a flag bit the file keeps.
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::Value);
+// While the scope lives the stores are the device rules' (what they derive from the values),
+// not a door's: a run's give-back lets the rules derive them again rather than keep them as
+// stores from outside the run. Scopes nest.
+class RulesStoring {
+  public:
+    RulesStoring();
+    ~RulesStoring();
+    RulesStoring(const RulesStoring&) = delete;
+    RulesStoring& operator=(const RulesStoring&) = delete;
+};
+bool AreRulesStoring();
 // Called before the rules select another of an element's value lists.
 void TellListSelected(IPrivateDataElement& element);
 // While the scope lives no notes of the instance are told of a store (a view laid over the

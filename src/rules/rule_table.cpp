@@ -1,5 +1,6 @@
 #include "rules/rule_table.h"
 
+#include "framework/store_notes.h"
 #include "platform/vb_error.h"
 #include "rules/rule_follow.h"
 
@@ -48,6 +49,7 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
     // ran makes it run again (a few times at most: rules settle after one more run).
     constexpr int kMostRunsAgain = 8;
     RuleRunScope scope(*this, Element, *parameters);
+    const framework::RulesStoring storing;
     for (int again = 0;; ++again) {
         (*rule)(call);
         if (!scope.Finish() || again == kMostRunsAgain) break;

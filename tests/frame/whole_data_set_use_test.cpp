@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
@@ -174,6 +175,28 @@ TEST_F(DerivedUseTest, AReadLeavesTheUnitCodeARuleWritesFromASelection) {
         EXPECT_EQ(platform::CLng(copy->DeviceValue), 246);
         ExpectReopenDerivesTheSame("");
     }
+}
+
+// The identification's Cancel gives back the order code; what the rules derived from the typed
+// code while a Hardware read stored beside the run (the code's positions) follows the code
+// given back, as a reopen derives it.
+TEST_F(DerivedUseTest, TheIdentificationsCancelLeavesThePositionsOfTheCodeItGivesBack) {
+    options_.OrderCode = "QH52011D10";
+    Start("positions");
+    ASSERT_TRUE(
+        Script("new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
+               "identify code QH520114AA\npress next\npress next\nnav\nnode Hardware\n"
+               "read\nnav close\nidentify open\npress cancel\nclose-method\n"))
+        << err_.str();
+    // "D", "1", "0": the characters' indexes.
+    const std::pair<const char*, int32_t> positions[] = {
+        {"cbCNumberDetectPos8", 13}, {"cbCNumberDetectPos9", 1}, {"cbCNumberDetectPos10", 0}};
+    for (const auto& [path, index] : positions) {
+        EXPECT_EQ(platform::CLng(datamodel::AsDataElement(Params().Item(path))->TransientValue),
+                  index)
+            << path;
+    }
+    ExpectReopenDerivesTheSame("");
 }
 
 // For each writable list element a rule follows, each of its codes, on converters of four order
