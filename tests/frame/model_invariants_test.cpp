@@ -1813,8 +1813,10 @@ class ModelRunner {
                     // Left out while the trim holds it; locked (read-only); refused outside the
                     // row's range.
                     const Value& offered = doc.Carries[e];
-                    if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid ||
-                        !offered.Known()) {
+                    if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid) continue;
+                    // A value the model does not know the document carries may be taken.
+                    if (!offered.Known()) {
+                        Stored(m, e, Value::Unknown());
                         continue;
                     }
                     const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
