@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -179,10 +178,17 @@ void WithdrawOldClaims(Frame& frame) {
     if (run.Claimed.empty() && frame.Claimed.empty()) return;
     std::vector<std::weak_ptr<clsDataElement>> earlier = std::move(run.Claimed);
     std::vector<std::weak_ptr<clsDataElement>> claimed;
-    std::unordered_set<const clsDataElement*> listed;
+    // A rule claims a few elements: a short list finds them faster than a hash set is made.
+    std::vector<const clsDataElement*> listed;
+    listed.reserve(frame.Claimed.size() + earlier.size());
+    const auto list = [&listed](const clsDataElement* element) {
+        if (std::find(listed.begin(), listed.end(), element) != listed.end()) return false;
+        listed.push_back(element);
+        return true;
+    };
     std::vector<DataElementRef> changed;
     for (const DataElementRef& element : frame.Claimed) {
-        if (listed.insert(element.get()).second) claimed.push_back(element);
+        if (list(element.get())) claimed.push_back(element);
     }
     for (const std::weak_ptr<clsDataElement>& weak : earlier) {
         const DataElementRef element = weak.lock();
@@ -196,7 +202,7 @@ void WithdrawOldClaims(Frame& frame) {
         if (own == claims.end()) continue;
         if (own->Run >= frame.Run) {
             // Made again by this run or by a run nested in it.
-            if (listed.insert(element.get()).second) claimed.push_back(element);
+            if (list(element.get())) claimed.push_back(element);
             continue;
         }
         claims.erase(own);
@@ -259,7 +265,10 @@ void NoteRead(const DataElementRef& element) {
     // A method's own elements are the run's: they follow nothing and set nothing off.
     if (t_Frames.empty() || !element || element->Temporary || t_RunsMarks > 0) return;
     const Frame& frame = t_Frames.back();
-    if (frame.Trigger.get() == element.get() || frame.Trigger->Temporary) return;
+    if (frame.Trigger.get() == element.get() || frame.Trigger->Temporary ||
+        !frame.Table->FollowsInputs()) {
+        return;
+    }
     Trace& trace = TraceOf(*element);
     for (Reader& reader : trace.Readers) {
         if (reader.Rule.Is(frame.Table, frame.Trigger.get())) {

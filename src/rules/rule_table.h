@@ -50,7 +50,11 @@ using RuleHandler = std::function<void(const RuleCall&)>;
 // The rules of one procedure, keyed by exact trigger path.
 class RuleTable {
   public:
-    explicit RuleTable(std::string procedure) : m_Procedure(std::move(procedure)) {}
+    // followsInputs: a rule runs again when an element it read changes (rules/rule_follow.h);
+    // the twins' copies, each side with its own rule, read no inputs.
+    explicit RuleTable(std::string procedure, bool followsInputs = true)
+        : m_Procedure(std::move(procedure)), m_FollowsInputs(followsInputs) {}
+    bool FollowsInputs() const { return m_FollowsInputs; }
 
     // The procedure's name ("EvaluateParamDependencies", "SyncTwinParameters").
     const std::string& Procedure() const { return m_Procedure; }
@@ -70,6 +74,7 @@ class RuleTable {
 
   private:
     std::string m_Procedure;
+    bool m_FollowsInputs = true;
     std::map<std::string, RuleHandler, std::less<>> m_Rules;
 };
 
@@ -92,7 +97,7 @@ class RuleTables {
     void Register(RuleTable& table, std::string_view path, const RuleHandler& handler);
 
     RuleTable m_Dependencies{"EvaluateParamDependencies"};
-    RuleTable m_Twins{"SyncTwinParameters"};
+    RuleTable m_Twins{"SyncTwinParameters", false};
 };
 
 }  // namespace rules
