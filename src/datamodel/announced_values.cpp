@@ -13,16 +13,17 @@ const AnnouncedValues::Entry* AnnouncedValues::Find(
 
 namespace {
 
-// The use the project file keeps for the element: a page's kept use. The use the rules derive
-// follows the values (a load derives it again), so it counts as used here; an element that is
-// no data element has none.
-bool ValidityOf(const clsDataElement& element) {
-    return !element.KeptValidity() || element.Validity();
-}
-
+// The use the project file keeps for the element (a page's kept use; the use the rules derive
+// counts as used); an element that is no data element has none.
 bool ValidityOf(const framework::DataElementPtr& element) {
     const DataElementRef known = AsDataElement(element);
-    return !known || ValidityOf(*known);
+    return !known || known->FileValidity();
+}
+
+// Whether the reference of a data element holding value and use needs no entry: its
+// InitialValue, used.
+bool AtItsInitialValue(const clsDataElement& known, const platform::Variant& value, bool valid) {
+    return valid && platform::StrictEquals(known.InitialValue, value);
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ void AnnouncedValues::Store(const framework::DataElementPtr& element) {
     platform::Variant value = element->IPrivateDataElement_TransientValue();
     const DataElementRef known = AsDataElement(element);
     const bool valid = ValidityOf(element);
-    if (known && valid && platform::StrictEquals(known->InitialValue, value)) {
+    if (known && AtItsInitialValue(*known, value, valid)) {
         m_Values.erase(element.get());
     } else {
         m_Values.insert_or_assign(element.get(), Entry{element, std::move(value), valid});
@@ -132,8 +133,8 @@ void AnnouncedValues::TakeReference(const framework::Parameters& parameters) {
             Store(element);
             continue;
         }
-        const bool valid = ValidityOf(*known);
-        if (!valid || !platform::StrictEquals(known->InitialValue, known->TransientValue)) {
+        const bool valid = known->FileValidity();
+        if (!AtItsInitialValue(*known, known->TransientValue, valid)) {
             m_Values.insert_or_assign(element.get(), Entry{element, known->TransientValue, valid});
         }
     }

@@ -178,9 +178,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
         return UseFollowsRules() && !KeptValidity() ? sfProtectedMask & ~sfValidity
                                                     : sfProtectedMask;
     }
-    // The protected bits the project file holds of the element: the use only where kept.
-    StatusFlagValue FileMarkBits() const {
-        return KeptValidity() ? sfProtectedMask : sfProtectedMask & ~sfValidity;
+    // The use the project file holds for the element (AsTheFileKeepsThem).
+    bool FileValidity() const {
+        return (AsTheFileKeepsThem(m_Flags) & static_cast<uint32_t>(sfValidity)) != 0;
     }
     bool ParamOptional() const { return (m_Flags & sfParamOptional) != 0; }
     void SetParamOptional(bool value) { SetProtectedBit(sfParamOptional, value); }

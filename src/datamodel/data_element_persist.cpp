@@ -210,9 +210,8 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         context.ReportRefusedStoredValue(entry(".Flags"));
     }
     // The use the rules derive comes from the values, as they derive it again after the load
-    // from the use the catalogue gives every element; only a use a page keeps (the kept bit) is
-    // the file's.
-    if ((flags & sfKept) == 0) flags |= sfValidity;
+    // from the use the catalogue gives every element; only a use a page keeps is the file's.
+    flags = AsTheFileKeepsThem(flags);
     const auto persisted = static_cast<uint32_t>(sfPersistedMask);
     StoreFlags((flags & persisted) | (m_Flags & ~persisted));
     // The entries as the file holds them: a refused value keeps them for the save. An absent
@@ -362,9 +361,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
         }
         PropBag.WriteProperty(entry(".m_CurValueListIndex"), Variant(m_CurValueListIndex));
-        // The use the rules derive is no part of the data set (a load derives it again from
-        // the values): only a use a page keeps is written as it is, any other as used.
-        const uint32_t flags = KeptValidity() ? m_Flags : m_Flags | sfValidity;
+        const uint32_t flags = AsTheFileKeepsThem(m_Flags);
         PropBag.WriteProperty(
             entry(".Flags"),
             Variant(static_cast<int32_t>(flags & static_cast<uint32_t>(sfPersistedMask))));

@@ -777,8 +777,10 @@ bool RunNotes::PutBackOtherThanDevice() const {
 bool RunNotes::PutOtherThanFile(const Held& held) const {
     const clsDataElement& e = *held.Element;
     if (!e.KeepsValue()) return false;
-    const StatusFlagValue mark = e.FileMarkBits();
-    if (held.Mark && (e.PersistedFlags() & mark) != (held.FileFlags & mark)) return true;
+    if (held.Mark && (AsTheFileKeepsThem(e.PersistedFlags()) & sfProtectedMask) !=
+                         (AsTheFileKeepsThem(held.FileFlags) & sfProtectedMask)) {
+        return true;
+    }
     if (!held.Value) return false;
     // What the file holds: the element's saved value, or, where a read emptied that, the
     // note's (as noted, and kept up by every save since, FileWritten).
@@ -814,8 +816,11 @@ bool RunNotes::ChangedAgainstFile() const {
         // The file keeps a refused entry as the project held it.
         if (m_Kind == Kind::Read && e.StandsInForRefusedValue()) continue;
         const StatusFlagValue noted = (held.Value ? sfPersistedMask & ~sfProtectedMask : 0) |
-                                      (held.Mark ? e.FileMarkBits() : 0);
-        if ((e.PersistedFlags() & noted) != (held.FileFlags & noted)) return true;
+                                      (held.Mark ? sfProtectedMask : 0);
+        if ((AsTheFileKeepsThem(e.PersistedFlags()) & noted) !=
+            (AsTheFileKeepsThem(held.FileFlags) & noted)) {
+            return true;
+        }
         if (held.Value && ValueOtherThanFile(held)) return true;
     }
     // An end that keeps what the run stored leaves also the values whose notes a store from

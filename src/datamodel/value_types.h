@@ -97,6 +97,13 @@ inline constexpr StatusFlagValue sfVisibleMask = static_cast<StatusFlagValue>(0x
 inline constexpr StatusFlagValue sfPersistedMask = 0xF000008;
 // The flags of an element whose project entry has none: valid and in use.
 inline constexpr StatusFlagValue sfPersistedDefault = 0x5000000;
+// The flags as the project file keeps them: the use the rules derive from the values is no part
+// of the data set (a load derives it again), so only a use a page keeps (sfKept) stands as it
+// is; any other counts as used.
+constexpr uint32_t AsTheFileKeepsThem(uint32_t flags) {
+    return (flags & static_cast<uint32_t>(sfKept)) != 0 ? flags
+                                                        : flags | static_cast<uint32_t>(sfValidity);
+}
 
 // Kind of parameter control a page uses for an element.
 using ParamControlType = int32_t;

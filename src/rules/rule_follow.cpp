@@ -48,6 +48,13 @@ struct RuleKey {
     }
 };
 
+// The entry of the rule (a reader or a claim) among an element's entries, or end.
+template <typename Entries>
+auto EntryOf(Entries& entries, const RuleTable* table, const clsDataElement* trigger) {
+    return std::find_if(entries.begin(), entries.end(),
+                        [&](const auto& entry) { return entry.Rule.Is(table, trigger); });
+}
+
 struct Reader {
     RuleKey Rule;
     uint64_t Run = 0;
@@ -126,10 +133,7 @@ bool ClaimsTriggerOf(const RuleKey& upstream, const RuleKey& downstream) {
     const DataElementRef trigger = downstream.Trigger.lock();
     const Trace* trace = trigger ? FindTrace(*trigger) : nullptr;
     if (!trace) return false;
-    const DataElementRef upstreamTrigger = upstream.Trigger.lock();
-    return std::any_of(trace->Claims.begin(), trace->Claims.end(), [&](const Claim& claim) {
-        return claim.Rule.Is(upstream.Table, upstreamTrigger.get());
-    });
+    return EntryOf(trace->Claims, upstream.Table, upstream.Address) != trace->Claims.end();
 }
 
 // The claim that decides an element's use: the claim of a rule that claims the use of the other
@@ -196,9 +200,7 @@ void WithdrawOldClaims(Frame& frame) {
         Trace* trace = FindTrace(*element);
         if (!trace) continue;
         auto& claims = trace->Claims;
-        const auto own = std::find_if(claims.begin(), claims.end(), [&](const Claim& claim) {
-            return claim.Rule.Is(frame.Table, frame.Trigger.get());
-        });
+        const auto own = EntryOf(claims, frame.Table, frame.Trigger.get());
         if (own == claims.end()) continue;
         if (own->Run >= frame.Run) {
             // Made again by this run or by a run nested in it.
@@ -270,12 +272,11 @@ void NoteRead(const DataElementRef& element) {
         return;
     }
     Trace& trace = TraceOf(*element);
-    for (Reader& reader : trace.Readers) {
-        if (reader.Rule.Is(frame.Table, frame.Trigger.get())) {
-            reader.Run = frame.Run;
-            reader.What = Seen::Of(*element);
-            return;
-        }
+    const auto own = EntryOf(trace.Readers, frame.Table, frame.Trigger.get());
+    if (own != trace.Readers.end()) {
+        own->Run = frame.Run;
+        own->What = Seen::Of(*element);
+        return;
     }
     trace.Readers.push_back({{frame.Table, frame.Trigger}, frame.Run, Seen::Of(*element)});
 }
@@ -285,9 +286,7 @@ bool NoteUseClaim(const DataElementRef& element, bool valid) {
     Frame& frame = t_Frames.back();
     frame.Claimed.push_back(element);
     Trace& trace = TraceOf(*element);
-    const auto own = std::find_if(trace.Claims.begin(), trace.Claims.end(), [&](const Claim& c) {
-        return c.Rule.Is(frame.Table, frame.Trigger.get());
-    });
+    const auto own = EntryOf(trace.Claims, frame.Table, frame.Trigger.get());
     if (own != trace.Claims.end()) {
         own->Run = frame.Run;
         own->Valid = valid;
@@ -340,9 +339,7 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         // An earlier rerun may have run it meanwhile, reading the element again.
         Trace* now = FindTrace(*element);
         if (!now) break;
-        const auto reader = std::find_if(
-            now->Readers.begin(), now->Readers.end(),
-            [&](const Reader& r) { return r.Rule.Is(rule.Table, rule.Trigger.get()); });
+        const auto reader = EntryOf(now->Readers, rule.Table, rule.Trigger.get());
         if (reader == now->Readers.end() || reader->What.Same(*element)) continue;
         if (RunningFrame(rule.Table, rule.Trigger.get())) continue;
         t_NextRunFollows = true;
