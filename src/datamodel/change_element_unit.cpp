@@ -94,7 +94,8 @@ float SingleInUnit(const framework::HartUnits& units, double value, int32_t From
         const double rounded =
             power >= 0 ? std::round(converted / step) * step : std::round(converted * step) / step;
         if (std::fabs(rounded) > std::numeric_limits<float>::max()) continue;
-        const auto candidate = static_cast<float>(rounded);
+        // A rounding to 0 of a negative number is 0, not -0.
+        const float candidate = static_cast<float>(rounded) + 0.0F;
         if (candidate == nearest) break;
         if (convertsBack(candidate)) return candidate;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iomanip>
 #include <limits>
 #include <vector>
@@ -70,8 +71,8 @@ TEST_F(ChangeElementUnitTest, AValueConvertedThereAndBackIsTheValueItWas) {
         EXPECT_EQ(held, c.Value) << std::setprecision(9) << held;
     }
 
-    // A converter's Single in K is 20 degC; 20 degC has no Single in K that converts back into
-    // it, and is the nearest one.
+    // A converter's Single in K is 20 degC, and 273.15 K is 0 degC (not -0); 20 degC has no
+    // Single in K that converts back into it, and is the nearest one.
     auto degC = Create("degC", Variant(), datamodel::dvtFloat);
     degC->nUnit = kDegC;
     auto kelvin = Create("kelvin", Variant(), datamodel::dvtFloat);
@@ -80,6 +81,11 @@ TEST_F(ChangeElementUnitTest, AValueConvertedThereAndBackIsTheValueItWas) {
     EXPECT_EQ(
         datamodel::ValueInElementUnit(&Model->Units, *degC, Variant(k20), kKelvin).NumericValue(),
         20.0);
+    const double zero =
+        datamodel::ValueInElementUnit(&Model->Units, *degC, Variant(273.15F), kKelvin)
+            .NumericValue();
+    EXPECT_EQ(zero, 0.0);
+    EXPECT_FALSE(std::signbit(zero));
     EXPECT_EQ(
         datamodel::ValueInElementUnit(&Model->Units, *kelvin, Variant(20.0F), kDegC).NumericValue(),
         static_cast<double>(k20));
