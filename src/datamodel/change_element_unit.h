@@ -101,9 +101,9 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 // Carries the element's DeviceValue, TransientValue and PersistentValue over from its unit as
 // `from` defines it to the same unit as `to` defines it (a user unit redefined): each keeps its
 // quantity, passing through the unit `via` of the same quantity (out of the unit as `from`
-// defines it, back as `to` does; 0: straight), and comes back as a Single. All or nothing,
-// raising as ChangeElementUnit does; a value in no unit (0) or in 252 stays. The run notes are
-// told as by ChangeElementUnit.
+// defines it, back as `to` does; 0: straight), and comes back as the nearest Single at each
+// step, as the run notes count it. All or nothing, raising as ChangeElementUnit does; a value in
+// no unit (0) or in 252 stays. The run notes are told as by ChangeElementUnit.
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                          clsDataElement& Element, int32_t via);
 // The first value of the element that CarryOverDefinition would not carry over within a Single,
