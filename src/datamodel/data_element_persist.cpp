@@ -113,8 +113,11 @@ bool clsDataElement::IgnoresStoredValue() const {
 // Values the user could not set either: a read-only element by its own access (IsReadOnly, so
 // also a value of the device that no transfer writes), one above the user's level, and the
 // device passwords, which a parameter document must not carry into the device.
+// A record's copy of a central unit holds the central unit's code at every moment: a document
+// changes it through the central unit alone.
 bool clsDataElement::IsImportLocked(const framework::DTMContext& context) const {
     if (IsReadOnlyIn(context) || dtm::IsSecretElement(Name)) return true;
+    if (CentralUnitOf(context, Name)) return true;
     const auto& access = context.UserAccess();
     return !access || access->UserLevel() < RequiredUserLevel;
 }
