@@ -663,9 +663,11 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
     platform::XmlNode valueNode = XMLHelpers::appendElement(DOMNode, "fdt:Value");
     XMLHelpers::setAttribute(valueNode, "readAccess", Variant(HARTParamReadCommand >= 0));
     // Write access by the element's own access, the rule the import follows: a value the
-    // import never takes is marked so, whether the converter has a write command for it or not.
-    XMLHelpers::setAttribute(valueNode, "writeAccess",
-                             Variant(!IsNeverImported() && !IsReadOnlyIn(context)));
+    // import never takes (a record's copy of a central unit among them) is marked so, whether
+    // the converter has a write command for it or not.
+    XMLHelpers::setAttribute(
+        valueNode, "writeAccess",
+        Variant(!IsNeverImported() && !IsReadOnlyIn(context) && !CentralUnitOf(context, Name)));
     platform::XmlNode display = XMLHelpers::appendElement(valueNode, "fdt:Display");
     // Only characters XML 1.0 allows: a strict reader takes the document, and an import
     // turns the control pictures back into the text's characters.
