@@ -272,8 +272,8 @@ bool ShownAtRunEnd(const framework::DTMContext& context, clsDataElement& element
 std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter& row,
                         const clsDataElement& element, const ParameterDetail& detail,
                         const std::string& input) {
-    // A record's copy of a central unit takes only the central unit's code, which its rule
-    // copies; a page shows no row for it.
+    // A record's copy of a central unit takes only the code the central unit copies into it;
+    // a page shows no row for it.
     if (std::string copy = CentralUnitCopyReason(context, element); !copy.empty()) return copy;
     // What a page would not let a person type into.
     if (!row.Visible()) return NotUsedReason(context, element);
