@@ -446,16 +446,6 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
-// The reads that give a value only the converter gives: the upload, and the read of each page
-// that reads it, named by its node's caption.
-std::string ReadsGiving(DTMContext& context, const std::string& path) {
-    std::string reads = "upload";
-    for (const std::string& caption : dtm::ReadingPages(context, path)) {
-        reads += ", or node \"" + caption + "\", read";
-    }
-    return reads;
-}
-
 // The line of a refused request: what frees each value it names. A value the user gives with
 // `set` or in its row is named by the path `set` takes; a coupled copy by the value it copies,
 // whose row the page shows; a value read from the converter and never written by a page by
@@ -537,6 +527,14 @@ void RefuseNoValidValues(DTMContext& context, const HartTransaction& CommObj,
 }
 
 }  // namespace
+
+std::string ReadsGiving(DTMContext& context, const std::string& path) {
+    std::string reads = "upload";
+    for (const std::string& caption : dtm::ReadingPages(context, path)) {
+        reads += ", or node \"" + caption + "\", read";
+    }
+    return reads;
+}
 
 bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value) {
     if (!HeldWithoutValidValue(context, value).empty()) return true;

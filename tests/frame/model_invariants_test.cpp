@@ -424,6 +424,8 @@ enum class Act {
                   // code, where the row is used and writable (else nothing)
     IdentFinish,  // the identification to its Finish: option 1 (Elem 0, the converter's code
                   // read) or option 2 with the code kOrderCodes[Elem - 1] typed
+    SetCopy,      // the range's copy of the mass flow unit (kRangeUnitCopy) offered the unit code
+                  // Value by set (Elem 0) or by an import of the instance's own document (Elem 1)
 };
 
 const char* ActName(Act a) {
@@ -433,7 +435,8 @@ const char* ActName(Act a) {
         "TrimCancel", "ZeroStart",  "ZeroCancel",  "ZeroNext",    "CloseOpen",   "ProgramEnd",
         "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
         "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
-        "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish"};
+        "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish",
+        "SetCopy"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -609,6 +612,8 @@ struct Order {
                 return LangReading[i];
             case Act::IdentCancel:
                 return Running[i] == Run::Ident;
+            case Act::SetCopy:
+                return Idle(i);
         }
         return false;
     }
@@ -2135,6 +2140,38 @@ class ModelRunner {
                 }
                 break;
             }
+            case Act::SetCopy: {
+                // The copy holds the central unit's code: a set of another code is refused, and
+                // so is a document that offers one (the frame saves after the import all the
+                // same). The model changes nothing.
+                if (m.Project[kMassUnit].Holds(a.Value)) break;
+                const char* who = i == 0 ? "A" : "B";
+                const std::string code = fmt::format("{:g}", a.Value);
+                if (a.Elem == 0) {
+                    if (Script(i, fmt::format("set {} {}\n", kRangeUnitCopy, code), false)) {
+                        m_Problems.push_back(fmt::format(
+                            "{}: a set of the range's copy of the unit took {}", who, code));
+                    }
+                    break;
+                }
+                const std::string file =
+                    (m_Sessions.Folder() / fmt::format("copy{}.xml", m_Row)).string();
+                Script(i, "export " + file + "\n", false);
+                const std::string offered = std::regex_replace(
+                    ReadText(file),
+                    std::regex(std::string("(name=\"") + kRangeUnitCopy +
+                               "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\""),
+                    "$01" + code + "\"");
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << offered;
+                if (Script(i, "import " + file + "\n").find(": False\n") == std::string::npos) {
+                    m_Problems.push_back(
+                        fmt::format("{}: an import offering the range's copy of the unit {} "
+                                    "did not answer False",
+                                    who, code));
+                }
+                m.File = Kept(m);
+                break;
+            }
             case Act::IdentFinish: {
                 // Option 1 reads the converter's code, option 2 takes the code typed; the
                 // Finish maps the hardware to that code's.
@@ -2659,6 +2696,20 @@ std::vector<Sequence> FixedRows() {
         factorFromADocument("ThenReopened", true),
         // A page read fails after the mass flow unit was set to kg/h beside it: the range goes
         // back as 200 kg/s (720000 kg/h), and the page's write sends 200 kg/s.
+        // The range's copy of the mass flow unit offered kg/h by set, then t/h by an import of
+        // the instance's own document: both refused; a download, the page's write and a reopen
+        // keep the central unit's code in the row and on the converter.
+        {"ARecordsCopyOfACentralUnitTakesNoCodeOfItsOwn",
+         {uploaded, uploaded},
+         {{Act::Save, 0},
+          {Act::SetCopy, 0, 0, 75},
+          {Act::Download, 0},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0},
+          {Act::SetCopy, 0, 1, 78},
+          {Act::PageWrite, 0, 0},
+          {Act::CloseOpen, 0},
+          {Act::Download, 0}}},
         {"ARangeGivenBackUnderAUnitSetDuringTheRead",
          {uploaded, uploaded},
          {{Act::Save, 0},
