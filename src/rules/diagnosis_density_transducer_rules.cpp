@@ -143,9 +143,9 @@ std::optional<int16_t> DefaultMaterial(const Variant& type) {
 }
 
 // The type selects the value lists of size and material on every notice. Size and material
-// return to the type's defaults only for a type the rule has not seen before, given outside a
-// device update (an edit, a loaded data set): a type chosen as the row already holds it keeps
-// the size and material the user or the converter gave.
+// return to the type's defaults (ResetValue: only where a door stores the type) for a type the
+// rule has not seen before: a type chosen as the row already holds it keeps the size and
+// material the user or the converter gave.
 void SelectTransducerType(const RuleCall& call) {
     framework::Parameters& params = call.Params;
     const Variant type = call.Value();
@@ -154,17 +154,19 @@ void SelectTransducerType(const RuleCall& call) {
     size->SelectValueList(platform::CLng(type), call.Context);
     material->SelectValueList(platform::CLng(type), call.Context);
 
-    const bool deviceUpdate = params.DeviceUpdate();
     const int16_t typeCode = platform::CInt(type);
     const DataElementRef oldType = ElementAt(params, kOldTransducerType);
     const bool newType = !ValueIs(oldType->TransientValue, typeCode);
-    if (newType && (params.TrackChanges() || !deviceUpdate)) {
-        size->StoreValue(nullptr, Variant(int16_t{0}));
-        Announce(params, size);
-        if (const std::optional<int16_t> initial = DefaultMaterial(type)) {
-            material->StoreValue(nullptr, Variant(*initial));
+    if (newType) {
+        if (ResetValue(params, size, Variant(int16_t{0}))) Announce(params, size);
+        // A type without a default material keeps the material (announced as reset).
+        const std::optional<int16_t> initial = DefaultMaterial(type);
+        if (ResetValue(params, material, initial ? Variant(*initial) : material->TransientValue)) {
+            Announce(params, material);
         }
-        Announce(params, material);
+    } else {
+        MarkAgainstItsList(params, size);
+        MarkAgainstItsList(params, material);
     }
     oldType->StoreValue(nullptr, type);
 }

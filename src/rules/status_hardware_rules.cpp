@@ -132,14 +132,13 @@ std::string_view SimulationFor(const framework::Parameters& Params, const Slot& 
 }
 
 // Slot B that can no longer be a pulse or frequency output drops the phase shift of pulse
-// output B and the synchronisation of pulse output D (both to their initial values, announced
-// without comparing first) and hides the synchronisation.
+// output B and the synchronisation of pulse output D (both to their initial values through
+// ResetValue, a reset announced without comparing first) and hides the synchronisation.
 void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Variant& code) {
     if (ValueIsAnyOf(code, {7, 1, 4, 5, 6})) {
         for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
             const DataElementRef element = ElementAt(Params, path);
-            element->StoreValue(nullptr, element->InitialValue);
-            Announce(Params, element);
+            if (ResetValue(Params, element, element->InitialValue)) Announce(Params, element);
         }
         SetValidity(Params, kSynchronisationD, false);
     } else if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
