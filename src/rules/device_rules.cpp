@@ -4,6 +4,7 @@
 #include "rules/hardware_value_lists.h"
 #include "rules/rule_follow.h"
 #include "rules/unit_rules.h"
+#include "rules/value_resets.h"
 
 namespace rules {
 
@@ -50,6 +51,11 @@ int32_t DeviceRules::UserUnitPassage(int32_t UnitCode) const {
 void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
                                   framework::HartUnits& units) const {
     rules::DefineUserUnits(Params, units);
+}
+
+std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) const {
+    const std::vector<std::string_view> settings = rules::SettingsDeciding(path);
+    return {settings.begin(), settings.end()};
 }
 
 }  // namespace rules

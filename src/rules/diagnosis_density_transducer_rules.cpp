@@ -42,12 +42,9 @@ constexpr std::string_view kTemperatureMin =
     "s53384_32_f_sys_cntr_temp_min_s520/p53503_32_f_sys_cntr_temp_min";
 
 // Transducer: its type chooses the value lists of size and material.
-constexpr std::string_view kTransducerType =
-    "p53636_32_uc_transducer_type/p53636_32_uc_transducer_type";
-constexpr std::string_view kTransducerSize =
-    "p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union";
-constexpr std::string_view kTransducerMaterial =
-    "p53844_32_uc_transducer_material_union/p53844_32_uc_transducer_material_union";
+constexpr std::string_view kTransducerType = paths::kTransducerType;
+constexpr std::string_view kTransducerSize = paths::kTransducerSize;
+constexpr std::string_view kTransducerMaterial = paths::kTransducerMaterial;
 // The type the transducer rule saw last.
 constexpr std::string_view kOldTransducerType = "Old_p53636_32_transducer_type";
 

@@ -25,8 +25,8 @@ constexpr std::array<SlotLists, 4> kSlots{{
     {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", paths::kHardwareD},
 }};
 
-constexpr std::string_view kCurve1 = "GRAF_SELECTION_1";
-constexpr std::string_view kCurve2 = "GRAF_SELECTION_2";
+constexpr std::string_view kCurve1 = paths::kCurve1;
+constexpr std::string_view kCurve2 = paths::kCurve2;
 
 // A slot working as current output, its bit in the curve-list mask and the curve selection
 // code that shows that current output.

@@ -89,8 +89,7 @@ constexpr std::array<Slot, 4> kSlots{{
       "simulation_limit_d", kNone}},
 }};
 
-constexpr std::string_view kSynchronisationD =
-    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+constexpr std::string_view kSynchronisationD = paths::kSynchronisationD;
 
 const Slot& SlotOf(char letter) {
     return kSlots[static_cast<size_t>(letter - 'A')];

@@ -29,6 +29,8 @@ constexpr const char* kPhaseShiftB =
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 constexpr uint16_t kConcentrationSwitch = 4354;
+constexpr const char* kConcentrationSwitchPath =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable";
 
 // A one-byte setting of the converter (a selection or a switch) and its value.
 struct AtConverter {
@@ -89,6 +91,15 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          42103,
          27,
          true},
+        {"HART variables page's read of the secondary variable",
+         "",
+         true,
+         {{kConcentrationSwitch, 1}, {14117, 27}},
+         "nav\nnode \"HART variables\"\nread\nnav close\n",
+         "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io",
+         14117,
+         27,
+         true},
         {"upload of pulse B's flow of concentration 2 while concentration 2 is unused",
          "QH520114CC",
          false,
@@ -118,8 +129,16 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
         EXPECT_EQ(Marked(row.Path), row.Marked);
 
-        // A marked value refuses the download; an unmarked one is the converter's own.
+        // A marked value refuses the download, naming the switch to upload; an unmarked one is
+        // the converter's own.
         EXPECT_EQ(Script("download\n"), !row.Marked) << Trace();
+        if (row.Marked) {
+            EXPECT_NE(out_.str().find(std::string(kConcentrationSwitchPath) +
+                                      " (\"Concentration measurement\"), read-only in the "
+                                      "project: upload"),
+                      std::string::npos)
+                << Trace();
+        }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 
         ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();

@@ -272,8 +272,7 @@ TEST_F(DiagnosisDensityTransducerRulesTest, TransducerTypeSelectsListsAndResetsO
         EXPECT_EQ(M().Count(kSize), c.Reset ? 1 : 0);
         EXPECT_EQ(M().Count(kMaterial), c.Reset ? 1 : 0);
         // Size 4 is in none of the lists: kept, it is marked.
-        EXPECT_EQ((M().Element(kSize)->StatusFlags() & datamodel::sfInputErrorMask) != 0,
-                  !c.Reset);
+        EXPECT_EQ((M().Element(kSize)->StatusFlags() & datamodel::sfInputErrorMask) != 0, !c.Reset);
         EXPECT_EQ(platform::CInt(M().Element(kOldType)->TransientValue), c.NewType);
         EXPECT_EQ(M().Count(kOldType), 0);
     }
