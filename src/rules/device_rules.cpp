@@ -3,6 +3,7 @@
 #include "rules/cnumber_fit_check.h"
 #include "rules/hardware_value_lists.h"
 #include "rules/rule_follow.h"
+#include "rules/rule_primitives.h"
 #include "rules/unit_rules.h"
 #include "rules/value_resets.h"
 
@@ -16,6 +17,7 @@ DeviceRules::DeviceRules(const std::function<void(RuleTables&)>& registration) {
 
 void DeviceRules::EvaluateParamDependencies(const datamodel::DataElementRef& Element,
                                             framework::DTMContext& DTMContext, int32_t Depth) {
+    if (Depth == 1 && Element) NoteOutermostStore(*Element);
     m_Tables.Dependencies().Run(Element, DTMContext, Depth);
 }
 

@@ -106,9 +106,6 @@ struct Frame {
     framework::Parameters* Params;
     uint64_t Run;
     bool Followed = false;  // runs because an input it read changed, not for its trigger
-    // The input whose change set off this run again (FollowReaders); null for a run for its
-    // trigger, or one that runs again after a rule it set off changed what it read.
-    const clsDataElement* Input = nullptr;
     bool Again = false;
     std::vector<DataElementRef> Claimed;
     // The rule re-entered through its own notices: part of the run it is nested in.
@@ -118,8 +115,8 @@ struct Frame {
 // A deque: a frame stays in place while nested runs open frames above it.
 thread_local std::deque<Frame> t_Frames;
 thread_local uint64_t t_LastRun = 0;
-// Set while FollowReaders runs a rule again: the run it opens follows this input.
-thread_local const clsDataElement* t_NextRunInput = nullptr;
+// Set while FollowReaders runs a rule again: the run it opens follows its inputs.
+thread_local bool t_NextRunFollows = false;
 // The depth of the runs of a method's own marks (RunsMarksOfARun): they read and claim nothing.
 thread_local int t_RunsMarks = 0;
 
@@ -228,8 +225,8 @@ RuleRunScope::RuleRunScope(const RuleTable& table, const DataElementRef& trigger
                            framework::Parameters& params)
     : m_Depth(t_Frames.size()) {
     Frame* outer = RunningFrame(&table, trigger.get());
-    const clsDataElement* input = std::exchange(t_NextRunInput, nullptr);
-    t_Frames.push_back({&table, trigger, &params, 0, input != nullptr, input, false, {}, outer});
+    t_Frames.push_back(
+        {&table, trigger, &params, 0, std::exchange(t_NextRunFollows, false), false, {}, outer});
     StartRun(t_Frames.back());
 }
 
@@ -249,7 +246,6 @@ bool RuleRunScope::Finish() {
     if (!after.Again) return false;
     StartRun(after);
     after.Followed = true;
-    after.Input = nullptr;
     return true;
 }
 
@@ -265,12 +261,6 @@ RuleHandler RunsMarksOfARun(RuleHandler handler) {
 
 bool RunsToFollowInputs() {
     return !t_Frames.empty() && t_Frames.back().Followed;
-}
-
-bool RunsForAStoreOf(const clsDataElement& element) {
-    if (t_Frames.empty()) return true;
-    const Frame& frame = t_Frames.back();
-    return !frame.Followed || frame.Input == &element;
 }
 
 void NoteRead(const DataElementRef& element) {
@@ -352,9 +342,9 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         const auto reader = EntryOf(now->Readers, rule.Table, rule.Trigger.get());
         if (reader == now->Readers.end() || reader->What.Same(*element)) continue;
         if (RunningFrame(rule.Table, rule.Trigger.get())) continue;
-        t_NextRunInput = element.get();
+        t_NextRunFollows = true;
         rule.Table->Run(rule.Trigger, context, depth);
-        t_NextRunInput = nullptr;
+        t_NextRunFollows = false;
     }
 }
 

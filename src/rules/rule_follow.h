@@ -53,10 +53,6 @@ class RuleRunScope {
 // changes (the navigation tree's recomputation) undone.
 bool RunsToFollowInputs();
 
-// Whether the running rule answers a store of `element`: it runs for its trigger, or again
-// because `element` itself changed (not another input it read). True outside a rule.
-bool RunsForAStoreOf(const datamodel::clsDataElement& element);
-
 // A rule that sets the marks of a method's run (the density calibration's entries, which follow
 // the run's steps): it reads and claims nothing, so its marks stay the run's and set as the run
 // goes, and no other change runs it again.

@@ -77,8 +77,17 @@ void SetValidity(framework::Parameters& Params, std::string_view daName, bool bV
     Announce(Params, element);
 }
 
+namespace {
+// The element the outermost change notice announced; compared by address only.
+thread_local const datamodel::clsDataElement* t_OutermostStore = nullptr;
+}  // namespace
+
+void NoteOutermostStore(const datamodel::clsDataElement& element) {
+    t_OutermostStore = &element;
+}
+
 bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element) {
-    return Params.TrackChanges() && RunsForAStoreOf(element);
+    return Params.TrackChanges() && (!RunsToFollowInputs() || t_OutermostStore == &element);
 }
 
 bool ResetValue(framework::Parameters& Params, const DataElementRef& element,

@@ -34,11 +34,16 @@ void SetValidity(framework::Parameters& Params, std::string_view daName, bool bV
 
 // Whether a rule's value reset is made now: only where a user's door (a `set`, a page's entry,
 // an import, a method's or the identification's own store) stores the setting that decides
-// which values `element` may hold, or the value itself. A converter's answer (an upload, a read,
-// a write's read-back) and the pass over the whole set of a load, an upload or an import store
-// untracked: they reset nothing. Nor does a rule run again because another input it read
-// changed (rule_follow.h).
+// which values `element` may hold (the rule runs for its trigger), or the value itself (the
+// outermost notice announced `element`: the reset refuses it). A converter's answer (an
+// upload, a read, a write's read-back) and the pass over the whole set of a load, an upload or
+// an import store untracked: they reset nothing. Nor does a rule run again because another
+// input it read changed (rule_follow.h).
 bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element);
+
+// Notes the element an outermost change notice announces (the element a door stored, or one of
+// the whole-set pass): DeviceRules calls it before the element's rules run.
+void NoteOutermostStore(const datamodel::clsDataElement& element);
 
 // The one value reset of the rules: puts `value` into the element in place of one the setting
 // that decides it no longer lets it hold, where ResetsValueNow. Otherwise the element keeps its

@@ -133,8 +133,12 @@ std::string_view SimulationFor(const framework::Parameters& Params, const Slot& 
 // Slot B that can no longer be a pulse or frequency output drops the phase shift of pulse
 // output B and the synchronisation of pulse output D (both to their initial values through
 // ResetValue, a reset announced without comparing first) and hides the synchronisation.
+bool CannotPulse(const platform::Variant& code) {
+    return ValueIsAnyOf(code, {7, 1, 4, 5, 6});
+}
+
 void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Variant& code) {
-    if (ValueIsAnyOf(code, {7, 1, 4, 5, 6})) {
+    if (CannotPulse(code)) {
         for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
             const DataElementRef element = ElementAt(Params, path);
             if (ResetValue(Params, element, element->InitialValue)) Announce(Params, element);
@@ -222,6 +226,16 @@ void DetectedModule(const RuleCall& call, const Slot& slot) {
 }
 
 }  // namespace
+
+bool ResetWhereSlotBCannotPulse(framework::Parameters& Params, const DataElementRef& element) {
+    if (!CannotPulse(ElementAt(Params, paths::kHardwareB)->TransientValue) ||
+        platform::StrictEquals(element->TransientValue, element->InitialValue) ||
+        !ResetValue(Params, element, element->InitialValue)) {
+        return false;
+    }
+    Announce(Params, element);
+    return true;
+}
 
 void RegisterStatusHardwareRules(RuleTables& Tables) {
     for (const Slot& slot : kSlots) {

@@ -159,6 +159,7 @@ TEST_F(ValueResetShellTest, ADoorStoringTheDecidingSettingResetsTheValue) {
         const char* Path;
         uint16_t Object;
         int32_t Reset;
+        bool Downloads = true;
     };
     const std::string concentration2Off = std::string("set ") + kConcentration2 + " 1\n";
     const std::string pulseBFlow2 =
@@ -172,6 +173,17 @@ TEST_F(ValueResetShellTest, ADoorStoringTheDecidingSettingResetsTheValue) {
         {"set of slot B's hardware (no function)", "QH520114CC", false,
          std::string("set ") + kPhaseShiftB + " 1\n", std::string("set ") + kHardwareB + " 7\n",
          kPhaseShiftB, 38823, 0},
+        {"page entry of slot B's hardware", "QH520114CC", false,
+         std::string("set ") + kPhaseShiftB + " 1\n",
+         "nav\nnode Hardware\nenter \"Function of terminal B\" 7\nnav close\n", kPhaseShiftB, 38823,
+         0},
+        // The code's slot B is no pulse output; the converter keeps its own code, so the
+        // download (which would ask about the misfit) is left out.
+        {"identification's Finish with a code of another slot B", "QH520114CC", false,
+         std::string("set ") + kPhaseShiftB + " 1\n",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114GG\npress next\n"
+         "press next\npress next\nclose-method\n",
+         kPhaseShiftB, 38823, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -187,9 +199,31 @@ TEST_F(ValueResetShellTest, ADoorStoringTheDecidingSettingResetsTheValue) {
             << Trace();
         EXPECT_EQ(Holds(row.Path), row.Reset) << Trace();
         EXPECT_FALSE(Marked(row.Path));
+        if (!row.Downloads) continue;
         ASSERT_TRUE(Script("download\n")) << Trace();
         EXPECT_EQ(ConverterHolds(row.Object), row.Reset);
     }
+}
+
+// A `set` of a value the configuration cannot hold stays refused at once (its own store runs
+// the rule that resets it), and a `set` of another input the rule reads resets no value the
+// converter gave.
+TEST_F(ValueResetShellTest, OnlyTheValueItselfOrItsSettingIsReset) {
+    Begin("phase shift", "QH520114GG");
+    ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+    EXPECT_FALSE(Script(std::string("set ") + kPhaseShiftB + " 1\n")) << Trace();
+    EXPECT_EQ(Holds(kPhaseShiftB), 0);
+
+    Begin("terminal B", "");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+    Change({{kConcentrationSwitch, 1}, {42103, 27}});
+    ASSERT_TRUE(Script("nav\nnode \"Current output A\"\nread\nnav close\n")) << Trace();
+    ASSERT_TRUE(
+        Script("set p42113_32_messwert_klemme_b/p42113_32_messwert_klemme_b 21\n"
+               "set p42113_32_messwert_klemme_b/p42113_32_messwert_klemme_b 22\n"))
+        << Trace();
+    EXPECT_EQ(Holds(kTerminalA), 27);
+    EXPECT_TRUE(Marked(kTerminalA));
 }
 
 }  // namespace
