@@ -79,6 +79,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         uint16_t Object;
         int32_t Held;
         bool Marked;
+        std::string Prepared = {};  // after the project's upload, before the converter changes
     };
     const Row rows[] = {
         // The concentration switch is read-only in the project: only the converter changes it.
@@ -119,11 +120,24 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          38823,
          1,
          false},
+        // Slot B was switched off at the converter, which keeps the phase shift.
+        {"identification's read of slot B's hardware",
+         "QH520114CC",
+         true,
+         {{42097, 7}},
+         "identify open\npress next\nidentify option 1\npress next\npress next\npress next\n"
+         "close-method\n",
+         kPhaseShiftB,
+         38823,
+         1,
+         false,
+         std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Begin(row.Name, row.OrderCode);
-        ASSERT_TRUE(Script(row.UploadFirst ? "new\nupload\nsave\n" : "new\n")) << Trace();
+        ASSERT_TRUE(Script(row.UploadFirst ? "new\nupload\nsave\n" + row.Prepared : "new\n"))
+            << Trace();
         Change(row.Changed);
         ASSERT_TRUE(Script(row.Door)) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
