@@ -446,6 +446,27 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
+// For a value kept and marked outside its list: the settings its list follows, each read-only
+// one with the upload that takes the converter's; "" for any other value.
+std::string ListFollows(const DTMContext& context, const framework::Parameters& parameters,
+                        const clsDataElement& value) {
+    if ((value.StatusFlags() & sfInputErrorMask) == 0 || value.TransientValue.IsEmpty() ||
+        value.IsListChoice(value.TransientValue)) {
+        return {};
+    }
+    std::vector<std::string> settings;
+    for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(value.Name)) {
+        const DataElementRef setting = AsDataElement(parameters.Find(path));
+        if (!setting) continue;
+        const std::string label = setting->Label();
+        std::string named = path + (label.empty() ? "" : " (\"" + label + "\")");
+        if (setting->IsDeviceReadOnly(parameters)) named += ", read-only in the project: upload";
+        settings.push_back(std::move(named));
+    }
+    if (settings.empty()) return {};
+    return " outside the list that " + platform::Join(settings, " and ") + " offer";
+}
+
 // The line of a refused request: what frees each value it names. A value the user gives with
 // `set` or in its row is named by the path `set` takes; a coupled copy by the value it copies,
 // whose row the page shows; a value read from the converter and never written by a page by
@@ -473,6 +494,7 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
                 if (readOnly) {
                     named += " from the converter (" + ReadsGiving(context, value->Name) + ")";
                 }
+                named += ListFollows(context, *parameters, *value);
             }
         }
         std::vector<std::string>& list = readOnly ? toRead : toSet;
