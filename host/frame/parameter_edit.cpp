@@ -234,14 +234,15 @@ class Binding {
 
 // Whether the row the link fills from element is shown in the configuration the open runs show,
 // without the marks a run sets for its steps alone (a calibration's "not used" on the rows it
-// hides goes back at every end and is no configuration's): a `set` beside a run is judged as on
-// a data set of that configuration. The link then fills the row as it is now.
+// hides goes back at every end and is no configuration's), a read on the line as its cut-off
+// leaves it: a `set` beside a run is judged as on a data set of that configuration. The link
+// then fills the row as it is now.
 bool ShownInTheRunsConfiguration(const framework::DTMContext& context, clsDataElement& element,
                                  datamodel::clsParamLink& link,
                                  const framework::ctlParameter& row) {
     bool shown = false;
     {
-        const datamodel::RunEndView end(context, element, datamodel::RunEnd::EveryEnd);
+        const datamodel::RunEndView end(context, element, datamodel::RunEnd::AsShown);
         link.IPrivateParamLink_UpdateParameter();
         shown = row.Visible();
     }

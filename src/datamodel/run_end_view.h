@@ -8,8 +8,8 @@
 // the notes' answers over the elements without telling any notes of a store and puts back
 // exactly what they held when it goes; it stores nothing and runs no rule. A save made under
 // it keeps what it wrote as the file's (the saved values, the notes' FileWritten). Laid over one
-// element as every end leaves it (RunEnd::EveryEnd), it shows the element in the configuration
-// the runs show, without the marks a run sets for its steps alone.
+// element as the runs show it (RunEnd::AsShown), it shows the element in the configuration the
+// method runs show, without the marks a run sets for its steps alone.
 
 #include <optional>
 #include <string>
@@ -28,7 +28,7 @@ class RunEndView {
   public:
     // Every element the open runs of the context's instance have noted.
     explicit RunEndView(const framework::DTMContext& context);
-    // That one element only, as the program's end or as every end leaves it.
+    // That one element only, as the program's end leaves it or as the runs show it.
     RunEndView(const framework::DTMContext& context, clsDataElement& element,
                RunEnd end = RunEnd::ProgramsEnd);
     ~RunEndView();

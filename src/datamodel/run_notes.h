@@ -37,10 +37,12 @@
 namespace datamodel {
 
 // Which end of the open runs a view lays: the one the program's end would make of each now (a
-// Cancel where a run's end gives back), or what every end leaves, its Finish too (only the parts
-// that go back on every way out: a calibration's own "not used" on the rows it hides, the trim's
-// test current), so the data set keeps the configuration the runs show.
-enum class RunEnd { ProgramsEnd, EveryEnd };
+// Cancel where a method run's end gives back, a read cut off), or the configuration the runs
+// show (AsShown): a method run's values as its step holds them, only what goes back on every
+// way out laid (a calibration's own "not used" on the rows it hides, the trim's test current),
+// and a read on the line as its cut-off leaves it, since the answers it stored stand only once
+// it has succeeded.
+enum class RunEnd { ProgramsEnd, AsShown };
 
 class RunNotes final : public framework::StoreNotes, public std::enable_shared_from_this<RunNotes> {
   public:
