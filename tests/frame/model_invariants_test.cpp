@@ -413,7 +413,8 @@ enum class Act {
     LangNext,     // Next: writes the index; on the done step Finish
     LangCancel,   // Cancel; Elem 1 as for DensCancel
     LangReadEnd,  // run until the wizard's read LangStart left on the line (Elem 1) ends
-    IdentStart,   // the identification: option 2, code QH520114CC taken, its result step
+    IdentStart,   // the identification: option 2, code QH520114CC taken (Elem 0) or the code
+                  // kOrderCodes[Elem - 1], its result step
     IdentCancel,  // its Cancel button clicked (a read on the line goes on)
     PageEnter,    // Elem given Value on its page (the range as a quantity in kg/s)
     PageWrite,    // the Elem-th page written
@@ -421,11 +422,13 @@ enum class Act {
     EndUnsaved,   // the program's end after another program changed both instances' files
     SaveRefused,  // a save whose file is not written (the frame's write fails)
     SetList,      // set the Elem-th list input of the rules (RuleInputs) to its list's Value-th
-                  // code, where the row is used and writable (else nothing)
+                  // code, where the row is used and writable (else nothing); Fault 1: among the
+                  // writable rows not used now, whose `set` is refused
     IdentFinish,  // the identification to its Finish: option 1 (Elem 0, the converter's code
                   // read) or option 2 with the code kOrderCodes[Elem - 1] typed
     SetCopy,      // the range's copy of the mass flow unit (kRangeUnitCopy) offered the unit code
                   // Value by set (Elem 0) or by an import of the instance's own document (Elem 1)
+    IdentNext,    // the open identification from its result step to its Finish
 };
 
 const char* ActName(Act a) {
@@ -436,7 +439,7 @@ const char* ActName(Act a) {
         "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
         "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
         "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish",
-        "SetCopy"};
+        "SetCopy",    "IdentNext"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -611,6 +614,7 @@ struct Order {
             case Act::LangReadEnd:
                 return LangReading[i];
             case Act::IdentCancel:
+            case Act::IdentNext:
                 return Running[i] == Run::Ident;
             case Act::SetCopy:
                 return Idle(i);
@@ -675,6 +679,7 @@ struct Order {
             case Act::DensCancel:
             case Act::LangCancel:
             case Act::IdentCancel:
+            case Act::IdentNext:
                 run = Run::None;
                 break;
             case Act::CloseOpen:
@@ -1529,8 +1534,8 @@ class ModelRunner {
     }
 
     // The list setting a SetList act sets in instance i, and its code: among the rules' inputs
-    // that hold a list, are used and writable now (the units a value here is held in left to
-    // Set), the Elem-th, and the Value-th code of its list ("" none).
+    // that hold a list, are used (Fault 1: not used) and writable now (the units a value here is
+    // held in left to Set), the Elem-th, and the Value-th code of its list ("" none).
     std::pair<std::string, int32_t> ListSetting(int i, const Action& a) {
         return m_Sessions.With(i, [&]() -> std::pair<std::string, int32_t> {
             const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
@@ -1543,7 +1548,7 @@ class ModelRunner {
                 });
                 const auto e = datamodel::AsDataElement(params.Find(path));
                 if (unit || !e || e->ValueList().empty() || e->IsReadOnly(params) ||
-                    !e->Validity()) {
+                    e->Validity() != (a.Fault != 1)) {
                     continue;
                 }
                 std::vector<int32_t> codes = demo::testing::CodesOf(*e);
@@ -2110,10 +2115,13 @@ class ModelRunner {
                 Script(i, "method Display_Method\npress cancel\n" + Release(i, a.Elem));
                 m.Running = Run::None;
                 break;
-            case Act::IdentStart:
+            case Act::IdentStart: {
+                const OrderCode& typed =
+                    kOrderCodes[a.Elem == 0 ? kIdentified
+                                            : static_cast<size_t>(a.Elem - 1) % kOrderCodes.size()];
                 Script(i, fmt::format("identify open\npress next\nidentify option 2\nidentify code "
                                       "{}\npress next\n",
-                                      kOrderCodes[kIdentified].Code));
+                                      typed.Code));
                 m_Wizard[i] = m_Sessions.With(i, [&] {
                     return std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
                         demo::CurrentControl(m_Sessions[i]));
@@ -2123,10 +2131,16 @@ class ModelRunner {
                 m.Outside = {};
                 for (size_t e = 0; e < kCount; ++e) {
                     if (kWatched[e].Hardware() && m.Project[e].Known()) {
-                        m.Project[e] =
-                            Value::Of(kOrderCodes[kIdentified].Hardware[kWatched[e].Slot]);
+                        m.Project[e] = Value::Of(typed.Hardware[kWatched[e].Slot]);
                     }
                 }
+                break;
+            }
+            case Act::IdentNext:
+                // The mapped hardware the model took at the start stays.
+                Script(i, "identify open\npress next\npress next\nclose-method\n");
+                m_Wizard[i].reset();
+                m.Running = Run::None;
                 break;
             case Act::SetList: {
                 const auto [path, code] = ListSetting(i, a);
@@ -2135,6 +2149,12 @@ class ModelRunner {
                 // A rule may refuse a code the converter's hardware does not offer (the phase
                 // shift of a terminal that is no pulse output).
                 const bool ok = Script(i, fmt::format("set {} {}\n", path, code), false);
+                // A row the configuration on screen does not use takes no `set`, whatever a
+                // run's end would leave.
+                if (a.Fault == 1 && ok) {
+                    m_Problems.push_back(fmt::format("{}: set {} {} of a row not used was taken",
+                                                     i == 0 ? "A" : "B", path, code));
+                }
                 for (size_t e = 0; e < kCount && ok; ++e) {
                     if (path == kWatched[e].Path) Stored(m, e, Value::Of(code));
                 }
@@ -2562,7 +2582,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::IdentFinish) + 1;
+    constexpr int kActs = static_cast<int>(Act::IdentNext) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
@@ -2689,7 +2709,27 @@ std::vector<Sequence> FixedRows() {
                          {Act::ReadEnd, 0},
                          {Act::CloseOpen, 0}}};
     };
+    // The identification on its result step with a code typed whose slot B can pulse or not,
+    // against the converter's: a `set` of a row that code does not use is refused as outside a
+    // run, one of a row it uses is taken, and the Finish leaves what a reopen derives.
+    const auto setBesideTheIdentification = [&](const char* name, const char* converter,
+                                                int typed) {
+        return Sequence{std::string("ASetBesideTheIdentificationIsJudgedOnTheTypedCode") + name,
+                        {Start{{4.0, 20.0}, true, false, converter}, uploaded},
+                        {{Act::Save, 0},
+                         {Act::IdentStart, 0, typed},
+                         {Act::SetList, 0, 0, 1, 1},
+                         {Act::SetList, 0, 1, 1, 1},
+                         {Act::SetList, 0, 2, 1, 1},
+                         {Act::SetList, 0, 0, 1},
+                         {Act::SetList, 0, 7, 1},
+                         {Act::IdentNext, 0},
+                         {Act::Save, 0},
+                         {Act::CloseOpen, 0}}};
+    };
     return {
+        setBesideTheIdentification("WithoutSynchronisation", "QH52011D10", 5),
+        setBesideTheIdentification("WithSynchronisation", "QH520114GG", 3),
         factorFromTheConverter("AnUpload", {Act::Upload, 0}),
         factorFromTheConverter("APageRead", {Act::Read, 0, 1}),
         factorFromADocument("", false),
