@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -70,12 +71,10 @@ class RuleRef {
 // One rule: a table's rule run for a trigger element. Its trigger's trace holds it, and so
 // does every entry that names it; it outlives its trigger while an entry names it.
 struct Rule {
-    Rule(const RuleTable* table, const DataElementRef& trigger)
-        : Table(table), Trigger(trigger), Address(trigger.get()) {}
+    Rule(const RuleTable* table, const DataElementRef& trigger) : Table(table), Trigger(trigger) {}
 
     const RuleTable* Table = nullptr;
     std::weak_ptr<clsDataElement> Trigger;
-    const clsDataElement* Address = nullptr;  // compared without taking the element
     uint32_t Uses = 0;
     // The number of its last run (its runs are counted per rule): an entry notes the run that
     // made it.
@@ -84,10 +83,6 @@ struct Rule {
     std::vector<std::weak_ptr<clsDataElement>> Claimed;
     // The trigger's next rule (of another table).
     RuleRef Next;
-
-    bool Is(const RuleTable* table, const clsDataElement* trigger) const {
-        return Table == table && Address == trigger && !Trigger.expired();
-    }
 };
 
 RuleRef::RuleRef(Rule* rule) noexcept : m_Rule(rule) {
@@ -112,16 +107,50 @@ struct Entry {
     bool ClaimsUse() const { return What != 0; }
 };
 
-// What an element holds of the rules: who read it and who claims its use (one list), its
-// revision once a rule read it, and (as a trigger) its rules.
-struct Trace final : clsDataElement::RuleNotes {
-    std::vector<Entry> Entries;
+// What an element holds of the rules, in one block of memory: who read it and who claims its
+// use (the entries, which follow the header in the block), its revision once a rule read it,
+// and (as a trigger) its rules. A full block is moved to one entry larger (Append): an element
+// keeps the few entries it had at most, without a second block or room to spare.
+class Trace final : public clsDataElement::RuleNotes {
+  public:
+    static std::unique_ptr<Trace> New(uint32_t capacity) {
+        void* block = ::operator new(sizeof(Trace) + capacity * sizeof(Entry));
+        return std::unique_ptr<Trace>(new (block) Trace(capacity));
+    }
+    ~Trace() override { std::destroy(begin(), end()); }
+    static void operator delete(void* block) { ::operator delete(block); }
+
+    Entry* begin() { return reinterpret_cast<Entry*>(this + 1); }
+    Entry* end() { return begin() + m_Size; }
+    const Entry* begin() const { return reinterpret_cast<const Entry*>(this + 1); }
+    const Entry* end() const { return begin() + m_Size; }
+    bool Full() const { return m_Size == m_Capacity; }
+    uint32_t Size() const { return m_Size; }
+    // Adds an entry where there is room (not Full).
+    void Add(Entry entry) {
+        new (end()) Entry(std::move(entry));
+        ++m_Size;
+    }
+    // Removes the entry; gives the one that follows it.
+    Entry* Erase(Entry* at) {
+        std::move(at + 1, end(), at);
+        --m_Size;
+        std::destroy_at(end());
+        return at;
+    }
+
     RuleRef Rules;
     std::unique_ptr<Revision> Seen;
+
+  private:
+    explicit Trace(uint32_t capacity) : m_Capacity(capacity) {}
+    uint32_t m_Size = 0;
+    uint32_t m_Capacity = 0;
 };
+static_assert(sizeof(Trace) % alignof(Entry) == 0, "the entries follow the header");
 
 Trace& TraceOf(clsDataElement& element) {
-    if (!element.RuleTrace) element.RuleTrace = std::make_unique<Trace>();
+    if (!element.RuleTrace) element.RuleTrace = Trace::New(0);
     return static_cast<Trace&>(*element.RuleTrace);
 }
 
@@ -129,11 +158,26 @@ Trace* FindTrace(const clsDataElement& element) {
     return static_cast<Trace*>(element.RuleTrace.get());
 }
 
-// The entry of the rule among an element's reads (read) or claims, or end.
-std::vector<Entry>::iterator EntryOf(std::vector<Entry>& entries, bool read, const Rule* rule) {
-    return std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return entry.IsRead() == read && entry.Rule.get() == rule;
-    });
+// Adds an entry to the element's trace: a full trace moves to a block one entry larger. A
+// reference to the trace taken before is no longer valid.
+void Append(clsDataElement& element, Entry entry) {
+    Trace& trace = TraceOf(element);
+    if (trace.Full()) {
+        std::unique_ptr<Trace> larger = Trace::New(trace.Size() + 1);
+        for (Entry& moved : trace) larger->Add(std::move(moved));
+        larger->Rules = std::move(trace.Rules);
+        larger->Seen = std::move(trace.Seen);
+        element.RuleTrace = std::move(larger);
+    }
+    static_cast<Trace&>(*element.RuleTrace).Add(std::move(entry));
+}
+
+// The entry of the rule among an element's reads (read) or claims, or nullptr.
+Entry* EntryOf(Trace& trace, bool read, const Rule* rule) {
+    for (Entry& entry : trace) {
+        if (entry.IsRead() == read && entry.Rule.get() == rule) return &entry;
+    }
+    return nullptr;
 }
 
 // The element's revision: counted on when its state is not the one of the rules' last look.
@@ -191,7 +235,7 @@ bool ClaimsTriggerOf(const Rule& upstream, const Rule& downstream) {
     const DataElementRef trigger = downstream.Trigger.lock();
     Trace* trace = trigger ? FindTrace(*trigger) : nullptr;
     if (!trace) return false;
-    return EntryOf(trace->Entries, false, &upstream) != trace->Entries.end();
+    return EntryOf(*trace, false, &upstream) != nullptr;
 }
 
 // The claim that decides an element's use: the claim of a rule that claims the use of the other
@@ -199,7 +243,7 @@ bool ClaimsTriggerOf(const Rule& upstream, const Rule& downstream) {
 // which the rules ran.
 const Entry* DecidingClaim(const Trace& trace) {
     const Entry* deciding = nullptr;
-    for (const Entry& claim : trace.Entries) {
+    for (const Entry& claim : trace) {
         if (claim.IsRead()) continue;
         if (!deciding) {
             deciding = &claim;
@@ -259,15 +303,14 @@ void WithdrawOldClaims(Frame& frame) {
         if (!element) continue;
         Trace* trace = FindTrace(*element);
         if (!trace) continue;
-        auto& entries = trace->Entries;
-        const auto own = EntryOf(entries, false, &rule);
-        if (own == entries.end()) continue;
+        Entry* own = EntryOf(*trace, false, &rule);
+        if (!own) continue;
         if (own->Run == frame.Run) {
             // Made again by this run or by a run nested in it.
             if (list(element.get())) claimed.push_back(element);
             continue;
         }
-        entries.erase(own);
+        trace->Erase(own);
         const bool use = UseFromClaims(*element, *trace);
         if (element->Validity() != use) {
             element->SetValidity(use);
@@ -341,37 +384,33 @@ void NoteRead(const DataElementRef& element) {
     }
     Trace& trace = TraceOf(*element);
     const uint32_t seen = Entry::kRead | RevisionOf(*element, trace);
-    const auto own = EntryOf(trace.Entries, true, frame.Of);
-    if (own != trace.Entries.end()) {
+    if (Entry* own = EntryOf(trace, true, frame.Of)) {
         own->Run = frame.Run;
         own->What = seen;
         return;
     }
-    trace.Entries.push_back({RuleRef(frame.Of), frame.Run, seen});
+    Append(*element, {RuleRef(frame.Of), frame.Run, seen});
 }
 
 bool NoteUseClaim(const DataElementRef& element, bool valid) {
     if (t_Frames.empty() || !element || t_RunsMarks > 0) return valid;
     Frame& frame = t_Frames.back();
     frame.Claimed.push_back(element);
-    Trace& trace = TraceOf(*element);
-    const auto own = EntryOf(trace.Entries, false, frame.Of);
-    if (own != trace.Entries.end()) {
+    if (Entry* own = EntryOf(TraceOf(*element), false, frame.Of)) {
         own->Run = frame.Run;
         own->What = valid ? 1 : 0;
     } else {
-        trace.Entries.push_back({RuleRef(frame.Of), frame.Run, valid ? 1U : 0U});
+        Append(*element, {RuleRef(frame.Of), frame.Run, valid ? 1U : 0U});
         element->MarkUseFollowsRules();
     }
-    return UseFromClaims(*element, trace);
+    return UseFromClaims(*element, *FindTrace(*element));
 }
 
 void FollowReaders(const DataElementRef& element, framework::DTMContext& context, int32_t depth) {
     if (!element) return;
     Trace* trace = FindTrace(*element);
     if (!trace) return;
-    auto& entries = trace->Entries;
-    if (std::none_of(entries.begin(), entries.end(),
+    if (std::none_of(trace->begin(), trace->end(),
                      [](const Entry& entry) { return entry.IsRead(); })) {
         return;
     }
@@ -381,7 +420,7 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         DataElementRef Trigger;
     };
     std::vector<Due> due;
-    for (auto it = entries.begin(); it != entries.end();) {
+    for (Entry* it = trace->begin(); it != trace->end();) {
         if (!it->IsRead()) {
             ++it;
             continue;
@@ -389,7 +428,7 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         const Rule& rule = *it->Rule;
         const DataElementRef trigger = rule.Trigger.lock();
         if (!trigger) {
-            it = entries.erase(it);
+            it = trace->Erase(it);
             continue;
         }
         Frame* running = RunningFrame(rule.Table, trigger.get());
@@ -398,7 +437,7 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
             if (top.Table == running->Table && top.Trigger == running->Trigger) {
                 // The rule writes the element itself: it is what the rule derives, not what it
                 // derives from (two rules writing one element do not set each other off).
-                it = entries.erase(it);
+                it = trace->Erase(it);
                 continue;
             }
             // A rule the running one set off changed what it read.
@@ -408,7 +447,7 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         }
         if (it->Run != rule.LastStarted) {
             // The rule's last run did not read the element.
-            it = entries.erase(it);
+            it = trace->Erase(it);
             continue;
         }
         if (it->SeenRevision() != revision) due.push_back({it->Rule, trigger});
@@ -418,8 +457,8 @@ void FollowReaders(const DataElementRef& element, framework::DTMContext& context
         // An earlier rerun may have run it meanwhile, reading the element again.
         Trace* now = FindTrace(*element);
         if (!now) break;
-        const auto reader = EntryOf(now->Entries, true, rule.Of.get());
-        if (reader == now->Entries.end() || reader->SeenRevision() == RevisionOf(*element, *now)) {
+        const Entry* reader = EntryOf(*now, true, rule.Of.get());
+        if (!reader || reader->SeenRevision() == RevisionOf(*element, *now)) {
             continue;
         }
         if (RunningFrame(rule.Of->Table, rule.Trigger.get())) continue;
