@@ -412,8 +412,8 @@ DataElementRef RunningRuleTrigger() {
 
 DataElementRef SettingThatHides(const clsDataElement& element) {
     const Trace* trace = FindTrace(element);
-    const Claim* deciding = trace ? DecidingClaim(*trace) : nullptr;
-    return deciding && !deciding->Valid ? deciding->Rule.Trigger.lock() : nullptr;
+    const Entry* deciding = trace ? DecidingClaim(*trace) : nullptr;
+    return deciding && !deciding->ClaimsUse() ? deciding->Rule->Trigger.lock() : nullptr;
 }
 
 void FollowReaders(const DataElementRef& element, framework::DTMContext& context, int32_t depth) {
