@@ -698,10 +698,26 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         const std::vector<Held> strays = std::move(m_Strays);
         m_Strays.clear();
         m_Putting = true;
+        std::vector<DataElementRef> putStrays;
         for (const Held& stray : strays) {
-            if (!HoldsNote(stray)) Put(stray);
+            if (HoldsNote(stray)) continue;
+            Put(stray);
+            putStrays.push_back(stray.Element);
         }
         m_Putting = false;
+        // What the rules derive follows a stray put back as a load's pass would derive it: a
+        // value stored from outside the run is kept, not reset again.
+        if (!putStrays.empty()) {
+            const framework::StoringFor storing(parameters, shared_from_this());
+            const framework::TrackChangesOff off(*parameters);
+            for (const DataElementRef& element : putStrays) {
+                try {
+                    parameters->DataChanged(element, "");
+                } catch (...) {
+                    if (!error) error = std::current_exception();
+                }
+            }
+        }
         Settle(units, given);
     }
     // The notes of other runs this read's stores ended go back to them, for elements nothing

@@ -217,7 +217,6 @@ TEST_F(DerivedUseTest, ASetBesideTheIdentificationIsJudgedOnTheCodeItShows) {
         const char* Beside;     // what happens on the comparison step before the `set`
         const char* Shows;      // the code whose data set the `set` is judged on
         const char* End;
-        bool Values = true;  // the reopen's save writes the same file, values included
     };
     const Row rows[] = {
         {"to a code without synchronisation, Finish", "QH52011D10", "QH520114GG", "", "QH520114GG",
@@ -235,10 +234,9 @@ TEST_F(DerivedUseTest, ASetBesideTheIdentificationIsJudgedOnTheCodeItShows) {
         {"to a code with synchronisation, Finish", "QH520114GG", "QH52011D10", "", "QH52011D10",
          "press next\n"},
         // The synchronisation set for the typed code stays after the Cancel beside the old
-        // code, which does not use it; whether a load resets a value so left is the value
-        // resets' own decision, so only the use is weighed.
+        // code, which does not use it: the rules derive from it as a reopen does.
         {"to a code with synchronisation, Cancel", "QH520114GG", "QH52011D10", "", "QH52011D10",
-         "press cancel\n", false},
+         "press cancel\n"},
         // The upload brings the converter's code and hardware from outside the run.
         {"an upload beside the run, Finish", "QH52011D10", "QH520114GG", "upload\n", "QH52011D10",
          "press next\n"},
@@ -283,9 +281,7 @@ TEST_F(DerivedUseTest, ASetBesideTheIdentificationIsJudgedOnTheCodeItShows) {
         };
         const std::string saved = text();
         ASSERT_TRUE(Script("close\nopen\nsave\n")) << err_.str();
-        if (row.Values) {
-            EXPECT_EQ(demo::testing::BagDifferences(saved, text()), std::vector<std::string>{});
-        }
+        EXPECT_EQ(demo::testing::BagDifferences(saved, text()), std::vector<std::string>{});
     }
 }
 
