@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,10 +60,14 @@ class ValueResetShellTest : public demo::testing::DemoSessionTest {
     int32_t ConverterHolds(uint16_t object) {
         return platform::CLng(Device().Value(object, 33, 5));
     }
-    datamodel::DataElementRef Element(const std::string& path) {
-        const auto params = session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
-        return datamodel::AsDataElement(params->Item(path));
+    std::shared_ptr<framework::Parameters> Params() {
+        return session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
     }
+    datamodel::DataElementRef Element(const std::string& path) {
+        return datamodel::AsDataElement(Params()->Item(path));
+    }
+    // The data set holds a value no download may carry (DataSetState 2).
+    bool Invalid() { return Params()->DataSetState() == 2; }
     int32_t Holds(const std::string& path) { return platform::CLng(Element(path)->TransientValue); }
     bool Marked(const std::string& path) {
         return (Element(path)->StatusFlags() & datamodel::sfInputErrorMask) != 0;
@@ -168,6 +173,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         ASSERT_TRUE(Script(row.Door)) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
         EXPECT_EQ(Marked(row.Path), row.Marked);
+        EXPECT_EQ(Invalid(), row.Marked);
 
         // A marked value refuses the download, naming the setting to upload; an unmarked one is
         // the converter's own.
@@ -181,6 +187,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held);
         EXPECT_EQ(Marked(row.Path), row.Marked);
+        EXPECT_EQ(Invalid(), row.Marked);
     }
 }
 
@@ -278,8 +285,10 @@ TEST_F(ValueResetShellTest, AKeptPhaseShiftIsMarkedWhileSlotBCannotPulse) {
                        "\"\nnav close\nsave\nclose\nopen\n"))
         << Trace();
     EXPECT_TRUE(Marked(kPhaseShiftB));
+    EXPECT_TRUE(Invalid());
     ASSERT_TRUE(Script(std::string("set ") + kPhaseShiftB + " 0\n")) << Trace();
     EXPECT_FALSE(Marked(kPhaseShiftB));
+    EXPECT_FALSE(Invalid());
     ASSERT_TRUE(Script("download\n")) << Trace();
     EXPECT_EQ(ConverterHolds(38823), 0);
 
@@ -292,6 +301,7 @@ TEST_F(ValueResetShellTest, AKeptPhaseShiftIsMarkedWhileSlotBCannotPulse) {
         << Trace();
     EXPECT_EQ(Holds(kPhaseShiftB), 1);
     EXPECT_FALSE(Marked(kPhaseShiftB));
+    EXPECT_FALSE(Invalid());
     ASSERT_TRUE(Script("download\n")) << Trace();
     EXPECT_EQ(ConverterHolds(38823), 1);
 }
