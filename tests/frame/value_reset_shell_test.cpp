@@ -268,9 +268,26 @@ TEST_F(ValueResetShellTest, OnlyTheValueItselfOrItsSettingIsReset) {
         << Trace();
     EXPECT_EQ(Holds(kTerminalA), 27);
     EXPECT_TRUE(Marked(kTerminalA));
-    // The kept code is shown by its text, as the converter's value is.
-    ASSERT_TRUE(Script(std::string("show ") + kTerminalA + "\n")) << Trace();
+    // The page's write sends nothing for the marked row: its answer would only repeat what the
+    // request carried.
+    Device().ClearRequests();
+    Script("nav\nnode \"Current output A\"\nwrite\nnav close\n");
+    for (const auto& request : Device().Requests()) {
+        EXPECT_FALSE(request.Command == 128 && request.Data.size() > 5 &&
+                     (request.Data[0] << 8 | request.Data[1]) == 42103)
+            << Trace();
+    }
+    EXPECT_EQ(ConverterHolds(42103), 27);
+    EXPECT_EQ(Holds(kTerminalA), 27);
+    EXPECT_TRUE(Marked(kTerminalA));
+    // The kept code is shown by its text, as the converter's value is, by `show` and on its page.
+    ASSERT_TRUE(
+        Script(std::string("show ") + kTerminalA + "\nnav\nnode \"Current output A\"\nnav close\n"))
+        << Trace();
     EXPECT_NE(out_.str().find("value                  Flow of concentration 1\n"),
+              std::string::npos)
+        << Trace();
+    EXPECT_NE(out_.str().find("Measured value of terminal A             Flow of concentration 1"),
               std::string::npos)
         << Trace();
 }
