@@ -497,9 +497,7 @@ StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& contex
         platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
     const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
     if (error != 0 || aValue.IsEmpty()) return error;
-    return IsListChoice(aValue) && !ConfigurationRefuses(context, *this, aValue)
-               ? 0
-               : sfInputOutOfRange;
+    return IsListChoice(aValue) ? 0 : sfInputOutOfRange;
 }
 
 void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {

@@ -149,7 +149,7 @@ void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Va
     }
     // A slot B that can pulse again ends the mark of a value kept while it could not.
     for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
-        MarkAgainstItsList(Params, ElementAt(Params, path));
+        MarkAgainstItsList(Params, TargetAt(Params, path));
     }
     if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
         SetValidity(Params, kSynchronisationD, true);
@@ -239,8 +239,9 @@ bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDa
     if (element.Name != paths::kPulseBPhaseShift && element.Name != kSynchronisationD) {
         return false;
     }
-    return !platform::StrictEquals(value, element.InitialValue) &&
-           CannotPulse(ElementAt(Params, paths::kHardwareB)->TransientValue);
+    // Slot B's hardware first: the rules of both read it whatever they hold.
+    return CannotPulse(ElementAt(Params, paths::kHardwareB)->TransientValue) &&
+           !platform::StrictEquals(value, element.InitialValue);
 }
 
 bool ResetWhereSlotBCannotPulse(framework::Parameters& Params, const DataElementRef& element) {
