@@ -266,7 +266,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // asks: a row's display, an answer's store, the load, a value a method gives of its own.
     // The value the element holds as the converter's own is taken as an upload takes it, also
     // outside the ranges; any other value is judged by CalcParamErrorFlags. A value that is
-    // none of a list's choices is out of range, the converter's too, until a choice is made.
+    // none of a list's choices, or one held (no edit under way) that the configuration cannot
+    // hold although the list offers it (ConfigurationRefuses), is out of range, the converter's
+    // too, until a choice is made.
     StatusFlagValue InputErrorOf(const framework::DTMContext& context,
                                  const platform::Variant& aValue) const;
     // Clears an input-error mark that the present value does not earn (InputErrorOf); a value

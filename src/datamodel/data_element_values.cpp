@@ -13,6 +13,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
@@ -495,8 +496,8 @@ StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& contex
         !bAboveZero && HoldsConvertersValue() &&
         platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
     const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
-    if (error != 0 || aValue.IsEmpty() || IsListChoice(aValue)) return error;
-    return sfInputOutOfRange;
+    if (error != 0 || aValue.IsEmpty()) return error;
+    return IsListChoice(aValue) ? 0 : sfInputOutOfRange;
 }
 
 void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {

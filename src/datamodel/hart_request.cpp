@@ -446,14 +446,14 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
-// For a value kept and marked outside its list: the settings its list follows, each read-only
-// one with the upload that takes the converter's; "" for any other value.
+// For a value kept and marked outside its list, or one its list offers and the configuration
+// cannot hold: the settings that decide it, each read-only one with the upload that takes the
+// converter's; "" for any other value.
 std::string ListFollows(const DTMContext& context, const framework::Parameters& parameters,
                         const clsDataElement& value) {
-    if ((value.StatusFlags() & sfInputErrorMask) == 0 || value.TransientValue.IsEmpty() ||
-        value.IsListChoice(value.TransientValue)) {
-        return {};
-    }
+    if ((value.StatusFlags() & sfInputErrorMask) == 0 || value.TransientValue.IsEmpty()) return {};
+    const bool offered = value.IsListChoice(value.TransientValue);
+    if (offered && !ConfigurationRefuses(context, value, value.TransientValue)) return {};
     std::vector<std::string> settings;
     for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(value.Name)) {
         const DataElementRef setting = AsDataElement(parameters.Find(path));
@@ -464,7 +464,8 @@ std::string ListFollows(const DTMContext& context, const framework::Parameters& 
         settings.push_back(std::move(named));
     }
     if (settings.empty()) return {};
-    return " outside the list that " + platform::Join(settings, " and ") + " offer";
+    const std::string named = platform::Join(settings, " and ");
+    return offered ? " not allowed by " + named : " outside the list that " + named + " offer";
 }
 
 // The line of a refused request: what frees each value it names. A value the user gives with

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,9 +29,19 @@ constexpr const char* kPhaseShiftB =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr const char* kSynchronisationD =
+    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
 constexpr uint16_t kConcentrationSwitch = 4354;
-constexpr const char* kConcentrationSwitchPath =
-    "p4354_32_concentration_enable/p4354_32_concentration_enable";
+// The page that shows the phase shift's row.
+constexpr const char* kPulsePage = "Pulse output D";
+constexpr uint16_t kHardwareBObject = 42097;
+// How a refused download names the setting that decides a marked value.
+constexpr const char* kConcentrationDecides =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable (\"Concentration "
+    "measurement\"), read-only in the project: upload";
+constexpr const char* kSlotBDecides =
+    "(\"Pulse output B phase shift\") not allowed by p42097_32_hardware_b/p42097_32_hardware_b "
+    "(\"Function of terminal B\")\n";
 
 // A one-byte setting of the converter (a selection or a switch) and its value.
 struct AtConverter {
@@ -49,10 +60,14 @@ class ValueResetShellTest : public demo::testing::DemoSessionTest {
     int32_t ConverterHolds(uint16_t object) {
         return platform::CLng(Device().Value(object, 33, 5));
     }
-    datamodel::DataElementRef Element(const std::string& path) {
-        const auto params = session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
-        return datamodel::AsDataElement(params->Item(path));
+    std::shared_ptr<framework::Parameters> Params() {
+        return session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
     }
+    datamodel::DataElementRef Element(const std::string& path) {
+        return datamodel::AsDataElement(Params()->Item(path));
+    }
+    // The data set holds a value no download may carry (DataSetState 2).
+    bool Invalid() { return Params()->DataSetState() == 2; }
     int32_t Holds(const std::string& path) { return platform::CLng(Element(path)->TransientValue); }
     bool Marked(const std::string& path) {
         return (Element(path)->StatusFlags() & datamodel::sfInputErrorMask) != 0;
@@ -79,6 +94,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         uint16_t Object;
         int32_t Held;
         bool Marked;
+        const char* Decides = kConcentrationDecides;  // "" the download leaves it out
         std::string Prepared = {};  // after the project's upload, before the converter changes
     };
     const Row rows[] = {
@@ -110,7 +126,8 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          42397,
          28,
          true},
-        // The phase shift's list offers On for every slot B: kept, and no mark.
+        // The lists of the phase shift and the synchronisation offer On for every slot B: the
+        // configuration, not the list, refuses it where slot B cannot pulse.
         {"upload of pulse B's phase shift where slot B cannot pulse",
          "QH520114GG",
          false,
@@ -119,18 +136,32 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kPhaseShiftB,
          38823,
          1,
-         false},
+         true,
+         kSlotBDecides},
+        // Slot B unable to pulse leaves pulse output D's synchronisation unused: a download
+        // leaves its record out, as any unused record holding no valid value.
+        {"upload of pulse D's synchronisation where slot B cannot pulse",
+         "QH520114GG",
+         false,
+         {{38829, 1}},
+         "upload\n",
+         kSynchronisationD,
+         38829,
+         1,
+         true,
+         ""},
         // Slot B was switched off at the converter, which keeps the phase shift.
         {"identification's read of slot B's hardware",
          "QH520114CC",
          true,
-         {{42097, 7}},
+         {{kHardwareBObject, 7}},
          "identify open\npress next\nidentify option 1\npress next\npress next\npress next\n"
          "close-method\n",
          kPhaseShiftB,
          38823,
          1,
-         false,
+         true,
+         kSlotBDecides,
          std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
     };
     for (const Row& row : rows) {
@@ -142,22 +173,21 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         ASSERT_TRUE(Script(row.Door)) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
         EXPECT_EQ(Marked(row.Path), row.Marked);
+        EXPECT_EQ(Invalid(), row.Marked);
 
-        // A marked value refuses the download, naming the switch to upload; an unmarked one is
+        // A marked value refuses the download, naming the setting to upload; an unmarked one is
         // the converter's own.
-        EXPECT_EQ(Script("download\n"), !row.Marked) << Trace();
-        if (row.Marked) {
-            EXPECT_NE(out_.str().find(std::string(kConcentrationSwitchPath) +
-                                      " (\"Concentration measurement\"), read-only in the "
-                                      "project: upload"),
-                      std::string::npos)
-                << Trace();
+        const bool refused = row.Marked && *row.Decides != '\0';
+        EXPECT_EQ(Script("download\n"), !refused) << Trace();
+        if (refused) {
+            EXPECT_NE(out_.str().find(row.Decides), std::string::npos) << Trace();
         }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 
         ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held);
         EXPECT_EQ(Marked(row.Path), row.Marked);
+        EXPECT_EQ(Invalid(), row.Marked);
     }
 }
 
@@ -238,6 +268,59 @@ TEST_F(ValueResetShellTest, OnlyTheValueItselfOrItsSettingIsReset) {
         << Trace();
     EXPECT_EQ(Holds(kTerminalA), 27);
     EXPECT_TRUE(Marked(kTerminalA));
+    // The page's write sends nothing for the marked row: its answer would only repeat what the
+    // request carried.
+    Device().ClearRequests();
+    Script("nav\nnode \"Current output A\"\nwrite\nnav close\n");
+    for (const auto& request : Device().Requests()) {
+        EXPECT_FALSE(request.Command == 128 && request.Data.size() > 5 &&
+                     (request.Data[0] << 8 | request.Data[1]) == 42103)
+            << Trace();
+    }
+    EXPECT_EQ(ConverterHolds(42103), 27);
+    EXPECT_EQ(Holds(kTerminalA), 27);
+    EXPECT_TRUE(Marked(kTerminalA));
+    // The kept code is shown by its text, as the converter's value is, by `show` and on its page.
+    ASSERT_TRUE(
+        Script(std::string("show ") + kTerminalA + "\nnav\nnode \"Current output A\"\nnav close\n"))
+        << Trace();
+    EXPECT_NE(out_.str().find("value                  Flow of concentration 1\n"),
+              std::string::npos)
+        << Trace();
+    EXPECT_NE(out_.str().find("Measured value of terminal A             Flow of concentration 1"),
+              std::string::npos)
+        << Trace();
+}
+
+// A value kept where slot B cannot pulse stays marked while a page shows its row and after a
+// reopen, and loses the mark once its cause goes: a user's store of the value, or a slot B that
+// can pulse again.
+TEST_F(ValueResetShellTest, AKeptPhaseShiftIsMarkedWhileSlotBCannotPulse) {
+    Begin("the value stored", "QH520114GG");
+    Change({{38823, 1}});
+    ASSERT_TRUE(Script("new\nupload\nnav\nnode \"" + std::string(kPulsePage) +
+                       "\"\nnav close\nsave\nclose\nopen\n"))
+        << Trace();
+    EXPECT_TRUE(Marked(kPhaseShiftB));
+    EXPECT_TRUE(Invalid());
+    ASSERT_TRUE(Script(std::string("set ") + kPhaseShiftB + " 0\n")) << Trace();
+    EXPECT_FALSE(Marked(kPhaseShiftB));
+    EXPECT_FALSE(Invalid());
+    ASSERT_TRUE(Script("download\n")) << Trace();
+    EXPECT_EQ(ConverterHolds(38823), 0);
+
+    Begin("slot B pulses again", "QH520114CC");
+    const int32_t pulsing = ConverterHolds(kHardwareBObject);
+    Change({{kHardwareBObject, 7}, {38823, 1}});
+    ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+    EXPECT_TRUE(Marked(kPhaseShiftB));
+    ASSERT_TRUE(Script(std::string("set ") + kHardwareB + " " + std::to_string(pulsing) + "\n"))
+        << Trace();
+    EXPECT_EQ(Holds(kPhaseShiftB), 1);
+    EXPECT_FALSE(Marked(kPhaseShiftB));
+    EXPECT_FALSE(Invalid());
+    ASSERT_TRUE(Script("download\n")) << Trace();
+    EXPECT_EQ(ConverterHolds(38823), 1);
 }
 
 }  // namespace
