@@ -28,6 +28,8 @@ constexpr const char* kPhaseShiftB =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr const char* kSecondaryVariable =
+    "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io";
 constexpr uint16_t kConcentrationSwitch = 4354;
 constexpr const char* kConcentrationSwitchPath =
     "p4354_32_concentration_enable/p4354_32_concentration_enable";
@@ -79,8 +81,15 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         uint16_t Object;
         int32_t Held;
         bool Marked;
+        // What the download's refusal says of a marked value, after its path and label.
+        std::string Refusal = {};
         std::string Prepared = {};  // after the project's upload, before the converter changes
     };
+    const std::string concentrationOff =
+        std::string(", which the configuration does not offer while ") + kConcentrationSwitchPath +
+        " (\"Concentration measurement\") is Off (read-only in the project: upload to take the "
+        "converter's)";
+    const std::string noneOffers = " holds 27, which no configuration of this converter offers";
     const Row rows[] = {
         // The concentration switch is read-only in the project: only the converter changes it.
         {"page read of terminal A",
@@ -91,16 +100,30 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kTerminalA,
          42103,
          27,
-         true},
+         true,
+         " holds 27 (\"Flow of concentration 1\")" + concentrationOff},
         {"HART variables page's read of the secondary variable",
          "",
          true,
          {{kConcentrationSwitch, 1}, {14117, 27}},
          "nav\nnode \"HART variables\"\nread\nnav close\n",
-         "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io",
+         kSecondaryVariable,
          14117,
          27,
-         true},
+         true,
+         noneOffers},
+        // The concentration measurement comes on with the upload: no configuration offers the
+        // secondary variable a concentration code, so no setting is named.
+        {"upload of the secondary variable's flow of concentration 1",
+         "",
+         false,
+         {{kConcentrationSwitch, 1}, {14117, 27}, {42103, 27}},
+         "upload\n",
+         kSecondaryVariable,
+         14117,
+         27,
+         true,
+         noneOffers},
         {"upload of pulse B's flow of concentration 2 while concentration 2 is unused",
          "QH520114CC",
          false,
@@ -109,7 +132,9 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kPulseB,
          42397,
          28,
-         true},
+         true,
+         " holds 28 (\"Flow of concentration 2\"), which the configuration does not offer while " +
+             std::string(kConcentrationSwitchPath) + " (\"Concentration measurement\") is On"},
         // The phase shift's list offers On for every slot B: kept, and no mark.
         {"upload of pulse B's phase shift where slot B cannot pulse",
          "QH520114GG",
@@ -131,6 +156,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          38823,
          1,
          false,
+         {},
          std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
     };
     for (const Row& row : rows) {
@@ -143,15 +169,15 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
         EXPECT_EQ(Marked(row.Path), row.Marked);
 
-        // A marked value refuses the download, naming the switch to upload; an unmarked one is
-        // the converter's own.
+        // A marked value refuses the download, naming the code it holds and why the
+        // configuration does not offer it; an unmarked one is the converter's own.
         EXPECT_EQ(Script("download\n"), !row.Marked) << Trace();
         if (row.Marked) {
-            EXPECT_NE(out_.str().find(std::string(kConcentrationSwitchPath) +
-                                      " (\"Concentration measurement\"), read-only in the "
-                                      "project: upload"),
+            const datamodel::DataElementRef value = Element(row.Path);
+            EXPECT_NE(out_.str().find(value->Name + " (\"" + value->Label() + "\")" + row.Refusal),
                       std::string::npos)
                 << Trace();
+            EXPECT_EQ(out_.str().find(" set " + value->Name), std::string::npos) << Trace();
         }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 
