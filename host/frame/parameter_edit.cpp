@@ -295,7 +295,9 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
                 if (platform::TryParseNumber(text, code) && code == std::floor(code) &&
                     std::abs(code) < 2147483648.0 &&
                     datamodel::AnyListOffers(element, static_cast<int32_t>(code))) {
-                    return datamodel::NotOfferedText(context, element, static_cast<int32_t>(code));
+                    std::string reason =
+                        datamodel::NotOfferedText(context, element, static_cast<int32_t>(code));
+                    if (!reason.empty()) return reason;
                 }
                 return "not one of the choices: " + ChoicesText(choices);
             }

@@ -64,6 +64,9 @@ bool AnyListOffers(const clsDataElement& element, int32_t code) {
 
 std::string NotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
                            int32_t code) {
+    // Only values the rules decide by settings: another list value outside its list (a unit
+    // code, a parity a stored file gave) is named by the value to set alone.
+    if (DeviceRulesOf(context).SettingsDeciding(element.Name).empty()) return {};
     const std::string text = CodeText(element, code);
     if (text.empty())
         return fmt::format("{}, which no configuration of this converter offers", code);

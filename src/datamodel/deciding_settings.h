@@ -26,7 +26,8 @@ bool AnyListOffers(const clsDataElement& element, int32_t code);
 
 // A list code the element's present list lacks, named with its text and why: "27 (\"Flow of
 // concentration 1\"), which the configuration does not offer while …" where another list of the
-// element holds it, "27, which no configuration of this converter offers" where none does.
+// element holds it, "27, which no configuration of this converter offers" where none does; ""
+// for an element whose values no setting decides (IDeviceRules::SettingsDeciding).
 std::string NotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
                            int32_t code);
 

@@ -447,15 +447,17 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
-// For a value kept and marked outside its list: the code it holds and why the configuration
-// does not offer it (NotOfferedText); "" for any other value.
+// For a value the rules decide kept and marked outside its list: the code it holds and why the
+// configuration does not offer it (NotOfferedText); "" for any other value.
 std::string HeldNotOffered(const DTMContext& context, const clsDataElement& value) {
     if ((value.StatusFlags() & sfInputErrorMask) == 0 || value.TransientValue.IsEmpty() ||
         !value.TransientValue.IsNumericType() || value.IsListChoice(value.TransientValue)) {
         return {};
     }
     try {
-        return " holds " + NotOfferedText(context, value, platform::CLng(value.TransientValue));
+        const std::string reason =
+            NotOfferedText(context, value, platform::CLng(value.TransientValue));
+        return reason.empty() ? reason : " holds " + reason;
     } catch (const platform::VbError&) {
         return {};
     }
