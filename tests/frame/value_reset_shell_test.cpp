@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,17 +32,14 @@ constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_conce
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 constexpr const char* kSynchronisationD =
     "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+constexpr const char* kSecondaryVariable =
+    "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io";
 constexpr uint16_t kConcentrationSwitch = 4354;
 // The page that shows the phase shift's row.
 constexpr const char* kPulsePage = "Pulse output D";
 constexpr uint16_t kHardwareBObject = 42097;
-// How a refused download names the setting that decides a marked value.
-constexpr const char* kConcentrationDecides =
-    "p4354_32_concentration_enable/p4354_32_concentration_enable (\"Concentration "
-    "measurement\"), read-only in the project: upload";
-constexpr const char* kSlotBDecides =
-    "(\"Pulse output B phase shift\") not allowed by p42097_32_hardware_b/p42097_32_hardware_b "
-    "(\"Function of terminal B\")\n";
+constexpr const char* kConcentrationSwitchPath =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable";
 
 // A one-byte setting of the converter (a selection or a switch) and its value.
 struct AtConverter {
@@ -94,9 +92,19 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         uint16_t Object;
         int32_t Held;
         bool Marked;
-        const char* Decides = kConcentrationDecides;  // "" the download leaves it out
+        // What the download's refusal says of a marked value, after its path and label; none:
+        // the download leaves the value's record out.
+        std::optional<std::string> Refusal = std::nullopt;
         std::string Prepared = {};  // after the project's upload, before the converter changes
     };
+    const std::string concentrationOff =
+        std::string(", which the configuration does not offer while ") + kConcentrationSwitchPath +
+        " (\"Concentration measurement\") is Off (read-only in the project: upload to take the "
+        "converter's)";
+    const std::string noneOffers = " holds 27, which no configuration of this converter offers";
+    const std::string slotBCannotPulse =
+        std::string(" holds 1 (\"On\"), which the configuration does not offer while ") +
+        kHardwareB + " (\"Function of terminal B\") is ";
     const Row rows[] = {
         // The concentration switch is read-only in the project: only the converter changes it.
         {"page read of terminal A",
@@ -107,16 +115,30 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kTerminalA,
          42103,
          27,
-         true},
+         true,
+         " holds 27 (\"Flow of concentration 1\")" + concentrationOff},
         {"HART variables page's read of the secondary variable",
          "",
          true,
          {{kConcentrationSwitch, 1}, {14117, 27}},
          "nav\nnode \"HART variables\"\nread\nnav close\n",
-         "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io",
+         kSecondaryVariable,
          14117,
          27,
-         true},
+         true,
+         noneOffers},
+        // The concentration measurement comes on with the upload: no configuration offers the
+        // secondary variable a concentration code, so no setting is named.
+        {"upload of the secondary variable's flow of concentration 1",
+         "",
+         false,
+         {{kConcentrationSwitch, 1}, {14117, 27}, {42103, 27}},
+         "upload\n",
+         kSecondaryVariable,
+         14117,
+         27,
+         true,
+         noneOffers},
         {"upload of pulse B's flow of concentration 2 while concentration 2 is unused",
          "QH520114CC",
          false,
@@ -125,7 +147,9 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kPulseB,
          42397,
          28,
-         true},
+         true,
+         " holds 28 (\"Flow of concentration 2\"), which the configuration does not offer while " +
+             std::string(kConcentrationSwitchPath) + " (\"Concentration measurement\") is On"},
         // The lists of the phase shift and the synchronisation offer On for every slot B: the
         // configuration, not the list, refuses it where slot B cannot pulse.
         {"upload of pulse B's phase shift where slot B cannot pulse",
@@ -137,7 +161,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          38823,
          1,
          true,
-         kSlotBDecides},
+         slotBCannotPulse},
         // Slot B unable to pulse leaves pulse output D's synchronisation unused: a download
         // leaves its record out, as any unused record holding no valid value.
         {"upload of pulse D's synchronisation where slot B cannot pulse",
@@ -148,8 +172,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kSynchronisationD,
          38829,
          1,
-         true,
-         ""},
+         true},
         // Slot B was switched off at the converter, which keeps the phase shift.
         {"identification's read of slot B's hardware",
          "QH520114CC",
@@ -161,7 +184,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          38823,
          1,
          true,
-         kSlotBDecides,
+         slotBCannotPulse,
          std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
     };
     for (const Row& row : rows) {
@@ -175,12 +198,16 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         EXPECT_EQ(Marked(row.Path), row.Marked);
         EXPECT_EQ(Invalid(), row.Marked);
 
-        // A marked value refuses the download, naming the setting to upload; an unmarked one is
-        // the converter's own.
-        const bool refused = row.Marked && *row.Decides != '\0';
+        // A marked value refuses the download, naming the code it holds and why the
+        // configuration does not offer it; an unmarked one is the converter's own.
+        const bool refused = row.Marked && row.Refusal.has_value();
         EXPECT_EQ(Script("download\n"), !refused) << Trace();
         if (refused) {
-            EXPECT_NE(out_.str().find(row.Decides), std::string::npos) << Trace();
+            const datamodel::DataElementRef value = Element(row.Path);
+            EXPECT_NE(out_.str().find(value->Name + " (\"" + value->Label() + "\")" + *row.Refusal),
+                      std::string::npos)
+                << Trace();
+            EXPECT_EQ(out_.str().find(" set " + value->Name), std::string::npos) << Trace();
         }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 
