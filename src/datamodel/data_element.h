@@ -253,6 +253,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Whether the value is one of the choices of an element shown as a list (control type 3
     // with a value list); every value passes for other elements.
     bool IsListChoice(const platform::Variant& aValue) const;
+    // Whether the element is shown as a list of choices (control type 3 with a value list).
+    bool OffersChoices() const;
     // Whether the values that follow this unit element convert into the unit aValue within
     // a Single (DependentsConvertInto); True for other elements and the present value.
     bool UnitTakesItsDependents(const framework::DTMContext& context,

@@ -447,8 +447,12 @@ bool clsDataElement::FitsValueType(const Variant& aValue) const {
     return !hartDate || FitsHartDate(aValue);
 }
 
+bool clsDataElement::OffersChoices() const {
+    return ControlType() == pctList && !m_ValueList.Empty() && ValueType != dvtByteArray;
+}
+
 bool clsDataElement::IsListChoice(const Variant& aValue) const {
-    if (ControlType() != pctList || m_ValueList.Empty() || ValueType == dvtByteArray) return true;
+    if (!OffersChoices()) return true;
     double key = 0;
     if (!TryDouble(aValue, key) || key != std::floor(key)) return false;
     if (ValueType == dvtUInt32 && key > 2147483647.0) key -= 4294967296.0;

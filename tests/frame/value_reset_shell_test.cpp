@@ -32,6 +32,7 @@ constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_conce
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 constexpr const char* kSynchronisationD =
     "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+constexpr const char* kHartVariable = "p14118_32_hartvarfreesvin_io2/p14118_32_hartvarfreesvin_io2";
 constexpr const char* kSecondaryVariable =
     "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io";
 constexpr uint16_t kConcentrationSwitch = 4354;
@@ -152,6 +153,35 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
              std::string(kConcentrationSwitchPath) + " (\"Concentration measurement\") is On"},
         // The lists of the phase shift and the synchronisation offer On for every slot B: the
         // configuration, not the list, refuses it where slot B cannot pulse.
+        // A selection the configuration does not use takes the converter's code as a used one
+        // does, kept and marked; a download leaves its unused record out.
+        {"upload into pulse B's measured value, unused",
+         "QH52011D10",
+         false,
+         {{38823, 1}, {42397, 27}},
+         "upload\n",
+         kPulseB,
+         42397,
+         27,
+         true},
+        {"upload into the HART variables' unused selection",
+         "",
+         false,
+         {{14118, 27}},
+         "upload\n",
+         kHartVariable,
+         14118,
+         27,
+         true},
+        {"HART variables page's read into its unused selection",
+         "",
+         true,
+         {{14118, 27}},
+         "nav\nnode \"HART variables\"\nread\nnav close\n",
+         kHartVariable,
+         14118,
+         27,
+         true},
         {"upload of pulse B's phase shift where slot B cannot pulse",
          "QH520114GG",
          false,
@@ -216,6 +246,18 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         EXPECT_EQ(Marked(row.Path), row.Marked);
         EXPECT_EQ(Invalid(), row.Marked);
     }
+}
+
+// Opening a window stores no setting: the trend page's open keeps a curve its list lacks,
+// marked, until the user chooses one.
+TEST_F(ValueResetShellTest, OpeningTheTrendKeepsAMarkedCurve) {
+    Begin("trend", "QH520114GG");
+    ASSERT_TRUE(Script("new\nset GRAF_SELECTION_1 5\nupload\n")) << Trace();
+    ASSERT_EQ(Holds("GRAF_SELECTION_1"), 5);
+    ASSERT_TRUE(Marked("GRAF_SELECTION_1"));
+    ASSERT_TRUE(Script("open-ui 40\n")) << Trace();
+    EXPECT_EQ(Holds("GRAF_SELECTION_1"), 5);
+    EXPECT_TRUE(Marked("GRAF_SELECTION_1"));
 }
 
 // Each door that stores the setting deciding a value resets what the value holds then, and the
