@@ -28,7 +28,6 @@
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 #include "rules/rule_follow.h"
-#include "rules/rule_store_watch.h"
 
 namespace frame {
 
@@ -346,18 +345,12 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
     const Variant expected = row.ControlType() == datamodel::pctBitList
                                  ? Variant()
                                  : element.GetTypedValue(row.Value(), 0);
-    // The DTM's change handling may refuse a value that passed the input check: the rule of
-    // the setting that decides it puts the value back. The settings table names that setting;
-    // for a value outside it, the rule the watch saw store into it.
-    const rules::RuleStoreWatch watch(element);
+    // The DTM's change handling may refuse a value that passed the input check: every value a
+    // rule puts back goes through its value reset, whose settings table names the setting.
     row.EndEdit(true);
     if (!expected.IsEmpty() && !platform::VariantsEqual(expected, before) &&
         platform::VariantsEqual(element.TransientValue, before)) {
-        std::string deciding = datamodel::WhileDecidingSettings(context, element);
-        if (const datamodel::DataElementRef setting = watch.Setting();
-            deciding.empty() && setting) {
-            deciding = " while " + datamodel::DecidingSettingText(context, *setting);
-        }
+        const std::string deciding = datamodel::WhileDecidingSettings(context, element);
         if (deciding.empty()) return "the DTM did not take the value";
         return "the DTM did not take the value: the configuration cannot hold it" + deciding;
     }
