@@ -164,11 +164,29 @@ class clsDataElement final : public framework::IPrivateDataElement {
         SetProtectedBit(sfKept, true);
     }
     // What the device rules note on the element (rules/rule_follow.cpp): who read it, who
-    // claims its use, its rules' last runs. Opaque here; the rules derive their notes from it.
-    struct RuleNotes {
-        virtual ~RuleNotes() = default;
+    // claims its use, its rules' last runs. One word, opaque here: the rules give it its meaning
+    // and the function that lets it go, which runs when the element goes or reset() forgets it.
+    class RuleNotes {
+      public:
+        using Release = void (*)(uintptr_t word) noexcept;
+        RuleNotes() = default;
+        RuleNotes(const RuleNotes&) = delete;
+        RuleNotes& operator=(const RuleNotes&) = delete;
+        ~RuleNotes() { reset(); }
+        uintptr_t Word() const { return m_Word; }
+        // Takes another word without letting the one held go (the caller has taken it over).
+        void Replace(uintptr_t word) { m_Word = word; }
+        void reset() noexcept {
+            if (m_Word != 0) s_Release(std::exchange(m_Word, 0));
+        }
+        // The rules name the function before they note anything.
+        static void SetRelease(Release release) { s_Release = release; }
+
+      private:
+        static inline Release s_Release = nullptr;
+        uintptr_t m_Word = 0;
     };
-    std::unique_ptr<RuleNotes> RuleTrace;
+    RuleNotes RuleTrace;
     // Whether a device rule has claimed the element's use: its use follows the values from then
     // on (with no claim left, the catalogue's or a page's kept use), and a run's give-back puts
     // back no noted use over it (the rules derive it again).
