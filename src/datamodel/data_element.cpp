@@ -121,14 +121,14 @@ void clsDataElement::StoreFlags(uint32_t bits) {
     const bool was = (m_Flags & kDataSetFlags) != 0;
     const bool is = (bits & kDataSetFlags) != 0;
     m_Flags = bits;
-    if (m_FlagWatch != nullptr && was != is) m_FlagWatch->Note(this, is);
+    if (m_Container != nullptr && was != is) m_Container->FlagWatch().Note(this, is);
 }
 
-void clsDataElement::IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) {
+void clsDataElement::IPrivateDataElement_SetContainer(framework::Parameters* container) {
     const bool flagged = (m_Flags & kDataSetFlags) != 0;
-    if (m_FlagWatch != nullptr && flagged) m_FlagWatch->Note(this, false);
-    m_FlagWatch = watch;
-    if (m_FlagWatch != nullptr && flagged) m_FlagWatch->Note(this, true);
+    if (m_Container != nullptr && flagged) m_Container->FlagWatch().Note(this, false);
+    m_Container = container;
+    if (m_Container != nullptr && flagged) m_Container->FlagWatch().Note(this, true);
 }
 
 void clsDataElement::SetProtectedBit(StatusFlagValue bit, bool value) {

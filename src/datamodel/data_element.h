@@ -61,30 +61,31 @@ class clsDataElement final : public framework::IPrivateDataElement {
     int16_t WriteUnitResponsePosition = 0;
     int16_t ReadIndexRequestPosition = 0;
     int16_t WriteIndexRequestPosition = 0;
-    int16_t DeviceStatus = 0;
+    uint8_t DeviceStatus = 0;  // the field-device status byte of the element's last answer
     uint8_t AccessMask = 0;
     uint8_t nUnit = 0;
     uint8_t nInitUnit = 0;
     uint8_t nBaseUnit = 0;
     uint8_t nParamIndex = 0;
-    bool bPackedCoding = false;
-    bool bBitEncoding = false;
+    // The switches are bits: with the ones below they share one byte, so that the fields end
+    // where the values begin without a gap.
+    bool bPackedCoding : 1 = false;
+    bool bBitEncoding : 1 = false;
     // A factor: the input validation refuses (out of range) a number that is not finite and
     // above 0, or for a Single element one that is no usable Single factor
     // (IsUsableUnitFactor).
-    bool bAboveZero = false;
+    bool bAboveZero : 1 = false;
     // A device method's working element: never stored in the project, exported or taken
     // into a full upload or download (a function record read by an upload would start the
     // function on the device).
-    bool Temporary = false;
+    bool Temporary : 1 = false;
 
   private:
-    // Placed here to fill the gap before the values.
+    bool m_bOptSelectable : 1 = false;
+    bool m_UnsentChange : 1 = false;
+    bool m_UseFollowsRules : 1 = false;
+    bool m_UnitCodeByRule : 1 = false;
     int8_t m_ControlType = 0;
-    bool m_bOptSelectable = false;
-    bool m_UnsentChange = false;
-    bool m_UseFollowsRules = false;
-    bool m_UnitCodeByRule = false;
 
   public:
     // The four values. They are untyped: an element may hold a value of another subtype than
@@ -499,11 +500,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void IPrivateDataElement_SetNestProcessLevel(int32_t value) override {
         NestProcessLevel = value;
     }
-    void IPrivateDataElement_SetFlagWatch(framework::FlaggedElements* watch) override;
-    void IPrivateDataElement_SetInstanceNotes(framework::InstanceNotes* runs) override {
-        m_Runs = runs;
+    void IPrivateDataElement_SetContainer(framework::Parameters* container) override;
+    framework::InstanceNotes* IPrivateDataElement_InstanceNotes() const override {
+        return m_Container ? &m_Container->Notes() : nullptr;
     }
-    framework::InstanceNotes* IPrivateDataElement_InstanceNotes() const override { return m_Runs; }
 
     // A value no project sets (the service password, the access level, a record's request
     // header): a stored one is passed over.
@@ -620,10 +620,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
 
     uint32_t m_Flags = 0;  // written only through StoreFlags
     int32_t m_CurValueListIndex = 0;
-    // The container's tally of flagged elements (nullptr outside a container).
-    framework::FlaggedElements* m_FlagWatch = nullptr;
-    // The runs of the container's instance (nullptr outside a container).
-    framework::InstanceNotes* m_Runs = nullptr;
+    // The container the element is in (nullptr outside one): its tally of flagged elements
+    // and its instance's runs.
+    framework::Parameters* m_Container = nullptr;
     InternedText m_ValueFormat;
     // The command-error texts come from the dictionary and are alike for most elements.
     InternedText m_CmdErrList;

@@ -354,8 +354,11 @@ std::string CommandErrorText(const DTMContext& context, const clsDataElement& el
     return text;
 }
 
-int16_t DeviceStatusOf(const HartTransaction& CommObj) {
-    return CommObj.DeviceStatus.IsEmpty() ? int16_t{0} : platform::CInt(CommObj.DeviceStatus);
+// The status is one byte on the wire.
+uint8_t DeviceStatusOf(const HartTransaction& CommObj) {
+    return CommObj.DeviceStatus.IsEmpty()
+               ? uint8_t{0}
+               : static_cast<uint8_t>(platform::CInt(CommObj.DeviceStatus));
 }
 
 // Stores the field-device status in "DevState" with the communication-error and command-error

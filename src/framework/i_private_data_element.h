@@ -14,6 +14,7 @@ namespace framework {
 
 class DTMContext;
 class InstanceNotes;
+class Parameters;
 
 // What a data element made of an FDT parameter variable offered to it.
 enum class DtmVariableImport {
@@ -72,16 +73,14 @@ class IPrivateDataElement : public virtual platform::Object {
     virtual int32_t IPrivateDataElement_NestProcessLevel() const = 0;
     virtual void IPrivateDataElement_SetNestProcessLevel(int32_t value) = 0;
 
-    // The container the element was added to hands it its tally of flagged elements (nullptr
-    // when the element leaves it); the element reports its flags there now and on every later
-    // status-flag write. Elements that keep no such flags need not override this.
-    virtual void IPrivateDataElement_SetFlagWatch(FlaggedElements* /*watch*/) {}
-
-    // The container the element was added to hands it its instance's runs (nullptr when the
-    // element leaves it): a store into the element tells the notes open there, and a door into
-    // the element asks there whether a run holds it (framework::HeldByAnotherRun). An element
-    // in no container belongs to no run. Elements no run notes need not override these.
-    virtual void IPrivateDataElement_SetInstanceNotes(InstanceNotes* /*runs*/) {}
+    // The container the element was added to hands itself to the element (nullptr when the
+    // element leaves it). The element reports its flags to the container's tally of flagged
+    // elements (Parameters::FlagWatch) now and on every later status-flag write; a store into
+    // the element tells the notes open on the container's instance (Parameters::Notes), and a
+    // door into the element asks there whether a run holds it (framework::HeldByAnotherRun).
+    // An element in no container belongs to no run. Elements that keep no such flags and that
+    // no run notes need not override these.
+    virtual void IPrivateDataElement_SetContainer(Parameters* /*container*/) {}
     virtual InstanceNotes* IPrivateDataElement_InstanceNotes() const { return nullptr; }
 };
 

@@ -119,15 +119,13 @@ void Parameters::Insert(DataElementPtr e, size_t pos) {
     }
     if (m_Index.size() - m_Sorted > kMaxUnsorted) MergeIndex();
     ++m_MembershipRevision;
-    e->IPrivateDataElement_SetFlagWatch(&m_Flagged);
-    e->IPrivateDataElement_SetInstanceNotes(&m_Notes);
+    e->IPrivateDataElement_SetContainer(this);
 }
 
 void Parameters::EraseEntry(const IndexEntry* entry) {
     const size_t at = static_cast<size_t>(entry - m_Index.data());
     const uint32_t pos = entry->Pos;
-    m_Elements[pos]->IPrivateDataElement_SetFlagWatch(nullptr);
-    m_Elements[pos]->IPrivateDataElement_SetInstanceNotes(nullptr);
+    m_Elements[pos]->IPrivateDataElement_SetContainer(nullptr);
     m_Index.erase(m_Index.begin() + static_cast<std::ptrdiff_t>(at));
     if (at < m_Sorted) --m_Sorted;
     m_Elements.erase(m_Elements.begin() + pos);
@@ -166,8 +164,7 @@ void Parameters::Remove(std::string_view path) {
 
 void Parameters::Clear() {
     for (const DataElementPtr& e : m_Elements) {
-        e->IPrivateDataElement_SetFlagWatch(nullptr);
-        e->IPrivateDataElement_SetInstanceNotes(nullptr);
+        e->IPrivateDataElement_SetContainer(nullptr);
     }
     m_Index.clear();
     m_Sorted = 0;

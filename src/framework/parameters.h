@@ -67,6 +67,8 @@ class Parameters : public virtual platform::Object {
     // The elements of the container whose status flags hold a flag that can make the data set
     // invalid, as the elements report them (the data model works out the data-set state here).
     const FlaggedElements& Flagged() const { return m_Flagged; }
+    // Where the container's elements report those flags (IPrivateDataElement_SetContainer).
+    FlaggedElements& FlagWatch() { return m_Flagged; }
 
     // The runs of this instance: the notes open on its data set and whose its stores are now.
     // The container's elements reach them too (IPrivateDataElement_InstanceNotes).

@@ -61,9 +61,9 @@ class StoreNotes {
 };
 
 // The runs of one instance: the notes open on its data set and the notes its stores are made
-// for now (the innermost StoringFor scope). The instance's parameter container owns it and
-// hands it to its elements (IPrivateDataElement_SetInstanceNotes). Single-threaded, as the
-// container is.
+// for now (the innermost StoringFor scope). The instance's parameter container owns it, and its
+// elements reach it through the container (IPrivateDataElement_InstanceNotes). Single-threaded,
+// as the container is.
 class InstanceNotes {
   public:
     InstanceNotes() = default;
