@@ -13,6 +13,7 @@
 #include "datamodel/change_test_support.h"
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
+#include "rules/rule_follow.h"
 #include "rules/rule_primitives.h"
 
 namespace rules_test {
@@ -177,6 +178,84 @@ TEST_F(DeviceRulesTest, ARuleRunsAgainOnlyWhenWhatItReadChanged) {
         // Announced again unchanged: the rerun read what it holds now.
         Announce("B");
         EXPECT_EQ(runs, change.Runs);
+    }
+}
+
+// The rules on "A" and "C" claim the use of "B" by their trigger's value (1: not used, 2: used,
+// else no claim); the rule on "Pong" reads "B". The claims decide B's use whichever rule claimed
+// first, a claim no longer made is withdrawn, and the reader follows every change of the use.
+TEST_F(DeviceRulesTest, ClaimsOfSeveralRulesDecideAUseAndOneNoLongerMadeIsWithdrawn) {
+    int pongRuns = 0;
+    const rules::RuleHandler claimB = [](const rules::RuleCall& call) {
+        const int16_t mode = platform::CInt(call.Value());
+        if (mode == 1 || mode == 2) rules::SetValidity(call.Params, "B", mode == 2);
+    };
+    Build([&](rules::RuleTables& tables) {
+        tables.RegisterDependencyRule({"A", "C"}, claimB);
+        tables.RegisterDependencyRule("Pong", [&](const rules::RuleCall& call) {
+            ++pongRuns;
+            rules::ElementAt(call.Params, "B");
+        });
+    });
+    Announce("Pong");
+    const struct {
+        const char* Trigger;
+        int16_t Mode;
+        bool Used;
+        const char* HiddenBy;  // SettingThatHides, "" for none
+    } steps[] = {
+        {"A", 1, false, "A"},  // one claim
+        {"C", 2, false, "A"},  // "not used" wins between equals, whichever came first
+        {"A", 0, true, ""},    // A's claim withdrawn: C's alone
+        {"C", 1, false, "C"}, {"A", 2, false, "C"},
+        {"C", 0, true, ""},   {"A", 0, true, ""},  // no claim left: the catalogue's use
+    };
+    bool used = true;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.Trigger) + "=" + std::to_string(step.Mode));
+        const int before = pongRuns;
+        M.Element(step.Trigger)->TransientValue = Variant(step.Mode);
+        Announce(step.Trigger);
+        const datamodel::clsDataElement& b = *M.Element("B");
+        EXPECT_EQ(b.Validity(), step.Used);
+        const datamodel::DataElementRef hiding = rules::SettingThatHides(b);
+        EXPECT_EQ(hiding ? hiding->Name.str() : "", step.HiddenBy);
+        EXPECT_EQ(pongRuns - before, step.Used != used ? 1 : 0);
+        used = step.Used;
+    }
+}
+
+// A rule re-entered through its own notice belongs to the run it is nested in, also when the
+// re-entered run ends by an error the outer run gets past: what it claimed is claimed by the
+// run, so the run's end does not withdraw it.
+TEST_F(DeviceRulesTest, AClaimOfAReenteredRunThatFailedIsKeptByTheRun) {
+    bool nested = false;
+    Build([&](rules::RuleTables& tables) {
+        tables.RegisterDependencyRule("A", [&](const rules::RuleCall& call) {
+            if (nested) {
+                rules::SetValidity(call.Params, "B", false);
+                platform::RaiseError(platform::vbErrInvalidCall, "failed", "test");
+            }
+            const int16_t mode = platform::CInt(call.Value());
+            if (mode == 1) rules::SetValidity(call.Params, "B", false);
+            if (mode != 2) return;
+            nested = true;
+            try {
+                rules::Announce(call.Params, call.Element);
+            } catch (const platform::VbError&) {
+            }
+            nested = false;
+        });
+    });
+    const struct {
+        int16_t Mode;
+        bool Used;
+    } steps[] = {{1, false}, {2, false}, {0, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Mode);
+        M.Element("A")->TransientValue = Variant(step.Mode);
+        Announce("A");
+        EXPECT_EQ(M.Element("B")->Validity(), step.Used);
     }
 }
 
