@@ -253,7 +253,8 @@ void ReleaseNotes(uintptr_t word) noexcept {
 }
 
 void Keep(clsDataElement& element, uintptr_t word) {
-    clsDataElement::RuleNotes::SetRelease(&ReleaseNotes);
+    static const bool named = (clsDataElement::RuleNotes::SetRelease(&ReleaseNotes), true);
+    (void)named;
     element.RuleTrace.Replace(word);
 }
 
