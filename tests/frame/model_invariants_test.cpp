@@ -53,6 +53,7 @@
 #include "framework/i_private_gui_read_write_save_load.h"
 #include "framework/parameters.h"
 #include "fresh_load.h"
+#include "new_instance.h"
 #include "platform/atomic_file.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
@@ -1329,6 +1330,99 @@ class ModelRunner {
             return demo::testing::DerivedOf(*main->DTMContext()->Parameters());
         });
     }
+    // What a new instance derives from the same values (NewInstance: the data set's order
+    // code uploaded, then the session's export imported) is what instance i derives: each row's
+    // use, unit, list and value, apart from what an import cannot take (kNotImported).
+    void CheckNewInstance(int i, const std::string& when) {
+        const char* who = i == 0 ? "A" : "B";
+        if (!SettledDerived(i)) return;
+        std::string code = DataSetOrderCode(i);
+        if (code.empty()) code = ConverterOrderCode(i);
+        const std::filesystem::path document =
+            m_Sessions.Folder() / fmt::format("oracle{}.xml", m_Oracles++);
+        m_Sessions.Script(i, fmt::format("export {}\n", document.string()));
+        std::map<std::string, Compared> session;
+        m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (main) session = ComparedOf(*main->DTMContext()->Parameters());
+            return 0;
+        });
+        const std::string key = code + ReadText(document);
+        const auto [known, first] =
+            m_NewInstances.try_emplace(std::hash<std::string>{}(key), std::vector<std::string>{});
+        if (first) {
+            demo::testing::NewInstance fresh(code, m_Sessions.Tag(i), document);
+            if (!fresh.Uploaded()) {
+                known->second.push_back("does not upload: " + fresh.Output());
+            } else {
+                const auto other = fresh.With([&] {
+                    return ComparedOf(
+                        *(*fresh).Frame().Dtm(m_Sessions.Tag(i))->DTMContext()->Parameters());
+                });
+                known->second = NewInstanceDifferences(session, other);
+            }
+        }
+        m_Log += fmt::format("--- {}: a new instance {}: {} differences{}\n", who, when,
+                             known->second.size(),
+                             known->second.empty() ? "" : " " + known->second.front());
+        for (const std::string& d : known->second) {
+            if (d.starts_with("~")) continue;
+            m_Problems.push_back(
+                fmt::format("{}: {} a new instance of the same values derives (session | new) {}",
+                            who, when, d));
+        }
+    }
+    // What the comparison with a new instance reads of each element a project sets.
+    struct Compared {
+        demo::testing::Derived Derived;
+        std::pair<double, std::string> Value;
+        bool ReadOnly = false;
+    };
+    static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
+        std::map<std::string, Compared> all;
+        for (const framework::DataElementPtr& item : params) {
+            const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+            if (!e || e->Temporary || e->IgnoresStoredValue()) continue;
+            all[e->Name] = {{e->Validity(), e->nUnit, e->CurValueListIndex()},
+                            demo::testing::ComparedValue(*e),
+                            e->IsReadOnly(params)};
+        }
+        return all;
+    }
+    // The elements the two disagree on. Not compared (kNotImported): the value of a read-only
+    // element (an import cannot take it; the new instance has its converter's); everything, where
+    // a read-only setting the rules read differs (the session's is stale against its converter,
+    // or the converter is not of the data set's configuration): the reopen is the oracle there.
+    static std::vector<std::string> NewInstanceDifferences(
+        const std::map<std::string, Compared>& session, const std::map<std::string, Compared>& other) {
+        std::vector<std::string> differing;
+        for (const std::string& path : RuleInputs()) {
+            const auto a = session.find(path);
+            const auto b = other.find(path);
+            if (a != session.end() && b != other.end() && a->second.ReadOnly &&
+                !demo::testing::SameValue(a->second.Value, b->second.Value)) {
+                return {"~ not compared: the read-only " + path + " differs"};
+            }
+        }
+        const auto text = [](const Compared& c) {
+            return fmt::format("{} {} {} {}", std::get<0>(c.Derived), std::get<1>(c.Derived),
+                               std::get<2>(c.Derived),
+                               std::isnan(c.Value.first) ? "\"" + c.Value.second + "\""
+                                                         : fmt::format("{:g}", c.Value.first));
+        };
+        for (const auto& [name, mine] : session) {
+            const auto theirs = other.find(name);
+            if (theirs == other.end()) continue;
+            const bool same = mine.Derived == theirs->second.Derived &&
+                              (mine.ReadOnly || theirs->second.ReadOnly ||
+                               demo::testing::SameValue(mine.Value, theirs->second.Value));
+            if (!same && differing.size() < 8) {
+                differing.push_back(name + ": " + text(mine) + " | " + text(theirs->second));
+            }
+        }
+        return differing;
+    }
+
     // The status bar of instance i says "saved": "DataStatus" shown 0 over a set loaded or
     // saved.
     bool SaysSaved(int i) {
@@ -1888,6 +1982,7 @@ class ModelRunner {
                 Script(i, "save\n", true);
                 m.File = Kept(m);
                 CheckFile(i);
+                CheckNewInstance(i, "at the save");
                 break;
             case Act::Upload:
             case Act::Read: {
@@ -2645,6 +2740,7 @@ class ModelRunner {
             }
             m_Model[i].File = m_Model[i].Project;
             CheckFile(i);
+            CheckNewInstance(i, "at the end");
             // Save, close and open change no value, unit or mark the file keeps.
             const std::string written = WouldWrite(i);
             const auto derived = SettledDerived(i);
@@ -2699,6 +2795,9 @@ class ModelRunner {
     // derived (empty where it did not open).
     std::map<size_t, demo::testing::DerivedSet> m_Opened;
     int m_Row = -1;                    // the act at work
+    // The new instances compared (by the document and order code), with what they differed in.
+    std::map<size_t, std::vector<std::string>> m_NewInstances;
+    int m_Oracles = 0;
     // A write to the converter was cut off on the line since its last whole download.
     std::array<bool, 2> m_CutOff{};
     std::vector<std::string> m_Notes;  // what each SetList set
