@@ -1,8 +1,9 @@
 #pragma once
 // A new instance that takes the values of a session's data set: a project of its own with a
 // converter of the data set's order code, which uploads and then imports the session's exported
-// document (as a user sets up a second converter alike). What the rules derive there from the
-// values alone is the oracle for what the session derived along its way.
+// document (as a user sets up a second converter alike; later documents imported over it). What
+// the rules derive there from the values alone is the oracle for what the session derived along
+// its way.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,7 +16,10 @@
 #include "commands.h"
 #include "datamodel/data_element.h"
 #include "fresh_load.h"
+#include "dtm/main/dtm_main.h"
+#include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "platform/event_loop.h"
 #include "platform/guid.h"
 #include "platform/host_services.h"
 #include "platform/variant.h"
@@ -25,8 +29,7 @@ namespace demo::testing {
 
 class NewInstance {
   public:
-    NewInstance(const std::string& orderCode, const std::string& tag,
-                const std::filesystem::path& document) {
+    NewInstance(const std::string& orderCode, const std::string& tag) {
         m_Folder = std::filesystem::temp_directory_path() /
                    ("new_instance_" + platform::NewGuidString(false));
         SessionOptions options;
@@ -34,21 +37,32 @@ class NewInstance {
         options.Tag = tag;
         options.OrderCode = orderCode;
         m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
-        m_Uploaded = With([&] {
-            std::istringstream lines("new\nupload\n");
-            return RunShell(*m_Session, lines, false);
-        });
-        // An import that refuses a value answers False and takes the others.
-        With([&] {
-            std::istringstream lines("import " + document.string() + "\n");
+        m_Uploaded = Script("new\nupload\n");
+    }
+    NewInstance(const std::string& orderCode, const std::string& tag,
+                const std::filesystem::path& document)
+        : NewInstance(orderCode, tag) {
+        Import(document);
+    }
+    // Imports a document (an import that refuses a value answers False and takes the others).
+    bool Import(const std::filesystem::path& document) {
+        return Script("import " + document.string() + "\n");
+    }
+    bool Script(const std::string& script) {
+        return With([&] {
+            std::istringstream lines(script);
             return RunShell(*m_Session, lines, false);
         });
     }
+    framework::Parameters& Params() {
+        return *m_Session->Frame().Dtm(m_Session->Tag())->DTMContext()->Parameters();
+    }
     ~NewInstance() {
-        With([&] {
-            m_Session.reset();
-            return 0;
-        });
+        // Its release may show message boxes: its host shows them. The session makes its loop
+        // current while it lives and gives back the one before as it ends.
+        platform::SetHost(
+            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
+        m_Session.reset();
         platform::SetHost(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(m_Folder, ec);
@@ -60,8 +74,10 @@ class NewInstance {
     Session& operator*() { return *m_Session; }
     std::string Output() const { return m_Out.str() + m_Err.str(); }
 
+    // Runs f with the instance's loop current and its host installed.
     template <class F>
     std::invoke_result_t<F> With(F&& f) {
+        platform::EventLoop::ScopedCurrent current(m_Session->Loop());
         platform::SetHost(
             std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
         return f();
