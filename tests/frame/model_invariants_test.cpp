@@ -1332,7 +1332,7 @@ class ModelRunner {
     }
     // What a new instance derives from the same values (NewInstance: the data set's order
     // code uploaded, then the session's export imported) is what instance i derives: each row's
-    // use, unit, list and value, apart from what an import cannot take (kNotImported).
+    // use, unit, list and value, apart from what an import cannot take (NewInstanceDifferences).
     void CheckNewInstance(int i, const std::string& when) {
         const char* who = i == 0 ? "A" : "B";
         if (!SettledDerived(i)) return;
@@ -1351,13 +1351,35 @@ class ModelRunner {
         const auto [known, first] =
             m_NewInstances.try_emplace(std::hash<std::string>{}(key), std::vector<std::string>{});
         if (first) {
-            demo::testing::NewInstance fresh(code, m_Sessions.Tag(i), document);
+            // A converter of the data set's order code holds what the session's converter
+            // holds (its read-only values the upload brings); one of another code its own.
+            std::vector<std::pair<device::ObjectKey, std::vector<uint8_t>>> objects;
+            if (code == ConverterOrderCode(i)) {
+                m_Sessions.With(i, [&] {
+                    for (const auto& [key, object] : Device(i).Objects()) {
+                        if (auto bytes = Device(i).ObjectBytes(key)) objects.emplace_back(key, *bytes);
+                    }
+                    return 0;
+                });
+            }
+            demo::testing::NewInstance fresh(code, m_Sessions.Tag(i), [&](Converter& converter) {
+                for (const auto& [key, bytes] : objects) {
+                    converter.SetValueBytes(key, device::kFirstValuePosition, bytes);
+                }
+            });
+            fresh.Import(document);
             if (!fresh.Uploaded()) {
                 known->second.push_back("does not upload: " + fresh.Output());
             } else {
-                const auto other = fresh.With([&] {
+                auto other = fresh.With([&] {
                     return ComparedOf(
                         *(*fresh).Frame().Dtm(m_Sessions.Tag(i))->DTMContext()->Parameters());
+                });
+                // A value the import refused (outside its row's range, a code its list does not
+                // offer) is not the new instance's: the reopen is its oracle.
+                const std::string told = fresh.Output();
+                std::erase_if(other, [&](const auto& entry) {
+                    return told.find(entry.first) != std::string::npos;
                 });
                 known->second = NewInstanceDifferences(session, other);
             }
@@ -1377,6 +1399,7 @@ class ModelRunner {
         demo::testing::Derived Derived;
         std::pair<double, std::string> Value;
         bool ReadOnly = false;
+        bool Setting = false;  // a list value (a switch, a selection), no measured number
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -1384,23 +1407,24 @@ class ModelRunner {
             const datamodel::DataElementRef e = datamodel::AsDataElement(item);
             if (!e || e->Temporary || e->IgnoresStoredValue()) continue;
             all[e->Name] = {{e->Validity(), e->nUnit, e->CurValueListIndex()},
-                            demo::testing::ComparedValue(*e),
-                            e->IsReadOnly(params)};
+                            demo::testing::ComparedValue(*e), e->IsReadOnly(params),
+                            !e->ValueList().empty()};
         }
         return all;
     }
-    // The elements the two disagree on. Not compared (kNotImported): the value of a read-only
-    // element (an import cannot take it; the new instance has its converter's); everything, where
-    // a read-only setting the rules read differs (the session's is stale against its converter,
-    // or the converter is not of the data set's configuration): the reopen is the oracle there.
+    // The elements the two disagree on. Not compared (what an import cannot take; the reopen is
+    // the oracle there): the value of a read-only element (hardware, identity, what the
+    // converter measured; the new instance has its converter's); a value the import refused;
+    // everything, where a read-only setting the rules read differs (the session's is stale
+    // against its converter, or the converter is not of the data set's configuration: a value
+    // kept and marked, and the use and lists that follow such a setting).
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session, const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
-        for (const std::string& path : RuleInputs()) {
-            const auto a = session.find(path);
-            const auto b = other.find(path);
-            if (a != session.end() && b != other.end() && a->second.ReadOnly &&
-                !demo::testing::SameValue(a->second.Value, b->second.Value)) {
+        for (const auto& [path, mine] : session) {
+            const auto theirs = other.find(path);
+            if (theirs != other.end() && mine.ReadOnly && mine.Setting &&
+                !demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 return {"~ not compared: the read-only " + path + " differs"};
             }
         }
@@ -2008,7 +2032,11 @@ class ModelRunner {
                     if (ok) {
                         Stored(m, e, m.Device[e]);
                     } else if (a.What == Act::Upload) {
-                        // An upload broken off keeps what it stored before the break.
+                        // An upload broken off keeps what it stored before the break (beside
+                        // the identification, a store from outside its Cancel leaves).
+                        if (m.Running == Run::Ident && kWatched[e].Hardware()) {
+                            m.Before[e] = m.Before[e].Or(m.Device[e]);
+                        }
                         m.Project[e] = m.Project[e].Or(m.Device[e]);
                         if (e == kLanguage && m.ChoiceNote) {
                             m.ChoiceNote = m.ChoiceNote->Or(m.Project[e]);
@@ -2715,6 +2743,9 @@ class ModelRunner {
             Script(i, "save\n");
             const std::string after = ReadText(m_Sessions.InstanceFile(i));
             const bool changes = !SaveChanges(before, after).empty();
+            // Any entry rewritten, a number's subtype too (the change notices weigh a value
+            // against the file as its note knows it).
+            const bool rewrites = !demo::testing::BagDifferences(before, after).empty();
             if (Verbose() && changes) {
                 std::ofstream(fmt::format("{}/model_{}_before.xml", LogFolder(), who)) << before;
                 std::ofstream(fmt::format("{}/model_{}_after.xml", LogFolder(), who)) << after;
@@ -2732,7 +2763,7 @@ class ModelRunner {
             }
             // "Not saved" has a change behind it: one a save writes, or a value of the set the
             // converter lacks (a write cut off, a run's restore).
-            if (status.find(kNotSaved) != std::string::npos && !changes && !ConverterLacks(i)) {
+            if (status.find(kNotSaved) != std::string::npos && !rewrites && !ConverterLacks(i)) {
                 m_Problems.push_back(fmt::format(
                     "{}: the status bar says \"{}\" with no change behind it: a save leaves the "
                     "file and the converter holds the set's values",
@@ -3106,6 +3137,12 @@ std::vector<Sequence> FixedRows() {
           {Act::IdentNext, 0},
           {Act::Save, 0},
           {Act::CloseOpen, 0}}},
+        // An upload cut off after it stored the converter's terminal functions, then an import
+        // of the set's export from before: the modules held may not offer the document's
+        // function, and the set keeps its own.
+        {"AnImportAfterAnUploadCutOff",
+         {uploaded, Start{{4.0, 20.0}, false, false, "QH52011D10"}},
+         {{Act::Export, 1}, {Act::Upload, 1, 0, 0, 21}, {Act::Import, 1, 0}}},
         // A record's copy of a central unit is never set: the central unit is the one to
         // change, and a download, a save and a reopen change nothing.
         {"ASetOfARecordsCopyOfACentralUnit",

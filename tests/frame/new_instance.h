@@ -6,6 +6,7 @@
 // its way.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "device/simulated_device.h"
+#include "frame/frame_app.h"
 #include "datamodel/data_element.h"
 #include "fresh_load.h"
 #include "dtm/main/dtm_main.h"
@@ -29,7 +32,9 @@ namespace demo::testing {
 
 class NewInstance {
   public:
-    NewInstance(const std::string& orderCode, const std::string& tag) {
+    // prepare: what the converter holds besides its order code's values, before the upload.
+    NewInstance(const std::string& orderCode, const std::string& tag,
+                const std::function<void(device::SimulatedDevice&)>& prepare = {}) {
         m_Folder = std::filesystem::temp_directory_path() /
                    ("new_instance_" + platform::NewGuidString(false));
         SessionOptions options;
@@ -37,12 +42,13 @@ class NewInstance {
         options.Tag = tag;
         options.OrderCode = orderCode;
         m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
+        if (prepare) {
+            With([&] {
+                prepare(m_Session->EnsureConverter().Device);
+                return 0;
+            });
+        }
         m_Uploaded = Script("new\nupload\n");
-    }
-    NewInstance(const std::string& orderCode, const std::string& tag,
-                const std::filesystem::path& document)
-        : NewInstance(orderCode, tag) {
-        Import(document);
     }
     // Imports a document (an import that refuses a value answers False and takes the others).
     bool Import(const std::filesystem::path& document) {
