@@ -875,8 +875,10 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
             if (element && element->IsNeverImported()) continue;
             const auto it = after.find(variable.Name);
             if (it == after.end() || it->second != variable.Text) {
-                result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
-                                            it == after.end() ? "" : it->second});
+                result.Differing.push_back(
+                    {std::move(variable.Name), std::move(variable.Text),
+                     it == after.end() ? "" : it->second,
+                     element ? CentralUnitCopyReason(*context, *element) : ""});
             }
         }
     }

@@ -113,11 +113,14 @@ struct ParameterText {
 };
 
 // A variable of an imported document whose text differs from the instance's document after
-// the import: the text offered and the one held ("" when the instance's document lacks it).
+// the import: the text offered and the one held ("" when the instance's document lacks it), and
+// why its element holds no other value where the element says so ("" otherwise): a record's
+// copy of a central unit names the central unit.
 struct DifferingValue {
     std::string Name;
     std::string Offered;
     std::string Held;
+    std::string Reason;
 };
 
 // A parameter the DTM's parameter document leaves out: the project holds no valid value for it

@@ -25,6 +25,8 @@
 #include "platform/guid.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
+#include "rules/rule_follow.h"
+#include "rules/rule_store_watch.h"
 
 namespace frame {
 
@@ -210,6 +212,25 @@ std::string InputErrorReason(const framework::DTMContext& context, int32_t flags
     }
 }
 
+// A setting a refusal names as deciding it: its path and label, the value it holds, and where
+// the project only reads it from the converter, the reads that give it.
+std::string DecidingSettingText(framework::DTMContext& context, const clsDataElement& setting) {
+    std::string text = setting.Name;
+    if (const std::string label = setting.Label(); !label.empty()) text += " (\"" + label + "\")";
+    text += " is " + CleanDisplayText(ParameterRowOf(setting, context).Value);
+    if (context.Parameters() && setting.IsDeviceReadOnly(*context.Parameters())) {
+        text += ", read from the converter (" + datamodel::ReadsGiving(context, setting.Name) + ")";
+    }
+    return text;
+}
+
+// Why a row is not used, naming the setting whose rule decides that where a rule does.
+std::string NotUsedReason(framework::DTMContext& context, const clsDataElement& element) {
+    const datamodel::DataElementRef setting = rules::SettingThatHides(element);
+    if (!setting || setting.get() == &element) return "not used in this configuration";
+    return "not used in this configuration while " + DecidingSettingText(context, *setting);
+}
+
 // Ends the edit without taking it and unbinds the link however the edit ends.
 class Binding {
   public:
@@ -248,11 +269,14 @@ bool ShownAtRunEnd(const framework::DTMContext& context, clsDataElement& element
 }
 
 // Types input into a row that a link has filled from element, as a person types into it.
-std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlParameter& row,
+std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter& row,
                         const clsDataElement& element, const ParameterDetail& detail,
                         const std::string& input) {
+    // A record's copy of a central unit takes only the code the central unit copies into it;
+    // a page shows no row for it.
+    if (std::string copy = CentralUnitCopyReason(context, element); !copy.empty()) return copy;
     // What a page would not let a person type into.
-    if (!row.Visible()) return "not used in this configuration";
+    if (!row.Visible()) return NotUsedReason(context, element);
     if (row.ControlType() == datamodel::pctButton) return "a device command, not a value";
     if (row.Locked()) return LockReason(element, context);
     if (!row.Enabled()) return "not now: the page is locked or at work with the converter";
@@ -316,16 +340,31 @@ std::string TypeIntoRow(const framework::DTMContext& context, framework::ctlPara
     const Variant expected = row.ControlType() == datamodel::pctBitList
                                  ? Variant()
                                  : element.GetTypedValue(row.Value(), 0);
+    // The DTM's change handling may refuse a value that passed the input check: the rule of
+    // the setting that decides it puts the value back.
+    const rules::RuleStoreWatch watch(element);
     row.EndEdit(true);
-    // The DTM's change handling may refuse a value that passed the input check.
     if (!expected.IsEmpty() && !platform::VariantsEqual(expected, before) &&
         platform::VariantsEqual(element.TransientValue, before)) {
+        if (const datamodel::DataElementRef setting = watch.Setting()) {
+            return "the DTM did not take the value: the configuration cannot hold it while " +
+                   DecidingSettingText(context, *setting);
+        }
         return "the DTM did not take the value";
     }
     return "";
 }
 
 }  // namespace
+
+std::string CentralUnitCopyReason(const framework::DTMContext& context,
+                                  const clsDataElement& element) {
+    const datamodel::DataElementRef unit = datamodel::CentralUnitOf(context, element.Name);
+    if (!unit) return "";
+    std::string named = unit->Name;
+    if (const std::string label = unit->Label(); !label.empty()) named += " (\"" + label + "\")";
+    return "a record's copy of a unit, which follows the unit: set " + named;
+}
 
 std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
                           const std::shared_ptr<clsDataElement>& element,

@@ -30,6 +30,12 @@ std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
                           const std::shared_ptr<datamodel::clsDataElement>& element,
                           const std::string& input);
 
+// Why no door stores a value into element where it is a record's copy of a central unit (it holds
+// the central unit's code at every moment), naming the central unit to change; "" for any other
+// element.
+std::string CentralUnitCopyReason(const framework::DTMContext& context,
+                                  const datamodel::clsDataElement& element);
+
 // Types input into a row of an open page or method, which the page's own link has filled, and
 // ends the edit, with the same choices and reasons as EditParameter. A row bound to no element
 // takes the text as typed.

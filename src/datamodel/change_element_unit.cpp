@@ -1,6 +1,9 @@
 #include "datamodel/change_element_unit.h"
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "datamodel/data_element.h"
@@ -19,10 +22,10 @@ bool ConvertsNumber(const platform::Variant& value) {
 namespace {
 
 // Converts the element's DeviceValue, TransientValue and PersistentValue with `convert`, each a
-// finite number or numeric text, into a Single; all or nothing (error 6 for a result a Single
-// cannot hold).
-template <typename Convert>
-void ConvertValues(clsDataElement& Element, const Convert& convert) {
+// finite number or numeric text, into the Single `single` makes of the number and its converted
+// number; all or nothing (error 6 for a converted number a Single cannot hold).
+template <typename Convert, typename Single>
+void ConvertValues(clsDataElement& Element, const Convert& convert, const Single& single) {
     const std::array<platform::Variant*, 3> values = {&Element.DeviceValue, &Element.TransientValue,
                                                       &Element.PersistentValue};
     std::array<platform::Variant, 3> converted;
@@ -30,17 +33,74 @@ void ConvertValues(clsDataElement& Element, const Convert& convert) {
         const platform::Variant& value = *values[i];
         converted[i] = value;
         if (!ConvertsNumber(value)) continue;
-        const double result = convert(platform::CDbl(value));
+        const double number = platform::CDbl(value);
+        const double result = convert(number);
         if (!FitsNormalSingle(result)) {
             platform::RaiseError(platform::vbErrOverflow,
                                  "A value of " + Element.Name + " leaves the range of a Single");
         }
-        converted[i] = platform::Variant(platform::CSng(platform::Variant(result)));
+        converted[i] = platform::Variant(single(number, result));
     }
     for (size_t i = 0; i < values.size(); ++i) *values[i] = std::move(converted[i]);
 }
 
+// The converted number as the nearest Single.
+float NearestSingle(double /*number*/, double converted) {
+    return platform::CSng(platform::Variant(converted));
+}
+
+// Moves the element to NewUnit; fewestDigits: each value becomes SingleInUnit's Single, else the
+// nearest Single (a redefinition's passage through another unit, which the run notes count so).
+void ChangeUnit(const framework::HartUnits& units, clsDataElement& Element, int32_t NewUnit,
+                bool fewestDigits) {
+    if (NewUnit == Element.nUnit) return;
+    if (NewUnit < 0 || NewUnit > 255) {
+        platform::RaiseError(platform::vbErrOverflow, "Unit code out of range");
+    }
+    framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
+    if (Element.nUnit == kUnitNotSpecified || NewUnit == kUnitNotSpecified) {
+        Element.nUnit = static_cast<uint8_t>(NewUnit);
+        return;
+    }
+    const int32_t from = Element.nUnit;
+    const auto convert = [&](double value) { return units.Convert(value, from, NewUnit); };
+    if (fewestDigits) {
+        ConvertValues(Element, convert, [&](double number, double) {
+            return SingleInUnit(units, number, from, NewUnit);
+        });
+    } else {
+        ConvertValues(Element, convert, NearestSingle);
+    }
+    Element.nUnit = static_cast<uint8_t>(NewUnit);
+    // The initial value that stands in for a refused stored value stays the initial value.
+    Element.StandInForRefusedValue(&units);
+}
+
 }  // namespace
+
+float SingleInUnit(const framework::HartUnits& units, double value, int32_t From, int32_t To) {
+    const double converted = units.Convert(value, From, To);
+    const float nearest = platform::CSng(platform::Variant(converted));
+    if (From == To || converted == 0 || !std::isfinite(converted)) return nearest;
+    const auto source = static_cast<float>(value);
+    const auto convertsBack = [&](float candidate) {
+        return static_cast<float>(units.Convert(candidate, To, From)) == source;
+    };
+    // The converted number rounded to ever finer powers of ten, from one that rounds it to 0,
+    // until the rounding is the nearest Single itself.
+    const int top = static_cast<int>(std::floor(std::log10(std::fabs(converted)))) + 2;
+    for (int power = top; power >= top - 12; --power) {
+        const double step = std::pow(10.0, std::abs(power));
+        const double rounded =
+            power >= 0 ? std::round(converted / step) * step : std::round(converted * step) / step;
+        if (std::fabs(rounded) > std::numeric_limits<float>::max()) continue;
+        // A rounding to 0 of a negative number is 0, not -0.
+        const float candidate = static_cast<float>(rounded) + 0.0F;
+        if (candidate == nearest) break;
+        if (convertsBack(candidate)) return candidate;
+    }
+    return nearest;
+}
 
 bool CountsInAUnit(int32_t code) {
     return code != 0 && code != kUnitNotSpecified;
@@ -61,20 +121,7 @@ std::optional<double> UnitScale(const framework::HartUnits* units, const clsData
 
 void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Element,
                        int32_t NewUnit) {
-    if (NewUnit == Element.nUnit) return;
-    if (NewUnit < 0 || NewUnit > 255) {
-        platform::RaiseError(platform::vbErrOverflow, "Unit code out of range");
-    }
-    framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
-    if (Element.nUnit == kUnitNotSpecified || NewUnit == kUnitNotSpecified) {
-        Element.nUnit = static_cast<uint8_t>(NewUnit);
-        return;
-    }
-    ConvertValues(Element,
-                  [&](double value) { return units.Convert(value, Element.nUnit, NewUnit); });
-    Element.nUnit = static_cast<uint8_t>(NewUnit);
-    // The initial value that stands in for a refused stored value stays the initial value.
-    Element.StandInForRefusedValue(&units);
+    ChangeUnit(units, Element, NewUnit, true);
 }
 
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
@@ -83,16 +130,17 @@ void CarryOverDefinition(const framework::HartUnits& from, const framework::Hart
     if (!CountsInAUnit(unit)) return;
     if (via == 0 || via == unit) {
         framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
-        ConvertValues(Element,
-                      [&](double value) { return from.ConvertInto(value, unit, to, unit); });
+        ConvertValues(
+            Element, [&](double value) { return from.ConvertInto(value, unit, to, unit); },
+            NearestSingle);
         return;
     }
     const platform::Variant device = Element.DeviceValue;
     const platform::Variant transient = Element.TransientValue;
     const platform::Variant persistent = Element.PersistentValue;
-    ChangeElementUnit(from, Element, via);
+    ChangeUnit(from, Element, via, false);
     try {
-        ChangeElementUnit(to, Element, unit);
+        ChangeUnit(to, Element, unit, false);
     } catch (...) {
         Element.DeviceValue = device;
         Element.TransientValue = transient;
@@ -142,8 +190,7 @@ platform::Variant ValueInElementUnit(const framework::HartUnits* units,
         return value;
     }
     try {
-        return platform::Variant(
-            platform::CSng(platform::Variant(units->Convert(platform::CDbl(value), From, to))));
+        return platform::Variant(SingleInUnit(*units, platform::CDbl(value), From, to));
     } catch (const platform::VbError&) {
         return value;
     }

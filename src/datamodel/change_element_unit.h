@@ -80,11 +80,19 @@ bool ConvertsNumber(const platform::Variant& value);
 std::optional<double> UnitScale(const framework::HartUnits* units, const clsDataElement& element,
                                 int32_t unit);
 
+// value, counted in From, in To as a Single: of the Singles that convert back into value's own
+// Single, the one of the fewest significant digits, so that a value converted there and back is
+// the value it was (20 degC held in K as 293.149994 comes back as 20, not 19.999994) and a
+// converter's Single read into a unit is one number whatever units it passed through. Where no
+// Single converts back into it (the units count in other steps), the Single nearest to the
+// converted number. Raises as the table's Convert and platform::CSng do.
+float SingleInUnit(const framework::HartUnits& units, double value, int32_t From, int32_t To);
+
 // Converts the element's DeviceValue, TransientValue and PersistentValue from its unit (nUnit)
 // to NewUnit with the model's unit table and sets nUnit. Only numbers and numeric text that are
-// finite are converted; each comes back as a Single. From or to unit 252 only nUnit changes.
-// The change is all or nothing: a code outside 0-255 raises error 6, a conversion the table
-// refuses raises its error, a result a Single cannot hold (FitsNormalSingle) raises error 6,
+// finite are converted; each comes back as a Single (SingleInUnit). From or to unit 252 only nUnit
+// changes. The change is all or nothing: a code outside 0-255 raises error 6, a conversion the
+// table refuses raises its error, a result a Single cannot hold (FitsNormalSingle) raises error 6,
 // and in each case the element stays unchanged. An element that holds the initial value in
 // place of a refused stored value holds it again in NewUnit (StandInForRefusedValue). The run
 // notes of the element's instance are told of the conversion first (StoredPart::Conversion).
@@ -93,9 +101,9 @@ void ChangeElementUnit(const framework::HartUnits& units, clsDataElement& Elemen
 // Carries the element's DeviceValue, TransientValue and PersistentValue over from its unit as
 // `from` defines it to the same unit as `to` defines it (a user unit redefined): each keeps its
 // quantity, passing through the unit `via` of the same quantity (out of the unit as `from`
-// defines it, back as `to` does; 0: straight), and comes back as a Single. All or nothing,
-// raising as ChangeElementUnit does; a value in no unit (0) or in 252 stays. The run notes are
-// told as by ChangeElementUnit.
+// defines it, back as `to` does; 0: straight), and comes back as the nearest Single at each
+// step, as the run notes count it. All or nothing, raising as ChangeElementUnit does; a value in
+// no unit (0) or in 252 stays. The run notes are told as by ChangeElementUnit.
 void CarryOverDefinition(const framework::HartUnits& from, const framework::HartUnits& to,
                          clsDataElement& Element, int32_t via);
 // The first value of the element that CarryOverDefinition would not carry over within a Single,
@@ -114,9 +122,9 @@ std::optional<ValueNotCarried> ValueNotCarriedOver(const framework::HartUnits& f
 
 // value, counted in unit From, as the element counts it in its unit of the moment (nUnit),
 // converted as ChangeElementUnit converts a value: a finite number or numeric text comes back as
-// a Single. The value comes back as it is when it counts in the element's unit already, when
-// either unit is none (0) or 252, when the two do not convert into each other or the result does
-// not fit a Single, and without a unit table.
+// a Single (SingleInUnit). The value comes back as it is when it counts in the element's unit
+// already, when either unit is none (0) or 252, when the two do not convert into each other or the
+// result does not fit a Single, and without a unit table.
 platform::Variant ValueInElementUnit(const framework::HartUnits* units,
                                      const clsDataElement& element, const platform::Variant& value,
                                      int32_t From);

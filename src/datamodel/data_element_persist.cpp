@@ -113,8 +113,11 @@ bool clsDataElement::IgnoresStoredValue() const {
 // Values the user could not set either: a read-only element by its own access (IsReadOnly, so
 // also a value of the device that no transfer writes), one above the user's level, and the
 // device passwords, which a parameter document must not carry into the device.
+// A record's copy of a central unit holds the central unit's code at every moment: a document
+// changes it through the central unit alone.
 bool clsDataElement::IsImportLocked(const framework::DTMContext& context) const {
     if (IsReadOnlyIn(context) || dtm::IsSecretElement(Name)) return true;
+    if (CentralUnitOf(context, Name)) return true;
     const auto& access = context.UserAccess();
     return !access || access->UserLevel() < RequiredUserLevel;
 }
@@ -660,9 +663,11 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
     platform::XmlNode valueNode = XMLHelpers::appendElement(DOMNode, "fdt:Value");
     XMLHelpers::setAttribute(valueNode, "readAccess", Variant(HARTParamReadCommand >= 0));
     // Write access by the element's own access, the rule the import follows: a value the
-    // import never takes is marked so, whether the converter has a write command for it or not.
-    XMLHelpers::setAttribute(valueNode, "writeAccess",
-                             Variant(!IsNeverImported() && !IsReadOnlyIn(context)));
+    // import never takes (a record's copy of a central unit among them) is marked so, whether
+    // the converter has a write command for it or not.
+    XMLHelpers::setAttribute(
+        valueNode, "writeAccess",
+        Variant(!IsNeverImported() && !IsReadOnlyIn(context) && !CentralUnitOf(context, Name)));
     platform::XmlNode display = XMLHelpers::appendElement(valueNode, "fdt:Display");
     // Only characters XML 1.0 allows: a strict reader takes the document, and an import
     // turns the control pictures back into the text's characters.

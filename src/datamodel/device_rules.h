@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
@@ -60,6 +62,12 @@ class IDeviceRules {
     // set builds); converts no value. Rules without user units define none.
     virtual void DefineUserUnits(const framework::Parameters& /*Params*/,
                                  framework::HartUnits& /*units*/) const {}
+    // The paths of the settings that decide which values the element at `path` may hold (the
+    // rules reset it when a user's door stores one of them): a refusal of a value kept outside
+    // its list names them. Rules without such resets name none.
+    virtual std::vector<std::string> SettingsDeciding(std::string_view /*path*/) const {
+        return {};
+    }
 };
 
 // The rules of a model without rules library: no rule changes anything, and every data set

@@ -446,14 +446,25 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
-// The reads that give a value only the converter gives: the upload, and the read of each page
-// that reads it, named by its node's caption.
-std::string ReadsGiving(DTMContext& context, const std::string& path) {
-    std::string reads = "upload";
-    for (const std::string& caption : dtm::ReadingPages(context, path)) {
-        reads += ", or node \"" + caption + "\", read";
+// For a value kept and marked outside its list: the settings its list follows, each read-only
+// one with the upload that takes the converter's; "" for any other value.
+std::string ListFollows(const DTMContext& context, const framework::Parameters& parameters,
+                        const clsDataElement& value) {
+    if ((value.StatusFlags() & sfInputErrorMask) == 0 || value.TransientValue.IsEmpty() ||
+        value.IsListChoice(value.TransientValue)) {
+        return {};
     }
-    return reads;
+    std::vector<std::string> settings;
+    for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(value.Name)) {
+        const DataElementRef setting = AsDataElement(parameters.Find(path));
+        if (!setting) continue;
+        const std::string label = setting->Label();
+        std::string named = path + (label.empty() ? "" : " (\"" + label + "\")");
+        if (setting->IsDeviceReadOnly(parameters)) named += ", read-only in the project: upload";
+        settings.push_back(std::move(named));
+    }
+    if (settings.empty()) return {};
+    return " outside the list that " + platform::Join(settings, " and ") + " offer";
 }
 
 // The line of a refused request: what frees each value it names. A value the user gives with
@@ -483,6 +494,7 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
                 if (readOnly) {
                     named += " from the converter (" + ReadsGiving(context, value->Name) + ")";
                 }
+                named += ListFollows(context, *parameters, *value);
             }
         }
         std::vector<std::string>& list = readOnly ? toRead : toSet;
@@ -537,6 +549,14 @@ void RefuseNoValidValues(DTMContext& context, const HartTransaction& CommObj,
 }
 
 }  // namespace
+
+std::string ReadsGiving(DTMContext& context, const std::string& path) {
+    std::string reads = "upload";
+    for (const std::string& caption : dtm::ReadingPages(context, path)) {
+        reads += ", or node \"" + caption + "\", read";
+    }
+    return reads;
+}
 
 bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value) {
     if (!HeldWithoutValidValue(context, value).empty()) return true;

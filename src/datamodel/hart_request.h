@@ -77,6 +77,9 @@ int32_t PackedByteCount(int32_t characters);
 // The first unit element of the DTM's unit collection that lists `name` among its
 // unit-dependent elements; nullptr when there is none (or no DTMState).
 DataElementRef UnitElementOf(const framework::DTMContext& context, std::string_view name);
+// The reads that give a value only the converter gives: "upload", and the read of each page
+// that reads the element named `path`, named by its node's caption.
+std::string ReadsGiving(framework::DTMContext& context, const std::string& path);
 // The unit element of the DTM's unit collection whose coupled copy `name` is (a record's copy
 // of a central unit); nullptr when there is none.
 DataElementRef CentralUnitOf(const framework::DTMContext& context, std::string_view name);

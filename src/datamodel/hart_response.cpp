@@ -100,10 +100,11 @@ Variant ReadHartDate(ByteBuffer& buffer) {
 }
 
 // A Single or Double of a device-specific element arrives in the base unit of its unit element
-// and is held in the unit that element selects. A user unit whose factor the project holds no
-// valid value for is not defined: the number stays in the base unit until a factor is given,
-// which converts it then (as a unit change leaves it).
-double FromBaseUnit(const DTMContext& context, clsDataElement& element, double value) {
+// and is held in the unit that element selects; a Single (single) as a unit change converts it
+// (SingleInUnit), so what a read stores depends on the answer and the unit alone. A user unit
+// whose factor the project holds no valid value for is not defined: the number stays in the
+// base unit until a factor is given, which converts it then (as a unit change leaves it).
+double FromBaseUnit(const DTMContext& context, clsDataElement& element, double value, bool single) {
     if (element.nInitUnit == 0) return value;
     const DataElementRef unit = UnitElementOf(context, element.Name);
     if (!unit) return value;
@@ -113,7 +114,15 @@ double FromBaseUnit(const DTMContext& context, clsDataElement& element, double v
         element.nUnit = static_cast<uint8_t>(unit->nBaseUnit);
         return value;
     }
-    value = ConvertUnit(context, value, unit->nBaseUnit, selected);
+    if (single) {
+        const framework::HartUnits* units = HartUnitsOf(context);
+        if (!units) {
+            RaiseError(platform::vbErrObjectNotSet, "The data model has no HART unit table");
+        }
+        value = SingleInUnit(*units, value, unit->nBaseUnit, selected);
+    } else {
+        value = ConvertUnit(context, value, unit->nBaseUnit, selected);
+    }
     element.nUnit = static_cast<uint8_t>(selected);
     return value;
 }
@@ -147,12 +156,12 @@ Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement&
         case dvtFloat: {
             if (!device) return Variant(buffer.ReadSingle());
             const auto f = std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(buffer, 4)));
-            return Variant(platform::CSng(Variant(FromBaseUnit(context, element, f))));
+            return Variant(platform::CSng(Variant(FromBaseUnit(context, element, f, true))));
         }
         case dvtDouble: {
             if (!device) return Variant(BytesToDouble(buffer.ReadBytes(8)));
             const auto d = std::bit_cast<double>(ReadLittleEndian(buffer, 8));
-            return Variant(FromBaseUnit(context, element, d));
+            return Variant(FromBaseUnit(context, element, d, false));
         }
         case dvtBoolean:
             return Variant(buffer.ReadByte());

@@ -17,9 +17,9 @@ namespace datamodel {
 namespace {
 
 // value, counted in `from` (one `from` being `scale` catalogue units when counted), in `to` as
-// the table defines it now, as a Single as a unit change leaves it; the value itself where
-// nothing converts. A unit redefined since is counted as the rules carry a value over to its
-// new definition: out into the unit `via` under the old one, as a Single, and back.
+// the table defines it now, as a Single as a unit change leaves it (SingleInUnit); the value
+// itself where nothing converts. A unit redefined since is counted as the rules carry a value over
+// to its new definition: out into the unit `via` under the old one, as a Single, and back.
 platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataElement& element,
                              const platform::Variant& value, int32_t from,
                              std::optional<double> scale, int32_t to, int32_t via = 0) {
@@ -29,6 +29,7 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
     if (from == to && !redefined) return value;
     try {
         const double number = platform::CDbl(value);
+        if (!redefined) return platform::Variant(SingleInUnit(units, number, from, to));
         // A unit redefined since (a user unit's factor) counts through the catalogue unit, or
         // through the rules' intermediate unit where it stays the unit in force.
         const bool passes = redefined && from == to && CountsInAUnit(via) && via != from &&
@@ -39,8 +40,7 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
             converted = units.Convert(
                 platform::CDbl(platform::Variant(platform::CSng(platform::Variant(out)))), via, to);
         } else {
-            converted = redefined ? units.Convert(number * *scale, element.nInitUnit, to)
-                                  : units.Convert(number, from, to);
+            converted = units.Convert(number * *scale, element.nInitUnit, to);
         }
         return platform::Variant(platform::CSng(platform::Variant(converted)));
     } catch (const platform::VbError&) {

@@ -3,7 +3,9 @@
 #include "rules/cnumber_fit_check.h"
 #include "rules/hardware_value_lists.h"
 #include "rules/rule_follow.h"
+#include "rules/rule_primitives.h"
 #include "rules/unit_rules.h"
+#include "rules/value_resets.h"
 
 namespace rules {
 
@@ -15,6 +17,7 @@ DeviceRules::DeviceRules(const std::function<void(RuleTables&)>& registration) {
 
 void DeviceRules::EvaluateParamDependencies(const datamodel::DataElementRef& Element,
                                             framework::DTMContext& DTMContext, int32_t Depth) {
+    if (Depth == 1 && Element) NoteOutermostStore(*Element);
     m_Tables.Dependencies().Run(Element, DTMContext, Depth);
 }
 
@@ -50,6 +53,11 @@ int32_t DeviceRules::UserUnitPassage(int32_t UnitCode) const {
 void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
                                   framework::HartUnits& units) const {
     rules::DefineUserUnits(Params, units);
+}
+
+std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) const {
+    const std::vector<std::string_view> settings = rules::SettingsDeciding(path);
+    return {settings.begin(), settings.end()};
 }
 
 }  // namespace rules

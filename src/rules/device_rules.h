@@ -26,6 +26,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "datamodel/device_rules.h"
 #include "rules/rule_table.h"
@@ -63,6 +66,8 @@ class DeviceRules final : public datamodel::IDeviceRules {
     int32_t UserUnitPassage(int32_t UnitCode) const override;
     void DefineUserUnits(const framework::Parameters& Params,
                          framework::HartUnits& units) const override;
+    // The settings that decide a value the rules reset (value_resets.h).
+    std::vector<std::string> SettingsDeciding(std::string_view path) const override;
 
   private:
     RuleTables m_Tables;

@@ -42,12 +42,9 @@ constexpr std::string_view kTemperatureMin =
     "s53384_32_f_sys_cntr_temp_min_s520/p53503_32_f_sys_cntr_temp_min";
 
 // Transducer: its type chooses the value lists of size and material.
-constexpr std::string_view kTransducerType =
-    "p53636_32_uc_transducer_type/p53636_32_uc_transducer_type";
-constexpr std::string_view kTransducerSize =
-    "p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union";
-constexpr std::string_view kTransducerMaterial =
-    "p53844_32_uc_transducer_material_union/p53844_32_uc_transducer_material_union";
+constexpr std::string_view kTransducerType = paths::kTransducerType;
+constexpr std::string_view kTransducerSize = paths::kTransducerSize;
+constexpr std::string_view kTransducerMaterial = paths::kTransducerMaterial;
 // The type the transducer rule saw last.
 constexpr std::string_view kOldTransducerType = "Old_p53636_32_transducer_type";
 
@@ -143,9 +140,9 @@ std::optional<int16_t> DefaultMaterial(const Variant& type) {
 }
 
 // The type selects the value lists of size and material on every notice. Size and material
-// return to the type's defaults only for a type the rule has not seen before, given outside a
-// device update (an edit, a loaded data set): a type chosen as the row already holds it keeps
-// the size and material the user or the converter gave.
+// return to the type's defaults (ResetValue: only where a door stores the type) for a type the
+// rule has not seen before: a type chosen as the row already holds it keeps the size and
+// material the user or the converter gave.
 void SelectTransducerType(const RuleCall& call) {
     framework::Parameters& params = call.Params;
     const Variant type = call.Value();
@@ -154,17 +151,19 @@ void SelectTransducerType(const RuleCall& call) {
     size->SelectValueList(platform::CLng(type), call.Context);
     material->SelectValueList(platform::CLng(type), call.Context);
 
-    const bool deviceUpdate = params.DeviceUpdate();
     const int16_t typeCode = platform::CInt(type);
     const DataElementRef oldType = ElementAt(params, kOldTransducerType);
     const bool newType = !ValueIs(oldType->TransientValue, typeCode);
-    if (newType && (params.TrackChanges() || !deviceUpdate)) {
-        size->StoreValue(nullptr, Variant(int16_t{0}));
-        Announce(params, size);
-        if (const std::optional<int16_t> initial = DefaultMaterial(type)) {
-            material->StoreValue(nullptr, Variant(*initial));
+    if (newType) {
+        if (ResetValue(params, size, Variant(int16_t{0}))) Announce(params, size);
+        // A type without a default material keeps the material (announced as reset).
+        const std::optional<int16_t> initial = DefaultMaterial(type);
+        if (ResetValue(params, material, initial ? Variant(*initial) : material->TransientValue)) {
+            Announce(params, material);
         }
-        Announce(params, material);
+    } else {
+        MarkAgainstItsList(params, size);
+        MarkAgainstItsList(params, material);
     }
     oldType->StoreValue(nullptr, type);
 }

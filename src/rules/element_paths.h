@@ -32,5 +32,20 @@ inline constexpr std::string_view kCommunicationSelect =
 // Phase shift of pulse output B (0: none).
 inline constexpr std::string_view kPulseBPhaseShift =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
+// Synchronisation of pulse output D (with pulse output B).
+inline constexpr std::string_view kSynchronisationD =
+    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+
+// The transducer type, which selects the lists of its size and material.
+inline constexpr std::string_view kTransducerType =
+    "p53636_32_uc_transducer_type/p53636_32_uc_transducer_type";
+inline constexpr std::string_view kTransducerSize =
+    "p53843_32_uc_transducer_size_union/p53843_32_uc_transducer_size_union";
+inline constexpr std::string_view kTransducerMaterial =
+    "p53844_32_uc_transducer_material_union/p53844_32_uc_transducer_material_union";
+
+// The curves of the trend's graph: each offers the current outputs there are.
+inline constexpr std::string_view kCurve1 = "GRAF_SELECTION_1";
+inline constexpr std::string_view kCurve2 = "GRAF_SELECTION_2";
 
 }  // namespace rules::paths

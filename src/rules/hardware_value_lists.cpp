@@ -7,6 +7,7 @@
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
+#include "rules/rule_primitives.h"
 
 namespace rules {
 
@@ -24,8 +25,8 @@ constexpr std::array<SlotLists, 4> kSlots{{
     {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", paths::kHardwareD},
 }};
 
-constexpr std::string_view kCurve1 = "GRAF_SELECTION_1";
-constexpr std::string_view kCurve2 = "GRAF_SELECTION_2";
+constexpr std::string_view kCurve1 = paths::kCurve1;
+constexpr std::string_view kCurve2 = paths::kCurve2;
 
 // A slot working as current output, its bit in the curve-list mask and the curve selection
 // code that shows that current output.
@@ -71,18 +72,18 @@ void UpdateGraphSelectionLists(framework::DTMContext& DTMContext) {
 
     int16_t mask = 0;
     for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
-        if (ElementValueIs(params, slot.Hardware, kCurrentOutput)) {
-            mask |= slot.MaskBit;
-            continue;
-        }
-        for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
-            if (ValueIs(curve->TransientValue, slot.CurveCode)) {
-                curve->StoreValue(nullptr, curve->InitialValue);
-            }
-        }
+        if (ElementValueIs(params, slot.Hardware, kCurrentOutput)) mask |= slot.MaskBit;
     }
     for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
+        // The list first: a curve kept is judged against the list of the outputs there are.
         curve->SelectValueList(mask, DTMContext);
+        bool reset = false;
+        for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
+            if ((mask & slot.MaskBit) == 0 && ValueIs(curve->TransientValue, slot.CurveCode)) {
+                reset = ResetValue(params, curve, curve->InitialValue);
+            }
+        }
+        if (!reset) MarkAgainstItsList(params, curve);
         Announce(params, curve);
     }
 }

@@ -8,6 +8,7 @@
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
 #include "rules/rule_primitives.h"
+#include "rules/status_hardware_rules.h"
 #include "rules/terminal_measured_value_rules.h"
 
 namespace rules {
@@ -268,6 +269,8 @@ void HideTerminalBOutputs(framework::Parameters& Params) {
 }
 
 void PhaseShiftB(const RuleCall& call) {
+    // Its notice ran the rule for the value reset.
+    if (ResetWhereSlotBCannotPulse(call.Params, call.Element)) return;
     if (ValueIs(call.Value(), 0)) {
         ShowTerminalBOutputs(call.Params);
     } else if (ValueIs(call.Value(), 1)) {
@@ -277,6 +280,7 @@ void PhaseShiftB(const RuleCall& call) {
 
 void SynchronisationD(const RuleCall& call) {
     framework::Parameters& params = call.Params;
+    if (ResetWhereSlotBCannotPulse(params, call.Element)) return;
     SetAll(params,
            {kSignalFormD, kPulseWidthD, kPulseRateD, kShiftedPulseRateD, kMaxPulseRateD,
             kShiftedMaxPulseRateD},

@@ -297,6 +297,16 @@ bool NoteUseClaim(const DataElementRef& element, bool valid) {
     return UseFromClaims(*element, trace);
 }
 
+DataElementRef RunningRuleTrigger() {
+    return t_Frames.empty() ? nullptr : t_Frames.back().Trigger;
+}
+
+DataElementRef SettingThatHides(const clsDataElement& element) {
+    const Trace* trace = FindTrace(element);
+    const Claim* deciding = trace ? DecidingClaim(*trace) : nullptr;
+    return deciding && !deciding->Valid ? deciding->Rule.Trigger.lock() : nullptr;
+}
+
 void FollowReaders(const DataElementRef& element, framework::DTMContext& context, int32_t depth) {
     if (!element) return;
     Trace* trace = FindTrace(*element);

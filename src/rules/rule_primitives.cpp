@@ -77,15 +77,48 @@ void SetValidity(framework::Parameters& Params, std::string_view daName, bool bV
     Announce(Params, element);
 }
 
-bool ResetChoiceToInitial(const DataElementRef& pda, int16_t ConcEnable, int16_t Conc2Type) {
-    const Variant& value = pda->TransientValue;
-    const bool offered =
-        ConcEnable != 0
-            ? !(Conc2Type == kConcentration2Off && ValueIs(value, kConcentration2Flow))
-            : !ValueIsAnyOf(value, {kConcentration1, kConcentration1Flow, kConcentration2Flow});
-    if (offered) return false;
-    pda->StoreValue(nullptr, pda->InitialValue);
-    return true;
+namespace {
+// The element the outermost change notice announced; compared by address only.
+thread_local const datamodel::clsDataElement* t_OutermostStore = nullptr;
+}  // namespace
+
+void NoteOutermostStore(const datamodel::clsDataElement& element) {
+    t_OutermostStore = &element;
+}
+
+bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element) {
+    return Params.TrackChanges() && (!RunsToFollowInputs() || t_OutermostStore == &element);
+}
+
+bool ResetValue(framework::Parameters& Params, const DataElementRef& element,
+                const Variant& value) {
+    const bool reset = ResetsValueNow(Params, *element);
+    if (reset) element->StoreValue(nullptr, value);
+    // A value reset ends the mark a kept one had; a value kept is judged against its list.
+    MarkAgainstItsList(Params, element);
+    return reset;
+}
+
+void MarkAgainstItsList(const framework::Parameters& Params, const DataElementRef& element) {
+    const Variant& held = element->TransientValue;
+    if (!held.IsEmpty() && !element->IsListChoice(held)) {
+        element->SetStatusFlags((element->StatusFlags() & ~datamodel::sfInputErrorMask) |
+                                datamodel::sfInputOutOfRange);
+    } else if (const std::shared_ptr<framework::DTMContext> context = Params.Context()) {
+        element->DropUnearnedInputError(*context);
+    }
+}
+
+bool ConcentrationSetUpOffers(const Variant& value, int16_t ConcEnable, int16_t Conc2Type) {
+    return ConcEnable != 0
+               ? !(Conc2Type == kConcentration2Off && ValueIs(value, kConcentration2Flow))
+               : !ValueIsAnyOf(value, {kConcentration1, kConcentration1Flow, kConcentration2Flow});
+}
+
+bool ResetChoiceToInitial(framework::Parameters& Params, const DataElementRef& pda,
+                          int16_t ConcEnable, int16_t Conc2Type) {
+    if (ConcentrationSetUpOffers(pda->TransientValue, ConcEnable, Conc2Type)) return false;
+    return ResetValue(Params, pda, pda->InitialValue);
 }
 
 void SelectValueListOfElements(int16_t Index, std::span<const DataElementRef> Elements,
@@ -93,9 +126,11 @@ void SelectValueListOfElements(int16_t Index, std::span<const DataElementRef> El
                                framework::DTMContext& DTMContext) {
     framework::Parameters& params = ParametersOf(DTMContext);
     for (const DataElementRef& element : Elements) {
-        const bool reset = ResetChoiceToInitial(element, ConcEnable, Conc2Type);
+        // The list first: a value kept is judged against the list the set-up offers now.
         const bool otherList = element->CurValueListIndex() != Index;
         if (otherList) element->SelectValueList(Index, DTMContext);
+        const bool reset = ResetChoiceToInitial(params, element, ConcEnable, Conc2Type);
+        if (!reset) MarkAgainstItsList(params, element);  // an offered value ends its mark
         // One notice covers the reset and the new list.
         if (otherList || reset) Announce(params, element);
     }

@@ -2,7 +2,7 @@
 // The small operations through which the device rules write elements: validity, value lists
 // of measured-quantity selectors, integer values and unit codes. Each announces every element
 // it writes (Parameters.DataChanged), which runs that element's rules before the operation
-// goes on; ResetChoiceToInitial alone leaves the notice to its caller.
+// goes on; ResetValue and ResetChoiceToInitial leave the notice to their callers.
 //
 // They write and announce only real changes, which is what lets rule cascades end. The
 // exceptions, on purpose: ApplyUnitCode announces its value element on every call while the
@@ -32,16 +32,46 @@ inline constexpr uint8_t kNoUnitCode = 246;
 // claims on it decide (rule_follow.h) and announces it, unless it has that use already.
 void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid);
 
-// Returns a measured-quantity selector to its InitialValue when it holds a concentration code
-// that the value lists of the concentration set-up no longer offer: with ConcEnable 0 the codes
-// 25, 27 and 28; with ConcEnable not 0 and Conc2Type 1 the code 28. True when it was reset.
-// Sends no notice.
-bool ResetChoiceToInitial(const datamodel::DataElementRef& pda, int16_t ConcEnable,
-                          int16_t Conc2Type);
+// Whether a rule's value reset is made now: only where a user's door (a `set`, a page's entry,
+// an import, a method's or the identification's own store) stores the setting that decides
+// which values `element` may hold (the rule runs for its trigger), or the value itself (the
+// outermost notice announced `element`: the reset refuses it). A converter's answer (an
+// upload, a read, a write's read-back) and the pass over the whole set of a load, an upload or
+// an import store untracked: they reset nothing. Nor does a rule run again because another
+// input it read changed (rule_follow.h).
+bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element);
 
-// For each element in order: ResetChoiceToInitial, then SelectValueList(Index) when its
-// CurValueListIndex differs; an element that was reset or whose index differed is announced
-// once.
+// Notes the element an outermost change notice announces (the element a door stored, or one of
+// the whole-set pass): DeviceRules calls it before the element's rules run.
+void NoteOutermostStore(const datamodel::clsDataElement& element);
+
+// The one value reset of the rules: puts `value` into the element in place of one the setting
+// that decides it no longer lets it hold, where ResetsValueNow. Otherwise the element keeps its
+// value and, where its present value list does not offer it, is marked with the input error
+// &H4000 (as the load marks a value outside its list): the data set is then invalid and no
+// write carries the value until a choice is made. Either way the value ends up judged against
+// its list (MarkAgainstItsList). True when it reset. Sends no notice.
+bool ResetValue(framework::Parameters& Params, const datamodel::DataElementRef& element,
+                const platform::Variant& value);
+
+// Marks a value the element's present value list does not offer with the input error &H4000,
+// and ends an input error the value no longer earns (clsDataElement::DropUnearnedInputError):
+// what a rule that selects another list, or keeps a value, leaves on it.
+void MarkAgainstItsList(const framework::Parameters& Params,
+                        const datamodel::DataElementRef& element);
+
+// Whether a measured-quantity code is offered by the concentration set-up: with ConcEnable 0
+// none of the codes 25, 27 and 28; with ConcEnable not 0 and Conc2Type 1 not the code 28.
+bool ConcentrationSetUpOffers(const platform::Variant& value, int16_t ConcEnable,
+                              int16_t Conc2Type);
+
+// Returns a measured-quantity selector to its InitialValue (ResetValue) when it holds a code
+// the concentration set-up does not offer. True when it was reset. Sends no notice.
+bool ResetChoiceToInitial(framework::Parameters& Params, const datamodel::DataElementRef& pda,
+                          int16_t ConcEnable, int16_t Conc2Type);
+
+// For each element in order: SelectValueList(Index) when its CurValueListIndex differs, then
+// ResetChoiceToInitial; an element that was reset or whose index differed is announced once.
 void SelectValueListOfElements(int16_t Index, std::span<const datamodel::DataElementRef> Elements,
                                int16_t ConcEnable, int16_t Conc2Type,
                                framework::DTMContext& DTMContext);

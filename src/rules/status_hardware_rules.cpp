@@ -89,8 +89,7 @@ constexpr std::array<Slot, 4> kSlots{{
       "simulation_limit_d", kNone}},
 }};
 
-constexpr std::string_view kSynchronisationD =
-    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+constexpr std::string_view kSynchronisationD = paths::kSynchronisationD;
 
 const Slot& SlotOf(char letter) {
     return kSlots[static_cast<size_t>(letter - 'A')];
@@ -132,14 +131,17 @@ std::string_view SimulationFor(const framework::Parameters& Params, const Slot& 
 }
 
 // Slot B that can no longer be a pulse or frequency output drops the phase shift of pulse
-// output B and the synchronisation of pulse output D (both to their initial values, announced
-// without comparing first) and hides the synchronisation.
+// output B and the synchronisation of pulse output D (both to their initial values through
+// ResetValue, a reset announced without comparing first) and hides the synchronisation.
+bool CannotPulse(const platform::Variant& code) {
+    return ValueIsAnyOf(code, {7, 1, 4, 5, 6});
+}
+
 void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Variant& code) {
-    if (ValueIsAnyOf(code, {7, 1, 4, 5, 6})) {
+    if (CannotPulse(code)) {
         for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
             const DataElementRef element = ElementAt(Params, path);
-            element->StoreValue(nullptr, element->InitialValue);
-            Announce(Params, element);
+            if (ResetValue(Params, element, element->InitialValue)) Announce(Params, element);
         }
         SetValidity(Params, kSynchronisationD, false);
     } else if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
@@ -224,6 +226,16 @@ void DetectedModule(const RuleCall& call, const Slot& slot) {
 }
 
 }  // namespace
+
+bool ResetWhereSlotBCannotPulse(framework::Parameters& Params, const DataElementRef& element) {
+    if (!CannotPulse(ElementAt(Params, paths::kHardwareB)->TransientValue) ||
+        platform::StrictEquals(element->TransientValue, element->InitialValue) ||
+        !ResetValue(Params, element, element->InitialValue)) {
+        return false;
+    }
+    Announce(Params, element);
+    return true;
+}
 
 void RegisterStatusHardwareRules(RuleTables& Tables) {
     for (const Slot& slot : kSlots) {

@@ -11,10 +11,19 @@
 //   - status function of status outputs A to D: which control-source selector of the output is
 //     valid (9, 10, 11 follow the first, second, third other slot) and the status simulation.
 
+#include "datamodel/data_element.h"
+#include "framework/parameters.h"
 #include "rules/rule_table.h"
 
 namespace rules {
 
 void RegisterStatusHardwareRules(RuleTables& Tables);
+
+// The phase shift of pulse output B or the synchronisation of pulse output D, holding another
+// value than its initial one while slot B cannot pulse (hardware 1, 4, 5, 6 or 7): goes back to
+// its initial value through ResetValue (where a door stored it itself, which so refuses it) and
+// is announced. True when it was reset.
+bool ResetWhereSlotBCannotPulse(framework::Parameters& Params,
+                                const datamodel::DataElementRef& element);
 
 }  // namespace rules

@@ -460,6 +460,13 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
     using Outcome = framework::DtmVariableImport;
     // A record the converter reports and no transfer writes (the detected modules).
     datamodel::CreateGdcRecord(Params(), "p6/", true, 42070, 33, 0);
+    // A record's copy of a central unit ("p7/p8"): it holds the code the unit gives it.
+    auto central = Create("p8/p8", Variant(uint8_t{1}), 2);
+    central->SetIsUnit(true);
+    central->AddCoupledParameter("p7/p8");
+    const auto state = std::make_shared<dtm::DTMState>();
+    state->UnitCollection.Add(central);
+    Ctx().SetDTMState(state);
     const struct {
         const char* name;
         int32_t mode;
@@ -479,6 +486,7 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
          false},
         {"p5/header", 3, 0, 1, "7", Outcome::Skipped, false},
         {"p6/p6", 0x90, 0, 1, "7", Outcome::Refused, false},  // its record is upload only
+        {"p7/p8", 3, 0, 1, "7", Outcome::Refused, false},     // a copy of a central unit
         {"AccessProtection", 3, 0, 1, "7", Outcome::Skipped, false},
         {"DataStatus", 3, 0, 1, "7", Outcome::Skipped, false},
         {"CommStatus", 3, 0, 1, "7", Outcome::Skipped, false},

@@ -350,9 +350,9 @@ struct UnitCopy {
     int Code;
 };
 constexpr std::array<UnitCopy, 3> kUnitCopies{{
+    {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss", 86},
     {"s53276_32_f_pipe_diameter_s520/p53277_32_unit_mm", 45},
     {"s53266_32_f_fixed_density_s520/p42197_32_einheitxdichte", 92},
-    {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss", 86},
 }};
 // The record's copy of the mass flow unit, beside the range on "Current output A".
 constexpr const char* kRangeUnitCopy =
@@ -518,9 +518,10 @@ enum class Act {
                   // code, where the row is used and writable (else nothing)
     IdentFinish,  // the identification to its Finish: option 1 (Elem 0, the converter's code
                   // read) or option 2 with the code kOrderCodes[Elem - 1] typed
+    SetCopy,      // the record's copy kUnitCopies[Elem / 2] offered the unit code Value by set
+                  // (Elem even) or by an import of the instance's own document (Elem odd)
     DevByte,      // the converter's own change: kDeviceChanges[Elem] made its Value-th code
     IdentNext,    // the open identification's Next: to its result step, there its Finish
-    SetCopy,      // set kUnitCopies[Elem] (refused: the central unit is the one to change)
 };
 
 const char* ActName(Act a) {
@@ -531,7 +532,7 @@ const char* ActName(Act a) {
         "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
         "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
         "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish",
-        "DevByte",    "IdentNext",  "SetCopy"};
+        "SetCopy",    "DevByte",    "IdentNext"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -654,7 +655,6 @@ struct Order {
         const auto in = [&](Run r) { return !Busy(i) && Running[i] == r; };
         switch (a.What) {
             case Act::Set:
-            case Act::SetCopy:
             case Act::Save:
             case Act::Export:
             case Act::SaveRefused:
@@ -667,6 +667,7 @@ struct Order {
             case Act::PageEnter:
             case Act::PageWrite:
             case Act::SetList:
+            case Act::SetCopy:
                 return !Busy(i);
             case Act::Import:
                 return !Busy(i) && a.Elem < Exports;
@@ -954,7 +955,8 @@ class Draw {
                 a.Value = static_cast<double>(Pick(2));
                 break;
             case Act::SetCopy:
-                a.Elem = static_cast<int>(Pick(kUnitCopies.size()));
+                a.Elem = static_cast<int>(Pick(2 * kUnitCopies.size()));
+                a.Value = kUnitCopies[static_cast<size_t>(a.Elem / 2)].Code;
                 break;
             case Act::DensEnter:
                 a.Elem = kDensity;
@@ -1967,15 +1969,6 @@ class ModelRunner {
                 m.ChangedAtConverter[change.Elem] = true;
                 break;
             }
-            case Act::SetCopy: {
-                // A record's copy follows its central unit: the `set` is refused.
-                const UnitCopy& copy = kUnitCopies[static_cast<size_t>(a.Elem)];
-                if (Script(i, fmt::format("set {} {}\n", copy.Path, copy.Code), false)) {
-                    m_Problems.push_back(fmt::format("{}: \"set {} {}\" was taken",
-                                                     i == 0 ? "A" : "B", copy.Path, copy.Code));
-                }
-                break;
-            }
             case Act::IdentNext: {
                 if (m.Running != Run::Ident) break;
                 if (m.Step == 1) {
@@ -2532,6 +2525,38 @@ class ModelRunner {
                 if (ok && path != kWatched[kMeasuredA].Path) AfterASettingStored(m);
                 break;
             }
+            case Act::SetCopy: {
+                // The copy holds the central unit's code: a set of another code is refused, and
+                // so is a document that offers one (the frame saves after the import all the
+                // same). The model changes nothing.
+                const UnitCopy& copy = kUnitCopies[static_cast<size_t>(a.Elem / 2) % kUnitCopies.size()];
+                if (CopyAndCentral(i, copy.Path).second == a.Value) break;
+                const char* who = i == 0 ? "A" : "B";
+                const std::string code = fmt::format("{:g}", a.Value);
+                if (a.Elem % 2 == 0) {
+                    if (Script(i, fmt::format("set {} {}\n", copy.Path, code), false)) {
+                        m_Problems.push_back(
+                            fmt::format("{}: a set of {} took {}", who, copy.Path, code));
+                    }
+                    break;
+                }
+                const std::string file =
+                    (m_Sessions.Folder() / fmt::format("copy{}.xml", m_Row)).string();
+                Script(i, "export " + file + "\n", false);
+                const std::string offered = std::regex_replace(
+                    ReadText(file),
+                    std::regex(std::string("(name=\"") + copy.Path +
+                               "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\""),
+                    "$01" + code + "\"");
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << offered;
+                if (Script(i, "import " + file + "\n").find(": False\n") == std::string::npos) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: an import offering {} the code {} did not answer False", who,
+                        copy.Path, code));
+                }
+                m.File = Kept(m);
+                break;
+            }
             case Act::IdentFinish: {
                 // Option 1 reads the converter's code, option 2 takes the code typed; the
                 // Finish maps the hardware to that code's.
@@ -2979,7 +3004,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::SetCopy) + 1;
+    constexpr int kActs = static_cast<int>(Act::IdentNext) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
@@ -3143,13 +3168,13 @@ std::vector<Sequence> FixedRows() {
         {"AnImportAfterAnUploadCutOff",
          {uploaded, Start{{4.0, 20.0}, false, false, "QH52011D10"}},
          {{Act::Export, 1}, {Act::Upload, 1, 0, 0, 21}, {Act::Import, 1, 0}}},
-        // A record's copy of a central unit is never set: the central unit is the one to
-        // change, and a download, a save and a reopen change nothing.
-        {"ASetOfARecordsCopyOfACentralUnit",
+        // The same for the records' copies of the pipe diameter's and the density's units (m,
+        // kg/L), by set and by an import.
+        {"TheRecordsCopiesOfTheDiameterAndDensityUnits",
          {uploaded, uploaded},
-         {{Act::SetCopy, 0, 0},
-          {Act::SetCopy, 0, 1},
-          {Act::SetCopy, 0, 2},
+         {{Act::SetCopy, 0, 2, 45},
+          {Act::SetCopy, 0, 4, 92},
+          {Act::SetCopy, 0, 3, 45},
           {Act::Download, 0},
           {Act::Save, 0},
           {Act::CloseOpen, 0}}},
@@ -3157,6 +3182,20 @@ std::vector<Sequence> FixedRows() {
         factorFromTheConverter("APageRead", {Act::Read, 0, 1}),
         factorFromADocument("", false),
         factorFromADocument("ThenReopened", true),
+        // The range's copy of the mass flow unit offered kg/h by set, then t/h by an import of
+        // the instance's own document: both refused; a download, the page's write and a reopen
+        // keep the central unit's code in the row and on the converter.
+        {"ARecordsCopyOfACentralUnitTakesNoCodeOfItsOwn",
+         {uploaded, uploaded},
+         {{Act::Save, 0},
+          {Act::SetCopy, 0, 0, 75},
+          {Act::Download, 0},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0},
+          {Act::SetCopy, 0, 1, 78},
+          {Act::PageWrite, 0, 0},
+          {Act::CloseOpen, 0},
+          {Act::Download, 0}}},
         // A page read fails after the mass flow unit was set to kg/h beside it: the range goes
         // back as 200 kg/s (720000 kg/h), and the page's write sends 200 kg/s.
         {"ARangeGivenBackUnderAUnitSetDuringTheRead",

@@ -4,6 +4,8 @@
 // own, a code 0 inside a text is refused, and a tiny factor is echoed and shown as the row shows
 // it. A download that would leave such a text out names it and sends nothing. A row a run hides is
 // refused for what holds of it as the run's end leaves it, never as not used in this configuration.
+// A value refused for the configuration names the setting that decides it; a record's copy of a
+// central unit names the central unit, at every door.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +50,9 @@ constexpr const char* kPulseBMass =
     "s42481_32_puls_b_pulswertigkeit_masse/p42298_32_puls_b_pulsgewicht_masse";
 constexpr const char* kNeverWritten = "read-only: read from the converter and never written to it";
 constexpr const char* kNotUsedHere = "not used in this configuration";
+constexpr const char* kPhaseShiftB =
+    "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
+constexpr const char* kDensityMode = "p53325_32_uc_density_mode/p53325_32_uc_density_mode";
 
 class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
   public:  // for the table's checks
@@ -251,6 +256,32 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
              EXPECT_TRUE(t.Script("set " + std::string(kText) + " hl/s\ndownload\n")) << t.Errors();
              EXPECT_EQ(t.ConverterText(), "hl/s");
          }},
+        // A value refused for the configuration names the setting that decides it.
+        {"a value the configuration cannot hold names the setting that puts it back",
+         "new\n",
+         nullptr,
+         "set " + std::string(kPhaseShiftB) + " 1\n",
+         false,
+         {},
+         {},
+         {"the DTM did not take the value: the configuration cannot hold it while " +
+          demo::testing::NamedPattern("p42097_32_hardware_b/p42097_32_hardware_b",
+                                      "Function of terminal B") +
+          " is Status output\n"},
+         nullptr,
+         "QH520114GG"},
+        {"a value not used names the setting that decides its use",
+         "new\n",
+         nullptr,
+         "set " + std::string(kDensityMode) + " 1\n",
+         false,
+         {},
+         {},
+         {std::string(kNotUsedHere) + " while " +
+          demo::testing::NamedPattern("p53637_32_density_available/p53637_32_density_available",
+                                      "Density available") +
+          " is Not available\n"},
+         nullptr},
         // A row a run hides on its step is refused as before and after the run: the run's own
         // "not used" is no configuration's.
         {"a density point the calibration hides names its own lock",
@@ -292,6 +323,87 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
         SCOPED_TRACE(out + "\n--- errors:\n" + err);
         demo::testing::ExpectStreams(out, err, c.out, c.notOut, c.err);
         if (c.check) c.check(*this);
+    }
+}
+
+// A record's copy of a central unit holds the central unit's code: no door stores another code
+// into it. A `set` of the copy is refused naming the central unit to change, an import that
+// offers another code answers False naming it, and a download, save, close and open leave the
+// copy and the converter's record on the central unit's code.
+TEST_F(RefusalReasonsShellTest, NoDoorStoresAnotherCodeIntoARecordsCopyOfACentralUnit) {
+    const struct {
+        const char* copy;
+        const char* offered;  // a code the copy's list holds, not the central unit's
+        const char* central;
+        const char* label;
+        const char* held;  // the central unit's code, and its text
+        const char* heldText;
+        device::ObjectKey record;
+        int position;  // of the unit byte in the record
+    } cases[] = {
+        {"s53276_32_f_pipe_diameter_s520/p53277_32_unit_mm",
+         "45",
+         "Length_Unit",
+         "Length unit",
+         "49",
+         "mm",
+         {53276, 33},
+         9},
+        {"s53266_32_f_fixed_density_s520/p42197_32_einheitxdichte",
+         "92",
+         "p42197_32_einheitxdichte/p42197_32_einheitxdichte",
+         "Density unit",
+         "96",
+         "kg/L",
+         {53266, 33},
+         9},
+        {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss",
+         "86",
+         "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss",
+         "Mass flow unit",
+         "73",
+         "kg/s",
+         {42410, 33},
+         13},
+    };
+    int project = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const std::string copy = c.copy;
+        const std::string document =
+            (folder_ / ("copy-" + std::to_string(++project) + ".xml")).string();
+        const std::string central = demo::testing::NamedPattern(c.central, c.label);
+        ASSERT_TRUE(RunIn("copy-" + std::to_string(project),
+                          "new\nupload\nsave\nexport " + document + "\n"))
+            << err_.str();
+        demo::testing::Edit(
+            document, "(name=\"" + copy + "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\"",
+            std::string("$01") + c.offered + "\"");
+
+        // Each door in turn, their streams gathered.
+        std::string out;
+        std::string err;
+        const auto type = [&](const std::string& script) {
+            const bool ok = Script(script);
+            out += out_.str();
+            err += err_.str();
+            return ok;
+        };
+        EXPECT_FALSE(type("set " + copy + " " + c.offered + "\n"));
+        EXPECT_FALSE(type("import " + document + "\n"));
+        EXPECT_TRUE(type("download\nsave\nclose\nopen\nshow " + copy + "\nnav\n"));
+        SCOPED_TRACE(out + "\n--- errors:\n" + err);
+        demo::testing::ExpectStreams(
+            out, err,
+            {"import of [^\n]*: False\n",
+             "\n    " + copy + ": offered " + c.offered + ", holds " + c.held +
+                 " \\(a record's copy of a unit, which follows the unit: set " + central + "\\)\n",
+             "\n  value +" + std::string(c.heldText) + "\n  unit +\\(none\\)\n  state +ok\n"},
+            {"set [^\n]* = ", "\n  state +changed\n"},
+            {"error: " + copy + ": a record's copy of a unit, which follows the unit: set " +
+             central + "\n"});
+        EXPECT_EQ(LastDataSetStatus(out), "The data set is saved");
+        EXPECT_EQ(platform::CStr(Device().Value(c.record, c.position)), c.held);
     }
 }
 

@@ -252,7 +252,8 @@ TEST_F(DiagnosisDensityTransducerRulesTest, TransducerTypeSelectsListsAndResetsO
         {"user edit, type 3", true, false, 5, 3, true, 0},
         {"user edit, unknown type", true, false, 1, 8, true, 9},
         {"from the device", false, true, 1, 5, false, 9},
-        {"loaded, new type", false, false, 1, 5, true, 2},
+        // The pass of a load resets no value: a size outside the type's list stays, marked.
+        {"loaded, new type", false, false, 1, 5, false, 9},
         {"loaded, type seen", false, false, 5, 5, false, 9},
     };
     for (const Case& c : cases) {
@@ -270,6 +271,8 @@ TEST_F(DiagnosisDensityTransducerRulesTest, TransducerTypeSelectsListsAndResetsO
         EXPECT_EQ(platform::CInt(M().Element(kMaterial)->TransientValue), c.Material);
         EXPECT_EQ(M().Count(kSize), c.Reset ? 1 : 0);
         EXPECT_EQ(M().Count(kMaterial), c.Reset ? 1 : 0);
+        // Size 4 is in none of the lists: kept, it is marked.
+        EXPECT_EQ((M().Element(kSize)->StatusFlags() & datamodel::sfInputErrorMask) != 0, !c.Reset);
         EXPECT_EQ(platform::CInt(M().Element(kOldType)->TransientValue), c.NewType);
         EXPECT_EQ(M().Count(kOldType), 0);
     }

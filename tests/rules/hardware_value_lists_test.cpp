@@ -141,5 +141,31 @@ TEST_F(HardwareValueListsTest, CurveListsFollowTheCurrentOutputMask) {
     }
 }
 
+// A converter's hardware (a device update) resets no curve: the curve of an output that is no
+// current output is kept, marked outside its list, and the mark ends once the list offers it.
+TEST_F(HardwareValueListsTest, ACurveIsResetOnlyForAStoreOfTheHardware) {
+    // Volume flow always, current output B while slot B is one (mask 2).
+    for (const char* curve : {kCurve1, kCurve2}) {
+        M().Element(curve)->SetValueLists(M().Ctx(), "0:{2:volume}2:{2:volume|6:output B}");
+    }
+    for (const std::string& hardware : kHardware) M().Set(hardware, Variant(int16_t(7)));
+    M().Set(kCurve1, Variant(int16_t(6)));
+    M().Set(kCurve2, Variant(int16_t(2)));
+    M().Params().SetDeviceUpdate(true);
+    rules::UpdateGraphSelectionLists(M().Ctx());
+    EXPECT_EQ(platform::CInt(M().Element(kCurve1)->TransientValue), 6);
+    EXPECT_NE(M().Element(kCurve1)->StatusFlags() & datamodel::sfInputErrorMask, 0);
+    EXPECT_EQ(M().Element(kCurve2)->StatusFlags() & datamodel::sfInputErrorMask, 0);
+
+    M().Set(kHardware[1], Variant(int16_t(1)));
+    rules::UpdateGraphSelectionLists(M().Ctx());
+    EXPECT_EQ(M().Element(kCurve1)->StatusFlags() & datamodel::sfInputErrorMask, 0);
+
+    M().Params().SetDeviceUpdate(false);
+    M().Set(kHardware[1], Variant(int16_t(7)));
+    rules::UpdateGraphSelectionLists(M().Ctx());
+    EXPECT_EQ(platform::CInt(M().Element(kCurve1)->TransientValue), 1);
+}
+
 }  // namespace
 }  // namespace rules_test

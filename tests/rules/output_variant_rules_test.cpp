@@ -240,6 +240,7 @@ TEST_F(OutputVariantRulesTest, SynchronisationOfPulseOutputD) {
         {Int(3), 1, {false, false, false, true, false, true}},
         {Int(5), 2, {false, false, false, false, false, false}},
     };
+    M().Set(kHardwareB, Int(3));  // slot B pulses: the synchronisation holds any code
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::CStr(c.Code) + " with form " + std::to_string(c.Form));
         SetValid(six, true);
@@ -326,6 +327,7 @@ TEST_F(OutputVariantRulesTest, PhaseShiftOffShowsTheSettingsOfTheChosenQuantitie
 }
 
 TEST_F(OutputVariantRulesTest, PhaseShiftOtherThanZeroOrOneChangesNothing) {
+    M().Set(kHardwareB, Int(3));  // slot B pulses: the phase shift holds any code
     Change(kPhaseShiftB, Int(2));
     EXPECT_EQ(OtherNotices(kPhaseShiftB), std::vector<std::string>{});
 }

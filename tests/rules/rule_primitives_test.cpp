@@ -185,7 +185,7 @@ TEST_F(RulePrimitivesTest, ResetChoiceToInitialByConcentrationSetUp) {
         SCOPED_TRACE(std::to_string(c.Enable) + "/" + std::to_string(c.Type2) + "/" +
                      std::to_string(c.Value));
         selector->TransientValue = Variant(static_cast<uint8_t>(c.Value));
-        EXPECT_EQ(rules::ResetChoiceToInitial(selector, c.Enable, c.Type2), c.Reset);
+        EXPECT_EQ(rules::ResetChoiceToInitial(M().Params(), selector, c.Enable, c.Type2), c.Reset);
         EXPECT_TRUE(platform::VbEquals(selector->TransientValue,
                                        c.Reset ? selector->InitialValue : Variant(c.Value)));
     }

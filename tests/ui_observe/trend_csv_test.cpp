@@ -198,13 +198,16 @@ TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWh
         const char* Name;
         fs::path File;
         bool Chosen;  // through the dialog, else only held by the data set
+        // The message names the folder that has gone as the file dialog does.
+        bool FolderGone = false;
     };
     const Case cases[] = {
         {"path from the data set, not confirmed", Scratch() / "loaded.csv", false},
         {"symbolic link", Scratch() / "link.csv", true},
         {"folder", Scratch() / "folder.csv", true},
         // The dialog takes only a name in a folder that is there: this one goes after the choice.
-        {"missing folder", Scratch() / "gone" / "x.csv", true},
+        {"missing folder", Scratch() / "gone" / "x.csv", true, true},
+        {"path from the data set in a missing folder", Scratch() / "went" / "x.csv", false, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -225,7 +228,17 @@ TEST_F(TrendCsvTest, TheLogWritesOnlyARegularFileTheUserChoseAndSaysOncePerRunWh
         const size_t messages = host->MsgBoxes().size();
         Run(*page, 3);  // the run goes on
         ASSERT_EQ(host->MsgBoxes().size(), messages + 1);
-        EXPECT_NE(host->MsgBoxes().back().prompt.find(c.File.string()), std::string::npos);
+        const std::string& prompt = host->MsgBoxes().back().prompt;
+        if (c.FolderGone) {
+            EXPECT_EQ(prompt, "The folder of the file " + c.File.string() +
+                                  " does not exist. Choose a file in an existing folder.");
+        } else {
+            EXPECT_EQ(prompt.rfind("The measured values cannot be written to the file " +
+                                       c.File.string() + ".",
+                                   0),
+                      0u)
+                << prompt;
+        }
         EXPECT_EQ(ReadFile(target), "keep");
         EXPECT_TRUE(!fs::exists(c.File) || !fs::is_regular_file(fs::symlink_status(c.File)));
         ASSERT_TRUE(page->IDtmActiveXControl_PrepareToRelease());

@@ -757,12 +757,8 @@ void measured_values::cmdSelectFile_Click() {
         }
         // The dialog asks for an existing folder (flag &H800): a name in a folder that is not
         // there, or in a file, is refused the same way.
-        if (!InExistingFolder(chosen)) {
+        if (ShowFolderMissing(chosen)) {
             Trace("cmdSelectFile_Click", "file name refused, no folder: " + chosen);
-            ShowKeyMessage("measured_values_folder_missing",
-                           "The folder of the file %1 does not exist. Choose a file in an "
-                           "existing folder.",
-                           chosen);
             return;
         }
         path->IPrivateDataElement_SetTransientValue(platform::Variant(chosen));
@@ -789,8 +785,20 @@ void measured_values::CsvFailed(const std::string& path, const std::string& reas
     Trace("CsvLog", path + ": " + reason);
     if (m_CsvFailureShown) return;
     m_CsvFailureShown = true;
+    // A folder gone since the choice (or one a stored path names) is the reason the dialog
+    // would give.
+    if (ShowFolderMissing(path)) return;
     ShowKeyMessage("measured_values_csv_not_written",
                    "The measured values cannot be written to the file %1.", path);
+}
+
+bool measured_values::ShowFolderMissing(const std::string& file) {
+    if (InExistingFolder(file)) return false;
+    ShowKeyMessage("measured_values_folder_missing",
+                   "The folder of the file %1 does not exist. Choose a file in an existing "
+                   "folder.",
+                   file);
+    return true;
 }
 
 void measured_values::ShowKeyMessage(const std::string& key, const std::string& fallback,

@@ -84,6 +84,9 @@ class measured_values final : public ObservePage {
     // Whether the log may be written now; reports a refusal once per run.
     bool CsvLogWanted(std::string& path);
     void CsvFailed(const std::string& path, const std::string& reason);
+    // Shows why a file whose folder does not exist or is no folder is refused, as the file
+    // dialog and the log both say it; false (nothing shown) when the folder is there.
+    bool ShowFolderMissing(const std::string& file);
     // A message box with the text of the key in section "keys" (fallback without entry), its
     // "%1" replaced by argument.
     void ShowKeyMessage(const std::string& key, const std::string& fallback,

@@ -1,0 +1,16 @@
+#pragma once
+// Which settings decide the values the rules reset (ResetValue): a store of one of them by a
+// user's door resets the value where its list no longer offers it, and a value kept outside its
+// list instead (a converter's answer, a load) is freed by setting them, or by an upload where
+// they are read-only in the project. A refusal of such a value names them.
+
+#include <string_view>
+#include <vector>
+
+namespace rules {
+
+// The paths of the settings that decide which values the element at `path` may hold, in the
+// order a message names them; none for an element no rule resets.
+std::vector<std::string_view> SettingsDeciding(std::string_view path);
+
+}  // namespace rules

@@ -1,0 +1,243 @@
+// A value reset of the rules answers a user's door that stores the setting deciding it. What
+// the converter answered (an upload, a page read) is never replaced by a reset: a value the
+// project's configuration does not offer is kept and marked with an input error, no download
+// sends anything over it, and a reopen shows the same.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "datamodel/data_element.h"
+#include "datamodel/value_types.h"
+#include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+#include "dtm/main/dtm_main.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
+#include "platform/variant.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char* kTerminalA = "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a";
+constexpr const char* kPulseB = "p42397_32_messwert_puls_b/p42397_32_messwert_puls_b";
+constexpr const char* kPhaseShiftB =
+    "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
+constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
+constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr uint16_t kConcentrationSwitch = 4354;
+constexpr const char* kConcentrationSwitchPath =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable";
+
+// A one-byte setting of the converter (a selection or a switch) and its value.
+struct AtConverter {
+    uint16_t Object;
+    uint8_t Value;
+};
+
+class ValueResetShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    device::SimulatedDevice& Device() { return session_->EnsureConverter().Device; }
+    void Change(const std::vector<AtConverter>& settings) {
+        for (const AtConverter& s : settings) {
+            Device().SetValueBytes({s.Object, 33}, 5, std::span<const uint8_t>(&s.Value, 1));
+        }
+    }
+    int32_t ConverterHolds(uint16_t object) {
+        return platform::CLng(Device().Value(object, 33, 5));
+    }
+    datamodel::DataElementRef Element(const std::string& path) {
+        const auto params = session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
+        return datamodel::AsDataElement(params->Item(path));
+    }
+    int32_t Holds(const std::string& path) { return platform::CLng(Element(path)->TransientValue); }
+    bool Marked(const std::string& path) {
+        return (Element(path)->StatusFlags() & datamodel::sfInputErrorMask) != 0;
+    }
+    void Begin(const char* name, const char* orderCode, bool concentration = false) {
+        options_.OrderCode = orderCode;
+        options_.Concentration = concentration;
+        Start(name);
+    }
+    std::string Trace() { return out_.str() + "\n--- errors:\n" + err_.str(); }
+};
+
+// Each door that brings a converter's answer, with the setting that decides the value stale in
+// the project (changed at the converter since): the converter's value stays, marked where its
+// list does not offer it; a download sends nothing over it; save, close and open keep both.
+TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetUpLacksIt) {
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        bool UploadFirst;  // the project holds an upload from before the converter changed
+        std::vector<AtConverter> Changed;
+        const char* Door;
+        const char* Path;
+        uint16_t Object;
+        int32_t Held;
+        bool Marked;
+        std::string Prepared = {};  // after the project's upload, before the converter changes
+    };
+    const Row rows[] = {
+        // The concentration switch is read-only in the project: only the converter changes it.
+        {"page read of terminal A",
+         "",
+         true,
+         {{kConcentrationSwitch, 1}, {42103, 27}},
+         "nav\nnode \"Current output A\"\nread\nnav close\n",
+         kTerminalA,
+         42103,
+         27,
+         true},
+        {"HART variables page's read of the secondary variable",
+         "",
+         true,
+         {{kConcentrationSwitch, 1}, {14117, 27}},
+         "nav\nnode \"HART variables\"\nread\nnav close\n",
+         "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io",
+         14117,
+         27,
+         true},
+        {"upload of pulse B's flow of concentration 2 while concentration 2 is unused",
+         "QH520114CC",
+         false,
+         {{kConcentrationSwitch, 1}, {42397, 28}},
+         "upload\n",
+         kPulseB,
+         42397,
+         28,
+         true},
+        // The phase shift's list offers On for every slot B: kept, and no mark.
+        {"upload of pulse B's phase shift where slot B cannot pulse",
+         "QH520114GG",
+         false,
+         {{38823, 1}},
+         "upload\n",
+         kPhaseShiftB,
+         38823,
+         1,
+         false},
+        // Slot B was switched off at the converter, which keeps the phase shift.
+        {"identification's read of slot B's hardware",
+         "QH520114CC",
+         true,
+         {{42097, 7}},
+         "identify open\npress next\nidentify option 1\npress next\npress next\npress next\n"
+         "close-method\n",
+         kPhaseShiftB,
+         38823,
+         1,
+         false,
+         std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Begin(row.Name, row.OrderCode);
+        ASSERT_TRUE(Script(row.UploadFirst ? "new\nupload\nsave\n" + row.Prepared : "new\n"))
+            << Trace();
+        Change(row.Changed);
+        ASSERT_TRUE(Script(row.Door)) << Trace();
+        EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
+        EXPECT_EQ(Marked(row.Path), row.Marked);
+
+        // A marked value refuses the download, naming the switch to upload; an unmarked one is
+        // the converter's own.
+        EXPECT_EQ(Script("download\n"), !row.Marked) << Trace();
+        if (row.Marked) {
+            EXPECT_NE(out_.str().find(std::string(kConcentrationSwitchPath) +
+                                      " (\"Concentration measurement\"), read-only in the "
+                                      "project: upload"),
+                      std::string::npos)
+                << Trace();
+        }
+        EXPECT_EQ(ConverterHolds(row.Object), row.Held);
+
+        ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+        EXPECT_EQ(Holds(row.Path), row.Held);
+        EXPECT_EQ(Marked(row.Path), row.Marked);
+    }
+}
+
+// Each door that stores the setting deciding a value resets what the value holds then, and the
+// converter takes the reset with the next download.
+TEST_F(ValueResetShellTest, ADoorStoringTheDecidingSettingResetsTheValue) {
+    struct Row {
+        const char* Name;
+        const char* OrderCode;
+        bool Concentration;
+        std::string Before;  // sets the value the setting no longer offers
+        std::string Door;    // stores the setting
+        const char* Path;
+        uint16_t Object;
+        int32_t Reset;
+        bool Downloads = true;
+    };
+    const std::string concentration2Off = std::string("set ") + kConcentration2 + " 1\n";
+    const std::string pulseBFlow2 =
+        std::string("set ") + kConcentration2 + " 3\nset " + kPulseB + " 28\n";
+    const std::string importDocument = "import";  // the document made below
+    const Row rows[] = {
+        {"set of concentration 2's selection", "QH520114CC", true, pulseBFlow2, concentration2Off,
+         kPulseB, 42397, 21},
+        {"import of concentration 2's selection", "QH520114CC", true, pulseBFlow2, importDocument,
+         kPulseB, 42397, 21},
+        {"set of slot B's hardware (no function)", "QH520114CC", false,
+         std::string("set ") + kPhaseShiftB + " 1\n", std::string("set ") + kHardwareB + " 7\n",
+         kPhaseShiftB, 38823, 0},
+        {"page entry of slot B's hardware", "QH520114CC", false,
+         std::string("set ") + kPhaseShiftB + " 1\n",
+         "nav\nnode Hardware\nenter \"Function of terminal B\" 7\nnav close\n", kPhaseShiftB, 38823,
+         0},
+        // The code's slot B is no pulse output; the converter keeps its own code, so the
+        // download (which would ask about the misfit) is left out.
+        {"identification's Finish with a code of another slot B", "QH520114CC", false,
+         std::string("set ") + kPhaseShiftB + " 1\n",
+         "identify open\npress next\nidentify option 2\nidentify code QH520114GG\npress next\n"
+         "press next\npress next\nclose-method\n",
+         kPhaseShiftB, 38823, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Begin(row.Name, row.OrderCode, row.Concentration);
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+        // The document the import row offers: concentration 2 unused, as the converter holds it.
+        const std::string document =
+            "\"" + (std::filesystem::path(options_.Project) / "off.xml").string() + "\"";
+        ASSERT_TRUE(Script(concentration2Off + "export " + document + "\n")) << Trace();
+        ASSERT_TRUE(Script(row.Before)) << Trace();
+        ASSERT_NE(Holds(row.Path), row.Reset);
+        ASSERT_TRUE(Script(row.Door == importDocument ? "import " + document + "\n" : row.Door))
+            << Trace();
+        EXPECT_EQ(Holds(row.Path), row.Reset) << Trace();
+        EXPECT_FALSE(Marked(row.Path));
+        if (!row.Downloads) continue;
+        ASSERT_TRUE(Script("download\n")) << Trace();
+        EXPECT_EQ(ConverterHolds(row.Object), row.Reset);
+    }
+}
+
+// A `set` of a value the configuration cannot hold stays refused at once (its own store runs
+// the rule that resets it), and a `set` of another input the rule reads resets no value the
+// converter gave.
+TEST_F(ValueResetShellTest, OnlyTheValueItselfOrItsSettingIsReset) {
+    Begin("phase shift", "QH520114GG");
+    ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+    EXPECT_FALSE(Script(std::string("set ") + kPhaseShiftB + " 1\n")) << Trace();
+    EXPECT_EQ(Holds(kPhaseShiftB), 0);
+
+    Begin("terminal B", "");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+    Change({{kConcentrationSwitch, 1}, {42103, 27}});
+    ASSERT_TRUE(Script("nav\nnode \"Current output A\"\nread\nnav close\n")) << Trace();
+    ASSERT_TRUE(
+        Script("set p42113_32_messwert_klemme_b/p42113_32_messwert_klemme_b 21\n"
+               "set p42113_32_messwert_klemme_b/p42113_32_messwert_klemme_b 22\n"))
+        << Trace();
+    EXPECT_EQ(Holds(kTerminalA), 27);
+    EXPECT_TRUE(Marked(kTerminalA));
+}
+
+}  // namespace
