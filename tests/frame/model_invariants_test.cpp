@@ -1377,12 +1377,19 @@ class ModelRunner {
                     return ComparedOf(
                         *(*fresh).Frame().Dtm(m_Sessions.Tag(i))->DTMContext()->Parameters());
                 });
-                // A value the import refused (outside its row's range, a code its list does not
-                // offer) is not the new instance's: the reopen is its oracle.
+                // A value the document does not carry (no valid value), or the import refused
+                // (outside its row's range, a code its list does not offer), is not the new
+                // instance's: the reopen is its oracle.
                 const std::string told = fresh.Output();
-                std::erase_if(other, [&](const auto& entry) {
-                    return told.find(entry.first) != std::string::npos;
-                });
+                std::set<std::string> carried;
+                for (const auto& v : frame::ParseParameterDocument(ReadText(document))) {
+                    carried.insert(v.Name);
+                }
+                for (auto& [name, compared] : other) {
+                    if (!carried.contains(name) || told.find(name) != std::string::npos) {
+                        compared.ReadOnly = true;
+                    }
+                }
                 known->second = NewInstanceDifferences(session, other);
             }
         }
@@ -1425,6 +1432,7 @@ class ModelRunner {
         std::vector<std::string> differing;
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
+            if (path.find("p4354_32") == 0) std::cerr << "DBG " << path << " ro " << mine.ReadOnly << " set " << mine.Setting << " v " << mine.Value.first << " | " << (theirs != other.end() ? theirs->second.Value.first : -1) << "\n";
             if (theirs != other.end() && mine.ReadOnly && mine.Setting &&
                 !demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 return {"~ not compared: the read-only " + path + " differs"};
@@ -3168,8 +3176,8 @@ std::vector<Sequence> FixedRows() {
         {"AnImportAfterAnUploadCutOff",
          {uploaded, Start{{4.0, 20.0}, false, false, "QH52011D10"}},
          {{Act::Export, 1}, {Act::Upload, 1, 0, 0, 21}, {Act::Import, 1, 0}}},
-        // The same for the records' copies of the pipe diameter's and the density's units (m,
-        // kg/L), by set and by an import.
+        // The records' copies of the pipe diameter's and the density's units offered m and kg/L
+        // by set and by an import: refused, and a download, a save and a reopen keep them.
         {"TheRecordsCopiesOfTheDiameterAndDensityUnits",
          {uploaded, uploaded},
          {{Act::SetCopy, 0, 2, 45},
