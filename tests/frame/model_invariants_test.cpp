@@ -1432,7 +1432,6 @@ class ModelRunner {
         std::vector<std::string> differing;
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
-            if (path.find("p4354_32") == 0) std::cerr << "DBG " << path << " ro " << mine.ReadOnly << " set " << mine.Setting << " v " << mine.Value.first << " | " << (theirs != other.end() ? theirs->second.Value.first : -1) << "\n";
             if (theirs != other.end() && mine.ReadOnly && mine.Setting &&
                 !demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 return {"~ not compared: the read-only " + path + " differs"};
