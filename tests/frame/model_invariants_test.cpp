@@ -234,18 +234,8 @@ constexpr std::array<Watched, 23> kWatched{{
      "",
      0,
      {"22", "21", "27"}},
-    {"concentration",
-     "p4354_32_concentration_enable/p4354_32_concentration_enable",
-     4354,
-     33,
-     5,
-     1.0,
-     -1,
-     "",
-     0,
-     kCoded,
-     false,
-     true},
+    {"concentration", "p4354_32_concentration_enable/p4354_32_concentration_enable", 4354, 33, 5,
+     1.0, -1, "", 0, kCoded, false, true},
     // Pulse output D's synchronisation: the identification's code decides whether it is used.
     {"pulse D synchronisation",
      "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati",
@@ -309,9 +299,13 @@ constexpr size_t kConcentration = 21;
 constexpr size_t kSync = 22;
 // The codes of terminal A's measured value every list of it offers (mass and volume flow): a
 // store of a setting that decides its list may reset any other code.
-bool OfferedByEveryList(double code) { return code == 21 || code == 22; }
+bool OfferedByEveryList(double code) {
+    return code == 21 || code == 22;
+}
 // Terminal A's measured value a list offers only with the concentration measurement on.
-bool NeedsConcentration(size_t e, double code) { return e == kMeasuredA && code == 27; }
+bool NeedsConcentration(size_t e, double code) {
+    return e == kMeasuredA && code == 27;
+}
 // What the converter's own changes (DevByte) make of a setting: its element and the codes drawn.
 struct DeviceChange {
     size_t Elem;
@@ -328,8 +322,8 @@ constexpr std::array<DeviceChange, 4> kDeviceChanges{{
 // "Current output A", which terminal A's function decides as the rules do by the modules and the
 // order code; pulse output D's rows, which the order code decides (beside the identification,
 // the code of the run); terminal A's measured value, used where terminal A measures.
-constexpr std::array<size_t, 8> kUseFromTheProduct{0,          1,          kRange, kPulse,
-                                                    kPulseUnit, kVolumeFactor, kSync, kMeasuredA};
+constexpr std::array<size_t, 8> kUseFromTheProduct{
+    0, 1, kRange, kPulse, kPulseUnit, kVolumeFactor, kSync, kMeasuredA};
 bool UseFromTheProduct(size_t e) {
     return std::find(kUseFromTheProduct.begin(), kUseFromTheProduct.end(), e) !=
            kUseFromTheProduct.end();
@@ -928,9 +922,9 @@ class Draw {
             case Act::Set: {
                 // The values a user sets (not the density calibration's read-back point).
                 static constexpr std::array<size_t, 15> kSet{
-                    0,        1,           kMassUnit,     kMassUnit,   3,
-                    4,        kLanguage,   kRange,        kMassFactor, 0,
-                    kSync,    kVolumeUnit, kVolumeFactor, kPulseUnit,  kPulse};
+                    0,     1,           kMassUnit,     kMassUnit,   3,
+                    4,     kLanguage,   kRange,        kMassFactor, 0,
+                    kSync, kVolumeUnit, kVolumeFactor, kPulseUnit,  kPulse};
                 a.Elem = static_cast<int>(kSet[Pick(kSet.size())]);
                 a.Value = PointValue(a.Elem);
                 break;
@@ -1359,7 +1353,8 @@ class ModelRunner {
             if (code == ConverterOrderCode(i)) {
                 m_Sessions.With(i, [&] {
                     for (const auto& [key, object] : Device(i).Objects()) {
-                        if (auto bytes = Device(i).ObjectBytes(key)) objects.emplace_back(key, *bytes);
+                        if (auto bytes = Device(i).ObjectBytes(key))
+                            objects.emplace_back(key, *bytes);
                     }
                     return 0;
                 });
@@ -1412,11 +1407,17 @@ class ModelRunner {
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
+        // The instance's state entries (what the last exchange or a run left) are no values.
+        const std::regex state("DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning");
         for (const framework::DataElementPtr& item : params) {
             const datamodel::DataElementRef e = datamodel::AsDataElement(item);
-            if (!e || e->Temporary || e->IgnoresStoredValue()) continue;
+            if (!e || e->Temporary || e->IgnoresStoredValue() ||
+                std::regex_match(std::string(e->Name), state)) {
+                continue;
+            }
             all[e->Name] = {{e->Validity(), e->nUnit, e->CurValueListIndex()},
-                            demo::testing::ComparedValue(*e), e->IsReadOnly(params),
+                            demo::testing::ComparedValue(*e),
+                            e->IsReadOnly(params),
                             !e->ValueList().empty()};
         }
         return all;
@@ -1428,7 +1429,8 @@ class ModelRunner {
     // against its converter, or the converter is not of the data set's configuration: a value
     // kept and marked, and the use and lists that follow such a setting).
     static std::vector<std::string> NewInstanceDifferences(
-        const std::map<std::string, Compared>& session, const std::map<std::string, Compared>& other) {
+        const std::map<std::string, Compared>& session,
+        const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
@@ -1865,9 +1867,9 @@ class ModelRunner {
                             a.What == Act::DensStart || a.What == Act::LangStart;
         if (starts) EndOpenRun(i);
         Instance& m = m_Model[i];
-        if (a.Fault != 0 && (a.What == Act::Download || a.What == Act::PageWrite ||
-                             a.What == Act::DensNext || a.What == Act::LangNext ||
-                             a.What == Act::ZeroNext || a.What == Act::DensStart)) {
+        if (a.Fault != 0 &&
+            (a.What == Act::Download || a.What == Act::PageWrite || a.What == Act::DensNext ||
+             a.What == Act::LangNext || a.What == Act::ZeroNext || a.What == Act::DensStart)) {
             m_CutOff[i] = true;
         }
         const std::string trim = "method Trim_Curr_Out_A\n";
@@ -1899,9 +1901,9 @@ class ModelRunner {
                 // The user unit's factor is not used (and not given) while another unit is
                 // chosen; a row the configuration does not use takes nothing (the model knows
                 // the use of the rows but those of kUseFromTheProduct).
-                const bool used = FactorUsed(m.Project, a.Elem) &&
-                                  (!UseFromTheProduct(static_cast<size_t>(a.Elem)) ||
-                                   Used(i, a.Elem));
+                const bool used =
+                    FactorUsed(m.Project, a.Elem) &&
+                    (!UseFromTheProduct(static_cast<size_t>(a.Elem)) || Used(i, a.Elem));
                 const bool ok =
                     a.What == Act::Set
                         ? Script(i, fmt::format("set {} {}\n", w.Path, text), used)
@@ -1923,9 +1925,9 @@ class ModelRunner {
                 std::array<bool, kCount> used{};
                 for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
                 Fault(i, a.Fault);
-                const bool written = Script(
-                    i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
-                    sure && a.Fault == 0);
+                const bool written =
+                    Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
+                           sure && a.Fault == 0);
                 ClearFault(i, a.Fault);
                 if (written && a.Elem == 0) CheckSentUnitCopy(i);
                 // A write cut off on the line may have sent any of its commands.
@@ -2107,9 +2109,10 @@ class ModelRunner {
                            m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
                 }
                 const std::string out = Script(i, "download\n");
-                const bool marked = std::any_of(kWatched.begin(), kWatched.end(), [&](const Watched& w) {
-                    return Marked(m.Project, static_cast<size_t>(&w - kWatched.data()));
-                });
+                const bool marked =
+                    std::any_of(kWatched.begin(), kWatched.end(), [&](const Watched& w) {
+                        return Marked(m.Project, static_cast<size_t>(&w - kWatched.data()));
+                    });
                 const bool refused =
                     out.find("nothing was sent") != std::string::npos ||
                     (!sure && a.Fault == 0 && out.find("not carried out") != std::string::npos) ||
@@ -2189,12 +2192,13 @@ class ModelRunner {
                         continue;
                     }
                     // A code the project's list does not offer is refused.
-                    if (Marked([&] {
-                            Values v = m.Project;
-                            v[e] = offered;
-                            return v;
-                        }(),
-                               e)) {
+                    if (Marked(
+                            [&] {
+                                Values v = m.Project;
+                                v[e] = offered;
+                                return v;
+                            }(),
+                            e)) {
                         continue;
                     }
                     const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
@@ -2536,7 +2540,8 @@ class ModelRunner {
                 // The copy holds the central unit's code: a set of another code is refused, and
                 // so is a document that offers one (the frame saves after the import all the
                 // same). The model changes nothing.
-                const UnitCopy& copy = kUnitCopies[static_cast<size_t>(a.Elem / 2) % kUnitCopies.size()];
+                const UnitCopy& copy =
+                    kUnitCopies[static_cast<size_t>(a.Elem / 2) % kUnitCopies.size()];
                 if (CopyAndCentral(i, copy.Path).second == a.Value) break;
                 const char* who = i == 0 ? "A" : "B";
                 const std::string code = fmt::format("{:g}", a.Value);
@@ -2557,9 +2562,9 @@ class ModelRunner {
                     "$01" + code + "\"");
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << offered;
                 if (Script(i, "import " + file + "\n").find(": False\n") == std::string::npos) {
-                    m_Problems.push_back(fmt::format(
-                        "{}: an import offering {} the code {} did not answer False", who,
-                        copy.Path, code));
+                    m_Problems.push_back(
+                        fmt::format("{}: an import offering {} the code {} did not answer False",
+                                    who, copy.Path, code));
                 }
                 m.File = Kept(m);
                 break;
@@ -2857,7 +2862,7 @@ class ModelRunner {
     // The texts and values CheckLoaded found as they should be, with what their fresh session
     // derived (empty where it did not open).
     std::map<size_t, demo::testing::DerivedSet> m_Opened;
-    int m_Row = -1;                    // the act at work
+    int m_Row = -1;  // the act at work
     // The new instances compared (by the document and order code), with what they differed in.
     std::map<size_t, std::vector<std::string>> m_NewInstances;
     int m_Oracles = 0;
@@ -3530,7 +3535,9 @@ std::vector<Sequence> FixedRows() {
 }
 
 // A failing row is named by its sequence's name (its rows are printed with the failure).
-void PrintTo(const Sequence& s, std::ostream* os) { *os << s.Name; }
+void PrintTo(const Sequence& s, std::ostream* os) {
+    *os << s.Name;
+}
 
 class ModelFixedRowsTest : public ::testing::TestWithParam<Sequence> {};
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "commands.h"
-#include "device/simulated_device.h"
-#include "frame/frame_app.h"
 #include "datamodel/data_element.h"
-#include "fresh_load.h"
+#include "device/simulated_device.h"
 #include "dtm/main/dtm_main.h"
+#include "frame/frame_app.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "fresh_load.h"
 #include "platform/event_loop.h"
 #include "platform/guid.h"
 #include "platform/host_services.h"

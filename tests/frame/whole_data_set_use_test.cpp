@@ -64,8 +64,8 @@ class DerivedUseTest : public DemoSessionTest {
         const DerivedSet derived =
             newInstance_->With([&] { return DerivedOf(newInstance_->Params()); });
         // The session's host again (a session installs its own as it begins).
-        platform::SetHost(std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(),
-                                                                  &session_->Host()));
+        platform::SetHost(
+            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &session_->Host()));
         return derived;
     }
     std::unique_ptr<NewInstance> newInstance_;
@@ -88,7 +88,6 @@ class DerivedUseTest : public DemoSessionTest {
         }
         return DerivedOf(params);
     }
-
 
     // Runs the script (whose last step may be refused) and checks that the saved set reopens
     // with what the session derived.
