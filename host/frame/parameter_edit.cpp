@@ -253,14 +253,17 @@ class Binding {
     std::shared_ptr<framework::ctlParameter> m_Row;
 };
 
-// Whether the row the link fills from element is shown as the open runs' ends would leave the
-// element (the view the parameter document is written through): a run's own "not used" on the
-// rows it hides on its steps is no configuration's. The link then fills the row as it is now.
-bool ShownAtRunEnd(const framework::DTMContext& context, clsDataElement& element,
-                   datamodel::clsParamLink& link, const framework::ctlParameter& row) {
+// Whether the row the link fills from element is shown in the configuration the open runs show,
+// without the marks a run sets for its steps alone (a calibration's "not used" on the rows it
+// hides goes back at every end and is no configuration's), a read on the line as its cut-off
+// leaves it: a `set` beside a run is judged as on a data set of that configuration. The link
+// then fills the row as it is now.
+bool ShownInTheRunsConfiguration(const framework::DTMContext& context, clsDataElement& element,
+                                 datamodel::clsParamLink& link,
+                                 const framework::ctlParameter& row) {
     bool shown = false;
     {
-        const datamodel::RunEndView end(context, element);
+        const datamodel::RunEndView end(context, element, datamodel::RunEnd::AsShown);
         link.IPrivateParamLink_UpdateParameter();
         shown = row.Visible();
     }
@@ -385,8 +388,9 @@ std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
     const Binding binding(link, row);
     try {
         link->IPrivateParamLink_InitLanguageDependent(0);
-        // The link fills the row; whether it is used is asked as the runs' ends leave it.
-        row->SetVisible(ShownAtRunEnd(*context, *element, *link, *row));
+        // The link fills the row; whether it is used is asked of the configuration the runs
+        // show.
+        row->SetVisible(ShownInTheRunsConfiguration(*context, *element, *link, *row));
         // A value the project holds no valid value for is named by every write it stops: it
         // can be set also where the configuration does not use it. One only records the
         // configuration does not use carry stops no write and is not offered.

@@ -11,6 +11,7 @@
 // formats are shared, and the rarely used lists, texts and links live in a side struct that is
 // allocated on first use. ApproxHeapBytes() tells what one element holds beyond sizeof.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     int8_t m_ControlType = 0;
     bool m_bOptSelectable = false;
     bool m_UnsentChange = false;
+    bool m_UseFollowsRules = false;
+    bool m_UnitCodeByRule = false;
 
   public:
     // The four values. They are untyped: an element may hold a value of another subtype than
@@ -160,9 +163,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
         SetProtectedBit(sfValidity, value);
         SetProtectedBit(sfKept, true);
     }
-    // What the device rules note on the element (rules/rule_follow.h): who read it, who claims
-    // its use, its rules' last runs. Opaque here.
-    std::shared_ptr<void> RuleTrace;
+    // What the device rules note on the element (rules/rule_follow.cpp): who read it, who
+    // claims its use, its rules' last runs. Opaque here; the rules derive their notes from it.
+    struct RuleNotes {
+        virtual ~RuleNotes() = default;
+    };
+    std::unique_ptr<RuleNotes> RuleTrace;
     // Whether a device rule has claimed the element's use: its use follows the values from then
     // on (with no claim left, the catalogue's or a page's kept use), and a run's give-back puts
     // back no noted use over it (the rules derive it again).
@@ -489,8 +495,40 @@ class clsDataElement final : public framework::IPrivateDataElement {
   private:
     // A range table; text elements share one constant table until a range is changed.
     using RangeTable = std::vector<std::pair<platform::Variant, platform::Variant>>;
+    // A constant range table, shared by the elements that hold the same ranges (ShareRanges)
+    // and counted by hand, so that an element holds one pointer for it.
+    class SharedRanges {
+      public:
+        SharedRanges() = default;
+        explicit SharedRanges(RangeTable table) : m_Block(new Block{std::move(table), {1}}) {}
+        SharedRanges(const SharedRanges& other) noexcept : m_Block(other.m_Block) {
+            if (m_Block) m_Block->Uses.fetch_add(1, std::memory_order_relaxed);
+        }
+        SharedRanges(SharedRanges&& other) noexcept
+            : m_Block(std::exchange(other.m_Block, nullptr)) {}
+        SharedRanges& operator=(SharedRanges other) noexcept {
+            std::swap(m_Block, other.m_Block);
+            return *this;
+        }
+        ~SharedRanges() { reset(); }
+        void reset() noexcept {
+            Block* block = std::exchange(m_Block, nullptr);
+            if (block && block->Uses.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+        }
+        explicit operator bool() const { return m_Block != nullptr; }
+        const RangeTable& operator*() const { return m_Block->Table; }
+        const RangeTable* operator->() const { return &m_Block->Table; }
+        bool operator==(const SharedRanges& other) const { return m_Block == other.m_Block; }
+
+      private:
+        struct Block {
+            RangeTable Table;
+            std::atomic<uint32_t> Uses;
+        };
+        Block* m_Block = nullptr;
+    };
     // The range 32 to 95 (" " to "_") that element creation gives every text element.
-    static const std::shared_ptr<const RangeTable>& DefaultTextRanges();
+    static const SharedRanges& DefaultTextRanges();
 
     // A list of element names: the pooled copies of the paths (platform::PooledText).
     using NameList = std::optional<std::vector<const std::string*>>;
@@ -559,8 +597,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static void RemoveName(NameList& list, std::string_view name);
 
     uint32_t m_Flags = 0;  // written only through StoreFlags
-    bool m_UseFollowsRules = false;
-    bool m_UnitCodeByRule = false;
     int32_t m_CurValueListIndex = 0;
     // The container's tally of flagged elements (nullptr outside a container).
     framework::FlaggedElements* m_FlagWatch = nullptr;
@@ -573,7 +609,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     CompactText m_Description;
     CompactText m_Help;
     CompactText m_ValueList;
-    std::shared_ptr<const RangeTable> m_Ranges;
+    SharedRanges m_Ranges;
     std::unique_ptr<Extra> m_Extra;
 };
 

@@ -127,10 +127,11 @@ bool IsPlainNumberText(std::string_view text) {
 
 // --- Ranges ----------------------------------------------------------------------------------
 
-const std::shared_ptr<const clsDataElement::RangeTable>& clsDataElement::DefaultTextRanges() {
-    static const std::shared_ptr<const RangeTable> table = std::make_shared<const RangeTable>(
-        RangeTable{{Variant(int16_t{32}), Variant(int16_t{95})}});
-    return table;
+const clsDataElement::SharedRanges& clsDataElement::DefaultTextRanges() {
+    // Never destroyed: elements may outlive statics.
+    static const SharedRanges* table =
+        new SharedRanges(RangeTable{{Variant(int16_t{32}), Variant(int16_t{95})}});
+    return *table;
 }
 
 bool clsDataElement::GetRange(int32_t Index, Variant& minValue, Variant& MaxValue) const {
@@ -151,13 +152,13 @@ void clsDataElement::SetRange(int32_t Index, const Variant& minValue, const Vari
     if (minValue.IsEmpty() && MaxValue.IsEmpty()) {
         if (!m_Ranges || at >= m_Ranges->size()) return;
         // Later ranges move one index down; the table keeps its length.
-        auto table = std::make_shared<RangeTable>(*m_Ranges);
-        table->erase(table->begin() + static_cast<std::ptrdiff_t>(at));
-        table->emplace_back();
+        RangeTable table = *m_Ranges;
+        table.erase(table.begin() + static_cast<std::ptrdiff_t>(at));
+        table.emplace_back();
         bool anyRange = false;
-        for (const auto& [low, high] : *table) anyRange |= !low.IsEmpty() || !high.IsEmpty();
+        for (const auto& [low, high] : table) anyRange |= !low.IsEmpty() || !high.IsEmpty();
         if (anyRange) {
-            m_Ranges = std::move(table);
+            m_Ranges = SharedRanges(std::move(table));
         } else {
             m_Ranges.reset();  // reads exactly like a table of absent ranges
         }
@@ -169,13 +170,13 @@ void clsDataElement::SetRange(int32_t Index, const Variant& minValue, const Vari
         m_Ranges = DefaultTextRanges();
         return;
     }
-    auto table = std::make_shared<RangeTable>();
+    RangeTable table;
     const size_t size = std::max(at + 1, m_Ranges ? m_Ranges->size() : 0);
-    table->reserve(size);
-    if (m_Ranges) table->assign(m_Ranges->begin(), m_Ranges->end());
-    table->resize(size);
-    (*table)[at] = {minValue, MaxValue};
-    m_Ranges = std::move(table);
+    table.reserve(size);
+    if (m_Ranges) table.assign(m_Ranges->begin(), m_Ranges->end());
+    table.resize(size);
+    table[at] = {minValue, MaxValue};
+    m_Ranges = SharedRanges(std::move(table));
 }
 
 void clsDataElement::ShareRanges() {
@@ -192,7 +193,7 @@ void clsDataElement::ShareRanges() {
     }
     struct RangePool {
         std::mutex Lock;
-        std::unordered_map<std::string, std::shared_ptr<const RangeTable>> Tables;
+        std::unordered_map<std::string, SharedRanges> Tables;
     };
     static RangePool* pool = new RangePool;  // never destroyed: elements may outlive statics
     std::lock_guard<std::mutex> guard(pool->Lock);

@@ -16,15 +16,15 @@
 namespace datamodel {
 
 RunEndView::RunEndView(const framework::DTMContext& context) : m_Quiet(context.Parameters()) {
-    Lay(context, nullptr);
+    Lay(context, nullptr, RunEnd::ProgramsEnd);
 }
 
-RunEndView::RunEndView(const framework::DTMContext& context, clsDataElement& element)
+RunEndView::RunEndView(const framework::DTMContext& context, clsDataElement& element, RunEnd end)
     : m_Quiet(context.Parameters()) {
-    Lay(context, &element);
+    Lay(context, &element, end);
 }
 
-void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only) {
+void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only, RunEnd end) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return;
     framework::HartUnits* units = HartUnitsOf(context);
@@ -44,7 +44,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
         }
         for (const DataElementRef& element : noted) {
             if (!element || (only != nullptr && element.get() != only)) continue;
-            const std::optional<RunNotes::Left> left = notes->LeftAtEnd(*element, units);
+            const std::optional<RunNotes::Left> left = notes->LeftAtEnd(*element, units, end);
             if (!left) continue;
             clsDataElement& e = *element;
             m_Was.push_back({element, e.TransientValue, e.nUnit, e.StatusFlags(),
@@ -63,7 +63,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only)
             if (left->Value && only == nullptr && e.IsUnit()) LayDependents(context, e);
         }
         // The list the rules select for the values given back.
-        for (const RunNotes::ListLeft& list : notes->ListsAtEnd()) {
+        for (const RunNotes::ListLeft& list : notes->ListsAtEnd(end)) {
             if (only != nullptr && list.Element.get() != only) continue;
             clsDataElement& e = *list.Element;
             m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});

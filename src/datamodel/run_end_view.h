@@ -7,7 +7,9 @@
 // list the rules selected for what the identification stored. The view lays
 // the notes' answers over the elements without telling any notes of a store and puts back
 // exactly what they held when it goes; it stores nothing and runs no rule. A save made under
-// it keeps what it wrote as the file's (the saved values, the notes' FileWritten).
+// it keeps what it wrote as the file's (the saved values, the notes' FileWritten). Laid over one
+// element as the runs show it (RunEnd::AsShown), it shows the element in the configuration the
+// method runs show, without the marks a run sets for its steps alone.
 
 #include <optional>
 #include <string>
@@ -26,8 +28,9 @@ class RunEndView {
   public:
     // Every element the open runs of the context's instance have noted.
     explicit RunEndView(const framework::DTMContext& context);
-    // That one element only.
-    RunEndView(const framework::DTMContext& context, clsDataElement& element);
+    // That one element only, as the program's end leaves it or as the runs show it.
+    RunEndView(const framework::DTMContext& context, clsDataElement& element,
+               RunEnd end = RunEnd::ProgramsEnd);
     ~RunEndView();
     // The elements the view lies over.
     std::vector<DataElementRef> Laid() const;
@@ -35,7 +38,7 @@ class RunEndView {
     RunEndView& operator=(const RunEndView&) = delete;
 
   private:
-    void Lay(const framework::DTMContext& context, clsDataElement* only);
+    void Lay(const framework::DTMContext& context, clsDataElement* only, RunEnd end);
     // The values held in a unit laid here, converted into it as the rules convert them when
     // the end gives the unit back.
     void LayDependents(const framework::DTMContext& context, const clsDataElement& unit);

@@ -177,11 +177,13 @@ void RunNotes::SetEndGivesBack(bool givesBack) {
 }
 
 std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
-                                                  const framework::HartUnits* units) const {
+                                                  const framework::HartUnits* units,
+                                                  RunEnd end) const {
     const Held* held = m_Open ? Find(&element) : nullptr;
     if (held == nullptr) return std::nullopt;
     // After its give-back what a run stores is final: the element holds what is kept.
-    const bool givesBack = m_EndGivesBack && !m_GivenBack;
+    const bool givesBack =
+        (end == RunEnd::ProgramsEnd || m_Kind == Kind::Read) && m_EndGivesBack && !m_GivenBack;
     Held now = m_Kind == Kind::Read ? ReadPuts(*held, units) : InForce(*held, units);
     now.Value = now.Value && (givesBack || GoesBackAlways(element, framework::StoredPart::Value));
     now.Mark = now.Mark && (givesBack || GoesBackAlways(element, framework::StoredPart::Mark));
@@ -191,7 +193,8 @@ std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
         if (taken.RunGaveBack || taken.Note.Element.get() != &element || !Holds(element)) continue;
         const std::shared_ptr<RunNotes> from = taken.From.lock();
         if (!from || !from->m_Open || from->m_Run != taken.Run) continue;
-        const bool fromGivesBack = from->m_EndGivesBack && !from->m_GivenBack;
+        const bool fromGivesBack = (end == RunEnd::ProgramsEnd || from->m_Kind == Kind::Read) &&
+                                   from->m_EndGivesBack && !from->m_GivenBack;
         const Held theirs = from->InForce(taken.Note, units);
         for (const framework::StoredPart part :
              {framework::StoredPart::Value, framework::StoredPart::Mark}) {
@@ -437,8 +440,11 @@ void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
     if (self.get() == known) m_Lists.push_back({self, known->CurValueListIndex()});
 }
 
-std::vector<RunNotes::ListLeft> RunNotes::ListsAtEnd() const {
-    if (!m_Open || !m_EndGivesBack || m_GivenBack) return {};
+std::vector<RunNotes::ListLeft> RunNotes::ListsAtEnd(RunEnd end) const {
+    if ((end == RunEnd::AsShown && m_Kind != Kind::Read) || !m_Open || !m_EndGivesBack ||
+        m_GivenBack) {
+        return {};
+    }
     return m_Lists;
 }
 
@@ -692,10 +698,26 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         const std::vector<Held> strays = std::move(m_Strays);
         m_Strays.clear();
         m_Putting = true;
+        std::vector<DataElementRef> putStrays;
         for (const Held& stray : strays) {
-            if (!HoldsNote(stray)) Put(stray);
+            if (HoldsNote(stray)) continue;
+            Put(stray);
+            putStrays.push_back(stray.Element);
         }
         m_Putting = false;
+        // What the rules derive follows a stray put back as a load's pass would derive it: a
+        // value stored from outside the run is kept, not reset again.
+        if (!putStrays.empty()) {
+            const framework::StoringFor storing(parameters, shared_from_this());
+            const framework::TrackChangesOff off(*parameters);
+            for (const DataElementRef& element : putStrays) {
+                try {
+                    parameters->DataChanged(element, "");
+                } catch (...) {
+                    if (!error) error = std::current_exception();
+                }
+            }
+        }
         Settle(units, given);
     }
     // The notes of other runs this read's stores ended go back to them, for elements nothing

@@ -36,6 +36,14 @@
 
 namespace datamodel {
 
+// Which end of the open runs a view lays: the one the program's end would make of each now (a
+// Cancel where a method run's end gives back, a read cut off), or the configuration the runs
+// show (AsShown): a method run's values as its step holds them, only what goes back on every
+// way out laid (a calibration's own "not used" on the rows it hides, the trim's test current),
+// and a read on the line as its cut-off leaves it, since the answers it stored stand only once
+// it has succeeded.
+enum class RunEnd { ProgramsEnd, AsShown };
+
 class RunNotes final : public framework::StoreNotes, public std::enable_shared_from_this<RunNotes> {
   public:
     enum class Kind {
@@ -103,8 +111,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         std::optional<clsDataElement::NoValidValue> NoValid;
         std::optional<Counted> AsNoted;
     };
-    std::optional<Left> LeftAtEnd(const clsDataElement& element,
-                                  const framework::HartUnits* units) const;
+    std::optional<Left> LeftAtEnd(const clsDataElement& element, const framework::HartUnits* units,
+                                  RunEnd end = RunEnd::ProgramsEnd) const;
     // The value list the rules select for an element is no value of it: the run notes the
     // index it held before the rules following the run's own stores selected another, and an
     // end that gives back leaves that index (the rules select it again for what is given
@@ -114,7 +122,7 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         DataElementRef Element;
         int32_t Index = 0;
     };
-    std::vector<ListLeft> ListsAtEnd() const;
+    std::vector<ListLeft> ListsAtEnd(RunEnd end = RunEnd::ProgramsEnd) const;
     // Notes the element as it is now, unless it is noted already.
     void Note(const DataElementRef& element);
     // The element's value is noted (its mark may be noted alone, HoldsMark).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -16,14 +17,14 @@ namespace {
 using datamodel::clsDataElement;
 using datamodel::DataElementRef;
 
-// What a rule saw of an element it read.
-struct Seen {
+// What a rule that reads an element sees of it: value, unit, list and use.
+struct State {
     platform::Variant Value;
     bool Valid = true;
     uint8_t Unit = 0;
     int16_t List = 0;
 
-    static Seen Of(const clsDataElement& element) {
+    static State Of(const clsDataElement& element) {
         return {element.TransientValue, element.Validity(), element.nUnit,
                 element.CurValueListIndex()};
     }
@@ -34,77 +35,178 @@ struct Seen {
     }
 };
 
-// One rule: a table's rule run for a trigger element.
-struct RuleKey {
-    RuleKey(const RuleTable* table, const DataElementRef& trigger)
-        : Table(table), Trigger(trigger), Address(trigger.get()) {}
+// The revision of an element a rule read: how often its state changed between the looks the
+// rules took at it, and the state of the last look. A reader notes the revision it saw, one
+// number instead of a copy of the value per reader. A store of the value the element holds
+// (StrictEquals) is no change.
+struct Revision {
+    State Last;
+    uint32_t Count = 0;
+};
+
+struct Rule;
+void Release(Rule* rule) noexcept;
+
+// A reference to a rule, counted by hand: an entry on an element holds one pointer (a weak_ptr
+// takes two and a control block).
+class RuleRef {
+  public:
+    RuleRef() = default;
+    explicit RuleRef(Rule* rule) noexcept;
+    RuleRef(const RuleRef& other) noexcept : RuleRef(other.m_Rule) {}
+    RuleRef(RuleRef&& other) noexcept : m_Rule(std::exchange(other.m_Rule, nullptr)) {}
+    RuleRef& operator=(RuleRef other) noexcept {
+        std::swap(m_Rule, other.m_Rule);
+        return *this;
+    }
+    ~RuleRef() { Release(m_Rule); }
+    Rule* get() const { return m_Rule; }
+    Rule* operator->() const { return m_Rule; }
+    Rule& operator*() const { return *m_Rule; }
+
+  private:
+    Rule* m_Rule = nullptr;
+};
+
+// One rule: a table's rule run for a trigger element. Its trigger's trace holds it, and so
+// does every entry that names it; it outlives its trigger while an entry names it.
+struct Rule {
+    Rule(const RuleTable* table, const DataElementRef& trigger) : Table(table), Trigger(trigger) {}
 
     const RuleTable* Table = nullptr;
     std::weak_ptr<clsDataElement> Trigger;
-    const clsDataElement* Address = nullptr;  // compared without taking the element
-
-    bool Is(const RuleTable* table, const clsDataElement* trigger) const {
-        return Table == table && Address == trigger && !Trigger.expired();
-    }
+    uint32_t Uses = 0;
+    // The number of its last run (its runs are counted per rule): an entry notes the run that
+    // made it.
+    uint32_t LastStarted = 0;
+    // The elements it claimed the use of.
+    std::vector<std::weak_ptr<clsDataElement>> Claimed;
+    // The trigger's next rule (of another table).
+    RuleRef Next;
 };
 
-// The entry of the rule (a reader or a claim) among an element's entries, or end.
-template <typename Entries>
-auto EntryOf(Entries& entries, const RuleTable* table, const clsDataElement* trigger) {
-    return std::find_if(entries.begin(), entries.end(),
-                        [&](const auto& entry) { return entry.Rule.Is(table, trigger); });
+RuleRef::RuleRef(Rule* rule) noexcept : m_Rule(rule) {
+    if (m_Rule) ++m_Rule->Uses;
 }
 
-struct Reader {
-    RuleKey Rule;
-    uint64_t Run = 0;
-    Seen What;
+void Release(Rule* rule) noexcept {
+    if (rule && --rule->Uses == 0) delete rule;
+}
+
+// A rule's entry on an element: the rule read it (and saw a revision) or claims its use.
+struct Entry {
+    static constexpr uint32_t kRead = 0x80000000U;   // in What: a read
+    static constexpr uint32_t kCount = 0x7FFFFFFFU;  // in What: a read's revision
+
+    RuleRef Rule;
+    uint32_t Run = 0;   // the rule's run that made or renewed it
+    uint32_t What = 0;  // a read: kRead and the revision seen; a claim: the use claimed (0, 1)
+
+    bool IsRead() const { return (What & kRead) != 0; }
+    uint32_t SeenRevision() const { return What & kCount; }
+    bool ClaimsUse() const { return What != 0; }
 };
 
-struct Claim {
-    RuleKey Rule;
-    uint64_t Run = 0;
-    bool Valid = true;
-};
+// What an element holds of the rules, in one block of memory: who read it and who claims its
+// use (the entries, which follow the header in the block), its revision once a rule read it,
+// and (as a trigger) its rules. A full block is moved to one entry larger (Append): an element
+// keeps the few entries it had at most, without a second block or room to spare.
+class Trace final : public clsDataElement::RuleNotes {
+  public:
+    static std::unique_ptr<Trace> New(uint32_t capacity) {
+        void* block = ::operator new(sizeof(Trace) + capacity * sizeof(Entry));
+        return std::unique_ptr<Trace>(new (block) Trace(capacity));
+    }
+    ~Trace() override { std::destroy(begin(), end()); }
+    static void operator delete(void* block) { ::operator delete(block); }
 
-// A rule's last run on its trigger, and the elements it claimed the use of.
-struct RunOfRule {
-    const RuleTable* Table = nullptr;
-    uint64_t LastStarted = 0;
-    std::vector<std::weak_ptr<clsDataElement>> Claimed;
-};
+    Entry* begin() { return reinterpret_cast<Entry*>(this + 1); }
+    Entry* end() { return begin() + m_Size; }
+    const Entry* begin() const { return reinterpret_cast<const Entry*>(this + 1); }
+    const Entry* end() const { return begin() + m_Size; }
+    bool Full() const { return m_Size == m_Capacity; }
+    uint32_t Size() const { return m_Size; }
+    // Adds an entry where there is room (not Full).
+    void Add(Entry entry) {
+        new (end()) Entry(std::move(entry));
+        ++m_Size;
+    }
+    // Removes the entry; gives the one that follows it.
+    Entry* Erase(Entry* at) {
+        std::move(at + 1, end(), at);
+        --m_Size;
+        std::destroy_at(end());
+        return at;
+    }
 
-// What an element holds of the rules: who read it, who claims its use, and (as a trigger) the
-// last runs of its rules.
-struct Trace {
-    std::vector<Reader> Readers;
-    std::vector<Claim> Claims;
-    std::vector<RunOfRule> Runs;
+    RuleRef Rules;
+    std::unique_ptr<Revision> Seen;
+
+  private:
+    explicit Trace(uint32_t capacity) : m_Capacity(capacity) {}
+    uint32_t m_Size = 0;
+    uint32_t m_Capacity = 0;
 };
+static_assert(sizeof(Trace) % alignof(Entry) == 0, "the entries follow the header");
 
 Trace& TraceOf(clsDataElement& element) {
-    if (!element.RuleTrace) element.RuleTrace = std::make_shared<Trace>();
-    return *static_cast<Trace*>(element.RuleTrace.get());
+    if (!element.RuleTrace) element.RuleTrace = Trace::New(0);
+    return static_cast<Trace&>(*element.RuleTrace);
 }
 
 Trace* FindTrace(const clsDataElement& element) {
     return static_cast<Trace*>(element.RuleTrace.get());
 }
 
-RunOfRule& RunOf(clsDataElement& trigger, const RuleTable* table) {
-    Trace& trace = TraceOf(trigger);
-    for (RunOfRule& run : trace.Runs) {
-        if (run.Table == table) return run;
+// Adds an entry to the element's trace: a full trace moves to a block one entry larger. A
+// reference to the trace taken before is no longer valid.
+void Append(clsDataElement& element, Entry entry) {
+    Trace& trace = TraceOf(element);
+    if (trace.Full()) {
+        std::unique_ptr<Trace> larger = Trace::New(trace.Size() + 1);
+        for (Entry& moved : trace) larger->Add(std::move(moved));
+        larger->Rules = std::move(trace.Rules);
+        larger->Seen = std::move(trace.Seen);
+        element.RuleTrace = std::move(larger);
     }
-    trace.Runs.push_back({table, 0, {}});
-    return trace.Runs.back();
+    static_cast<Trace&>(*element.RuleTrace).Add(std::move(entry));
+}
+
+// The entry of the rule among an element's reads (read) or claims, or nullptr.
+Entry* EntryOf(Trace& trace, bool read, const Rule* rule) {
+    for (Entry& entry : trace) {
+        if (entry.IsRead() == read && entry.Rule.get() == rule) return &entry;
+    }
+    return nullptr;
+}
+
+// The element's revision: counted on when its state is not the one of the rules' last look.
+uint32_t RevisionOf(const clsDataElement& element, Trace& trace) {
+    if (!trace.Seen) {
+        trace.Seen = std::make_unique<Revision>(Revision{State::Of(element), 0});
+    } else if (!trace.Seen->Last.Same(element)) {
+        trace.Seen->Last = State::Of(element);
+        ++trace.Seen->Count;
+    }
+    return trace.Seen->Count & Entry::kCount;
+}
+
+Rule& RuleOf(const DataElementRef& trigger, const RuleTable* table) {
+    Trace& trace = TraceOf(*trigger);
+    RuleRef* link = &trace.Rules;
+    for (; link->get(); link = &(*link)->Next) {
+        if ((*link)->Table == table) return *link->get();
+    }
+    *link = RuleRef(new Rule(table, trigger));
+    return *link->get();
 }
 
 struct Frame {
     const RuleTable* Table;
     DataElementRef Trigger;
     framework::Parameters* Params;
-    uint64_t Run;
+    Rule* Of = nullptr;  // held by the trigger's trace, which the trigger keeps
+    uint32_t Run = 0;
     bool Followed = false;  // runs because an input it read changed, not for its trigger
     bool Again = false;
     std::vector<DataElementRef> Claimed;
@@ -114,7 +216,6 @@ struct Frame {
 
 // A deque: a frame stays in place while nested runs open frames above it.
 thread_local std::deque<Frame> t_Frames;
-thread_local uint64_t t_LastRun = 0;
 // Set while FollowReaders runs a rule again: the run it opens follows its inputs.
 thread_local bool t_NextRunFollows = false;
 // The depth of the runs of a method's own marks (RunsMarksOfARun): they read and claim nothing.
@@ -129,28 +230,30 @@ Frame* RunningFrame(const RuleTable* table, const clsDataElement* trigger) {
 
 // Whether the rule `upstream` claims the use of the trigger of the rule `downstream`: it decides
 // whether that rule's setting is used at all, so its claims weigh more.
-bool ClaimsTriggerOf(const RuleKey& upstream, const RuleKey& downstream) {
+bool ClaimsTriggerOf(const Rule& upstream, const Rule& downstream) {
+    if (upstream.Trigger.expired()) return false;
     const DataElementRef trigger = downstream.Trigger.lock();
-    const Trace* trace = trigger ? FindTrace(*trigger) : nullptr;
+    Trace* trace = trigger ? FindTrace(*trigger) : nullptr;
     if (!trace) return false;
-    return EntryOf(trace->Claims, upstream.Table, upstream.Address) != trace->Claims.end();
+    return EntryOf(*trace, false, &upstream) != nullptr;
 }
 
 // The claim that decides an element's use: the claim of a rule that claims the use of the other
 // rule's trigger weighs more; between others "not used" wins. Neither depends on the order in
 // which the rules ran.
-const Claim* DecidingClaim(const Trace& trace) {
-    const Claim* deciding = nullptr;
-    for (const Claim& claim : trace.Claims) {
+const Entry* DecidingClaim(const Trace& trace) {
+    const Entry* deciding = nullptr;
+    for (const Entry& claim : trace) {
+        if (claim.IsRead()) continue;
         if (!deciding) {
             deciding = &claim;
             continue;
         }
-        const bool over = ClaimsTriggerOf(claim.Rule, deciding->Rule);
-        const bool under = ClaimsTriggerOf(deciding->Rule, claim.Rule);
+        const bool over = ClaimsTriggerOf(*claim.Rule, *deciding->Rule);
+        const bool under = ClaimsTriggerOf(*deciding->Rule, *claim.Rule);
         if (over && !under) {
             deciding = &claim;
-        } else if (over == under && !claim.Valid) {
+        } else if (over == under && !claim.ClaimsUse()) {
             deciding = &claim;
         }
     }
@@ -160,27 +263,28 @@ const Claim* DecidingClaim(const Trace& trace) {
 // The use an element takes from the claims on it: the deciding claim, else the kept use of a
 // page, else used.
 bool UseFromClaims(const clsDataElement& element, const Trace& trace) {
-    if (const Claim* deciding = DecidingClaim(trace)) return deciding->Valid;
+    if (const Entry* deciding = DecidingClaim(trace)) return deciding->ClaimsUse();
     return element.KeptValidity() ? element.Validity() : true;
 }
 
 void StartRun(Frame& frame) {
     if (frame.Outer) {
+        frame.Of = frame.Outer->Of;
         frame.Run = frame.Outer->Run;
         return;
     }
-    frame.Run = ++t_LastRun;
+    if (!frame.Of) frame.Of = &RuleOf(frame.Trigger, frame.Table);
+    frame.Run = ++frame.Of->LastStarted;
     frame.Again = false;
     frame.Claimed.clear();
-    RunOf(*frame.Trigger, frame.Table).LastStarted = frame.Run;
 }
 
 // Withdraws the claims of the rule's earlier runs that this run did not make again; the
 // elements concerned take their use from the claims left and are announced when it changed.
 void WithdrawOldClaims(Frame& frame) {
-    RunOfRule& run = RunOf(*frame.Trigger, frame.Table);
-    if (run.Claimed.empty() && frame.Claimed.empty()) return;
-    std::vector<std::weak_ptr<clsDataElement>> earlier = std::move(run.Claimed);
+    Rule& rule = *frame.Of;
+    if (rule.Claimed.empty() && frame.Claimed.empty()) return;
+    std::vector<std::weak_ptr<clsDataElement>> earlier = std::move(rule.Claimed);
     std::vector<std::weak_ptr<clsDataElement>> claimed;
     // A rule claims a few elements: a short list finds them faster than a hash set is made.
     std::vector<const clsDataElement*> listed;
@@ -199,22 +303,22 @@ void WithdrawOldClaims(Frame& frame) {
         if (!element) continue;
         Trace* trace = FindTrace(*element);
         if (!trace) continue;
-        auto& claims = trace->Claims;
-        const auto own = EntryOf(claims, frame.Table, frame.Trigger.get());
-        if (own == claims.end()) continue;
-        if (own->Run >= frame.Run) {
+        Entry* own = EntryOf(*trace, false, &rule);
+        if (!own) continue;
+        if (own->Run == frame.Run) {
             // Made again by this run or by a run nested in it.
             if (list(element.get())) claimed.push_back(element);
             continue;
         }
-        claims.erase(own);
+        trace->Erase(own);
         const bool use = UseFromClaims(*element, *trace);
         if (element->Validity() != use) {
             element->SetValidity(use);
             changed.push_back(element);
         }
     }
-    run.Claimed = std::move(claimed);
+    claimed.shrink_to_fit();
+    rule.Claimed = std::move(claimed);
     framework::Parameters& params = *frame.Params;
     for (const DataElementRef& element : changed) params.DataChanged(element, "");
 }
@@ -225,8 +329,15 @@ RuleRunScope::RuleRunScope(const RuleTable& table, const DataElementRef& trigger
                            framework::Parameters& params)
     : m_Depth(t_Frames.size()) {
     Frame* outer = RunningFrame(&table, trigger.get());
-    t_Frames.push_back(
-        {&table, trigger, &params, 0, std::exchange(t_NextRunFollows, false), false, {}, outer});
+    t_Frames.push_back({&table,
+                        trigger,
+                        &params,
+                        nullptr,
+                        0,
+                        std::exchange(t_NextRunFollows, false),
+                        false,
+                        {},
+                        outer});
     StartRun(t_Frames.back());
 }
 
@@ -272,29 +383,27 @@ void NoteRead(const DataElementRef& element) {
         return;
     }
     Trace& trace = TraceOf(*element);
-    const auto own = EntryOf(trace.Readers, frame.Table, frame.Trigger.get());
-    if (own != trace.Readers.end()) {
+    const uint32_t seen = Entry::kRead | RevisionOf(*element, trace);
+    if (Entry* own = EntryOf(trace, true, frame.Of)) {
         own->Run = frame.Run;
-        own->What = Seen::Of(*element);
+        own->What = seen;
         return;
     }
-    trace.Readers.push_back({{frame.Table, frame.Trigger}, frame.Run, Seen::Of(*element)});
+    Append(*element, {RuleRef(frame.Of), frame.Run, seen});
 }
 
 bool NoteUseClaim(const DataElementRef& element, bool valid) {
     if (t_Frames.empty() || !element || t_RunsMarks > 0) return valid;
     Frame& frame = t_Frames.back();
     frame.Claimed.push_back(element);
-    Trace& trace = TraceOf(*element);
-    const auto own = EntryOf(trace.Claims, frame.Table, frame.Trigger.get());
-    if (own != trace.Claims.end()) {
+    if (Entry* own = EntryOf(TraceOf(*element), false, frame.Of)) {
         own->Run = frame.Run;
-        own->Valid = valid;
+        own->What = valid ? 1 : 0;
     } else {
-        trace.Claims.push_back({{frame.Table, frame.Trigger}, frame.Run, valid});
+        Append(*element, {RuleRef(frame.Of), frame.Run, valid ? 1U : 0U});
         element->MarkUseFollowsRules();
     }
-    return UseFromClaims(*element, trace);
+    return UseFromClaims(*element, *FindTrace(*element));
 }
 
 DataElementRef RunningRuleTrigger() {
@@ -303,57 +412,68 @@ DataElementRef RunningRuleTrigger() {
 
 DataElementRef SettingThatHides(const clsDataElement& element) {
     const Trace* trace = FindTrace(element);
-    const Claim* deciding = trace ? DecidingClaim(*trace) : nullptr;
-    return deciding && !deciding->Valid ? deciding->Rule.Trigger.lock() : nullptr;
+    const Entry* deciding = trace ? DecidingClaim(*trace) : nullptr;
+    return deciding && !deciding->ClaimsUse() ? deciding->Rule->Trigger.lock() : nullptr;
 }
 
 void FollowReaders(const DataElementRef& element, framework::DTMContext& context, int32_t depth) {
     if (!element) return;
     Trace* trace = FindTrace(*element);
-    if (!trace || trace->Readers.empty()) return;
+    if (!trace) return;
+    if (std::none_of(trace->begin(), trace->end(),
+                     [](const Entry& entry) { return entry.IsRead(); })) {
+        return;
+    }
+    const uint32_t revision = RevisionOf(*element, *trace);
     struct Due {
-        const RuleTable* Table;
+        RuleRef Of;
         DataElementRef Trigger;
     };
     std::vector<Due> due;
-    auto& readers = trace->Readers;
-    for (auto it = readers.begin(); it != readers.end();) {
-        const DataElementRef trigger = it->Rule.Trigger.lock();
-        if (!trigger) {
-            it = readers.erase(it);
+    for (Entry* it = trace->begin(); it != trace->end();) {
+        if (!it->IsRead()) {
+            ++it;
             continue;
         }
-        Frame* running = RunningFrame(it->Rule.Table, trigger.get());
+        const Rule& rule = *it->Rule;
+        const DataElementRef trigger = rule.Trigger.lock();
+        if (!trigger) {
+            it = trace->Erase(it);
+            continue;
+        }
+        Frame* running = RunningFrame(rule.Table, trigger.get());
         if (running) {
             const Frame& top = t_Frames.back();
             if (top.Table == running->Table && top.Trigger == running->Trigger) {
                 // The rule writes the element itself: it is what the rule derives, not what it
                 // derives from (two rules writing one element do not set each other off).
-                it = readers.erase(it);
+                it = trace->Erase(it);
                 continue;
             }
             // A rule the running one set off changed what it read.
-            if (!it->What.Same(*element)) running->Again = true;
+            if (it->SeenRevision() != revision) running->Again = true;
             ++it;
             continue;
         }
-        if (it->Run < RunOf(*trigger, it->Rule.Table).LastStarted) {
+        if (it->Run != rule.LastStarted) {
             // The rule's last run did not read the element.
-            it = readers.erase(it);
+            it = trace->Erase(it);
             continue;
         }
-        if (!it->What.Same(*element)) due.push_back({it->Rule.Table, trigger});
+        if (it->SeenRevision() != revision) due.push_back({it->Rule, trigger});
         ++it;
     }
     for (const Due& rule : due) {
         // An earlier rerun may have run it meanwhile, reading the element again.
         Trace* now = FindTrace(*element);
         if (!now) break;
-        const auto reader = EntryOf(now->Readers, rule.Table, rule.Trigger.get());
-        if (reader == now->Readers.end() || reader->What.Same(*element)) continue;
-        if (RunningFrame(rule.Table, rule.Trigger.get())) continue;
+        const Entry* reader = EntryOf(*now, true, rule.Of.get());
+        if (!reader || reader->SeenRevision() == RevisionOf(*element, *now)) {
+            continue;
+        }
+        if (RunningFrame(rule.Of->Table, rule.Trigger.get())) continue;
         t_NextRunFollows = true;
-        rule.Table->Run(rule.Trigger, context, depth);
+        rule.Of->Table->Run(rule.Trigger, context, depth);
         t_NextRunFollows = false;
     }
 }

@@ -3,11 +3,13 @@
 // in whatever order they came.
 //
 // A rule runs when its trigger element is announced. While it runs, every element it looks up
-// to read (ElementAt) is noted on that element as read by the rule, with what the rule saw
-// (value, unit, list, use). When an element is announced, after its own rules, every rule that
-// read it and saw something else runs again (FollowReaders). So the index from an input to the
-// rules that read it is built by the rules themselves as they run, with the model, and a store
-// reaches only the rules that read what it changed; nothing walks the container.
+// to read (ElementAt) is noted on that element as read by the rule, with the element's revision
+// the rule saw: a count of the changes of its value, unit, list and use that the rules found
+// when they looked at it (a store of the value it holds is none), kept once per element instead
+// of a copy of what each reader saw. When an element is announced, after its own rules, every
+// rule that read it and saw another revision runs again (FollowReaders). So the index from an
+// input to the rules that read it is built by the rules themselves as they run, with the model,
+// and a store reaches only the rules that read what it changed; nothing walks the container.
 //
 // The use a rule gives an element (SetValidity) is the rule's claim on it. A rule that runs
 // again and no longer claims an element withdraws its claim. Where rules claim different uses,

@@ -3,6 +3,8 @@
 // instance derives when it takes the same values, and a save, close and open change nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,6 +223,90 @@ TEST_F(DerivedUseTest, TheIdentificationsCancelLeavesThePositionsOfTheCodeItGive
             << path;
     }
     ExpectReopenDerivesTheSame("");
+}
+
+// A `set` beside the identification is judged as on a data set of the code the run shows: on
+// its comparison step a row the typed code does not use (pulse output D's synchronisation where
+// slot B cannot pulse) is refused as the same `set` is outside a run, and one the typed code uses
+// where the old did not is taken. Whatever the Finish or the Cancel then keeps, a reopen derives
+// the same use and its save writes the same file.
+TEST_F(DerivedUseTest, ASetBesideTheIdentificationIsJudgedOnTheCodeItShows) {
+    constexpr const char* kSet =
+        "set p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati"
+        " 1\n";
+    struct Row {
+        const char* Name;
+        const char* Converter;  // the converter's code, uploaded before the run
+        const char* Typed;      // the code typed in the run
+        const char* Beside;     // what happens on the comparison step before the `set`
+        const char* Shows;      // the code whose data set the `set` is judged on
+        const char* End;
+    };
+    const Row rows[] = {
+        {"to a code without synchronisation, Finish", "QH52011D10", "QH520114GG", "", "QH520114GG",
+         "press next\n"},
+        {"from pulse outputs on A and B, Finish", "QH520114CC", "QH520114GG", "", "QH520114GG",
+         "press next\n"},
+        {"slot B a current output, Finish", "QH52011D10", "QH520114AA", "", "QH520114AA",
+         "press next\n"},
+        {"slot B a status output, Finish", "QH52011D10", "QH52011100", "", "QH52011100",
+         "press next\n"},
+        {"slot B of function 7, Finish", "QH52011D10", "QH520154C8", "", "QH520154C8",
+         "press next\n"},
+        {"to a code without synchronisation, Cancel", "QH52011D10", "QH520114GG", "", "QH520114GG",
+         "press cancel\n"},
+        {"to a code with synchronisation, Finish", "QH520114GG", "QH52011D10", "", "QH52011D10",
+         "press next\n"},
+        // The synchronisation set for the typed code stays after the Cancel beside the old
+        // code, which does not use it: the rules derive from it as a reopen does.
+        {"to a code with synchronisation, Cancel", "QH520114GG", "QH52011D10", "", "QH52011D10",
+         "press cancel\n"},
+        // The upload brings the converter's code and hardware from outside the run.
+        {"an upload beside the run, Finish", "QH52011D10", "QH520114GG", "upload\n", "QH52011D10",
+         "press next\n"},
+    };
+    // The `set`'s outcome outside a run on a data set of each code: taken, or the refusal.
+    std::map<std::string, std::string> outside;
+    const auto outcome = [&](bool taken) {
+        if (taken) return std::string("taken");
+        const std::string errors = err_.str();
+        const size_t error = errors.rfind("error: ");
+        return error == std::string::npos ? errors
+                                          : errors.substr(error, errors.find('\n', error) - error);
+    };
+    for (const Row& row : rows) {
+        if (outside.contains(row.Shows)) continue;
+        options_.OrderCode = row.Shows;
+        Start(std::string("outside ") + row.Shows);
+        ASSERT_TRUE(Script("new\nupload\n")) << err_.str();
+        outside[row.Shows] = outcome(Script(kSet));
+    }
+    EXPECT_EQ(outside["QH520114GG"].find("error: "), 0u);
+    EXPECT_EQ(outside["QH52011D10"], "taken");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_.OrderCode = row.Converter;
+        Start(row.Name);
+        ASSERT_TRUE(Script(std::string("new\nupload\nsave\nidentify open\npress next\n"
+                                       "identify option 2\nidentify code ") +
+                           row.Typed + "\npress next\npress next\n" + row.Beside))
+            << err_.str();
+        EXPECT_EQ(outcome(Script(kSet)), outside[row.Shows]);
+        ASSERT_TRUE(Script(std::string("identify open\n") + row.End + "close-method\nsave\n"))
+            << err_.str();
+        EXPECT_EQ(Disagreements(DerivedOf(Params()), Reopened()), std::vector<std::string>{});
+        const std::filesystem::path file =
+            std::filesystem::path(options_.Project) / (session_->Tag() + ".bag.xml");
+        const auto text = [&file] {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            return bytes.str();
+        };
+        const std::string saved = text();
+        ASSERT_TRUE(Script("close\nopen\nsave\n")) << err_.str();
+        EXPECT_EQ(demo::testing::BagDifferences(saved, text()), std::vector<std::string>{});
+    }
 }
 
 // For each writable list element a rule follows, each of its codes, on converters of four order

@@ -130,6 +130,56 @@ TEST_F(DeviceRulesTest, ChangesOfARuleCascadeBeforeItGoesOn) {
     EXPECT_EQ(Calls, (std::vector<std::string>{"A begin", "A end"}));
 }
 
+// A rule runs again when the value, unit, list or use of an element it read changed since it
+// read it, and only then: a store of the value the element holds (a number of another subtype
+// included) or a change undone before the element is announced runs nothing.
+TEST_F(DeviceRulesTest, ARuleRunsAgainOnlyWhenWhatItReadChanged) {
+    int runs = 0;
+    Build([&](rules::RuleTables& tables) {
+        tables.RegisterDependencyRule("A", [&](const rules::RuleCall& call) {
+            ++runs;
+            rules::ElementAt(call.Params, "B");
+        });
+    });
+    using Change = std::function<void(datamodel::clsDataElement&)>;
+    const struct {
+        const char* What;
+        Change Apply;
+        int Runs;
+    } cases[] = {
+        {"the value it holds", [](auto& b) { b.TransientValue = Variant(int16_t{0}); }, 0},
+        {"the same number as a Long", [](auto& b) { b.TransientValue = Variant(int32_t{0}); }, 0},
+        {"another value", [](auto& b) { b.TransientValue = Variant(int16_t{5}); }, 1},
+        {"the number as a text", [](auto& b) { b.TransientValue = Variant("0"); }, 1},
+        {"the unit", [](auto& b) { b.nUnit = 7; }, 1},
+        {"the list", [](auto& b) { b.SetCurValueListIndex(2); }, 1},
+        {"the use", [](auto& b) { b.SetValidity(false); }, 1},
+        {"a change undone before the notice",
+         [](auto& b) {
+             b.TransientValue = Variant(int16_t{5});
+             b.TransientValue = Variant(int16_t{0});
+         },
+         0},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.What);
+        datamodel::clsDataElement& b = *M.Element("B");
+        b.TransientValue = Variant(int16_t{0});
+        b.nUnit = 0;
+        b.SetCurValueListIndex(0);
+        b.SetValidity(true);
+        Announce("B");
+        Announce("A");
+        runs = 0;
+        change.Apply(b);
+        Announce("B");
+        EXPECT_EQ(runs, change.Runs);
+        // Announced again unchanged: the rerun read what it holds now.
+        Announce("B");
+        EXPECT_EQ(runs, change.Runs);
+    }
+}
+
 TEST_F(DeviceRulesTest, AnUnknownPathEndsTheRuleAndReachesTheCaller) {
     Build([&](rules::RuleTables& tables) {
         tables.RegisterDependencyRule("C", [&](const rules::RuleCall& call) {
