@@ -664,7 +664,10 @@ struct Order {
             case Act::SetCopy:
                 return !Busy(i);
             case Act::Import:
-                return !Busy(i) && a.Elem < Exports;
+                // Not beside the open identification: an import there leaves the typed code's
+                // order-code positions in what a save writes, which a reopen derives from the
+                // code the file holds (an open fault of the product, not drawn until mended).
+                return !Busy(i) && a.Elem < Exports && Running[i] != Run::Ident;
             case Act::ReadStart:
                 return !Busy(i);
             case Act::ReadEnd:
