@@ -3,11 +3,13 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <system_error>
 #include <utility>
 
 #include "datamodel/data_element.h"
+#include "datamodel/deciding_settings.h"
 #include "datamodel/run_end_view.h"
 #include "datamodel/value_types.h"
 #include "dtm/main/dtm_main.h"
@@ -76,6 +78,24 @@ platform::XmlNode FindChild(const platform::XmlNode& node, std::string_view base
         if (child.BaseName() == baseName) return child;
     }
     return {};
+}
+
+// Why an import left element on another value than the document's text offered: a record's
+// copy of a central unit names the central unit, a list code the present list lacks why the
+// configuration does not offer it; "" otherwise.
+std::string ImportRefusalReason(const framework::DTMContext& context,
+                                const datamodel::clsDataElement& element,
+                                const std::string& offered) {
+    if (std::string copy = CentralUnitCopyReason(context, element); !copy.empty()) return copy;
+    double code = 0;
+    if (element.ValueList().empty() || element.bBitEncoding ||
+        !platform::TryParseNumber(offered, code) || code != std::floor(code) ||
+        std::abs(code) >= 2147483648.0) {
+        return "";
+    }
+    const auto key = static_cast<int32_t>(code);
+    if (element.IsListChoice(platform::Variant(key))) return "";
+    return datamodel::NotOfferedText(context, element, key);
 }
 
 }  // namespace
@@ -875,10 +895,11 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
             if (element && element->IsNeverImported()) continue;
             const auto it = after.find(variable.Name);
             if (it == after.end() || it->second != variable.Text) {
-                result.Differing.push_back(
-                    {std::move(variable.Name), std::move(variable.Text),
-                     it == after.end() ? "" : it->second,
-                     element ? CentralUnitCopyReason(*context, *element) : ""});
+                std::string reason =
+                    element ? ImportRefusalReason(*context, *element, variable.Text) : "";
+                result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
+                                            it == after.end() ? "" : it->second,
+                                            std::move(reason)});
             }
         }
     }

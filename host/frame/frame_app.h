@@ -115,7 +115,8 @@ struct ParameterText {
 // A variable of an imported document whose text differs from the instance's document after
 // the import: the text offered and the one held ("" when the instance's document lacks it), and
 // why its element holds no other value where the element says so ("" otherwise): a record's
-// copy of a central unit names the central unit.
+// copy of a central unit names the central unit, a list code the present list lacks why the
+// configuration does not offer it.
 struct DifferingValue {
     std::string Name;
     std::string Offered;

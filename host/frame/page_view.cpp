@@ -8,6 +8,7 @@
 #include "framework/ctl_parameter.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
+#include "platform/variant.h"
 #include "widgets/user_control.h"
 
 namespace frame {
@@ -45,6 +46,13 @@ std::vector<PageRow> PageRowsOf(const widgets::UserControl& page,
             const ParameterRow state = ParameterRowOf(*element, context);
             line.State = StateText(state);
             if (line.Label.empty()) line.Label = state.Label;
+            // A code the row's list lacks (kept while the set-up offers it not) shows as a
+            // number in the list control; it is named as `show` names it.
+            const platform::Variant& held = element->TransientValue;
+            if (!secret && !held.IsEmpty() && !element->IsListChoice(held) &&
+                shown == CleanDisplayText(platform::CStr(held))) {
+                line.Value = state.Value;
+            }
         }
         rows.push_back(std::move(line));
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/deciding_settings.h"
 #include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
@@ -26,7 +28,6 @@
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
 #include "rules/rule_follow.h"
-#include "rules/rule_store_watch.h"
 
 namespace frame {
 
@@ -212,23 +213,12 @@ std::string InputErrorReason(const framework::DTMContext& context, int32_t flags
     }
 }
 
-// A setting a refusal names as deciding it: its path and label, the value it holds, and where
-// the project only reads it from the converter, the reads that give it.
-std::string DecidingSettingText(framework::DTMContext& context, const clsDataElement& setting) {
-    std::string text = setting.Name;
-    if (const std::string label = setting.Label(); !label.empty()) text += " (\"" + label + "\")";
-    text += " is " + CleanDisplayText(ParameterRowOf(setting, context).Value);
-    if (context.Parameters() && setting.IsDeviceReadOnly(*context.Parameters())) {
-        text += ", read from the converter (" + datamodel::ReadsGiving(context, setting.Name) + ")";
-    }
-    return text;
-}
-
 // Why a row is not used, naming the setting whose rule decides that where a rule does.
 std::string NotUsedReason(framework::DTMContext& context, const clsDataElement& element) {
     const datamodel::DataElementRef setting = rules::SettingThatHides(element);
     if (!setting || setting.get() == &element) return "not used in this configuration";
-    return "not used in this configuration while " + DecidingSettingText(context, *setting);
+    return "not used in this configuration while " +
+           datamodel::DecidingSettingText(context, *setting);
 }
 
 // Ends the edit without taking it and unbinds the link however the edit ends.
@@ -297,7 +287,19 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
                     break;
                 }
             }
-            if (!key) return "not one of the choices: " + ChoicesText(choices);
+            if (!key) {
+                // A code another configuration offers is named with the settings that decide
+                // the list.
+                double code = 0;
+                if (platform::TryParseNumber(text, code) && code == std::floor(code) &&
+                    std::abs(code) < 2147483648.0 &&
+                    datamodel::AnyListOffers(element, static_cast<int32_t>(code))) {
+                    std::string reason =
+                        datamodel::NotOfferedText(context, element, static_cast<int32_t>(code));
+                    if (!reason.empty()) return reason;
+                }
+                return "not one of the choices: " + ChoicesText(choices);
+            }
             typed = Variant(*key);
             break;
         }
@@ -343,17 +345,14 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
     const Variant expected = row.ControlType() == datamodel::pctBitList
                                  ? Variant()
                                  : element.GetTypedValue(row.Value(), 0);
-    // The DTM's change handling may refuse a value that passed the input check: the rule of
-    // the setting that decides it puts the value back.
-    const rules::RuleStoreWatch watch(element);
+    // The DTM's change handling may refuse a value that passed the input check: every value a
+    // rule puts back goes through its value reset, whose settings table names the setting.
     row.EndEdit(true);
     if (!expected.IsEmpty() && !platform::VariantsEqual(expected, before) &&
         platform::VariantsEqual(element.TransientValue, before)) {
-        if (const datamodel::DataElementRef setting = watch.Setting()) {
-            return "the DTM did not take the value: the configuration cannot hold it while " +
-                   DecidingSettingText(context, *setting);
-        }
-        return "the DTM did not take the value";
+        const std::string deciding = datamodel::WhileDecidingSettings(context, element);
+        if (deciding.empty()) return "the DTM did not take the value";
+        return "the DTM did not take the value: the configuration cannot hold it" + deciding;
     }
     return "";
 }

@@ -57,22 +57,23 @@ std::string MaskedDisplayOf(const clsDataElement& e, const Variant& value,
                                                       : std::string(framework::kMaskedValue);
 }
 
-// The converter's value as shown. A code the element's list in use lacks (a module of another
-// hardware, one the converter knows and the DTM not) is named by its text in another of the
-// element's lists, else by the code itself, never shown empty.
-std::string DeviceValueText(const clsDataElement& e, const framework::DTMContext& context,
-                            const std::string& unit) {
-    const std::string text = DisplayOf(e, e.DeviceValue, context, unit);
+// A value or the converter's as shown. A code the element's list in use lacks (a module of
+// another hardware, one the converter knows and the DTM not, a code kept while the set-up
+// offers it not) is named by its text in another of the element's lists, else by the code
+// itself, never shown empty.
+std::string ListValueText(const clsDataElement& e, const Variant& value,
+                          const framework::DTMContext& context, const std::string& unit) {
+    const std::string text = DisplayOf(e, value, context, unit);
     if (!text.empty() || e.ValueList().empty() || e.bBitEncoding ||
-        e.ValueType == datamodel::dvtByteArray || !e.DeviceValue.IsNumericType()) {
+        e.ValueType == datamodel::dvtByteArray || !value.IsNumericType()) {
         return text;
     }
     try {
         const std::string listed =
-            datamodel::GetListEntryTextOfAnyList(e.ValueLists(), platform::CLng(e.DeviceValue));
-        return CleanDisplayText(listed.empty() ? platform::CStr(e.DeviceValue) : listed);
+            datamodel::GetListEntryTextOfAnyList(e.ValueLists(), platform::CLng(value));
+        return CleanDisplayText(listed.empty() ? platform::CStr(value) : listed);
     } catch (const platform::VbError&) {
-        return CleanDisplayText(platform::CStr(e.DeviceValue));
+        return CleanDisplayText(platform::CStr(value));
     }
 }
 
@@ -223,7 +224,7 @@ ParameterRow ParameterRowOf(const clsDataElement& e, const framework::DTMContext
     if (row.Secret) {
         row.Value = MaskedDisplayOf(e, e.TransientValue, context, row.Unit);
     } else {
-        row.Value = DisplayOf(e, e.TransientValue, context, row.Unit);
+        row.Value = ListValueText(e, e.TransientValue, context, row.Unit);
     }
     row.StatusFlags = e.StatusFlags();
     row.Valid = e.Validity();
@@ -285,8 +286,9 @@ ParameterDetail ParameterDetailOf(const clsDataElement& e, const framework::DTMC
         }
     }
     if (!e.DeviceValue.IsEmpty()) {
-        detail.DeviceValue =
-            detail.Row.Secret ? show(e.DeviceValue) : DeviceValueText(e, context, detail.Row.Unit);
+        detail.DeviceValue = detail.Row.Secret
+                                 ? show(e.DeviceValue)
+                                 : ListValueText(e, e.DeviceValue, context, detail.Row.Unit);
         detail.DiffersFromDevice = DiffersFromDevice(e);
     }
     return detail;

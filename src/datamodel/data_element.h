@@ -253,6 +253,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Whether the value is one of the choices of an element shown as a list (control type 3
     // with a value list); every value passes for other elements.
     bool IsListChoice(const platform::Variant& aValue) const;
+    // Whether the element is shown as a list of choices (control type 3 with a value list).
+    bool OffersChoices() const;
     // Whether the values that follow this unit element convert into the unit aValue within
     // a Single (DependentsConvertInto); True for other elements and the present value.
     bool UnitTakesItsDependents(const framework::DTMContext& context,
@@ -266,7 +268,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // asks: a row's display, an answer's store, the load, a value a method gives of its own.
     // The value the element holds as the converter's own is taken as an upload takes it, also
     // outside the ranges; any other value is judged by CalcParamErrorFlags. A value that is
-    // none of a list's choices is out of range, the converter's too, until a choice is made.
+    // none of a list's choices, or one held (no edit under way) that the configuration cannot
+    // hold although the list offers it (ConfigurationRefuses), is out of range, the converter's
+    // too, until a choice is made.
     StatusFlagValue InputErrorOf(const framework::DTMContext& context,
                                  const platform::Variant& aValue) const;
     // Clears an input-error mark that the present value does not earn (InputErrorOf); a value

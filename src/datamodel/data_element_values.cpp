@@ -13,6 +13,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
@@ -446,8 +447,12 @@ bool clsDataElement::FitsValueType(const Variant& aValue) const {
     return !hartDate || FitsHartDate(aValue);
 }
 
+bool clsDataElement::OffersChoices() const {
+    return ControlType() == pctList && !m_ValueList.Empty() && ValueType != dvtByteArray;
+}
+
 bool clsDataElement::IsListChoice(const Variant& aValue) const {
-    if (ControlType() != pctList || m_ValueList.Empty() || ValueType == dvtByteArray) return true;
+    if (!OffersChoices()) return true;
     double key = 0;
     if (!TryDouble(aValue, key) || key != std::floor(key)) return false;
     if (ValueType == dvtUInt32 && key > 2147483647.0) key -= 4294967296.0;
@@ -495,8 +500,8 @@ StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& contex
         !bAboveZero && HoldsConvertersValue() &&
         platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
     const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
-    if (error != 0 || aValue.IsEmpty() || IsListChoice(aValue)) return error;
-    return sfInputOutOfRange;
+    if (error != 0 || aValue.IsEmpty()) return error;
+    return IsListChoice(aValue) ? 0 : sfInputOutOfRange;
 }
 
 void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {

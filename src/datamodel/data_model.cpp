@@ -203,6 +203,12 @@ IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
     return model ? model->DeviceRules() : none;
 }
 
+bool ConfigurationRefuses(const framework::DTMContext& context, const clsDataElement& element,
+                          const Variant& value) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    return parameters && DeviceRulesOf(context).ConfigurationRefuses(*parameters, element, value);
+}
+
 DataElementRef UserUnitFactorOf(const framework::DTMContext& context, int32_t code) {
     const std::string factor = DeviceRulesOf(context).UserUnitFactor(code);
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
@@ -427,7 +433,8 @@ void clsDataModel::MarkValuesOutsideTheirLists(framework::Parameters& Parameters
     for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
         const DataElementRef element = AsDataElement(item);
         if (!element || element->TransientValue.IsEmpty() ||
-            element->IsListChoice(element->TransientValue)) {
+            (element->IsListChoice(element->TransientValue) &&
+             !m_DeviceRules->ConfigurationRefuses(Parameters, *element, element->TransientValue))) {
             continue;
         }
         element->SetStatusFlags((element->StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange);

@@ -110,7 +110,8 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // passed over.
     void ResetSessionState(framework::DTMContext& context);
     // Marks with the input error &H4000 (out of range) every list element whose value, not
-    // Empty, is no choice of its present value list; the value stays. The DTM object calls it
+    // Empty, is no choice of its present value list or one the configuration cannot hold
+    // (ConfigurationRefuses); the value stays. The DTM object calls it
     // on a loaded data set once the pass over the whole set has chosen the lists, and
     // evaluates the data-set state when it marked one.
     void MarkValuesOutsideTheirLists(framework::Parameters& Parameters);
@@ -213,6 +214,11 @@ using DataModelPtr = std::shared_ptr<clsDataModel>;
 // The device rules of the context's data model; NoDeviceRules when the context's model is no
 // clsDataModel.
 IDeviceRules& DeviceRulesOf(const framework::DTMContext& context);
+
+// Whether the context's configuration cannot hold `value` in `element` although its value list
+// offers it (IDeviceRules::ConfigurationRefuses); false without a parameter container.
+bool ConfigurationRefuses(const framework::DTMContext& context, const clsDataElement& element,
+                          const platform::Variant& value);
 
 // The element holding the factor that defines the user unit with this code; nullptr for a unit
 // no factor defines (IDeviceRules::UserUnitFactor).

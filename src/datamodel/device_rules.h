@@ -68,6 +68,14 @@ class IDeviceRules {
     virtual std::vector<std::string> SettingsDeciding(std::string_view /*path*/) const {
         return {};
     }
+    // Whether the configuration cannot hold `value` in `element` although its value list offers
+    // it: a value kept so is marked with the input error &H4000 as one outside its list, and
+    // the mark stays while this holds. Rules without such values know none.
+    virtual bool ConfigurationRefuses(const framework::Parameters& /*Params*/,
+                                      const clsDataElement& /*element*/,
+                                      const platform::Variant& /*value*/) const {
+        return false;
+    }
 };
 
 // The rules of a model without rules library: no rule changes anything, and every data set

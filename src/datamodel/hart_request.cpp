@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datamodel/data_model.h"
+#include "datamodel/deciding_settings.h"
 #include "datamodel/hart_units_source.h"
 #include "dtm/dtm_state.h"
 #include "dtm/reading_pages_hook.h"
@@ -446,40 +447,43 @@ DataElementRef CouplingSource(const framework::Parameters& parameters, const std
     return nullptr;
 }
 
-// For a value kept and marked outside its list: the settings its list follows, each read-only
-// one with the upload that takes the converter's; "" for any other value.
-std::string ListFollows(const DTMContext& context, const framework::Parameters& parameters,
-                        const clsDataElement& value) {
+// For a value the rules decide, kept and marked outside its list or held although the
+// configuration cannot hold it (ConfigurationRefuses): the code it holds and why the
+// configuration does not offer it (NotOfferedText); "" for any other value.
+std::string HeldNotOffered(const DTMContext& context, const clsDataElement& value) {
     if ((value.StatusFlags() & sfInputErrorMask) == 0 || value.TransientValue.IsEmpty() ||
-        value.IsListChoice(value.TransientValue)) {
+        !value.TransientValue.IsNumericType()) {
         return {};
     }
-    std::vector<std::string> settings;
-    for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(value.Name)) {
-        const DataElementRef setting = AsDataElement(parameters.Find(path));
-        if (!setting) continue;
-        const std::string label = setting->Label();
-        std::string named = path + (label.empty() ? "" : " (\"" + label + "\")");
-        if (setting->IsDeviceReadOnly(parameters)) named += ", read-only in the project: upload";
-        settings.push_back(std::move(named));
+    if (value.IsListChoice(value.TransientValue) &&
+        !ConfigurationRefuses(context, value, value.TransientValue)) {
+        return {};
     }
-    if (settings.empty()) return {};
-    return " outside the list that " + platform::Join(settings, " and ") + " offer";
+    try {
+        const std::string reason =
+            NotOfferedText(context, value, platform::CLng(value.TransientValue));
+        return reason.empty() ? reason : " holds " + reason;
+    } catch (const platform::VbError&) {
+        return {};
+    }
 }
 
 // The line of a refused request: what frees each value it names. A value the user gives with
 // `set` or in its row is named by the path `set` takes; a coupled copy by the value it copies,
 // whose row the page shows; a value read from the converter and never written by a page by
-// the reads that give it. Each path is followed by its label in quotes, so a value whose row
-// the page does not show is known by the name it has elsewhere.
+// the reads that give it; a value kept outside its list by the code it holds and why the
+// configuration does not offer it. Each path is followed by its label in quotes, so a value
+// whose row the page does not show is known by the name it has elsewhere.
 std::string RefusalLine(DTMContext& context, const std::string& request,
                         const std::vector<std::string>& paths) {
     std::vector<std::string> toSet;
     std::vector<std::string> toRead;  // each with the reads that give it
+    std::vector<std::string> toMend;  // each with the code it holds and why it is not offered
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     for (const std::string& path : paths) {
         std::string named = path;
         bool readOnly = false;
+        bool notOffered = false;
         if (parameters) {
             DataElementRef value = AsDataElement(parameters->Find(path));
             if (value) {
@@ -491,13 +495,15 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
                 if (const std::string label = value->Label(); !label.empty()) {
                     named += " (\"" + label + "\")";
                 }
-                if (readOnly) {
+                if (const std::string held = HeldNotOffered(context, *value); !held.empty()) {
+                    named += held;
+                    notOffered = true;
+                } else if (readOnly) {
                     named += " from the converter (" + ReadsGiving(context, value->Name) + ")";
                 }
-                named += ListFollows(context, *parameters, *value);
             }
         }
-        std::vector<std::string>& list = readOnly ? toRead : toSet;
+        std::vector<std::string>& list = notOffered ? toMend : readOnly ? toRead : toSet;
         if (std::find(list.begin(), list.end(), named) == list.end()) {
             list.push_back(std::move(named));
         }
@@ -507,6 +513,10 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
     if (!toRead.empty()) {
         if (!toSet.empty()) text += "; ";
         text += "read " + platform::Join(toRead, "; read ");
+    }
+    if (!toMend.empty()) {
+        if (!toSet.empty() || !toRead.empty()) text += "; ";
+        text += platform::Join(toMend, "; ");
     }
     return text;
 }

@@ -331,9 +331,10 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         // from its twin: the converter may hold a number outside the record's range (an older
         // write sent it), which the element declines, keeping what it shows for the next write.
         // A text the converter holds is no input; an answer that changed the element's unit is
-        // taken as it is.
+        // taken as it is. A selection's code is taken as into a used row: kept, and marked where
+        // its list lacks it, so no write sends a value nobody chose.
         const bool declined = !bDownload && element.ValueType != dvtString &&
-                              element.nUnit == unitBefore &&
+                              !element.OffersChoices() && element.nUnit == unitBefore &&
                               element.RefusesWhileUnused(context, typed);
         StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried, declined);
         return true;

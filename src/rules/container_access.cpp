@@ -6,7 +6,6 @@
 #include "dtm/dtm_state.h"
 #include "platform/vb_error.h"
 #include "rules/rule_follow.h"
-#include "rules/rule_store_watch.h"
 
 namespace rules {
 
@@ -26,7 +25,6 @@ datamodel::DataElementRef TargetAt(const framework::Parameters& Params, std::str
 }
 
 void Announce(framework::Parameters& Params, const datamodel::DataElementRef& element) {
-    if (element) NoteRuleStore(*element);
     Params.DataChanged(element, "");
 }
 

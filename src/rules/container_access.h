@@ -22,8 +22,7 @@ datamodel::DataElementRef ElementAt(const framework::Parameters& Params, std::st
 datamodel::DataElementRef TargetAt(const framework::Parameters& Params, std::string_view path);
 
 // The change notice of a rule: Parameters.DataChanged(element, ""). The data model runs the
-// rules of the announced element, nested, before it returns. An open RuleStoreWatch of the
-// element notes the running rule (rule_store_watch.h).
+// rules of the announced element, nested, before it returns.
 void Announce(framework::Parameters& Params, const datamodel::DataElementRef& element);
 
 // VB "=" of a value with a numeric code: numbers compare across subtypes, a numeric text as

@@ -60,4 +60,10 @@ std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) co
     return {settings.begin(), settings.end()};
 }
 
+bool DeviceRules::ConfigurationRefuses(const framework::Parameters& Params,
+                                       const datamodel::clsDataElement& element,
+                                       const platform::Variant& value) const {
+    return rules::ConfigurationRefuses(Params, element, value);
+}
+
 }  // namespace rules

@@ -68,6 +68,9 @@ class DeviceRules final : public datamodel::IDeviceRules {
                          framework::HartUnits& units) const override;
     // The settings that decide a value the rules reset (value_resets.h).
     std::vector<std::string> SettingsDeciding(std::string_view path) const override;
+    bool ConfigurationRefuses(const framework::Parameters& Params,
+                              const datamodel::clsDataElement& element,
+                              const platform::Variant& value) const override;
 
   private:
     RuleTables m_Tables;

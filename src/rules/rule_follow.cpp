@@ -406,10 +406,6 @@ bool NoteUseClaim(const DataElementRef& element, bool valid) {
     return UseFromClaims(*element, *FindTrace(*element));
 }
 
-DataElementRef RunningRuleTrigger() {
-    return t_Frames.empty() ? nullptr : t_Frames.back().Trigger;
-}
-
 DataElementRef SettingThatHides(const clsDataElement& element) {
     const Trace* trace = FindTrace(element);
     const Entry* deciding = trace ? DecidingClaim(*trace) : nullptr;

@@ -67,9 +67,6 @@ void NoteRead(const datamodel::DataElementRef& element);
 // decide; outside a rule, `valid` itself.
 bool NoteUseClaim(const datamodel::DataElementRef& element, bool valid);
 
-// The trigger of the rule running now (the setting the rule answers); nullptr outside a rule.
-datamodel::DataElementRef RunningRuleTrigger();
-
 // The setting whose rule's claim keeps `element` from being used (the trigger of the deciding
 // claim, where it says "not used"); nullptr where no rule's claim does.
 datamodel::DataElementRef SettingThatHides(const datamodel::clsDataElement& element);

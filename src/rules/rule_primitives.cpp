@@ -13,6 +13,7 @@
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
 #include "rules/rule_follow.h"
+#include "rules/value_resets.h"
 
 namespace rules {
 
@@ -101,7 +102,8 @@ bool ResetValue(framework::Parameters& Params, const DataElementRef& element,
 
 void MarkAgainstItsList(const framework::Parameters& Params, const DataElementRef& element) {
     const Variant& held = element->TransientValue;
-    if (!held.IsEmpty() && !element->IsListChoice(held)) {
+    if (!held.IsEmpty() &&
+        (!element->IsListChoice(held) || ConfigurationRefuses(Params, *element, held))) {
         element->SetStatusFlags((element->StatusFlags() & ~datamodel::sfInputErrorMask) |
                                 datamodel::sfInputOutOfRange);
     } else if (const std::shared_ptr<framework::DTMContext> context = Params.Context()) {

@@ -54,7 +54,8 @@ void NoteOutermostStore(const datamodel::clsDataElement& element);
 bool ResetValue(framework::Parameters& Params, const datamodel::DataElementRef& element,
                 const platform::Variant& value);
 
-// Marks a value the element's present value list does not offer with the input error &H4000,
+// Marks a value the element's present value list does not offer, or one the configuration
+// cannot hold although the list offers it (ConfigurationRefuses), with the input error &H4000,
 // and ends an input error the value no longer earns (clsDataElement::DropUnearnedInputError):
 // what a rule that selects another list, or keeps a value, leaves on it.
 void MarkAgainstItsList(const framework::Parameters& Params,

@@ -132,7 +132,8 @@ std::string_view SimulationFor(const framework::Parameters& Params, const Slot& 
 
 // Slot B that can no longer be a pulse or frequency output drops the phase shift of pulse
 // output B and the synchronisation of pulse output D (both to their initial values through
-// ResetValue, a reset announced without comparing first) and hides the synchronisation.
+// ResetValue, a reset announced without comparing first) and hides the synchronisation; one
+// that can pulse lets them hold any value of their lists again.
 bool CannotPulse(const platform::Variant& code) {
     return ValueIsAnyOf(code, {7, 1, 4, 5, 6});
 }
@@ -144,7 +145,13 @@ void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Va
             if (ResetValue(Params, element, element->InitialValue)) Announce(Params, element);
         }
         SetValidity(Params, kSynchronisationD, false);
-    } else if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
+        return;
+    }
+    // A slot B that can pulse again ends the mark of a value kept while it could not.
+    for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
+        MarkAgainstItsList(Params, TargetAt(Params, path));
+    }
+    if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
         SetValidity(Params, kSynchronisationD, true);
     }
 }
@@ -227,9 +234,18 @@ void DetectedModule(const RuleCall& call, const Slot& slot) {
 
 }  // namespace
 
+bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDataElement& element,
+                     const platform::Variant& value) {
+    if (element.Name != paths::kPulseBPhaseShift && element.Name != kSynchronisationD) {
+        return false;
+    }
+    // Slot B's hardware first: the rules of both read it whatever they hold.
+    return CannotPulse(ElementAt(Params, paths::kHardwareB)->TransientValue) &&
+           !platform::StrictEquals(value, element.InitialValue);
+}
+
 bool ResetWhereSlotBCannotPulse(framework::Parameters& Params, const DataElementRef& element) {
-    if (!CannotPulse(ElementAt(Params, paths::kHardwareB)->TransientValue) ||
-        platform::StrictEquals(element->TransientValue, element->InitialValue) ||
+    if (!SlotBCannotHold(Params, *element, element->TransientValue) ||
         !ResetValue(Params, element, element->InitialValue)) {
         return false;
     }

@@ -23,6 +23,12 @@ void RegisterStatusHardwareRules(RuleTables& Tables);
 // value than its initial one while slot B cannot pulse (hardware 1, 4, 5, 6 or 7): goes back to
 // its initial value through ResetValue (where a door stored it itself, which so refuses it) and
 // is announced. True when it was reset.
+// Whether `value` is one the element cannot hold while slot B cannot pulse: another value than
+// the initial one of the phase shift of pulse output B or the synchronisation of pulse output D.
+// Their lists offer every code, so the rules mark such a value kept (MarkAgainstItsList).
+bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDataElement& element,
+                     const platform::Variant& value);
+
 bool ResetWhereSlotBCannotPulse(framework::Parameters& Params,
                                 const datamodel::DataElementRef& element);
 

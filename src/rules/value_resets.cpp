@@ -5,6 +5,7 @@
 
 #include "rules/concentration_variants.h"
 #include "rules/element_paths.h"
+#include "rules/status_hardware_rules.h"
 
 namespace rules {
 
@@ -43,6 +44,12 @@ std::vector<std::string_view> SettingsDeciding(std::string_view path) {
         if (reset.Value == path) return {reset.Settings.begin(), reset.Settings.end()};
     }
     return {};
+}
+
+bool ConfigurationRefuses(const framework::Parameters& Params,
+                          const datamodel::clsDataElement& element,
+                          const platform::Variant& value) {
+    return SlotBCannotHold(Params, element, value);
 }
 
 }  // namespace rules

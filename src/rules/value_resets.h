@@ -7,10 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "datamodel/data_element.h"
+#include "framework/parameters.h"
+#include "platform/variant.h"
+
 namespace rules {
 
 // The paths of the settings that decide which values the element at `path` may hold, in the
 // order a message names them; none for an element no rule resets.
 std::vector<std::string_view> SettingsDeciding(std::string_view path);
+
+// Whether the configuration cannot hold `value` in the element although its list offers the
+// code (the phase shift and synchronisation of a slot B that cannot pulse): such a value, kept,
+// is marked as one outside its list is.
+bool ConfigurationRefuses(const framework::Parameters& Params,
+                          const datamodel::clsDataElement& element, const platform::Variant& value);
 
 }  // namespace rules

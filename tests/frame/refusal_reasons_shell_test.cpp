@@ -53,6 +53,11 @@ constexpr const char* kNotUsedHere = "not used in this configuration";
 constexpr const char* kPhaseShiftB =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
 constexpr const char* kDensityMode = "p53325_32_uc_density_mode/p53325_32_uc_density_mode";
+constexpr const char* kTerminalA = "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a";
+const std::string kSlotB = demo::testing::NamedPattern("p42097_32_hardware_b/p42097_32_hardware_b",
+                                                       "Function of terminal B");
+const std::string kConcentrationSwitch = demo::testing::NamedPattern(
+    "p4354_32_concentration_enable/p4354_32_concentration_enable", "Concentration measurement");
 
 class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
   public:  // for the table's checks
@@ -90,6 +95,7 @@ class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
 // result and streams are checked, and what the converter or the data set holds afterwards.
 TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) {
     const std::string nulText = std::string("C") + '\0' + "D";
+    const std::string concentrationDocument = (folder_ / "concentration.xml").string();
     const struct {
         const char* name;
         std::string before;
@@ -270,6 +276,82 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
           " is Status output\n"},
          nullptr,
          "QH520114GG"},
+        // The settings table names it also after an upload, where no rule of the setting ran.
+        {"the same after an upload",
+         "new\nupload\n",
+         nullptr,
+         "set " + std::string(kPhaseShiftB) + " 1\n",
+         false,
+         {},
+         {},
+         {"the DTM did not take the value: the configuration cannot hold it while " + kSlotB +
+          " is Control input\n"},
+         nullptr,
+         "QH520114GG"},
+        {"the same on a converter without slot B's pulse output",
+         "new\nupload\n",
+         nullptr,
+         "set " + std::string(kPhaseShiftB) + " 1\n",
+         false,
+         {},
+         {},
+         {"the DTM did not take the value: the configuration cannot hold it while " + kSlotB +
+          " is "},
+         nullptr,
+         "QH50011100"},
+        // A code another configuration's list offers names the settings that decide the list;
+        // one no list offers is not one of the choices.
+        {"a concentration code while the concentration measurement is off",
+         "new\n",
+         nullptr,
+         "set " + std::string(kTerminalA) + " 27\n",
+         false,
+         {},
+         {},
+         {": 27 \\(\"Flow of concentration 1\"\\), which the configuration does not offer "
+          "while " +
+          kConcentrationSwitch +
+          " is Off \\(read-only in the project: upload to take the converter's\\) and "},
+         nullptr},
+        {"a code no list of the element offers",
+         "",
+         nullptr,
+         "set " + std::string(kTerminalA) + " 99\n",
+         false,
+         {},
+         {},
+         {": not one of the choices: 20 = Flow velocity"},
+         nullptr},
+        {"a curve of a current output the configuration lacks",
+         "new\nupload\n",
+         nullptr,
+         "set GRAF_SELECTION_1 5\n",
+         false,
+         {},
+         {},
+         {": 5 \\(\"Current output A\"\\), which the configuration does not offer while " +
+          demo::testing::NamedPattern("p42096_32_hardware_a/p42096_32_hardware_a",
+                                      "Function of terminal A") +
+          " is [^\n]* and " + kSlotB + " is "},
+         nullptr,
+         "QH520114GG"},
+        {"and an import names it beside what it offered",
+         "new\nexport " + concentrationDocument + "\n",
+         [&](RefusalReasonsShellTest&) {
+             demo::testing::Edit(concentrationDocument,
+                                 std::string("(name=\"") + kTerminalA +
+                                     "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\"",
+                                 "$0127\"");
+         },
+         "import " + concentrationDocument + "\n",
+         false,
+         {"\n    " + std::string(kTerminalA) +
+          ": offered 27, holds 22 \\(27 \\(\"Flow of concentration 1\"\\), which the "
+          "configuration does not offer while " +
+          kConcentrationSwitch + " is Off "},
+         {},
+         {},
+         nullptr},
         {"a value not used names the setting that decides its use",
          "new\n",
          nullptr,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,7 +30,15 @@ constexpr const char* kPhaseShiftB =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr const char* kSynchronisationD =
+    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+constexpr const char* kHartVariable = "p14118_32_hartvarfreesvin_io2/p14118_32_hartvarfreesvin_io2";
+constexpr const char* kSecondaryVariable =
+    "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io";
 constexpr uint16_t kConcentrationSwitch = 4354;
+// The page that shows the phase shift's row.
+constexpr const char* kPulsePage = "Pulse output D";
+constexpr uint16_t kHardwareBObject = 42097;
 constexpr const char* kConcentrationSwitchPath =
     "p4354_32_concentration_enable/p4354_32_concentration_enable";
 
@@ -49,10 +59,14 @@ class ValueResetShellTest : public demo::testing::DemoSessionTest {
     int32_t ConverterHolds(uint16_t object) {
         return platform::CLng(Device().Value(object, 33, 5));
     }
-    datamodel::DataElementRef Element(const std::string& path) {
-        const auto params = session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
-        return datamodel::AsDataElement(params->Item(path));
+    std::shared_ptr<framework::Parameters> Params() {
+        return session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
     }
+    datamodel::DataElementRef Element(const std::string& path) {
+        return datamodel::AsDataElement(Params()->Item(path));
+    }
+    // The data set holds a value no download may carry (DataSetState 2).
+    bool Invalid() { return Params()->DataSetState() == 2; }
     int32_t Holds(const std::string& path) { return platform::CLng(Element(path)->TransientValue); }
     bool Marked(const std::string& path) {
         return (Element(path)->StatusFlags() & datamodel::sfInputErrorMask) != 0;
@@ -79,8 +93,19 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         uint16_t Object;
         int32_t Held;
         bool Marked;
+        // What the download's refusal says of a marked value, after its path and label; none:
+        // the download leaves the value's record out.
+        std::optional<std::string> Refusal = std::nullopt;
         std::string Prepared = {};  // after the project's upload, before the converter changes
     };
+    const std::string concentrationOff =
+        std::string(", which the configuration does not offer while ") + kConcentrationSwitchPath +
+        " (\"Concentration measurement\") is Off (read-only in the project: upload to take the "
+        "converter's)";
+    const std::string noneOffers = " holds 27, which no configuration of this converter offers";
+    const std::string slotBCannotPulse =
+        std::string(" holds 1 (\"On\"), which the configuration does not offer while ") +
+        kHardwareB + " (\"Function of terminal B\") is ";
     const Row rows[] = {
         // The concentration switch is read-only in the project: only the converter changes it.
         {"page read of terminal A",
@@ -91,16 +116,30 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kTerminalA,
          42103,
          27,
-         true},
+         true,
+         " holds 27 (\"Flow of concentration 1\")" + concentrationOff},
         {"HART variables page's read of the secondary variable",
          "",
          true,
          {{kConcentrationSwitch, 1}, {14117, 27}},
          "nav\nnode \"HART variables\"\nread\nnav close\n",
-         "p14117_32_hartvarfreesvin_display_io/p14117_32_hartvarfreesvin_display_io",
+         kSecondaryVariable,
          14117,
          27,
-         true},
+         true,
+         noneOffers},
+        // The concentration measurement comes on with the upload: no configuration offers the
+        // secondary variable a concentration code, so no setting is named.
+        {"upload of the secondary variable's flow of concentration 1",
+         "",
+         false,
+         {{kConcentrationSwitch, 1}, {14117, 27}, {42103, 27}},
+         "upload\n",
+         kSecondaryVariable,
+         14117,
+         27,
+         true,
+         noneOffers},
         {"upload of pulse B's flow of concentration 2 while concentration 2 is unused",
          "QH520114CC",
          false,
@@ -109,8 +148,40 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kPulseB,
          42397,
          28,
+         true,
+         " holds 28 (\"Flow of concentration 2\"), which the configuration does not offer while " +
+             std::string(kConcentrationSwitchPath) + " (\"Concentration measurement\") is On"},
+        // The lists of the phase shift and the synchronisation offer On for every slot B: the
+        // configuration, not the list, refuses it where slot B cannot pulse.
+        // A selection the configuration does not use takes the converter's code as a used one
+        // does, kept and marked; a download leaves its unused record out.
+        {"upload into pulse B's measured value, unused",
+         "QH52011D10",
+         false,
+         {{38823, 1}, {42397, 27}},
+         "upload\n",
+         kPulseB,
+         42397,
+         27,
          true},
-        // The phase shift's list offers On for every slot B: kept, and no mark.
+        {"upload into the HART variables' unused selection",
+         "",
+         false,
+         {{14118, 27}},
+         "upload\n",
+         kHartVariable,
+         14118,
+         27,
+         true},
+        {"HART variables page's read into its unused selection",
+         "",
+         true,
+         {{14118, 27}},
+         "nav\nnode \"HART variables\"\nread\nnav close\n",
+         kHartVariable,
+         14118,
+         27,
+         true},
         {"upload of pulse B's phase shift where slot B cannot pulse",
          "QH520114GG",
          false,
@@ -119,18 +190,31 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kPhaseShiftB,
          38823,
          1,
-         false},
+         true,
+         slotBCannotPulse},
+        // Slot B unable to pulse leaves pulse output D's synchronisation unused: a download
+        // leaves its record out, as any unused record holding no valid value.
+        {"upload of pulse D's synchronisation where slot B cannot pulse",
+         "QH520114GG",
+         false,
+         {{38829, 1}},
+         "upload\n",
+         kSynchronisationD,
+         38829,
+         1,
+         true},
         // Slot B was switched off at the converter, which keeps the phase shift.
         {"identification's read of slot B's hardware",
          "QH520114CC",
          true,
-         {{42097, 7}},
+         {{kHardwareBObject, 7}},
          "identify open\npress next\nidentify option 1\npress next\npress next\npress next\n"
          "close-method\n",
          kPhaseShiftB,
          38823,
          1,
-         false,
+         true,
+         slotBCannotPulse,
          std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
     };
     for (const Row& row : rows) {
@@ -142,23 +226,38 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         ASSERT_TRUE(Script(row.Door)) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held) << Trace();
         EXPECT_EQ(Marked(row.Path), row.Marked);
+        EXPECT_EQ(Invalid(), row.Marked);
 
-        // A marked value refuses the download, naming the switch to upload; an unmarked one is
-        // the converter's own.
-        EXPECT_EQ(Script("download\n"), !row.Marked) << Trace();
-        if (row.Marked) {
-            EXPECT_NE(out_.str().find(std::string(kConcentrationSwitchPath) +
-                                      " (\"Concentration measurement\"), read-only in the "
-                                      "project: upload"),
+        // A marked value refuses the download, naming the code it holds and why the
+        // configuration does not offer it; an unmarked one is the converter's own.
+        const bool refused = row.Marked && row.Refusal.has_value();
+        EXPECT_EQ(Script("download\n"), !refused) << Trace();
+        if (refused) {
+            const datamodel::DataElementRef value = Element(row.Path);
+            EXPECT_NE(out_.str().find(value->Name + " (\"" + value->Label() + "\")" + *row.Refusal),
                       std::string::npos)
                 << Trace();
+            EXPECT_EQ(out_.str().find(" set " + value->Name), std::string::npos) << Trace();
         }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 
         ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
         EXPECT_EQ(Holds(row.Path), row.Held);
         EXPECT_EQ(Marked(row.Path), row.Marked);
+        EXPECT_EQ(Invalid(), row.Marked);
     }
+}
+
+// Opening a window stores no setting: the trend page's open keeps a curve its list lacks,
+// marked, until the user chooses one.
+TEST_F(ValueResetShellTest, OpeningTheTrendKeepsAMarkedCurve) {
+    Begin("trend", "QH520114GG");
+    ASSERT_TRUE(Script("new\nset GRAF_SELECTION_1 5\nupload\n")) << Trace();
+    ASSERT_EQ(Holds("GRAF_SELECTION_1"), 5);
+    ASSERT_TRUE(Marked("GRAF_SELECTION_1"));
+    ASSERT_TRUE(Script("open-ui 40\n")) << Trace();
+    EXPECT_EQ(Holds("GRAF_SELECTION_1"), 5);
+    EXPECT_TRUE(Marked("GRAF_SELECTION_1"));
 }
 
 // Each door that stores the setting deciding a value resets what the value holds then, and the
@@ -238,6 +337,59 @@ TEST_F(ValueResetShellTest, OnlyTheValueItselfOrItsSettingIsReset) {
         << Trace();
     EXPECT_EQ(Holds(kTerminalA), 27);
     EXPECT_TRUE(Marked(kTerminalA));
+    // The page's write sends nothing for the marked row: its answer would only repeat what the
+    // request carried.
+    Device().ClearRequests();
+    Script("nav\nnode \"Current output A\"\nwrite\nnav close\n");
+    for (const auto& request : Device().Requests()) {
+        EXPECT_FALSE(request.Command == 128 && request.Data.size() > 5 &&
+                     (request.Data[0] << 8 | request.Data[1]) == 42103)
+            << Trace();
+    }
+    EXPECT_EQ(ConverterHolds(42103), 27);
+    EXPECT_EQ(Holds(kTerminalA), 27);
+    EXPECT_TRUE(Marked(kTerminalA));
+    // The kept code is shown by its text, as the converter's value is, by `show` and on its page.
+    ASSERT_TRUE(
+        Script(std::string("show ") + kTerminalA + "\nnav\nnode \"Current output A\"\nnav close\n"))
+        << Trace();
+    EXPECT_NE(out_.str().find("value                  Flow of concentration 1\n"),
+              std::string::npos)
+        << Trace();
+    EXPECT_NE(out_.str().find("Measured value of terminal A             Flow of concentration 1"),
+              std::string::npos)
+        << Trace();
+}
+
+// A value kept where slot B cannot pulse stays marked while a page shows its row and after a
+// reopen, and loses the mark once its cause goes: a user's store of the value, or a slot B that
+// can pulse again.
+TEST_F(ValueResetShellTest, AKeptPhaseShiftIsMarkedWhileSlotBCannotPulse) {
+    Begin("the value stored", "QH520114GG");
+    Change({{38823, 1}});
+    ASSERT_TRUE(Script("new\nupload\nnav\nnode \"" + std::string(kPulsePage) +
+                       "\"\nnav close\nsave\nclose\nopen\n"))
+        << Trace();
+    EXPECT_TRUE(Marked(kPhaseShiftB));
+    EXPECT_TRUE(Invalid());
+    ASSERT_TRUE(Script(std::string("set ") + kPhaseShiftB + " 0\n")) << Trace();
+    EXPECT_FALSE(Marked(kPhaseShiftB));
+    EXPECT_FALSE(Invalid());
+    ASSERT_TRUE(Script("download\n")) << Trace();
+    EXPECT_EQ(ConverterHolds(38823), 0);
+
+    Begin("slot B pulses again", "QH520114CC");
+    const int32_t pulsing = ConverterHolds(kHardwareBObject);
+    Change({{kHardwareBObject, 7}, {38823, 1}});
+    ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+    EXPECT_TRUE(Marked(kPhaseShiftB));
+    ASSERT_TRUE(Script(std::string("set ") + kHardwareB + " " + std::to_string(pulsing) + "\n"))
+        << Trace();
+    EXPECT_EQ(Holds(kPhaseShiftB), 1);
+    EXPECT_FALSE(Marked(kPhaseShiftB));
+    EXPECT_FALSE(Invalid());
+    ASSERT_TRUE(Script("download\n")) << Trace();
+    EXPECT_EQ(ConverterHolds(38823), 1);
 }
 
 }  // namespace

@@ -275,6 +275,37 @@ TEST_F(StatusHardwareRulesTest, SlotBWithoutPulseFunctionResetsThePulseSynchroni
     EXPECT_EQ(M().Count(kPhaseShiftB) + M().Count(kSyncD), 0);
 }
 
+// A converter's answer (untracked) of a slot B that cannot pulse keeps the phase shift and the
+// synchronisation, marked although their lists offer the codes; a slot B that can pulse again
+// ends the marks and keeps the values.
+TEST_F(StatusHardwareRulesTest, SlotBWithoutPulseFunctionKeepsAConvertersPulseSettingsMarked) {
+    const auto marked = [](const std::string& path) {
+        return (M().Element(path)->StatusFlags() & datamodel::sfInputErrorMask) ==
+               datamodel::sfInputOutOfRange;
+    };
+    M().Set(Slot('B').Hardware, Int(3));
+    M().Set(kPhaseShiftB, Int(1));
+    M().Set(kSyncD, Int(2));
+    M().Params().SetTrackChanges(false);
+    Change(Slot('B').Hardware, Int(7));
+    M().Params().SetTrackChanges(true);
+    for (const std::string& path : {kPhaseShiftB, kSyncD}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(M().Element(path)->IsListChoice(M().Element(path)->TransientValue));
+        EXPECT_TRUE(marked(path));
+    }
+    EXPECT_TRUE(platform::VbEquals(M().Element(kPhaseShiftB)->TransientValue, Int(1)));
+    EXPECT_TRUE(platform::VbEquals(M().Element(kSyncD)->TransientValue, Int(2)));
+
+    Change(Slot('B').Hardware, Int(3));
+    for (const std::string& path : {kPhaseShiftB, kSyncD}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(marked(path));
+    }
+    EXPECT_TRUE(platform::VbEquals(M().Element(kPhaseShiftB)->TransientValue, Int(1)));
+    EXPECT_TRUE(platform::VbEquals(M().Element(kSyncD)->TransientValue, Int(2)));
+}
+
 TEST_F(StatusHardwareRulesTest, StatusOutputsFollowingTheSlotAreReselected) {
     // C follows D (11), A follows B (9).
     M().Set(Slot('C').StatusFunction, Int(11));

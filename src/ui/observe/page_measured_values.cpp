@@ -17,6 +17,7 @@
 #include "platform/event_loop.h"
 #include "platform/vb_date.h"
 #include "platform/vb_format.h"
+#include "rules/container_access.h"
 #include "rules/hardware_value_lists.h"
 #include "ui/controls/ctl_headline.h"
 #include "ui/frame/style_guide_services.h"
@@ -364,7 +365,11 @@ void measured_values::InitPage() {
     Item("chkAddValuesToFile")
         ->SetBackColor(GetUsedStyleGuide(context.get()) == 1 ? PageBackColor
                                                              : widgets::vbButtonFace);
-    rules::UpdateGraphSelectionLists(*context);
+    {
+        // Opening the page stores nothing: a curve its list lacks is kept and marked, not reset.
+        const framework::TrackChangesOff untracked(rules::ParametersOf(*context));
+        rules::UpdateGraphSelectionLists(*context);
+    }
     Item("cmdSelectFile")->SetEnabled(context->PrivateDialogEnabled());
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Why the configuration cannot hold a value: the settings that decide which values an element
+// may hold (IDeviceRules::SettingsDeciding), named with the values they hold, or that no list of
+// the element offers the code. One text for every door that refuses such a value: a `set`, an
+// import and a download.
+
+#include <cstdint>
+#include <string>
+
+#include "datamodel/data_element.h"
+
+namespace datamodel {
+
+// A setting named as deciding a value: its path and label, the value it holds, and where the
+// project only reads it from the converter, how to take the converter's.
+std::string DecidingSettingText(const framework::DTMContext& context,
+                                const clsDataElement& setting);
+
+// " while " and each setting that decides which values element may hold (DecidingSettingText),
+// joined with " and "; "" where no setting decides them.
+std::string WhileDecidingSettings(const framework::DTMContext& context,
+                                  const clsDataElement& element);
+
+// Whether a list of element, the present one or one of another configuration, holds code.
+bool AnyListOffers(const clsDataElement& element, int32_t code);
+
+// A list code the element's present list lacks, named with its text and why: "27 (\"Flow of
+// concentration 1\"), which the configuration does not offer while …" where another list of the
+// element holds it, "27, which no configuration of this converter offers" where none does; ""
+// for an element whose values no setting decides (IDeviceRules::SettingsDeciding).
+std::string NotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
+                           int32_t code);
+
+}  // namespace datamodel
