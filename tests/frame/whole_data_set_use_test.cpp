@@ -20,6 +20,8 @@
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
 #include "fresh_load.h"
+#include "new_instance.h"
+#include "platform/host_services.h"
 #include "platform/variant.h"
 #include "rules/device_rules.h"
 
@@ -31,6 +33,7 @@ using demo::testing::DerivedOf;
 using demo::testing::DerivedSet;
 using demo::testing::Disagreements;
 using demo::testing::FreshLoad;
+using demo::testing::NewInstance;
 
 framework::Parameters& ParamsOf(demo::Session& session) {
     return *session.Frame().Dtm(session.Tag())->DTMContext()->Parameters();
@@ -49,8 +52,29 @@ class DerivedUseTest : public DemoSessionTest {
         return fresh.With([&] { return DerivedOf(ParamsOf(*fresh)); });
     }
 
-    // Derives the set again on the same values as a new instance does: every use the rules gave
-    // is dropped (a page's kept use stays), then the whole-set pass.
+    // What a new instance derives from the session's values: the session's export imported
+    // into an instance that uploaded a converter of the same order code (created at the first
+    // call, later documents imported over it).
+    DerivedSet NewInstanceDerives() {
+        const std::filesystem::path document = folder_ / "values.xml";
+        EXPECT_TRUE(Script("export " + document.string() + "\n")) << err_.str();
+        if (!newInstance_) {
+            newInstance_ = std::make_unique<NewInstance>(options_.OrderCode, session_->Tag());
+            EXPECT_TRUE(newInstance_->Uploaded()) << newInstance_->Output();
+        }
+        newInstance_->Import(document);
+        const DerivedSet derived =
+            newInstance_->With([&] { return DerivedOf(newInstance_->Params()); });
+        // The session's host again (a session installs its own as it begins).
+        platform::SetHost(
+            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &session_->Host()));
+        return derived;
+    }
+    std::unique_ptr<NewInstance> newInstance_;
+
+    // Derives the set again in the same instance: every use the rules gave is dropped (a page's
+    // kept use stays), then the whole-set pass. Cheap, it checks every code; it shares the
+    // rules' and the pass's faults, which the new instance does not.
     DerivedSet Rederived() {
         framework::Parameters& params = Params();
         const DerivedSet before = DerivedOf(params);
@@ -286,12 +310,13 @@ TEST_F(DerivedUseTest, ASetBesideTheIdentificationIsJudgedOnTheCodeItShows) {
 }
 
 // For each writable list element a rule follows, each of its codes, on converters of four order
-// codes: a `set` leaves every row's use, unit and list as a new derivation on the same values
-// gives them.
+// codes: a `set` leaves every row's use, unit and list as a derivation from scratch on the same
+// values gives them, and (at each setting's last code) as a new instance that takes the same
+// values by an import.
 class DerivedUseTableTest : public DerivedUseTest,
                             public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
+TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewInstanceDerives) {
     options_.OrderCode = GetParam();
     Start("table");
     ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
@@ -306,7 +331,8 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
         const platform::Variant start = element->TransientValue;
         std::vector<int32_t> codes = CodesOf(*element);
         codes.push_back(platform::CLng(start));
-        for (const int32_t code : codes) {
+        for (size_t n = 0; n < codes.size(); ++n) {
+            const int32_t code = codes[n];
             if (!element->Validity()) break;
             if (!Script("set " + path + " " + std::to_string(code) + "\n")) continue;
             history += "set " + path + " " + std::to_string(code) + "\n";
@@ -315,9 +341,17 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewDerivationGives) {
             EXPECT_EQ(Disagreements(session, Rederived()), std::vector<std::string>{})
                 << path << " " << code << "\n"
                 << history;
+            // The new instance (an import of the set's values) at each setting's last code
+            // before the one it started with: one import per setting keeps the test's cost.
+            if (n + 2 != codes.size()) continue;
+            EXPECT_EQ(Disagreements(DerivedOf(Params()), NewInstanceDerives()),
+                      std::vector<std::string>{})
+                << "a new instance, " << path << " " << code << "\n"
+                << history;
         }
     }
     EXPECT_GT(cases, 20u);
+    newInstance_.reset();
     ASSERT_TRUE(Script("save\n")) << err_.str();
     EXPECT_EQ(Disagreements(DerivedOf(Params()), Reopened()), std::vector<std::string>{});
 }
