@@ -69,6 +69,7 @@ void RunNotes::Close() {
     m_Notes.clear();
     m_Index.clear();
     m_Lists.clear();
+    m_TakenFromRun.clear();
     m_Strays.clear();
     m_Outside.clear();
     m_TakenOver.clear();
@@ -316,6 +317,10 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         auto* read = other;
         const Held* held = Find(known);
         if (held != nullptr && !Noted(*held, part)) held = nullptr;
+        // A list the value's rules selected for the run follows what the end leaves of it.
+        if (held != nullptr && part == framework::StoredPart::Value && !m_GivenBack) {
+            m_TakenFromRun.emplace(known, TakenValue{held->Transient, held->Unit});
+        }
         // A value the run stored itself stays weighed at an end that keeps it (m_Ended).
         if (held != nullptr && m_Kind == Kind::MethodRun && part == framework::StoredPart::Value &&
             !m_GivenBack && held->StoredByRun &&
@@ -420,8 +425,8 @@ void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
                                   framework::StoreNotes* storer) {
     auto* known = dynamic_cast<clsDataElement*>(&element);
     if (known == nullptr || !m_Open || m_Kind == Kind::Final) return;
-    const auto at = std::find_if(m_Lists.begin(), m_Lists.end(), [known](const ListLeft& one) {
-        return one.Element.get() == known;
+    auto at = std::find_if(m_Lists.begin(), m_Lists.end(), [known](const ListNote& one) {
+        return one.Before.Element.get() == known;
     });
     auto* other = dynamic_cast<RunNotes*>(storer);
     if (storer != this) {
@@ -434,10 +439,41 @@ void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
     }
     // The rules following the give-back select the noted list again, also for an element
     // whose value is never noted; after it, what the run's rules select is final.
-    if (m_GivingBack || m_GivenBack || at != m_Lists.end()) return;
-    const auto parameters = m_Parameters.lock();
-    const DataElementRef self = parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
-    if (self.get() == known) m_Lists.push_back({self, known->CurValueListIndex()});
+    if (m_GivingBack || m_GivenBack) return;
+    if (at == m_Lists.end()) {
+        const auto parameters = m_Parameters.lock();
+        const DataElementRef self =
+            parameters ? AsDataElement(parameters->Find(known->Name)) : nullptr;
+        if (self.get() != known) return;
+        at = m_Lists.insert(m_Lists.end(), ListNote{{self, known->CurValueListIndex()}, {}});
+    }
+    const auto* trigger = dynamic_cast<const clsDataElement*>(framework::RuleTrigger());
+    std::vector<const clsDataElement*>& selectedFor = at->SelectedFor;
+    if (trigger != nullptr && trigger != known &&
+        std::find(selectedFor.begin(), selectedFor.end(), trigger) == selectedFor.end()) {
+        selectedFor.push_back(trigger);
+    }
+}
+
+bool RunNotes::EndLeavesTakenValue(const clsDataElement* element) const {
+    const auto taken = m_TakenFromRun.find(element);
+    if (taken == m_TakenFromRun.end()) return false;
+    // A read that took the note over gives it back to this run at its cut-off.
+    for (const std::weak_ptr<RunNotes>& one : m_TakenBy) {
+        const auto read = one.lock();
+        if (!read || !read->m_Open || !read->Holds(*element)) continue;
+        for (const TakenOver& note : read->m_TakenOver) {
+            if (note.Note.Element.get() == element && note.Note.Value && !note.RunGaveBack &&
+                note.Run == m_Run && note.From.lock().get() == this) {
+                return false;
+            }
+        }
+    }
+    const Held* held = Find(element);
+    const bool givenBack = held != nullptr && held->Value;
+    const platform::Variant& value = givenBack ? held->Transient : element->TransientValue;
+    const uint8_t unit = givenBack ? held->Unit : element->nUnit;
+    return unit != taken->second.Unit || !platform::StrictEquals(value, taken->second.Transient);
 }
 
 std::vector<RunNotes::ListLeft> RunNotes::ListsAtEnd(RunEnd end) const {
@@ -445,7 +481,14 @@ std::vector<RunNotes::ListLeft> RunNotes::ListsAtEnd(RunEnd end) const {
         m_GivenBack) {
         return {};
     }
-    return m_Lists;
+    std::vector<ListLeft> lists;
+    for (const ListNote& note : m_Lists) {
+        if (std::none_of(note.SelectedFor.begin(), note.SelectedFor.end(),
+                         [this](const clsDataElement* e) { return EndLeavesTakenValue(e); })) {
+            lists.push_back(note.Before);
+        }
+    }
+    return lists;
 }
 
 void RunNotes::FileWritten(const framework::IPrivateDataElement& element) {

@@ -116,8 +116,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // The value list the rules select for an element is no value of it: the run notes the
     // index it held before the rules following the run's own stores selected another, and an
     // end that gives back leaves that index (the rules select it again for what is given
-    // back). A selection following a store from outside ends that note. Empty where the end
-    // would keep what the run stored.
+    // back). A selection following a store from outside ends that note; so does a store from
+    // outside that takes over a value whose rules selected the list for the run, where the end
+    // leaves that value other than before the run: the list follows it (a store of the value
+    // the run stored selects no other list). Empty where the end would keep what the run
+    // stored.
     struct ListLeft {
         DataElementRef Element;
         int32_t Index = 0;
@@ -266,12 +269,26 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // This run gives back: the reads that took over its notes put back the notes' values.
     void TellReadsGivenBack();
     const Held* Find(const clsDataElement* element) const;
+    // A store from outside took over the run's value of the element, and the end leaves it
+    // another value than it held before the run: a list its rules selected follows that value.
+    bool EndLeavesTakenValue(const clsDataElement* element) const;
 
     Kind m_Kind;
     bool m_Open = false;
     std::weak_ptr<framework::Parameters> m_Parameters;
     std::vector<Held> m_Notes;
-    std::vector<ListLeft> m_Lists;  // the list indices before the run's first selection
+    struct ListNote {
+        ListLeft Before;  // the list index before the run's first selection
+        // The elements whose rules selected the list for the run.
+        std::vector<const clsDataElement*> SelectedFor;
+    };
+    std::vector<ListNote> m_Lists;
+    // A value the run noted that a store from outside took over: what it held before the run.
+    struct TakenValue {
+        platform::Variant Transient;
+        uint8_t Unit = 0;
+    };
+    std::unordered_map<const clsDataElement*, TakenValue> m_TakenFromRun;
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
     std::vector<std::string> m_HeldAsOwn;

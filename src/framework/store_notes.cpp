@@ -1,6 +1,7 @@
 #include "framework/store_notes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/parameters.h"
 
@@ -113,18 +114,25 @@ NotesNotTold::~NotesNotTold() {
 
 namespace {
 thread_local int t_RulesStoring = 0;
+thread_local const IPrivateDataElement* t_RuleTrigger = nullptr;
 }  // namespace
 
-RulesStoring::RulesStoring() {
+RulesStoring::RulesStoring(const IPrivateDataElement* trigger)
+    : m_OuterTrigger(std::exchange(t_RuleTrigger, trigger)) {
     ++t_RulesStoring;
 }
 
 RulesStoring::~RulesStoring() {
     --t_RulesStoring;
+    t_RuleTrigger = m_OuterTrigger;
 }
 
 bool AreRulesStoring() {
     return t_RulesStoring > 0;
+}
+
+const IPrivateDataElement* RuleTrigger() {
+    return t_RuleTrigger;
 }
 
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {

@@ -126,14 +126,21 @@ void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::
 // While the scope lives the stores are the device rules' (what they derive from the values),
 // not a door's: a run's give-back lets the rules derive them again rather than keep them as
 // stores from outside the run. Scopes nest.
+// `trigger`: the element whose rule runs in the scope (RuleTrigger).
 class RulesStoring {
   public:
-    RulesStoring();
+    explicit RulesStoring(const IPrivateDataElement* trigger = nullptr);
     ~RulesStoring();
     RulesStoring(const RulesStoring&) = delete;
     RulesStoring& operator=(const RulesStoring&) = delete;
+
+  private:
+    const IPrivateDataElement* m_OuterTrigger;
 };
 bool AreRulesStoring();
+// The trigger of the innermost rule running now: what that rule selects follows its value.
+// nullptr outside every rule.
+const IPrivateDataElement* RuleTrigger();
 // Called before the rules select another of an element's value lists.
 void TellListSelected(IPrivateDataElement& element);
 // While the scope lives no notes of the instance are told of a store (a view laid over the

@@ -49,7 +49,7 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
     // ran makes it run again (a few times at most: rules settle after one more run).
     constexpr int kMostRunsAgain = 8;
     RuleRunScope scope(*this, Element, *parameters);
-    const framework::RulesStoring storing;
+    const framework::RulesStoring storing(Element.get());
     for (int again = 0;; ++again) {
         (*rule)(call);
         if (!scope.Finish() || again == kMostRunsAgain) break;

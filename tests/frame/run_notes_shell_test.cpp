@@ -1158,6 +1158,41 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWrite
     }
 }
 
+// The identification maps another code (its detected modules) and an upload beside it
+// stores the converter's modules, the same values: the upload's values are kept at the
+// identification's end. A save while the identification is open writes the value lists
+// those kept values select (the hardware, the curves, the status outputs), as a second
+// program opening the file derives them and as the Cancel leaves them.
+TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationWritesTheListsOfTheValuesItKeeps) {
+    options_ = {};
+    options_.OrderCode = "QH520114GG";
+    Start("p");
+    ASSERT_TRUE(
+        Script("new\nidentify open\npress next\nidentify option 2\n"
+               "identify code QH520114CC\npress next\n"))
+        << err_.str();
+    const auto wizard =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(Script("upload\nsave\n")) << err_.str();
+    const std::vector<std::string> written = Kept("p");
+    std::filesystem::copy(folder_ / "p", folder_ / "p-file",
+                          std::filesystem::copy_options::recursive);
+    const auto lists = [](const std::vector<std::string>& entries) {
+        std::vector<std::string> found;
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(found),
+                     [](const std::string& e) { return e.find("m_CurValueListIndex") != e.npos; });
+        return found;
+    };
+    ASSERT_FALSE(lists(written).empty());
+    ASSERT_TRUE(wizard->ProgBar()->Button("cmdCancel")->Click());
+    ASSERT_TRUE(Script("save\n")) << err_.str();
+    ExpectSameEntries(lists(Kept("p")), lists(written));
+    Start("p-file");
+    ASSERT_TRUE(Script("open\nsave\n")) << err_.str();
+    ExpectSameEntries(lists(Kept("p-file")), lists(written));
+}
+
 // A save comes while the page reads, then the read fails: the save wrote what the
 // read's cut-off would leave, so what the failure puts back is what the file holds:
 // the set is "saved" and the reopened file holds the values of before the read.
