@@ -335,6 +335,7 @@ constexpr std::array<OrderCode, 5> kOrderCodes{{
     {"QH520114GG", {5, 4, 4, 6, 6, 1}},
 }};
 constexpr size_t kIdentified = 1;  // the code IdentStart takes
+constexpr int kIdentResult = 8;    // the identification's result step (its state)
 const OrderCode* OrderCodeOf(const std::string& code) {
     for (const OrderCode& c : kOrderCodes) {
         if (code == c.Code) return &c;
@@ -789,13 +790,16 @@ struct Order {
             case Act::PageEnter:
             case Act::PageWrite:
             case Act::SetList:
-            case Act::SetCopy:
                 return !Busy(i);
             case Act::Import:
+            case Act::SetCopy:
                 // Not beside the open identification: an import there leaves the typed code's
                 // order-code positions in what a save writes, which a reopen derives from the
                 // code the file holds (an open fault of the product, not drawn until mended).
-                return !Busy(i) && a.Elem < Exports && Running[i] != Run::Ident;
+                // SetCopy with an odd Elem imports the instance's own document.
+                if (a.What == Act::SetCopy && a.Elem % 2 == 0) return !Busy(i);
+                return !Busy(i) && (a.What == Act::SetCopy || a.Elem < Exports) &&
+                       Running[i] != Run::Ident;
             case Act::ReadStart:
                 return !Busy(i);
             case Act::ReadEnd:
@@ -888,7 +892,8 @@ struct Order {
                 // The trim steps through its three steps, the others to their done step. A
                 // write that fails may leave the run on its step: the run stays open until its
                 // Next or Cancel comes again (where it went on, the runner's Next finishes it).
-                if (a.Fault != 0 && !Done(i)) break;
+                // The trim's Next is pressed again on a sound line until its step goes on.
+                if (a.Fault != 0 && !Done(i) && run != Run::Trim) break;
                 if (Done(i)) {
                     run = Run::None;
                 } else {
@@ -1117,6 +1122,12 @@ class Draw {
                 // The measured offset's write.
                 if (o.Step[a.Inst] == 1 && Pick(3) == 0) fault(3);
                 break;
+            case Act::TrimNext:
+            case Act::TrimCancel:
+                // The trim's own writes (the test current, the points and the warm start, the
+                // restore of Cancel) fail from one of their answers.
+                if (o.Step[a.Inst] < 3 && Pick(3) == 0) fault(4);
+                break;
             case Act::TrimEnter:
                 if (o.Step[a.Inst] == 3) {
                     a.What = Act::TrimNext;
@@ -1146,8 +1157,10 @@ class Draw {
                 break;
             case Act::IdentFinish:
             case Act::IdentStart:
-                // Option 1 reads the converter's code; option 2 types one.
+                // Option 1 reads the converter's code (its read fails from one of its
+                // answers); option 2 types one.
                 a.Elem = static_cast<int>(Pick(kOrderCodes.size() + 1));
+                if (a.What == Act::IdentFinish && a.Elem == 0 && Pick(3) == 0) fault(11);
                 break;
             default:
                 break;
@@ -2034,7 +2047,8 @@ class ModelRunner {
         Instance& m = m_Model[i];
         if (a.Fault != 0 &&
             (a.What == Act::Download || a.What == Act::PageWrite || a.What == Act::DensNext ||
-             a.What == Act::LangNext || a.What == Act::ZeroNext || a.What == Act::DensStart)) {
+             a.What == Act::LangNext || a.What == Act::ZeroNext || a.What == Act::DensStart ||
+             a.What == Act::TrimCancel)) {
             m_CutOff[i] = true;
         }
         const std::string trim = "method Trim_Curr_Out_A\n";
@@ -2439,10 +2453,18 @@ class ModelRunner {
                 if (m.Running != Run::Trim) break;
                 // After an exchange of the step the converter did not answer (its line was
                 // silent or refused beside the trim), Next first drives the step again: a user
-                // presses it once more.
-                if (m.Step < 3 && TrimStep(Script(i, trim + "press next\n")) == m.Step) {
-                    Script(i, trim + "press next\n");
-                } else if (m.Step == 3) {
+                // presses it once more. Where the act's own writes failed (the test current,
+                // the points, the warm start), the user presses it again on a sound line until
+                // the step goes on.
+                if (m.Step < 3) {
+                    Fault(i, a.Fault);
+                    int step = TrimStep(Script(i, trim + "press next\n"));
+                    ClearFault(i, a.Fault);
+                    for (int tries = a.Fault == 0 ? 2 : 4; step == m.Step && tries > 1; --tries) {
+                        step = TrimStep(
+                            Script(i, trim + (a.Fault == 0 ? "" : "wait 2s\n") + "press next\n"));
+                    }
+                } else {
                     Script(i, trim + "press next\nclose-method\n");
                 }
                 if (m.Step == 2) {  // writes both entered points
@@ -2457,8 +2479,13 @@ class ModelRunner {
                 // The done step has no Cancel (and its form no close while it runs): the user
                 // ends it with Finish.
                 if (m.Step < 3) {
-                    Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
+                    // A restore cut off on the line leaves the converter either point.
+                    const Values device = m.Device;
+                    Faulted(i, a.Fault, trim + "press cancel\nwait 10s\nclose-method\n");
                     EndTrimAsCancel(m);
+                    for (size_t e = 0; e < kCount && a.Fault != 0; ++e) {
+                        if (kWatched[e].Trimmed()) m.Device[e] = m.Device[e].Or(device[e]);
+                    }
                 } else {
                     Finish(i, m, trim);
                 }
@@ -2748,10 +2775,20 @@ class ModelRunner {
                 const std::string option =
                     a.Elem == 0 ? std::string("identify option 1\n")
                                 : fmt::format("identify option 2\nidentify code {}\n", code);
-                const bool ok = Script(i,
-                                       "identify open\npress next\n" + option +
-                                           "press next\npress next\npress next\nclose-method\n",
-                                       true);
+                // A read of the converter's code cut off on the line cancels the run, which
+                // gives back what it stored: the form is closed, nothing is stored.
+                bool ok = false;
+                if (a.Fault != 0) {
+                    Faulted(i, a.Fault, "identify open\npress next\n" + option + "press next\n");
+                    ok = OpenMethod(i).second == kIdentResult &&
+                         Script(i, "identify open\npress next\npress next\nclose-method\n", true);
+                    if (!ok) Script(i, "identify open\nclose-method\n");
+                } else {
+                    ok = Script(i,
+                                "identify open\npress next\n" + option +
+                                    "press next\npress next\npress next\nclose-method\n",
+                                true);
+                }
                 const OrderCode* mapped = OrderCodeOf(code);
                 for (size_t e = 0; e < kCount && ok && mapped; ++e) {
                     if (kWatched[e].Hardware() && m.Project[e].Known()) {
