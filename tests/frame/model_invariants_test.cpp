@@ -1007,10 +1007,19 @@ class Draw {
         Action a;
         a.Inst = static_cast<int>(Pick(2));
         const Run run = o.Running[a.Inst];
-        // A factor changed at the converter, brought in by an upload or a read of "Units".
-        if (std::exchange(m_FollowUp[a.Inst], false) && Pick(2) == 0) {
+        // A factor changed at the converter, brought in by an upload or a read of "Units"; a
+        // user unit just named, its factor changed by `set`, a page's entry or the converter.
+        const FollowUp next = std::exchange(m_FollowUp[a.Inst], FollowUp::None);
+        if (next == FollowUp::BringFactor && Pick(2) == 0) {
             a.What = Pick(2) == 0 ? Act::Upload : Act::Read;
             a.Elem = a.What == Act::Read ? 1 : 0;
+            return a;
+        }
+        if (next == FollowUp::ChangeFactor && m_Named[a.Inst] && Pick(2) == 0) {
+            a.What = std::array{Act::Set, Act::PageEnter, Act::DevFactor}[Pick(3)];
+            a.Elem = static_cast<int>(m_Named[a.Inst]->Factor);
+            a.Value = PointValue(a.Elem);
+            if (a.What == Act::DevFactor) m_FollowUp[a.Inst] = FollowUp::BringFactor;
             return a;
         }
         std::vector<Act> allowed{Act::Set,       Act::Save,      Act::Upload,    Act::Download,
@@ -1083,7 +1092,7 @@ class Draw {
             case Act::DevFactor:
                 a.Elem = static_cast<int>(UserUnitFor(a.Inst).Factor);
                 a.Value = PointValue(a.Elem);
-                m_FollowUp[a.Inst] = true;
+                m_FollowUp[a.Inst] = FollowUp::BringFactor;
                 break;
             case Act::DevByte:
                 a.Elem = static_cast<int>(Pick(kDeviceChanges.size()));
@@ -1186,10 +1195,10 @@ class Draw {
         return static_cast<size_t>(
             std::count_if(w.Texts.begin(), w.Texts.end(), [](const char* t) { return t; }));
     }
-    // A user unit for a store of its unit, factor or value: often the one a unit element of
+    // A user unit for a store of its unit, factor or value: mostly the one a unit element of
     // instance i was last drawn to name, so that its factor changes while it is in use.
     const HeldIn& UserUnitFor(int i) {
-        if (m_Named[i] && Pick(2) == 0) return *m_Named[i];
+        if (m_Named[i] && Pick(4) != 0) return *m_Named[i];
         return kHeldIn[Pick(kHeldIn.size())];
     }
     // The Elem and Value of a store into one of the user unit's elements on instance i (by
@@ -1203,7 +1212,9 @@ class Draw {
             if (!onPage || kWatched[e].Page >= 0) elements.push_back(e);
         }
         if (!onPage) elements.push_back(h.Using[0]);
-        const size_t e = elements[Pick(elements.size())];
+        // The factor of a user unit in use half of the time.
+        const size_t e =
+            &h == m_Named[a.Inst] && Pick(2) == 0 ? h.Factor : elements[Pick(elements.size())];
         a.Elem = static_cast<int>(e);
         a.Value = PointValue(a.Elem);
         if (e == h.Using[0]) {
@@ -1213,14 +1224,20 @@ class Draw {
         if (!kWatched[e].List()) return;
         const double named = static_cast<double>(Texts(kWatched[e]) - 1);
         if (Pick(2) == 0) a.Value = named;
-        if (a.Value == named) m_Named[a.Inst] = &h;
+        if (a.Value == named) {
+            m_Named[a.Inst] = &h;
+            m_FollowUp[a.Inst] = FollowUp::ChangeFactor;
+        } else if (m_Named[a.Inst] == &h) {
+            m_Named[a.Inst] = nullptr;
+        }
     }
 
     std::mt19937_64 m_Random;
-    // Per instance: the user unit a unit element was last drawn to name, and whether a factor
-    // was just changed at the converter (an upload or a read of "Units" follows often).
+    // Per instance: the user unit a unit element was last drawn to name, and what often
+    // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
-    std::array<bool, 2> m_FollowUp{};
+    enum class FollowUp { None, ChangeFactor, BringFactor };
+    std::array<FollowUp, 2> m_FollowUp{};
 };
 
 // --- Running a sequence against the model -------------------------------------------------------
