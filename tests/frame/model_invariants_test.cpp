@@ -6,17 +6,17 @@
 // the converter, a set of any list setting the rules read), some on a line that refuses or falls
 // silent from a random answer, on converters of drawn order codes, checked after every act
 // against a small model of what each row, each mark, the converter and the file must hold. The
-// model follows a value held in a unit by its quantity: a unit's code or a user unit's factor
-// changes its number, not what it stands for. After every act what a save would write is opened
-// by a fresh session (as a second program opens the project) and holds what the program's end
-// would leave; so does every file a save wrote; a save there writes the same file again; and
-// where no run or read is at work, the fresh session derives what the instance derives (each
-// row's use, the units and lists a rule chose). A failing seed prints its sequence as rows of
-// the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds (block
-// 0 runs them),
-// DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest
-// sequence, DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into
-// the folder it names, else /tmp).
+// model follows a value held in each user unit (volume, mass, volume flow, mass flow, density;
+// named by its own unit element or a per-pulse unit) by its quantity: a unit's code or a user
+// unit's factor changes its number, not what it stands for. After every act what a save would
+// write is opened by a fresh session (as a second program opens the project) and holds what the
+// program's end would leave; so does every file a save wrote; a save there writes the same file
+// again; and where no run or read is at work, the fresh session derives what the instance
+// derives (each row's use, the units and lists a rule chose). A failing seed prints its
+// sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH
+// run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK
+// prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions' output and
+// writes the file a save changed (into the folder it names, else /tmp).
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ struct Watched {
 
 constexpr std::array<const char*, 5> kNumber{};
 constexpr std::array<const char*, 5> kCoded{""};  // a list value no act sets
-constexpr std::array<Watched, 23> kWatched{{
+constexpr std::array<Watched, 33> kWatched{{
     {"point1", "p23557_32_customer_calibration_point_1/p23557_32_customer_calibration_point_1",
      23557, 33, 5, 1000.0, 0, "Current output A customer trim point 1 (4 mA)", 4.0, kNumber},
     {"point2", "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2",
@@ -149,7 +149,7 @@ constexpr std::array<Watched, 23> kWatched{{
      1,
      "",
      0,
-     {"m3/h", "L/s", "L/min", "m3/s"}},
+     {"m3/h", "L/s", "L/min", "m3/s", "245"}},
     {"temperature unit",
      "p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur",
      42214,
@@ -233,7 +233,7 @@ constexpr std::array<Watched, 23> kWatched{{
      0,
      "",
      0,
-     {"22", "21", "27"}},
+     {"22", "21", "27", "24"}},
     {"concentration", "p4354_32_concentration_enable/p4354_32_concentration_enable", 4354, 33, 5,
      1.0, -1, "", 0, kCoded, false, true},
     // Pulse output D's synchronisation: the identification's code decides whether it is used.
@@ -247,6 +247,74 @@ constexpr std::array<Watched, 23> kWatched{{
      "",
      0,
      {"0", "1"},
+     false,
+     false,
+     -1,
+     true},
+    // The volume flow's user unit 245 (its factor) and the range of "Current output A" held in
+    // the volume flow unit (the model follows it in m3/s).
+    {"volume flow factor",
+     "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss", 32389, 33,
+     5, 1.0, 1, "", 0, kNumber},
+    {"volume range A",
+     "s42409_32_messbereich_a_volumendurchfluss/p42204_32_100xxwert_volumendurchfluss_a", 42409, 33,
+     9, 1.0, 0, "", 0, kNumber},
+    // The mass user unit 244, named by the mass unit and by the mass per pulse unit, in which
+    // pulse output D's mass value is held (the model follows it in kg).
+    {"mass unit",
+     "p42199_32_einheitxmasse/p42199_32_einheitxmasse",
+     42199,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"60", "61", "62", "244"}},
+    {"mass per pulse unit",
+     "p42191_32_einheitxmasse_pro_puls/p42191_32_einheitxmasse_pro_puls",
+     42191,
+     33,
+     5,
+     1.0,
+     -1,
+     "",
+     0,
+     {"60", "61", "62", "244"},
+     false,
+     false,
+     -1,
+     true},
+    {"pulse mass", "s42432_32_puls_d_pulswertigkeit_masse/p42294_32_puls_d_pulsgewicht_masse",
+     42432, 33, 5, 1.0, -1, "", 0, kNumber, false, false, -1, true},
+    {"mass factor", "p32385_32_user_unit_factor_mass/p32385_32_user_unit_factor_mass", 32385, 33, 5,
+     1.0, 1, "", 0, kNumber},
+    // The density's user unit 248 and the density range of "Current output A" (kg/m3).
+    {"density unit",
+     "p42197_32_einheitxdichte/p42197_32_einheitxdichte",
+     42197,
+     33,
+     5,
+     1.0,
+     1,
+     "",
+     0,
+     {"92", "96", "91", "248"}},
+    {"density factor", "p32401_32_user_unit_faktor_dichte/p32401_32_user_unit_faktor_dichte", 32401,
+     33, 5, 1.0, 1, "", 0, kNumber},
+    {"density range A", "s42412_32_messbereich_a_leitfaehigkeit/p42216_32_100xxwert_dichte_a",
+     42412, 33, 9, 1.0, 0, "", 0, kNumber},
+    // Pulse output D's measured value: a volume or a mass flow, which uses its value of that.
+    {"pulse D measured value",
+     "p42272_32_messwert_puls_d/p42272_32_messwert_puls_d",
+     42272,
+     33,
+     5,
+     1.0,
+     -1,
+     "",
+     0,
+     {"21", "22"},
      false,
      false,
      -1,
@@ -267,6 +335,7 @@ constexpr std::array<OrderCode, 5> kOrderCodes{{
     {"QH520114GG", {5, 4, 4, 6, 6, 1}},
 }};
 constexpr size_t kIdentified = 1;  // the code IdentStart takes
+constexpr int kIdentResult = 8;    // the identification's result step (its state)
 const OrderCode* OrderCodeOf(const std::string& code) {
     for (const OrderCode& c : kOrderCodes) {
         if (code == c.Code) return &c;
@@ -285,11 +354,11 @@ const std::vector<std::string>& RuleInputs() {
 }
 constexpr size_t kDensity = 5;   // the density calibration's read-back point 1
 constexpr size_t kLanguage = 6;  // the display language's index
-constexpr size_t kMassUnit = 2;
+constexpr size_t kMassUnit = 2;  // the mass flow unit
+constexpr size_t kVolumeFlowUnit = 3;
 constexpr size_t kRange = 13;       // a quantity in the mass flow unit
 constexpr size_t kMassFactor = 14;  // user unit 247's factor
-constexpr int kUserUnit = 247;
-constexpr size_t kPulse = 15;  // a quantity in the volume per pulse unit
+constexpr size_t kPulse = 15;       // a quantity in the volume per pulse unit
 constexpr size_t kPulseUnit = 16;
 constexpr size_t kVolumeFactor = 17;  // user unit 242's factor
 constexpr size_t kVolumeUnit = 18;
@@ -297,6 +366,16 @@ constexpr size_t kZero = 19;  // the zero point's offset
 constexpr size_t kMeasuredA = 20;
 constexpr size_t kConcentration = 21;
 constexpr size_t kSync = 22;
+constexpr size_t kVolumeFlowFactor = 23;  // user unit 245's factor
+constexpr size_t kVolumeRange = 24;       // a quantity in the volume flow unit
+constexpr size_t kPlainMassUnit = 25;     // the mass unit (not the mass flow's)
+constexpr size_t kMassPulseUnit = 26;
+constexpr size_t kPulseMass = 27;        // a quantity in the mass per pulse unit
+constexpr size_t kPlainMassFactor = 28;  // user unit 244's factor
+constexpr size_t kDensityUnit = 29;
+constexpr size_t kDensityFactor = 30;  // user unit 248's factor
+constexpr size_t kDensityRange = 31;   // a quantity in the density unit
+constexpr size_t kPulseMeasured = 32;
 // The codes of terminal A's measured value every list of it offers (mass and volume flow): a
 // store of a setting that decides its list may reset any other code.
 bool OfferedByEveryList(double code) {
@@ -321,9 +400,23 @@ constexpr std::array<DeviceChange, 4> kDeviceChanges{{
 // refused), each with why the model does not follow it: the trim points and the range sit on
 // "Current output A", which terminal A's function decides as the rules do by the modules and the
 // order code; pulse output D's rows, which the order code decides (beside the identification,
-// the code of the run); terminal A's measured value, used where terminal A measures.
-constexpr std::array<size_t, 8> kUseFromTheProduct{
-    0, 1, kRange, kPulse, kPulseUnit, kVolumeFactor, kSync, kMeasuredA};
+// the code of the run); terminal A's measured value, used where terminal A measures. The
+// ranges follow terminal A's measured value too, pulse output D's values its own; a user
+// unit's factor is shown where its own unit element names it, not a per-pulse unit.
+constexpr std::array<size_t, 14> kUseFromTheProduct{0,
+                                                    1,
+                                                    kRange,
+                                                    kPulse,
+                                                    kPulseUnit,
+                                                    kVolumeFactor,
+                                                    kSync,
+                                                    kMeasuredA,
+                                                    kVolumeRange,
+                                                    kMassPulseUnit,
+                                                    kPulseMass,
+                                                    kPlainMassFactor,
+                                                    kDensityRange,
+                                                    kPulseMeasured};
 bool UseFromTheProduct(size_t e) {
     return std::find(kUseFromTheProduct.begin(), kUseFromTheProduct.end(), e) !=
            kUseFromTheProduct.end();
@@ -352,47 +445,83 @@ constexpr std::array<UnitCopy, 3> kUnitCopies{{
 constexpr const char* kRangeUnitCopy =
     "s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss";
 constexpr int kRangeUnitByte = 13;  // its byte in the converter's record
-// kg/s per unit of a mass flow unit code (the user unit by its factor); NaN for another code.
-double KgPerSecond(double code, double factor) {
-    switch (static_cast<int>(std::lround(code))) {
-        case 73:
-            return 1.0;
-        case 75:
-            return 1.0 / 3600.0;
-        case 78:
-            return 1000.0 / 3600.0;
-        case 81:
-            return 0.45359237 / 60.0;
-        case kUserUnit:
-            return 1.0 / factor;
-        default:
-            return std::nan("");
-    }
-}
-// m3 per unit of a volume unit code (the user unit 242 by its factor).
-double CubicMetres(double code, double factor) {
-    switch (static_cast<int>(std::lround(code))) {
-        case 41:
-            return 0.001;
-        case 43:
-            return 1.0;
-        case 242:
-            return 1.0 / factor;
-        default:
-            return std::nan("");
-    }
-}
-// A value held in a unit: the model follows its quantity; its row shows it in the unit its
-// unit element names, a user unit by the factor (the user unit is Code).
+// The SI units (kg/s, m3/s, m3, kg, kg/m3) per unit of the codes the followed unit elements
+// hold; NaN for another code.
+constexpr std::array<std::pair<int, double>, 16> kSiPerUnit{{
+    {17, 1.0 / 60000.0},
+    {19, 1.0 / 3600.0},
+    {24, 0.001},
+    {28, 1.0},
+    {41, 0.001},
+    {43, 1.0},
+    {60, 0.001},
+    {61, 1.0},
+    {62, 1000.0},
+    {73, 1.0},
+    {75, 1.0 / 3600.0},
+    {78, 1000.0 / 3600.0},
+    {81, 0.45359237 / 60.0},
+    {91, 1000.0},
+    {92, 1.0},
+    {96, 1000.0},
+}};
+// A user unit (Code) and a value held in it: the model follows the value's quantity in SI
+// units; its row shows it in the unit its unit element (Unit) names, the user unit by the
+// factor (Factor). Selecting: the unit elements that may name the user unit (each names it
+// by its last text); Drawn: the quantities the draw gives the value; Using: the measured value
+// whose code UsingCode (its Using[1]-th text) uses the value.
 struct HeldIn {
-    size_t Value, Unit, Factor;
     int Code;
-    double (*PerUnit)(double code, double factor);
-    std::array<size_t, 2> Selecting;  // the unit elements that may name the user unit
+    size_t Unit, Factor, Value;
+    std::array<size_t, 2> Selecting;
+    std::array<double, 4> Drawn;
+    std::array<size_t, 2> Using;
+    // SI per unit of the code (the user unit by the factor).
+    double PerUnit(double code, double factor) const {
+        const int c = static_cast<int>(std::lround(code));
+        if (c == Code) return 1.0 / factor;
+        for (const auto& [known, si] : kSiPerUnit) {
+            if (known == c) return si;
+        }
+        return std::nan("");
+    }
 };
-constexpr std::array<HeldIn, 2> kHeldIn{{
-    {kRange, kMassUnit, kMassFactor, kUserUnit, KgPerSecond, {kMassUnit, kMassUnit}},
-    {kPulse, kPulseUnit, kVolumeFactor, 242, CubicMetres, {kPulseUnit, kVolumeUnit}},
+constexpr std::array<HeldIn, 5> kHeldIn{{
+    {247,
+     kMassUnit,
+     kMassFactor,
+     kRange,
+     {kMassUnit, kMassUnit},
+     {150, 320, 90, 250},
+     {kMeasuredA, 0}},
+    {242,
+     kPulseUnit,
+     kVolumeFactor,
+     kPulse,
+     {kPulseUnit, kVolumeUnit},
+     {0.2, 0.002, 1.5, 0.05},
+     {kPulseMeasured, 0}},
+    {245,
+     kVolumeFlowUnit,
+     kVolumeFlowFactor,
+     kVolumeRange,
+     {kVolumeFlowUnit, kVolumeFlowUnit},
+     {0.15, 0.04, 0.6, 0.01},
+     {kMeasuredA, 1}},
+    {244,
+     kMassPulseUnit,
+     kPlainMassFactor,
+     kPulseMass,
+     {kMassPulseUnit, kPlainMassUnit},
+     {2.5, 0.2, 40, 0.5},
+     {kPulseMeasured, 1}},
+    {248,
+     kDensityUnit,
+     kDensityFactor,
+     kDensityRange,
+     {kDensityUnit, kDensityUnit},
+     {1500, 1200, 2400, 800},
+     {kMeasuredA, 3}},
 }};
 const HeldIn* HeldBy(size_t e) {
     for (const HeldIn& h : kHeldIn) {
@@ -503,9 +632,9 @@ enum class Act {
     IdentStart,   // the identification: option 2 with the code kOrderCodes[Elem - 1] typed
                   // (Elem 0: QH520114CC), on its comparison step
     IdentCancel,  // its Cancel button clicked (a read on the line goes on)
-    PageEnter,    // Elem given Value on its page (the range as a quantity in kg/s)
+    PageEnter,    // Elem given Value on its page (a value held in a unit as a quantity, SI)
     PageWrite,    // the Elem-th page written
-    DevFactor,    // the converter's factor of user unit 247 made Value at the converter
+    DevFactor,    // the user unit factor Elem (0: 247's) made Value at the converter
     EndUnsaved,   // the program's end after another program changed both instances' files
     SaveRefused,  // a save whose file is not written (the frame's write fails)
     SetList,      // set the Elem-th list input of the rules (RuleInputs) to its list's Value-th
@@ -661,13 +790,16 @@ struct Order {
             case Act::PageEnter:
             case Act::PageWrite:
             case Act::SetList:
-            case Act::SetCopy:
                 return !Busy(i);
             case Act::Import:
+            case Act::SetCopy:
                 // Not beside the open identification: an import there leaves the typed code's
                 // order-code positions in what a save writes, which a reopen derives from the
                 // code the file holds (an open fault of the product, not drawn until mended).
-                return !Busy(i) && a.Elem < Exports && Running[i] != Run::Ident;
+                // SetCopy with an odd Elem imports the instance's own document.
+                if (a.What == Act::SetCopy && a.Elem % 2 == 0) return !Busy(i);
+                return !Busy(i) && (a.What == Act::SetCopy || a.Elem < Exports) &&
+                       Running[i] != Run::Ident;
             case Act::ReadStart:
                 return !Busy(i);
             case Act::ReadEnd:
@@ -760,7 +892,8 @@ struct Order {
                 // The trim steps through its three steps, the others to their done step. A
                 // write that fails may leave the run on its step: the run stays open until its
                 // Next or Cancel comes again (where it went on, the runner's Next finishes it).
-                if (a.Fault != 0 && !Done(i)) break;
+                // The trim's Next is pressed again on a sound line until its step goes on.
+                if (a.Fault != 0 && !Done(i) && run != Run::Trim) break;
                 if (Done(i)) {
                     run = Run::None;
                 } else {
@@ -874,6 +1007,21 @@ class Draw {
         Action a;
         a.Inst = static_cast<int>(Pick(2));
         const Run run = o.Running[a.Inst];
+        // A factor changed at the converter, brought in by an upload or a read of "Units"; a
+        // user unit just named, its factor changed by `set`, a page's entry or the converter.
+        const FollowUp next = std::exchange(m_FollowUp[a.Inst], FollowUp::None);
+        if (next == FollowUp::BringFactor && Pick(2) == 0) {
+            a.What = Pick(2) == 0 ? Act::Upload : Act::Read;
+            a.Elem = a.What == Act::Read ? 1 : 0;
+            return a;
+        }
+        if (next == FollowUp::ChangeFactor && m_Named[a.Inst] && Pick(2) == 0) {
+            a.What = std::array{Act::Set, Act::PageEnter, Act::DevFactor}[Pick(3)];
+            a.Elem = static_cast<int>(m_Named[a.Inst]->Factor);
+            a.Value = PointValue(a.Elem);
+            if (a.What == Act::DevFactor) m_FollowUp[a.Inst] = FollowUp::BringFactor;
+            return a;
+        }
         std::vector<Act> allowed{Act::Set,       Act::Save,      Act::Upload,    Act::Download,
                                  Act::Export,    Act::Read,      Act::ReadStart, Act::PageEnter,
                                  Act::PageWrite, Act::DevFactor, Act::Set,       Act::SetList,
@@ -923,29 +1071,28 @@ class Draw {
         };
         switch (a.What) {
             case Act::Set: {
-                // The values a user sets (not the density calibration's read-back point).
-                static constexpr std::array<size_t, 15> kSet{
-                    0,     1,           kMassUnit,     kMassUnit,   3,
-                    4,     kLanguage,   kRange,        kMassFactor, 0,
-                    kSync, kVolumeUnit, kVolumeFactor, kPulseUnit,  kPulse};
+                // The values a user sets (not the density calibration's read-back point): a
+                // user unit's unit, factor or value most of the time.
+                static constexpr std::array<size_t, 6> kSet{0, 1, 4, kLanguage, 0, kSync};
+                if (Pick(5) < 3) {
+                    UserUnitStore(a, false);
+                    break;
+                }
                 a.Elem = static_cast<int>(kSet[Pick(kSet.size())]);
                 a.Value = PointValue(a.Elem);
                 break;
             }
-            case Act::PageEnter: {
-                static constexpr std::array<size_t, 6> kEntered{
-                    kMassUnit, kMassUnit, kRange, kMassFactor, kVolumeUnit, kVolumeFactor};
-                a.Elem = static_cast<int>(kEntered[Pick(kEntered.size())]);
-                a.Value = PointValue(a.Elem);
+            case Act::PageEnter:
+                UserUnitStore(a, true);
                 break;
-            }
             case Act::PageWrite:
                 a.Elem = static_cast<int>(Pick(2));
                 if (Pick(4) == 0) fault(12);
                 break;
             case Act::DevFactor:
-                a.Elem = static_cast<int>(Pick(2) == 0 ? kMassFactor : kVolumeFactor);
-                a.Value = PointValue(kMassFactor);
+                a.Elem = static_cast<int>(UserUnitFor(a.Inst).Factor);
+                a.Value = PointValue(a.Elem);
+                m_FollowUp[a.Inst] = FollowUp::BringFactor;
                 break;
             case Act::DevByte:
                 a.Elem = static_cast<int>(Pick(kDeviceChanges.size()));
@@ -984,6 +1131,12 @@ class Draw {
                 // The measured offset's write.
                 if (o.Step[a.Inst] == 1 && Pick(3) == 0) fault(3);
                 break;
+            case Act::TrimNext:
+            case Act::TrimCancel:
+                // The trim's own writes (the test current, the points and the warm start, the
+                // restore of Cancel) fail from one of their answers.
+                if (o.Step[a.Inst] < 3 && Pick(3) == 0) fault(4);
+                break;
             case Act::TrimEnter:
                 if (o.Step[a.Inst] == 3) {
                     a.What = Act::TrimNext;
@@ -1013,8 +1166,10 @@ class Draw {
                 break;
             case Act::IdentFinish:
             case Act::IdentStart:
-                // Option 1 reads the converter's code; option 2 types one.
+                // Option 1 reads the converter's code (its read fails from one of its
+                // answers); option 2 types one.
                 a.Elem = static_cast<int>(Pick(kOrderCodes.size() + 1));
+                if (a.What == Act::IdentFinish && a.Elem == 0 && Pick(3) == 0) fault(11);
                 break;
             default:
                 break;
@@ -1027,25 +1182,62 @@ class Draw {
         static constexpr std::array<std::array<double, 4>, 2> kValues{
             {{3.9, 4.1, 4.2, 4.45}, {19.8, 20.05, 20.3, 20.45}}};
         static constexpr std::array<double, 4> kDensities{997.5, 1001.25, 1012.5, 990.75};
-        static constexpr std::array<double, 4> kRanges{150, 320, 90, 250};      // kg/s
-        static constexpr std::array<double, 4> kPulses{0.2, 0.002, 1.5, 0.05};  // m3
         static constexpr std::array<double, 4> kFactors{10, 1000, 2.5, 1};
         if (elem == kDensity) return kDensities[Pick(4)];
-        if (elem == kRange) return kRanges[Pick(4)];
-        if (elem == kPulse) return kPulses[Pick(4)];
-        if (elem == kMassFactor || elem == kVolumeFactor) return kFactors[Pick(4)];
-        if (elem == kMassUnit) return static_cast<double>(Pick(5));  // 4: the user unit
+        if (const HeldIn* h = HeldBy(static_cast<size_t>(elem))) return h->Drawn[Pick(4)];
+        if (FactorOf(static_cast<size_t>(elem))) return kFactors[Pick(4)];
         const Watched& w = kWatched[static_cast<size_t>(elem)];
         if (w.Coded) return static_cast<double>(Pick(4));
-        if (w.List()) {
-            const auto texts = static_cast<size_t>(
-                std::count_if(w.Texts.begin(), w.Texts.end(), [](const char* t) { return t; }));
-            return static_cast<double>(Pick(std::max<size_t>(texts, 1)));
-        }
+        if (w.List()) return static_cast<double>(Pick(std::max<size_t>(Texts(w), 1)));
         return kValues[static_cast<size_t>(elem)][Pick(4)];
+    }
+    static size_t Texts(const Watched& w) {
+        return static_cast<size_t>(
+            std::count_if(w.Texts.begin(), w.Texts.end(), [](const char* t) { return t; }));
+    }
+    // A user unit for a store of its unit, factor or value: mostly the one a unit element of
+    // instance i was last drawn to name, so that its factor changes while it is in use.
+    const HeldIn& UserUnitFor(int i) {
+        if (m_Named[i] && Pick(4) != 0) return *m_Named[i];
+        return kHeldIn[Pick(kHeldIn.size())];
+    }
+    // The Elem and Value of a store into one of the user unit's elements on instance i (by
+    // `set`; where onPage, by a page's entry of those on a page): a unit element names the
+    // user unit (its last text) half of the time; a `set` of the measured value that uses the
+    // value held in the unit gives it that code.
+    void UserUnitStore(Action& a, bool onPage) {
+        const HeldIn& h = UserUnitFor(a.Inst);
+        std::vector<size_t> elements;
+        for (size_t e : {h.Unit, h.Selecting[1], h.Factor, h.Value}) {
+            if (!onPage || kWatched[e].Page >= 0) elements.push_back(e);
+        }
+        if (!onPage) elements.push_back(h.Using[0]);
+        // The factor of a user unit in use half of the time.
+        const size_t e =
+            &h == m_Named[a.Inst] && Pick(2) == 0 ? h.Factor : elements[Pick(elements.size())];
+        a.Elem = static_cast<int>(e);
+        a.Value = PointValue(a.Elem);
+        if (e == h.Using[0]) {
+            a.Value = static_cast<double>(h.Using[1]);
+            return;
+        }
+        if (!kWatched[e].List()) return;
+        const double named = static_cast<double>(Texts(kWatched[e]) - 1);
+        if (Pick(2) == 0) a.Value = named;
+        if (a.Value == named) {
+            m_Named[a.Inst] = &h;
+            m_FollowUp[a.Inst] = FollowUp::ChangeFactor;
+        } else if (m_Named[a.Inst] == &h) {
+            m_Named[a.Inst] = nullptr;
+        }
     }
 
     std::mt19937_64 m_Random;
+    // Per instance: the user unit a unit element was last drawn to name, and what often
+    // follows the act drawn last.
+    std::array<const HeldIn*, 2> m_Named{};
+    enum class FollowUp { None, ChangeFactor, BringFactor };
+    std::array<FollowUp, 2> m_FollowUp{};
 };
 
 // --- Running a sequence against the model -------------------------------------------------------
@@ -1872,7 +2064,8 @@ class ModelRunner {
         Instance& m = m_Model[i];
         if (a.Fault != 0 &&
             (a.What == Act::Download || a.What == Act::PageWrite || a.What == Act::DensNext ||
-             a.What == Act::LangNext || a.What == Act::ZeroNext || a.What == Act::DensStart)) {
+             a.What == Act::LangNext || a.What == Act::ZeroNext || a.What == Act::DensStart ||
+             a.What == Act::TrimCancel)) {
             m_CutOff[i] = true;
         }
         const std::string trim = "method Trim_Curr_Out_A\n";
@@ -1903,10 +2096,12 @@ class ModelRunner {
                 }
                 // The user unit's factor is not used (and not given) while another unit is
                 // chosen; a row the configuration does not use takes nothing (the model knows
-                // the use of the rows but those of kUseFromTheProduct).
+                // the use of the rows but those of kUseFromTheProduct); terminal A's list may
+                // not offer a measured value but those every list offers.
                 const bool used =
                     FactorUsed(m.Project, a.Elem) &&
-                    (!UseFromTheProduct(static_cast<size_t>(a.Elem)) || Used(i, a.Elem));
+                    (!UseFromTheProduct(static_cast<size_t>(a.Elem)) || Used(i, a.Elem)) &&
+                    (a.Elem != kMeasuredA || OfferedByEveryList(stored.Alts[0]));
                 const bool ok =
                     a.What == Act::Set
                         ? Script(i, fmt::format("set {} {}\n", w.Path, text), used)
@@ -1915,6 +2110,8 @@ class ModelRunner {
                                              kPages[w.Page], w.Path, text),
                                  used);
                 if (ok || used) Stored(m, a.Elem, stored);
+                // Pulse output D's measured value is a setting the rules read.
+                if ((ok || used) && a.Elem == kPulseMeasured) AfterASettingStored(m);
                 break;
             }
             case Act::PageWrite: {
@@ -2273,10 +2470,18 @@ class ModelRunner {
                 if (m.Running != Run::Trim) break;
                 // After an exchange of the step the converter did not answer (its line was
                 // silent or refused beside the trim), Next first drives the step again: a user
-                // presses it once more.
-                if (m.Step < 3 && TrimStep(Script(i, trim + "press next\n")) == m.Step) {
-                    Script(i, trim + "press next\n");
-                } else if (m.Step == 3) {
+                // presses it once more. Where the act's own writes failed (the test current,
+                // the points, the warm start), the user presses it again on a sound line until
+                // the step goes on.
+                if (m.Step < 3) {
+                    Fault(i, a.Fault);
+                    int step = TrimStep(Script(i, trim + "press next\n"));
+                    ClearFault(i, a.Fault);
+                    for (int tries = a.Fault == 0 ? 2 : 4; step == m.Step && tries > 1; --tries) {
+                        step = TrimStep(
+                            Script(i, trim + (a.Fault == 0 ? "" : "wait 2s\n") + "press next\n"));
+                    }
+                } else {
                     Script(i, trim + "press next\nclose-method\n");
                 }
                 if (m.Step == 2) {  // writes both entered points
@@ -2291,8 +2496,13 @@ class ModelRunner {
                 // The done step has no Cancel (and its form no close while it runs): the user
                 // ends it with Finish.
                 if (m.Step < 3) {
-                    Script(i, trim + "press cancel\nwait 10s\nclose-method\n");
+                    // A restore cut off on the line leaves the converter either point.
+                    const Values device = m.Device;
+                    Faulted(i, a.Fault, trim + "press cancel\nwait 10s\nclose-method\n");
                     EndTrimAsCancel(m);
+                    for (size_t e = 0; e < kCount && a.Fault != 0; ++e) {
+                        if (kWatched[e].Trimmed()) m.Device[e] = m.Device[e].Or(device[e]);
+                    }
                 } else {
                     Finish(i, m, trim);
                 }
@@ -2582,10 +2792,20 @@ class ModelRunner {
                 const std::string option =
                     a.Elem == 0 ? std::string("identify option 1\n")
                                 : fmt::format("identify option 2\nidentify code {}\n", code);
-                const bool ok = Script(i,
-                                       "identify open\npress next\n" + option +
-                                           "press next\npress next\npress next\nclose-method\n",
-                                       true);
+                // A read of the converter's code cut off on the line cancels the run, which
+                // gives back what it stored: the form is closed, nothing is stored.
+                bool ok = false;
+                if (a.Fault != 0) {
+                    Faulted(i, a.Fault, "identify open\npress next\n" + option + "press next\n");
+                    ok = OpenMethod(i).second == kIdentResult &&
+                         Script(i, "identify open\npress next\npress next\nclose-method\n", true);
+                    if (!ok) Script(i, "identify open\nclose-method\n");
+                } else {
+                    ok = Script(i,
+                                "identify open\npress next\n" + option +
+                                    "press next\npress next\npress next\nclose-method\n",
+                                true);
+                }
                 const OrderCode* mapped = OrderCodeOf(code);
                 for (size_t e = 0; e < kCount && ok && mapped; ++e) {
                     if (kWatched[e].Hardware() && m.Project[e].Known()) {
@@ -3059,6 +3279,7 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         ASSERT_TRUE(replayed && Valid(*replayed)) << "DTM_MODEL_ROWS holds no valid sequence";
         ModelRunner runner(*replayed);
         EXPECT_TRUE(runner.Run()) << runner.Failure();
+        if (std::getenv("DTM_MODEL_LOG") != nullptr) std::cout << runner.Log();
         return;
     }
     for (uint64_t seed = first; seed < first + count; ++seed) {
