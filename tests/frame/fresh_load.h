@@ -19,6 +19,7 @@
 #include "commands.h"
 #include "datamodel/data_element.h"
 #include "framework/parameters.h"
+#include "platform/event_loop.h"
 #include "platform/guid.h"
 #include "platform/host_services.h"
 #include "platform/property_bag.h"
@@ -26,12 +27,56 @@
 
 namespace demo::testing {
 
-class FreshLoad {
+// A session of its own in a temporary folder, beside the sessions of a test in one process: its
+// streams, and its folder gone at the end.
+class FolderSession {
+  public:
+    ~FolderSession() {
+        // Its release may show message boxes: its host shows them. The session makes its loop
+        // current while it lives and gives back the one before as it ends.
+        platform::SetHost(
+            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
+        m_Session.reset();
+        platform::SetHost(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+    FolderSession(const FolderSession&) = delete;
+    FolderSession& operator=(const FolderSession&) = delete;
+
+    Session& operator*() { return *m_Session; }
+    std::string Output() const { return m_Out.str() + m_Err.str(); }
+
+    // Runs f with the session's loop current and its host installed.
+    template <class F>
+    std::invoke_result_t<F> With(F&& f) {
+        platform::EventLoop::ScopedCurrent current(m_Session->Loop());
+        platform::SetHost(
+            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
+        return f();
+    }
+
+  protected:
+    explicit FolderSession(const std::string& prefix)
+        : m_Folder(std::filesystem::temp_directory_path() /
+                   (prefix + platform::NewGuidString(false))) {}
+    void Start(SessionOptions options) {
+        options.Project = m_Folder.string();
+        m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
+    }
+
+    std::filesystem::path m_Folder;
+    std::ostringstream m_Out;
+    std::ostringstream m_Err;
+    std::istringstream m_In;
+    std::unique_ptr<Session> m_Session;
+};
+
+class FreshLoad : public FolderSession {
   public:
     FreshLoad(const std::filesystem::path& instanceFile, const std::string& tag,
-              const std::optional<std::string>& instanceText) {
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("fresh_load_" + platform::NewGuidString(false));
+              const std::optional<std::string>& instanceText)
+        : FolderSession("fresh_load_") {
         std::error_code ec;
         std::filesystem::copy(instanceFile.parent_path(), m_Folder,
                               std::filesystem::copy_options::recursive, ec);
@@ -40,45 +85,16 @@ class FreshLoad {
                 << *instanceText;
         }
         SessionOptions options;
-        options.Project = m_Folder.string();
         options.Tag = tag;
-        m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
+        Start(options);
         m_Opened = With([&] {
             std::istringstream lines("open\n");
             return RunShell(*m_Session, lines, false);
         });
     }
-    ~FreshLoad() {
-        // Its release may show message boxes: its host shows them.
-        With([&] {
-            m_Session.reset();
-            return 0;
-        });
-        platform::SetHost(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_Folder, ec);
-    }
-    FreshLoad(const FreshLoad&) = delete;
-    FreshLoad& operator=(const FreshLoad&) = delete;
-
     bool Opened() const { return m_Opened; }
-    Session& operator*() { return *m_Session; }
-    std::string Output() const { return m_Out.str() + m_Err.str(); }
-
-    // Runs f with the session's host installed (its loop is current while it lives).
-    template <class F>
-    std::invoke_result_t<F> With(F&& f) {
-        platform::SetHost(
-            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
-        return f();
-    }
 
   private:
-    std::filesystem::path m_Folder;
-    std::ostringstream m_Out;
-    std::ostringstream m_Err;
-    std::istringstream m_In;
-    std::unique_ptr<Session> m_Session;
     bool m_Opened = false;
 };
 

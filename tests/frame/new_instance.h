@@ -30,18 +30,16 @@
 
 namespace demo::testing {
 
-class NewInstance {
+class NewInstance : public FolderSession {
   public:
     // prepare: what the converter holds besides its order code's values, before the upload.
     NewInstance(const std::string& orderCode, const std::string& tag,
-                const std::function<void(device::SimulatedDevice&)>& prepare = {}) {
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("new_instance_" + platform::NewGuidString(false));
+                const std::function<void(device::SimulatedDevice&)>& prepare = {})
+        : FolderSession("new_instance_") {
         SessionOptions options;
-        options.Project = m_Folder.string();
         options.Tag = tag;
         options.OrderCode = orderCode;
-        m_Session = std::make_unique<Session>(options, m_Out, m_Err, m_In);
+        Start(options);
         if (prepare) {
             With([&] {
                 prepare(m_Session->EnsureConverter().Device);
@@ -63,38 +61,9 @@ class NewInstance {
     framework::Parameters& Params() {
         return *m_Session->Frame().Dtm(m_Session->Tag())->DTMContext()->Parameters();
     }
-    ~NewInstance() {
-        // Its release may show message boxes: its host shows them. The session makes its loop
-        // current while it lives and gives back the one before as it ends.
-        platform::SetHost(
-            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
-        m_Session.reset();
-        platform::SetHost(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_Folder, ec);
-    }
-    NewInstance(const NewInstance&) = delete;
-    NewInstance& operator=(const NewInstance&) = delete;
-
     bool Uploaded() const { return m_Uploaded; }
-    Session& operator*() { return *m_Session; }
-    std::string Output() const { return m_Out.str() + m_Err.str(); }
-
-    // Runs f with the instance's loop current and its host installed.
-    template <class F>
-    std::invoke_result_t<F> With(F&& f) {
-        platform::EventLoop::ScopedCurrent current(m_Session->Loop());
-        platform::SetHost(
-            std::shared_ptr<platform::HostServices>(std::shared_ptr<void>(), &m_Session->Host()));
-        return f();
-    }
 
   private:
-    std::filesystem::path m_Folder;
-    std::ostringstream m_Out;
-    std::ostringstream m_Err;
-    std::istringstream m_In;
-    std::unique_ptr<Session> m_Session;
     bool m_Uploaded = false;
 };
 
