@@ -1,5 +1,9 @@
 #include "rules/rule_table.h"
 
+#include <optional>
+#include <utility>
+
+#include "datamodel/run_notes.h"
 #include "framework/store_notes.h"
 #include "platform/vb_error.h"
 #include "rules/rule_follow.h"
@@ -50,6 +54,16 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
     constexpr int kMostRunsAgain = 8;
     RuleRunScope scope(*this, Element, *parameters);
     const framework::RulesStoring storing;
+    // A rule run for a value an open method run holds, outside every run's stores (the pass over
+    // the whole set after an import, a reader followed after a `set`), derives from that run's
+    // value: it stores for the run, as when it followed the run's own store. The run's Cancel
+    // derives it again from what it gives back, and a save beside the run writes that.
+    std::optional<framework::StoringFor> forRun;
+    if (!parameters->Notes().StoringNow()) {
+        if (datamodel::RunNotesPtr holder = datamodel::MethodRunHolding(*parameters, *Element)) {
+            forRun.emplace(parameters, std::move(holder));
+        }
+    }
     for (int again = 0;; ++again) {
         (*rule)(call);
         if (!scope.Finish() || again == kMostRunsAgain) break;

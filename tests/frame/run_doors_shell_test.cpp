@@ -328,6 +328,33 @@ TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
         << out_.str();
 }
 
+// An import beside the identification of another code sets off the order code's detection
+// again, on the typed code the run holds: what it derives is the run's, so a save writes the
+// code's positions as the Cancel leaves them, derived from the code the file holds, and that
+// file opened and saved again stays as it was.
+TEST_F(RunDoorsShellTest, AnImportBesideTheIdentificationLeavesASaveAsItsCancelDoes) {
+    options_.OrderCode = "QH50011100";
+    Start("ident");
+    session_->EnsureConverter();
+    const std::string doc = (folder_ / "own.xml").string();
+    ASSERT_TRUE(Script("new\nupload\nsave\nexport " + doc +
+                       "\nidentify open\npress next\nidentify option 2\n"
+                       "identify code QH520114CC\npress next\n"))
+        << err_.str();
+    // The document offers the old code's read-only positions; its answer is not weighed here.
+    Script("import " + doc + "\nsave\n");
+    ASSERT_TRUE(std::regex_search(out_.str(), std::regex("saved to"))) << out_.str();
+    std::filesystem::copy(folder_ / "ident", folder_ / "ident-file",
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = folder_ / "ident-file" / "FT-101.bag.xml";
+    const auto written = KeptEntries(file);
+    ASSERT_TRUE(Script("identify open\npress cancel\nclose-method\nsave\n")) << err_.str();
+    EXPECT_EQ(Differences(written, KeptEntries(folder_ / "ident" / "FT-101.bag.xml")), "");
+    Start("ident-file");
+    Script("open\nsave\n");
+    EXPECT_EQ(Differences(written, KeptEntries(file)), "");
+}
+
 // A calibration's "not used" on the rows it hides goes back on every way out, also after an
 // upload or a page read stored their values while it ran.
 TEST_F(RunDoorsShellTest, ACalibrationsHiddenRowsComeBackAfterATransferDuringIt) {
