@@ -664,10 +664,7 @@ struct Order {
             case Act::SetCopy:
                 return !Busy(i);
             case Act::Import:
-                // Not beside the open identification: an import there leaves the typed code's
-                // order-code positions in what a save writes, which a reopen derives from the
-                // code the file holds (an open fault of the product, not drawn until mended).
-                return !Busy(i) && a.Elem < Exports && Running[i] != Run::Ident;
+                return !Busy(i) && a.Elem < Exports;
             case Act::ReadStart:
                 return !Busy(i);
             case Act::ReadEnd:
