@@ -9,8 +9,8 @@
 // them) ends the note of that element, even when it stores the same value: the element is no longer
 // the run's to give back; an end that keeps what the run stored still weighs its value against the
 // file (an upload of the value the run wrote leaves it other than the file all the same). A
-// rule run for a value a method run holds derives from the run's value, whatever sets it off:
-// outside every run's stores it stores for that run (MethodRunHolding).
+// rule run for a value a method run holds, outside every run's stores, derives again what the
+// run derived: its store of the value an element holds tells no notes (RulesStoring).
 //
 // A way out gives back exactly the notes, once (GiveBack), and the rules follow what it gives
 // back; what the run stores after that is final (noted by no run, see StoreFinal). The run's

@@ -113,18 +113,25 @@ NotesNotTold::~NotesNotTold() {
 
 namespace {
 thread_local int t_RulesStoring = 0;
+thread_local bool t_Rederiving = false;
 }  // namespace
 
-RulesStoring::RulesStoring() {
+RulesStoring::RulesStoring(bool rederivesARunsValue) : m_Outer(t_Rederiving) {
     ++t_RulesStoring;
+    t_Rederiving = rederivesARunsValue;
 }
 
 RulesStoring::~RulesStoring() {
     --t_RulesStoring;
+    t_Rederiving = m_Outer;
 }
 
 bool AreRulesStoring() {
     return t_RulesStoring > 0;
+}
+
+bool AreRulesRederivingARunsValue() {
+    return t_Rederiving;
 }
 
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {

@@ -125,15 +125,22 @@ class StoringFor {
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::Value);
 // While the scope lives the stores are the device rules' (what they derive from the values),
 // not a door's: a run's give-back lets the rules derive them again rather than keep them as
-// stores from outside the run. Scopes nest.
+// stores from outside the run. Scopes nest. `rederivesARunsValue`: the rule runs for a value an
+// open run holds, outside every run's stores; it derives again what the run derived.
 class RulesStoring {
   public:
-    RulesStoring();
+    explicit RulesStoring(bool rederivesARunsValue = false);
     ~RulesStoring();
     RulesStoring(const RulesStoring&) = delete;
     RulesStoring& operator=(const RulesStoring&) = delete;
+
+  private:
+    bool m_Outer = false;
 };
 bool AreRulesStoring();
+// The innermost rule running derives again what a run derived (RulesStoring): its store of the
+// value an element holds changes nothing the run left, and no notes are told of it.
+bool AreRulesRederivingARunsValue();
 // Called before the rules select another of an element's value lists.
 void TellListSelected(IPrivateDataElement& element);
 // While the scope lives no notes of the instance are told of a store (a view laid over the

@@ -1,8 +1,5 @@
 #include "rules/rule_table.h"
 
-#include <optional>
-#include <utility>
-
 #include "datamodel/run_notes.h"
 #include "framework/store_notes.h"
 #include "platform/vb_error.h"
@@ -53,17 +50,12 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
     // ran makes it run again (a few times at most: rules settle after one more run).
     constexpr int kMostRunsAgain = 8;
     RuleRunScope scope(*this, Element, *parameters);
-    const framework::RulesStoring storing;
     // A rule run for a value an open method run holds, outside every run's stores (the pass over
-    // the whole set after an import, a reader followed after a `set`), derives from that run's
-    // value: it stores for the run, as when it followed the run's own store. The run's Cancel
-    // derives it again from what it gives back, and a save beside the run writes that.
-    std::optional<framework::StoringFor> forRun;
-    if (!parameters->Notes().StoringNow()) {
-        if (datamodel::RunNotesPtr holder = datamodel::MethodRunHolding(*parameters, *Element)) {
-            forRun.emplace(parameters, std::move(holder));
-        }
-    }
+    // the whole set after an import, a reader followed after a `set` or an import), derives
+    // again what the run derived: a store of the value the element holds leaves the run's note.
+    const bool rederives = !parameters->Notes().StoringNow() &&
+                           datamodel::MethodRunHolding(*parameters, *Element) != nullptr;
+    const framework::RulesStoring storing(rederives);
     for (int again = 0;; ++again) {
         (*rule)(call);
         if (!scope.Finish() || again == kMostRunsAgain) break;
