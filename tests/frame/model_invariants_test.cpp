@@ -2216,9 +2216,12 @@ class ModelRunner {
                         Stored(m, e, m.Project[e]);
                         continue;
                     }
-                    // The language the document offers equal to the one held is no store: the
-                    // wizard's note of the language before its choice stays.
-                    if (e == kLanguage && offered.Alts.size() == 1 && m.Project[e].Known() &&
+                    // A value the document offers equal to the one held is no store: the
+                    // wizard's note of the language before its choice stays, and so does the
+                    // identification's note of a function the typed code mapped.
+                    const bool noted =
+                        e == kLanguage || (m.Running == Run::Ident && kWatched[e].Hardware());
+                    if (noted && offered.Alts.size() == 1 && m.Project[e].Known() &&
                         m.Project[e].Alts.size() == 1 && m.Project[e].Holds(offered.Alts[0])) {
                         continue;
                     }
