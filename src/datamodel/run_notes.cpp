@@ -870,6 +870,17 @@ std::vector<RunNotesPtr> OpenRunNotes(const framework::Parameters& parameters) {
     return open;
 }
 
+RunNotesPtr MethodRunHolding(const framework::Parameters& parameters,
+                             const clsDataElement& element) {
+    for (RunNotesPtr& notes : OpenRunNotes(parameters)) {
+        if (notes->NotesKind() == RunNotes::Kind::MethodRun && !notes->GivenBack() &&
+            notes->Holds(element)) {
+            return std::move(notes);
+        }
+    }
+    return nullptr;
+}
+
 bool RunNotes::ChangedAgainstFile() const {
     // A run's give-back was weighed against the file as it was then: a later store of the
     // run's end (final) may have made the run forget the note.

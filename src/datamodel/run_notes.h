@@ -8,7 +8,9 @@
 // value". A store of anyone else (a `set`, another page, a transfer, an import, the rules following
 // them) ends the note of that element, even when it stores the same value: the element is no longer
 // the run's to give back; an end that keeps what the run stored still weighs its value against the
-// file (an upload of the value the run wrote leaves it other than the file all the same).
+// file (an upload of the value the run wrote leaves it other than the file all the same). A
+// rule run for a value a method run holds, outside every run's stores, derives again what the
+// run derived: its store of the value an element holds tells no notes (RulesStoring).
 //
 // A way out gives back exactly the notes, once (GiveBack), and the rules follow what it gives
 // back; what the run stores after that is final (noted by no run, see StoreFinal). The run's
@@ -336,5 +338,10 @@ using RunNotesPtr = std::shared_ptr<RunNotes>;
 // The run notes open on the instance's data set (its registry lists only those on its own
 // elements), in the order they were opened.
 std::vector<RunNotesPtr> OpenRunNotes(const framework::Parameters& parameters);
+// The open method run whose note of the element's value stands (no store from outside ended it,
+// the run has not given back): the element holds what that run left in it. None where no run
+// does.
+RunNotesPtr MethodRunHolding(const framework::Parameters& parameters,
+                             const clsDataElement& element);
 
 }  // namespace datamodel

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "datamodel/hart_request.h"
 #include "datamodel/value_types.h"
@@ -89,9 +90,14 @@ Variant OwnForm(const framework::DTMContext* context, const clsDataElement& elem
 }
 
 void clsDataElement::StoreValue(const framework::DTMContext* context, const Variant& value) {
-    // A run notes what it stores itself; a store of anyone else ends its note.
-    framework::TellStoreNotes(*this);
-    TransientValue = OwnForm(context, *this, value);
+    Variant own = OwnForm(context, *this, value);
+    // A run notes what it stores itself; a store of anyone else ends its note. The rules write
+    // on every run: where they derive again what a run derived and leave the value as it is,
+    // the element is still as the run left it.
+    if (!framework::AreRulesRederivingARunsValue() || !SameInForm(own, TransientValue)) {
+        framework::TellStoreNotes(*this);
+    }
+    TransientValue = std::move(own);
 }
 
 void clsDataElement::StoreDeviceValue(const framework::DTMContext* context, const Variant& value) {

@@ -115,16 +115,19 @@ NotesNotTold::~NotesNotTold() {
 namespace {
 thread_local int t_RulesStoring = 0;
 thread_local const IPrivateDataElement* t_RuleTrigger = nullptr;
+thread_local bool t_Rederiving = false;
 }  // namespace
 
-RulesStoring::RulesStoring(const IPrivateDataElement* trigger)
-    : m_OuterTrigger(std::exchange(t_RuleTrigger, trigger)) {
+RulesStoring::RulesStoring(const IPrivateDataElement* trigger, bool rederivesARunsValue)
+    : m_OuterTrigger(std::exchange(t_RuleTrigger, trigger)),
+      m_OuterRederiving(std::exchange(t_Rederiving, rederivesARunsValue)) {
     ++t_RulesStoring;
 }
 
 RulesStoring::~RulesStoring() {
     --t_RulesStoring;
     t_RuleTrigger = m_OuterTrigger;
+    t_Rederiving = m_OuterRederiving;
 }
 
 bool AreRulesStoring() {
@@ -133,6 +136,10 @@ bool AreRulesStoring() {
 
 const IPrivateDataElement* RuleTrigger() {
     return t_RuleTrigger;
+}
+
+bool AreRulesRederivingARunsValue() {
+    return t_Rederiving;
 }
 
 void TellStoreNotes(IPrivateDataElement& element, StoredPart part) {

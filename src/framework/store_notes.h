@@ -126,21 +126,28 @@ void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::
 // While the scope lives the stores are the device rules' (what they derive from the values),
 // not a door's: a run's give-back lets the rules derive them again rather than keep them as
 // stores from outside the run. Scopes nest.
-// `trigger`: the element whose rule runs in the scope (RuleTrigger).
+// `trigger`: the element whose rule runs in the scope (RuleTrigger). `rederivesARunsValue`: the
+// rule runs for a value an open run holds, outside every run's stores; it derives again what the
+// run derived.
 class RulesStoring {
   public:
-    explicit RulesStoring(const IPrivateDataElement* trigger = nullptr);
+    explicit RulesStoring(const IPrivateDataElement* trigger = nullptr,
+                          bool rederivesARunsValue = false);
     ~RulesStoring();
     RulesStoring(const RulesStoring&) = delete;
     RulesStoring& operator=(const RulesStoring&) = delete;
 
   private:
     const IPrivateDataElement* m_OuterTrigger;
+    bool m_OuterRederiving;
 };
 bool AreRulesStoring();
 // The trigger of the innermost rule running now: what that rule selects follows its value.
 // nullptr outside every rule.
 const IPrivateDataElement* RuleTrigger();
+// The innermost rule running derives again what a run derived (RulesStoring): its store of the
+// value an element holds changes nothing the run left, and no notes are told of it.
+bool AreRulesRederivingARunsValue();
 // Called before the rules select another of an element's value lists.
 void TellListSelected(IPrivateDataElement& element);
 // While the scope lives no notes of the instance are told of a store (a view laid over the

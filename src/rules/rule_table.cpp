@@ -1,5 +1,6 @@
 #include "rules/rule_table.h"
 
+#include "datamodel/run_notes.h"
 #include "framework/store_notes.h"
 #include "platform/vb_error.h"
 #include "rules/rule_follow.h"
@@ -49,7 +50,12 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
     // ran makes it run again (a few times at most: rules settle after one more run).
     constexpr int kMostRunsAgain = 8;
     RuleRunScope scope(*this, Element, *parameters);
-    const framework::RulesStoring storing(Element.get());
+    // A rule run for a value an open method run holds, outside every run's stores (the pass over
+    // the whole set after an import, a reader followed after a `set` or an import), derives
+    // again what the run derived: a store of the value the element holds leaves the run's note.
+    const bool rederives = !parameters->Notes().StoringNow() &&
+                           datamodel::MethodRunHolding(*parameters, *Element) != nullptr;
+    const framework::RulesStoring storing(Element.get(), rederives);
     for (int again = 0;; ++again) {
         (*rule)(call);
         if (!scope.Finish() || again == kMostRunsAgain) break;

@@ -791,15 +791,10 @@ struct Order {
             case Act::PageWrite:
             case Act::SetList:
                 return !Busy(i);
-            case Act::Import:
             case Act::SetCopy:
-                // Not beside the open identification: an import there leaves the typed code's
-                // order-code positions in what a save writes, which a reopen derives from the
-                // code the file holds (an open fault of the product, not drawn until mended).
-                // SetCopy with an odd Elem imports the instance's own document.
-                if (a.What == Act::SetCopy && a.Elem % 2 == 0) return !Busy(i);
-                return !Busy(i) && (a.What == Act::SetCopy || a.Elem < Exports) &&
-                       Running[i] != Run::Ident;
+                return !Busy(i);
+            case Act::Import:
+                return !Busy(i) && a.Elem < Exports;
             case Act::ReadStart:
                 return !Busy(i);
             case Act::ReadEnd:
@@ -2416,9 +2411,12 @@ class ModelRunner {
                         Stored(m, e, m.Project[e]);
                         continue;
                     }
-                    // The language the document offers equal to the one held is no store: the
-                    // wizard's note of the language before its choice stays.
-                    if (e == kLanguage && offered.Alts.size() == 1 && m.Project[e].Known() &&
+                    // A value the document offers equal to the one held is no store: the
+                    // wizard's note of the language before its choice stays, and so does the
+                    // identification's note of a function the typed code mapped.
+                    const bool noted =
+                        e == kLanguage || (m.Running == Run::Ident && kWatched[e].Hardware());
+                    if (noted && offered.Alts.size() == 1 && m.Project[e].Known() &&
                         m.Project[e].Alts.size() == 1 && m.Project[e].Holds(offered.Alts[0])) {
                         continue;
                     }

@@ -328,6 +328,50 @@ TEST_F(RunDoorsShellTest, ASaveDuringARunWritesWhatTheRunsEndWouldLeave) {
         << out_.str();
 }
 
+// Beside the identification of another code a door sets off the rules on what the run holds
+// again: an import (the order code's detection on the typed code, which derives the positions
+// the run derived), a `set` of terminal A's measured value (the hardware's rules, which copy
+// the value set into the views of it). A save writes what the Cancel leaves, as the code the
+// file holds derives it, and that file opened and saved again stays as it was.
+TEST_F(RunDoorsShellTest, ADoorBesideTheIdentificationLeavesASaveAsItsCancelDoes) {
+    struct Case {
+        const char* Name;
+        const char* OrderCode;  // the converter's
+        const char* Typed;
+        std::string Door;  // DOC names the project's own export, made before the run
+    };
+    const std::vector<Case> cases = {
+        {"the import of the project's own export", "QH50011100", "QH520114CC", "import DOC\n"},
+        {"a set of terminal A's measured value", "QH520114CC", "QH50011100",
+         "set p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a 23\n"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string project = "ident" + std::to_string(index++);
+        const std::string doc = (folder_ / (project + ".xml")).string();
+        options_.OrderCode = c.OrderCode;
+        Start(project);
+        session_->EnsureConverter();
+        ASSERT_TRUE(Script("new\nupload\nsave\nexport " + doc +
+                           "\nidentify open\npress next\nidentify option 2\nidentify code " +
+                           c.Typed + "\npress next\n"))
+            << err_.str();
+        // The document offers the old code's read-only positions; its answer is not weighed.
+        Script(std::regex_replace(c.Door, std::regex("DOC"), doc) + "save\n");
+        ASSERT_TRUE(std::regex_search(out_.str(), std::regex("saved to"))) << out_.str();
+        std::filesystem::copy(folder_ / project, folder_ / (project + "-file"),
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = folder_ / (project + "-file") / "FT-101.bag.xml";
+        const auto written = KeptEntries(file);
+        ASSERT_TRUE(Script("identify open\npress cancel\nclose-method\nsave\n")) << err_.str();
+        EXPECT_EQ(Differences(written, KeptEntries(folder_ / project / "FT-101.bag.xml")), "");
+        Start(project + "-file");
+        Script("open\nsave\n");
+        EXPECT_EQ(Differences(written, KeptEntries(file)), "");
+    }
+}
+
 // A calibration's "not used" on the rows it hides goes back on every way out, also after an
 // upload or a page read stored their values while it ran.
 TEST_F(RunDoorsShellTest, ACalibrationsHiddenRowsComeBackAfterATransferDuringIt) {
