@@ -188,13 +188,6 @@ bool StoredAsRunsOwn(const framework::IPrivateDataElement& element) {
     return now && !now->GivingBack() && now->WeighsLater(element);
 }
 
-// The store under way is a run's give-back, or the rules following it: the give-back puts
-// back its notes' marks itself.
-bool GivenBackNow(const framework::IPrivateDataElement& element) {
-    const framework::StoreNotes* now = StoringNow(element);
-    return now && now->GivingBack();
-}
-
 }  // namespace
 
 IDeviceRules& DeviceRulesOf(const framework::DTMContext& context) {
@@ -495,9 +488,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // of the user's or the identification's, as the answer's own store leaves none. Ending the
     // mark is a store: a run notes the mark before it (the notice may come before any store of
     // the value), so that its give-back puts the mark back.
-    if (element && parameters && !tracked && parameters->DeviceUpdate() && !GivenBackNow(*pda) &&
-        element->UnsentChange() && element->IsNeverTransferred(*parameters) &&
-        element->IsReadOnly(*parameters)) {
+    if (element && parameters && !tracked && parameters->DeviceUpdate() &&
+        !framework::GivenBackNow(*pda) && element->UnsentChange() &&
+        element->IsNeverTransferred(*parameters) && element->IsReadOnly(*parameters)) {
         framework::TellStoreNotes(*element);
         element->SetUnsentChange(false);
     }
@@ -548,7 +541,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (!parameters) platform::RaiseError(platform::vbErrObjectNotSet, {}, "clsDataModel");
     if (m_DataChangedDepth == 0) EvaluateDataSetState(*parameters);
     // A run's own store changes what its end would leave, and so the state shown.
-    if (weighedAtRunEnd && !GivenBackNow(*pda)) m_RunsOwnStored = true;
+    if (weighedAtRunEnd && !framework::GivenBackNow(*pda)) m_RunsOwnStored = true;
     if (m_DataChangedDepth == 0 && std::exchange(m_RunsOwnStored, false)) {
         TellDataStatusShown(*parameters);
     }

@@ -165,6 +165,11 @@ bool WeighedAtRunEnd(const IPrivateDataElement& element) {
     return runs != nullptr && runs->WeighedAtRunEnd(element);
 }
 
+bool GivenBackNow(const IPrivateDataElement& element) {
+    const InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes();
+    return runs != nullptr && runs->StoringNow() && runs->StoringNow()->GivingBack();
+}
+
 bool HeldByAnotherRun(const IPrivateDataElement& element) {
     const InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes();
     return runs != nullptr && runs->HeldByAnotherRun(element);

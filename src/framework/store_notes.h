@@ -167,6 +167,8 @@ class NotesNotTold {
 void TellFileWritten(const IPrivateDataElement& element);
 // InstanceNotes::WeighedAtRunEnd of the element's instance.
 bool WeighedAtRunEnd(const IPrivateDataElement& element);
+// The store under way into the element is a run's give-back, or the rules following it.
+bool GivenBackNow(const IPrivateDataElement& element);
 // InstanceNotes::HeldByAnotherRun of the element's instance: the question every door asks
 // (a transfer's answer, a `set`, a page's entry, an import).
 bool HeldByAnotherRun(const IPrivateDataElement& element);

@@ -9,6 +9,7 @@
 #include "datamodel/hart_units_source.h"
 #include "framework/parameter_xml.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/variant.h"
 #include "platform/vb_error.h"
 #include "rules/container_access.h"
@@ -88,7 +89,10 @@ void NoteOutermostStore(const datamodel::clsDataElement& element) {
 }
 
 bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element) {
-    return Params.TrackChanges() && (!RunsToFollowInputs() || t_OutermostStore == &element);
+    // A give-back puts back what the project held before the run, a converter's answer kept and
+    // marked among it: the rules following it judge that value, they do not reset it.
+    return Params.TrackChanges() && !framework::GivenBackNow(element) &&
+           (!RunsToFollowInputs() || t_OutermostStore == &element);
 }
 
 bool ResetValue(framework::Parameters& Params, const DataElementRef& element,
