@@ -736,6 +736,9 @@ struct Instance {
     // Converter values changed at the converter since the instance last read or wrote them:
     // the row's device value does not know them.
     std::array<bool, kCount> ChangedAtConverter{};
+    // A value a door changed since the last save, load or transfer: the set is "changed since"
+    // then, though a later store may have put back what the file holds.
+    bool ChangedSince = false;
 };
 
 struct Document {
@@ -1703,7 +1706,13 @@ class ModelRunner {
         return std::nan("");
     }
     // A store from outside into element e of instance i.
+    // The same one value, known on both sides (a value the model is unsure of may have changed).
+    static bool Same(const Value& a, const Value& b) {
+        return a.Alts.size() == 1 && b.Alts.size() == 1 && a.Invalid == b.Invalid &&
+               a.Holds(b.Alts[0]);
+    }
     void Stored(Instance& m, size_t e, const Value& v) {
+        if (!Same(m.Project[e], v)) m.ChangedSince = true;
         m.Project[e] = v;
         if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
@@ -1773,6 +1782,7 @@ class ModelRunner {
         Instance& m = m_Model[i];
         if (how != 1 || ReadOnTheLine(i)) return "close-method\n";
         m.File = m.Project;
+        m.ChangedSince = false;
         return "close\nopen\n";
     }
     // A read started and not yet ended (one of few requests may have ended at its start).
@@ -1864,6 +1874,7 @@ class ModelRunner {
             }
         }
         m.File = m.Project;
+        m.ChangedSince = false;
         return m_Sessions[i].Frame().IsOpen(m_Sessions.Tag(i));
     }
 
@@ -1946,6 +1957,11 @@ class ModelRunner {
     // The value a trim point goes back to at the run's end as Cancel (or the program's end in
     // its middle) ends it.
     Value GivenBack(const Instance& m, size_t e) const {
+        // A terminal's function stored beside the identification that the modules given back
+        // do not offer goes back with them (the rules know the modules; the model does not).
+        if (m.Outside[e] && m.Running == Run::Ident && kWatched[e].Hardware()) {
+            return m.Project[e].Or(m.Before[e]);
+        }
         return m.Outside[e] ? m.Project[e] : m.Before[e];
     }
     // What the project would keep if its run ended now as the program's end ends it.
@@ -1959,7 +1975,7 @@ class ModelRunner {
         if (m.ChoiceNote) v[kLanguage] = *m.ChoiceNote;
         if (m.Running == Run::Ident) {
             for (size_t e = 0; e < kCount; ++e) {
-                if (kWatched[e].Hardware()) v[e] = GivenBack(m, e);
+                if (DecidedByTheCode(e)) v[e] = GivenBack(m, e);
             }
         }
         return v;
@@ -2002,11 +2018,64 @@ class ModelRunner {
     // give-back is a store from outside: a failed read leaves it.
     void EndIdentAsCancel(Instance& m) {
         for (size_t e = 0; e < kCount; ++e) {
-            if (!kWatched[e].Hardware()) continue;
+            if (!DecidedByTheCode(e)) continue;
             m.Project[e] = GivenBack(m, e);
             if (m.Reading) m.StoredDuringRead[e] = true;
         }
         m.Running = Run::None;
+    }
+
+    // What an import of a document carrying `carries` takes into the model, but for the
+    // settings' resets that follow it (AfterACodeStored).
+    void Imported(Instance& m, const Values& carries) {
+        for (size_t e = 0; e < kCount; ++e) {
+            // Left out while the trim holds it; locked (read-only); refused outside the
+            // row's range.
+            const Value& offered = carries[e];
+            if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid) continue;
+            // A value the model does not know the document carries may be taken.
+            if (!offered.Known()) {
+                Stored(m, e, Value::Unknown());
+                continue;
+            }
+            // A code the project's list does not offer is refused.
+            if (Marked(
+                    [&] {
+                        Values v = m.Project;
+                        v[e] = offered;
+                        return v;
+                    }(),
+                    e)) {
+                continue;
+            }
+            const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
+                                             [e](double v) { return ImportTakes(e, v); });
+            if (taken == 0) continue;
+            // A terminal's function the converter's modules do not offer goes back to
+            // none (the rules know the modules; the model does not).
+            if (kWatched[e].Hardware() && !m.Project[e].Holds(offered.Alts[0])) {
+                Stored(m, e, Value::Unknown());
+                continue;
+            }
+            // After a transfer cut off the project holds either function: the modules
+            // it holds may not offer the document's, and then it keeps its own.
+            if (kWatched[e].Hardware() && m.Project[e].Alts.size() > 1) {
+                Stored(m, e, m.Project[e]);
+                continue;
+            }
+            // A value the document offers equal to the one held is no store: the
+            // wizard's note of the language before its choice stays, and so does the
+            // identification's note of a function the typed code mapped.
+            const bool noted =
+                e == kLanguage || (m.Running == Run::Ident && kWatched[e].Hardware());
+            if (noted && offered.Alts.size() == 1 && m.Project[e].Known() &&
+                m.Project[e].Alts.size() == 1 && m.Project[e].Holds(offered.Alts[0])) {
+                continue;
+            }
+            Stored(m, e,
+                   taken == static_cast<std::ptrdiff_t>(offered.Alts.size()) ? offered
+                                                                             : Value::Unknown());
+        }
     }
 
     // A user's store of a setting that decides terminal A's list (any rule input but the value
@@ -2022,6 +2091,11 @@ class ModelRunner {
     static void AfterACodeStored(Instance& m) {
         AfterASettingStored(m);
         if (m.Project[kSync].Known()) m.Project[kSync] = Value::Unknown();
+    }
+    // What the identification stores for the code typed, the rules' resets following it
+    // included: its Cancel gives it back.
+    static bool DecidedByTheCode(size_t e) {
+        return kWatched[e].Hardware() || e == kSync || e == kMeasuredA;
     }
 
     // The list setting a SetList act sets in instance i, and its code: among the rules' inputs
@@ -2202,6 +2276,7 @@ class ModelRunner {
             case Act::Save:
                 Script(i, "save\n", true);
                 m.File = Kept(m);
+                m.ChangedSince = false;
                 CheckFile(i);
                 CheckNewInstance(i, "at the save");
                 break;
@@ -2231,7 +2306,7 @@ class ModelRunner {
                     } else if (a.What == Act::Upload) {
                         // An upload broken off keeps what it stored before the break (beside
                         // the identification, a store from outside its Cancel leaves).
-                        if (m.Running == Run::Ident && kWatched[e].Hardware()) {
+                        if (m.Running == Run::Ident && DecidedByTheCode(e)) {
                             m.Before[e] = m.Before[e].Or(m.Device[e]);
                         }
                         m.Project[e] = m.Project[e].Or(m.Device[e]);
@@ -2240,6 +2315,8 @@ class ModelRunner {
                         }
                     }
                 }
+                // An upload that succeeds leaves the set equal to the converter.
+                if (ok && a.What == Act::Upload) m.ChangedSince = false;
                 break;
             }
             case Act::ReadStart:
@@ -2278,8 +2355,10 @@ class ModelRunner {
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
                         continue;
                     }
-                    m.Project[e] =
+                    const Value read =
                         m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
+                    if (!Same(m.BeforeRead[e], read)) m.ChangedSince = true;
+                    m.Project[e] = read;
                 }
                 m.Reading = false;
                 break;
@@ -2318,7 +2397,11 @@ class ModelRunner {
                                                      i == 0 ? "A" : "B", m_Sessions.Err(i)));
                 }
                 ClearFault(i, a.Fault);
-                if (sends && !refused && a.Fault == 0 && m_LastOk) m_CutOff[i] = false;
+                // A download that succeeds leaves the set equal to the converter.
+                if (sends && !refused && a.Fault == 0 && m_LastOk) {
+                    m_CutOff[i] = false;
+                    m.ChangedSince = false;
+                }
                 for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
                     if (!used[e]) {
@@ -2376,59 +2459,12 @@ class ModelRunner {
                                         i == 0 ? "A" : "B", change));
                     }
                 }
-                for (size_t e = 0; e < kCount; ++e) {
-                    // Left out while the trim holds it; locked (read-only); refused outside the
-                    // row's range.
-                    const Value& offered = doc.Carries[e];
-                    if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid) continue;
-                    // A value the model does not know the document carries may be taken.
-                    if (!offered.Known()) {
-                        Stored(m, e, Value::Unknown());
-                        continue;
-                    }
-                    // A code the project's list does not offer is refused.
-                    if (Marked(
-                            [&] {
-                                Values v = m.Project;
-                                v[e] = offered;
-                                return v;
-                            }(),
-                            e)) {
-                        continue;
-                    }
-                    const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
-                                                     [e](double v) { return ImportTakes(e, v); });
-                    if (taken == 0) continue;
-                    // A terminal's function the converter's modules do not offer goes back to
-                    // none (the rules know the modules; the model does not).
-                    if (kWatched[e].Hardware() && !m.Project[e].Holds(offered.Alts[0])) {
-                        Stored(m, e, Value::Unknown());
-                        continue;
-                    }
-                    // After a transfer cut off the project holds either function: the modules
-                    // it holds may not offer the document's, and then it keeps its own.
-                    if (kWatched[e].Hardware() && m.Project[e].Alts.size() > 1) {
-                        Stored(m, e, m.Project[e]);
-                        continue;
-                    }
-                    // A value the document offers equal to the one held is no store: the
-                    // wizard's note of the language before its choice stays, and so does the
-                    // identification's note of a function the typed code mapped.
-                    const bool noted =
-                        e == kLanguage || (m.Running == Run::Ident && kWatched[e].Hardware());
-                    if (noted && offered.Alts.size() == 1 && m.Project[e].Known() &&
-                        m.Project[e].Alts.size() == 1 && m.Project[e].Holds(offered.Alts[0])) {
-                        continue;
-                    }
-                    Stored(m, e,
-                           taken == static_cast<std::ptrdiff_t>(offered.Alts.size())
-                               ? offered
-                               : Value::Unknown());
-                }
+                Imported(m, doc.Carries);
                 // The import stores the settings that decide the lists and the use.
                 AfterACodeStored(m);
                 // The frame saves the instance after an import.
                 m.File = Kept(m);
+                m.ChangedSince = false;
                 break;
             }
             case Act::TrimStart:
@@ -2548,6 +2584,7 @@ class ModelRunner {
                 Script(i, refused ? "close\n" : "close\nopen\n");
                 if (!refused) {
                     m.File = m.Project;
+                    m.ChangedSince = false;
                     CheckFile(i);
                 }
                 // The close releases the wizard and cuts its read off: it stores nothing.
@@ -2596,6 +2633,7 @@ class ModelRunner {
                     } else {
                         each.File = each.Project;
                     }
+                    each.ChangedSince = false;
                 }
                 for (int k = 0; k < 2; ++k) Script(k, "open\n", true);
                 for (int k = 0; k < 2; ++k) CheckFile(k);
@@ -2729,6 +2767,9 @@ class ModelRunner {
                         m.Project[e] = Value::Of(typed.Hardware[kWatched[e].Slot]);
                     }
                 }
+                // The code typed is the user's store of the hardware: the rules following it
+                // may reset what it decides, until the Cancel gives that back.
+                AfterACodeStored(m);
                 break;
             }
             case Act::SetList: {
@@ -2750,7 +2791,8 @@ class ModelRunner {
             case Act::SetCopy: {
                 // The copy holds the central unit's code: a set of another code is refused, and
                 // so is a document that offers one (the frame saves after the import all the
-                // same). The model changes nothing.
+                // same). A refused set changes nothing; the import takes the document's other
+                // values.
                 const UnitCopy& copy =
                     kUnitCopies[static_cast<size_t>(a.Elem / 2) % kUnitCopies.size()];
                 if (CopyAndCentral(i, copy.Path).second == a.Value) break;
@@ -2766,6 +2808,7 @@ class ModelRunner {
                 const std::string file =
                     (m_Sessions.Folder() / fmt::format("copy{}.xml", m_Row)).string();
                 Script(i, "export " + file + "\n", false);
+                const Values carries = Kept(m);
                 const std::string offered = std::regex_replace(
                     ReadText(file),
                     std::regex(std::string("(name=\"") + copy.Path +
@@ -2777,7 +2820,12 @@ class ModelRunner {
                         fmt::format("{}: an import offering {} the code {} did not answer False",
                                     who, copy.Path, code));
                 }
+                // The others are taken: the export carries what the runs' end would leave,
+                // which a run's step (the language chosen, not yet written) may not hold.
+                Imported(m, carries);
+                AfterACodeStored(m);
                 m.File = Kept(m);
+                m.ChangedSince = false;
                 break;
             }
             case Act::IdentFinish: {
@@ -3019,15 +3067,18 @@ class ModelRunner {
                     "and a save {} the file",
                     who, status, modified ? "" : "not ", changes ? "changes" : "leaves"));
             }
-            // "Not saved" has a change behind it: one a save writes, or a value of the set the
-            // converter lacks (a write cut off, a run's restore).
-            if (status.find(kNotSaved) != std::string::npos && !rewrites && !ConverterLacks(i)) {
+            // "Not saved" has a change behind it: one a save writes, a value of the set the
+            // converter lacks (a write cut off, a run's restore), or a value a door changed since
+            // the last save, load or transfer and put back since (the set is changed since).
+            if (status.find(kNotSaved) != std::string::npos && !rewrites && !ConverterLacks(i) &&
+                !m_Model[i].ChangedSince) {
                 m_Problems.push_back(fmt::format(
                     "{}: the status bar says \"{}\" with no change behind it: a save leaves the "
                     "file and the converter holds the set's values",
                     who, status));
             }
             m_Model[i].File = m_Model[i].Project;
+            m_Model[i].ChangedSince = false;
             CheckFile(i);
             CheckNewInstance(i, "at the end");
             // Save, close and open change no value, unit or mark the file keeps.
@@ -3385,6 +3436,19 @@ std::vector<Sequence> FixedRows() {
         changedOnSite("APageRead", {Act::Read, 0, 0}),
         changedOnSite("AnUpload", {Act::Upload, 0}),
         changedOnSite("APageWrite", {Act::PageWrite, 0, 0}),
+        // Pulse output D's synchronisation switched on at a converter whose configuration has no
+        // use for it, brought in by an upload (kept, marked), then the identification typed
+        // another code and cancelled: its give-back keeps the converter's answer, and no
+        // download sends a reset nobody chose.
+        {"AConvertersSynchronisationThroughTheIdentificationsCancel",
+         {Start{{4.3, 20.2}, true, false, "QH50011100"}, uploaded},
+         {{Act::DevByte, 0, 3, 0},
+          {Act::Upload, 0},
+          {Act::IdentStart, 0, 4},
+          {Act::IdentCancel, 0},
+          {Act::Download, 0},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0}}},
         // On the identification's result step for a code without pulse output D's
         // synchronisation, a `set` of it is judged on that code's configuration: refused, so the
         // Finish leaves what a reopen derives.
