@@ -3460,6 +3460,18 @@ std::vector<Sequence> FixedRows() {
           {Act::IdentNext, 0},
           {Act::Save, 0},
           {Act::CloseOpen, 0}}},
+        // The set's own export imported beside the identification of another code: the rules
+        // give the simulation and status rows the use the typed code's hardware gives them,
+        // not the one the file's code derives. A save then writes what the Cancel leaves, and
+        // the file opens as a save after the Cancel writes it.
+        {"AnImportBesideTheIdentificationThenASave",
+         {uploaded, uploaded},
+         {{Act::Export, 0},
+          {Act::IdentStart, 0, 2},
+          {Act::Import, 0, 0},
+          {Act::Save, 0},
+          {Act::IdentCancel, 0},
+          {Act::CloseOpen, 0}}},
         // An upload cut off after it stored the converter's terminal functions, then an import
         // of the set's export from before: the modules held may not offer the document's
         // function, and the set keeps its own.
