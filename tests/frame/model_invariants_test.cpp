@@ -1597,6 +1597,7 @@ class ModelRunner {
         std::pair<double, std::string> Value;
         bool ReadOnly = false;
         bool Setting = false;  // a list value (a switch, a selection), no measured number
+        bool Offered = true;   // the value is one of the choices of the list in use
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -1611,7 +1612,8 @@ class ModelRunner {
             all[e->Name] = {{e->Validity(), e->nUnit, e->CurValueListIndex()},
                             demo::testing::ComparedValue(*e),
                             e->IsReadOnly(params),
-                            !e->ValueList().empty()};
+                            !e->ValueList().empty(),
+                            e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue)};
         }
         return all;
     }
@@ -1620,16 +1622,25 @@ class ModelRunner {
     // converter measured; the new instance has its converter's); a value the import refused;
     // everything, where a read-only setting the rules read differs (the session's is stale
     // against its converter, or the converter is not of the data set's configuration: a value
-    // kept and marked, and the use and lists that follow such a setting).
+    // kept and marked, and the use and lists that follow such a setting); everything, where the
+    // session keeps a setting at a code the list in use does not offer (an upload cut off after
+    // the detected modules, before the terminals' functions: the slot's list changed under the
+    // function the project held), which the import refuses, so the new instance keeps its
+    // converter's and derives the use and lists of that.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
-            if (theirs != other.end() && mine.ReadOnly && mine.Setting &&
-                !demo::testing::SameValue(mine.Value, theirs->second.Value)) {
-                return {"~ not compared: the read-only " + path + " differs"};
+            if (theirs == other.end() || !mine.Setting ||
+                demo::testing::SameValue(mine.Value, theirs->second.Value)) {
+                continue;
+            }
+            if (mine.ReadOnly) return {"~ not compared: the read-only " + path + " differs"};
+            if (!mine.Offered && theirs->second.ReadOnly) {
+                return {"~ not compared: " + path + " holds a code its list does not offer, " +
+                        "which the import refuses"};
             }
         }
         const auto text = [](const Compared& c) {
@@ -3829,6 +3840,19 @@ std::vector<Sequence> FixedRows() {
           {Act::Export, 1},
           {Act::ReadEnd, 1},
           {Act::TrimCancel, 1}}},
+        // An upload cut off after the detected modules, before the terminals' functions: the
+        // functions the project held stay outside the lists the modules select (terminal A a
+        // current output on a pulse/frequency module), and the curve lists and the outputs' use
+        // follow them; an import refuses such a code, so a new instance is no oracle there.
+        {"AnUploadCutOffKeepsTheFunctionsOutsideTheirLists",
+         {Start{{5.8, 20.1}, false, false, "QH520114CC"}, uploaded},
+         {{Act::Upload, 0, 0, 0, -16}}},
+        // The same beside the trim (terminal C a status output on a current output module):
+        // the Cancel gives back the trim's points and leaves the lists and use the functions
+        // derive.
+        {"AnUploadCutOffBesideTheTrimKeepsTheFunctionsOutsideTheirLists",
+         {uploaded, Start{{4.3, 20.2, 0, 0, 0, 1003.5, 1}, false, true, "QH520114AA"}},
+         {{Act::TrimStart, 1}, {Act::Upload, 1, 0, 0, 38}, {Act::TrimCancel, 1}}},
     };
 }
 
