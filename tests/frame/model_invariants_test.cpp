@@ -1598,6 +1598,7 @@ class ModelRunner {
         bool ReadOnly = false;
         bool Setting = false;  // a list value (a switch, a selection), no measured number
         bool Offered = true;   // the value is one of the choices of the list in use
+        bool Refused = false;  // kept and marked: the configuration cannot hold it (&H4000)
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -1613,7 +1614,8 @@ class ModelRunner {
                             demo::testing::ComparedValue(*e),
                             e->IsReadOnly(params),
                             !e->ValueList().empty(),
-                            e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue)};
+                            e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue),
+                            (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0};
         }
         return all;
     }
@@ -1641,6 +1643,13 @@ class ModelRunner {
             if (!mine.Offered && theirs->second.ReadOnly) {
                 return {"~ not compared: " + path + " holds a code its list does not offer, " +
                         "which the import refuses"};
+            }
+            // A setting kept and marked where its configuration cannot hold it (pulse output
+            // D's synchronisation set beside the identification of a code that uses it, kept
+            // through the Cancel): the import refuses it, and the use that follows differs.
+            if (mine.Refused) {
+                return {"~ not compared: " + path + " is kept and marked where its " +
+                        "configuration cannot hold it, which the import refuses"};
             }
         }
         const auto text = [](const Compared& c) {
