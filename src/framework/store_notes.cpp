@@ -170,6 +170,22 @@ bool GivenBackNow(const IPrivateDataElement& element) {
     return runs != nullptr && runs->StoringNow() && runs->StoringNow()->GivingBack();
 }
 
+namespace {
+thread_local int t_UseOnly = 0;
+}  // namespace
+
+UseOnlyNotice::UseOnlyNotice() {
+    ++t_UseOnly;
+}
+
+UseOnlyNotice::~UseOnlyNotice() {
+    --t_UseOnly;
+}
+
+bool AnnouncesUseOnly() {
+    return t_UseOnly > 0;
+}
+
 bool HeldByAnotherRun(const IPrivateDataElement& element) {
     const InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes();
     return runs != nullptr && runs->HeldByAnotherRun(element);

@@ -169,6 +169,16 @@ void TellFileWritten(const IPrivateDataElement& element);
 bool WeighedAtRunEnd(const IPrivateDataElement& element);
 // The store under way into the element is a run's give-back, or the rules following it.
 bool GivenBackNow(const IPrivateDataElement& element);
+// While the scope lives a change notice announces a use a page keeps, no value: the rules
+// derive use and lists from it and reset no value (no door stored a setting). Scopes nest.
+class UseOnlyNotice {
+  public:
+    UseOnlyNotice();
+    ~UseOnlyNotice();
+    UseOnlyNotice(const UseOnlyNotice&) = delete;
+    UseOnlyNotice& operator=(const UseOnlyNotice&) = delete;
+};
+bool AnnouncesUseOnly();
 // InstanceNotes::HeldByAnotherRun of the element's instance: the question every door asks
 // (a transfer's answer, a `set`, a page's entry, an import).
 bool HeldByAnotherRun(const IPrivateDataElement& element);

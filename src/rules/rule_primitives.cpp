@@ -92,6 +92,7 @@ bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDat
     // A give-back puts back what the project held before the run, a converter's answer kept and
     // marked among it: the rules following it judge that value, they do not reset it.
     return Params.TrackChanges() && !framework::GivenBackNow(element) &&
+           !framework::AnnouncesUseOnly() &&
            (!RunsToFollowInputs() || t_OutermostStore == &element);
 }
 

@@ -39,7 +39,8 @@ void SetValidity(framework::Parameters& Params, std::string_view daName, bool bV
 // upload, a read, a write's read-back) and the pass over the whole set of a load, an upload or
 // an import store untracked: they reset nothing. Nor does a rule run again because another
 // input it read changed (rule_follow.h), nor one following a run's give-back (a Cancel, a read
-// undone), which puts back what the project held before the run.
+// undone), which puts back what the project held before the run, nor one following a page's
+// notice of a use it keeps (framework::UseOnlyNotice), which stores no setting.
 bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element);
 
 // Notes the element an outermost change notice announces (the element a door stored, or one of

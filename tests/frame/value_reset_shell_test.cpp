@@ -118,6 +118,19 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          27,
          true,
          " holds 27 (\"Flow of concentration 1\")" + concentrationOff},
+        // Opening the service parameters' page keeps the concentration switch unused and
+        // announces it: no door stored the switch, so nothing is reset.
+        {"page read of terminal A, then the service parameters' page opened",
+         "",
+         true,
+         {{kConcentrationSwitch, 1}, {42103, 27}},
+         "nav\nnode \"Current output A\"\nread\nset ServicePassword 5190\n"
+         "node \"Service parameters\"\nnav close\n",
+         kTerminalA,
+         42103,
+         27,
+         true,
+         " holds 27 (\"Flow of concentration 1\")" + concentrationOff},
         {"HART variables page's read of the secondary variable",
          "",
          true,

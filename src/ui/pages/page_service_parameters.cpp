@@ -6,6 +6,7 @@
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_read_write.h"
 #include "framework/parameters.h"
+#include "framework/store_notes.h"
 #include "platform/vb_error.h"
 #include "ui/pages/form_rows.h"
 #include "widgets/standard_controls.h"
@@ -95,6 +96,8 @@ void service_parameters::SetElementValidity(framework::Parameters& Parameters, s
     if (!element) platform::RaiseError(platform::vbErrTypeMismatch, "Not a data element");
     if (element->Validity() == Validity) return;
     element->KeepValidity(Validity);
+    // The page keeps a use; it stores no value of the setting, so the rules reset nothing.
+    const framework::UseOnlyNotice useOnly;
     Parameters.DataChanged(item, "");
 }
 
