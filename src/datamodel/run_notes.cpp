@@ -833,10 +833,16 @@ std::vector<DataElementRef> RunNotes::PutBack() const {
 }
 
 bool RunNotes::PutBackOtherThanDevice() const {
-    return std::any_of(m_PutBack.begin(), m_PutBack.end(), [](const Held& held) {
+    return std::any_of(m_PutBack.begin(), m_PutBack.end(), [this](const Held& held) {
         const clsDataElement& e = *held.Element;
-        return !e.DeviceValue.IsEmpty() && !platform::StrictEquals(e.TransientValue, e.DeviceValue);
+        return !e.DeviceValue.IsEmpty() &&
+               !platform::StrictEquals(e.TransientValue, e.DeviceValue) && !WeighedByARun(e);
     });
+}
+
+bool RunNotes::WeighedByARun(const clsDataElement& element) const {
+    const std::shared_ptr<framework::Parameters> parameters = m_Parameters.lock();
+    return m_Kind == Kind::Read && parameters && MethodRunHolding(*parameters, element);
 }
 
 bool RunNotes::PutOtherThanFile(const Held& held) const {
@@ -889,8 +895,9 @@ bool RunNotes::ChangedAgainstFile() const {
     for (const Held& held : m_Kind == Kind::Read ? m_PutBack : m_Notes) {
         const clsDataElement& e = *held.Element;
         if (!e.KeepsValue()) continue;
-        // The file keeps a refused entry as the project held it.
-        if (m_Kind == Kind::Read && e.StandsInForRefusedValue()) continue;
+        // The file keeps a refused entry as the project held it; a value an open method run
+        // holds again is weighed at that run's end.
+        if (m_Kind == Kind::Read && (e.StandsInForRefusedValue() || WeighedByARun(e))) continue;
         const StatusFlagValue noted = (held.Value ? sfPersistedMask & ~sfProtectedMask : 0) |
                                       (held.Mark ? sfProtectedMask : 0);
         if ((AsTheFileKeepsThem(e.PersistedFlags()) & noted) !=

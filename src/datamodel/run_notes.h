@@ -163,7 +163,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // too: whatever transfers came between, an end that leaves other values than the file
     // marks the set.
     bool ChangedAgainstFile() const;
-    // A read put back a value that differs from the converter's known value.
+    // A read put back a value that differs from the converter's known value. A read weighs
+    // neither this nor ChangedAgainstFile for a value it handed back to an open method run:
+    // that run's end weighs it.
     bool PutBackOtherThanDevice() const;
     // What the give-back put back.
     std::vector<DataElementRef> PutBack() const;
@@ -188,6 +190,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool GivingBack() const override { return m_GivingBack; }
 
   private:
+    // A read's value an open method run holds (MethodRunHolding).
+    bool WeighedByARun(const clsDataElement& element) const;
     struct Held {
         DataElementRef Element;
         platform::Variant Transient;

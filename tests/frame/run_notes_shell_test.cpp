@@ -969,6 +969,24 @@ TEST_F(PageReadBesideShellTest, AReadFailingBesideTheTrimLeavesTheSetSaved) {
     }
 }
 
+// The hardware read fails beside the identification of another code, then the identification
+// is cancelled: the read gave back the typed code's hardware, which the identification's end
+// weighs, and the Cancel leaves the set as saved.
+TEST_F(PageReadBesideShellTest, AReadFailingBesideTheIdentificationLeavesTheSetSavedAtItsCancel) {
+    options_ = {};
+    options_.OrderCode = "QH520114AA";
+    Start("ident");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+    const std::vector<std::string> before = Kept("ident");
+    const auto failing = std::make_shared<bool>(true);
+    const auto wizard = IdentifyBesideAFailingHardwareRead(2, false, failing);
+    ASSERT_NE(wizard, nullptr);
+    UntilReadFailed();
+    *failing = false;
+    ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str();
+    ExpectSavedAndASaveWrites("ident", before);
+}
+
 // A user unit saved, then another unit of its quantity, or another factor, typed while the
 // Units read, having stored the converter's unit and factor, is on the line; the read falls
 // silent: a save writes the file that typing it alone writes (the user unit's factor and text
