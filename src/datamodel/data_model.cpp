@@ -9,6 +9,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/run_end_view.h"
+#include "datamodel/run_notes.h"
 #include "datamodel/text_services.h"
 #include "dtm/common_services.h"
 #include "dtm/dtm_state.h"
@@ -487,9 +488,14 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // rules': stored by a device exchange it follows the converter's value and holds no change
     // of the user's or the identification's, as the answer's own store leaves none. Ending the
     // mark is a store: a run notes the mark before it (the notice may come before any store of
-    // the value), so that its give-back puts the mark back.
+    // the value), so that its give-back puts the mark back. Where the exchange only set off the
+    // rules again for a value an open method run holds (a page's read of the hardware beside
+    // the identification's typed code), they derive again what the run derived: the element
+    // whose note stands is still the run's, mark and all.
+    const bool runsStill = framework::AreRulesRederivingARunsValue() && element && parameters &&
+                           MethodRunHolding(*parameters, *element) != nullptr;
     if (element && parameters && !tracked && parameters->DeviceUpdate() &&
-        !framework::GivenBackNow(*pda) && element->UnsentChange() &&
+        !framework::GivenBackNow(*pda) && !runsStill && element->UnsentChange() &&
         element->IsNeverTransferred(*parameters) && element->IsReadOnly(*parameters)) {
         framework::TellStoreNotes(*element);
         element->SetUnsentChange(false);

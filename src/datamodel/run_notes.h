@@ -9,8 +9,9 @@
 // them) ends the note of that element, even when it stores the same value: the element is no longer
 // the run's to give back; an end that keeps what the run stored still weighs its value against the
 // file (an upload of the value the run wrote leaves it other than the file all the same). A
-// rule run for a value a method run holds, outside every run's stores, derives again what the
-// run derived: its store of the value an element holds tells no notes (RulesStoring).
+// rule run for a value a method run holds, outside that run's own stores (a read's answer that
+// sets it off included), derives again what the run derived: its store of the value an element
+// holds tells no notes, and leaves the element the run's mark of a change (RulesStoring).
 //
 // A way out gives back exactly the notes, once (GiveBack), and the rules follow what it gives
 // back; what the run stores after that is final (noted by no run, see StoreFinal). The run's

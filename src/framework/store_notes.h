@@ -127,8 +127,8 @@ void TellStoreNotes(IPrivateDataElement& element, StoredPart part = StoredPart::
 // not a door's: a run's give-back lets the rules derive them again rather than keep them as
 // stores from outside the run. Scopes nest.
 // `trigger`: the element whose rule runs in the scope (RuleTrigger). `rederivesARunsValue`: the
-// rule runs for a value an open run holds, outside every run's stores; it derives again what the
-// run derived.
+// rule runs for a value an open run holds, outside that run's own stores (whoever's store set it
+// off, a read's answer included); it derives again what the run derived.
 class RulesStoring {
   public:
     explicit RulesStoring(const IPrivateDataElement* trigger = nullptr,

@@ -50,11 +50,12 @@ bool RuleTable::Run(const datamodel::DataElementRef& Element, framework::DTMCont
     // ran makes it run again (a few times at most: rules settle after one more run).
     constexpr int kMostRunsAgain = 8;
     RuleRunScope scope(*this, Element, *parameters);
-    // A rule run for a value an open method run holds, outside every run's stores (the pass over
-    // the whole set after an import, a reader followed after a `set` or an import), derives
-    // again what the run derived: a store of the value the element holds leaves the run's note.
-    const bool rederives = !parameters->Notes().StoringNow() &&
-                           datamodel::MethodRunHolding(*parameters, *Element) != nullptr;
+    // A rule run for a value an open method run holds, outside that run's own stores (the pass
+    // over the whole set after an import, a reader followed after a `set`, an import or a
+    // read's answer), derives again what the run derived: a store of the value the element
+    // holds leaves the run's note, whoever's store set the rule off.
+    const datamodel::RunNotesPtr holder = datamodel::MethodRunHolding(*parameters, *Element);
+    const bool rederives = holder && parameters->Notes().StoringNow().get() != holder.get();
     const framework::RulesStoring storing(Element.get(), rederives);
     for (int again = 0;; ++again) {
         (*rule)(call);

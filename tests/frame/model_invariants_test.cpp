@@ -3791,6 +3791,22 @@ std::vector<Sequence> FixedRows() {
         // while a save would change the unit copies' subtype, a seam of its own.)
         IdentCancelDuringARead("Silent", -3),
         IdentCancelDuringARead("RefusedFromTheFifth", 5),
+        // The Hardware page read beside the identification's typed code: its answers set the
+        // code's rule off again, which derives the typed code's positions again and leaves them
+        // the identification's. A save while the read is on the line (the typed code of the
+        // converter's family) or once it has ended (a code of the other family) writes the
+        // positions of the code the Cancel gives back.
+        {"AHardwareReadOnTheLineBesideTheTypedCode",
+         {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 2}, true, true, "QH520114AA"},
+          Start{{4.3, 20.2, 0, 0, 0, 1003.5}, true, true, "QH52011D10"}},
+         {{Act::IdentStart, 0, 5},
+          {Act::ReadStart, 0, 3, 17, 15},
+          {Act::ReadEnd, 0},
+          {Act::IdentCancel, 0}}},
+        {"AHardwareReadBesideTheTypedCodeOfTheOtherFamily",
+         {Start{{4.3, 20.2, 0, 0, 0, 995.25, 1}, true, false, "QH50011100"},
+          Start{{4.15, 20.35, 0, 0, 0, 1003.5}, false, true, "QH520114AA"}},
+         {{Act::IdentStart, 0}, {Act::Read, 0, 3}, {Act::Save, 0}, {Act::IdentCancel, 0}}},
         // The zero point's start stores the temperature unit, and the rules copy it into the
         // records: a copy keeps the subtype its own file entry holds, so the save the status
         // bar calls needless leaves the file as it is.

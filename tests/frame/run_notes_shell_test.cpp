@@ -1176,6 +1176,60 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWrite
     }
 }
 
+// The identification's typed code and, beside it, the Hardware page's read: each answer sets
+// the code's rule off again, which derives the typed code's order-code positions again; they
+// stay the identification's, with its mark. A save while the read is on the line, or once it
+// has succeeded, writes the positions of the code the Cancel gives back, which the file opened
+// and saved again by a second program keeps; the status bar says saved and a second save
+// leaves the file.
+TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAHardwareReadWritesTheOldPositions) {
+    struct Row {
+        const char* Name;
+        const char* Typed;
+        int Answers;    // answered before the save
+        bool ReadEnds;  // the read has succeeded before the save
+    };
+    const Row rows[] = {
+        {"on the line, the converter's family", "QH520114GG", 4, false},
+        {"succeeded, the converter's family", "QH520114GG", 4, true},
+        {"on the line, the other family", "QH50011100", 4, false},
+        {"succeeded, the other family", "QH50011100", 4, true},
+    };
+    const auto positions = [](const std::vector<std::string>& entries) {
+        std::vector<std::string> found;
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(found),
+                     [](const std::string& e) { return e.find("cbCNumberDetectPos") != e.npos; });
+        return found;
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = "QH520114AA";
+        const std::string project = "p" + std::to_string(index++);
+        Start(project);
+        ASSERT_TRUE(Script("new\nupload\nsave\nclose\nopen\nconnect\n")) << err_.str();
+        const std::vector<std::string> before = positions(Kept(project));
+        ASSERT_FALSE(before.empty());
+        ASSERT_TRUE(Script("identify open\npress next\nidentify option 2\nidentify code " +
+                           std::string(row.Typed) + "\npress next\nnav\nnode Hardware\n"))
+            << err_.str();
+        StartRead(row.Answers);
+        if (row.ReadEnds) {
+            ASSERT_TRUE(session_->Loop().RunUntil([&] { return !bar_->IsBusy(); }, 120000));
+        }
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        const std::vector<std::string> written = Kept(project);
+        ExpectSameEntries(positions(written), before);
+        ExpectSavedAndASaveWrites(project, written);
+        std::filesystem::copy(folder_ / project, folder_ / (project + "-file"),
+                              std::filesystem::copy_options::recursive);
+        Start(project + "-file");
+        ASSERT_TRUE(Script("open\nsave\n")) << err_.str();
+        ExpectSameEntries(positions(Kept(project + "-file")), before);
+    }
+}
+
 // The identification maps another code (its detected modules) and an upload beside it
 // stores the converter's modules, the same values: the upload's values are kept at the
 // identification's end. A save while the identification is open writes the value lists
