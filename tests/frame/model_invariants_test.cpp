@@ -2406,10 +2406,23 @@ class ModelRunner {
                     if (kWatched[e].ReadOnly) continue;
                     if (!used[e]) {
                         m.Device[e] = m.Device[e].Or(m.Project[e]);
+                        if (m.Running == Run::Ident && DecidedByTheCode(e)) {
+                            m.Before[e] = m.Before[e].Or(m.Project[e]);
+                        }
                         continue;
                     }
                     if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
+                    // The write's answer stores the value: beside the identification a store
+                    // from outside, which its Cancel leaves, as an upload's (a download cut off
+                    // may not have come that far).
+                    if (m.Running == Run::Ident && DecidedByTheCode(e)) {
+                        if (a.Fault == 0) {
+                            m.Outside[e] = true;
+                        } else {
+                            m.Before[e] = m.Before[e].Or(m.Project[e]);
+                        }
+                    }
                 }
                 // The language the wizard's row holds, written by the download, is stored from
                 // outside the run: its Cancel leaves it (a download cut off may not have come
