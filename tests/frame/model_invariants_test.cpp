@@ -3485,6 +3485,18 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::IdentCancel, 0},
           {Act::CloseOpen, 0}}},
+        // The identification's Finish takes another code's hardware; opened again on the
+        // converter's own code, the download beside it succeeds, and the values it writes are
+        // stored from outside the run: its Cancel leaves them, where the modules given back offer
+        // them.
+        {"ADownloadBesideTheIdentificationOfTheConvertersOwnCode",
+         {Start{{5.8, 20.1}, true, false, "QH50011100"}, uploaded},
+         {{Act::IdentFinish, 0, 4},
+          {Act::IdentStart, 0, 1},
+          {Act::Download, 0},
+          {Act::Save, 0},
+          {Act::IdentCancel, 0},
+          {Act::CloseOpen, 0}}},
         // An upload cut off after it stored the converter's terminal functions, then an import
         // of the set's export from before: the modules held may not offer the document's
         // function, and the set keeps its own.
