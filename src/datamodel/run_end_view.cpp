@@ -73,6 +73,18 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
                 e.SetCurValueListIndex(static_cast<int16_t>(list.Index));
             }
         }
+        // What the way out stores after its give-back, on the values and lists laid, marked as
+        // a change not yet sent where the converter holds another value.
+        for (const auto& [element, value] :
+             only == nullptr && end == RunEnd::ProgramsEnd
+                 ? notes->StoredAfterGiveBack(context)
+                 : std::vector<std::pair<DataElementRef, platform::Variant>>{}) {
+            clsDataElement& e = *element;
+            m_Was.push_back({element, e.TransientValue, e.nUnit, e.StatusFlags(),
+                             e.PersistedFlags(), e.UnsentChange(), e.NoValidState()});
+            e.TransientValue = value;
+            e.SetUnsentChange(DiffersFromKnownDevice(e));
+        }
     }
     if (only == nullptr) LayDefinitions(context);
 }
