@@ -63,16 +63,39 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
             if (left->Value && only == nullptr && e.IsUnit()) LayDependents(context, e);
         }
         // The list the rules select for the values given back.
-        for (const RunNotes::ListLeft& list : notes->ListsAtEnd(end)) {
-            if (only != nullptr && list.Element.get() != only) continue;
-            clsDataElement& e = *list.Element;
-            m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});
-            if (list.Index >= 0) {
-                e.SelectValueList(list.Index, context);
-            } else {
-                e.SetCurValueListIndex(static_cast<int16_t>(list.Index));
+        std::vector<const clsDataElement*> listsLaid;
+        const auto layLists = [&] {
+            for (const RunNotes::ListLeft& list : notes->ListsAtEnd(end)) {
+                if ((only != nullptr && list.Element.get() != only) ||
+                    std::find(listsLaid.begin(), listsLaid.end(), list.Element.get()) !=
+                        listsLaid.end()) {
+                    continue;
+                }
+                listsLaid.push_back(list.Element.get());
+                clsDataElement& e = *list.Element;
+                m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});
+                if (list.Index >= 0) {
+                    e.SelectValueList(list.Index, context);
+                } else {
+                    e.SetCurValueListIndex(static_cast<int16_t>(list.Index));
+                }
             }
+        };
+        layLists();
+        // What the way out stores after its give-back, on the values and lists laid, marked as
+        // a change not yet sent where the converter holds another value; where that puts back
+        // a value as it was before the run, the lists its rules had selected for the run go
+        // back too.
+        if (only != nullptr || end != RunEnd::ProgramsEnd) continue;
+        const auto stored = notes->StoredAfterGiveBack(context);
+        for (const auto& [element, value] : stored) {
+            clsDataElement& e = *element;
+            m_Was.push_back({element, e.TransientValue, e.nUnit, e.StatusFlags(),
+                             e.PersistedFlags(), e.UnsentChange(), e.NoValidState()});
+            e.TransientValue = value;
+            e.SetUnsentChange(DiffersFromKnownDevice(e));
         }
+        if (!stored.empty()) layLists();
     }
     if (only == nullptr) LayDefinitions(context);
 }

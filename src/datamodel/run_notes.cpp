@@ -177,6 +177,12 @@ void RunNotes::SetEndGivesBack(bool givesBack) {
     if (m_Open && parameters) TellDataStatusShown(*parameters);
 }
 
+std::vector<std::pair<DataElementRef, platform::Variant>> RunNotes::StoredAfterGiveBack(
+    const framework::DTMContext& context) const {
+    if (!m_AfterGiveBack || !m_Open || !m_EndGivesBack || m_GivenBack) return {};
+    return m_AfterGiveBack(context);
+}
+
 std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
                                                   const framework::HartUnits* units,
                                                   RunEnd end) const {

@@ -30,6 +30,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
@@ -80,6 +81,16 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         one.Prefix.swap(pathPrefix);
         one.Part = part;
     }
+    // What the run's way out stores after its give-back, worked out on the data set as the
+    // give-back leaves it (as a view of that end lays it), storing nothing: elements and the
+    // values they take (the identification maps the old code's hardware into a terminal whose
+    // function stored from outside the modules given back do not offer).
+    using AfterGiveBack = std::function<std::vector<std::pair<DataElementRef, platform::Variant>>(
+        const framework::DTMContext&)>;
+    void SetAfterGiveBack(AfterGiveBack after) { m_AfterGiveBack = std::move(after); }
+    // Those stores, where the program's end would give back now; none else.
+    std::vector<std::pair<DataElementRef, platform::Variant>> StoredAfterGiveBack(
+        const framework::DTMContext& context) const;
     // Whether the run's end, as the program's end would end it now, gives its notes back (as a
     // Cancel does) or keeps what the run stored (as its last step's Finish does). A read's end
     // (cut off) gives back; a method says so as its steps change.
@@ -308,6 +319,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // Elements stored from outside the run since its start: they keep their values when the
     // rules follow a give-back.
     std::unordered_set<const clsDataElement*> m_Outside;
+    // What the way out stores after its give-back (SetAfterGiveBack).
+    AfterGiveBack m_AfterGiveBack;
     // While GiveBack announces: what the rules change of the elements stored from outside.
     bool m_GivingBack = false;
     bool m_Putting = false;  // the notes' own puts are no stores

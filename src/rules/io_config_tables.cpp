@@ -1,6 +1,8 @@
 #include "rules/io_config_tables.h"
 
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "dtm/trace.h"
@@ -112,35 +114,38 @@ struct Mapping {
     std::string_view Target2;  // empty for tables with one result
 };
 
-bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
-                  const datamodel::DataElementRef& CNumberElement) {
-    framework::Parameters& params = ParametersOf(DTMContext);
-    const datamodel::DataElementRef first = ElementAt(params, mapping.Target1);
-    const datamodel::DataElementRef second =
-        mapping.Target2.empty() ? nullptr : ElementAt(params, mapping.Target2);
-    const std::string source(mapping.TraceSource);
-
+// The values a mapping's table gives its targets for the code CNumberElement holds, each typed
+// as its target takes it (the second empty where the mapping has one target); none where the
+// code is not ten characters or the table has no row for it, traced where a context is given
+// (a mapping that stores).
+std::optional<std::pair<platform::Variant, platform::Variant>> MappedValues(
+    std::string_view traceSource, void (*fill)(clsIOConfigTables&),
+    const datamodel::DataElementRef& first, const datamodel::DataElementRef& second,
+    const datamodel::DataElementRef& CNumberElement, framework::DTMContext* DTMContext) {
+    const auto trace = [&](const char* message) {
+        if (DTMContext != nullptr) dtm::WriteTrace(std::string(traceSource), message, DTMContext);
+    };
     if (!CNumberElement) {
-        dtm::WriteTrace(source, "Method failed, C Number is nothing", &DTMContext);
-        return false;
+        trace("Method failed, C Number is nothing");
+        return std::nullopt;
     }
     const std::string code = OrderCodeText(CNumberElement->TransientValue);
     // Positions count characters, whatever bytes a character takes.
     const std::vector<std::string_view> characters = platform::Utf8Characters(code);
     if (characters.size() != kOrderCodeLength) {
-        dtm::WriteTrace(source, "C Number length <> 10", &DTMContext);
-        return false;
+        trace("C Number length <> 10");
+        return std::nullopt;
     }
     const std::string_view pos8 = characters[7];
     const std::string_view pos9 = characters[8];
     const std::string_view pos10 = characters[9];
 
     clsIOConfigTables table;
-    mapping.Fill(table);
+    fill(table);
     const std::string result1 = table.GetResultParamForCNumber(1, pos8, pos9, pos10);
     if (result1.empty()) {
-        dtm::WriteTrace(source, "Unknown Mapping of C-Number", &DTMContext);
-        return false;
+        trace("Unknown Mapping of C-Number");
+        return std::nullopt;
     }
     // The tables give codes as text: an element takes them in its own type (a text it cannot
     // type stays text), so a code equal to the device's reads as equal.
@@ -148,12 +153,25 @@ bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
         platform::Variant value = element.GetTypedValue(platform::Variant(text), 0);
         return value.IsNull() ? platform::Variant(text) : value;
     };
-    // Both values are in place before the first notice runs the rules of either.
-    first->StoreValue(nullptr, typed(*first, result1));
+    std::pair<platform::Variant, platform::Variant> values{typed(*first, result1), {}};
     if (second) {
-        second->StoreValue(nullptr,
-                           typed(*second, table.GetResultParamForCNumber(2, pos8, pos9, pos10)));
+        values.second = typed(*second, table.GetResultParamForCNumber(2, pos8, pos9, pos10));
     }
+    return values;
+}
+
+bool MapOrderCode(const Mapping& mapping, framework::DTMContext& DTMContext,
+                  const datamodel::DataElementRef& CNumberElement) {
+    framework::Parameters& params = ParametersOf(DTMContext);
+    const datamodel::DataElementRef first = ElementAt(params, mapping.Target1);
+    const datamodel::DataElementRef second =
+        mapping.Target2.empty() ? nullptr : ElementAt(params, mapping.Target2);
+    const auto values =
+        MappedValues(mapping.TraceSource, mapping.Fill, first, second, CNumberElement, &DTMContext);
+    if (!values) return false;
+    // Both values are in place before the first notice runs the rules of either.
+    first->StoreValue(nullptr, values->first);
+    if (second) second->StoreValue(nullptr, values->second);
     Announce(params, first);
     if (second) Announce(params, second);
     return true;
@@ -285,15 +303,28 @@ bool Mapping_CNr_To_Counter2_Selection(framework::DTMContext& DTMContext,
 
 std::span<const OrderCodeMapping> OrderCodeMappings() {
     static constexpr OrderCodeMapping kMappings[] = {
-        {Mapping_CNr_To_HardwarePlattform, kPlatformPath, {}},
-        {Mapping_CNr_To_HardwareA, kDetectedA, paths::kHardwareA},
-        {Mapping_CNr_To_HardwareB, kDetectedB, paths::kHardwareB},
-        {Mapping_CNr_To_HardwareC, kDetectedC, paths::kHardwareC},
-        {Mapping_CNr_To_HardwareD, kDetectedD, paths::kHardwareD},
-        {Mapping_CNr_To_Counter1_Selection, paths::kCounter1Selection, {}},
-        {Mapping_CNr_To_Counter2_Selection, kCounter2Selection, {}},
+        {Mapping_CNr_To_HardwarePlattform, kPlatformPath, {}, FillIOConfigTablePlatform},
+        {Mapping_CNr_To_HardwareA, kDetectedA, paths::kHardwareA, FillIOConfigTableA},
+        {Mapping_CNr_To_HardwareB, kDetectedB, paths::kHardwareB, FillIOConfigTableB},
+        {Mapping_CNr_To_HardwareC, kDetectedC, paths::kHardwareC, FillIOConfigTableC},
+        {Mapping_CNr_To_HardwareD, kDetectedD, paths::kHardwareD, FillIOConfigTableD},
+        {Mapping_CNr_To_Counter1_Selection,
+         paths::kCounter1Selection,
+         {},
+         FillIOConfigTableCounter1},
+        {Mapping_CNr_To_Counter2_Selection, kCounter2Selection, {}, FillIOConfigTableCounter2},
     };
     return kMappings;
+}
+
+std::optional<std::pair<platform::Variant, platform::Variant>> MappedValues(
+    const OrderCodeMapping& mapping, const framework::Parameters& params,
+    const datamodel::DataElementRef& CNumberElement) {
+    const datamodel::DataElementRef first = ElementAt(params, mapping.Target1);
+    const datamodel::DataElementRef second =
+        mapping.Target2.empty() ? nullptr : ElementAt(params, mapping.Target2);
+    if (!first || (!mapping.Target2.empty() && !second)) return std::nullopt;
+    return MappedValues({}, mapping.Fill, first, second, CNumberElement, nullptr);
 }
 
 }  // namespace rules

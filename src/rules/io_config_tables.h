@@ -11,9 +11,11 @@
 // them so that the device rules follow, and returns True; a missing element, a code that is
 // not ten characters long or characters that no row accepts are traced and change nothing.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datamodel/data_element.h"
@@ -98,8 +100,14 @@ struct OrderCodeMapping {
     bool (*Map)(framework::DTMContext&, const datamodel::DataElementRef&);
     std::string_view Target1;
     std::string_view Target2;
+    void (*Fill)(clsIOConfigTables&);  // its table
 };
 // The seven mappings, in the order declared above.
 std::span<const OrderCodeMapping> OrderCodeMappings();
+// What the mapping would store into Target1 and Target2 (empty where it has none) for the order
+// code CNumberElement holds, storing nothing; none where it would store nothing.
+std::optional<std::pair<platform::Variant, platform::Variant>> MappedValues(
+    const OrderCodeMapping& mapping, const framework::Parameters& params,
+    const datamodel::DataElementRef& CNumberElement);
 
 }  // namespace rules

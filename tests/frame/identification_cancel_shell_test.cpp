@@ -6,6 +6,8 @@
 // the device; and the project the next session opens downloads without a refusal.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -86,6 +88,39 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
         EXPECT_EQ(ValueIn(Shown(out, kHardwareB)), "Status output") << out;
         EXPECT_EQ(ValueIn(Shown(out, kHardwareC)), "Status output") << out;
         EXPECT_NE(out.find("download finished"), std::string::npos) << out << err_.str();
+    }
+}
+
+// The identification's Finish took QH520114AA (current output modules); opened again on the
+// converter's own QH50011100 (status outputs on B and C), the download beside its result step
+// succeeds. A document made then holds what the Cancel leaves: the code given back has no
+// module for a status output, so B and C take its mapping again, as in a document made after
+// the Cancel.
+TEST_F(IdentificationCancelShellTest, ADocumentBesideTheRunHoldsTheHardwareItsCancelLeaves) {
+    options_.OrderCode = "QH50011100";
+    const std::string during = (folder_ / "during.xml").string();
+    const std::string after = (folder_ / "after.xml").string();
+    const std::string typed = "identify open\npress next\nidentify option 2\nidentify code ";
+    ASSERT_TRUE(RunIn("p", "new\nupload\nsave\n" + typed +
+                               "QH520114AA\npress next\npress next\npress next\nclose-method\n" +
+                               typed + "QH50011100\npress next\ndownload\nexport " + during +
+                               "\nidentify open\npress cancel\nexport " + after + "\n"))
+        << err_.str() << out_.str();
+    ASSERT_NE(out_.str().find("download finished"), std::string::npos) << out_.str();
+    const auto function = [](const std::string& file, const std::string& path) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::smatch value;
+        return std::regex_search(text, value,
+                                 std::regex("name=\"" + path +
+                                            "\"[^>]*>\\s*<fdt:Value[^>]*>\\s*<fdt:Display "
+                                            "string=\"([^\"]*)\""))
+                   ? value[1].str()
+                   : "";
+    };
+    EXPECT_EQ(function(after, kHardwareB), "1");
+    for (const char* path : {kHardwareA, kHardwareB, kHardwareC}) {
+        EXPECT_EQ(function(during, path), function(after, path)) << path;
     }
 }
 

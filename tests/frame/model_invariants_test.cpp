@@ -2426,10 +2426,23 @@ class ModelRunner {
                     if (kWatched[e].ReadOnly) continue;
                     if (!used[e]) {
                         m.Device[e] = m.Device[e].Or(m.Project[e]);
+                        if (m.Running == Run::Ident && DecidedByTheCode(e)) {
+                            m.Before[e] = m.Before[e].Or(m.Project[e]);
+                        }
                         continue;
                     }
                     if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
+                    // The write's answer stores the value: beside the identification a store
+                    // from outside, which its Cancel leaves, as an upload's (a download cut off
+                    // may not have come that far).
+                    if (m.Running == Run::Ident && DecidedByTheCode(e)) {
+                        if (a.Fault == 0) {
+                            m.Outside[e] = true;
+                        } else {
+                            m.Before[e] = m.Before[e].Or(m.Project[e]);
+                        }
+                    }
                 }
                 // The language the wizard's row holds, written by the download, is stored from
                 // outside the run: its Cancel leaves it (a download cut off may not have come
@@ -3489,6 +3502,18 @@ std::vector<Sequence> FixedRows() {
          {{Act::Export, 0},
           {Act::IdentStart, 0, 2},
           {Act::Import, 0, 0},
+          {Act::Save, 0},
+          {Act::IdentCancel, 0},
+          {Act::CloseOpen, 0}}},
+        // The identification's Finish takes another code's hardware; opened again on the
+        // converter's own code, the download beside it succeeds, and the values it writes are
+        // stored from outside the run: its Cancel leaves them, where the modules given back offer
+        // them.
+        {"ADownloadBesideTheIdentificationOfTheConvertersOwnCode",
+         {Start{{5.8, 20.1}, true, false, "QH50011100"}, uploaded},
+         {{Act::IdentFinish, 0, 4},
+          {Act::IdentStart, 0, 1},
+          {Act::Download, 0},
           {Act::Save, 0},
           {Act::IdentCancel, 0},
           {Act::CloseOpen, 0}}},

@@ -309,6 +309,29 @@ device_detect::device_detect()
     // The answers of the questions are the user's: they stay after a Cancel and mark the set
     // as a typed value does.
     Notes().NeverNote(kQuestionPrefix);
+    // A save or a document during the run holds what its Cancel leaves: the old code's mapping
+    // in a terminal whose function the code given back cannot hold (MapWhatTheCodeCannotHold).
+    Notes().SetAfterGiveBack([](const framework::DTMContext& context) {
+        std::vector<std::pair<datamodel::DataElementRef, platform::Variant>> stored;
+        const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+        if (!parameters) return stored;
+        const auto code = datamodel::AsDataElement(parameters->Find(kOrderCode));
+        for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
+            std::vector<datamodel::DataElementRef> targets;
+            for (const std::string_view path : {mapping.Target1, mapping.Target2}) {
+                if (!path.empty()) {
+                    targets.push_back(
+                        datamodel::AsDataElement(parameters->Find(std::string(path))));
+                }
+            }
+            if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
+            const auto values = rules::MappedValues(mapping, *parameters, code);
+            if (!values) continue;
+            if (targets[0]) stored.emplace_back(targets[0], values->first);
+            if (targets.size() > 1 && targets[1]) stored.emplace_back(targets[1], values->second);
+        }
+        return stored;
+    });
 }
 
 std::shared_ptr<framework::ctlReadWrite> device_detect::ReadWriteBar() const {
