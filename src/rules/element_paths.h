@@ -12,6 +12,17 @@ inline constexpr std::string_view kHardwareB = "p42097_32_hardware_b/p42097_32_h
 inline constexpr std::string_view kHardwareC = "p42098_32_hardware_c/p42098_32_hardware_c";
 inline constexpr std::string_view kHardwareD = "p42099_32_hardware_d/p42099_32_hardware_d";
 
+// Module detected in terminal slots A to D: it numbers the value list of the slot's hardware
+// code.
+inline constexpr std::string_view kDetectedModuleA =
+    "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a";
+inline constexpr std::string_view kDetectedModuleB =
+    "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b";
+inline constexpr std::string_view kDetectedModuleC =
+    "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c";
+inline constexpr std::string_view kDetectedModuleD =
+    "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d";
+
 // Counter-1 selection from the order code: 1, 2 or 3.
 inline constexpr std::string_view kCounter1Selection =
     "p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl";

@@ -19,10 +19,10 @@ struct SlotLists {
 };
 
 constexpr std::array<SlotLists, 4> kSlots{{
-    {"p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", paths::kHardwareA},
-    {"p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", paths::kHardwareB},
-    {"p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", paths::kHardwareC},
-    {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", paths::kHardwareD},
+    {paths::kDetectedModuleA, paths::kHardwareA},
+    {paths::kDetectedModuleB, paths::kHardwareB},
+    {paths::kDetectedModuleC, paths::kHardwareC},
+    {paths::kDetectedModuleD, paths::kHardwareD},
 }};
 
 constexpr std::string_view kCurve1 = paths::kCurve1;
@@ -62,6 +62,9 @@ void SelectHardwareValueLists(framework::DTMContext& DTMContext) {
             DetectedModuleListIndex(ElementAt(params, slot.DetectedModule)->TransientValue);
         const datamodel::DataElementRef hardware = ElementAt(params, slot.Hardware);
         if (index) hardware->SelectValueList(*index, DTMContext);
+        // A function kept from before the module (an upload cut off between them, a load) is
+        // judged against the list the module offers.
+        MarkAgainstItsList(params, hardware);
     }
 }
 

@@ -23,8 +23,9 @@ std::optional<int32_t> DetectedModuleListIndex(const platform::Variant& value);
 
 // For slots A, B, C and D in this order, selects on the slot's hardware-function element the
 // value list that the slot's detected-module value names. A value that names no list (no such
-// list, or no number) leaves the element's list as it is. No value changes; nothing is
-// announced. A missing element raises 5.
+// list, or no number) leaves the element's list as it is. No value changes; a function its list
+// does not offer is marked (MarkAgainstItsList); nothing is announced. A missing element raises
+// 5.
 void SelectHardwareValueLists(framework::DTMContext& DTMContext);
 
 // Both curve selections take the value list of the current-output mask and are announced, on

@@ -45,7 +45,7 @@ struct Slot {
 
 constexpr std::array<Slot, 4> kSlots{{
     {'A',
-     "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+     paths::kDetectedModuleA,
      paths::kHardwareA,
      "p42499_32_funktion_statusausgang_a/p42499_32_funktion_statusausgang_a",
      "TC_current_output_A/observe_current_output",
@@ -56,7 +56,7 @@ constexpr std::array<Slot, 4> kSlots{{
      {"simulation_current_a", "simulation_frequency_a", "simulation_pulse_a", "simulation_status_a",
       "simulation_limit_a", "simulation_control_a"}},
     {'B',
-     "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+     paths::kDetectedModuleB,
      paths::kHardwareB,
      "p42500_32_funktion_statusausgang_b/p42500_32_funktion_statusausgang_b",
      "TC_current_output_B/observe_current_output",
@@ -67,7 +67,7 @@ constexpr std::array<Slot, 4> kSlots{{
      {"simulation_current_b", "simulation_frequency_b", "simulation_pulse_b", "simulation_status_b",
       "simulation_limit_b", "simulation_control_b"}},
     {'C',
-     "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c",
+     paths::kDetectedModuleC,
      paths::kHardwareC,
      "p42497_32_funktion_statusausgang_c/p42497_32_funktion_statusausgang_c",
      "TC_current_output_C/observe_current_output",
@@ -77,7 +77,7 @@ constexpr std::array<Slot, 4> kSlots{{
      true,
      {"simulation_current_c", kNone, kNone, "simulation_status_c", "simulation_limit_c", kNone}},
     {'D',
-     "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
+     paths::kDetectedModuleD,
      paths::kHardwareD,
      "p42498_32_funktion_statusausgang_d/p42498_32_funktion_statusausgang_d",
      kNone,
@@ -159,6 +159,9 @@ void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Va
 void HardwareFunction(const RuleCall& call, const Slot& slot) {
     framework::Parameters& params = call.Params;
     UpdateNavigationTreeWhenTracked(call.Context);
+    // A function its module offers ends the mark one it did not offer had (the identification
+    // stores the modules before the functions); one it does not offer is marked.
+    MarkAgainstItsList(params, call.Element);
 
     if (!slot.CurrentObservation.empty()) {
         SetValidity(params, slot.CurrentObservation, ValueIs(call.Value(), kCurrentOutput));
@@ -220,6 +223,10 @@ void DetectedModule(const RuleCall& call, const Slot& slot) {
     if (const std::optional<int32_t> index = DetectedModuleListIndex(call.Value())) {
         hardware->SelectValueList(*index, call.Context);
     }
+    // The module resets no function: the converter's modules may come before its functions (an
+    // upload cut off between them keeps the project's), so a function the new list does not
+    // offer is kept and marked; the notice below judges it again with its rule.
+    MarkAgainstItsList(call.Params, hardware);
     if (slot.Letter == 'C') {
         // The default function of slot C follows its module; it seeds the hardware function
         // when the data set is initialised. Not announced.

@@ -11,8 +11,8 @@ namespace rules {
 
 namespace {
 
-// The values a rule resets by a setting other than the concentration set-up, and their
-// settings.
+// The values a rule resets or marks by a setting other than the concentration set-up, and
+// their settings.
 struct ResetBy {
     std::string_view Value;
     std::span<const std::string_view> Settings;
@@ -25,13 +25,23 @@ constexpr std::array<std::string_view, 1> kTransducer{paths::kTransducerType};
 constexpr std::array<std::string_view, 4> kCurrentOutputs{paths::kHardwareA, paths::kHardwareB,
                                                           paths::kHardwareC, paths::kHardwareD};
 
-constexpr std::array<ResetBy, 6> kResets{{
+constexpr std::array<std::string_view, 1> kModuleA{paths::kDetectedModuleA};
+constexpr std::array<std::string_view, 1> kModuleB{paths::kDetectedModuleB};
+constexpr std::array<std::string_view, 1> kModuleC{paths::kDetectedModuleC};
+constexpr std::array<std::string_view, 1> kModuleD{paths::kDetectedModuleD};
+
+constexpr std::array<ResetBy, 10> kResets{{
     {paths::kPulseBPhaseShift, kSlotB},
     {paths::kSynchronisationD, kSlotB},
     {paths::kTransducerSize, kTransducer},
     {paths::kTransducerMaterial, kTransducer},
     {paths::kCurve1, kCurrentOutputs},
     {paths::kCurve2, kCurrentOutputs},
+    // The detected module resets no function: one its list lacks is only kept and marked.
+    {paths::kHardwareA, kModuleA},
+    {paths::kHardwareB, kModuleB},
+    {paths::kHardwareC, kModuleC},
+    {paths::kHardwareD, kModuleD},
 }};
 
 }  // namespace

@@ -2,7 +2,9 @@
 // Which settings decide the values the rules reset (ResetValue): a store of one of them by a
 // user's door resets the value where its list no longer offers it, and a value kept outside its
 // list instead (a converter's answer, a load) is freed by setting them, or by an upload where
-// they are read-only in the project. A refusal of such a value names them.
+// they are read-only in the project. A refusal of such a value names them. A terminal's
+// function is decided by its detected module, which resets nothing: a function kept outside
+// the module's list is only marked (MarkAgainstItsList).
 
 #include <string_view>
 #include <vector>
@@ -14,7 +16,7 @@
 namespace rules {
 
 // The paths of the settings that decide which values the element at `path` may hold, in the
-// order a message names them; none for an element no rule resets.
+// order a message names them; none for an element no rule resets or marks by a setting.
 std::vector<std::string_view> SettingsDeciding(std::string_view path);
 
 // Whether the configuration cannot hold `value` in the element although its list offers the

@@ -3897,6 +3897,11 @@ std::vector<Sequence> FixedRows() {
         {"AnUploadCutOffKeepsTheFunctionsOutsideTheirLists",
          {Start{{5.8, 20.1}, false, false, "QH520114CC"}, uploaded},
          {{Act::Upload, 0, 0, 0, -16}}},
+        // A download after it is refused (the functions are marked outside their lists) and
+        // sends nothing: the converter and both oracles keep what the cut-off left.
+        {"AnUploadCutOffLeavesTheFunctionsMarkedForTheDownload",
+         {Start{{5.8, 20.1}, false, false, "QH520114CC"}, uploaded},
+         {{Act::Upload, 0, 0, 0, -16}, {Act::Download, 0, 0, 0, 0}}},
         // The same beside the trim (terminal C a status output on a current output module):
         // the Cancel gives back the trim's points and leaves the lists and use the functions
         // derive.

@@ -29,7 +29,10 @@ constexpr const char* kPulseB = "p42397_32_messwert_puls_b/p42397_32_messwert_pu
 constexpr const char* kPhaseShiftB =
     "p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
+constexpr const char* kHardwareA = "p42096_32_hardware_a/p42096_32_hardware_a";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
+constexpr const char* kHardwareC = "p42098_32_hardware_c/p42098_32_hardware_c";
+constexpr const char* kModuleA = "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a";
 constexpr const char* kSynchronisationD =
     "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
 constexpr const char* kHartVariable = "p14118_32_hartvarfreesvin_io2/p14118_32_hartvarfreesvin_io2";
@@ -77,6 +80,24 @@ class ValueResetShellTest : public demo::testing::DemoSessionTest {
         Start(name);
     }
     std::string Trace() { return out_.str() + "\n--- errors:\n" + err_.str(); }
+    // From the n-th answer to command 128 on the converter falls silent; 0 ends the silence.
+    void SilentFrom(int n) {
+        if (n == 0) {
+            Device().RewriteAnswers(device::Target::Command(128), nullptr, 0);
+            Device().SetSilent(false);
+            return;
+        }
+        device::SimulatedDevice& d = Device();
+        d.RewriteAnswers(
+            device::Target::Command(128),
+            [&d, n, count = std::make_shared<int>(0)](device::SimulatedDevice::Answer& a) {
+                if (++*count < n) return;
+                d.SetSilent(true);
+                a.Code = 136;
+                a.Data.clear();
+            },
+            100000);
+    }
 };
 
 // Each door that brings a converter's answer, with the setting that decides the value stale in
@@ -403,6 +424,64 @@ TEST_F(ValueResetShellTest, AKeptPhaseShiftIsMarkedWhileSlotBCannotPulse) {
     EXPECT_FALSE(Invalid());
     ASSERT_TRUE(Script("download\n")) << Trace();
     EXPECT_EQ(ConverterHolds(38823), 1);
+}
+
+// An upload cut off after the converter's modules, before its functions: terminal A keeps the
+// project's current output on a module that offers none, marked, and the download refuses it
+// (also after a reopen) until a later store of a function the module offers: a set, an upload
+// that completes, or the identification, which stores the modules before the functions.
+TEST_F(ValueResetShellTest, AFunctionItsModuleDoesNotOfferIsMarkedUntilOneItOffersIsStored) {
+    const struct {
+        const char* Name;
+        std::string Door;
+    } rows[] = {
+        {"set", ""},  // the converter's functions, once known
+        {"upload", "upload\n"},
+        {"identification",
+         "identify open\npress next\nidentify option 1\npress next\npress next\npress next\n"
+         "close-method\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Begin(row.Name, "QH520114CC");
+        const int32_t function = ConverterHolds(42096);
+        ASSERT_TRUE(Script("new\n")) << Trace();
+        ASSERT_EQ(Holds(kHardwareA), 1);
+        ASSERT_NE(function, 1);
+        SilentFrom(16);
+        EXPECT_FALSE(Script("upload\n")) << Trace();
+        SilentFrom(0);
+        ASSERT_NE(Holds(kModuleA), 0) << Trace();
+        EXPECT_EQ(Holds(kHardwareA), 1);
+        EXPECT_TRUE(Marked(kHardwareA));
+        EXPECT_TRUE(Invalid());
+
+        ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+        EXPECT_TRUE(Marked(kHardwareA));
+        EXPECT_FALSE(Script("download\n")) << Trace();
+        const datamodel::DataElementRef module = Element(kModuleA);
+        EXPECT_NE(out_.str().find(std::string(kHardwareA) + " (\"" + Element(kHardwareA)->Label() +
+                                  "\") holds 1 (\"Current output\"), which the configuration "
+                                  "does not offer while " +
+                                  kModuleA + " (\"" + module->Label() + "\") is "),
+                  std::string::npos)
+            << Trace();
+        EXPECT_EQ(ConverterHolds(42096), function);
+
+        // Terminal C's status output is outside its current output module's list too.
+        EXPECT_TRUE(Marked(kHardwareC));
+        const std::string door = row.Door.empty()
+                                     ? std::string("set ") + kHardwareA + " " +
+                                           std::to_string(function) + "\nset " + kHardwareC + " " +
+                                           std::to_string(ConverterHolds(42098)) + "\n"
+                                     : row.Door;
+        ASSERT_TRUE(Script(door)) << Trace();
+        EXPECT_EQ(Holds(kHardwareA), function);
+        EXPECT_FALSE(Marked(kHardwareA)) << Trace();
+        EXPECT_FALSE(Marked(kHardwareC));
+        EXPECT_FALSE(Invalid());
+        EXPECT_TRUE(Script("download\n")) << Trace();
+    }
 }
 
 }  // namespace
