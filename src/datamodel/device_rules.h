@@ -24,6 +24,14 @@ class Parameters;
 
 namespace datamodel {
 
+// A value list the rules select for an element by the values of others: its index as those
+// values select it, and the elements whose values it follows.
+struct ListFollowingValues {
+    DataElementRef Element;
+    int32_t Index = 0;
+    std::vector<DataElementRef> Follows;
+};
+
 class IDeviceRules {
   public:
     virtual ~IDeviceRules() = default;
@@ -46,6 +54,14 @@ class IDeviceRules {
     // detected-hardware element names. Called after the user role was applied and when a
     // parameter link lays out a default-value menu item.
     virtual void SelectHardwareValueLists(framework::DTMContext& DTMContext) = 0;
+    // The value lists the rules select by the values of other elements, with the index the
+    // data set's values select now, computed as the rules select them; selects nothing, stores
+    // nothing. A view laying other values (RunEndView) selects these for the values it lays.
+    // Rules without such lists name none.
+    virtual std::vector<ListFollowingValues> ListsFollowingValues(
+        const framework::Parameters& /*Params*/) const {
+        return {};
+    }
     // True when the order code just read from the device fits the data set's (both 10
     // characters and characters 8 to 10 compatible) or the user accepts the misfit. Called at
     // the end of the order-code read before a download.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
     // The program's end cuts off the reads before the runs give back: a run's end is laid over
     // a read's where both noted an element.
     std::vector<RunNotesPtr> open = OpenRunNotes(*parameters);
+    std::unordered_set<const clsDataElement*> laidValues;
+    std::unordered_set<const clsDataElement*> laidLists;
     std::stable_partition(open.begin(), open.end(), [](const std::shared_ptr<RunNotes>& notes) {
         return notes->NotesKind() == RunNotes::Kind::Read;
     });
@@ -50,6 +53,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
             m_Was.push_back({element, e.TransientValue, e.nUnit, e.StatusFlags(),
                              e.PersistedFlags(), e.UnsentChange(), e.NoValidState()});
             if (left->Value) {
+                laidValues.insert(&e);
                 if (left->AsNoted) m_AsNoted.emplace_back(element, *left->AsNoted);
                 e.TransientValue = left->Transient;
                 e.nUnit = left->Unit;
@@ -73,6 +77,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
                 }
                 listsLaid.push_back(list.Element.get());
                 clsDataElement& e = *list.Element;
+                laidLists.insert(&e);
                 m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});
                 if (list.Index >= 0) {
                     e.SelectValueList(list.Index, context);
@@ -94,10 +99,36 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
                              e.PersistedFlags(), e.UnsentChange(), e.NoValidState()});
             e.TransientValue = value;
             e.SetUnsentChange(DiffersFromKnownDevice(e));
+            laidValues.insert(&e);
         }
         if (!stored.empty()) layLists();
     }
-    if (only == nullptr) LayDefinitions(context);
+    if (only == nullptr) {
+        LayListsFollowing(context, laidValues, laidLists);
+        LayDefinitions(context);
+    }
+}
+
+void RunEndView::LayListsFollowing(const framework::DTMContext& context,
+                                   const std::unordered_set<const clsDataElement*>& laidValues,
+                                   const std::unordered_set<const clsDataElement*>& laidLists) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters || (laidValues.empty() && laidLists.empty())) return;
+    // Computed from the laid values before any is selected: the rules select each list from
+    // values, never from another list.
+    for (const ListFollowingValues& list :
+         DeviceRulesOf(context).ListsFollowingValues(*parameters)) {
+        if (!list.Element) continue;
+        clsDataElement& e = *list.Element;
+        const bool follows =
+            laidLists.contains(&e) ||
+            std::any_of(list.Follows.begin(), list.Follows.end(), [&](const DataElementRef& value) {
+                return laidValues.contains(value.get());
+            });
+        if (!follows || e.CurValueListIndex() == list.Index) continue;
+        m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});
+        e.SelectValueList(list.Index, context);
+    }
 }
 
 void RunEndView::LayDefinitions(const framework::DTMContext& context) {

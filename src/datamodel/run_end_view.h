@@ -4,7 +4,8 @@
 // a run is open (a save, a parameter document and its left-out list, the documentation) is
 // read through it, so it never carries what only a run's step holds: the trim's reset points
 // and test current, the "not used" mark a calibration sets on the rows it hides, the value
-// list the rules selected for what the identification stored. The view lays
+// list the rules selected for what the identification stored. A list the rules select by other
+// values gets the index the laid values select (LayListsFollowing). The view lays
 // the notes' answers over the elements without telling any notes of a store and puts back
 // exactly what they held when it goes; it stores nothing and runs no rule. A save made under
 // it keeps what it wrote as the file's (the saved values, the notes' FileWritten). Laid over one
@@ -13,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,13 @@ class RunEndView {
 
   private:
     void Lay(const framework::DTMContext& context, clsDataElement* only, RunEnd end);
+    // The lists the rules select by other values (IDeviceRules::ListsFollowingValues), where
+    // the view lays one of those values or a run's noted list: the index those laid values
+    // select, those the end gives back and those kept from outside alike, as the end's rules
+    // and a load of the laid set select it. Only the list is laid; no value is reset.
+    void LayListsFollowing(const framework::DTMContext& context,
+                           const std::unordered_set<const clsDataElement*>& laidValues,
+                           const std::unordered_set<const clsDataElement*>& laidLists);
     // The values held in a unit laid here, converted into it as the rules convert them when
     // the end gives the unit back.
     void LayDependents(const framework::DTMContext& context, const clsDataElement& unit);

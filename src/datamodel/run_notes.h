@@ -134,7 +134,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // outside that takes over a value whose rules selected the list for the run, where the end
     // leaves that value other than before the run: the list follows it (a store of the value
     // the run stored selects no other list). Empty where the end would keep what the run
-    // stored.
+    // stored. A view of the end (RunEndView) lays a list the rules select by other values from
+    // the values it lays instead, those the end gives back and those kept alike.
     struct ListLeft {
         DataElementRef Element;
         int32_t Index = 0;

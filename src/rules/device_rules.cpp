@@ -35,6 +35,11 @@ void DeviceRules::SelectHardwareValueLists(framework::DTMContext& DTMContext) {
     rules::SelectHardwareValueLists(DTMContext);
 }
 
+std::vector<datamodel::ListFollowingValues> DeviceRules::ListsFollowingValues(
+    const framework::Parameters& Params) const {
+    return rules::HardwareListsFollowingValues(Params);
+}
+
 bool DeviceRules::CheckCNumbersFit(framework::DTMContext& DTMContext) {
     return rules::CheckCNumbersFit(DTMContext);
 }

@@ -59,6 +59,9 @@ class DeviceRules final : public datamodel::IDeviceRules {
     // The hardware-function elements offer the lists of their detected modules
     // (hardware_value_lists.h).
     void SelectHardwareValueLists(framework::DTMContext& DTMContext) override;
+    // The hardware-function lists and the curve lists (hardware_value_lists.h).
+    std::vector<datamodel::ListFollowingValues> ListsFollowingValues(
+        const framework::Parameters& Params) const override;
     // The order-code fit check before a download (cnumber_fit_check.h).
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override;
     // The factor element of the user unit (unit_rules.h).

@@ -44,6 +44,15 @@ constexpr std::array<CurrentOutputSlot, 3> kCurrentOutputSlots{{
 
 constexpr int32_t kCurrentOutput = 1;
 
+// The bit mask of the slots working as current output: the curves' list.
+int16_t CurrentOutputMask(const framework::Parameters& params) {
+    int16_t mask = 0;
+    for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
+        if (ElementValueIs(params, slot.Hardware, kCurrentOutput)) mask |= slot.MaskBit;
+    }
+    return mask;
+}
+
 }  // namespace
 
 std::optional<int32_t> DetectedModuleListIndex(const platform::Variant& value) {
@@ -68,15 +77,33 @@ void SelectHardwareValueLists(framework::DTMContext& DTMContext) {
     }
 }
 
+std::vector<datamodel::ListFollowingValues> HardwareListsFollowingValues(
+    const framework::Parameters& params) {
+    std::vector<datamodel::ListFollowingValues> lists;
+    for (const SlotLists& slot : kSlots) {
+        const datamodel::DataElementRef detected = ElementAt(params, slot.DetectedModule);
+        if (const std::optional<int32_t> index =
+                DetectedModuleListIndex(detected->TransientValue)) {
+            lists.push_back({ElementAt(params, slot.Hardware), *index, {detected}});
+        }
+    }
+    std::vector<datamodel::DataElementRef> outputs;
+    for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
+        outputs.push_back(ElementAt(params, slot.Hardware));
+    }
+    const int16_t mask = CurrentOutputMask(params);
+    for (const std::string_view curve : {kCurve1, kCurve2}) {
+        lists.push_back({ElementAt(params, curve), mask, outputs});
+    }
+    return lists;
+}
+
 void UpdateGraphSelectionLists(framework::DTMContext& DTMContext) {
     framework::Parameters& params = ParametersOf(DTMContext);
     const datamodel::DataElementRef curve1 = ElementAt(params, kCurve1);
     const datamodel::DataElementRef curve2 = ElementAt(params, kCurve2);
 
-    int16_t mask = 0;
-    for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
-        if (ElementValueIs(params, slot.Hardware, kCurrentOutput)) mask |= slot.MaskBit;
-    }
+    const int16_t mask = CurrentOutputMask(params);
     for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
         // The list first: a curve kept is judged against the list of the outputs there are.
         curve->SelectValueList(mask, DTMContext);

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "datamodel/device_rules.h"
 #include "framework/dtm_context.h"
 #include "platform/variant.h"
 
@@ -27,6 +29,11 @@ std::optional<int32_t> DetectedModuleListIndex(const platform::Variant& value);
 // does not offer is marked (MarkAgainstItsList); nothing is announced. A missing element raises
 // 5.
 void SelectHardwareValueLists(framework::DTMContext& DTMContext);
+
+// The lists the two functions above select, as the data set's values select them now (a
+// hardware element whose detected module names no list is left out); selects nothing.
+std::vector<datamodel::ListFollowingValues> HardwareListsFollowingValues(
+    const framework::Parameters& params);
 
 // Both curve selections take the value list of the current-output mask and are announced, on
 // every call; a curve reset to its initial value is covered by that one notice.

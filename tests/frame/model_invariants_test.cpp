@@ -3908,6 +3908,22 @@ std::vector<Sequence> FixedRows() {
         {"AnUploadCutOffBesideTheTrimKeepsTheFunctionsOutsideTheirLists",
          {uploaded, Start{{4.3, 20.2, 0, 0, 0, 1003.5, 1}, false, true, "QH520114AA"}},
          {{Act::TrimStart, 1}, {Act::Upload, 1, 0, 0, 38}, {Act::TrimCancel, 1}}},
+        // The identification maps another code, then the document it exports beside it is
+        // imported: the slots the import stored are kept, the others go back at the end, and a
+        // save writes the curve lists all of them select.
+        {"ASaveBesideTheIdentificationWritesTheCurveListsOfKeptAndGivenBackSlots",
+         {Start{{4.15, 20.35, 0, 0, 0, 1003.5}, true, false, "QH520114GG"},
+          Start{{3.8, 19.7, 0, 0, 0, 0, 2}, true, false, "QH52011D10"}},
+         {{Act::IdentStart, 1, 4},
+          {Act::SetCopy, 1, 3, 45},
+          {Act::IdentNext, 1},
+          {Act::IdentNext, 1}}},
+        // The identification and the hardware page's read beside it, cut off: a save writes
+        // the hardware lists the modules the program's end leaves select.
+        {"ASaveBesideTheIdentificationAndACutOffReadWritesTheHardwareListsOfTheModulesLeft",
+         {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 1}, true, false, "QH52011D10"},
+          Start{{3.8, 19.7, 0, 0, 0, 1003.5, 1}, false, false, "QH520114CC"}},
+         {{Act::IdentStart, 0, 2}, {Act::Read, 0, 3, 0, 3}, {Act::ProgramEnd, 0}}},
     };
 }
 

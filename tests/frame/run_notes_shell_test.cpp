@@ -1265,6 +1265,42 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationWritesTheListsOfTheV
     ExpectSameEntries(lists(Kept("p-file")), lists(written));
 }
 
+// The identification maps another code and a `set` beside it stores one of the slots it
+// mapped (terminal C, no function now): the curve lists follow every slot, those the Cancel
+// gives back (A and B) and the one kept. A save while the identification is open writes the
+// lists all of them select, as the Cancel leaves them and as a second program opening the
+// file derives them.
+TEST_F(PageReadBesideShellTest,
+       ASaveBesideTheIdentificationWritesTheListsOfKeptAndGivenBackValues) {
+    options_ = {};
+    options_.OrderCode = "QH520114AA";
+    Start("p");
+    ASSERT_TRUE(
+        Script("new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
+               "identify code QH52011D10\npress next\n"
+               "set p42098_32_hardware_c/p42098_32_hardware_c 7\nsave\n"))
+        << err_.str();
+    const auto wizard =
+        std::dynamic_pointer_cast<ui::methods::MethodTemplate>(demo::CurrentControl(*session_));
+    ASSERT_NE(wizard, nullptr);
+    const auto lists = [](const std::vector<std::string>& entries) {
+        std::vector<std::string> found;
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(found),
+                     [](const std::string& e) { return e.find("m_CurValueListIndex") != e.npos; });
+        return found;
+    };
+    const std::vector<std::string> written = lists(Kept("p"));
+    ASSERT_FALSE(written.empty());
+    std::filesystem::copy(folder_ / "p", folder_ / "p-file",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(wizard->ProgBar()->Button("cmdCancel")->Click());
+    ASSERT_TRUE(Script("save\n")) << err_.str();
+    ExpectSameEntries(lists(Kept("p")), written);
+    Start("p-file");
+    ASSERT_TRUE(Script("open\nsave\n")) << err_.str();
+    ExpectSameEntries(lists(Kept("p-file")), written);
+}
+
 // A save comes while the page reads, then the read fails: the save wrote what the
 // read's cut-off would leave, so what the failure puts back is what the file holds:
 // the set is "saved" and the reopened file holds the values of before the read.
