@@ -824,7 +824,17 @@ class PageReadBesideShellTest : public demo::testing::DemoSessionTest {
         return wizard;
     }
 
+    // A fresh project for the next row of a table, "p0", "p1", …, on a converter of the code.
+    std::string StartRow(const char* orderCode) {
+        options_ = {};
+        options_.OrderCode = orderCode;
+        const std::string project = "p" + std::to_string(rows_++);
+        Start(project);
+        return project;
+    }
+
     std::shared_ptr<framework::ctlReadWrite> bar_;
+    int rows_ = 0;
 };
 
 // The line falls silent or refuses while the hardware page reads; the
@@ -839,12 +849,9 @@ TEST_F(PageReadBesideShellTest, TheIdentificationsCancelDuringAFailingReadLeaves
     };
     std::vector<Row> rows{{"silent after 2 answers", 2, true}};
     for (int n = 1; n <= 8; ++n) rows.push_back({"refused", n, false});
-    int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.Name) + " after " + std::to_string(row.Answers));
-        options_ = {};
-        options_.OrderCode = "QH520114AA";
-        Start("p" + std::to_string(index++));
+        StartRow("QH520114AA");
         ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
         const auto failing = std::make_shared<bool>(true);
         const auto wizard = IdentifyBesideAFailingHardwareRead(row.Answers, row.Silent, failing);
@@ -1150,13 +1157,9 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAFailingReadWrite
         shows += "show " + std::string(path) + "\n";
     }
     const auto values = ShownValues;
-    int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        options_ = {};
-        options_.OrderCode = "QH520114AA";
-        const std::string project = "p" + std::to_string(index++);
-        Start(project);
+        const std::string project = StartRow("QH520114AA");
         ASSERT_TRUE(Script("new\nupload\nsave\n" + shows)) << err_.str();
         const std::vector<std::string> before = values(out_.str());
         ASSERT_EQ(before.size(), 6u) << out_.str();
@@ -1201,13 +1204,9 @@ TEST_F(PageReadBesideShellTest, ASaveBesideTheIdentificationAndAHardwareReadWrit
                      [](const std::string& e) { return e.find("cbCNumberDetectPos") != e.npos; });
         return found;
     };
-    int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        options_ = {};
-        options_.OrderCode = "QH520114AA";
-        const std::string project = "p" + std::to_string(index++);
-        Start(project);
+        const std::string project = StartRow("QH520114AA");
         ASSERT_TRUE(Script("new\nupload\nsave\nclose\nopen\nconnect\n")) << err_.str();
         const std::vector<std::string> before = positions(Kept(project));
         ASSERT_FALSE(before.empty());
