@@ -176,6 +176,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // too: whatever transfers came between, an end that leaves other values than the file
     // marks the set.
     bool ChangedAgainstFile() const;
+    // A door stored the element from outside the run since the run noted it (not the rules,
+    // not a read that handed it back).
+    bool StoredFromOutside(const clsDataElement& element) const {
+        return m_Outside.contains(&element);
+    }
     // A read put back a value that differs from the converter's known value. A read weighs
     // neither this nor ChangedAgainstFile for a value it handed back to an open method run:
     // that run's end weighs it.

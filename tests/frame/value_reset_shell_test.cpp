@@ -467,6 +467,16 @@ TEST_F(ValueResetShellTest, AFunctionItsModuleDoesNotOfferIsMarkedUntilOneItOffe
                   std::string::npos)
             << Trace();
         EXPECT_EQ(ConverterHolds(42096), function);
+        // The identification of another code, cancelled on its result step, gives the marked
+        // functions back as they were: its Cancel maps only what a door stored beside it.
+        ASSERT_TRUE(
+            Script("identify open\npress next\nidentify option 2\nidentify code "
+                   "QH520114AA\npress next\npress cancel\nclose-method\n"))
+            << Trace();
+        EXPECT_EQ(Holds(kHardwareA), 1);
+        EXPECT_TRUE(Marked(kHardwareA));
+        EXPECT_FALSE(Script("download\n")) << Trace();
+        EXPECT_EQ(ConverterHolds(42096), function);
 
         // Terminal C's status output is outside its current output module's list too.
         EXPECT_TRUE(Marked(kHardwareC));

@@ -287,6 +287,15 @@ bool HeldByItsList(const datamodel::DataElementRef& element) {
            element->IsListChoice(element->TransientValue);
 }
 
+// A door stored one of the targets beside the run: what the run gave back (a function kept and
+// marked before it) stays as it was.
+bool StoredBesideTheRun(const datamodel::RunNotes& notes,
+                        const std::vector<datamodel::DataElementRef>& targets) {
+    return std::any_of(targets.begin(), targets.end(), [&notes](const auto& target) {
+        return target && notes.StoredFromOutside(*target);
+    });
+}
+
 // An order code's flags mark a failed read: a communication error, or a command error that is
 // no warning.
 bool ReadFailed(datamodel::StatusFlagValue flags) {
@@ -311,7 +320,7 @@ device_detect::device_detect()
     Notes().NeverNote(kQuestionPrefix);
     // A save or a document during the run holds what its Cancel leaves: the old code's mapping
     // in a terminal whose function the code given back cannot hold (MapWhatTheCodeCannotHold).
-    Notes().SetAfterGiveBack([](const framework::DTMContext& context) {
+    Notes().SetAfterGiveBack([this](const framework::DTMContext& context) {
         std::vector<std::pair<datamodel::DataElementRef, platform::Variant>> stored;
         const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
         if (!parameters) return stored;
@@ -325,6 +334,7 @@ device_detect::device_detect()
                 }
             }
             if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
+            if (!StoredBesideTheRun(Notes(), targets)) continue;
             const auto values = rules::MappedValues(mapping, *parameters, code);
             if (!values) continue;
             if (targets[0]) stored.emplace_back(targets[0], values->first);
@@ -474,6 +484,7 @@ void device_detect::MapWhatTheCodeCannotHold() {
         }
         matched.insert(matched.end(), targets.begin(), targets.end());
         if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
+        if (!StoredBesideTheRun(Notes(), targets)) continue;
         datamodel::StoreFinal(context, [&] { mapping.Map(context, code); });
         stored.insert(stored.end(), targets.begin(), targets.end());
     }
