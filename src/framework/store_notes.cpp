@@ -116,6 +116,7 @@ namespace {
 thread_local int t_RulesStoring = 0;
 thread_local const IPrivateDataElement* t_RuleTrigger = nullptr;
 thread_local bool t_Rederiving = false;
+thread_local int t_UseOnly = 0;
 }  // namespace
 
 RulesStoring::RulesStoring(const IPrivateDataElement* trigger, bool rederivesARunsValue)
@@ -169,10 +170,6 @@ bool GivenBackNow(const IPrivateDataElement& element) {
     const InstanceNotes* const runs = element.IPrivateDataElement_InstanceNotes();
     return runs != nullptr && runs->StoringNow() && runs->StoringNow()->GivingBack();
 }
-
-namespace {
-thread_local int t_UseOnly = 0;
-}  // namespace
 
 UseOnlyNotice::UseOnlyNotice() {
     ++t_UseOnly;

@@ -287,13 +287,27 @@ bool HeldByItsList(const datamodel::DataElementRef& element) {
            element->IsListChoice(element->TransientValue);
 }
 
-// A door stored one of the targets beside the run: what the run gave back (a function kept and
-// marked before it) stays as it was.
-bool StoredBesideTheRun(const datamodel::RunNotes& notes,
-                        const std::vector<datamodel::DataElementRef>& targets) {
-    return std::any_of(targets.begin(), targets.end(), [&notes](const auto& target) {
-        return target && notes.StoredFromOutside(*target);
-    });
+// The slots a mapping of the order code stores (one or two).
+std::vector<datamodel::DataElementRef> TargetsOf(const framework::Parameters& parameters,
+                                                 const rules::OrderCodeMapping& mapping) {
+    std::vector<datamodel::DataElementRef> targets;
+    for (const std::string_view path : {mapping.Target1, mapping.Target2}) {
+        if (!path.empty()) {
+            targets.push_back(datamodel::AsDataElement(parameters.Find(std::string(path))));
+        }
+    }
+    return targets;
+}
+
+// The Cancel maps the slots anew where one holds no choice of its present list and a door
+// stored one beside the run: what the run gave back (a function kept and marked before it)
+// stays as it was.
+bool CancelMaps(const datamodel::RunNotes& notes,
+                const std::vector<datamodel::DataElementRef>& targets) {
+    return !std::all_of(targets.begin(), targets.end(), HeldByItsList) &&
+           std::any_of(targets.begin(), targets.end(), [&notes](const auto& target) {
+               return target && notes.StoredFromOutside(*target);
+           });
 }
 
 // An order code's flags mark a failed read: a communication error, or a command error that is
@@ -326,15 +340,8 @@ device_detect::device_detect()
         if (!parameters) return stored;
         const auto code = datamodel::AsDataElement(parameters->Find(kOrderCode));
         for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
-            std::vector<datamodel::DataElementRef> targets;
-            for (const std::string_view path : {mapping.Target1, mapping.Target2}) {
-                if (!path.empty()) {
-                    targets.push_back(
-                        datamodel::AsDataElement(parameters->Find(std::string(path))));
-                }
-            }
-            if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
-            if (!StoredBesideTheRun(Notes(), targets)) continue;
+            const std::vector<datamodel::DataElementRef> targets = TargetsOf(*parameters, mapping);
+            if (!CancelMaps(Notes(), targets)) continue;
             const auto values = rules::MappedValues(mapping, *parameters, code);
             if (!values) continue;
             if (targets[0]) stored.emplace_back(targets[0], values->first);
@@ -476,15 +483,10 @@ void device_detect::MapWhatTheCodeCannotHold() {
     std::vector<datamodel::DataElementRef> stored;
     std::vector<datamodel::DataElementRef> matched{code};
     for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
-        std::vector<datamodel::DataElementRef> targets;
-        for (const std::string_view path : {mapping.Target1, mapping.Target2}) {
-            if (!path.empty()) {
-                targets.push_back(datamodel::AsDataElement(Element(std::string(path))));
-            }
-        }
+        const std::vector<datamodel::DataElementRef> targets =
+            TargetsOf(*context.Parameters(), mapping);
         matched.insert(matched.end(), targets.begin(), targets.end());
-        if (std::all_of(targets.begin(), targets.end(), HeldByItsList)) continue;
-        if (!StoredBesideTheRun(Notes(), targets)) continue;
+        if (!CancelMaps(Notes(), targets)) continue;
         datamodel::StoreFinal(context, [&] { mapping.Map(context, code); });
         stored.insert(stored.end(), targets.begin(), targets.end());
     }
