@@ -43,7 +43,7 @@ bench: deps $(REL_DIR)/CMakeCache.txt
 	cmake --build $(REL_DIR) -j $(JOBS) --target dtm_bench
 	$(REL_DIR)/bench/dtm_bench
 
-clang-syntax:
+clang-syntax: deps
 	@bash scripts/clang-syntax.sh $(JOBS)
 
 fuzz: deps-fuzz $(FUZZ_DIR)/CMakeCache.txt
