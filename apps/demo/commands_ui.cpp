@@ -192,9 +192,12 @@ bool Transfer(Session& s, bool write) {
     }
     if (error != 0) {
         const std::string cancelled = s.ConnectionCancelled();
-        return s.Error(cancelled.empty()
+        if (!cancelled.empty())
+            return s.Error(fmt::format("the page's {} failed: {}", what, cancelled));
+        const std::string& reason = bar->LastFailure();
+        return s.Error(reason.empty()
                            ? fmt::format("the page's {} failed (0x{:X})", what, error)
-                           : fmt::format("the page's {} failed: {}", what, cancelled));
+                           : fmt::format("the page's {} failed (0x{:X}): {}", what, error, reason));
     }
     s.Out() << fmt::format("  page {} the converter\n", write ? "written to" : "read from");
     PrintForm(s, *control);

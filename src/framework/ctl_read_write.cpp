@@ -130,6 +130,7 @@ void ctlReadWrite::OnFinished(const std::string& InvokeId, const Variant& ExtraD
     if (!m_Request || !m_Request->OwnsInvokeId(InvokeId)) return;
     const std::shared_ptr<DataExchangeRequest> request = std::move(m_Request);
     m_Request.reset();
+    m_LastFailure = request->FailureReason();
     // The completion object is running this call; it is only detached here and replaced by
     // the next transfer.
     if (m_Completion) m_Completion->Detach();

@@ -51,6 +51,9 @@ class ctlReadWrite : public widgets::Control {
     bool WriteParameter() { return StartTransfer(true); }
     // True when the last read or write was refused because the page gave nothing to transfer.
     bool FoundNothing() const { return m_FoundNothing; }
+    // Why the last read or write that ended failed: the request that failed it and what
+    // happened (DataExchangeRequest::FailureReason); "" where it did not fail on a request.
+    const std::string& LastFailure() const { return m_LastFailure; }
     // The bar's buttons: as ReadParameter and WriteParameter while the bar is visible.
     bool ClickRead();
     bool ClickWrite();
@@ -80,6 +83,7 @@ class ctlReadWrite : public widgets::Control {
     bool m_AutoConnect = false;
     bool m_Enabled = true;
     bool m_FoundNothing = false;
+    std::string m_LastFailure;
     bool m_Writing = false;  // the direction of m_Request while it runs
     std::string m_ReadCaption = "Read";
     std::string m_WriteCaption = "Write";

@@ -271,7 +271,11 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
             EXPECT_NE(out_.str().find(value->Name + " (\"" + value->Label() + "\")" + *row.Refusal),
                       std::string::npos)
                 << Trace();
-            EXPECT_EQ(out_.str().find(" set " + value->Name), std::string::npos) << Trace();
+            // Named as kept and marked, not as a plain value to set; a `set` to a value the
+            // configuration offers is one of the ways out it names.
+            const size_t wayOut = out_.str().find("(free it: set " + value->Name);
+            EXPECT_NE(wayOut, std::string::npos) << Trace();
+            EXPECT_EQ(out_.str().find(": set " + value->Name), wayOut + 8) << Trace();
         }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 

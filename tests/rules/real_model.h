@@ -56,6 +56,11 @@ class NoticeRecorder final : public datamodel::IDeviceRules {
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override {
         return m_Rules->CheckCNumbersFit(DTMContext);
     }
+    bool ConfigurationRefuses(const framework::Parameters& Params,
+                              const datamodel::clsDataElement& element,
+                              const platform::Variant& value) const override {
+        return m_Rules->ConfigurationRefuses(Params, element, value);
+    }
 
     std::vector<Notice> Notices;
 

@@ -1,0 +1,62 @@
+// A transfer or a page's read or write that fails on a request says which request and why: the
+// converter refused it with a response code, or fell silent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo_session_fixture.h"
+#include "device/simulated_device.h"
+
+namespace failure_reason_test {
+
+class FailureReasonShellTest : public demo::testing::DemoSessionTest {
+  protected:
+    device::SimulatedDevice& Device() { return session_->EnsureConverter().Device; }
+};
+
+constexpr const char* kTimeConstant =
+    "p38779_32_pulsausgang_d_zeitkonstante/p38779_32_pulsausgang_d_zeitkonstante";
+
+TEST_F(FailureReasonShellTest, AFailedExchangeNamesTheRequestAndWhy) {
+    struct Row {
+        const char* Name;
+        const char* Prepare;  // with the converter answering
+        bool Silent;          // else the time constant's record is refused with code 7
+        const char* Door;
+        const char* Said;
+    };
+    const std::string refused =
+        "p38779_32_pulsausgang_d_zeitkonstante/: the converter answered with response code 7";
+    const std::string page = "nav\nnode \"Pulse output D\"\n";
+    const Row rows[] = {
+        {"a download refused by the converter", "new\nupload\n", false, "download\n",
+         "The download did not go through: "},
+        {"a page's write refused by the converter", "new\nupload\nnav\nnode \"Pulse output D\"\n",
+         false, "write\n", "error: the page's write failed (0x300000): "},
+        {"an upload to a silent converter", "new\nupload\n", true, "upload\n",
+         "The upload did not go through: "},
+        {"a page's read from a silent converter", "new\nupload\nnav\nnode \"Pulse output D\"\n",
+         true, "read\n", "error: the page's read failed (0x10000): "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Start(row.Name);
+        ASSERT_TRUE(Script(std::string(row.Prepare) + "set " + kTimeConstant + " 9\n"))
+            << err_.str();
+        if (row.Silent) {
+            Device().SetSilent(true);
+        } else {
+            Device().SetResponseCode(device::Target::Object(38779, 33), 7);
+        }
+        EXPECT_FALSE(Script(row.Door));
+        const std::string said = out_.str() + err_.str();
+        EXPECT_NE(said.find(row.Said), std::string::npos) << said;
+        if (row.Silent) {
+            EXPECT_NE(said.find("the converter did not answer in time"), std::string::npos) << said;
+        } else {
+            EXPECT_NE(said.find(refused), std::string::npos) << said;
+        }
+    }
+}
+
+}  // namespace failure_reason_test
