@@ -46,29 +46,6 @@ bool IsFailure(int32_t flags) {
     return (flags & kCommErrorMask) != 0 || (commandClass != 0 && commandClass != kWarningClass);
 }
 
-// What a communication-error code says happened to a request.
-std::string CommErrorText(int32_t code) {
-    switch (code) {
-        case ceNoAnswer:
-            return "the converter did not answer in time";
-        case ceFrameError:
-            return "the answer was damaged or came from another station";
-        case ceCommandMismatch:
-            return "the answer was one to another request";
-        case ceNotConnected:
-            return "there was no connection";
-        case ceAborted:
-            return "the request was aborted";
-        case ceRequestRefused:
-            return "the channel did not accept the request";
-        case ceBadResponse:
-            return "the answer could not be read";
-        case ceCodingError:
-            return "the DTM could not build the request or store its answer";
-        default:
-            return "communication error " + std::to_string(code);
-    }
-}
 constexpr size_t kRecentIds = 16;
 
 bool IsRecord(const DataElementPtr& element) {
@@ -348,7 +325,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         const int32_t flags = (element->IPrivateDataElement_StatusFlags() & ~kErrorMask) |
                               (CommErrorField(code) << 16);
         element->IPrivateDataElement_SetStatusFlags(flags);
-        NoteFailure(element, flags, CommErrorText(code));
+        NoteFailure(element, flags, HartCommunicationErrorText(code));
         if (Current) Current->Stored = true;
         try {
             DeviceUpdateScope deviceUpdate(*context.Parameters());

@@ -52,7 +52,7 @@ TEST_F(FailureReasonShellTest, AFailedExchangeNamesTheRequestAndWhy) {
         const std::string said = out_.str() + err_.str();
         EXPECT_NE(said.find(row.Said), std::string::npos) << said;
         if (row.Silent) {
-            EXPECT_NE(said.find("the converter did not answer in time"), std::string::npos) << said;
+            EXPECT_NE(said.find(": no answer"), std::string::npos) << said;
         } else {
             EXPECT_NE(said.find(refused), std::string::npos) << said;
         }
