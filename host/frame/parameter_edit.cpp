@@ -213,6 +213,13 @@ std::string InputErrorReason(const framework::DTMContext& context, int32_t flags
     }
 }
 
+// A `set` of the value the element holds, kept and marked because the configuration does not
+// offer it: why, and what frees it, as a download's refusal names it.
+std::string HeldNotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
+                               const std::string& reason) {
+    return reason + " (" + datamodel::WaysOutText(context, element) + ")";
+}
+
 // Why a row is not used, naming the setting whose rule decides that where a rule does.
 std::string NotUsedReason(framework::DTMContext& context, const clsDataElement& element) {
     const datamodel::DataElementRef setting = rules::SettingThatHides(element);
@@ -289,14 +296,19 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
             }
             if (!key) {
                 // A code another configuration offers is named with the settings that decide
-                // the list.
+                // the list; the value held, kept and marked, also with what frees it.
                 double code = 0;
                 if (platform::TryParseNumber(text, code) && code == std::floor(code) &&
-                    std::abs(code) < 2147483648.0 &&
-                    datamodel::AnyListOffers(element, static_cast<int32_t>(code))) {
-                    std::string reason =
-                        datamodel::NotOfferedText(context, element, static_cast<int32_t>(code));
-                    if (!reason.empty()) return reason;
+                    std::abs(code) < 2147483648.0) {
+                    const auto number = static_cast<int32_t>(code);
+                    const bool held =
+                        platform::VariantsEqual(Variant(number), element.TransientValue);
+                    if (held || datamodel::AnyListOffers(element, number)) {
+                        const std::string reason =
+                            datamodel::NotOfferedText(context, element, number);
+                        if (!reason.empty())
+                            return held ? HeldNotOfferedText(context, element, reason) : reason;
+                    }
                 }
                 return "not one of the choices: " + ChoicesText(choices);
             }
@@ -330,7 +342,7 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
     if (row.ControlType() == datamodel::pctList && element.NotOffered(context, typed)) {
         const std::string reason =
             datamodel::NotOfferedText(context, element, platform::CLng(typed));
-        if (!reason.empty()) return reason + " (" + datamodel::WaysOutText(context, element) + ")";
+        if (!reason.empty()) return HeldNotOfferedText(context, element, reason);
     }
 
     const Variant before = element.TransientValue;

@@ -77,7 +77,15 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
 std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element) {
     std::vector<std::string> ways{"set " + element.Name + " to a value the configuration offers"};
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
-    if (parameters) {
+    // A code no list of the element offers is freed by no setting's value, only by the reset
+    // a change of it makes: the set is named alone.
+    int32_t held = 0;
+    try {
+        held = platform::CLng(element.TransientValue);
+    } catch (const platform::VbError&) {
+        held = -1;
+    }
+    if (parameters && AnyListOffers(element, held)) {
         for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(element.Name)) {
             const DataElementRef setting = AsDataElement(parameters->Find(path));
             if (!setting || setting.get() == &element || setting->IsDeviceReadOnly(*parameters)) {

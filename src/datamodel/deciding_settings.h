@@ -33,8 +33,9 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
 
 // What frees a value kept and marked because the configuration does not offer it: "free it:
 // set PATH to a value the configuration offers", then ", or store PATH (\"label\")" for each
-// setting that decides it and that the project may store (one read-only in the project is
-// named by DecidingSettingText with the upload that takes the converter's).
+// setting that decides it and that the project may store, where a list of another
+// configuration offers the code (one read-only in the project is named by DecidingSettingText
+// with the upload that takes the converter's).
 std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element);
 
 }  // namespace datamodel

@@ -345,10 +345,22 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
+    // The path `show` and `set` take for what a request carries: a record's value member
+    // ("rec/" -> "rec/rec") where the record has one, else the element's own path.
+    std::string ValuePath(const DataElementPtr& element) const {
+        std::string name = element->IPrivateDataElement_Name();
+        const auto context = Context.lock();
+        if (!name.empty() && name.back() == '/' && context && context->Parameters()) {
+            const std::string member = name + name.substr(0, name.size() - 1);
+            if (context->Parameters()->Find(member)) return member;
+        }
+        return name;
+    }
+
     void NoteFailure(const DataElementPtr& element, int32_t flags, const std::string& why) {
         if (Current && Current->ExtraData == 0 && IsFailure(flags)) {
             Current->ExtraData = flags & kErrorMask;
-            Current->FirstFailure = element->IPrivateDataElement_Name() + ": " + why;
+            Current->FirstFailure = ValuePath(element) + ": " + why;
         }
     }
 

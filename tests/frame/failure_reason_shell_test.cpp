@@ -26,13 +26,16 @@ TEST_F(FailureReasonShellTest, AFailedExchangeNamesTheRequestAndWhy) {
         const char* Said;
     };
     const std::string refused =
-        "p38779_32_pulsausgang_d_zeitkonstante/: the converter answered with response code 7";
+        std::string(kTimeConstant) + ": the converter answered with response code 7";
     const std::string page = "nav\nnode \"Pulse output D\"\n";
     const Row rows[] = {
         {"a download refused by the converter", "new\nupload\n", false, "download\n",
          "The download did not go through: "},
         {"a page's write refused by the converter", "new\nupload\nnav\nnode \"Pulse output D\"\n",
          false, "write\n", "error: the page's write failed (0x300000): "},
+        {"a download from a silent converter: its order code is read first", "new\nupload\n", true,
+         "download\n",
+         "The download was not started: the converter's order code could not be read: "},
         {"an upload to a silent converter", "new\nupload\n", true, "upload\n",
          "The upload did not go through: "},
         {"a page's read from a silent converter", "new\nupload\nnav\nnode \"Pulse output D\"\n",

@@ -115,9 +115,6 @@ class MarkedValueDoorsShellTest : public demo::testing::DemoSessionTest {
         return marked;
     }
     std::string Trace() { return out_.str() + "\n--- errors:\n" + err_.str(); }
-    // A cell that shows a product fault not mended yet: reported as skipped, and the table's
-    // other cells go on.
-    static void KnownFault(const char* reason) { GTEST_SKIP() << reason; }
 };
 
 // Every value a rule keeps and marks (each one the value-reset table names, and the measured
@@ -135,12 +132,9 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
         bool PageHoldsIt;                // false: no page holds the row, Pages name a neighbour
         bool PageTransfers;              // the first page reads and writes
         DownloadIs Download;
-        std::string WayOut;              // what the refusals name to free the value
-        std::string FreeingIt;           // the store that does it
-        const char* SetFault = nullptr;  // the refused set's way out: a known product fault
+        std::string WayOut;     // what the refusals name to free the value
+        std::string FreeingIt;  // the store that does it
     };
-    const char* const setNamesNoWayOut =
-        "a set of a held value its list lacks names no way out (the download's refusal does)";
     const std::string service = "set ServicePassword 5190\n";
     const auto store = [](const char* path, const char* label) {
         return "store " + Named(path, label);
@@ -191,9 +185,8 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          true,
          DownloadIs::Refuses,
-         store(kTransducerType, "Transducer type"),
-         set(kTransducerType, 1),
-         setNamesNoWayOut},
+         offered(kTransducerSize),
+         set(kTransducerSize, 3)},
         {"transducer material no type offers",
          "",
          service,
@@ -205,9 +198,8 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          true,
          DownloadIs::Refuses,
-         store(kTransducerType, "Transducer type"),
-         set(kTransducerType, 1),
-         setNamesNoWayOut},
+         offered(kTransducerMaterial),
+         set(kTransducerMaterial, 1)},
         // The curves are the trend's: its page has no read or write, and nothing is sent.
         {"trend curve 1 on current output A, slot A switched off at the converter",
          "",
@@ -221,8 +213,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          false,
          DownloadIs::NeverSent,
          store(kHardwareA, "Function of terminal A"),
-         set(kHardwareA, 1),
-         setNamesNoWayOut},
+         set(kHardwareA, 1)},
         {"trend curve 2 on current output A, slot A switched off at the converter",
          "",
          std::string("set ") + kCurve2 + " 5\n",
@@ -235,8 +226,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          false,
          DownloadIs::NeverSent,
          store(kHardwareA, "Function of terminal A"),
-         set(kHardwareA, 1),
-         setNamesNoWayOut},
+         set(kHardwareA, 1)},
         // The detected modules are read-only in the project: only the function's own set
         // frees it.
         {"terminal A's current output on a status output module",
@@ -251,8 +241,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          DownloadIs::Refuses,
          offered(kHardwareA),
-         set(kHardwareA, 4),
-         setNamesNoWayOut},
+         set(kHardwareA, 4)},
         {"terminal B's status output on a current output module",
          "",
          "",
@@ -265,8 +254,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          DownloadIs::Refuses,
          offered(kHardwareB),
-         set(kHardwareB, 1),
-         setNamesNoWayOut},
+         set(kHardwareB, 1)},
         {"terminal C's status output on a current output module",
          "",
          "",
@@ -279,8 +267,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          DownloadIs::Refuses,
          offered(kHardwareC),
-         set(kHardwareC, 1),
-         setNamesNoWayOut},
+         set(kHardwareC, 1)},
         {"terminal D's pulse output on a current output module",
          "",
          "",
@@ -293,8 +280,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          DownloadIs::Refuses,
          offered(kHardwareD),
-         set(kHardwareD, 1),
-         setNamesNoWayOut},
+         set(kHardwareD, 1)},
         // The concentration switch is read-only in the project: the kind of concentration 2
         // is the setting a store of which frees the measured value.
         {"terminal A's flow of concentration 1 with the concentration switch Off",
@@ -309,8 +295,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          DownloadIs::Refuses,
          store(kConcentration2, "Kind of concentration 2"),
-         set(kConcentration2, 1),
-         setNamesNoWayOut},
+         set(kConcentration2, 1)},
         {"pulse output B's flow of concentration 2 while concentration 2 is unused",
          "QH520114CC",
          "",
@@ -323,8 +308,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          DownloadIs::Refuses,
          store(kConcentration2, "Kind of concentration 2"),
-         set(kConcentration2, 1),
-         setNamesNoWayOut},
+         set(kConcentration2, 1)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -386,12 +370,8 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
         // The held value typed again is refused with why and what frees it.
         EXPECT_FALSE(
             Script(std::string("set ") + row.Path + " " + std::to_string(row.Held) + "\n"));
-        if (row.SetFault != nullptr) {
-            KnownFault(row.SetFault);
-        } else {
-            EXPECT_NE(err_.str().find(wayOut), std::string::npos) << Trace();
-            EXPECT_NE(err_.str().find(row.WayOut), std::string::npos) << Trace();
-        }
+        EXPECT_NE(err_.str().find(wayOut), std::string::npos) << Trace();
+        EXPECT_NE(err_.str().find(row.WayOut), std::string::npos) << Trace();
         expectKeptAndMarked("refused set");
 
         const bool downloaded = Script("download\n");

@@ -204,6 +204,13 @@ void DTMMain::FinishOrderCodeRead(const platform::Variant& ExtraData) {
     }
     // A failed read leaves the previous code in the element: it is never compared.
     if (!OrderCodeReadSucceeded(ExtraData)) {
+        // The read that the fit check needs failed: told with the request and why.
+        std::string message =
+            "The download was not started: the converter's order code could not be read";
+        if (const std::string why = m_CNumberRequest->FailureReason(); !why.empty()) {
+            message += ": " + why;
+        }
+        m_DTMContext->ErrorMessage(message);
         RefuseDownload("Download NOT started, CNumber could not be read");
         return;
     }
