@@ -436,7 +436,8 @@ constexpr std::array<DeviceChange, 5> kDeviceChanges{{
 }};
 // The pages the draw opens and closes without a read or a write: those whose rows the rules
 // judge (their use, lists and marks follow the hardware, the order code and the concentration
-// measurement). Opening one runs its rows' checks; it changes no value and no mark.
+// measurement), pulse output D's and B's first. Opening one runs its rows' checks; it changes
+// no value and no mark.
 constexpr std::array<const char*, 18> kOpenedPages{"Pulse output D",
                                                    "Frequency output D",
                                                    "Status output D",
@@ -1076,11 +1077,26 @@ class Draw {
         a.Inst = static_cast<int>(Pick(2));
         const Run run = o.Running[a.Inst];
         // A factor changed at the converter, brought in by an upload or a read of "Units"; a
-        // user unit just named, its factor changed by `set`, a page's entry or the converter.
+        // user unit just named, its factor changed by `set`, a page's entry or the converter;
+        // the converter's own change of a setting brought in by an upload or a read of its
+        // page, then a page of pulse output D or B opened beside what it brought (a value kept
+        // and marked).
         const FollowUp next = std::exchange(m_FollowUp[a.Inst], FollowUp::None);
         if (next == FollowUp::BringFactor && Pick(2) == 0) {
             a.What = Pick(2) == 0 ? Act::Upload : Act::Read;
             a.Elem = a.What == Act::Read ? 1 : 0;
+            return a;
+        }
+        if (next == FollowUp::BringChange && Pick(2) == 0) {
+            const int page = m_BringPage[a.Inst];
+            a.What = page >= 0 && Pick(2) == 0 ? Act::Read : Act::Upload;
+            a.Elem = a.What == Act::Read ? page : 0;
+            m_FollowUp[a.Inst] = FollowUp::OpenPage;
+            return a;
+        }
+        if (next == FollowUp::OpenPage && Pick(2) == 0) {
+            a.What = Act::PageOpen;
+            a.Elem = static_cast<int>(Pick(4));
             return a;
         }
         if (next == FollowUp::ChangeFactor && m_Named[a.Inst] && Pick(2) == 0) {
@@ -1166,6 +1182,9 @@ class Draw {
             case Act::DevByte:
                 a.Elem = static_cast<int>(Pick(kDeviceChanges.size()));
                 a.Value = static_cast<double>(Pick(2));
+                m_FollowUp[a.Inst] = FollowUp::BringChange;
+                m_BringPage[a.Inst] =
+                    kWatched[kDeviceChanges[static_cast<size_t>(a.Elem)].Elem].Page;
                 break;
             case Act::PageOpen:
                 a.Elem = static_cast<int>(Pick(kOpenedPages.size()));
@@ -1308,8 +1327,9 @@ class Draw {
     // Per instance: the user unit a unit element was last drawn to name, and what often
     // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
-    enum class FollowUp { None, ChangeFactor, BringFactor };
+    enum class FollowUp { None, ChangeFactor, BringFactor, BringChange, OpenPage };
     std::array<FollowUp, 2> m_FollowUp{};
+    std::array<int, 2> m_BringPage{};  // the page of the setting the converter changed last
 };
 
 // --- Running a sequence against the model -------------------------------------------------------
