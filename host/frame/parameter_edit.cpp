@@ -325,6 +325,14 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
             break;
     }
 
+    // The value held, kept and marked because the configuration does not offer it: named with
+    // why and what frees it, as a download names it.
+    if (row.ControlType() == datamodel::pctList && element.NotOffered(context, typed)) {
+        const std::string reason =
+            datamodel::NotOfferedText(context, element, platform::CLng(typed));
+        if (!reason.empty()) return reason + " (" + datamodel::WaysOutText(context, element) + ")";
+    }
+
     const Variant before = element.TransientValue;
     const Variant shown = row.Value();
     if (!row.StartEdit() || !row.Type(typed)) return "the row takes no input";
@@ -391,9 +399,13 @@ std::string EditParameter(const std::shared_ptr<framework::DTMContext>& context,
         // show.
         row->SetVisible(ShownInTheRunsConfiguration(*context, *element, *link, *row));
         // A value the project holds no valid value for is named by every write it stops: it
-        // can be set also where the configuration does not use it. One only records the
-        // configuration does not use carry stops no write and is not offered.
-        if (datamodel::NamedByTheWriteGate(*context, *element)) row->SetVisible(true);
+        // can be set also where the configuration does not use it. So can a value kept with an
+        // input error that a download leaves out with its record, as that download names it;
+        // other values only such records carry stop no write and are not offered.
+        if (datamodel::NamedByTheWriteGate(*context, *element) ||
+            (element->StatusFlags() & datamodel::sfInputErrorMask) != 0) {
+            row->SetVisible(true);
+        }
         return TypeIntoRow(*context, *row, *element, detail, input);
     } catch (const platform::VbError& error) {
         return "the DTM could not take the value: " + std::string(error.what());

@@ -284,17 +284,25 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // the project file noted as the converter's stands for it.
     bool HoldsConvertersValue() const;
     // The one rule on whether a value earns an input error (the code, or 0), which every door
-    // asks: a row's display, an answer's store, the load, a value a method gives of its own.
-    // The value the element holds as the converter's own is taken as an upload takes it, also
-    // outside the ranges; any other value is judged by CalcParamErrorFlags. A value that is
-    // none of a list's choices, or one held (no edit under way) that the configuration cannot
-    // hold although the list offers it (ConfigurationRefuses), is out of range, the converter's
-    // too, until a choice is made.
+    // asks: a row's display, an answer's store, the load, the rules, a value a method gives of
+    // its own. The value the element holds as the converter's own is taken as an upload takes
+    // it, also outside the ranges; any other value is judged by CalcParamErrorFlags. A value
+    // that is not offered (NotOffered) is out of range, the converter's too, until a choice is
+    // made.
     StatusFlagValue InputErrorOf(const framework::DTMContext& context,
                                  const platform::Variant& aValue) const;
+    // Whether aValue is none of the present list's choices, or, being the value the element
+    // holds, one the configuration cannot hold although the list offers it
+    // (ConfigurationRefuses). A value typed in place of the held one is left to the rule that
+    // refuses it, which judges it in the configuration the store leaves. Empty is offered.
+    bool NotOffered(const framework::DTMContext& context, const platform::Variant& aValue) const;
     // Clears an input-error mark that the present value does not earn (InputErrorOf); a value
     // the check cannot judge keeps it.
     void DropUnearnedInputError(const framework::DTMContext& context);
+    // Gives the held value the mark NotOffered earns it (&H4000), or ends a mark it does not
+    // earn (DropUnearnedInputError): what a rule that keeps a value or selects another list
+    // leaves on it.
+    void MarkAgainstWhatIsOffered(const framework::DTMContext& context);
     // The configuration does not use the element (Validity False) and its own input validation
     // refuses aValue (CalcParamErrorFlags: range, length; or no list choice): a twin's copy or
     // the converter's answer leaves the element as it is, with no input error, and the next

@@ -501,7 +501,14 @@ StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& contex
         platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
     const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
     if (error != 0 || aValue.IsEmpty()) return error;
-    return IsListChoice(aValue) ? 0 : sfInputOutOfRange;
+    return NotOffered(context, aValue) ? sfInputOutOfRange : 0;
+}
+
+bool clsDataElement::NotOffered(const framework::DTMContext& context, const Variant& aValue) const {
+    if (aValue.IsEmpty()) return false;
+    if (!IsListChoice(aValue)) return true;
+    return platform::VariantsEqual(aValue, TransientValue) &&
+           ConfigurationRefuses(context, *this, aValue);
 }
 
 void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {
@@ -512,6 +519,15 @@ void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context
         return;
     }
     ClearStatusFlag(sfInputErrorMask);
+}
+
+void clsDataElement::MarkAgainstWhatIsOffered(const framework::DTMContext& context) {
+    if (!NotOffered(context, TransientValue)) {
+        DropUnearnedInputError(context);
+        return;
+    }
+    const StatusFlagValue marked = (StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange;
+    if (marked != StatusFlags()) SetStatusFlags(marked);
 }
 
 bool clsDataElement::RefusesWhileUnused(const framework::DTMContext& context,

@@ -325,6 +325,16 @@ bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {
             return true;
         }
     }
+    // A written value held with an input error goes out with no write: unless it is known to
+    // be the converter's own (kept and marked from its answer), the converter holds another.
+    for (const framework::IPrivateDataElement* item : Parameters.Flagged().Elements()) {
+        const auto* element = dynamic_cast<const clsDataElement*>(item);
+        if (element != nullptr && element->HARTParamWriteCommand >= 0 &&
+            element->WriteRequestPosition >= 0 &&
+            (element->StatusFlags() & sfInputErrorMask) != 0 && !element->HoldsConvertersValue()) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -423,14 +433,12 @@ void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
 }
 
 void clsDataModel::MarkValuesOutsideTheirLists(framework::Parameters& Parameters) {
+    const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
+    if (!context) return;
     bool marked = false;
     for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
         const DataElementRef element = AsDataElement(item);
-        if (!element || element->TransientValue.IsEmpty() ||
-            (element->IsListChoice(element->TransientValue) &&
-             !m_DeviceRules->ConfigurationRefuses(Parameters, *element, element->TransientValue))) {
-            continue;
-        }
+        if (!element || !element->NotOffered(*context, element->TransientValue)) continue;
         element->SetStatusFlags((element->StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange);
         marked = true;
     }

@@ -271,8 +271,9 @@ class FinalStores {
 bool DiffersFromKnownDevice(const clsDataElement& element);
 
 // A value the converter reports is held as a change not yet sent while the converter holds
-// another one (a number a value the configuration does not use declined): the set does not
-// equal the device.
+// another one (a number a value the configuration does not use declined), or a written value
+// is held with an input error that is not known to be the converter's own (no write sends it):
+// the set does not equal the device.
 bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters);
 
 // A way out left the converter holding another value than the data set (a restore that did

@@ -74,4 +74,23 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
                        WhileDecidingSettings(context, element));
 }
 
+std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element) {
+    std::vector<std::string> ways{"set " + element.Name + " to a value the configuration offers"};
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (parameters) {
+        for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(element.Name)) {
+            const DataElementRef setting = AsDataElement(parameters->Find(path));
+            if (!setting || setting.get() == &element || setting->IsDeviceReadOnly(*parameters)) {
+                continue;
+            }
+            std::string named = setting->Name;
+            if (const std::string label = setting->Label(); !label.empty()) {
+                named += " (\"" + label + "\")";
+            }
+            ways.push_back("store " + named);
+        }
+    }
+    return "free it: " + platform::Join(ways, ", or ");
+}
+
 }  // namespace datamodel

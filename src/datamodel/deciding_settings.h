@@ -31,4 +31,10 @@ bool AnyListOffers(const clsDataElement& element, int32_t code);
 std::string NotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
                            int32_t code);
 
+// What frees a value kept and marked because the configuration does not offer it: "free it:
+// set PATH to a value the configuration offers", then ", or store PATH (\"label\")" for each
+// setting that decides it and that the project may store (one read-only in the project is
+// named by DecidingSettingText with the upload that takes the converter's).
+std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element);
+
 }  // namespace datamodel

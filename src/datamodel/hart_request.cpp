@@ -455,14 +455,12 @@ std::string HeldNotOffered(const DTMContext& context, const clsDataElement& valu
         !value.TransientValue.IsNumericType()) {
         return {};
     }
-    if (value.IsListChoice(value.TransientValue) &&
-        !ConfigurationRefuses(context, value, value.TransientValue)) {
-        return {};
-    }
+    if (!value.NotOffered(context, value.TransientValue)) return {};
     try {
         const std::string reason =
             NotOfferedText(context, value, platform::CLng(value.TransientValue));
-        return reason.empty() ? reason : " holds " + reason;
+        return reason.empty() ? reason
+                              : " holds " + reason + " (" + WaysOutText(context, value) + ")";
     } catch (const platform::VbError&) {
         return {};
     }
@@ -575,6 +573,34 @@ bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value)
     if (value.nInitUnit == 0) return false;
     const DataElementRef factor = UserUnitFactorOf(context, value.nUnit);
     return factor && factor.get() != &value && factor->HoldsNoValidValue();
+}
+
+std::vector<std::string> MarkedValuesLeftOut(DTMContext& context) {
+    std::vector<std::string> lines;
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return lines;
+    for (const framework::DataElementPtr& item : parameters->Snapshot()) {
+        const DataElementRef record = AsDataElement(item);
+        if (!record || !record->Name.ends_with("/") || (record->ElementMode & emDownload) == 0 ||
+            !record->UnusedWithoutValidValue(context)) {
+            continue;
+        }
+        for (const framework::DataElementPtr& entry :
+             parameters->GetParameterCollection(record->Name)) {
+            const DataElementRef member = AsDataElement(entry);
+            if (!member || member == record || member->WriteRequestPosition < 0 ||
+                (member->StatusFlags() & sfInputErrorMask) == 0) {
+                continue;
+            }
+            std::string line = member->Name;
+            if (const std::string label = member->Label(); !label.empty()) {
+                line += " (\"" + label + "\")";
+            }
+            const std::string held = HeldNotOffered(context, *member);
+            lines.push_back(line + (held.empty() ? " holds no valid value" : held));
+        }
+    }
+    return lines;
 }
 
 bool NamedByTheWriteGate(const DTMContext& context, const clsDataElement& element) {

@@ -58,6 +58,12 @@ bool CarriesNoValidValue(const framework::DTMContext& context, const clsDataElem
 // carried by such a record, or a number the record carries is encoded through it.
 bool NamedByTheWriteGate(const framework::DTMContext& context, const clsDataElement& element);
 
+// The values a download leaves out with their records: each input-error-marked member of a
+// record the configuration does not use (clsDataElement::UnusedWithoutValidValue), named with
+// its label and, for a value the configuration does not offer, the code it holds, why and
+// what frees it. The converter keeps its own value for them.
+std::vector<std::string> MarkedValuesLeftOut(framework::DTMContext& context);
+
 // The IEEE 754 bytes of value, most significant (sign and exponent) first.
 platform::Variant DoubleToBytes(double value);
 

@@ -45,6 +45,30 @@ bool IsFailure(int32_t flags) {
     const int32_t commandClass = flags & kCommandClassMask;
     return (flags & kCommErrorMask) != 0 || (commandClass != 0 && commandClass != kWarningClass);
 }
+
+// What a communication-error code says happened to a request.
+std::string CommErrorText(int32_t code) {
+    switch (code) {
+        case ceNoAnswer:
+            return "the converter did not answer in time";
+        case ceFrameError:
+            return "the answer was damaged or came from another station";
+        case ceCommandMismatch:
+            return "the answer was one to another request";
+        case ceNotConnected:
+            return "there was no connection";
+        case ceAborted:
+            return "the request was aborted";
+        case ceRequestRefused:
+            return "the channel did not accept the request";
+        case ceBadResponse:
+            return "the answer could not be read";
+        case ceCodingError:
+            return "the DTM could not build the request or store its answer";
+        default:
+            return "communication error " + std::to_string(code);
+    }
+}
 constexpr size_t kRecentIds = 16;
 
 bool IsRecord(const DataElementPtr& element) {
@@ -92,6 +116,8 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         // Answers stored whose change handling raised an error, and the first of them.
         int RuleErrors = 0;
         std::string FirstRuleError;
+        // The first request that failed the run, and why.
+        std::string FirstFailure;
         // The report of a run that sent nothing: a write request the model refused to build
         // for a value the project holds no valid value for.
         std::string Refusal;
@@ -111,6 +137,8 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     std::unordered_set<const IPrivateDataElement*> RequestedElements;
     std::unordered_set<std::string> RequestedNames;
     std::optional<Run> Current;
+    // The first failure of the last run that ended, "" where it had none.
+    std::string LastFailure;
     // Sends of each element's transaction in the running or last exchange.
     std::vector<std::pair<const IPrivateDataElement*, int32_t>> Attempts;
     uint64_t Generation = 0;
@@ -281,7 +309,9 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         if (failed && item.Write && model) model->IPrivateDataModel_WriteAnswerLost(*context, t);
         if (failed) MarkCommunicationError(*context, item.Element, ceCodingError);
         if (!Valid(generation)) return;
-        NoteFailure(item.Element->IPrivateDataElement_StatusFlags());
+        NoteFailure(item.Element, item.Element->IPrivateDataElement_StatusFlags(),
+                    "the converter answered with response code " +
+                        std::to_string(platform::CLng(t.ResponseCode)));
         Advance();
     }
 
@@ -318,7 +348,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         const int32_t flags = (element->IPrivateDataElement_StatusFlags() & ~kErrorMask) |
                               (CommErrorField(code) << 16);
         element->IPrivateDataElement_SetStatusFlags(flags);
-        NoteFailure(flags);
+        NoteFailure(element, flags, CommErrorText(code));
         if (Current) Current->Stored = true;
         try {
             DeviceUpdateScope deviceUpdate(*context.Parameters());
@@ -338,9 +368,10 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
-    void NoteFailure(int32_t flags) {
+    void NoteFailure(const DataElementPtr& element, int32_t flags, const std::string& why) {
         if (Current && Current->ExtraData == 0 && IsFailure(flags)) {
             Current->ExtraData = flags & kErrorMask;
+            Current->FirstFailure = element->IPrivateDataElement_Name() + ": " + why;
         }
     }
 
@@ -355,6 +386,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
             if (!self || !self->Current || self->Generation != generation) return;
             Run run = std::move(*self->Current);
             self->Current.reset();
+            self->LastFailure = run.FirstFailure;
             // The caller may terminate (unbind) this object when it learns the end.
             const std::weak_ptr<DTMContext> context = self->Context;
             if (!run.Refusal.empty()) {
@@ -553,6 +585,10 @@ void DataExchangeRequest::SetStoreNotes(std::shared_ptr<StoreNotes> notes) {
 
 bool DataExchangeRequest::ShownOnly() const {
     return m_Impl->ShownOnly;
+}
+
+std::string DataExchangeRequest::FailureReason() const {
+    return m_Impl->LastFailure;
 }
 
 bool DataExchangeRequest::IsRunning() const {

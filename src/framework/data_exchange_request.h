@@ -124,6 +124,11 @@ class DataExchangeRequest : public virtual platform::Object {
     void SetShownOnly(bool shownOnly);
     bool ShownOnly() const;
 
+    // Why the last exchange that ended failed: the first request that failed it (its path) and
+    // what happened to it; "" where it did not fail on a request (it ended well, was refused
+    // before anything went out, or was cancelled).
+    std::string FailureReason() const;
+
     // The run whose stores the answers are (StoringFor around each answer's handling): a
     // device method's notes, a page read's; null for none. A property of the object, kept by
     // Init; it applies to the exchanges started after it is set.

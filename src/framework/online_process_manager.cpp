@@ -147,6 +147,7 @@ bool OnlineProcessManager::StartTransfer(const std::string& InvokeId,
     const std::vector<DataElementPtr> elements = TransferElements(*context, bDownload);
     if (elements.empty()) return false;
     m_UncodableValues.clear();
+    m_TransferFailure.clear();
     if (bDownload) {
         m_UncodableValues = UncodableDownloadValues(*context, elements);
         if (!m_UncodableValues.empty()) return false;
@@ -172,6 +173,7 @@ void OnlineProcessManager::TransferFinished(bool success) {
         int32_t bit;
         ~ClearBit() { bits &= ~bit; }
     } clear{m_ActiveProcess, process.Bit};
+    m_TransferFailure = success ? std::string() : process.Request->FailureReason();
     process.Request->Terminate();
     process.Callback->IPrivateProcess_OnProcessFinished(process.InvokeId,
                                                         platform::Variant(success));

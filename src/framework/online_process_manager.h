@@ -69,6 +69,9 @@ class OnlineProcessManager : public virtual platform::Object,
     // The paths of the elements whose values kept the last download from starting; empty
     // after every other start.
     const std::vector<std::string>& UncodableValues() const { return m_UncodableValues; }
+    // Why the last transfer that ended failed (DataExchangeRequest::FailureReason); "" where it
+    // did not fail on a request. Set before the caller learns the end.
+    const std::string& TransferFailure() const { return m_TransferFailure; }
 
     // Writes the device-command element elementName; its end arrives as
     // callback->OnProcessFinished(InvokeId, error). False when the element is missing or not a
@@ -97,6 +100,7 @@ class OnlineProcessManager : public virtual platform::Object,
     int32_t m_ActiveProcess = apNone;
     std::optional<Process> m_Transfer;
     std::vector<std::string> m_UncodableValues;
+    std::string m_TransferFailure;
     std::vector<Process> m_Commands;
 };
 

@@ -106,13 +106,8 @@ bool ResetValue(framework::Parameters& Params, const DataElementRef& element,
 }
 
 void MarkAgainstItsList(const framework::Parameters& Params, const DataElementRef& element) {
-    const Variant& held = element->TransientValue;
-    if (!held.IsEmpty() &&
-        (!element->IsListChoice(held) || ConfigurationRefuses(Params, *element, held))) {
-        element->SetStatusFlags((element->StatusFlags() & ~datamodel::sfInputErrorMask) |
-                                datamodel::sfInputOutOfRange);
-    } else if (const std::shared_ptr<framework::DTMContext> context = Params.Context()) {
-        element->DropUnearnedInputError(*context);
+    if (const std::shared_ptr<framework::DTMContext> context = Params.Context()) {
+        element->MarkAgainstWhatIsOffered(*context);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
 #include "datamodel/device_rules.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/opt_par_list.h"
 #include "datamodel/transfer_gathering.h"
@@ -277,7 +278,25 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
     const bool success = AsBoolean(ExtraData);
     const bool download =
         (m_DTMContext->OnlineProcessManager()->ActiveProcess() & framework::apDownload) != 0;
+    // A failure is told with the request that failed it and why.
+    if (const std::string& failure = m_DTMContext->OnlineProcessManager()->TransferFailure();
+        !success && !failure.empty()) {
+        m_DTMContext->ErrorMessage(std::string(download ? "The download" : "The upload") +
+                                   " did not go through: " + failure);
+    }
     if (download) {
+        // What the download left out is told with its end: the converter keeps its own there.
+        if (success) {
+            const std::vector<std::string> leftOut = datamodel::MarkedValuesLeftOut(*m_DTMContext);
+            if (!leftOut.empty()) {
+                const std::string text =
+                    "The download left out values the configuration does not use, which the "
+                    "data set holds no valid value for; the converter keeps its own:\r\n" +
+                    platform::Join(leftOut, "\r\n");
+                Trace(kFinished, text);
+                m_DTMContext->MessageBox(text, platform::vbOKOnly | platform::vbInformation);
+            }
+        }
         UpdateNavigationTree(*m_DTMContext);
         Trace(std::string(kFinished) + ":OnDownloadFinished = ", AsText(ExtraData));
         if (events) events->IDtmEvents_OnDownloadFinished(InvokeId, success);
