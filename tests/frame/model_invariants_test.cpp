@@ -425,6 +425,11 @@ struct DeviceChange {
 };
 constexpr size_t kFunctionB = 11;
 static_assert(kWatched[kFunctionB].Slot == 4);
+// The functions of terminal B that cannot pulse (a current, status, limit, control output, an
+// input): pulse output D's synchronisation then keeps only its initial 0.
+bool CannotPulse(double code) {
+    return code == 1 || code == 4 || code == 5 || code == 6 || code == 7;
+}
 // Terminal B made a status output (which cannot pulse: pulse output D's synchronisation and
 // pulse output B's phase shift held other than initial are kept and marked) or a pulse output.
 constexpr std::array<DeviceChange, 5> kDeviceChanges{{
@@ -1087,14 +1092,24 @@ class Draw {
             a.Elem = a.What == Act::Read ? 1 : 0;
             return a;
         }
-        if (next == FollowUp::BringChange && Pick(2) == 0) {
+        if (next == FollowUp::BringChange && Pick(4) != 0) {
             const int page = m_BringPage[a.Inst];
             a.What = page >= 0 && Pick(2) == 0 ? Act::Read : Act::Upload;
             a.Elem = a.What == Act::Read ? page : 0;
-            m_FollowUp[a.Inst] = FollowUp::OpenPage;
+            // A terminal's function the converter changed (kept and marked where its module
+            // does not offer it) beside the identification of another code, whose Cancel gives
+            // it back as it was.
+            m_FollowUp[a.Inst] = page == kWatched[kFunctionB].Page && Pick(2) == 0
+                                     ? FollowUp::Identify
+                                     : FollowUp::OpenPage;
             return a;
         }
-        if (next == FollowUp::OpenPage && Pick(2) == 0) {
+        if (next == FollowUp::Identify && Pick(4) != 0) {
+            a.What = Act::IdentStart;
+            a.Elem = static_cast<int>(Pick(kOrderCodes.size() + 1));
+            return a;
+        }
+        if (next == FollowUp::OpenPage && Pick(4) != 0) {
             a.What = Act::PageOpen;
             a.Elem = static_cast<int>(Pick(4));
             return a;
@@ -1327,7 +1342,7 @@ class Draw {
     // Per instance: the user unit a unit element was last drawn to name, and what often
     // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
-    enum class FollowUp { None, ChangeFactor, BringFactor, BringChange, OpenPage };
+    enum class FollowUp { None, ChangeFactor, BringFactor, BringChange, OpenPage, Identify };
     std::array<FollowUp, 2> m_FollowUp{};
     std::array<int, 2> m_BringPage{};  // the page of the setting the converter changed last
 };
@@ -1537,6 +1552,17 @@ class ModelRunner {
         m_Log +=
             fmt::format("--- {}: {} page {}\n", i == 0 ? "A" : "B", shown ? "opened" : "no", page);
         return shown;
+    }
+    // Is the element of e marked as an input error (&H4000) in instance i?
+    bool RowMarked(int i, size_t e) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            const auto element = main
+                                     ? datamodel::AsDataElement(
+                                           main->DTMContext()->Parameters()->Find(kWatched[e].Path))
+                                     : datamodel::DataElementRef();
+            return element && (element->StatusFlags() & datamodel::sfInputOutOfRange) != 0;
+        });
     }
     // Does instance i's configuration use the row of e now?
     bool Used(int i, size_t e) {
@@ -2216,13 +2242,28 @@ class ModelRunner {
     static bool Unsendable(const Instance& m, size_t e) {
         return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e);
     }
-    // Does e hold a converter's answer its list does not offer (kept, and marked as an input
-    // error: the concentration measurement the project holds is off)?
+    // Does e hold a converter's answer its list or its configuration does not offer (kept, and
+    // marked as an input error: the concentration measurement the project holds is off; pulse
+    // output D's synchronisation held on while terminal B's hardware cannot pulse)?
     static bool Marked(const Values& v, size_t e) {
         const bool on = v[kConcentration].Known() && v[kConcentration].Alts.size() == 1 &&
                         v[kConcentration].Alts[0] == 1;
+        if (e == kSync) {
+            return v[kFunctionB].Alts.size() == 1 && CannotPulse(v[kFunctionB].Alts[0]) &&
+                   std::any_of(v[e].Alts.begin(), v[e].Alts.end(), [](double a) { return a != 0; });
+        }
         return !on && std::any_of(v[e].Alts.begin(), v[e].Alts.end(),
                                   [e](double a) { return NeedsConcentration(e, a); });
+    }
+    // Whether e is marked where the model is sure of it: its value and what decides its list
+    // or use each one value (none else).
+    static std::optional<bool> SureMark(const Values& v, size_t e) {
+        const size_t deciding = e == kSync ? kFunctionB : kConcentration;
+        if ((e != kSync && e != kMeasuredA) || v[e].Alts.size() != 1 ||
+            v[deciding].Alts.size() != 1) {
+            return std::nullopt;
+        }
+        return Marked(v, e);
     }
     // May e hold such an answer: marked, or not known where a reset may have kept the
     // converter's answer (a store of a setting that decides its list).
@@ -3318,6 +3359,16 @@ class ModelRunner {
                         fmt::format("{}: the converter holds {} = {:g}, the "
                                     "model {}",
                                     who, w.Name, device, m.Device[e].Text()));
+                }
+                // A value the model is sure of is marked as an input error exactly where its
+                // list or configuration cannot hold it, where nothing runs (a page's recompute,
+                // a read's answer, a write keep the mark a kept value earns).
+                const auto sure = SureMark(m.Project, e);
+                if (sure && m.Running == Run::None && !m.Reading && !m.LangReading &&
+                    *sure != RowMarked(i, e)) {
+                    m_Problems.push_back(fmt::format("{}: {} holds {} {}marked as an input error",
+                                                     who, w.Name, m.Project[e].Text(),
+                                                     *sure ? "not " : ""));
                 }
                 // A read-only value no download sends is never a change not yet sent.
                 if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed &&
