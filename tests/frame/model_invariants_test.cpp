@@ -3512,14 +3512,16 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of their sequences: short ones find a fault near the
-// start, long ones what builds up (each act also opens what a save would write: about 20 to
-// 40 CPU-seconds a block in the sanitizer build, about 90 in all).
+// start, long ones what builds up (each act also opens what a save would write: about 30 to
+// 60 CPU-seconds a block in the sanitizer build at a load of 11 to 14, about 175 in all).
 struct Block {
     uint64_t First;
     uint64_t Count;
     int Length;
 };
-constexpr std::array<Block, 4> kBlockPlan{{{1, 1, 14}, {2, 1, 14}, {3, 1, 14}, {7, 1, 30}}};
+// Seed 12 brings in pulse output D's synchronisation the converter switched on where terminal B
+// cannot pulse: a rule's reset of it, or a mark of it that asks only its list, fails there.
+constexpr std::array<Block, 4> kBlockPlan{{{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
