@@ -60,6 +60,7 @@
 #include "rules/device_rules.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
+#include "ui/methods/identification/device_detect.h"
 #include "ui/methods/method_template.h"
 #include "ui/pages/page_template.h"
 
@@ -83,6 +84,23 @@ double Number(const std::string& text) {
     } catch (const std::exception&) {
         return std::nan("");
     }
+}
+
+// Half a step of the last digit a number's text shows: what its rounding may have taken away
+// (a row shows as many decimals as its format gives).
+double HalfStep(const std::string& text) {
+    const size_t exponent = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, exponent);
+    const size_t point = mantissa.find_first_of(".,");
+    int decimals = 0;
+    if (point != std::string::npos) {
+        while (point + 1 + decimals < mantissa.size() &&
+               std::isdigit(static_cast<unsigned char>(mantissa[point + 1 + decimals]))) {
+            ++decimals;
+        }
+    }
+    const int power = exponent == std::string::npos ? 0 : std::atoi(text.c_str() + exponent + 1);
+    return 0.5 * std::pow(10.0, power - decimals);
 }
 
 // The data-set part of the last status bar the output shows ("" none).
@@ -381,6 +399,21 @@ constexpr size_t kPulseMeasured = 32;
 bool OfferedByEveryList(double code) {
     return code == 21 || code == 22;
 }
+// The selections the model follows whose list a setting decides, each with those settings: the
+// concentration measurement's switch and concentration 2's kind select the measured values'
+// lists. A store of one of them may reset a code not every list offers; a store of any other
+// setting leaves the selection as it is. The order code decides them all (AfterACodeStored).
+struct ListDecided {
+    size_t Selection;
+    std::array<const char*, 2> Settings;
+};
+constexpr const char* kConcentrationSwitch =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable";
+constexpr const char* kConcentration2Kind = "p4353_32_concentration_2/p4353_32_concentration_2";
+constexpr std::array<ListDecided, 2> kListsDecided{{
+    {kMeasuredA, {kConcentrationSwitch, kConcentration2Kind}},
+    {kPulseMeasured, {kConcentrationSwitch, kConcentration2Kind}},
+}};
 // Terminal A's measured value a list offers only with the concentration measurement on.
 bool NeedsConcentration(size_t e, double code) {
     return e == kMeasuredA && code == 27;
@@ -390,12 +423,44 @@ struct DeviceChange {
     size_t Elem;
     std::array<uint8_t, 2> Codes;
 };
-constexpr std::array<DeviceChange, 4> kDeviceChanges{{
+constexpr size_t kFunctionB = 11;
+static_assert(kWatched[kFunctionB].Slot == 4);
+// The functions of terminal B that cannot pulse (a current, status, limit, control output, an
+// input): pulse output D's synchronisation then keeps only its initial 0.
+bool CannotPulse(double code) {
+    return code == 1 || code == 4 || code == 5 || code == 6 || code == 7;
+}
+// Terminal B made a status output (which cannot pulse: pulse output D's synchronisation and
+// pulse output B's phase shift held other than initial are kept and marked) or a pulse output.
+constexpr std::array<DeviceChange, 5> kDeviceChanges{{
     {kConcentration, {1, 0}},
     {kMeasuredA, {27, 21}},
     {kMassUnit, {75, 73}},
     {kSync, {1, 0}},
+    {kFunctionB, {4, 3}},
 }};
+// The pages the draw opens and closes without a read or a write: those whose rows the rules
+// judge (their use, lists and marks follow the hardware, the order code and the concentration
+// measurement), pulse output D's and B's first. Opening one runs its rows' checks; it changes
+// no value and no mark.
+constexpr std::array<const char*, 18> kOpenedPages{"Pulse output D",
+                                                   "Frequency output D",
+                                                   "Status output D",
+                                                   "Pulse output B",
+                                                   "Frequency output B",
+                                                   "Current output B",
+                                                   "Status output B",
+                                                   "Current output A",
+                                                   "Frequency output A",
+                                                   "Pulse output A",
+                                                   "Current output C",
+                                                   "Hardware",
+                                                   "Units",
+                                                   "Display",
+                                                   "Measuring page 1",
+                                                   "HART variables",
+                                                   "Concentration 2",
+                                                   "Operation mode"};
 // The rows whose use the model takes from the product (a `set` of a row not used may be
 // refused), each with why the model does not follow it: the trim points and the range sit on
 // "Current output A", which terminal A's function decides as the rules do by the modules and the
@@ -565,6 +630,8 @@ constexpr std::array<const char*, 8> kDensityReadBack{
 constexpr const char* kSaved = "is saved";
 constexpr const char* kNotSaved = "not saved";
 
+constexpr double kSinglePrecision = 1e-6;
+
 // A value as the model knows it: any of the alternatives (none: not checked), and whether the
 // project holds no valid value for it (a refused load entry).
 struct Value {
@@ -574,9 +641,14 @@ struct Value {
     static Value Of(double v) { return {{v}, false}; }
     static Value Unknown() { return {}; }
     bool Known() const { return !Alts.empty(); }
-    bool Holds(double v) const {
-        return std::any_of(Alts.begin(), Alts.end(),
-                           [&](double a) { return std::fabs(a - v) <= 1e-3 * (1 + std::fabs(a)); });
+    // Within a Single's precision (the converter and the file hold a Single, a user unit's
+    // factor scales it), and a number read from a text by what its last digit rounds away
+    // (slack).
+    bool Holds(double v, double slack = 0) const {
+        return std::any_of(Alts.begin(), Alts.end(), [&](double a) {
+            return std::fabs(a - v) <=
+                   kSinglePrecision * std::max(std::fabs(a), std::fabs(v)) + slack;
+        });
     }
     // Either this or other (an exchange cut off half-way).
     Value Or(const Value& other) const {
@@ -645,6 +717,7 @@ enum class Act {
                   // (Elem even) or by an import of the instance's own document (Elem odd)
     DevByte,      // the converter's own change: kDeviceChanges[Elem] made its Value-th code
     IdentNext,    // the open identification's Next: to its result step, there its Finish
+    PageOpen,     // the Elem-th page of kOpenedPages opened and closed, nothing read or written
 };
 
 const char* ActName(Act a) {
@@ -655,7 +728,7 @@ const char* ActName(Act a) {
         "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
         "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
         "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish",
-        "SetCopy",    "DevByte",    "IdentNext"};
+        "SetCopy",    "DevByte",    "IdentNext",   "PageOpen"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -837,6 +910,9 @@ struct Order {
                 return Running[i] == Run::Ident;
             case Act::IdentNext:
                 return in(Run::Ident);
+            case Act::PageOpen:
+                // Beside the identification too (its Next makes it current again).
+                return !Busy(i) && (Running[i] == Run::None || Running[i] == Run::Ident);
             case Act::DevFactor:
             case Act::DevByte:
                 // A read held on the line past its first requests may have read the value.
@@ -1006,11 +1082,36 @@ class Draw {
         a.Inst = static_cast<int>(Pick(2));
         const Run run = o.Running[a.Inst];
         // A factor changed at the converter, brought in by an upload or a read of "Units"; a
-        // user unit just named, its factor changed by `set`, a page's entry or the converter.
+        // user unit just named, its factor changed by `set`, a page's entry or the converter;
+        // the converter's own change of a setting brought in by an upload or a read of its
+        // page, then a page of pulse output D or B opened beside what it brought (a value kept
+        // and marked).
         const FollowUp next = std::exchange(m_FollowUp[a.Inst], FollowUp::None);
         if (next == FollowUp::BringFactor && Pick(2) == 0) {
             a.What = Pick(2) == 0 ? Act::Upload : Act::Read;
             a.Elem = a.What == Act::Read ? 1 : 0;
+            return a;
+        }
+        if (next == FollowUp::BringChange && Pick(4) != 0) {
+            const int page = m_BringPage[a.Inst];
+            a.What = page >= 0 && Pick(2) == 0 ? Act::Read : Act::Upload;
+            a.Elem = a.What == Act::Read ? page : 0;
+            // A terminal's function the converter changed (kept and marked where its module
+            // does not offer it) beside the identification of another code, whose Cancel gives
+            // it back as it was.
+            m_FollowUp[a.Inst] = page == kWatched[kFunctionB].Page && Pick(2) == 0
+                                     ? FollowUp::Identify
+                                     : FollowUp::OpenPage;
+            return a;
+        }
+        if (next == FollowUp::Identify && Pick(4) != 0) {
+            a.What = Act::IdentStart;
+            a.Elem = static_cast<int>(Pick(kOrderCodes.size() + 1));
+            return a;
+        }
+        if (next == FollowUp::OpenPage && Pick(4) != 0) {
+            a.What = Act::PageOpen;
+            a.Elem = static_cast<int>(Pick(4));
             return a;
         }
         if (next == FollowUp::ChangeFactor && m_Named[a.Inst] && Pick(2) == 0) {
@@ -1023,7 +1124,8 @@ class Draw {
         std::vector<Act> allowed{Act::Set,       Act::Save,      Act::Upload,    Act::Download,
                                  Act::Export,    Act::Read,      Act::ReadStart, Act::PageEnter,
                                  Act::PageWrite, Act::DevFactor, Act::Set,       Act::SetList,
-                                 Act::SetList,   Act::DevByte,   Act::DevByte,   Act::SetCopy};
+                                 Act::SetList,   Act::DevByte,   Act::DevByte,   Act::SetCopy,
+                                 Act::PageOpen,  Act::PageOpen};
         if (o.Exports > 0) allowed.push_back(Act::Import);
         if (o.Reading[a.Inst]) {
             // A page read on the line: a quick user's stores, saves and close beside it.
@@ -1095,6 +1197,12 @@ class Draw {
             case Act::DevByte:
                 a.Elem = static_cast<int>(Pick(kDeviceChanges.size()));
                 a.Value = static_cast<double>(Pick(2));
+                m_FollowUp[a.Inst] = FollowUp::BringChange;
+                m_BringPage[a.Inst] =
+                    kWatched[kDeviceChanges[static_cast<size_t>(a.Elem)].Elem].Page;
+                break;
+            case Act::PageOpen:
+                a.Elem = static_cast<int>(Pick(kOpenedPages.size()));
                 break;
             case Act::SetCopy:
                 a.Elem = static_cast<int>(Pick(2 * kUnitCopies.size()));
@@ -1234,11 +1342,51 @@ class Draw {
     // Per instance: the user unit a unit element was last drawn to name, and what often
     // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
-    enum class FollowUp { None, ChangeFactor, BringFactor };
+    enum class FollowUp { None, ChangeFactor, BringFactor, BringChange, OpenPage, Identify };
     std::array<FollowUp, 2> m_FollowUp{};
+    std::array<int, 2> m_BringPage{};  // the page of the setting the converter changed last
 };
 
 // --- Running a sequence against the model -------------------------------------------------------
+
+// What the rules derive of every element a project sets (use, unit, list), and the elements
+// marked as an input error (&H4000: the configuration or the list cannot hold the value kept).
+struct Derivation {
+    demo::testing::DerivedSet Derived;
+    std::set<std::string> Marked;
+};
+Derivation DerivationOf(framework::Parameters& params) {
+    Derivation d{demo::testing::DerivedOf(params), {}};
+    for (const framework::DataElementPtr& item : params) {
+        const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+        if (!e || !d.Derived.contains(e->Name)) continue;
+        if ((e->StatusFlags() & datamodel::sfInputOutOfRange) != 0) d.Marked.insert(e->Name);
+    }
+    return d;
+}
+// Where two derivations disagree ("name: use unit list | use unit list", "name: marked | not"),
+// six at most.
+std::vector<std::string> Disagreements(const Derivation& a, const Derivation& b) {
+    std::vector<std::string> differing = demo::testing::Disagreements(a.Derived, b.Derived, 6);
+    for (const auto& [name, derived] : a.Derived) {
+        if (!b.Derived.contains(name) || a.Marked.contains(name) == b.Marked.contains(name)) {
+            continue;
+        }
+        if (differing.size() < 6) {
+            differing.push_back(name + (a.Marked.contains(name) ? ": marked | not marked"
+                                                                : ": not marked | marked"));
+        }
+    }
+    return differing;
+}
+
+// The comparisons with a new instance a block made, and those that skipped its oracle entirely
+// (NewInstanceDifferences: "~ not compared"), printed at the block's end.
+struct Comparisons {
+    int Made = 0;
+    int Skipped = 0;
+};
+Comparisons g_Comparisons;
 
 class ModelRunner {
   public:
@@ -1264,9 +1412,10 @@ class ModelRunner {
                 }
                 const bool saved = SaysSaved(i);
                 const std::string written = WouldWrite(i);
-                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write",
-                            SettledDerived(i));
+                const auto derived = SettledDerived(i);
+                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write", derived);
                 if (saved && a.What != Act::EndUnsaved) CheckSavedMark(i, written);
+                if (derived) CheckNotSavedMark(i, written);
             }
             if (!Check(static_cast<int>(n))) return false;
         }
@@ -1380,12 +1529,15 @@ class ModelRunner {
         if (v[h.Unit].Alts.size() != 1 || v[h.Factor].Alts.size() != 1) return Value::Unknown();
         return Value::Of(number * h.PerUnit(v[h.Unit].Alts[0], v[h.Factor].Alts[0]));
     }
-    // Is the user unit whose factor e is named by a unit element (the model's values v)?
+    // Is the user unit whose factor e is named by a unit element (the model's values v)? Not
+    // sure where the unit element holds either code (an exchange cut off): false.
     static bool FactorUsed(const Values& v, size_t e) {
         const HeldIn* h = FactorOf(e);
         if (!h) return true;
-        return std::any_of(h->Selecting.begin(), h->Selecting.end(),
-                           [&](size_t u) { return v[u].Known() && v[u].Alts[0] == h->Code; });
+        return std::any_of(h->Selecting.begin(), h->Selecting.end(), [&](size_t u) {
+            return v[u].Known() && std::all_of(v[u].Alts.begin(), v[u].Alts.end(),
+                                               [&](double code) { return code == h->Code; });
+        });
     }
     Values DeviceValues(int i) {
         Values v;
@@ -1394,11 +1546,23 @@ class ModelRunner {
     }
     // Does instance i's tree show the page now (terminal A's function decides "Current output
     // A")? A page it does not show is neither read, entered nor written.
-    bool HasPage(int i, int page) {
-        const bool shown =
-            m_Sessions.Script(i, fmt::format("nav\nnode \"{}\"\nnav close\n", kPages[page]));
-        if (!shown) m_Log += fmt::format("--- {}: no page {}\n", i == 0 ? "A" : "B", kPages[page]);
+    bool HasPage(int i, int page) { return HasPage(i, kPages[page]); }
+    bool HasPage(int i, const char* page) {
+        const bool shown = m_Sessions.Script(i, fmt::format("nav\nnode \"{}\"\nnav close\n", page));
+        m_Log +=
+            fmt::format("--- {}: {} page {}\n", i == 0 ? "A" : "B", shown ? "opened" : "no", page);
         return shown;
+    }
+    // Is the element of e marked as an input error (&H4000) in instance i?
+    bool RowMarked(int i, size_t e) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            const auto element = main
+                                     ? datamodel::AsDataElement(
+                                           main->DTMContext()->Parameters()->Find(kWatched[e].Path))
+                                     : datamodel::DataElementRef();
+            return element && (element->StatusFlags() & datamodel::sfInputOutOfRange) != 0;
+        });
     }
     // Does instance i's configuration use the row of e now?
     bool Used(int i, size_t e) {
@@ -1440,29 +1604,29 @@ class ModelRunner {
     // row's use, and the unit and list a rule chose.
     void CheckLoaded(int i, const Values& want, const std::optional<std::string>& text,
                      const std::string& what,
-                     const std::optional<demo::testing::DerivedSet>& session = std::nullopt) {
+                     const std::optional<Derivation>& session = std::nullopt) {
         const char* who = i == 0 ? "A" : "B";
         const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
         // The same text opens as it opened before: checked against the same values, it is
         // not opened again.
         std::string key = written;
-        for (size_t e = 0; e < kCount; ++e) key += "|" + AsShown(want, e).Text();
+        for (size_t e = 0; e < kCount; ++e) key += "|" + want[e].Text();
         const auto [opened, first] =
-            m_Opened.try_emplace(std::hash<std::string>{}(key), demo::testing::DerivedSet{});
+            m_Opened.try_emplace(std::hash<std::string>{}(key), Derivation{});
         if (first) opened->second = OpenFresh(i, want, text, written, what);
-        if (!session || opened->second.empty()) return;
-        for (const std::string& d : demo::testing::Disagreements(*session, opened->second, 6)) {
+        if (!session || opened->second.Derived.empty()) return;
+        for (const std::string& d : Disagreements(*session, opened->second)) {
             m_Problems.push_back(fmt::format(
-                "{}: {} opens with another use, unit or list (session | opened) {}", who, what, d));
+                "{}: {} opens with another use, unit, list or mark (session | opened) {}", who,
+                what, d));
         }
     }
     // What CheckLoaded checks of a text not opened before; what the fresh session derives.
-    demo::testing::DerivedSet OpenFresh(int i, const Values& want,
-                                        const std::optional<std::string>& text,
-                                        const std::string& written, const std::string& what) {
+    Derivation OpenFresh(int i, const Values& want, const std::optional<std::string>& text,
+                         const std::string& written, const std::string& what) {
         const char* who = i == 0 ? "A" : "B";
         demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
-        demo::testing::DerivedSet derived;
+        Derivation derived;
         if (!fresh.Opened()) {
             m_Problems.push_back(
                 fmt::format("{}: {} does not open: {}", who, what, fresh.Output()));
@@ -1472,7 +1636,7 @@ class ModelRunner {
         fresh.With([&] {
             auto& frame = (*fresh).Frame();
             const auto main = frame.Dtm(tag);
-            if (main) derived = demo::testing::DerivedOf(*main->DTMContext()->Parameters());
+            if (main) derived = DerivationOf(*main->DTMContext()->Parameters());
             for (const char* path : MarksGivenBack(Instance{})) {
                 const auto row = frame.Parameter(tag, path);
                 if (row && row->State.find("not used") != std::string::npos) {
@@ -1482,15 +1646,28 @@ class ModelRunner {
             }
             for (size_t e = 0; e < kCount; ++e) {
                 const auto detail = frame.Detail(tag, kWatched[e].Path);
-                const Value shown = AsShown(want, e);
-                if (!detail || !shown.Known()) continue;
+                if (!detail || !want[e].Known()) continue;
                 const double number = kWatched[e].List()
                                           ? ElementNumberOf(*fresh, tag, kWatched[e].Path)
                                           : Number(detail->Row.Value);
-                if (!shown.Holds(number)) {
-                    m_Problems.push_back(fmt::format("{}: {} opens with {} {}, the model {}", who,
-                                                     what, kWatched[e].Name, detail->Row.Value,
-                                                     shown.Text()));
+                // A quantity by the unit and factor it opens with, each checked as a row of
+                // its own against the model.
+                const HeldIn* h = HeldBy(e);
+                const double code =
+                    h ? ElementNumberOf(*fresh, tag, kWatched[h->Unit].Path) : std::nan("");
+                const double factor =
+                    h ? ElementNumberOf(*fresh, tag, kWatched[h->Factor].Path) : std::nan("");
+                const double perUnit = h ? h->PerUnit(code, factor) : 1.0;
+                const double held = number * perUnit;
+                const double slack =
+                    kWatched[e].List() ? 0.0 : HalfStep(detail->Row.Value) * std::fabs(perUnit);
+                if (std::isnan(held) || !want[e].Holds(held, slack)) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: {} opens with {} {}{}, the model {}", who, what, kWatched[e].Name,
+                        detail->Row.Value,
+                        h ? fmt::format(" under the unit {:g} at the factor {:g}", code, factor)
+                          : "",
+                        want[e].Text()));
                 }
             }
             platform::PropertyBag bag;
@@ -1508,15 +1685,15 @@ class ModelRunner {
     }
     // What instance i derives now where no run, read or wizard's read is at work (what a save
     // writes is then what the instance holds); none else.
-    std::optional<demo::testing::DerivedSet> SettledDerived(int i) {
+    std::optional<Derivation> SettledDerived(int i) {
         const Instance& m = m_Model[i];
         if (m.Running != Run::None || m.Reading || m.LangReading || m_ReadBar[i]) {
             return std::nullopt;
         }
-        return m_Sessions.With(i, [&]() -> std::optional<demo::testing::DerivedSet> {
+        return m_Sessions.With(i, [&]() -> std::optional<Derivation> {
             const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
             if (!main) return std::nullopt;
-            return demo::testing::DerivedOf(*main->DTMContext()->Parameters());
+            return DerivationOf(*main->DTMContext()->Parameters());
         });
     }
     // What a new instance derives from the same values (NewInstance: the data set's order
@@ -1557,33 +1734,54 @@ class ModelRunner {
                     converter.SetValueBytes(key, device::kFirstValuePosition, bytes);
                 }
             });
-            fresh.Import(document);
-            if (!fresh.Uploaded()) {
-                known->second.push_back("does not upload: " + fresh.Output());
+            const auto refused = fresh.Import(document);
+            if (!fresh.Uploaded() || !refused) {
+                known->second.push_back("does not upload or import: " + fresh.Output());
             } else {
                 auto other = fresh.With([&] {
                     return ComparedOf(
                         *(*fresh).Frame().Dtm(m_Sessions.Tag(i))->DTMContext()->Parameters());
                 });
                 // A value the document does not carry (no valid value), or the import refused
-                // (outside its row's range, a code its list does not offer), is not the new
-                // instance's: the reopen is its oracle.
-                const std::string told = fresh.Output();
+                // (named in its False list: outside its row's range, a code its list does not
+                // offer), is not the new instance's: the reopen is its oracle. Every value the
+                // import took or changed is compared.
                 std::set<std::string> carried;
                 for (const auto& v : frame::ParseParameterDocument(ReadText(document))) {
                     carried.insert(v.Name);
                 }
                 for (auto& [name, compared] : other) {
-                    if (!carried.contains(name) || told.find(name) != std::string::npos) {
-                        compared.ReadOnly = true;
+                    const auto mine = session.find(name);
+                    if (mine == session.end() || mine->second.ReadOnly || compared.ReadOnly) {
+                        continue;
                     }
+                    const auto reason = refused->find(name);
+                    if (carried.contains(name) && reason == refused->end()) continue;
+                    compared.ReadOnly = true;
+                    known->second.push_back(fmt::format(
+                        "~ left to the reopen: {} ({})", name,
+                        !carried.contains(name)  ? "the document does not carry it"
+                        : reason->second.empty() ? "the import refused it"
+                                                 : "the import refused it: " + reason->second));
                 }
-                known->second = NewInstanceDifferences(session, other);
+                for (const std::string& d : NewInstanceDifferences(session, other)) {
+                    known->second.push_back(d);
+                }
             }
         }
-        m_Log += fmt::format("--- {}: a new instance {}: {} differences{}\n", who, when,
-                             known->second.size(),
-                             known->second.empty() ? "" : " " + known->second.front());
+        const auto skipped =
+            std::count_if(known->second.begin(), known->second.end(),
+                          [](const std::string& d) { return d.starts_with("~ not compared"); });
+        ++g_Comparisons.Made;
+        if (skipped > 0) ++g_Comparisons.Skipped;
+        for (const std::string& d : known->second) {
+            if (d.starts_with("~"))
+                m_Log += fmt::format("--- {}: a new instance {}: {}\n", who, when, d);
+        }
+        m_Log +=
+            fmt::format("--- {}: a new instance {}: {} differences\n", who, when,
+                        std::count_if(known->second.begin(), known->second.end(),
+                                      [](const std::string& d) { return !d.starts_with("~"); }));
         for (const std::string& d : known->second) {
             if (d.starts_with("~")) continue;
             m_Problems.push_back(
@@ -1689,6 +1887,33 @@ class ModelRunner {
         m_Problems.push_back(fmt::format("{}: the status bar says saved, a save would change {}",
                                          i == 0 ? "A" : "B", change));
     }
+    // The status bar of instance i says "not saved": "DataStatus" shown other than 0 (saved
+    // or initial) and 1 (equals the device).
+    bool SaysNotSaved(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return false;
+            const double stored = ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), "DataStatus");
+            if (std::isnan(stored)) return true;
+            const int32_t shown =
+                datamodel::ShownDataStatus(*main->DTMContext(), static_cast<int32_t>(stored));
+            return shown != 0 && shown != 1;
+        });
+    }
+    // "Not saved" has a change behind it: one a save (what it would write, `written`) writes, a
+    // value of the set the converter lacks (a write cut off, a run's restore), or a value a
+    // door changed since the last save, load or transfer and put back since (the set is
+    // changed since). Where no run or read is at work, as after every act.
+    void CheckNotSavedMark(int i, const std::string& written) {
+        if (!SaysNotSaved(i) || m_Model[i].ChangedSince || ConverterLacks(i)) return;
+        if (!demo::testing::BagDifferences(ReadText(m_Sessions.InstanceFile(i)), written).empty()) {
+            return;
+        }
+        m_Problems.push_back(
+            fmt::format("{}: the status bar says \"not saved\" with no change behind it: a save "
+                        "leaves the file and the converter holds the set's values",
+                        i == 0 ? "A" : "B"));
+    }
     // The first entry a save that writes `after` over the file `before` changes ("" none).
     // BagDifferences leaves out the instance's state entries ("DataStatus", "CommStatus",
     // "DevState", the access level and the running flag), the records' headers and the note
@@ -1778,6 +2003,18 @@ class ModelRunner {
             s.Interfaces().Control(s.MethodId));
         if (!method) return {"", -1};
         return {method->TypeName(), method->IDDMethod_MethodState()};
+    }
+    // The identification's Cancel leaves its wizard open on its start: the user closes it
+    // before another method opens (one device method at a time).
+    void CloseCancelledIdentification(int i) {
+        if (m_Model[i].Running == Run::Ident) return;
+        const bool open = m_Sessions.With(i, [&] {
+            demo::Session& s = m_Sessions[i];
+            return !s.MethodId.empty() && s.Interfaces().IsOpen(s.MethodId) &&
+                   std::dynamic_pointer_cast<ui::methods::device_detect>(
+                       s.Interfaces().Control(s.MethodId)) != nullptr;
+        });
+        if (open) Script(i, "identify open\nclose-method\n");
     }
     // A run a failed Next left on a step the sequence did not expect ends as the sequence's
     // last rows end the others: Finish on its done step, Cancel on any other.
@@ -2003,15 +2240,37 @@ class ModelRunner {
     // Is e a value the project holds no valid value for, or may hold one outside its row's
     // range (an answer or an entry of the file the row refuses)?
     static bool Unsendable(const Instance& m, size_t e) {
-        return Unsendable(m.Project[e], e) || Marked(m.Project, e);
+        return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e);
     }
-    // Does e hold a converter's answer its list does not offer (kept, and marked as an input
-    // error: the concentration measurement the project holds is off)?
+    // Does e hold a converter's answer its list or its configuration does not offer (kept, and
+    // marked as an input error: the concentration measurement the project holds is off; pulse
+    // output D's synchronisation held on while terminal B's hardware cannot pulse)?
     static bool Marked(const Values& v, size_t e) {
         const bool on = v[kConcentration].Known() && v[kConcentration].Alts.size() == 1 &&
                         v[kConcentration].Alts[0] == 1;
+        if (e == kSync) {
+            return v[kFunctionB].Alts.size() == 1 && CannotPulse(v[kFunctionB].Alts[0]) &&
+                   std::any_of(v[e].Alts.begin(), v[e].Alts.end(), [](double a) { return a != 0; });
+        }
         return !on && std::any_of(v[e].Alts.begin(), v[e].Alts.end(),
                                   [e](double a) { return NeedsConcentration(e, a); });
+    }
+    // Whether e is marked where the model is sure of it: its value and what decides its list
+    // or use each one value (none else).
+    static std::optional<bool> SureMark(const Values& v, size_t e) {
+        const size_t deciding = e == kSync ? kFunctionB : kConcentration;
+        if ((e != kSync && e != kMeasuredA) || v[e].Alts.size() != 1 ||
+            v[deciding].Alts.size() != 1) {
+            return std::nullopt;
+        }
+        return Marked(v, e);
+    }
+    // May e hold such an answer: marked, or not known where a reset may have kept the
+    // converter's answer (a store of a setting that decides its list).
+    static bool MayBeMarked(const Values& v, size_t e) {
+        const bool on = v[kConcentration].Known() && v[kConcentration].Alts.size() == 1 &&
+                        v[kConcentration].Alts[0] == 1;
+        return Marked(v, e) || (e == kMeasuredA && !v[e].Known() && !on);
     }
     static bool Unsendable(const Value& v, size_t e) {
         if (v.Invalid) return true;
@@ -2098,19 +2357,52 @@ class ModelRunner {
         }
     }
 
-    // A user's store of a setting that decides terminal A's list (any rule input but the value
-    // itself) may reset a code not every list offers.
-    static void AfterASettingStored(Instance& m) {
-        Value& v = m.Project[kMeasuredA];
-        if (v.Known() && !std::all_of(v.Alts.begin(), v.Alts.end(), OfferedByEveryList)) {
-            v = Value::Unknown();
+    // A user's store of a setting (its path; "" the order code) may reset a selection whose
+    // list it decides (kListsDecided) to a code its new list offers.
+    static void AfterASettingStored(Instance& m, const std::string& path) {
+        for (const ListDecided& decided : kListsDecided) {
+            if (!path.empty() && std::find(decided.Settings.begin(), decided.Settings.end(),
+                                           path) == decided.Settings.end()) {
+                continue;
+            }
+            Value& v = m.Project[decided.Selection];
+            if (v.Known() && !std::all_of(v.Alts.begin(), v.Alts.end(), OfferedByEveryList)) {
+                v = Value::Unknown();
+            }
         }
     }
     // A user's store of the hardware or the order code (the identification's Finish) decides
-    // pulse output D's synchronisation too.
+    // every list and pulse output D's synchronisation too.
     static void AfterACodeStored(Instance& m) {
-        AfterASettingStored(m);
+        AfterASettingStored(m, "");
         if (m.Project[kSync].Known()) m.Project[kSync] = Value::Unknown();
+    }
+    // The settings of instance i that decide the followed selections (kListsDecided, the order
+    // code, the terminals' functions) as the product holds them: an import or a set of them
+    // decides what it changed.
+    std::map<std::string, std::string> DecidingSettings(int i) {
+        std::map<std::string, std::string> held;
+        for (const ListDecided& decided : kListsDecided) {
+            for (const char* path : decided.Settings) {
+                held[path] = fmt::format("{:g}", ElementNumber(i, path));
+            }
+        }
+        held[""] = DataSetOrderCode(i);
+        for (const Watched& w : kWatched) {
+            if (w.Hardware()) held[""] += fmt::format(" {:g}", ElementNumber(i, w.Path));
+        }
+        return held;
+    }
+    // The resets a store that changed the deciding settings from `before` may have made.
+    void AfterSettingsStored(int i, const std::map<std::string, std::string>& before) {
+        for (const auto& [path, now] : DecidingSettings(i)) {
+            if (before.at(path) == now) continue;
+            if (path.empty()) {
+                AfterACodeStored(m_Model[i]);
+            } else {
+                AfterASettingStored(m_Model[i], path);
+            }
+        }
     }
     // What the identification stores for the code typed, the rules' resets following it
     // included: its Cancel gives it back.
@@ -2149,7 +2441,10 @@ class ModelRunner {
         const int i = a.Inst;
         const bool starts = a.What == Act::TrimStart || a.What == Act::ZeroStart ||
                             a.What == Act::DensStart || a.What == Act::LangStart;
-        if (starts) EndOpenRun(i);
+        if (starts) {
+            EndOpenRun(i);
+            CloseCancelledIdentification(i);
+        }
         Instance& m = m_Model[i];
         if (a.Fault != 0 &&
             (a.What == Act::Download || a.What == Act::PageWrite || a.What == Act::DensNext ||
@@ -2199,8 +2494,6 @@ class ModelRunner {
                                              kPages[w.Page], w.Path, text),
                                  used);
                 if (ok || used) Stored(m, a.Elem, stored);
-                // Pulse output D's measured value is a setting the rules read.
-                if ((ok || used) && a.Elem == kPulseMeasured) AfterASettingStored(m);
                 break;
             }
             case Act::PageWrite: {
@@ -2267,6 +2560,9 @@ class ModelRunner {
                 m.ChangedAtConverter[change.Elem] = true;
                 break;
             }
+            case Act::PageOpen:
+                HasPage(i, kOpenedPages[static_cast<size_t>(a.Elem) % kOpenedPages.size()]);
+                break;
             case Act::IdentNext: {
                 if (m.Running != Run::Ident) break;
                 if (m.Step == 1) {
@@ -2379,6 +2675,9 @@ class ModelRunner {
                         m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
                     if (!Same(m.BeforeRead[e], read)) m.ChangedSince = true;
                     m.Project[e] = read;
+                    // Its answers are stores from outside the identification, as a blocking
+                    // read's: its Cancel leaves them.
+                    if (m.Running == Run::Ident) m.Outside[e] = true;
                 }
                 m.Reading = false;
                 break;
@@ -2405,7 +2704,7 @@ class ModelRunner {
                 const std::string out = Script(i, "download\n");
                 const bool marked =
                     std::any_of(kWatched.begin(), kWatched.end(), [&](const Watched& w) {
-                        return Marked(m.Project, static_cast<size_t>(&w - kWatched.data()));
+                        return MayBeMarked(m.Project, static_cast<size_t>(&w - kWatched.data()));
                     });
                 const bool refused =
                     out.find("nothing was sent") != std::string::npos ||
@@ -2466,7 +2765,7 @@ class ModelRunner {
                 doc.Carries = Kept(m);
                 bool whole = true;
                 for (size_t e = 0; e < kCount; ++e) {
-                    whole = whole && !Unsendable(doc.Carries[e], e) && !Marked(doc.Carries, e);
+                    whole = whole && !Unsendable(doc.Carries[e], e) && !MayBeMarked(doc.Carries, e);
                 }
                 Script(i, "export " + doc.File + "\n", whole);
                 if (SaysSaved(i)) doc.SavedFile = ReadText(m_Sessions.InstanceFile(i));
@@ -2482,6 +2781,7 @@ class ModelRunner {
                 const bool ownSet = !doc.SavedFile.empty() && SaysSaved(i) &&
                                     SaveChanges(doc.SavedFile, before).empty();
                 // A document may carry values this configuration refuses (the refusal is told).
+                const auto deciding = DecidingSettings(i);
                 Script(i, "import " + doc.File + "\n");
                 if (ownSet) {
                     const std::string change =
@@ -2493,8 +2793,8 @@ class ModelRunner {
                     }
                 }
                 Imported(m, doc.Carries);
-                // The import stores the settings that decide the lists and the use.
-                AfterACodeStored(m);
+                // The settings the import changed that decide the lists and the use.
+                AfterSettingsStored(i, deciding);
                 // The frame saves the instance after an import.
                 m.File = Kept(m);
                 m.ChangedSince = false;
@@ -2576,7 +2876,9 @@ class ModelRunner {
                 m.Running = Run::None;
                 break;
             case Act::ZeroStart:
-                Script(i, "method Calib_Zero\npress next\n");
+                Script(i, "method Calib_Zero\n");
+                if (OpenMethod(i).first != "Calib_Zero") break;
+                Script(i, "press next\n");
                 m.Running = Run::Zero;
                 m.Step = 1;
                 // The converter stores the offset it measured when the function ends: the
@@ -2585,6 +2887,7 @@ class ModelRunner {
                 m.ChangedAtConverter[kZero] = true;
                 break;
             case Act::ZeroCancel:
+                if (m.Running != Run::Zero) break;
                 // The done step has no Cancel: the user ends it with Finish.
                 if (m.Step == 2) {
                     Finish(i, m, "method Calib_Zero\n");
@@ -2818,7 +3121,7 @@ class ModelRunner {
                     Stored(m, e, Value::Of(code));
                     if (kWatched[e].Hardware()) AfterACodeStored(m);
                 }
-                if (ok && path != kWatched[kMeasuredA].Path) AfterASettingStored(m);
+                if (ok) AfterASettingStored(m, path);
                 break;
             }
             case Act::SetCopy: {
@@ -2848,6 +3151,7 @@ class ModelRunner {
                                "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\""),
                     "$01" + code + "\"");
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << offered;
+                const auto deciding = DecidingSettings(i);
                 if (Script(i, "import " + file + "\n").find(": False\n") == std::string::npos) {
                     m_Problems.push_back(
                         fmt::format("{}: an import offering {} the code {} did not answer False",
@@ -2856,7 +3160,7 @@ class ModelRunner {
                 // The others are taken: the export carries what the runs' end would leave,
                 // which a run's step (the language chosen, not yet written) may not hold.
                 Imported(m, carries);
-                AfterACodeStored(m);
+                AfterSettingsStored(i, deciding);
                 m.File = Kept(m);
                 m.ChangedSince = false;
                 break;
@@ -2933,23 +3237,40 @@ class ModelRunner {
                                                  i == 0 ? "A" : "B", path));
             }
         }
-        const auto variables = frame::ParseParameterDocument(text.str());
+        std::map<std::string, std::string> carried;
+        for (const auto& v : frame::ParseParameterDocument(text.str())) carried[v.Name] = v.Text;
+        // A list value by its code, a number as it is; a quantity ("2.5[L]") by the unit its
+        // text names (the unit element's choice of that text) and the factor the document
+        // carries, each checked as a value of its own.
+        const auto held = [&](size_t e) {
+            const auto v = carried.find(kWatched[e].Path);
+            return v == carried.end() ? std::nan("") : Number(v->second);
+        };
+        const auto unitOf = [&](const HeldIn& h) {
+            const std::string& text = carried[kWatched[h.Value].Path];
+            const size_t open = text.find('[');
+            if (open == std::string::npos || text.back() != ']') return held(h.Unit);
+            return Code(i, h.Unit, text.substr(open + 1, text.size() - open - 2));
+        };
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
-            // A list value by its code (the document carries the display language's number).
-            if (!want.Known() || want.Invalid || (kWatched[e].List() && !kWatched[e].Coded)) {
+            const auto v = carried.find(kWatched[e].Path);
+            if (!want.Known() || want.Invalid || v == carried.end() || kWatched[e].Hardware()) {
                 continue;
             }
-            const Value shownWant = AsShown(doc.Carries, e);
-            for (const auto& v : variables) {
-                if (v.Name != kWatched[e].Path || !shownWant.Known()) continue;
-                const double shown = Number(v.Text);
-                if (!shownWant.Holds(shown)) {
-                    m_Problems.push_back(fmt::format(
-                        "{}: the document exported carries {} = {}, "
-                        "the project keeps {}",
-                        i == 0 ? "A" : "B", kWatched[e].Name, v.Text, shownWant.Text()));
-                }
+            const HeldIn* h = HeldBy(e);
+            const double perUnit = h ? h->PerUnit(unitOf(*h), held(h->Factor)) : 1.0;
+            const double quantity = held(e) * perUnit;
+            const double slack =
+                HalfStep(v->second.substr(0, v->second.find('['))) * std::fabs(perUnit);
+            if (std::isnan(quantity) || !want.Holds(quantity, slack)) {
+                m_Problems.push_back(
+                    fmt::format("{}: the document exported carries {} = {}{}, the project keeps {}",
+                                i == 0 ? "A" : "B", kWatched[e].Name, v->second,
+                                h ? fmt::format(" (as {:g} under the unit {:g} at the factor {:g})",
+                                                quantity, unitOf(*h), held(h->Factor))
+                                  : "",
+                                want.Text()));
             }
         }
     }
@@ -2997,6 +3318,7 @@ class ModelRunner {
                     continue;
                 }
                 const double shown = Shown(i, e, *detail);
+                const double step = w.List() ? 0.0 : HalfStep(detail->Row.Value);
                 const Value want = AsShown(m.Project, e);
                 if (const HeldIn* h = HeldBy(e); h && want.Known()) {
                     // A quantity: the number under the unit and factor the product holds (not
@@ -3004,13 +3326,14 @@ class ModelRunner {
                     const double code = ElementNumber(i, kWatched[h->Unit].Path);
                     const double factor = ElementNumber(i, kWatched[h->Factor].Path);
                     const double quantity = shown * h->PerUnit(code, factor);
-                    if (std::isnan(quantity) || !m.Project[e].Holds(quantity)) {
+                    if (std::isnan(quantity) ||
+                        !m.Project[e].Holds(quantity, step * std::fabs(h->PerUnit(code, factor)))) {
                         m_Problems.push_back(fmt::format(
                             "{}: {} shows {} under the unit {:g} at the factor {:g}, the model "
                             "holds the quantity {}",
                             who, w.Name, detail->Row.Value, code, factor, m.Project[e].Text()));
                     }
-                } else if (want.Known() && !want.Holds(shown)) {
+                } else if (want.Known() && !want.Holds(shown, step)) {
                     m_Problems.push_back(fmt::format("{}: {} shows {}, the model holds {}", who,
                                                      w.Name, detail->Row.Value, want.Text()));
                 }
@@ -3023,7 +3346,8 @@ class ModelRunner {
                     !m.ChangedAtConverter[e] &&
                     !(HeldBy(e) && (m.ChangedAtConverter[HeldBy(e)->Factor] ||
                                     m.ChangedAtConverter[HeldBy(e)->Unit])) &&
-                    !converter.Holds(Number(*detail->DeviceValue))) {
+                    !converter.Holds(Number(*detail->DeviceValue),
+                                     HalfStep(*detail->DeviceValue))) {
                     m_Problems.push_back(
                         fmt::format("{}: {} shows the device value {}, the "
                                     "converter holds {}",
@@ -3035,6 +3359,16 @@ class ModelRunner {
                         fmt::format("{}: the converter holds {} = {:g}, the "
                                     "model {}",
                                     who, w.Name, device, m.Device[e].Text()));
+                }
+                // A value the model is sure of is marked as an input error exactly where its
+                // list or configuration cannot hold it, where nothing runs (a page's recompute,
+                // a read's answer, a write keep the mark a kept value earns).
+                const auto sure = SureMark(m.Project, e);
+                if (sure && m.Running == Run::None && !m.Reading && !m.LangReading &&
+                    *sure != RowMarked(i, e)) {
+                    m_Problems.push_back(fmt::format("{}: {} holds {} {}marked as an input error",
+                                                     who, w.Name, m.Project[e].Text(),
+                                                     *sure ? "not " : ""));
                 }
                 // A read-only value no download sends is never a change not yet sent.
                 if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed &&
@@ -3123,8 +3457,7 @@ class ModelRunner {
             }
             const auto reopened = SettledDerived(i);
             for (const std::string& d :
-                 demo::testing::Disagreements(derived.value_or(demo::testing::DerivedSet{}),
-                                              reopened.value_or(demo::testing::DerivedSet{}), 6)) {
+                 Disagreements(derived.value_or(Derivation{}), reopened.value_or(Derivation{}))) {
                 m_Problems.push_back(
                     fmt::format("{}: close and open change the use, unit or list {}", who, d));
             }
@@ -3166,7 +3499,7 @@ class ModelRunner {
     bool m_LastOk = true;
     // The texts and values CheckLoaded found as they should be, with what their fresh session
     // derived (empty where it did not open).
-    std::map<size_t, demo::testing::DerivedSet> m_Opened;
+    std::map<size_t, Derivation> m_Opened;
     int m_Row = -1;  // the act at work
     // The new instances compared (by the document and order code), with what they differed in.
     std::map<size_t, std::vector<std::string>> m_NewInstances;
@@ -3179,14 +3512,16 @@ class ModelRunner {
 // --- The tests ----------------------------------------------------------------------------------
 
 // Seeds a block runs, and the length of their sequences: short ones find a fault near the
-// start, long ones what builds up (each act also opens what a save would write: about 20 to
-// 40 CPU-seconds a block in the sanitizer build, about 90 in all).
+// start, long ones what builds up (each act also opens what a save would write: about 30 to
+// 60 CPU-seconds a block in the sanitizer build at a load of 11 to 14, about 175 in all).
 struct Block {
     uint64_t First;
     uint64_t Count;
     int Length;
 };
-constexpr std::array<Block, 4> kBlockPlan{{{1, 1, 14}, {2, 1, 14}, {3, 1, 14}, {7, 1, 30}}};
+// Seed 12 brings in pulse output D's synchronisation the converter switched on where terminal B
+// cannot pulse: a rule's reset of it, or a mark of it that asks only its list, fails there.
+constexpr std::array<Block, 4> kBlockPlan{{{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
@@ -3321,7 +3656,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::IdentNext) + 1;
+    constexpr int kActs = static_cast<int>(Act::PageOpen) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
@@ -3345,6 +3680,7 @@ class ModelInvariantsTest : public ::testing::TestWithParam<int> {};
 // DTM_MODEL_SHRINK prints a failing seed's shortest sequence.
 TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     const int block = GetParam();
+    g_Comparisons = {};
     uint64_t first = kBlockPlan[block].First;
     uint64_t count = kBlockPlan[block].Count;
     int length = kBlockPlan[block].Length;
@@ -3379,6 +3715,10 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
             std::cout << "shortest: " << again.Failure();
         }
     }
+    std::cout << fmt::format(
+        "block {}: {} comparisons with a new instance, {} of them ({:.1f} %) skipped its oracle\n",
+        block, g_Comparisons.Made, g_Comparisons.Skipped,
+        g_Comparisons.Made == 0 ? 0.0 : 100.0 * g_Comparisons.Skipped / g_Comparisons.Made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));

@@ -6,7 +6,9 @@
 // its way.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -48,9 +50,30 @@ class NewInstance : public FolderSession {
         }
         m_Uploaded = Script("new\nupload\n");
     }
-    // Imports a document (an import that refuses a value answers False and takes the others).
-    bool Import(const std::filesystem::path& document) {
-        return Script("import " + document.string() + "\n");
+    // Imports a document as the `import` command does (an import that refuses a value answers
+    // False and takes the others): the variables it refused, each with the reason it gives
+    // ("" none); nullopt where the frame took no import.
+    std::optional<std::map<std::string, std::string>> Import(
+        const std::filesystem::path& document) {
+        std::ifstream in(document, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return With([&]() -> std::optional<std::map<std::string, std::string>> {
+            const auto import =
+                m_Session->Frame().ImportParameterDocument(m_Session->Tag(), text.str());
+            if (!import) {
+                m_Err << m_Session->Frame().LastError() << "\n";
+                return std::nullopt;
+            }
+            std::map<std::string, std::string> refused;
+            for (const frame::DifferingValue& value : import->Differing) {
+                refused[value.Name] = value.Reason;
+            }
+            for (const frame::LeftOutParameter& value : import->HeldByRun) {
+                refused[value.Name] = "held by a run";
+            }
+            return refused;
+        });
     }
     bool Script(const std::string& script) {
         return With([&] {
