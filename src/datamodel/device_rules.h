@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,14 @@ class IDeviceRules {
     // its list names them. Rules without such resets name none.
     virtual std::vector<std::string> SettingsDeciding(std::string_view /*path*/) const {
         return {};
+    }
+    // Of those, the ones that decide now whether the element may hold list code `code`, judged
+    // from the data set's values: the fewest whose change would let its list offer the code. All
+    // of SettingsDeciding where that cannot be told (no code given).
+    virtual std::vector<std::string> SettingsDecidingNow(const framework::Parameters& /*Params*/,
+                                                         std::string_view path,
+                                                         std::optional<int32_t> /*code*/) const {
+        return SettingsDeciding(path);
     }
     // Whether the configuration cannot hold `value` in `element` although its value list offers
     // it: a value kept so is marked with the input error &H4000 as one outside its list, and

@@ -65,6 +65,13 @@ std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) co
     return {settings.begin(), settings.end()};
 }
 
+std::vector<std::string> DeviceRules::SettingsDecidingNow(const framework::Parameters& Params,
+                                                          std::string_view path,
+                                                          std::optional<int32_t> code) const {
+    const std::vector<std::string_view> settings = rules::SettingsDecidingNow(Params, path, code);
+    return {settings.begin(), settings.end()};
+}
+
 bool DeviceRules::ConfigurationRefuses(const framework::Parameters& Params,
                                        const datamodel::clsDataElement& element,
                                        const platform::Variant& value) const {

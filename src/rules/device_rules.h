@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,9 @@ class DeviceRules final : public datamodel::IDeviceRules {
                          framework::HartUnits& units) const override;
     // The settings that decide a value the rules reset (value_resets.h).
     std::vector<std::string> SettingsDeciding(std::string_view path) const override;
+    std::vector<std::string> SettingsDecidingNow(const framework::Parameters& Params,
+                                                 std::string_view path,
+                                                 std::optional<int32_t> code) const override;
     bool ConfigurationRefuses(const framework::Parameters& Params,
                               const datamodel::clsDataElement& element,
                               const platform::Variant& value) const override;
