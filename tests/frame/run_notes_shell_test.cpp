@@ -198,7 +198,7 @@ TEST_F(RunNotesShellTest, NoMethodGivesBackACopyOfItsOwn) {
          {{nullptr, language + "save\n"}},
          "open\n",
          kLanguage,
-         R"(\n  value +Display language 1)"},
+         R"(\n  value +German)"},
         {"a save during the zero point, then Cancel",
          "",
          {{nullptr, "new\nupload\nsave\n"},

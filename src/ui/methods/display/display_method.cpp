@@ -268,8 +268,8 @@ void Display_Method::ShowDeviceLanguages() {
         codes->TransientValue.IsString() ? codes->TransientValue.StringRef() : std::string();
     if (text.empty()) return;
     const platform::Variant names = clsISO639().LanguageNamesFromISO639(text);
-    index->SetValueList(names.IsString() ? names.StringRef() : std::string());
-    index->ReplaceValueListEntries(*context);
+    // The converter's languages are the project's choices from now on, kept in its file.
+    index->SetDeviceValueList(*context, names.IsString() ? names.StringRef() : std::string());
     context->Parameters()->DataChanged(Element(kIndex), "");
 }
 
