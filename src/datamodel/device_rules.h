@@ -33,6 +33,14 @@ struct ListFollowingValues {
     std::vector<DataElementRef> Follows;
 };
 
+// A use the rules give an element by the values of others: the use those values decide, and the
+// elements whose values it follows.
+struct UseFollowingValues {
+    DataElementRef Element;
+    bool Valid = true;
+    std::vector<DataElementRef> Follows;
+};
+
 class IDeviceRules {
   public:
     virtual ~IDeviceRules() = default;
@@ -60,6 +68,13 @@ class IDeviceRules {
     // nothing. A view laying other values (RunEndView) selects these for the values it lays.
     // Rules without such lists name none.
     virtual std::vector<ListFollowingValues> ListsFollowingValues(
+        const framework::Parameters& /*Params*/) const {
+        return {};
+    }
+    // The uses the rules give by the values of other elements, as the data set's values decide
+    // them now; sets nothing. A view laying other values (RunEndView) gives these the use the
+    // values it lays decide. Rules without such uses name none.
+    virtual std::vector<UseFollowingValues> UsesFollowingValues(
         const framework::Parameters& /*Params*/) const {
         return {};
     }

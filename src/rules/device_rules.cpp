@@ -4,6 +4,7 @@
 #include "rules/hardware_value_lists.h"
 #include "rules/rule_follow.h"
 #include "rules/rule_primitives.h"
+#include "rules/status_hardware_rules.h"
 #include "rules/unit_rules.h"
 #include "rules/value_resets.h"
 
@@ -58,6 +59,11 @@ int32_t DeviceRules::UserUnitPassage(int32_t UnitCode) const {
 void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
                                   framework::HartUnits& units) const {
     rules::DefineUserUnits(Params, units);
+}
+
+std::vector<datamodel::UseFollowingValues> DeviceRules::UsesFollowingValues(
+    const framework::Parameters& Params) const {
+    return rules::SlotUsesFollowingValues(Params);
 }
 
 std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) const {

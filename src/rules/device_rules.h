@@ -63,6 +63,10 @@ class DeviceRules final : public datamodel::IDeviceRules {
     // The hardware-function lists and the curve lists (hardware_value_lists.h).
     std::vector<datamodel::ListFollowingValues> ListsFollowingValues(
         const framework::Parameters& Params) const override;
+    // The use of the slots' simulation elements and current observations
+    // (status_hardware_rules.h).
+    std::vector<datamodel::UseFollowingValues> UsesFollowingValues(
+        const framework::Parameters& Params) const override;
     // The order-code fit check before a download (cnumber_fit_check.h).
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override;
     // The factor element of the user unit (unit_rules.h).
