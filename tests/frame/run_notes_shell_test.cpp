@@ -559,6 +559,7 @@ TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
          R"(\n  value +0\.01)",
          "",
          changed},
+        // The choice is the run's; the languages its read brought are the project's at once.
         {"the language wizard's choice",
          "",
          {{nullptr, language + "nav\n"}},
@@ -566,7 +567,7 @@ TEST_F(RunNotesShellTest, TheSavedMarkWeighsWhatTheRunsEndWouldLeave) {
          kLanguage,
          R"(\n  value +German)",
          "",
-         kSaved},
+         changed},
         {"the language wizard's done step",
          "",
          {{nullptr, language + "press next\nnav\n"}},
