@@ -184,6 +184,8 @@ bool clsDataElement::IPrivateDataElement_InitNew(bool /*DTMInit*/, framework::DT
     nUnit = nInitUnit;
     ResetValueState();
     m_UnsentChange = false;
+    // A new data set knows nothing the converter gave.
+    if (HoldsDeviceValueList()) SetDeviceValueList(context, {});
     return true;
 }
 

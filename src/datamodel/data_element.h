@@ -318,6 +318,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     void SetValueLists(const framework::DTMContext& context, std::string_view lists);
     void SelectValueList(int32_t Index, const framework::DTMContext& context);
     void ReplaceValueListEntries(const framework::DTMContext& context);
+    // A value list the converter gave (the local display's languages): it stands in for the
+    // dictionary's list, whose texts a language's load then leaves alone, and the project file
+    // keeps it beside the value, so a reopened project shows the choices the session showed.
+    // Empty: none.
+    void SetDeviceValueList(framework::DTMContext& context, std::string_view list);
+    bool HoldsDeviceValueList() const { return m_Extra && !m_Extra->DeviceValueList.empty(); }
     int16_t CurValueListIndex() const { return static_cast<int16_t>(m_CurValueListIndex); }
     void SetCurValueListIndex(int16_t value) { m_CurValueListIndex = value; }
     void SetStringToValueList(int32_t aIndex, std::string_view New_String);
@@ -582,6 +588,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         // its ranges without an input error): it stands for the converter's value until one is
         // known.
         platform::Variant FileConvertersValue;
+        // The value list the converter gave (SetDeviceValueList).
+        std::string DeviceValueList;
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.

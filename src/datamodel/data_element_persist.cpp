@@ -40,6 +40,8 @@ constexpr std::string_view kAccessProtection = "AccessProtection";
 // converter's value, as an upload or a write answer takes it): the load keeps it unmarked. A
 // value without it (a file edited, one saved marked) is marked &H4000 at the load.
 constexpr const char* kOutOfRangeEntry = ".OutOfRangeKept";
+// The value list the converter gave (clsDataElement::SetDeviceValueList).
+constexpr const char* kDeviceValueListEntry = ".DeviceValueList";
 
 std::string StatusFlagText(bool valid) {
     return valid ? "ok" : "invalid";
@@ -228,6 +230,15 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         held.Note = *note;
         noteRefused = note->VarType() != platform::vbBoolean || !platform::CBool(*note);
     }
+    // The list the converter gave, or the dictionary's where the file keeps none.
+    const Variant* deviceList = PropBag.Peek(entry(kDeviceValueListEntry));
+    if (deviceList && !deviceList->IsString()) {
+        context.ReportRefusedStoredValue(entry(kDeviceValueListEntry));
+        deviceList = nullptr;
+    }
+    if (deviceList || HoldsDeviceValueList()) {
+        SetDeviceValueList(context, deviceList ? deviceList->StringRef() : std::string());
+    }
     // No input, communication or command error survives a load.
     StoreFlags(m_Flags &
                ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
@@ -340,8 +351,8 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
                                                         framework::DTMContext& context) {
     if (IsNeverExported()) {
         // Drop what an older project may still hold.
-        for (const char* suffix :
-             {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry}) {
+        for (const char* suffix : {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
+                                   kDeviceValueListEntry}) {
             PropBag.Remove(Name + suffix);
         }
         return true;
@@ -377,6 +388,11 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(entry(kOutOfRangeEntry), Variant(true));
         } else {
             PropBag.Remove(entry(kOutOfRangeEntry));
+        }
+        if (HoldsDeviceValueList()) {
+            PropBag.WriteProperty(entry(kDeviceValueListEntry), Variant(m_Extra->DeviceValueList));
+        } else {
+            PropBag.Remove(entry(kDeviceValueListEntry));
         }
     } catch (const platform::VbError&) {
         return false;

@@ -17,6 +17,7 @@
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
+#include "datamodel/text_services.h"
 #include "datamodel/value_form.h"
 #include "framework/store_notes.h"
 #include "platform/code_page.h"
@@ -597,6 +598,17 @@ void clsDataElement::SelectValueList(int32_t Index, const framework::DTMContext&
         m_CurValueListIndex = Index;
         return;
     }
+}
+
+void clsDataElement::SetDeviceValueList(framework::DTMContext& context, std::string_view list) {
+    if (list.empty() && !m_Extra) return;
+    EnsureExtra().DeviceValueList = list;
+    if (list.empty()) {
+        LoadElementValueList(context, *this);
+        return;
+    }
+    SetValueList(list);
+    ReplaceValueListEntries(context);
 }
 
 void clsDataElement::ReplaceValueListEntries(const framework::DTMContext& context) {

@@ -281,6 +281,10 @@ bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters);
 // end marks a value given back that the converter does not hold.
 void MarkLeftUnsent(framework::DTMContext& context);
 
+// A change the project file keeps beside the values, which no value's notice weighs (a list the
+// converter gave an element, clsDataElement::SetDeviceValueList): the set is marked changed.
+void MarkKeptChange(framework::DTMContext& context);
+
 // After final stores that match a code given back (the identification's mapping): each of
 // `stored` whose device value is known is marked not yet downloaded exactly where it differs
 // from the converter's, and a set that claims to equal the device no longer does while one of

@@ -44,11 +44,12 @@ std::string DecidingSettingText(const framework::DTMContext& context,
 }
 
 std::string WhileDecidingSettings(const framework::DTMContext& context,
-                                  const clsDataElement& element) {
+                                  const clsDataElement& element, std::optional<int32_t> code) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return {};
     std::vector<std::string> settings;
-    for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(element.Name)) {
+    for (const std::string& path :
+         DeviceRulesOf(context).SettingsDecidingNow(*parameters, element.Name, code)) {
         const DataElementRef setting = AsDataElement(parameters->Find(path));
         if (setting && setting.get() != &element) {
             settings.push_back(DecidingSettingText(context, *setting));
@@ -71,7 +72,7 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
     if (text.empty())
         return fmt::format("{}, which no configuration of this converter offers", code);
     return fmt::format("{} (\"{}\"), which the configuration does not offer{}", code, text,
-                       WhileDecidingSettings(context, element));
+                       WhileDecidingSettings(context, element, code));
 }
 
 std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element) {

@@ -5,6 +5,7 @@
 // import and a download.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "datamodel/data_element.h"
@@ -17,9 +18,11 @@ std::string DecidingSettingText(const framework::DTMContext& context,
                                 const clsDataElement& setting);
 
 // " while " and each setting that decides which values element may hold (DecidingSettingText),
-// joined with " and "; "" where no setting decides them.
+// joined with " and "; "" where no setting decides them. Given the list code refused, only the
+// settings that decide that code now (IDeviceRules::SettingsDecidingNow).
 std::string WhileDecidingSettings(const framework::DTMContext& context,
-                                  const clsDataElement& element);
+                                  const clsDataElement& element,
+                                  std::optional<int32_t> code = std::nullopt);
 
 // Whether a list of element, the present one or one of another configuration, holds code.
 bool AnyListOffers(const clsDataElement& element, int32_t code);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,14 @@ namespace datamodel {
 struct ListFollowingValues {
     DataElementRef Element;
     int32_t Index = 0;
+    std::vector<DataElementRef> Follows;
+};
+
+// A use the rules give an element by the values of others: the use those values decide, and the
+// elements whose values it follows.
+struct UseFollowingValues {
+    DataElementRef Element;
+    bool Valid = true;
     std::vector<DataElementRef> Follows;
 };
 
@@ -62,6 +71,13 @@ class IDeviceRules {
         const framework::Parameters& /*Params*/) const {
         return {};
     }
+    // The uses the rules give by the values of other elements, as the data set's values decide
+    // them now; sets nothing. A view laying other values (RunEndView) gives these the use the
+    // values it lays decide. Rules without such uses name none.
+    virtual std::vector<UseFollowingValues> UsesFollowingValues(
+        const framework::Parameters& /*Params*/) const {
+        return {};
+    }
     // True when the order code just read from the device fits the data set's (both 10
     // characters and characters 8 to 10 compatible) or the user accepts the misfit. Called at
     // the end of the order-code read before a download.
@@ -83,6 +99,14 @@ class IDeviceRules {
     // its list names them. Rules without such resets name none.
     virtual std::vector<std::string> SettingsDeciding(std::string_view /*path*/) const {
         return {};
+    }
+    // Of those, the ones that decide now whether the element may hold list code `code`, judged
+    // from the data set's values: the fewest whose change would let its list offer the code. All
+    // of SettingsDeciding where that cannot be told (no code given).
+    virtual std::vector<std::string> SettingsDecidingNow(const framework::Parameters& /*Params*/,
+                                                         std::string_view path,
+                                                         std::optional<int32_t> /*code*/) const {
+        return SettingsDeciding(path);
     }
     // Whether the configuration cannot hold `value` in `element` although its value list offers
     // it: a value kept so is marked with the input error &H4000 as one outside its list, and

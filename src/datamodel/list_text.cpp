@@ -55,6 +55,21 @@ std::string GetListEntryTextOfAnyList(std::string_view Lists, int32_t Key) {
     return {};
 }
 
+std::string GetListEntryTextOfList(std::string_view Lists, int32_t Index, int32_t Key) {
+    size_t start = 0;
+    for (size_t open = Lists.find(":{"); open != std::string_view::npos;
+         open = Lists.find(":{", open)) {
+        const int32_t index = ListEntryKey(Lists.substr(start, open - start));
+        open += 2;
+        const size_t close = Lists.find('}', open);
+        if (index == Index) return GetListEntryText(Lists.substr(open, close - open), Key, false);
+        if (close == std::string_view::npos) break;
+        start = close + 1;
+        open = start;
+    }
+    return {};
+}
+
 void SetListEntryText(std::string& List, int32_t Key, std::string_view Text) {
     const std::string newEntry = std::to_string(Key) + ":" + std::string(Text);
     std::vector<std::string> entries = platform::Split(List, "|");

@@ -22,6 +22,10 @@ std::string GetListEntryText(std::string_view List, int32_t Key, bool BitList);
 // their order; "" when none has one.
 std::string GetListEntryTextOfAnyList(std::string_view Lists, int32_t Key);
 
+// The text of the entry with key Key in the list of index Index of such a set; "" when that
+// list has none or the set has no list of that index.
+std::string GetListEntryTextOfList(std::string_view Lists, int32_t Index, int32_t Key);
+
 // Gives the entry with key Key the text Text: the first entry whose key is exactly Key is
 // replaced (other entries stay untouched, also those whose key text merely contains Key's
 // digits); without such an entry "Key:Text" is appended, behind a "|" when List is not empty.

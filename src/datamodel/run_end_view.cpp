@@ -105,6 +105,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
     }
     if (only == nullptr) {
         LayListsFollowing(context, laidValues, laidLists);
+        LayUsesFollowing(context, laidValues);
         LayDefinitions(context);
     }
 }
@@ -128,6 +129,23 @@ void RunEndView::LayListsFollowing(const framework::DTMContext& context,
         if (!follows || e.CurValueListIndex() == list.Index) continue;
         m_ListsWere.push_back({list.Element, e.CurValueListIndex(), e.ValueList()});
         e.SelectValueList(list.Index, context);
+    }
+}
+
+void RunEndView::LayUsesFollowing(const framework::DTMContext& context,
+                                  const std::unordered_set<const clsDataElement*>& laidValues) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters || laidValues.empty()) return;
+    // Computed from the laid values before any use is laid.
+    for (const UseFollowingValues& use : DeviceRulesOf(context).UsesFollowingValues(*parameters)) {
+        if (!use.Element) continue;
+        clsDataElement& e = *use.Element;
+        const bool follows = std::any_of(
+            use.Follows.begin(), use.Follows.end(),
+            [&](const DataElementRef& value) { return laidValues.contains(value.get()); });
+        if (!follows || e.Validity() == use.Valid) continue;
+        m_UsesWere.push_back({use.Element, e.Validity()});
+        e.SetValidity(use.Valid);
     }
 }
 
@@ -251,6 +269,9 @@ std::vector<DataElementRef> RunEndView::Laid() const {
 }
 
 RunEndView::~RunEndView() {
+    for (auto was = m_UsesWere.rbegin(); was != m_UsesWere.rend(); ++was) {
+        was->Element->SetValidity(was->Valid);
+    }
     for (auto was = m_ListsWere.rbegin(); was != m_ListsWere.rend(); ++was) {
         was->Element->SetValueList(was->List);
         was->Element->SetCurValueListIndex(was->Index);

@@ -48,6 +48,11 @@ class RunEndView {
     void LayListsFollowing(const framework::DTMContext& context,
                            const std::unordered_set<const clsDataElement*>& laidValues,
                            const std::unordered_set<const clsDataElement*>& laidLists);
+    // The uses the rules give by other values (IDeviceRules::UsesFollowingValues), where the
+    // view lays one of those values: the use the laid values decide, as the end's rules and a
+    // load of the laid set derive it. Only the use is laid.
+    void LayUsesFollowing(const framework::DTMContext& context,
+                          const std::unordered_set<const clsDataElement*>& laidValues);
     // The values held in a unit laid here, converted into it as the rules convert them when
     // the end gives the unit back.
     void LayDependents(const framework::DTMContext& context, const clsDataElement& unit);
@@ -77,6 +82,11 @@ class RunEndView {
         std::string List;
     };
     std::vector<ListWas> m_ListsWere;
+    struct UseWas {
+        DataElementRef Element;
+        bool Valid;
+    };
+    std::vector<UseWas> m_UsesWere;
     // A value converted into a unit laid: it goes back into its own unit (the saved value
     // with it), then gets back what it held.
     struct DependentWas {

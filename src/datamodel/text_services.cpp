@@ -233,7 +233,10 @@ void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& P
         });
     };
     optional("help", [&](const std::string& text) { Element.ShareHelp(text); });
-    optional("valueList", [&](const std::string& text) { Element.SetValueList(text); });
+    // A list the converter gave stands in for the dictionary's.
+    optional("valueList", [&](const std::string& text) {
+        if (!Element.HoldsDeviceValueList()) Element.SetValueList(text);
+    });
     optional("valueLists", [&](const std::string& text) { Element.SetValueLists(context, text); });
     OptionalStep([&] {
         if (!Element.ValueList().empty()) Element.ReplaceValueListEntries(context);
@@ -244,6 +247,20 @@ void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& P
         const platform::Variant codes =
             dictionary.Lookup(KeysSection, "error_codes", kTextAttribute);
         if (codes.IsString()) Element.SetCmdErrList(codes.StringRef());
+    });
+}
+
+void LoadElementValueList(framework::DTMContext& context, clsDataElement& Element) {
+    // A look-up that fails (no dictionary yet) leaves the list to the next load of the texts.
+    OptionalStep([&] {
+        framework::LanguageDictionary& dictionary = DictionaryOf(context);
+        const platform::XmlNode entry =
+            dictionary.Item(dictionary.Section(kParametersSection), Element.Name);
+        if (entry.IsNothing()) return;
+        const std::optional<std::string> list = AttributeText(entry, "valueList");
+        if (!list) return;
+        Element.SetValueList(ExpandTextRefs(*list, context, dictionary.Section(kKeysSection)));
+        if (!Element.ValueList().empty()) Element.ReplaceValueListEntries(context);
     });
 }
 

@@ -83,6 +83,10 @@ void FillUnitValueLists(const framework::HartUnits& units, framework::Parameters
 void LoadElementTextsFromXml(clsDataElement& Element, const platform::XmlNode& ParametersSection,
                              const platform::XmlNode& KeysSection, framework::DTMContext& context);
 
+// The value list of the element's entry, as LoadElementTextsFromXml gives it (references
+// expanded, a non-empty list completed); an element without entry or list keeps its list.
+void LoadElementValueList(framework::DTMContext& context, clsDataElement& Element);
+
 // The texts of one (temporary) element by the dotted form of its path ("/" written as "."):
 // Label, Help, Description, ValueList, ValueLists and CmdErrList, each taken unchanged; a
 // missing attribute sets the member to "". Errors reach the caller.

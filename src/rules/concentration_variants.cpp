@@ -270,6 +270,13 @@ const std::array<std::string_view, kMeasuredQuantitySelectorCount>& MeasuredQuan
     return kSelectors;
 }
 
+std::optional<int16_t> ConcentrationListIndex(const platform::Variant& enable,
+                                              const platform::Variant& type2) {
+    if (ValueIs(enable, 0)) return 0;
+    if (ValueIs(enable, 1)) return static_cast<int16_t>(ValueIs(type2, 1) ? 1 : 2);
+    return std::nullopt;
+}
+
 void SelectConcentrationValueLists(framework::DTMContext& DTMContext) {
     framework::Parameters& params = ParametersOf(DTMContext);
     std::vector<DataElementRef> selectors;
@@ -278,15 +285,9 @@ void SelectConcentrationValueLists(framework::DTMContext& DTMContext) {
 
     const platform::Variant enable = ElementAt(params, paths::kConcentrationEnable)->TransientValue;
     const platform::Variant type2 = ElementAt(params, paths::kConcentration2Type)->TransientValue;
-    int16_t list = 0;
-    if (ValueIs(enable, 0)) {
-        list = 0;
-    } else if (ValueIs(enable, 1)) {
-        list = ValueIs(type2, 1) ? 1 : 2;
-    } else {
-        return;
-    }
-    SelectValueListOfElements(list, selectors, platform::CInt(enable), platform::CInt(type2),
+    const std::optional<int16_t> list = ConcentrationListIndex(enable, type2);
+    if (!list) return;
+    SelectValueListOfElements(*list, selectors, platform::CInt(enable), platform::CInt(type2),
                               DTMContext);
 }
 

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
+#include "platform/variant.h"
 
 namespace rules {
 
@@ -17,6 +19,12 @@ inline constexpr size_t kMeasuredQuantitySelectorCount = 35;
 // The measured-quantity selectors of terminals, pulse outputs, counters, display lines and
 // HART variables, in the order SelectConcentrationValueLists treats them.
 const std::array<std::string_view, kMeasuredQuantitySelectorCount>& MeasuredQuantitySelectors();
+
+// The selectors' value list that the set-up selects: 0 for enable 0, 1 for enable 1 with
+// concentration 2 of type 1 (not in use), 2 for enable 1 with any other type; none for another
+// enable value. Compared as numbers.
+std::optional<int16_t> ConcentrationListIndex(const platform::Variant& enable,
+                                              const platform::Variant& type2);
 
 // Gives every selector value list 0 (enable 0), 1 (enable 1, concentration 2 type 1) or 2
 // (enable 1, any other type) through SelectValueListOfElements, which also returns selectors

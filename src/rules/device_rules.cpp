@@ -4,6 +4,7 @@
 #include "rules/hardware_value_lists.h"
 #include "rules/rule_follow.h"
 #include "rules/rule_primitives.h"
+#include "rules/status_hardware_rules.h"
 #include "rules/unit_rules.h"
 #include "rules/value_resets.h"
 
@@ -60,8 +61,20 @@ void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
     rules::DefineUserUnits(Params, units);
 }
 
+std::vector<datamodel::UseFollowingValues> DeviceRules::UsesFollowingValues(
+    const framework::Parameters& Params) const {
+    return rules::SlotUsesFollowingValues(Params);
+}
+
 std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) const {
     const std::vector<std::string_view> settings = rules::SettingsDeciding(path);
+    return {settings.begin(), settings.end()};
+}
+
+std::vector<std::string> DeviceRules::SettingsDecidingNow(const framework::Parameters& Params,
+                                                          std::string_view path,
+                                                          std::optional<int32_t> code) const {
+    const std::vector<std::string_view> settings = rules::SettingsDecidingNow(Params, path, code);
     return {settings.begin(), settings.end()};
 }
 

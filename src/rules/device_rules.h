@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ class DeviceRules final : public datamodel::IDeviceRules {
     // The hardware-function lists and the curve lists (hardware_value_lists.h).
     std::vector<datamodel::ListFollowingValues> ListsFollowingValues(
         const framework::Parameters& Params) const override;
+    // The use of the slots' simulation elements and current observations
+    // (status_hardware_rules.h).
+    std::vector<datamodel::UseFollowingValues> UsesFollowingValues(
+        const framework::Parameters& Params) const override;
     // The order-code fit check before a download (cnumber_fit_check.h).
     bool CheckCNumbersFit(framework::DTMContext& DTMContext) override;
     // The factor element of the user unit (unit_rules.h).
@@ -71,6 +76,9 @@ class DeviceRules final : public datamodel::IDeviceRules {
                          framework::HartUnits& units) const override;
     // The settings that decide a value the rules reset (value_resets.h).
     std::vector<std::string> SettingsDeciding(std::string_view path) const override;
+    std::vector<std::string> SettingsDecidingNow(const framework::Parameters& Params,
+                                                 std::string_view path,
+                                                 std::optional<int32_t> code) const override;
     bool ConfigurationRefuses(const framework::Parameters& Params,
                               const datamodel::clsDataElement& element,
                               const platform::Variant& value) const override;

@@ -55,6 +55,16 @@ int16_t CurrentOutputMask(const framework::Parameters& params) {
 
 }  // namespace
 
+int16_t CurveListIndex(const platform::Variant& functionA, const platform::Variant& functionB,
+                       const platform::Variant& functionC) {
+    const platform::Variant* functions[] = {&functionA, &functionB, &functionC};
+    int16_t mask = 0;
+    for (size_t i = 0; i < kCurrentOutputSlots.size(); ++i) {
+        if (ValueIs(*functions[i], kCurrentOutput)) mask |= kCurrentOutputSlots[i].MaskBit;
+    }
+    return mask;
+}
+
 std::optional<int32_t> DetectedModuleListIndex(const platform::Variant& value) {
     try {
         return platform::CLng(value);

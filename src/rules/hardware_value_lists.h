@@ -23,6 +23,11 @@ namespace rules {
 // no number or lies outside the 32-bit range: such a value selects no list.
 std::optional<int32_t> DetectedModuleListIndex(const platform::Variant& value);
 
+// The curves' list number for the functions of terminals A, B and C: the bit of each slot that
+// works as current output (code 1, compared as ValueIs does).
+int16_t CurveListIndex(const platform::Variant& functionA, const platform::Variant& functionB,
+                       const platform::Variant& functionC);
+
 // For slots A, B, C and D in this order, selects on the slot's hardware-function element the
 // value list that the slot's detected-module value names. A value that names no list (no such
 // list, or no number) leaves the element's list as it is. No value changes; a function its list

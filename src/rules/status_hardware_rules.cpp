@@ -251,6 +251,27 @@ bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDa
            !platform::StrictEquals(value, element.InitialValue);
 }
 
+std::vector<datamodel::UseFollowingValues> SlotUsesFollowingValues(
+    const framework::Parameters& Params) {
+    std::vector<datamodel::UseFollowingValues> uses;
+    for (const Slot& slot : kSlots) {
+        const DataElementRef hardware = TargetAt(Params, slot.Hardware);
+        const std::vector<DataElementRef> follows{hardware, TargetAt(Params, slot.StatusFunction),
+                                                  TargetAt(Params, paths::kPulseBPhaseShift)};
+        if (!slot.CurrentObservation.empty()) {
+            uses.push_back({TargetAt(Params, slot.CurrentObservation),
+                            ValueIs(hardware->TransientValue, kCurrentOutput),
+                            {hardware}});
+        }
+        const std::string_view chosen = SimulationFor(Params, slot, hardware->TransientValue);
+        for (const std::string_view simulation : slot.Simulations) {
+            if (simulation.empty()) continue;
+            uses.push_back({TargetAt(Params, simulation), simulation == chosen, follows});
+        }
+    }
+    return uses;
+}
+
 bool ResetWhereSlotBCannotPulse(framework::Parameters& Params, const DataElementRef& element) {
     if (!SlotBCannotHold(Params, *element, element->TransientValue) ||
         !ResetValue(Params, element, element->InitialValue)) {

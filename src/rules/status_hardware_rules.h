@@ -11,7 +11,10 @@
 //   - status function of status outputs A to D: which control-source selector of the output is
 //     valid (9, 10, 11 follow the first, second, third other slot) and the status simulation.
 
+#include <vector>
+
 #include "datamodel/data_element.h"
+#include "datamodel/device_rules.h"
 #include "framework/parameters.h"
 #include "rules/rule_table.h"
 
@@ -28,6 +31,12 @@ void RegisterStatusHardwareRules(RuleTables& Tables);
 // Their lists offer every code, so the rules mark such a value kept (MarkAgainstItsList).
 bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDataElement& element,
                      const platform::Variant& value);
+
+// The use the slots' rules give their simulation elements (the one the slot's function
+// chooses, under its conditions) and current observations (while the slot is a current
+// output), as the data set's values decide it now; sets nothing.
+std::vector<datamodel::UseFollowingValues> SlotUsesFollowingValues(
+    const framework::Parameters& Params);
 
 bool ResetWhereSlotBCannotPulse(framework::Parameters& Params,
                                 const datamodel::DataElementRef& element);

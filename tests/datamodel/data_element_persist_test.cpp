@@ -93,6 +93,39 @@ TEST_F(DataElementPersistTest, AllFourEntriesRoundTripThroughTheProjectFile) {
     EXPECT_FALSE(flow->InUse());
 }
 
+// A list the converter gave is kept beside the value and comes back with it; a data set that
+// holds none (a new one, a file without the entry) knows no list of the converter's.
+TEST_F(DataElementPersistTest, AListTheConverterGaveRoundTripsThroughTheProjectFile) {
+    auto e = Create("p9_32_language/p9_32_language", Variant(int16_t{0}), 2);
+    e->SetValueList("0:Display language 0|1:Display language 1");
+    e->SetDeviceValueList(Ctx(), " 0:English| 1:German");
+    e->TransientValue = Variant(int16_t{1});
+    PropertyBag saved;
+    ASSERT_TRUE(Save(*e, saved));
+    EXPECT_EQ(saved.Count(), 5u);
+    const auto reread = PropertyBag::FromXml(saved.ToXml());
+    ASSERT_TRUE(reread.has_value());
+
+    ASSERT_TRUE(e->IPrivateDataElement_InitNew(true, Ctx()));
+    EXPECT_FALSE(e->HoldsDeviceValueList());
+    ASSERT_TRUE(Load(*e, *reread));
+    EXPECT_TRUE(e->HoldsDeviceValueList());
+    EXPECT_EQ(e->ValueList(), " 0:English| 1:German");
+    EXPECT_EQ(e->GetDisplayValue(e->TransientValue, Ctx()), "German");
+
+    // An entry that is no text is named in the load's report and gives no list.
+    PropertyBag damaged = *reread;
+    damaged.WriteProperty("p9_32_language/p9_32_language.DeviceValueList", Variant(int32_t{7}));
+    const size_t reported = Ctx().RefusedStoredValues().size();
+    ASSERT_TRUE(Load(*e, damaged));
+    EXPECT_FALSE(e->HoldsDeviceValueList());
+    EXPECT_EQ(NamedSince(reported),
+              std::vector<std::string>{"p9_32_language/p9_32_language.DeviceValueList"});
+    PropertyBag again;
+    ASSERT_TRUE(Save(*e, again));
+    EXPECT_FALSE(again.Contains("p9_32_language/p9_32_language.DeviceValueList"));
+}
+
 TEST_F(DataElementPersistTest, MissingEntriesGiveTheDefaults) {
     auto e = Create("new", Variant(int16_t{4}), 5);
     e->nInitUnit = kKgPerS;

@@ -174,7 +174,7 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
          .ClickNextMs = 1,
          .Note = "device method Display_Method ended as Finish does",
          .Path = kLanguage,
-         .Kept = "Display language 2"},
+         .Kept = "French"},
         {.Name = "display language, its write on the line unanswered",
          .OrderCode = "",
          .Script = kLanguageChosen,
@@ -185,7 +185,7 @@ TEST_F(ProgramEndShellTest, AMethodAtWorkEndsAsItsCancelDoesAndOneOnItsLastStepA
                       "got no answer: the converter may hold that language or its language of "
                       "before\\.$",
          .Path = kLanguage,
-         .Kept = "Display language 0",
+         .Kept = "English",
          .Fault = [](device::SimulatedDevice& d) { d.SetSilent(true); }},
         {"identification on its comparison step", "",
          "new\nsave\nconnect\nidentify open\npress next\nidentify option 2\n"

@@ -48,11 +48,12 @@ TEST_F(ReadValuesKeptShellTest, AReadThatChangesTheDataSetMarksItAndTheReleaseSa
         {"device information page read", "nav\nnode \"Device information\"\nread\n",
          "p14004_32_hart_tag/p14004_32_hart_tag", "FT-410"},
         {"HART page read", "nav\nnode HART\nread\n", "UC000/DevTypeId", "65"},
-        // The project is saved with language 1; the method's read brings the converter's 0.
+        // The project is saved with language 1; the method's read brings the converter's 0,
+        // and its list of languages, which the project keeps too.
         {"display language read",
          std::string("set ") + kLanguage + " 1\nsave\nnav\nnode \"Display language\"\n" +
              "press next\npress cancel\n",
-         kLanguage, "Display language 0"},
+         kLanguage, "English"},
     };
     int index = 0;
     for (const Member& member : members) {

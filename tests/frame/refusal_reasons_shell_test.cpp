@@ -58,6 +58,8 @@ const std::string kSlotB = demo::testing::NamedPattern("p42097_32_hardware_b/p42
                                                        "Function of terminal B");
 const std::string kConcentrationSwitch = demo::testing::NamedPattern(
     "p4354_32_concentration_enable/p4354_32_concentration_enable", "Concentration measurement");
+const std::string kConcentration2Kind = demo::testing::NamedPattern(
+    "p4353_32_concentration_2/p4353_32_concentration_2", "Kind of concentration 2");
 
 class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
   public:  // for the table's checks
@@ -105,6 +107,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
         std::vector<std::string> out, notOut, err;
         std::function<void(RefusalReasonsShellTest&)> check;
         const char* orderCode = "";
+        bool concentration = false;  // the converter measures concentration
     } cases[] = {
         {"a row that takes upper case names the character it cannot take",
          "new\nnode HART\n",
@@ -299,8 +302,8 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
           " is "},
          nullptr,
          "QH50011100"},
-        // A code another configuration's list offers names the settings that decide the list;
-        // one no list offers is not one of the choices.
+        // A code another configuration's list offers names the settings that decide the list,
+        // only those whose change would offer it; one no list offers is not one of the choices.
         {"a concentration code while the concentration measurement is off",
          "new\n",
          nullptr,
@@ -311,7 +314,51 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          {": 27 \\(\"Flow of concentration 1\"\\), which the configuration does not offer "
           "while " +
           kConcentrationSwitch +
-          " is Off \\(read-only in the project: upload to take the converter's\\) and "},
+          " is Off \\(read-only in the project: upload to take the converter's\\)\n"},
+         nullptr},
+        {"a code of concentration 2 needs the measurement on and concentration 2 in use",
+         "",
+         nullptr,
+         "set " + std::string(kTerminalA) + " 28\n",
+         false,
+         {},
+         {},
+         {": 28 \\(\"Flow of concentration 2\"\\), which the configuration does not offer "
+          "while " +
+          kConcentrationSwitch +
+          " is Off \\(read-only in the project: upload to take the converter's\\) and " +
+          kConcentration2Kind + " is Not used\n"},
+         nullptr},
+        {"with the measurement on, only concentration 2's kind decides it",
+         "new\nupload\n",
+         nullptr,
+         "set p42273_32_messwert_puls_a/p42273_32_messwert_puls_a 28\n",
+         false,
+         {},
+         {},
+         {": 28 \\(\"Flow of concentration 2\"\\), which the configuration does not offer "
+          "while " +
+          kConcentration2Kind + " is Not used\n"},
+         nullptr,
+         "",
+         true},
+        // A concentration record's unit follows the concentration's kind.
+        {"a concentration unit names the kind that gives it",
+         "",
+         nullptr,
+         "set s4430_32_range_a_conc_1/p4390_32_unit_conc_1 5\n"
+         "set s4431_32_range_a_conc_2/p4391_32_unit_conc_2 5\n",
+         false,
+         {},
+         {},
+         {"p4390_32_unit_conc_1: the DTM did not take the value: the configuration cannot hold it "
+          "while " +
+              demo::testing::NamedPattern("p4352_32_concentration_1/p4352_32_concentration_1",
+                                          "Kind of concentration 1") +
+              " is No unit\n",
+          "p4391_32_unit_conc_2: the DTM did not take the value: the configuration cannot hold it "
+          "while " +
+              kConcentration2Kind + " is Not used\n"},
          nullptr},
         {"a code no list of the element offers",
          "",
@@ -332,7 +379,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          {": 5 \\(\"Current output A\"\\), which the configuration does not offer while " +
           demo::testing::NamedPattern("p42096_32_hardware_a/p42096_32_hardware_a",
                                       "Function of terminal A") +
-          " is [^\n]* and " + kSlotB + " is "},
+          " is Control input\n"},
          nullptr,
          "QH520114GG"},
         {"and an import names it beside what it offered",
@@ -395,6 +442,7 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
         SCOPED_TRACE(c.name);
         if (!c.before.empty()) {
             options_.OrderCode = c.orderCode;
+            options_.Concentration = c.concentration;
             Start("case" + std::to_string(++number));
             ASSERT_TRUE(Script(c.before)) << out_.str() << "\n--- errors:\n" << err_.str();
         }

@@ -122,6 +122,11 @@ std::string ObservedOk(const std::string& record) {
     return "name=\"" + record + R"(/observe_current_output"[^>]*statusFlag="ok")";
 }
 
+// The variable `path` is exported with the status flag `flag`.
+std::string Use(const std::string& path, const std::string& flag) {
+    return "name=\"" + path + "\"[^>]*statusFlag=\"" + flag + "\"";
+}
+
 std::string Show(const std::string& path) {
     return "show " + path + "\n";
 }
@@ -193,6 +198,22 @@ TEST_F(RunDoorsShellTest, AnExportDuringARunCarriesWhatTheRunsEndWouldLeave) {
          "",
          "QH520114AA",
          {ObservedOk("TC_current_output_A"), ObservedOk("TC_current_output_B")}},
+        // The uses the rules give by the functions follow the functions its Cancel leaves: slot
+        // B a status output again, slot C without function as set beside the run.
+        {"the identification's result step with a function set beside it",
+         "upload\nsave\nidentify open\npress next\nidentify option 2\n"
+         "identify code QH520114AA\npress next\nset p42098_32_hardware_c/p42098_32_hardware_c "
+         "7\nexport DOC\n",
+         {},
+         {},
+         {},
+         std::nullopt,
+         {},
+         "",
+         "",
+         {Use("simulation_current_b", "invalid"), Use("simulation_status_b", "ok"),
+          Use("simulation_status_c", "invalid"),
+          Use("TC_current_output_B/observe_current_output", "invalid")}},
     });
     // The zero point's offset: its row is hidden on the measured step, used again at every end.
     Start("zero");

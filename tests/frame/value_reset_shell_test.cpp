@@ -183,8 +183,9 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          42397,
          28,
          true,
-         " holds 28 (\"Flow of concentration 2\"), which the configuration does not offer while " +
-             std::string(kConcentrationSwitchPath) + " (\"Concentration measurement\") is On"},
+         " holds 28 (\"Flow of concentration 2\"), which the configuration does not offer while "
+         "p4353_32_concentration_2/p4353_32_concentration_2 (\"Kind of concentration 2\") is Not "
+         "used"},
         // The lists of the phase shift and the synchronisation offer On for every slot B: the
         // configuration, not the list, refuses it where slot B cannot pulse.
         // A selection the configuration does not use takes the converter's code as a used one

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/device_records.h"
 #include "datamodel/element_creation.h"
 #include "datamodel/text_services.h"
@@ -268,8 +269,12 @@ void Display_Method::ShowDeviceLanguages() {
         codes->TransientValue.IsString() ? codes->TransientValue.StringRef() : std::string();
     if (text.empty()) return;
     const platform::Variant names = clsISO639().LanguageNamesFromISO639(text);
-    index->SetValueList(names.IsString() ? names.StringRef() : std::string());
-    index->ReplaceValueListEntries(*context);
+    // The converter's languages are the project's choices from now on, kept in its file: other
+    // languages than the data set held change what the file keeps.
+    const std::string before = index->HoldsDeviceValueList() ? index->ValueList() : std::string();
+    index->SetDeviceValueList(*context, names.IsString() ? names.StringRef() : std::string());
+    const std::string after = index->HoldsDeviceValueList() ? index->ValueList() : std::string();
+    if (after != before) datamodel::MarkKeptChange(*context);
     context->Parameters()->DataChanged(Element(kIndex), "");
 }
 
