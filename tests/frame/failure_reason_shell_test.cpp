@@ -4,15 +4,12 @@
 
 #include <string>
 
-#include "demo_session_fixture.h"
+#include "converter_change_fixture.h"
 #include "device/simulated_device.h"
 
 namespace failure_reason_test {
 
-class FailureReasonShellTest : public demo::testing::DemoSessionTest {
-  protected:
-    device::SimulatedDevice& Device() { return session_->EnsureConverter().Device; }
-};
+class FailureReasonShellTest : public demo::testing::ConverterChangeTest {};
 
 constexpr const char* kTimeConstant =
     "p38779_32_pulsausgang_d_zeitkonstante/p38779_32_pulsausgang_d_zeitkonstante";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_change_fixture.h"
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
 #include "demo_session_fixture.h"
@@ -28,6 +29,7 @@
 namespace {
 namespace marked_value_doors {
 
+using demo::testing::AtConverter;
 using demo::testing::Named;
 
 constexpr const char* kPhaseShiftB =
@@ -49,12 +51,6 @@ constexpr const char* kTerminalA = "p42103_32_messwert_klemme_a/p42103_32_messwe
 constexpr const char* kPulseB = "p42397_32_messwert_puls_b/p42397_32_messwert_puls_b";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
 
-// A one-byte setting of the converter (a selection or a switch) and its value.
-struct AtConverter {
-    uint16_t Object;
-    uint8_t Value;
-};
-
 // What a download does with the marked value.
 enum class DownloadIs {
     Refuses,    // it sends nothing and names the value
@@ -62,17 +58,8 @@ enum class DownloadIs {
     NeverSent,  // a setting of the DTM: it goes through, nothing to send or name
 };
 
-class MarkedValueDoorsShellTest : public demo::testing::DemoSessionTest {
+class MarkedValueDoorsShellTest : public demo::testing::ConverterChangeTest {
   protected:
-    device::SimulatedDevice& Device() { return session_->EnsureConverter().Device; }
-    void Change(const std::vector<AtConverter>& settings) {
-        for (const AtConverter& s : settings) {
-            Device().SetValueBytes({s.Object, 33}, 5, std::span<const uint8_t>(&s.Value, 1));
-        }
-    }
-    int32_t ConverterHolds(uint16_t object) {
-        return platform::CLng(Device().Value(object, 33, 5));
-    }
     // Command-128 writes of the object the converter received since the requests were cleared.
     int WritesOf(uint16_t object) {
         int writes = 0;
@@ -83,18 +70,6 @@ class MarkedValueDoorsShellTest : public demo::testing::DemoSessionTest {
             }
         }
         return writes;
-    }
-    datamodel::DataElementRef Element(const std::string& path) {
-        return datamodel::AsDataElement(
-            session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters()->Item(path));
-    }
-    int32_t Holds(const std::string& path) { return platform::CLng(Element(path)->TransientValue); }
-    static bool MarkedIn(framework::Parameters& params, const std::string& path) {
-        return (datamodel::AsDataElement(params.Item(path))->StatusFlags() &
-                datamodel::sfInputErrorMask) != 0;
-    }
-    bool Marked(const std::string& path) {
-        return MarkedIn(*session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters(), path);
     }
     // Whether a fresh session that opens the file the save wrote marks the value.
     bool ReopenMarks(const std::string& path) {

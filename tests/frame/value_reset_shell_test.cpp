@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_change_fixture.h"
 #include "datamodel/data_element.h"
 #include "datamodel/value_types.h"
 #include "demo_session_fixture.h"
@@ -46,34 +47,12 @@ constexpr const char* kConcentrationSwitchPath =
     "p4354_32_concentration_enable/p4354_32_concentration_enable";
 
 // A one-byte setting of the converter (a selection or a switch) and its value.
-struct AtConverter {
-    uint16_t Object;
-    uint8_t Value;
-};
+using demo::testing::AtConverter;
 
-class ValueResetShellTest : public demo::testing::DemoSessionTest {
+class ValueResetShellTest : public demo::testing::ConverterChangeTest {
   protected:
-    device::SimulatedDevice& Device() { return session_->EnsureConverter().Device; }
-    void Change(const std::vector<AtConverter>& settings) {
-        for (const AtConverter& s : settings) {
-            Device().SetValueBytes({s.Object, 33}, 5, std::span<const uint8_t>(&s.Value, 1));
-        }
-    }
-    int32_t ConverterHolds(uint16_t object) {
-        return platform::CLng(Device().Value(object, 33, 5));
-    }
-    std::shared_ptr<framework::Parameters> Params() {
-        return session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();
-    }
-    datamodel::DataElementRef Element(const std::string& path) {
-        return datamodel::AsDataElement(Params()->Item(path));
-    }
     // The data set holds a value no download may carry (DataSetState 2).
     bool Invalid() { return Params()->DataSetState() == 2; }
-    int32_t Holds(const std::string& path) { return platform::CLng(Element(path)->TransientValue); }
-    bool Marked(const std::string& path) {
-        return (Element(path)->StatusFlags() & datamodel::sfInputErrorMask) != 0;
-    }
     void Begin(const char* name, const char* orderCode, bool concentration = false) {
         options_.OrderCode = orderCode;
         options_.Concentration = concentration;
