@@ -1553,25 +1553,24 @@ class ModelRunner {
             fmt::format("--- {}: {} page {}\n", i == 0 ? "A" : "B", shown ? "opened" : "no", page);
         return shown;
     }
+    // The element of e in instance i (null where the instance is not open); asked inside With.
+    datamodel::DataElementRef WatchedIn(int i, size_t e) {
+        const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+        return main ? datamodel::AsDataElement(
+                          main->DTMContext()->Parameters()->Find(kWatched[e].Path))
+                    : datamodel::DataElementRef();
+    }
     // Is the element of e marked as an input error (&H4000) in instance i?
     bool RowMarked(int i, size_t e) {
         return m_Sessions.With(i, [&] {
-            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
-            const auto element = main
-                                     ? datamodel::AsDataElement(
-                                           main->DTMContext()->Parameters()->Find(kWatched[e].Path))
-                                     : datamodel::DataElementRef();
+            const auto element = WatchedIn(i, e);
             return element && (element->StatusFlags() & datamodel::sfInputOutOfRange) != 0;
         });
     }
     // Does instance i's configuration use the row of e now?
     bool Used(int i, size_t e) {
         return m_Sessions.With(i, [&] {
-            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
-            const auto element = main
-                                     ? datamodel::AsDataElement(
-                                           main->DTMContext()->Parameters()->Find(kWatched[e].Path))
-                                     : datamodel::DataElementRef();
+            const auto element = WatchedIn(i, e);
             return element && element->Validity();
         });
     }
