@@ -213,13 +213,6 @@ std::string InputErrorReason(const framework::DTMContext& context, int32_t flags
     }
 }
 
-// A `set` of the value the element holds, kept and marked because the configuration does not
-// offer it: why, and what frees it, as a download's refusal names it.
-std::string HeldNotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
-                               const std::string& reason) {
-    return reason + " (" + datamodel::WaysOutText(context, element) + ")";
-}
-
 // Why a row is not used, naming the setting whose rule decides that where a rule does.
 std::string NotUsedReason(framework::DTMContext& context, const clsDataElement& element) {
     const datamodel::DataElementRef setting = rules::SettingThatHides(element);
@@ -305,9 +298,9 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
                         platform::VariantsEqual(Variant(number), element.TransientValue);
                     if (held || datamodel::AnyListOffers(element, number)) {
                         const std::string reason =
-                            datamodel::NotOfferedText(context, element, number);
-                        if (!reason.empty())
-                            return held ? HeldNotOfferedText(context, element, reason) : reason;
+                            held ? datamodel::NotOfferedWithWaysOut(context, element, number)
+                                 : datamodel::NotOfferedText(context, element, number);
+                        if (!reason.empty()) return reason;
                     }
                 }
                 return "not one of the choices: " + ChoicesText(choices);
@@ -341,8 +334,8 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
     // why and what frees it, as a download names it.
     if (row.ControlType() == datamodel::pctList && element.NotOffered(context, typed)) {
         const std::string reason =
-            datamodel::NotOfferedText(context, element, platform::CLng(typed));
-        if (!reason.empty()) return HeldNotOfferedText(context, element, reason);
+            datamodel::NotOfferedWithWaysOut(context, element, platform::CLng(typed));
+        if (!reason.empty()) return reason;
     }
 
     const Variant before = element.TransientValue;

@@ -346,14 +346,6 @@ void MarkLeftUnsent(framework::DTMContext& context) {
     model->MarkDataSetChanged(*parameters);
 }
 
-void MarkKeptChange(framework::DTMContext& context) {
-    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
-    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
-    if (!parameters || !model) return;
-    parameters->SetDataSetModified(1);
-    model->MarkDataSetChanged(*parameters);
-}
-
 void MatchDeviceAfterFinalStores(framework::DTMContext& context,
                                  std::span<const DataElementRef> stored,
                                  std::span<const DataElementRef> matched) {

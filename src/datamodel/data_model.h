@@ -276,14 +276,12 @@ bool DiffersFromKnownDevice(const clsDataElement& element);
 // the set does not equal the device.
 bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters);
 
-// A way out left the converter holding another value than the data set (a restore that did
-// not go through): the data set no longer equals the device and is marked changed, as a run's
-// end marks a value given back that the converter does not hold.
+// Marks the data set changed at once, for a change no value's notice weighs: a way out that left
+// the converter holding another value than the data set (a restore that did not go through; the
+// set no longer equals the device, as a run's end marks a value given back that the converter
+// does not hold), or a change the project file keeps beside the values (a list the converter
+// gave an element, clsDataElement::SetDeviceValueList).
 void MarkLeftUnsent(framework::DTMContext& context);
-
-// A change the project file keeps beside the values, which no value's notice weighs (a list the
-// converter gave an element, clsDataElement::SetDeviceValueList): the set is marked changed.
-void MarkKeptChange(framework::DTMContext& context);
 
 // After final stores that match a code given back (the identification's mapping): each of
 // `stored` whose device value is known is marked not yet downloaded exactly where it differs

@@ -23,10 +23,14 @@ std::string CodeText(const clsDataElement& element, int32_t code) {
 
 }  // namespace
 
+std::string NamedWithLabel(const clsDataElement& element) {
+    const std::string label = element.Label();
+    return label.empty() ? element.Name : element.Name + " (\"" + label + "\")";
+}
+
 std::string DecidingSettingText(const framework::DTMContext& context,
                                 const clsDataElement& setting) {
-    std::string text = setting.Name;
-    if (const std::string label = setting.Label(); !label.empty()) text += " (\"" + label + "\")";
+    std::string text = NamedWithLabel(setting);
     std::string value;
     try {
         value = setting.GetDisplayValue(setting.TransientValue, context);
@@ -75,6 +79,12 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
                        WhileDecidingSettings(context, element, code));
 }
 
+std::string NotOfferedWithWaysOut(const framework::DTMContext& context,
+                                  const clsDataElement& element, int32_t code) {
+    const std::string reason = NotOfferedText(context, element, code);
+    return reason.empty() ? reason : reason + " (" + WaysOutText(context, element) + ")";
+}
+
 std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element) {
     std::vector<std::string> ways{"set " + element.Name + " to a value the configuration offers"};
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
@@ -92,11 +102,7 @@ std::string WaysOutText(const framework::DTMContext& context, const clsDataEleme
             if (!setting || setting.get() == &element || setting->IsDeviceReadOnly(*parameters)) {
                 continue;
             }
-            std::string named = setting->Name;
-            if (const std::string label = setting->Label(); !label.empty()) {
-                named += " (\"" + label + "\")";
-            }
-            ways.push_back("store " + named);
+            ways.push_back("store " + NamedWithLabel(*setting));
         }
     }
     return "free it: " + platform::Join(ways, ", or ");

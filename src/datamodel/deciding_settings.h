@@ -12,6 +12,10 @@
 
 namespace datamodel {
 
+// The element's path followed by its label in quotes ("PATH (\"LABEL\")"), the path alone
+// where it has no label.
+std::string NamedWithLabel(const clsDataElement& element);
+
 // A setting named as deciding a value: its path and label, the value it holds, and where the
 // project only reads it from the converter, how to take the converter's.
 std::string DecidingSettingText(const framework::DTMContext& context,
@@ -40,5 +44,10 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
 // configuration offers the code (one read-only in the project is named by DecidingSettingText
 // with the upload that takes the converter's).
 std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element);
+
+// The code the element holds, kept and marked, named with why (NotOfferedText) and what frees
+// it (WaysOutText) in parentheses; "" where NotOfferedText has nothing to say.
+std::string NotOfferedWithWaysOut(const framework::DTMContext& context,
+                                  const clsDataElement& element, int32_t code);
 
 }  // namespace datamodel

@@ -458,9 +458,8 @@ std::string HeldNotOffered(const DTMContext& context, const clsDataElement& valu
     if (!value.NotOffered(context, value.TransientValue)) return {};
     try {
         const std::string reason =
-            NotOfferedText(context, value, platform::CLng(value.TransientValue));
-        return reason.empty() ? reason
-                              : " holds " + reason + " (" + WaysOutText(context, value) + ")";
+            NotOfferedWithWaysOut(context, value, platform::CLng(value.TransientValue));
+        return reason.empty() ? reason : " holds " + reason;
     } catch (const platform::VbError&) {
         return {};
     }
@@ -489,10 +488,7 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
                     value = source;
                 }
                 readOnly = value->IsDeviceReadOnly(*parameters);
-                named = value->Name;
-                if (const std::string label = value->Label(); !label.empty()) {
-                    named += " (\"" + label + "\")";
-                }
+                named = NamedWithLabel(*value);
                 if (const std::string held = HeldNotOffered(context, *value); !held.empty()) {
                     named += held;
                     notOffered = true;
@@ -592,12 +588,9 @@ std::vector<std::string> MarkedValuesLeftOut(DTMContext& context) {
                 (member->StatusFlags() & sfInputErrorMask) == 0) {
                 continue;
             }
-            std::string line = member->Name;
-            if (const std::string label = member->Label(); !label.empty()) {
-                line += " (\"" + label + "\")";
-            }
             const std::string held = HeldNotOffered(context, *member);
-            lines.push_back(line + (held.empty() ? " holds no valid value" : held));
+            lines.push_back(NamedWithLabel(*member) +
+                            (held.empty() ? " holds no valid value" : held));
         }
     }
     return lines;

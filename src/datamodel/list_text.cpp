@@ -41,33 +41,38 @@ std::string GetListEntryText(std::string_view List, int32_t Key, bool BitList) {
     return result;
 }
 
-std::string GetListEntryTextOfAnyList(std::string_view Lists, int32_t Key) {
-    for (size_t open = Lists.find(":{"); open != std::string_view::npos;
-         open = Lists.find(":{", open)) {
-        open += 2;
-        const size_t close = Lists.find('}', open);
-        const std::string_view list = Lists.substr(open, close - open);
-        std::string text = GetListEntryText(list, Key, false);
-        if (!text.empty()) return text;
-        if (close == std::string_view::npos) break;
-        open = close;
-    }
-    return {};
-}
+namespace {
 
-std::string GetListEntryTextOfList(std::string_view Lists, int32_t Index, int32_t Key) {
+// The text of Key in the lists of a set "0:{…}1:{…}" in their order, among the lists whose
+// index `take` accepts; "" when none of them has one.
+template <typename Take>
+std::string TextInLists(std::string_view Lists, int32_t Key, Take take) {
     size_t start = 0;
     for (size_t open = Lists.find(":{"); open != std::string_view::npos;
          open = Lists.find(":{", open)) {
-        const int32_t index = ListEntryKey(Lists.substr(start, open - start));
+        const std::string_view index = Lists.substr(start, open - start);
         open += 2;
         const size_t close = Lists.find('}', open);
-        if (index == Index) return GetListEntryText(Lists.substr(open, close - open), Key, false);
+        if (take(index)) {
+            std::string text = GetListEntryText(Lists.substr(open, close - open), Key, false);
+            if (!text.empty()) return text;
+        }
         if (close == std::string_view::npos) break;
         start = close + 1;
         open = start;
     }
     return {};
+}
+
+}  // namespace
+
+std::string GetListEntryTextOfAnyList(std::string_view Lists, int32_t Key) {
+    return TextInLists(Lists, Key, [](std::string_view) { return true; });
+}
+
+std::string GetListEntryTextOfList(std::string_view Lists, int32_t Index, int32_t Key) {
+    return TextInLists(Lists, Key,
+                       [Index](std::string_view index) { return ListEntryKey(index) == Index; });
 }
 
 void SetListEntryText(std::string& List, int32_t Key, std::string_view Text) {

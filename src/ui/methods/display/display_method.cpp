@@ -274,7 +274,7 @@ void Display_Method::ShowDeviceLanguages() {
     const std::string before = index->HoldsDeviceValueList() ? index->ValueList() : std::string();
     index->SetDeviceValueList(*context, names.IsString() ? names.StringRef() : std::string());
     const std::string after = index->HoldsDeviceValueList() ? index->ValueList() : std::string();
-    if (after != before) datamodel::MarkKeptChange(*context);
+    if (after != before) datamodel::MarkLeftUnsent(*context);
     context->Parameters()->DataChanged(Element(kIndex), "");
 }
 
