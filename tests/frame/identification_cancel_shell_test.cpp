@@ -6,12 +6,14 @@
 // the device; and the project the next session opens downloads without a refusal.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "converter_change_fixture.h"
 #include "demo_session_fixture.h"
 
 namespace {
@@ -20,7 +22,7 @@ constexpr const char* kHardwareA = "p42096_32_hardware_a/p42096_32_hardware_a";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 constexpr const char* kHardwareC = "p42098_32_hardware_c/p42098_32_hardware_c";
 
-class IdentificationCancelShellTest : public demo::testing::DemoSessionTest {
+class IdentificationCancelShellTest : public demo::testing::ConverterChangeTest {
   protected:
     // The lines `show path` printed last in the output, up to the next command.
     static std::string Shown(const std::string& out, const std::string& path) {
@@ -88,6 +90,57 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
         EXPECT_EQ(ValueIn(Shown(out, kHardwareB)), "Status output") << out;
         EXPECT_EQ(ValueIn(Shown(out, kHardwareC)), "Status output") << out;
         EXPECT_NE(out.find("download finished"), std::string::npos) << out << err_.str();
+    }
+}
+
+// The converter QH520114GG (control input modules, which offer no pulse output), its data set
+// uploaded and saved, beside the identification of QH50011100 (a status output on B).
+// - The converter switched terminal B to a pulse output itself; an upload or a Hardware read
+//   beside the run takes it as it does without the run, kept and marked. The Cancel keeps it
+//   too, and so do a save, a reopen and a download, which refuses naming it; the converter
+//   keeps its 3. Before, the Cancel mapped the code's control input over the converter's answer.
+// - A page write or a download beside the run sends the typed code's status output: the Cancel
+//   maps the code given back, a control input not yet downloaded, which the next download
+//   sends, also where the modules were uploaded before the run.
+TEST_F(IdentificationCancelShellTest,
+       TheCancelKeepsWhatTheConverterAnsweredBesideItAndMapsWhatWasSent) {
+    const std::string identify =
+        "identify open\npress next\nidentify option 2\nidentify code QH50011100\npress next\n";
+    const struct {
+        const char* Door;
+        uint8_t Converter;  // terminal B's function the converter switched to itself (0 none)
+        const char* Script;
+        int32_t B;  // terminal B's function after the Cancel, save, close and open
+        bool Marked;
+    } rows[] = {
+        {"upload", 3, "upload\n", 3, true},
+        {"Hardware read", 3, "nav\nnode \"Hardware\"\nread\nnav close\n", 3, true},
+        {"Hardware write", 0, "nav\nnode \"Hardware\"\nwrite\nnav close\n", 6, false},
+        {"download", 0, "download --accept-misfit\n", 6, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Door);
+        options_.OrderCode = "QH520114GG";
+        Start(row.Door);
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+        if (row.Converter != 0) Change({{42097, row.Converter}});
+        ASSERT_TRUE(Script(identify + row.Script + "identify open\npress cancel\n"))
+            << err_.str() << out_.str();
+        EXPECT_EQ(Holds(kHardwareB), row.B) << out_.str();
+        EXPECT_EQ(Marked(kHardwareB), row.Marked);
+        EXPECT_EQ(Element(kHardwareB)->UnsentChange(), !row.Marked);
+        ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+        EXPECT_EQ(Holds(kHardwareB), row.B);
+        EXPECT_EQ(Marked(kHardwareB), row.Marked);
+        const bool downloaded = Script("download\n");
+        EXPECT_EQ(downloaded, !row.Marked) << out_.str();
+        if (row.Marked) {
+            EXPECT_NE(
+                out_.str().find(std::string(kHardwareB) + " (\"Function of terminal B\") holds 3"),
+                std::string::npos)
+                << out_.str();
+        }
+        EXPECT_EQ(ConverterHolds(42097), row.B);
     }
 }
 

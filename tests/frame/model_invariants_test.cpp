@@ -36,6 +36,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -425,6 +426,26 @@ struct DeviceChange {
 };
 constexpr size_t kFunctionB = 11;
 static_assert(kWatched[kFunctionB].Slot == 4);
+// The terminal's function the detected module decides the list of: the module's index by the
+// function's (terminals A and B; none for another element).
+std::optional<size_t> ModuleDeciding(size_t e) {
+    if (kWatched[e].Slot != 3 && kWatched[e].Slot != 4) return std::nullopt;
+    for (size_t m = 0; m < kWatched.size(); ++m) {
+        if (kWatched[m].Slot == kWatched[e].Slot - 2) return m;
+    }
+    return std::nullopt;
+}
+// Does a detected module (its code) offer a terminal's function? Each module's list of
+// functions, as the converter's catalogue gives it; No function (7) every module offers.
+bool ModuleOffers(double module, double function) {
+    static constexpr std::array<std::string_view, 8> kFunctions{"",   "17", "457",   "457",
+                                                                "67", "7",  "23457", "23457"};
+    const int m = static_cast<int>(module);
+    const int f = static_cast<int>(function);
+    if (m < 1 || m >= static_cast<int>(kFunctions.size()) || f < 1 || f > 9) return true;
+    return kFunctions[static_cast<size_t>(m)].find(static_cast<char>('0' + f)) !=
+           std::string_view::npos;
+}
 // The functions of terminal B that cannot pulse (a current, status, limit, control output, an
 // input): pulse output D's synchronisation then keeps only its initial 0.
 bool CannotPulse(double code) {
@@ -809,6 +830,10 @@ struct Instance {
     // Converter values changed at the converter since the instance last read or wrote them:
     // the row's device value does not know them.
     std::array<bool, kCount> ChangedAtConverter{};
+    // The row's device value came from a read only shown (the identification's read of the
+    // converter cut off, which cancels it): the row stays as it was, not marked beside it, until
+    // a store.
+    std::array<bool, kCount> OnlyShown{};
     // A value a door changed since the last save, load or transfer: the set is "changed since"
     // then, though a later store may have put back what the file holds.
     bool ChangedSince = false;
@@ -1941,6 +1966,15 @@ class ModelRunner {
     }
     // The file a save of instance i just wrote holds what the program's end would leave now.
     void CheckFile(int i) { CheckLoaded(i, m_Model[i].File, std::nullopt, "the file saved"); }
+    // Does the code of element e's list in instance i show as text?
+    bool Named(int i, size_t e, double code, const std::string& text) {
+        if (const auto detail = Detail(i, e)) {
+            for (const auto& [key, choice] : detail->Choices) {
+                if (key == code) return choice == text;
+            }
+        }
+        return false;
+    }
     double Code(int i, size_t e, const std::string& text) {
         if (const auto detail = Detail(i, e)) {
             for (const auto& [key, choice] : detail->Choices) {
@@ -1957,6 +1991,7 @@ class ModelRunner {
     }
     void Stored(Instance& m, size_t e, const Value& v) {
         if (!Same(m.Project[e], v)) m.ChangedSince = true;
+        m.OnlyShown[e] = false;
         m.Project[e] = v;
         if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
@@ -2218,6 +2253,10 @@ class ModelRunner {
         if (m.Outside[e] && m.Running == Run::Ident && kWatched[e].Hardware()) {
             return m.Project[e].Or(m.Before[e]);
         }
+        // A read on the line has stored some of its page's answers from outside, which stay.
+        if (m.Reading && kWatched[e].Page == m.ReadPage && !m.Outside[e]) {
+            return m.Before[e].Or(m.Project[e]);
+        }
         return m.Outside[e] ? m.Project[e] : m.Before[e];
     }
     // What the project would keep if its run ended now as the program's end ends it.
@@ -2247,6 +2286,12 @@ class ModelRunner {
     static bool Marked(const Values& v, size_t e) {
         const bool on = v[kConcentration].Known() && v[kConcentration].Alts.size() == 1 &&
                         v[kConcentration].Alts[0] == 1;
+        if (const std::optional<size_t> module = ModuleDeciding(e)) {
+            const Value& detected = v[*module];
+            return detected.Alts.size() == 1 &&
+                   std::any_of(v[e].Alts.begin(), v[e].Alts.end(),
+                               [&](double a) { return !ModuleOffers(detected.Alts[0], a); });
+        }
         if (e == kSync) {
             return v[kFunctionB].Alts.size() == 1 && CannotPulse(v[kFunctionB].Alts[0]) &&
                    std::any_of(v[e].Alts.begin(), v[e].Alts.end(), [](double a) { return a != 0; });
@@ -2257,8 +2302,9 @@ class ModelRunner {
     // Whether e is marked where the model is sure of it: its value and what decides its list
     // or use each one value (none else).
     static std::optional<bool> SureMark(const Values& v, size_t e) {
-        const size_t deciding = e == kSync ? kFunctionB : kConcentration;
-        if ((e != kSync && e != kMeasuredA) || v[e].Alts.size() != 1 ||
+        const std::optional<size_t> module = ModuleDeciding(e);
+        const size_t deciding = module ? *module : e == kSync ? kFunctionB : kConcentration;
+        if ((e != kSync && e != kMeasuredA && !module) || v[e].Alts.size() != 1 ||
             v[deciding].Alts.size() != 1) {
             return std::nullopt;
         }
@@ -2767,6 +2813,16 @@ class ModelRunner {
                     whole = whole && !Unsendable(doc.Carries[e], e) && !MayBeMarked(doc.Carries, e);
                 }
                 Script(i, "export " + doc.File + "\n", whole);
+                // A value kept and marked is left out as one without a valid value; one that
+                // may be marked may be left out.
+                for (size_t e = 0; e < kCount; ++e) {
+                    if (!Marked(doc.Carries, e)) continue;
+                    if (doc.Carries[e].Alts.size() == 1) {
+                        doc.Carries[e].Invalid = true;
+                    } else {
+                        doc.Carries[e] = Value::Unknown();
+                    }
+                }
                 if (SaysSaved(i)) doc.SavedFile = ReadText(m_Sessions.InstanceFile(i));
                 m_Documents.push_back(doc);
                 CheckDocument(i, doc);
@@ -3182,15 +3238,24 @@ class ModelRunner {
                     ok = OpenMethod(i).second == kIdentResult &&
                          Script(i, "identify open\npress next\npress next\nclose-method\n", true);
                     if (!ok) Script(i, "identify open\nclose-method\n");
+                    for (size_t e = 0; e < kCount && !ok && a.Elem == 0; ++e) {
+                        if (kWatched[e].Hardware()) m.OnlyShown[e] = true;
+                    }
                 } else {
                     ok = Script(i,
                                 "identify open\npress next\n" + option +
                                     "press next\npress next\npress next\nclose-method\n",
                                 true);
                 }
+                // Option 1 reads the converter's hardware with its code: a function the
+                // converter changed itself comes in as it holds it.
                 const OrderCode* mapped = OrderCodeOf(code);
                 for (size_t e = 0; e < kCount && ok && mapped; ++e) {
-                    if (kWatched[e].Hardware() && m.Project[e].Known()) {
+                    if (!kWatched[e].Hardware() || !m.Project[e].Known()) continue;
+                    if (a.Elem == 0 && m.Device[e].Known()) {
+                        Stored(m, e, m.Device[e]);
+                        m.ChangedAtConverter[e] = false;
+                    } else {
                         Stored(m, e, Value::Of(mapped->Hardware[kWatched[e].Slot]));
                     }
                 }
@@ -3245,11 +3310,18 @@ class ModelRunner {
             const auto v = carried.find(kWatched[e].Path);
             return v == carried.end() ? std::nan("") : Number(v->second);
         };
+        // A text several codes of the unit's list name (a user unit named as a unit of the
+        // list) is the code the document carries where that is one of them.
         const auto unitOf = [&](const HeldIn& h) {
             const std::string& text = carried[kWatched[h.Value].Path];
             const size_t open = text.find('[');
             if (open == std::string::npos || text.back() != ']') return held(h.Unit);
-            return Code(i, h.Unit, text.substr(open + 1, text.size() - open - 2));
+            const std::string named = text.substr(open + 1, text.size() - open - 2);
+            const Value& unit = doc.Carries[h.Unit];
+            if (unit.Alts.size() == 1 && Named(i, h.Unit, unit.Alts[0], named)) {
+                return unit.Alts[0];
+            }
+            return Code(i, h.Unit, named);
         };
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
@@ -3371,7 +3443,7 @@ class ModelRunner {
                 }
                 // A read-only value no download sends is never a change not yet sent.
                 if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed &&
-                    !w.ReadOnly) {
+                    !w.ReadOnly && !m.OnlyShown[e]) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} shows {} beside the device value {}, not yet downloaded: {}", who,
                         w.Name, detail->Row.Value, *detail->DeviceValue,
@@ -3520,7 +3592,11 @@ struct Block {
 };
 // Seed 12 brings in pulse output D's synchronisation the converter switched on where terminal B
 // cannot pulse: a rule's reset of it, or a mark of it that asks only its list, fails there.
-constexpr std::array<Block, 4> kBlockPlan{{{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}}};
+// Seed 44 reads in terminal B's function the converter switched to one its module does not offer,
+// then opens the identification of another code: a Cancel that maps that kept function anew
+// fails there.
+constexpr std::array<Block, 5> kBlockPlan{
+    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 

@@ -299,12 +299,24 @@ std::vector<datamodel::DataElementRef> TargetsOf(const framework::Parameters& pa
     return targets;
 }
 
+// The converter answered the slot beside the run: an upload or a read stored its module and
+// its function from outside, and both hold the converter's own values. A function the run's
+// write sent is no such answer: its module stays the run's or what the run gave back.
+bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
+                          const std::vector<datamodel::DataElementRef>& targets) {
+    return std::all_of(targets.begin(), targets.end(), [&notes](const auto& target) {
+        return !target || (notes.StoredFromOutside(*target) && target->HoldsConvertersValue());
+    });
+}
+
 // The Cancel maps the slots anew where one holds no choice of its present list and a door
 // stored one beside the run: what the run gave back (a function kept and marked before it)
-// stays as it was.
+// stays as it was, and so does what the converter answered beside the run, kept and marked as
+// an upload keeps it.
 bool CancelMaps(const datamodel::RunNotes& notes,
                 const std::vector<datamodel::DataElementRef>& targets) {
     return !std::all_of(targets.begin(), targets.end(), HeldByItsList) &&
+           !AnsweredBesideTheRun(notes, targets) &&
            std::any_of(targets.begin(), targets.end(), [&notes](const auto& target) {
                return target && notes.StoredFromOutside(*target);
            });
