@@ -1990,8 +1990,11 @@ class ModelRunner {
                a.Holds(b.Alts[0]);
     }
     void Stored(Instance& m, size_t e, const Value& v) {
-        if (!Same(m.Project[e], v)) m.ChangedSince = true;
-        m.OnlyShown[e] = false;
+        // A store of the value held changes no row.
+        if (!Same(m.Project[e], v)) {
+            m.ChangedSince = true;
+            m.OnlyShown[e] = false;
+        }
         m.Project[e] = v;
         if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
