@@ -834,6 +834,9 @@ struct Instance {
     // converter cut off, which cancels it): the row stays as it was, not marked beside it, until
     // a store.
     std::array<bool, kCount> OnlyShown{};
+    // The order codes the identification's Cancel may give back: the data set's before the run
+    // and the converter's.
+    std::array<std::string, 2> CodesGivenBack;
     // A value a door changed since the last save, load or transfer: the set is "changed since"
     // then, though a later store may have put back what the file holds.
     bool ChangedSince = false;
@@ -2253,8 +2256,16 @@ class ModelRunner {
     Value GivenBack(const Instance& m, size_t e) const {
         // A terminal's function stored beside the identification that the modules given back
         // do not offer goes back with them (the rules know the modules; the model does not).
+        // Where they do not, the Cancel maps the code it gives back: the data set's before the
+        // run, or the converter's an upload beside it brought.
         if (m.Outside[e] && m.Running == Run::Ident && kWatched[e].Hardware()) {
-            return m.Project[e].Or(m.Before[e]);
+            Value v = m.Project[e].Or(m.Before[e]);
+            for (const std::string& code : m.CodesGivenBack) {
+                if (const OrderCode* c = OrderCodeOf(code)) {
+                    v = v.Or(Value::Of(c->Hardware[static_cast<size_t>(kWatched[e].Slot)]));
+                }
+            }
+            return v;
         }
         // A read on the line has stored some of its page's answers from outside, which stay.
         if (m.Reading && kWatched[e].Page == m.ReadPage && !m.Outside[e]) {
@@ -2289,11 +2300,13 @@ class ModelRunner {
     static bool Marked(const Values& v, size_t e) {
         const bool on = v[kConcentration].Known() && v[kConcentration].Alts.size() == 1 &&
                         v[kConcentration].Alts[0] == 1;
+        // A function its module may not offer (either module, either function) may be marked.
         if (const std::optional<size_t> module = ModuleDeciding(e)) {
             const Value& detected = v[*module];
-            return detected.Alts.size() == 1 &&
-                   std::any_of(v[e].Alts.begin(), v[e].Alts.end(),
-                               [&](double a) { return !ModuleOffers(detected.Alts[0], a); });
+            return std::any_of(detected.Alts.begin(), detected.Alts.end(), [&](double d) {
+                return std::any_of(v[e].Alts.begin(), v[e].Alts.end(),
+                                   [&](double a) { return !ModuleOffers(d, a); });
+            });
         }
         if (e == kSync) {
             return v[kFunctionB].Alts.size() == 1 && CannotPulse(v[kFunctionB].Alts[0]) &&
@@ -2362,6 +2375,12 @@ class ModelRunner {
             if (Holds(m, e) || kWatched[e].ReadOnly || offered.Invalid) continue;
             // A value the model does not know the document carries may be taken.
             if (!offered.Known()) {
+                Stored(m, e, Value::Unknown());
+                continue;
+            }
+            // Against either module the import may take a function or refuse it.
+            const std::optional<size_t> module = ModuleDeciding(e);
+            if (module && m.Project[*module].Alts.size() > 1) {
                 Stored(m, e, Value::Unknown());
                 continue;
             }
@@ -3145,6 +3164,7 @@ class ModelRunner {
                 const OrderCode& typed =
                     kOrderCodes[a.Elem == 0 ? kIdentified
                                             : static_cast<size_t>(a.Elem - 1) % kOrderCodes.size()];
+                const std::string codeBefore = DataSetOrderCode(i);
                 Script(i, fmt::format("identify open\npress next\nidentify option 2\nidentify code "
                                       "{}\npress next\n",
                                       typed.Code));
@@ -3154,6 +3174,7 @@ class ModelRunner {
                 });
                 m.Running = Run::Ident;
                 m.Step = 1;
+                m.CodesGivenBack = {codeBefore, ConverterOrderCode(i)};
                 m.Before = m.Project;
                 m.Outside = {};
                 for (size_t e = 0; e < kCount; ++e) {
