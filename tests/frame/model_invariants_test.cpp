@@ -2254,10 +2254,10 @@ class ModelRunner {
     // The value a trim point goes back to at the run's end as Cancel (or the program's end in
     // its middle) ends it.
     Value GivenBack(const Instance& m, size_t e) const {
-        // A terminal's function stored beside the identification that the modules given back
-        // do not offer goes back with them (the rules know the modules; the model does not).
-        // Where they do not, the Cancel maps the code it gives back: the data set's before the
-        // run, or the converter's an upload beside it brought.
+        // A terminal's function stored beside the identification stays where the module the
+        // Cancel leaves offers it, or where the converter answered both beside the run; else the
+        // Cancel maps the code it gives back: the data set's before the run, or the converter's
+        // an upload beside it brought (the model does not follow the order code itself).
         if (m.Outside[e] && m.Running == Run::Ident && kWatched[e].Hardware()) {
             Value v = m.Project[e].Or(m.Before[e]);
             for (const std::string& code : m.CodesGivenBack) {
@@ -2397,8 +2397,8 @@ class ModelRunner {
             const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
                                              [e](double v) { return ImportTakes(e, v); });
             if (taken == 0) continue;
-            // A terminal's function the converter's modules do not offer goes back to
-            // none (the rules know the modules; the model does not).
+            // A terminal's function other than the one held: the model leaves what the import
+            // makes of it unknown.
             if (kWatched[e].Hardware() && !m.Project[e].Holds(offered.Alts[0])) {
                 Stored(m, e, Value::Unknown());
                 continue;
