@@ -9,6 +9,10 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 REL_DIR := build/release
 FUZZ_DIR := build/fuzz
+# Each allocation keeps the 5 innermost frames of where it was made and freed (for a report's
+# "allocated by"/"freed by"; the faulting access keeps its whole stack): the default of 30
+# costs about an eighth of the tests' time and finds nothing more.
+TEST_ASAN_OPTIONS := detect_leaks=1:malloc_context_size=5
 
 .PHONY: all deps deps-fuzz demo test bench clang-syntax fuzz clean
 
@@ -32,7 +36,7 @@ $(REL_DIR)/CMakeCache.txt: | deps
 
 test: deps $(TEST_DIR)/CMakeCache.txt
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd $(TEST_DIR) && ASAN_OPTIONS=$(TEST_ASAN_OPTIONS) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 
 demo: deps $(REL_DIR)/CMakeCache.txt
