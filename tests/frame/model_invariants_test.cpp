@@ -1969,22 +1969,18 @@ class ModelRunner {
     }
     // The file a save of instance i just wrote holds what the program's end would leave now.
     void CheckFile(int i) { CheckLoaded(i, m_Model[i].File, std::nullopt, "the file saved"); }
-    // Does the code of element e's list in instance i show as text?
-    bool Named(int i, size_t e, double code, const std::string& text) {
+    // The code of element e's list in instance i that shows as text: `preferred` where it is one
+    // of several that do, else the first.
+    double Code(int i, size_t e, const std::string& text, double preferred = std::nan("")) {
+        double first = std::nan("");
         if (const auto detail = Detail(i, e)) {
             for (const auto& [key, choice] : detail->Choices) {
-                if (key == code) return choice == text;
+                if (choice != text) continue;
+                if (key == preferred) return key;
+                if (std::isnan(first)) first = key;
             }
         }
-        return false;
-    }
-    double Code(int i, size_t e, const std::string& text) {
-        if (const auto detail = Detail(i, e)) {
-            for (const auto& [key, choice] : detail->Choices) {
-                if (choice == text) return key;
-            }
-        }
-        return std::nan("");
+        return first;
     }
     // A store from outside into element e of instance i.
     // The same one value, known on both sides (a value the model is unsure of may have changed).
@@ -3340,12 +3336,9 @@ class ModelRunner {
             const std::string& text = carried[kWatched[h.Value].Path];
             const size_t open = text.find('[');
             if (open == std::string::npos || text.back() != ']') return held(h.Unit);
-            const std::string named = text.substr(open + 1, text.size() - open - 2);
             const Value& unit = doc.Carries[h.Unit];
-            if (unit.Alts.size() == 1 && Named(i, h.Unit, unit.Alts[0], named)) {
-                return unit.Alts[0];
-            }
-            return Code(i, h.Unit, named);
+            return Code(i, h.Unit, text.substr(open + 1, text.size() - open - 2),
+                        unit.Alts.size() == 1 ? unit.Alts[0] : std::nan(""));
         };
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
