@@ -113,6 +113,19 @@ std::string ChoicesText(const std::vector<std::pair<int32_t, std::string>>& choi
     return platform::Join(parts, ", ");
 }
 
+// The code the element holds where text is that code's own text, which the row's choices lack
+// (a code kept and marked): typed by its text, it is answered as typed by its number.
+std::optional<int32_t> HeldCodeNamed(const clsDataElement& element, const std::string& text) {
+    if (!element.TransientValue.IsNumericType()) return std::nullopt;
+    try {
+        const int32_t held = platform::CLng(element.TransientValue);
+        const std::string own = datamodel::CodeText(element, held);
+        if (!own.empty() && platform::SameText(own, text)) return held;
+    } catch (const platform::VbError&) {
+    }
+    return std::nullopt;
+}
+
 std::string RangeText(const ParameterDetail& detail) {
     std::string text = platform::Join(detail.Ranges, " or ");
     if (!detail.Row.Unit.empty()) text += " " + detail.Row.Unit;
@@ -291,8 +304,10 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
                 // A code another configuration offers is named with the settings that decide
                 // the list; the value held, kept and marked, also with what frees it.
                 double code = 0;
-                if (platform::TryParseNumber(text, code) && code == std::floor(code) &&
-                    std::abs(code) < 2147483648.0) {
+                const std::optional<int32_t> heldByText = HeldCodeNamed(element, text);
+                if (heldByText) code = *heldByText;
+                if ((heldByText || platform::TryParseNumber(text, code)) &&
+                    code == std::floor(code) && std::abs(code) < 2147483648.0) {
                     const auto number = static_cast<int32_t>(code);
                     const bool held =
                         platform::VariantsEqual(Variant(number), element.TransientValue);

@@ -320,8 +320,9 @@ bool DiffersFromKnownDevice(const clsDataElement& element) {
 bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {
     for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
         const DataElementRef element = AsDataElement(item);
-        if (element && element->KeepsReadValue() && element->UnsentChange() &&
-            DiffersFromKnownDevice(*element)) {
+        // A method's working values are no part of the data set a transfer compares.
+        if (element && !element->Temporary && element->KeepsReadValue() &&
+            element->UnsentChange() && DiffersFromKnownDevice(*element)) {
             return true;
         }
     }
@@ -329,7 +330,7 @@ bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {
     // be the converter's own (kept and marked from its answer), the converter holds another.
     for (const framework::IPrivateDataElement* item : Parameters.Flagged().Elements()) {
         const auto* element = dynamic_cast<const clsDataElement*>(item);
-        if (element != nullptr && element->HARTParamWriteCommand >= 0 &&
+        if (element != nullptr && !element->Temporary && element->HARTParamWriteCommand >= 0 &&
             element->WriteRequestPosition >= 0 &&
             (element->StatusFlags() & sfInputErrorMask) != 0 && !element->HoldsConvertersValue()) {
             return true;

@@ -12,16 +12,11 @@
 
 namespace datamodel {
 
-namespace {
-
-// The text of code in any list of element, the present one first; "" when none holds it.
 std::string CodeText(const clsDataElement& element, int32_t code) {
     std::string text = GetListEntryText(element.ValueList(), code, false);
     if (text.empty()) text = GetListEntryTextOfAnyList(element.ValueLists(), code);
     return text;
 }
-
-}  // namespace
 
 std::string NamedWithLabel(const clsDataElement& element) {
     const std::string label = element.Label();
@@ -69,10 +64,14 @@ bool AnyListOffers(const clsDataElement& element, int32_t code) {
 
 std::string NotOfferedText(const framework::DTMContext& context, const clsDataElement& element,
                            int32_t code) {
-    // Only values the rules decide by settings: another list value outside its list (a unit
-    // code, a parity a stored file gave) is named by the value to set alone.
-    if (DeviceRulesOf(context).SettingsDeciding(element.Name).empty()) return {};
     const std::string text = CodeText(element, code);
+    // A value no setting decides (a plain list, a unit code): its list lacks the code, whoever
+    // brought it (the converter, a stored file).
+    if (DeviceRulesOf(context).SettingsDeciding(element.Name).empty()) {
+        if (element.IsListChoice(platform::Variant(code))) return {};
+        if (text.empty()) return fmt::format("{}, which its list does not offer", code);
+        return fmt::format("{} (\"{}\"), which its list does not offer now", code, text);
+    }
     if (text.empty())
         return fmt::format("{}, which no configuration of this converter offers", code);
     return fmt::format("{} (\"{}\"), which the configuration does not offer{}", code, text,
@@ -85,11 +84,18 @@ std::string NotOfferedWithWaysOut(const framework::DTMContext& context,
     return reason.empty() ? reason : reason + " (" + WaysOutText(context, element) + ")";
 }
 
-std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element) {
-    std::vector<std::string> ways{"set " + element.Name + " to a value the configuration offers"};
+WaysOut WaysOutOf(const framework::DTMContext& context, const clsDataElement& element) {
+    WaysOut out;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (DeviceRulesOf(context).SettingsDeciding(element.Name).empty()) {
+        out.Text = "free it: set " + element.Name + " to one of its choices";
+        return out;
+    }
+    std::vector<std::string> ways{"set " + element.Name + " to a value the configuration offers"};
     // A code no list of the element offers is freed by no setting's value, only by the reset
-    // a change of it makes: the set is named alone.
+    // a change of it makes: the set is named alone. Otherwise the settings whose values decide
+    // the code now: one the project may store, or one it only reads, whose converter's value
+    // an upload takes.
     int32_t held = 0;
     try {
         held = platform::CLng(element.TransientValue);
@@ -97,15 +103,28 @@ std::string WaysOutText(const framework::DTMContext& context, const clsDataEleme
         held = -1;
     }
     if (parameters && AnyListOffers(element, held)) {
-        for (const std::string& path : DeviceRulesOf(context).SettingsDeciding(element.Name)) {
+        for (const std::string& path :
+             DeviceRulesOf(context).SettingsDecidingNow(*parameters, element.Name, held)) {
             const DataElementRef setting = AsDataElement(parameters->Find(path));
-            if (!setting || setting.get() == &element || setting->IsDeviceReadOnly(*parameters)) {
-                continue;
+            if (!setting || setting.get() == &element) continue;
+            if (setting->IsDeviceReadOnly(*parameters)) {
+                // The converter answered the code: its setting offers it, so an upload that
+                // takes the setting frees the value. A code the project gave is not freed so.
+                if (element.HoldsConvertersValue()) {
+                    ways.push_back("upload to take the converter's " + NamedWithLabel(*setting));
+                    out.Upload = true;
+                }
+            } else {
+                ways.push_back("store " + NamedWithLabel(*setting));
             }
-            ways.push_back("store " + NamedWithLabel(*setting));
         }
     }
-    return "free it: " + platform::Join(ways, ", or ");
+    out.Text = "free it: " + platform::Join(ways, ", or ");
+    return out;
+}
+
+std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element) {
+    return WaysOutOf(context, element).Text;
 }
 
 }  // namespace datamodel

@@ -472,7 +472,8 @@ std::string HeldNotOffered(const DTMContext& context, const clsDataElement& valu
 // configuration does not offer it. Each path is followed by its label in quotes, so a value
 // whose row the page does not show is known by the name it has elsewhere.
 std::string RefusalLine(DTMContext& context, const std::string& request,
-                        const std::vector<std::string>& paths) {
+                        const std::vector<std::string>& paths, bool& advisesRead) {
+    advisesRead = false;
     std::vector<std::string> toSet;
     std::vector<std::string> toRead;  // each with the reads that give it
     std::vector<std::string> toMend;  // each with the code it holds and why it is not offered
@@ -492,6 +493,7 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
                 if (const std::string held = HeldNotOffered(context, *value); !held.empty()) {
                     named += held;
                     notOffered = true;
+                    if (WaysOutOf(context, *value).Upload) advisesRead = true;
                 } else if (readOnly) {
                     named += " from the converter (" + ReadsGiving(context, value->Name) + ")";
                 }
@@ -502,6 +504,7 @@ std::string RefusalLine(DTMContext& context, const std::string& request,
             list.push_back(std::move(named));
         }
     }
+    if (!toRead.empty()) advisesRead = true;
     std::string text = request + ": ";
     if (!toSet.empty()) text += "set " + platform::Join(toSet, ", ");
     if (!toRead.empty()) {
@@ -548,8 +551,11 @@ void RefuseNoValidValues(DTMContext& context, const HartTransaction& CommObj,
         }
     }
     if (toSet.empty()) return;
-    throw framework::NoValidValueError(platform::vbErrInvalidCall,
-                                       RefusalLine(context, element.Name, toSet), "DataModel");
+    bool advisesRead = false;
+    std::string line = RefusalLine(context, element.Name, toSet, advisesRead);
+    framework::NoValidValueError error(platform::vbErrInvalidCall, std::move(line), "DataModel");
+    error.AdvisesRead = advisesRead;
+    throw error;
 }
 
 }  // namespace
@@ -577,8 +583,9 @@ std::vector<std::string> MarkedValuesLeftOut(DTMContext& context) {
     if (!parameters) return lines;
     for (const framework::DataElementPtr& item : parameters->Snapshot()) {
         const DataElementRef record = AsDataElement(item);
+        // A method's own working records are sent by no transfer: nothing of them is left out.
         if (!record || !record->Name.ends_with("/") || (record->ElementMode & emDownload) == 0 ||
-            !record->UnusedWithoutValidValue(context)) {
+            record->Temporary || !record->UnusedWithoutValidValue(context)) {
             continue;
         }
         for (const framework::DataElementPtr& entry :

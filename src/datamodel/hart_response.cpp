@@ -109,13 +109,17 @@ double FromBaseUnit(const DTMContext& context, clsDataElement& element, double v
     const DataElementRef unit = UnitElementOf(context, element.Name);
     if (!unit) return value;
     const int32_t selected = platform::CByte(unit->TransientValue);
+    const framework::HartUnits* units = HartUnitsOf(context);
+    // A unit whose factor the project holds no valid value for, or a code the converter holds
+    // that counts no value of this quantity (kept and marked on the unit element, which its
+    // list lacks): the value is kept in the base unit, as the converter counts it.
     if (const DataElementRef factor = UserUnitFactorOf(context, selected);
-        factor && factor->HoldsNoValidValue()) {
+        (factor && factor->HoldsNoValidValue()) ||
+        (units && !units->CanConvert(unit->nBaseUnit, selected))) {
         element.nUnit = static_cast<uint8_t>(unit->nBaseUnit);
         return value;
     }
     if (single) {
-        const framework::HartUnits* units = HartUnitsOf(context);
         if (!units) {
             RaiseError(platform::vbErrObjectNotSet, "The data model has no HART unit table");
         }
@@ -250,10 +254,11 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         // The data set holds the converter's value: nothing of it is left to send.
         element.SetUnsentChange(false);
         // The row's state is what a fresh upload of this value leaves, also where the number
-        // equals the one it held: the element holds the converter's own value, which earns no
-        // input error for its range (a mark a project brought, or one a row set on a value
-        // given back, goes), also outside the row's range.
-        element.DropUnearnedInputError(context);
+        // equals the one it held, and what a reopen gives it: the converter's own value earns
+        // no input error for its range (a mark a project brought, or one a row set on a value
+        // given back, goes), but a code its list lacks, or one the configuration cannot hold,
+        // is marked as the load and a row's display mark it.
+        element.MarkAgainstWhatIsOffered(context);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given
         // since, or given back by a Cancel), or the element declined what the converter holds:

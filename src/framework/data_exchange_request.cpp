@@ -403,6 +403,7 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     bool RefusesWrites(DTMContext& context) {
         const auto model = context.DataModel();
         std::vector<std::string> lines;
+        bool advisesRead = false;
         for (const Item& item : Current->Items) {
             if (!item.Write || !model) continue;
             HartTransaction scratch;
@@ -412,11 +413,12 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
                                                                  item.Element);
             } catch (const NoValidValueError& error) {
                 lines.push_back(error.Description());
+                advisesRead = advisesRead || error.AdvisesRead;
             } catch (const std::exception&) {
             }
         }
         if (lines.empty()) return false;
-        Current->Refusal = NoValidValuesMessage(lines);
+        Current->Refusal = NoValidValuesMessage(lines, advisesRead);
         Current->ExtraData = kNothingSent;
         Finish();
         return true;

@@ -16,9 +16,12 @@ namespace framework {
 class NoValidValueError : public platform::VbError {
   public:
     using platform::VbError::VbError;
+    // A value it names is one the project only reads: a read of the converter's frees it.
+    bool AdvisesRead = false;
 };
 
-// The report of an exchange that sent nothing for the lines of its refused write requests.
-std::string NoValidValuesMessage(const std::vector<std::string>& lines);
+// The report of an exchange that sent nothing for the lines of its refused write requests; it
+// advises an upload only where a line names a read that frees a value.
+std::string NoValidValuesMessage(const std::vector<std::string>& lines, bool advisesRead);
 
 }  // namespace framework

@@ -50,6 +50,8 @@ constexpr const char* kHardwareD = "p42099_32_hardware_d/p42099_32_hardware_d";
 constexpr const char* kTerminalA = "p42103_32_messwert_klemme_a/p42103_32_messwert_klemme_a";
 constexpr const char* kPulseB = "p42397_32_messwert_puls_b/p42397_32_messwert_puls_b";
 constexpr const char* kConcentration2 = "p4353_32_concentration_2/p4353_32_concentration_2";
+constexpr const char* kConcentrationEnable =
+    "p4354_32_concentration_enable/p4354_32_concentration_enable";
 
 // What a download does with the marked value.
 enum class DownloadIs {
@@ -269,8 +271,11 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          true,
          DownloadIs::Refuses,
-         store(kConcentration2, "Kind of concentration 2"),
-         set(kConcentration2, 1)},
+         // The converter answered 27: its switch offers it, so the upload is named (this
+         // converter contradicts its own switch); Kind of concentration 2 decides no code 27.
+         "or upload to take the converter's " +
+             Named(kConcentrationEnable, "Concentration measurement"),
+         set(kTerminalA, 22)},
         {"pulse output B's flow of concentration 2 while concentration 2 is unused",
          "QH520114CC",
          "",

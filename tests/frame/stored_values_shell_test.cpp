@@ -117,7 +117,8 @@ constexpr const char* kMassUnit =
     "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
 constexpr const char* kHartFullCurrent =
     "s42400_32_0x100x_strom_a_hart/p38031_32_stromausgang_a_100x_strom";
-constexpr const char* kWithheld = "must be set, or uploaded, first; nothing was sent:";
+// A refusal that names only values to set advises no upload.
+constexpr const char* kWithheld = "must be set first; nothing was sent:";
 
 // A value the project keeps with an input error (a list value outside its list, a number out
 // of range) keeps a full download from writing anything; the
@@ -129,24 +130,28 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
         const char* path;    // the value marked
         const char* record;  // the record the refusal names
         const char* mended;  // a value the element takes
+        bool outsideList;    // a code its list lacks (9), else a number out of range
     } cases[] = {
         {"list value outside its list",
          {{"p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen", 2,
            "9"}},
          "p38016_32_stromausgang_a_ctrl_vorzeichen/p38016_32_stromausgang_a_ctrl_vorzeichen",
          "p38016_32_stromausgang_a_ctrl_vorzeichen/",
-         "3"},
+         "3",
+         true},
         {"parity outside its list",
          {{"p24623_32_rs485_parity/p24623_32_rs485_parity", 2, "9"}},
          "p24623_32_rs485_parity/p24623_32_rs485_parity",
          "p24623_32_rs485_parity/",
-         "1"},
+         "1",
+         true},
         {"number out of range",
          {{"p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante", 4,
            "5000"}},
          "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante",
          "p38004_32_stromausgang_a_zeitkonstante/",
-         "3"},
+         "3",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,8 +162,13 @@ TEST_F(StoredValuesShellTest, ADownloadSendsNoValueMarkedWithAnInputError) {
         EXPECT_NE(out.find("input error"), std::string::npos);
         EXPECT_EQ(out.find("download finished"), std::string::npos);
         EXPECT_NE(out.find("nothing was sent"), std::string::npos);
-        EXPECT_NE(out.find(std::string("| ") + c.record + ": set " + Named(c.path) + "\n"),
-                  std::string::npos);
+        // A code its list lacks is named with why and what frees it; a number by the set.
+        const std::string named =
+            c.outsideList
+                ? Named(c.path) + " holds 9, which its list does not offer (free it: " + "set " +
+                      c.path + " to one of its choices)"
+                : "set " + Named(c.path);
+        EXPECT_NE(out.find(std::string("| ") + c.record + ": " + named + "\n"), std::string::npos);
         EXPECT_NE(err.find("error: the download was not carried out"), std::string::npos);
 
         out_.str("");
@@ -691,10 +701,11 @@ TEST_F(StoredValuesShellTest, AValueTheProjectDoesNotHoldValidlyNeverGoesOut) {
          nullptr,
          "open\nconnect\n" + hartUnits,
          {refusal,
-          "\\| p14178_32_HART_UNIT_Massflow/: set " + NamedPattern(massUnit, "Mass flow unit") +
-              "\n",
-          "\\| p4760_32_HART_UNIT_Massflow_Concxflow1/: set " +
-              NamedPattern(massUnit, "Mass flow unit") + "\n"},
+          "\\| p14178_32_HART_UNIT_Massflow/: " + NamedPattern(massUnit, "Mass flow unit") +
+              " holds 200, which its list does not offer \\(free it: set " + massUnit +
+              " to one of its choices\\)\n",
+          "\\| p4760_32_HART_UNIT_Massflow_Concxflow1/: " +
+              NamedPattern(massUnit, "Mass flow unit") + " holds 200, "},
          {"have been written"},
          {{14178, 33}, {4760, 33}}},
         {"(d) the HART units method copies the stand-in of a refused unit",

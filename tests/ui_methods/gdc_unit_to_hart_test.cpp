@@ -36,14 +36,19 @@ class GdcUnitToHartTest : public MethodTest {
         return record + record.substr(0, record.size() - 1);
     }
     void Mode(int mode) { SetValue("HART_Unit_Mode", platform::Variant(int16_t(mode))); }
-    // Every HART unit of the converter's working set gets the code; the stored set the codes
-    // 100 + row.
+    // Every HART unit of the converter's working set gets the code; the stored set a unit of
+    // each row's list (StoredCode): a code its list lacks would be kept and marked, and not sent.
     void PresetDevice(int working) {
         for (size_t i = 0; i < kRows; ++i) {
             device->SetValue(device::ObjectKey{Object(i), 33}, 5, platform::Variant(working));
-            device->SetValue(device::ObjectKey{Object(i), 37}, 5,
-                             platform::Variant(static_cast<int>(100 + i)));
+            device->SetValue(device::ObjectKey{Object(i), 37}, 5, platform::Variant(StoredCode(i)));
         }
+    }
+    //  speed vol mass temp dens  counters A-D (vol, mass)  conc. flows
+    static int StoredCode(size_t i) {
+        static constexpr int kStored[kRows] = {21, 17, 75, 32, 91, 43, 61, 43, 61,
+                                               43, 61, 43, 61, 75, 17, 75, 17};
+        return kStored[i];
     }
     int Requests(uint8_t sub, bool write) const {
         int n = 0;
@@ -115,7 +120,7 @@ TEST_F(GdcUnitToHartTest, StoredUnitsAreReadThenWrittenAsRead) {
     EXPECT_LT(lastRead, firstWrite);
     for (size_t i = 0; i < kRows; ++i) {
         SCOPED_TRACE(Row(i).Record);
-        EXPECT_EQ(DeviceCode(i), static_cast<int>(100 + i));
+        EXPECT_EQ(DeviceCode(i), StoredCode(i));
     }
     EXPECT_TRUE(host->MsgBoxes().empty());
     ASSERT_TRUE(NextUntilStep(*method_, 0));

@@ -134,9 +134,6 @@ bool DTMMain::IDtm_Config(const std::string& userInfo) {
                 const PendingDataSet pending =
                     std::exchange(m_PendingDataSet, PendingDataSet::None);
                 if (pending != PendingDataSet::None) ProcessWholeDataSet(*m_DTMContext);
-                if (pending == PendingDataSet::Loaded) {
-                    m_DataModel->MarkValuesOutsideTheirLists(*m_DTMContext->Parameters());
-                }
             }
         } catch (const std::exception& error) {
             TraceError(procedure, error);
