@@ -7,6 +7,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/hart_request.h"
+#include "dtm/reading_pages_hook.h"
 #include "framework/dtm_context.h"
 #include "framework/parameters.h"
 #include "framework/store_notes.h"
@@ -267,9 +268,21 @@ bool clsDataElement::UnusedWithoutValidValue(const framework::DTMContext& contex
         written.begin(), written.end(),
         [&context](const clsDataElement* member) { return CarriesNoValidValue(context, *member); });
     if (!heldWithoutValue) return false;
-    return std::all_of(used.begin(), used.end(), [&context](const clsDataElement* member) {
-        return CopiesACentralUnit(*context.Parameters(), *member);
-    });
+    if (std::all_of(used.begin(), used.end(), [&context](const clsDataElement* member) {
+            return CopiesACentralUnit(*context.Parameters(), *member);
+        })) {
+        return true;
+    }
+    // A code kept and marked because the configuration does not offer it, in a record no page
+    // of the tree shows: a frame offers no row to choose another, so no write takes the record
+    // either (the download names it, the converter keeps its own).
+    const auto keptCode = [&context](const clsDataElement* member) {
+        return (member->StatusFlags() & sfInputErrorMask) != 0 &&
+               member->NotOffered(context, member->TransientValue);
+    };
+    auto& mutableContext = const_cast<framework::DTMContext&>(context);
+    return std::any_of(written.begin(), written.end(), keptCode) &&
+           dtm::ReadingPages(mutableContext, Name).empty();
 }
 
 bool clsDataElement::IPrivateDataElement_IsDeviceCommand(framework::DTMContext& context) {

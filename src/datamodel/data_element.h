@@ -437,7 +437,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // A record none of whose written members the configuration uses (each one's Validity is
     // False: the variant or twin the settings do not choose; a copy of a central unit, always
     // valid, is no use), one of which holds no valid value: no write takes it, no document
-    // names it and no `set` is offered for it. Asked of a member, its record answers.
+    // names it and no `set` is offered for it. So is a record with a code kept and marked
+    // because the configuration does not offer it (NotOffered) that no page of the tree shows
+    // (dtm::ReadingPages): a frame offers no row to choose another value, and the download
+    // leaves it out and names it. Asked of a member, its record answers.
     bool UnusedWithoutValidValue(const framework::DTMContext& context) const;
     // --- The project's hold on the value (data_element_validity.cpp) -----------------------
     // The project holds no valid value here: the load refused the stored value (the initial

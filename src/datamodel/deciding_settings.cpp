@@ -108,12 +108,9 @@ WaysOut WaysOutOf(const framework::DTMContext& context, const clsDataElement& el
             const DataElementRef setting = AsDataElement(parameters->Find(path));
             if (!setting || setting.get() == &element) continue;
             if (setting->IsDeviceReadOnly(*parameters)) {
-                // The converter answered the code: its setting offers it, so an upload that
-                // takes the setting frees the value. A code the project gave is not freed so.
-                if (element.HoldsConvertersValue()) {
-                    ways.push_back("upload to take the converter's " + NamedWithLabel(*setting));
-                    out.Upload = true;
-                }
+                // Only the converter changes it: an upload takes the converter's.
+                ways.push_back("upload to take the converter's " + NamedWithLabel(*setting));
+                out.Upload = true;
             } else {
                 ways.push_back("store " + NamedWithLabel(*setting));
             }

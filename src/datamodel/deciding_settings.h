@@ -48,8 +48,8 @@ std::string NotOfferedText(const framework::DTMContext& context, const clsDataEl
 // value the configuration offers", then, where a list of another configuration offers the
 // code, each setting that decides that code now (IDeviceRules::SettingsDecidingNow): ", or
 // store PATH (\"label\")" for one the project may store, ", or upload to take the converter's
-// PATH (\"label\")" for one it only reads where the value held is the converter's answer (its
-// setting offers the code).
+// PATH (\"label\")" for one it only reads. A function of the values alone: a reopen names the
+// same ways.
 std::string WaysOutText(const framework::DTMContext& context, const clsDataElement& element);
 // The same, and whether one of the ways is an upload.
 struct WaysOut {

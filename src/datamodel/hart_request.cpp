@@ -577,12 +577,17 @@ bool CarriesNoValidValue(const DTMContext& context, const clsDataElement& value)
     return factor && factor.get() != &value && factor->HoldsNoValidValue();
 }
 
-std::vector<std::string> MarkedValuesLeftOut(DTMContext& context) {
+std::vector<std::string> MarkedValuesLeftOut(DTMContext& context,
+                                             const std::vector<std::string>* records) {
     std::vector<std::string> lines;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!parameters) return lines;
     for (const framework::DataElementPtr& item : parameters->Snapshot()) {
         const DataElementRef record = AsDataElement(item);
+        if (record && records &&
+            std::find(records->begin(), records->end(), record->Name) == records->end()) {
+            continue;
+        }
         // A method's own working records are sent by no transfer: nothing of them is left out.
         if (!record || !record->Name.ends_with("/") || (record->ElementMode & emDownload) == 0 ||
             record->Temporary || !record->UnusedWithoutValidValue(context)) {
@@ -601,6 +606,13 @@ std::vector<std::string> MarkedValuesLeftOut(DTMContext& context) {
         }
     }
     return lines;
+}
+
+std::string LeftOutMessage(const std::string& transfer, const std::vector<std::string>& lines) {
+    return transfer +
+           " left out values the configuration does not use or no page shows, which the data "
+           "set holds no valid value for; the converter keeps its own:\r\n" +
+           platform::Join(lines, "\r\n");
 }
 
 bool NamedByTheWriteGate(const DTMContext& context, const clsDataElement& element) {

@@ -59,10 +59,13 @@ bool CarriesNoValidValue(const framework::DTMContext& context, const clsDataElem
 bool NamedByTheWriteGate(const framework::DTMContext& context, const clsDataElement& element);
 
 // The values a download leaves out with their records: each input-error-marked member of a
-// record the configuration does not use (clsDataElement::UnusedWithoutValidValue), named with
+// record the configuration does not use or no page shows (UnusedWithoutValidValue), named with
 // its label and, for a value the configuration does not offer, the code it holds, why and
-// what frees it. The converter keeps its own value for them.
-std::vector<std::string> MarkedValuesLeftOut(framework::DTMContext& context);
+// what frees it. The converter keeps its own value for them. Given records, only those.
+std::vector<std::string> MarkedValuesLeftOut(framework::DTMContext& context,
+                                             const std::vector<std::string>* records = nullptr);
+// The message that tells them, for what left them out ("The download", "The page's write").
+std::string LeftOutMessage(const std::string& transfer, const std::vector<std::string>& lines);
 
 // The IEEE 754 bytes of value, most significant (sign and exponent) first.
 platform::Variant DoubleToBytes(double value);

@@ -1,5 +1,6 @@
 #include "datamodel/transfer_gathering.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -91,6 +92,27 @@ void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWr
         // An edit under way is the user's value: it is taken before the write.
         if (bWrite) link->IPrivateParamLink_ValidateParameter();
     }
+}
+
+std::vector<std::string> RecordsOfRows(const std::vector<widgets::ControlPtr>& Controls,
+                                       const framework::DTMContext& DTMContext,
+                                       const framework::ctlParamSite& ParamSite) {
+    std::vector<std::string> records;
+    const std::shared_ptr<framework::Parameters> parameters = DTMContext.Parameters();
+    if (!parameters) return records;
+    for (const widgets::ControlPtr& control : Controls) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row) continue;
+        const DataElementRef element = BoundElement(ParamSite, *row);
+        if (!element) continue;
+        const DataElementRef record =
+            element->Name.ends_with("/") ? element : element->GetParentParameter(*parameters);
+        const std::string& name = record ? record->Name : element->Name;
+        if (std::find(records.begin(), records.end(), name) == records.end()) {
+            records.push_back(name);
+        }
+    }
+    return records;
 }
 
 float ScreenOrderKey(const widgets::Control& Control) {

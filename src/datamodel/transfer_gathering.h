@@ -45,6 +45,12 @@ void CollectTransferParameters(framework::DataExchangeRequest& Request, bool bWr
                                framework::DTMContext& DTMContext,
                                const framework::ctlParamSite& ParamSite);
 
+// The records of the page's rows (a row's element outside records, itself), each once: what a
+// page's write may leave out (MarkedValuesLeftOut).
+std::vector<std::string> RecordsOfRows(const std::vector<widgets::ControlPtr>& Controls,
+                                       const framework::DTMContext& DTMContext,
+                                       const framework::ctlParamSite& ParamSite);
+
 // The screen-order key of a row: for every container around it but the page, 50 x Top +
 // 250 x Left; then the row's own Top + 5 x Left (twips).
 float ScreenOrderKey(const widgets::Control& Control);

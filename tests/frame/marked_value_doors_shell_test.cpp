@@ -124,7 +124,8 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
     };
     const Row rows[] = {
         // Slot B of this code is a control input: the tree has no page of pulse output B, so
-        // no page holds the phase shift's row; pulse output D's page is its neighbour.
+        // no page holds the phase shift's row; pulse output D's page is its neighbour. With no
+        // row to choose another value, the download leaves the record out and names it.
         {"pulse output B's phase shift where slot B cannot pulse",
          "QH520114GG",
          "",
@@ -135,7 +136,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          {"Pulse output D"},
          false,
          true,
-         DownloadIs::Refuses,
+         DownloadIs::LeavesOut,
          store(kHardwareB, "Function of terminal B"),
          set(kHardwareB, 6)},
         {"pulse output D's synchronisation where slot B cannot pulse",
@@ -271,7 +272,7 @@ TEST_F(MarkedValueDoorsShellTest, AKeptValueKeepsItsMarkAtEveryDoorUntilAStoreFr
          true,
          true,
          DownloadIs::Refuses,
-         // The converter answered 27: its switch offers it, so the upload is named (this
+         // The switch decides 27 and only the converter changes it: the upload is named (this
          // converter contradicts its own switch); Kind of concentration 2 decides no code 27.
          "or upload to take the converter's " +
              Named(kConcentrationEnable, "Concentration measurement"),

@@ -103,9 +103,6 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
         " (\"Concentration measurement\") is Off (read-only in the project: upload to take the "
         "converter's)";
     const std::string noneOffers = " holds 27, which no configuration of this converter offers";
-    const std::string slotBCannotPulse =
-        std::string(" holds 1 (\"On\"), which the configuration does not offer while ") +
-        kHardwareB + " (\"Function of terminal B\") is ";
     const Row rows[] = {
         // The concentration switch is read-only in the project: only the converter changes it.
         {"page read of terminal A",
@@ -196,6 +193,8 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          14118,
          27,
          true},
+        // Where slot B cannot pulse the tree has no page of pulse output B: no row shows the
+        // phase shift, so the download leaves its record out and names it.
         {"upload of pulse B's phase shift where slot B cannot pulse",
          "QH520114GG",
          false,
@@ -204,8 +203,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          kPhaseShiftB,
          38823,
          1,
-         true,
-         slotBCannotPulse},
+         true},
         // Slot B unable to pulse leaves pulse output D's synchronisation unused: a download
         // leaves its record out, as any unused record holding no valid value.
         {"upload of pulse D's synchronisation where slot B cannot pulse",
@@ -228,7 +226,7 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
          38823,
          1,
          true,
-         slotBCannotPulse,
+         std::nullopt,
          std::string("set ") + kPhaseShiftB + " 1\ndownload\nsave\n"},
     };
     for (const Row& row : rows) {
@@ -256,6 +254,13 @@ TEST_F(ValueResetShellTest, AConvertersAnswerIsKeptAndMarkedWhereTheProjectsSetU
             const size_t wayOut = out_.str().find("(free it: set " + value->Name);
             EXPECT_NE(wayOut, std::string::npos) << Trace();
             EXPECT_EQ(out_.str().find(": set " + value->Name), wayOut + 8) << Trace();
+        } else if (row.Marked) {
+            // Left out, and named with what it holds.
+            const datamodel::DataElementRef value = Element(row.Path);
+            EXPECT_NE(out_.str().find(" left out values "), std::string::npos) << Trace();
+            EXPECT_NE(out_.str().find(value->Name + " (\"" + value->Label() + "\") holds "),
+                      std::string::npos)
+                << Trace();
         }
         EXPECT_EQ(ConverterHolds(row.Object), row.Held);
 

@@ -296,10 +296,7 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
         if (success) {
             const std::vector<std::string> leftOut = datamodel::MarkedValuesLeftOut(*m_DTMContext);
             if (!leftOut.empty()) {
-                const std::string text =
-                    "The download left out values the configuration does not use, which the "
-                    "data set holds no valid value for; the converter keeps its own:\r\n" +
-                    platform::Join(leftOut, "\r\n");
+                const std::string text = datamodel::LeftOutMessage("The download", leftOut);
                 Trace(kFinished, text);
                 m_DTMContext->MessageBox(text, platform::vbOKOnly | platform::vbInformation);
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datamodel/hart_request.h"
 #include "datamodel/param_link.h"
 #include "datamodel/transfer_gathering.h"
 #include "dtm/dtm_options.h"
@@ -10,6 +11,7 @@
 #include "framework/ctl_param_site.h"
 #include "framework/ctl_parameter.h"
 #include "framework/gui_manager.h"
+#include "platform/host_services.h"
 #include "platform/variant.h"
 #include "ui/frame/style_guide_services.h"
 
@@ -33,6 +35,8 @@ PageTemplate::PageTemplate(const PageDesign& design)
                 PutBackRead();
             }
             m_BeforeRead.Clear();
+            if (!extra.IsEmpty() && platform::CLng(extra) == 0) TellWriteLeftOut();
+            m_WriteRecords.clear();
             OnTransferDone(p.size() > 1 ? p[1] : platform::Variant());
             // A host that kept the page while it wrote (its node gone) may release it now.
             widgets::EventParams atStart{platform::Variant(true), platform::Variant(false)};
@@ -216,6 +220,12 @@ void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
     if (!request) return;
     FillTransferRequest(*request, bWrite);
     m_BeforeRead.Clear();
+    m_WriteRecords.clear();
+    if (bWrite) {
+        if (const auto site = ParamSite()) {
+            m_WriteRecords = datamodel::RecordsOfRows(Controls(), *RequireContext(), *site);
+        }
+    }
     request->SetStoreNotes(nullptr);
     if (!bWrite) {
         m_BeforeRead.Take(RequireContext()->Parameters(), request->RequestedElements());
@@ -223,6 +233,16 @@ void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
         m_BeforeRead.Notes()->SetCutOff([this] { CutOffRead(); });
         request->SetStoreNotes(m_BeforeRead.Notes());
     }
+}
+
+void PageTemplate::TellWriteLeftOut() {
+    const auto context = GetDTMContext();
+    if (!context || m_WriteRecords.empty()) return;
+    const std::vector<std::string> lines =
+        datamodel::MarkedValuesLeftOut(*context, &m_WriteRecords);
+    if (lines.empty()) return;
+    context->MessageBox(datamodel::LeftOutMessage("The page's write", lines),
+                        platform::vbOKOnly | platform::vbInformation);
 }
 
 void PageTemplate::FillTransferRequest(framework::DataExchangeRequest& Request, bool bWrite) {

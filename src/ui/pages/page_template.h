@@ -148,11 +148,16 @@ class PageTemplate : public FrameControl, public dtm::IPrivatePrint {
     void CutOffRead();
     // Puts back what the bar's read stored (cut off or failed) and forgets the notes.
     void PutBackRead();
+    // After a write that went through: names what it left out of the page's records, as a
+    // download names it.
+    void TellWriteLeftOut();
 
     PageDesign m_Design;
     bool m_ControlsUp = false;
     // What the bar's running read may change, held from its start until it ends.
     datamodel::ReadCheckpoint m_BeforeRead;
+    // The records of the rows the bar's running write was asked for (none while it reads).
+    std::vector<std::string> m_WriteRecords;
     std::vector<std::pair<widgets::ControlPtr, widgets::SubscriptionId>> m_RowClicks;
 };
 
