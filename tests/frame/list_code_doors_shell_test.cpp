@@ -120,22 +120,11 @@ DownloadResult WithoutRecord(DownloadResult result, const std::string& record) {
     return result;
 }
 
-// KNOWN: opening the "Service parameters" page hides its option rows for good (the page's kept
-// use): "Density available", marked and named by the download before the page opened, is then
-// a record the configuration does not use, neither sent nor named, also after a reopen.
-// Compared without it until the download names the value alike before and after the page.
+// Opening the "Service parameters" page gives its option rows a use it keeps with the data set
+// (not used): "Density available", marked and named by the download before the page opened, is
+// then a record the configuration does not use, neither sent nor named, also after a reopen.
+// The download's results are compared without it.
 constexpr const char* kHiddenByServicePage = "p53637_32_density_available/";
-
-// The result with the refusal's advice to upload taken out of every line.
-DownloadResult WithoutUploadAdvice(DownloadResult result) {
-    static const std::regex advice(R"re(, or upload to take the converter's [^ ]+ \("[^"]*"\))re");
-    for (std::string& line : result.Lines) {
-        line = std::regex_replace(line, advice, "");
-        line = std::regex_replace(line, std::regex("must be set, or uploaded, first"),
-                                  "must be set first");
-    }
-    return result;
-}
 
 std::ostream& operator<<(std::ostream& out, const DownloadResult& result) {
     out << (result.Ok ? "through" : "refused");
@@ -450,16 +439,13 @@ class ListCodeDoorsShellTest : public demo::testing::ConverterChangeTest {
                 << "download after the pages | before";
         }
         const Marks beforeClose = MarksIn(*Params(), cs);
-        ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+        // The password is the session's: given again, the tree (and what no page shows) is
+        // the one before the reopen.
+        ASSERT_TRUE(Script("save\nclose\nopen\nset ServicePassword 5190\n")) << Trace();
         EXPECT_EQ(MarksIn(*Params(), cs), beforeClose) << "close and open";
         const DownloadResult reopened = Download();
-        // KNOWN: a value the rules decide by a setting the project only reads is named before
-        // the reopen with the way out "or upload to take the converter's SETTING" (and the
-        // message asks to set "or upload"), after it without: the reopened project no longer
-        // knows the value is the converter's answer. Compared without that advice until the
-        // product names the same way out on both sides.
-        EXPECT_EQ(Differences(WithoutRecord(WithoutUploadAdvice(reopened), kHiddenByServicePage),
-                              WithoutRecord(WithoutUploadAdvice(before), kHiddenByServicePage)),
+        EXPECT_EQ(Differences(WithoutRecord(reopened, kHiddenByServicePage),
+                              WithoutRecord(before, kHiddenByServicePage)),
                   std::vector<std::string>{})
             << "download after close and open | before";
         ExpectWaysOutFree(cs, ExpectNamed(cs, reopened));
