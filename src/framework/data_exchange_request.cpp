@@ -287,9 +287,11 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         if (failed && item.Write && model) model->IPrivateDataModel_WriteAnswerLost(*context, t);
         if (failed) MarkCommunicationError(*context, item.Element, ceCodingError);
         if (!Valid(generation)) return;
+        // A value the model could not decode is no refusal of the converter's.
         NoteFailure(item.Element, item.Element->IPrivateDataElement_StatusFlags(),
-                    "the converter answered with response code " +
-                        std::to_string(platform::CLng(t.ResponseCode)));
+                    !t.Unreadable.empty() ? "the answer could not be read: " + t.Unreadable
+                                          : "the converter answered with response code " +
+                                                std::to_string(platform::CLng(t.ResponseCode)));
         Advance();
     }
 

@@ -106,4 +106,41 @@ TEST_F(FailureReasonShellTest, ARecordsRequestIsNamedByAPathShowTakes) {
     }
 }
 
+// An answer whose data end before a value they should carry is no response code of the
+// converter's: the failure says which value could not be read and why.
+TEST_F(FailureReasonShellTest, AnAnswerThatCannotBeReadSaysWhichValueAndWhy) {
+    struct Row {
+        const char* Name;
+        const char* Prepare;
+        uint16_t Object;
+        uint8_t Sub;
+        const char* Door;
+        const char* Said;
+        const char* Value;  // the value that could not be read
+    };
+    const Row rows[] = {
+        {"a page's read", "new\nnav\nnode \"Current output A\"\n", 38004, 33, "read\n",
+         "error: the page's read failed (0x500000): ",
+         "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante"},
+        {"an upload", "new\n", 1662, 13, "upload\n",
+         "The upload did not go through: ", "TC_mass_flow/observe_mass_flow"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_.OrderCode = "QH520114CC";
+        Start(row.Name);
+        ASSERT_TRUE(Script(row.Prepare)) << err_.str();
+        Device().RewriteAnswers(
+            device::Target::Object(row.Object, row.Sub),
+            [](device::SimulatedDevice::Answer& answer) { answer.Data.pop_back(); }, 100);
+        EXPECT_FALSE(Script(row.Door));
+        const std::string said = out_.str() + err_.str();
+        EXPECT_EQ(said.find("response code"), std::string::npos) << said;
+        const std::string reason = std::string(row.Value) + ": the answer could not be read: ";
+        EXPECT_NE(said.find(row.Said + reason), std::string::npos) << said;
+        const std::string path = NamedPath(said, row.Said);
+        EXPECT_TRUE(Script("show " + path + "\n")) << path << ": " << err_.str();
+    }
+}
+
 }  // namespace failure_reason_test
