@@ -324,6 +324,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // Empty: none.
     void SetDeviceValueList(framework::DTMContext& context, std::string_view list);
     bool HoldsDeviceValueList() const { return m_Extra && !m_Extra->DeviceValueList.empty(); }
+    // Whether a project file's entry may give the element such a list: only the display
+    // language index's comes from the converter.
+    bool KeepsDeviceValueList() const;
     int16_t CurValueListIndex() const { return static_cast<int16_t>(m_CurValueListIndex); }
     void SetCurValueListIndex(int16_t value) { m_CurValueListIndex = value; }
     void SetStringToValueList(int32_t aIndex, std::string_view New_String);

@@ -36,6 +36,9 @@ namespace {
 
 constexpr std::string_view kServicePassword = "ServicePassword";
 constexpr std::string_view kAccessProtection = "AccessProtection";
+// The one element the converter gives a list for (the local display's languages).
+constexpr std::string_view kLanguageIndex =
+    "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
 // The entry that marks a number saved outside its ranges and shown without an input error (the
 // converter's value, as an upload or a write answer takes it): the load keeps it unmarked. A
 // value without it (a file edited, one saved marked) is marked &H4000 at the load.
@@ -98,6 +101,10 @@ bool Withdraw(platform::XmlNode& node) {
 }
 
 }  // namespace
+
+bool clsDataElement::KeepsDeviceValueList() const {
+    return Name == kLanguageIndex;
+}
 
 // The service password and the temporary elements of device methods stay out of every
 // project and every export.
@@ -230,9 +237,10 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         held.Note = *note;
         noteRefused = note->VarType() != platform::vbBoolean || !platform::CBool(*note);
     }
-    // The list the converter gave, or the dictionary's where the file keeps none.
+    // The list the converter gave, or the dictionary's where the file keeps none. Another
+    // element's entry (an edited file) would replace its choices: it is refused.
     const Variant* deviceList = PropBag.Peek(entry(kDeviceValueListEntry));
-    if (deviceList && !deviceList->IsString()) {
+    if (deviceList && (!deviceList->IsString() || !KeepsDeviceValueList())) {
         context.ReportRefusedStoredValue(entry(kDeviceValueListEntry));
         deviceList = nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_model.h"
+#include "datamodel/deciding_settings.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_form.h"
@@ -268,10 +269,10 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
 }
 
 // Reads one element's unit and value from the answer. False when the value could not be
-// decoded; what was stored before the failure (a unit byte) stays stored.
+// decoded, with why in `why`; what was stored before the failure (a unit byte) stays stored.
 bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
-                           const HartTransaction& CommObj, clsDataElement& element,
-                           bool bDownload) {
+                           const HartTransaction& CommObj, clsDataElement& element, bool bDownload,
+                           std::string& why) {
     try {
         if (!TakesPart(element, CommObj.CommandNumber, bDownload)) return true;
 
@@ -313,7 +314,10 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
             // was sent (in the element's scale and unit).
             const Variant sent =
                 element.GetTypedValue(carried ? *carried : element.TransientValue, 0);
-            if (sent.IsNull()) return false;
+            if (sent.IsNull()) {
+                why = "the value written is not one of its type";
+                return false;
+            }
             StoreDeviceValue(context, element, sent, bDownload, CommObj.ShownOnly, carried);
             return true;
         }
@@ -322,13 +326,17 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (value.IsEmpty()) {
             // A coding type without a decoding: the device's value is unknown.
             element.DeviceValue = Variant();
+            why = "its coding has no decoding";
             return false;
         }
         if (element.ScalingFactor != 1.0f) {
             value = Variant(platform::CDbl(value) * static_cast<double>(element.ScalingFactor));
         }
         Variant typed = element.GetTypedValue(value, 0);
-        if (typed.IsNull()) return false;
+        if (typed.IsNull()) {
+            why = "the value answered is not one of its type";
+            return false;
+        }
         if (heldByRun && answeredUnit != 0 && answeredUnit != element.nUnit) {
             typed = ValueInElementUnit(HartUnitsOf(context), element, typed, answeredUnit);
         }
@@ -343,7 +351,11 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
                               element.RefusesWhileUnused(context, typed);
         StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried, declined);
         return true;
-    } catch (const platform::VbError&) {
+    } catch (const platform::VbError& error) {
+        why = error.Number() == platform::vbErrSubscript
+                  ? "the answer's " + std::to_string(buffer.Length()) +
+                        " data bytes end before this value ends"
+                  : error.Description();
         return false;
     }
 }
@@ -395,7 +407,8 @@ StatusFlagValue CommandErrorClass(int32_t ResponseCode) {
 }
 
 bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj, bool bDownload,
-                         const DataElementRef& element, int32_t& BusyCount) {
+                         const DataElementRef& element, int32_t& BusyCount,
+                         std::string* unreadable) {
     const int32_t responseCode = platform::CLng(CommObj.ResponseCode);
     const int32_t code = responseCode & 127;
     const StatusFlagValue errorClass = CommandErrorClass(responseCode);
@@ -440,10 +453,13 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
         if (bDownload && HoldsCarriedValue(DTMContext, CommObj, *one)) {
             one->ClearStatusFlag(sfOnlineEditPending);
         }
-        if (decode && !DecodeElementResponse(DTMContext, buffer, CommObj, *one, bDownload) &&
-            (errorClass == kCmdClassSuccess || errorClass == kCmdClassWarning)) {
+        std::string why;
+        if (decode && !DecodeElementResponse(DTMContext, buffer, CommObj, *one, bDownload, why)) {
             failure = kCmdClassTooFewBytes;
-            if (firstFailure == 0) firstFailure = failure;
+            if (firstFailure == 0) {
+                firstFailure = failure;
+                if (unreadable) *unreadable = NamedWithLabel(*one) + ": " + why;
+            }
         }
         if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);
         one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) |
@@ -488,6 +504,7 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
 
 bool ReadTransactionResponse(DTMContext& DTMContext, HartTransaction& CommObj, bool bDownload,
                              const framework::DataElementPtr& pda, int32_t& BusyCount) {
+    CommObj.Unreadable.clear();
     if (CommObj.ResponseCode.IsEmpty()) return false;
     // The device's report of a damaged request, or an answer that does not echo the request's
     // address, is no answer to this request (the communication manager retries such answers and
@@ -503,7 +520,8 @@ bool ReadTransactionResponse(DTMContext& DTMContext, HartTransaction& CommObj, b
     std::optional<framework::ChangeNoticeError> noticeError;
     bool busy = false;
     try {
-        busy = ReadElementResponse(DTMContext, CommObj, bDownload, element, BusyCount);
+        busy = ReadElementResponse(DTMContext, CommObj, bDownload, element, BusyCount,
+                                   &CommObj.Unreadable);
     } catch (const framework::ChangeNoticeError& error) {
         noticeError = error;
     }

@@ -17,6 +17,7 @@
 // transmissions only.
 
 #include <cstdint>
+#include <string>
 
 #include "datamodel/data_element.h"
 #include "framework/byte_buffer.h"
@@ -78,10 +79,12 @@ void ForgetCarriedDeviceValues(framework::DTMContext& DTMContext,
                                const framework::HartTransaction& CommObj);
 
 // Classifies, decodes and announces one answer for element (a single element or a record);
-// True when the transaction is to be repeated because the device was busy.
+// True when the transaction is to be repeated because the device was busy. Where a value of
+// the answer could not be decoded, unreadable (when given) names the first such value and why.
 bool ReadElementResponse(framework::DTMContext& DTMContext,
                          const framework::HartTransaction& CommObj, bool bDownload,
-                         const DataElementRef& element, int32_t& BusyCount);
+                         const DataElementRef& element, int32_t& BusyCount,
+                         std::string* unreadable = nullptr);
 
 // The Double whose IEEE 754 bytes are given most significant first (8 bytes).
 double BytesToDouble(const platform::Variant& bytes);

@@ -17,6 +17,7 @@
 #include "framework/i_private_data_model.h"
 #include "framework/i_private_process.h"
 #include "framework/no_valid_value_error.h"
+#include "framework/parameter_xml.h"
 #include "framework/parameters.h"
 #include "framework/store_notes.h"
 #include "platform/event_loop.h"
@@ -286,9 +287,11 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
         if (failed && item.Write && model) model->IPrivateDataModel_WriteAnswerLost(*context, t);
         if (failed) MarkCommunicationError(*context, item.Element, ceCodingError);
         if (!Valid(generation)) return;
+        // A value the model could not decode is no refusal of the converter's.
         NoteFailure(item.Element, item.Element->IPrivateDataElement_StatusFlags(),
-                    "the converter answered with response code " +
-                        std::to_string(platform::CLng(t.ResponseCode)));
+                    !t.Unreadable.empty() ? "the answer could not be read: " + t.Unreadable
+                                          : "the converter answered with response code " +
+                                                std::to_string(platform::CLng(t.ResponseCode)));
         Advance();
     }
 
@@ -346,13 +349,20 @@ struct DataExchangeRequest::Impl : std::enable_shared_from_this<Impl> {
     }
 
     // The path `show` and `set` take for what a request carries: a record's value member
-    // ("rec/" -> "rec/rec") where the record has one, else the element's own path.
+    // ("rec/" -> "rec/rec") where the record has one, else its first member that stands for a
+    // value (no header, no device command); a single element's own path.
     std::string ValuePath(const DataElementPtr& element) const {
         std::string name = element->IPrivateDataElement_Name();
         const auto context = Context.lock();
-        if (!name.empty() && name.back() == '/' && context && context->Parameters()) {
-            const std::string member = name + name.substr(0, name.size() - 1);
-            if (context->Parameters()->Find(member)) return member;
+        if (!IsRecord(element) || !context || !context->Parameters()) return name;
+        const Parameters& params = *context->Parameters();
+        const std::string member = name + name.substr(0, name.size() - 1);
+        if (params.Find(member)) return member;
+        for (const DataElementPtr& item : params.GetParameterCollection(name)) {
+            if (ParameterXml::IsSelected(*item, ParameterXml::kValuesOnly) &&
+                item->IPrivateDataElement_ValueType() != 0) {
+                return item->IPrivateDataElement_Name();
+            }
         }
         return name;
     }

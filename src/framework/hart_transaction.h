@@ -64,6 +64,10 @@ class HartTransaction : public virtual platform::Object {
     // The answer is read only to be shown (an observation page, a check of the device): it
     // changes no value the project keeps, only the device values. Set by the exchange engine.
     bool ShownOnly = false;
+    // Where the data model could not decode a value of the answer (its class is then "too few
+    // data bytes" though the converter answered with success): the first such value's path and
+    // label, and why. Set by the data model with each answer it reads.
+    std::string Unreadable;
 };
 
 // Bit 7 of the first status byte: the device saw a communication error in the request (parity,

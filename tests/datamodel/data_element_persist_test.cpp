@@ -96,7 +96,10 @@ TEST_F(DataElementPersistTest, AllFourEntriesRoundTripThroughTheProjectFile) {
 // A list the converter gave is kept beside the value and comes back with it; a data set that
 // holds none (a new one, a file without the entry) knows no list of the converter's.
 TEST_F(DataElementPersistTest, AListTheConverterGaveRoundTripsThroughTheProjectFile) {
-    auto e = Create("p9_32_language/p9_32_language", Variant(int16_t{0}), 2);
+    // The display language index: the one element whose file entry may hold such a list.
+    const std::string path = "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
+    const std::string listEntry = path + ".DeviceValueList";
+    auto e = Create(path, Variant(int16_t{0}), 2);
     e->SetValueList("0:Display language 0|1:Display language 1");
     e->SetDeviceValueList(Ctx(), " 0:English| 1:German");
     e->TransientValue = Variant(int16_t{1});
@@ -115,15 +118,14 @@ TEST_F(DataElementPersistTest, AListTheConverterGaveRoundTripsThroughTheProjectF
 
     // An entry that is no text is named in the load's report and gives no list.
     PropertyBag damaged = *reread;
-    damaged.WriteProperty("p9_32_language/p9_32_language.DeviceValueList", Variant(int32_t{7}));
+    damaged.WriteProperty(listEntry, Variant(int32_t{7}));
     const size_t reported = Ctx().RefusedStoredValues().size();
     ASSERT_TRUE(Load(*e, damaged));
     EXPECT_FALSE(e->HoldsDeviceValueList());
-    EXPECT_EQ(NamedSince(reported),
-              std::vector<std::string>{"p9_32_language/p9_32_language.DeviceValueList"});
+    EXPECT_EQ(NamedSince(reported), std::vector<std::string>{listEntry});
     PropertyBag again;
     ASSERT_TRUE(Save(*e, again));
-    EXPECT_FALSE(again.Contains("p9_32_language/p9_32_language.DeviceValueList"));
+    EXPECT_FALSE(again.Contains(listEntry));
 }
 
 TEST_F(DataElementPersistTest, MissingEntriesGiveTheDefaults) {

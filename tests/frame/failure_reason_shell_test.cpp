@@ -59,4 +59,88 @@ TEST_F(FailureReasonShellTest, AFailedExchangeNamesTheRequestAndWhy) {
     }
 }
 
+// The path after the failure's opening text, up to the reason (": ").
+std::string NamedPath(const std::string& said, const std::string& opening) {
+    const size_t start = said.find(opening);
+    if (start == std::string::npos) return {};
+    const size_t from = start + opening.size();
+    return said.substr(from, said.find(": ", from) - from);
+}
+
+// A request for a whole record is named by a member `show` takes, also where the record has no
+// member of its own name.
+TEST_F(FailureReasonShellTest, ARecordsRequestIsNamedByAPathShowTakes) {
+    struct Row {
+        const char* Name;
+        const char* Prepare;
+        device::Target Failing;
+        bool Silent;  // else refused with code 7
+        const char* Door;
+        const char* Said;
+        const char* Record;  // the request's record
+    };
+    const Row rows[] = {
+        {"a page's read refused on a range record", "new\nupload\nnav\nnode \"Current output A\"\n",
+         device::Target::Object(4432, 33), false, "read\n",
+         "error: the page's read failed (0x300000): ", "s4432_32_range_a_diag_1/"},
+        {"a download whose order-code read falls silent", "new\nupload\n",
+         device::Target::Object(32521, 29), true, "download\n",
+         "The download was not started: the converter's order code could not be read: ",
+         "TC_C_Number_Detected_For_Downl_Req/"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Start(row.Name);
+        ASSERT_TRUE(Script(row.Prepare)) << err_.str();
+        if (row.Silent) {
+            Device().SetSilent(row.Failing, true);
+        } else {
+            Device().SetResponseCode(row.Failing, 7);
+        }
+        EXPECT_FALSE(Script(row.Door));
+        const std::string said = out_.str() + err_.str();
+        const std::string path = NamedPath(said, row.Said);
+        ASSERT_FALSE(path.empty()) << said;
+        EXPECT_TRUE(path.starts_with(row.Record)) << said;
+        EXPECT_TRUE(Script("show " + path + "\n")) << path << ": " << err_.str();
+    }
+}
+
+// An answer whose data end before a value they should carry is no response code of the
+// converter's: the failure says which value could not be read and why.
+TEST_F(FailureReasonShellTest, AnAnswerThatCannotBeReadSaysWhichValueAndWhy) {
+    struct Row {
+        const char* Name;
+        const char* Prepare;
+        uint16_t Object;
+        uint8_t Sub;
+        const char* Door;
+        const char* Said;
+        const char* Value;  // the value that could not be read
+    };
+    const Row rows[] = {
+        {"a page's read", "new\nnav\nnode \"Current output A\"\n", 38004, 33, "read\n",
+         "error: the page's read failed (0x500000): ",
+         "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante"},
+        {"an upload", "new\n", 1662, 13, "upload\n",
+         "The upload did not go through: ", "TC_mass_flow/observe_mass_flow"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_.OrderCode = "QH520114CC";
+        Start(row.Name);
+        ASSERT_TRUE(Script(row.Prepare)) << err_.str();
+        Device().RewriteAnswers(
+            device::Target::Object(row.Object, row.Sub),
+            [](device::SimulatedDevice::Answer& answer) { answer.Data.pop_back(); }, 100);
+        EXPECT_FALSE(Script(row.Door));
+        const std::string said = out_.str() + err_.str();
+        EXPECT_EQ(said.find("response code"), std::string::npos) << said;
+        const std::string reason = std::string(row.Value) + ": the answer could not be read: ";
+        EXPECT_NE(said.find(row.Said + reason), std::string::npos) << said;
+        const std::string path = NamedPath(said, row.Said);
+        EXPECT_TRUE(Script("show " + path + "\n")) << path << ": " << err_.str();
+    }
+}
+
 }  // namespace failure_reason_test

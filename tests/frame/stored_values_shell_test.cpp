@@ -1130,4 +1130,33 @@ TEST_F(StoredValuesShellTest, AReopenOpensAValueOutsideItsRangeAsTheSaveLeftIt) 
     });
 }
 
+// Only the display language index keeps a list the converter gave: the entry given to another
+// selection (a hand-edited file) is named in the load's report, leaves the element's choices,
+// and the next save does not write it back. The language index still takes its own.
+TEST_F(StoredValuesShellTest, AConvertersListLoadsOnlyForTheElementThatKeepsOne) {
+    const std::string detection =
+        "p38041_32_stromausgang_a_fehlererkennung/p38041_32_stromausgang_a_fehlererkennung";
+    const std::string language = "p14336_32_auswahlindex_sprache/p14336_32_auswahlindex_sprache";
+    const std::string list = "<Property name=\"" + detection +
+                             ".DeviceValueList\" type=\"8\"> 0:X| 1:A</Property>\n"
+                             "<Property name=\"" +
+                             language +
+                             ".DeviceValueList\" type=\"8\"> 0:English| 1:German</Property>\n";
+    const size_t at = saved_.find("<Property ");
+    ASSERT_NE(at, std::string::npos);
+    std::ofstream(folder_ / kBagFile, std::ios::binary | std::ios::trunc)
+        << saved_.substr(0, at) + list + saved_.substr(at);
+    EXPECT_TRUE(Run("open\nshow " + detection + "\nshow " + language + "\nsave\n"));
+    const std::string out = out_.str();
+    SCOPED_TRACE(out + "\n--- errors:\n" + err_.str());
+    EXPECT_NE(out.find("| " + detection + ".DeviceValueList\n"), std::string::npos);
+    EXPECT_EQ(out.find("| " + language), std::string::npos);
+    EXPECT_NE(out.find("value                  On\n"), std::string::npos);
+    EXPECT_EQ(out.find("1 = A"), std::string::npos);
+    EXPECT_NE(out.find("choices                0 = English, 1 = German\n"), std::string::npos);
+    const std::string file = ReadFile(folder_ / kBagFile);
+    EXPECT_EQ(file.find(detection + ".DeviceValueList"), std::string::npos);
+    EXPECT_NE(file.find(language + ".DeviceValueList"), std::string::npos);
+}
+
 }  // namespace
