@@ -113,6 +113,18 @@ TEST_F(HeldCodeStepsShellTest, EachStepNamesWhatHoldsTheValueAndAWayOutThatFrees
                std::string(kPulseD) + " (\"Pulse output D measured value\") holds 27",
                "download finished"}},
          }},
+        // Without an RS485 module the tree has no RS485 page: the parity is left out alike.
+        {"an RS485 parity the list lacks, no page showing it",
+         "QH520114CC",
+         {
+             {{{24623, 9}},
+              "upload\ndownload\nsave\nclose\nopen\ndownload\n",
+              true,
+              {"The download" + leftOut,
+               HeldOutsideItsList("p24623_32_rs485_parity/p24623_32_rs485_parity", "RS485 parity",
+                                  9)},
+              {setFirst}},
+         }},
         // The converter switched concentration measurement On: the switch, read-only in the
         // project, decides the 27, and the upload that takes it is named and frees it.
         {"terminal A's 27 after the converter switched concentration On",
@@ -154,6 +166,17 @@ TEST_F(HeldCodeStepsShellTest, EachStepNamesWhatHoldsTheValueAndAWayOutThatFrees
               false,
               {"28 (\"Flow of concentration 2\"), which the configuration does not offer",
                "(free it: set p42397_32_messwert_puls_b/p42397_32_messwert_puls_b"}},
+         }},
+        // The language wizard's write the gate refused sent nothing: no communication error.
+        {"a display language the converter's list lacks, written by its wizard",
+         "QH520114CC",
+         {
+             {{{14336, 42}},
+              "nav\nnode \"Display language\"\npress next\npress next\n",
+              true,
+              {setFirst, "holds 42, which its list does not offer"},
+              {"error occurred during the communication"}},
+             {{}, "press cancel\nnav close\n", true, {}},
          }},
         // The density calibration's own working points are never sent: nothing of them is left
         // out, and the data set equals the device after the download.

@@ -244,7 +244,8 @@ void Display_Method::OnExchangeFinished(int index, const platform::Variant& Extr
         if (ExchangeFailed(ExtraData)) {
             // Without an answer the converter may have taken the language all the same.
             if (AnswerLost(ExtraData)) NoteLeftOnDevice(LanguageUnansweredText());
-            ShowMessage("error_during_communication");
+            // A write the gate refused sent nothing: its own message names why.
+            ShowExchangeFailure("error_during_communication", ExtraData);
             GiveStateButtonsBack();
             return;
         }
