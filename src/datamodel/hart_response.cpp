@@ -458,7 +458,12 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
             failure = kCmdClassTooFewBytes;
             if (firstFailure == 0) {
                 firstFailure = failure;
-                if (unreadable) *unreadable = NamedWithLabel(*one) + ": " + why;
+                // A header is no value `show` takes: the request's own path names the record.
+                if (unreadable) {
+                    *unreadable =
+                        (one->IsRecordHeader() ? std::string("its header") : NamedWithLabel(*one)) +
+                        ": " + why;
+                }
             }
         }
         if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);

@@ -116,7 +116,8 @@ TEST_F(FailureReasonShellTest, AnAnswerThatCannotBeReadSaysWhichValueAndWhy) {
         uint8_t Sub;
         const char* Door;
         const char* Said;
-        const char* Value;  // the value that could not be read
+        const char* Value;   // the value that could not be read
+        bool Empty = false;  // the answer carries no data at all (its header fails first)
     };
     const Row rows[] = {
         {"a page's read", "new\nnav\nnode \"Current output A\"\n", 38004, 33, "read\n",
@@ -124,6 +125,8 @@ TEST_F(FailureReasonShellTest, AnAnswerThatCannotBeReadSaysWhichValueAndWhy) {
          "p38004_32_stromausgang_a_zeitkonstante/p38004_32_stromausgang_a_zeitkonstante"},
         {"an upload", "new\n", 1662, 13, "upload\n",
          "The upload did not go through: ", "TC_mass_flow/observe_mass_flow"},
+        {"an upload answered without data", "new\n", 14004, 33, "upload\n",
+         "The upload did not go through: ", "p14004_32_hart_tag/p14004_32_hart_tag", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -132,12 +135,21 @@ TEST_F(FailureReasonShellTest, AnAnswerThatCannotBeReadSaysWhichValueAndWhy) {
         ASSERT_TRUE(Script(row.Prepare)) << err_.str();
         Device().RewriteAnswers(
             device::Target::Object(row.Object, row.Sub),
-            [](device::SimulatedDevice::Answer& answer) { answer.Data.pop_back(); }, 100);
+            [&row](device::SimulatedDevice::Answer& answer) {
+                if (row.Empty) {
+                    answer.Data.clear();
+                } else {
+                    answer.Data.pop_back();
+                }
+            },
+            100);
         EXPECT_FALSE(Script(row.Door));
         const std::string said = out_.str() + err_.str();
         EXPECT_EQ(said.find("response code"), std::string::npos) << said;
         const std::string reason = std::string(row.Value) + ": the answer could not be read: ";
         EXPECT_NE(said.find(row.Said + reason), std::string::npos) << said;
+        // A record's header is no value `show` takes: it is named as the header.
+        EXPECT_EQ(said.find("/header"), std::string::npos) << said;
         const std::string path = NamedPath(said, row.Said);
         EXPECT_TRUE(Script("show " + path + "\n")) << path << ": " << err_.str();
     }

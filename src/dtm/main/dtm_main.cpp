@@ -164,7 +164,8 @@ void DTMMain::ReportRefusedStoredValues() {
     if (refused.empty()) return;
     const std::string heading =
         "Values of the project that their parameters cannot hold were not loaded; these "
-        "parameters keep their defaults:";
+        "parameters keep their defaults, and where an entry beside a value is named "
+        "(PATH.DeviceValueList), only that entry was left out:";
     std::string message = heading;
     std::string line = heading;
     for (const std::string& path : refused) {
