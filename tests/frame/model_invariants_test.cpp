@@ -3,20 +3,22 @@
 // identification to its Finish with a code read or typed, a page read) and stores from outside
 // (set, a page's entry and write, save, upload, download, export, import, close and open, the
 // program's end, one after another program changed the files, a user unit's factor changed at
-// the converter, a set of any list setting the rules read), some on a line that refuses or falls
-// silent from a random answer, on converters of drawn order codes, checked after every act
-// against a small model of what each row, each mark, the converter and the file must hold. The
+// the converter, a set of any list setting the rules read, the converter's own change of any
+// list setting it holds to a code its list lacks or another of its lists offers), some on a line
+// that refuses or falls silent from a random answer, on converters of drawn order codes, checked
+// after every act against a small model of what each row, each mark, the converter and the file
+// must hold; "the data set equals the device" holds nothing the converter surely lacks. The
 // model follows a value held in each user unit (volume, mass, volume flow, mass flow, density;
 // named by its own unit element or a per-pulse unit) by its quantity: a unit's code or a user
 // unit's factor changes its number, not what it stands for. After every act what a save would
 // write is opened by a fresh session (as a second program opens the project) and holds what the
 // program's end would leave; so does every file a save wrote; a save there writes the same file
 // again; and where no run or read is at work, the fresh session derives what the instance
-// derives (each row's use, the units and lists a rule chose). A failing seed prints its
-// sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH
-// run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK
-// prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions' output and
-// writes the file a save changed (into the folder it names, else /tmp).
+// derives (each row's use, the units and lists a rule chose, every element's mark). A failing
+// seed prints its sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and
+// DTM_MODEL_LENGTH run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows,
+// DTM_MODEL_SHRINK prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions'
+// output and writes the file a save changed (into the folder it names, else /tmp).
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -1138,18 +1140,24 @@ class Draw {
             s.Actions.push_back(a);
             return true;
         };
-        // Before terminal B's function changes, the user has at times switched pulse output D's
-        // synchronisation on: a read that brings a function which cannot pulse keeps it, marked.
-        if (elem == kFunctionChanges + 1 && PickOwn(2) == 0) {
-            take({Act::Set, i, static_cast<int>(kSync), 1});
-        }
-        if (!take({Act::DevByte, i, static_cast<int>(elem), static_cast<double>(PickOwn(64))}) ||
-            PickOwn(4) == 0) {
+        // Before terminal B is made a status output (kDeviceChanges), the user has at times
+        // switched pulse output D's synchronisation on: a read of the hardware that brings a
+        // function which cannot pulse keeps it, marked; closed and opened it is a change of the
+        // user's no longer sent, which the download leaves out where its row is not used.
+        const bool synchronised = elem == kFunctionChanges + 1 && PickOwn(2) == 0 &&
+                                  take({Act::Set, i, static_cast<int>(kSync), 1});
+        const Action change =
+            synchronised
+                ? Action{Act::DevByte, i, static_cast<int>(kDeviceChanges.size() - 1), 0}
+                : Action{Act::DevByte, i, static_cast<int>(elem), static_cast<double>(PickOwn(64))};
+        static_assert(kDeviceChanges.back().Elem == kFunctionB &&
+                      kDeviceChanges.back().Codes[0] == 4);
+        if (!take(change) || (!synchronised && PickOwn(4) == 0)) {
             return;
         }
-        const bool read = page < kPages.size() && PickOwn(4) != 0;
+        const bool read = page < kPages.size() && (synchronised || PickOwn(4) != 0);
         if (!take({read ? Act::Read : Act::Upload, i, read ? static_cast<int>(page) : 0}) ||
-            PickOwn(3) != 0) {
+            (!synchronised && PickOwn(3) != 0)) {
             return;
         }
         if (take({Act::CloseOpen, i})) take({Act::Download, i});
@@ -3922,9 +3930,12 @@ struct Block {
 // cannot pulse: a rule's reset of it, or a mark of it that asks only its list, fails there.
 // Seed 44 reads in terminal B's function the converter switched to one its module does not offer,
 // then opens the identification of another code: a Cancel that maps that kept function anew
-// fails there.
-constexpr std::array<Block, 5> kBlockPlan{
-    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}}};
+// fails there. Seed 19 reads in the velocity unit the converter made a code its list lacks: an
+// answer's store that leaves it unmarked fails there (the records' copies of the unit are not
+// marked as a reopen marks them). Seed 24 keeps pulse output D's synchronisation marked through
+// a close and open, then downloads: "equals the device" shown over that value fails there.
+constexpr std::array<Block, 7> kBlockPlan{
+    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}, {19, 1, 14}, {24, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
