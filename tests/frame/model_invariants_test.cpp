@@ -855,6 +855,8 @@ struct Instance {
     // The value's last store was the converter's answer (an upload, a read, a write's answer):
     // the project holds the converter's own value.
     std::array<bool, kCount> Answered{};
+    // A write cut off on the line may or may not have stored its answer there.
+    std::array<bool, kCount> MayBeAnswered{};
     // A transfer beside the identification may have stored the converter's order code.
     bool CodeAnswered = false;
 };
@@ -2089,6 +2091,7 @@ class ModelRunner {
         }
         m.Project[e] = v;
         m.Answered[e] = false;
+        m.MayBeAnswered[e] = false;
         if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
         if (e == kLanguage) m.ChoiceNote.reset();
@@ -2397,6 +2400,7 @@ class ModelRunner {
             return std::nullopt;
         }
         if (ModuleOffers(detected.Alts[0], held.Alts[0])) return mine();
+        if (m.MayBeAnswered[function] || m.MayBeAnswered[module]) return std::nullopt;
         if (m.Outside[function] && m.Outside[module] && m.Answered[function] &&
             m.Answered[module]) {
             return mine();
@@ -3072,7 +3076,11 @@ class ModelRunner {
                     }
                     if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
-                    m.Answered[e] = a.Fault == 0;
+                    // Cut off, the write may have stored its answer; a value the converter
+                    // held already stays its own either way.
+                    const bool held = Same(m.Project[e], m.Device[e]);
+                    m.MayBeAnswered[e] = a.Fault != 0 && !held;
+                    m.Answered[e] = a.Fault == 0 || (held && m.Answered[e]);
                     // The write's answer stores the value: beside the identification a store
                     // from outside, which its Cancel leaves, as an upload's (a download cut off
                     // may not have come that far).
@@ -3450,6 +3458,7 @@ class ModelRunner {
                 m.Step = 1;
                 m.CodesGivenBack = {codeBefore, ConverterOrderCode(i)};
                 m.CodeAnswered = false;
+                m.MayBeAnswered = {};
                 m.Before = m.Project;
                 m.Outside = {};
                 for (size_t e = 0; e < kCount; ++e) {
