@@ -453,9 +453,9 @@ bool ModuleOffers(double module, double function) {
            std::string_view::npos;
 }
 // The functions of terminal B that cannot pulse (a current, status, limit, control output, an
-// input): pulse output D's synchronisation then keeps only its initial 0.
+// input, a code no module offers): pulse output D's synchronisation then keeps only its initial 0.
 bool CannotPulse(double code) {
-    return code == 1 || code == 4 || code == 5 || code == 6 || code == 7;
+    return code != 2 && code != 3;
 }
 // Terminal B made a status output (which cannot pulse: pulse output D's synchronisation and
 // pulse output B's phase shift held other than initial are kept and marked) or a pulse output.
@@ -2688,8 +2688,12 @@ class ModelRunner {
                 const datamodel::DataElementRef e = datamodel::AsDataElement(item);
                 std::smatch object;
                 const std::string name = e ? std::string(e->Name) : std::string();
+                // The terminals' hardware the model does not watch (terminal D's function, the
+                // detected modules C and D) decides the use of pulse output D's values, which the
+                // model follows only through terminal B: it is left to the draws that watch it.
                 if (!e || e->Temporary || e->bBitEncoding || e->ValueList().empty() ||
                     !std::regex_match(name, object, own) ||
+                    (!watched && name.find("_hardware_") != std::string::npos) ||
                     (watched ? name != kWatched[*watched].Path
                              : std::any_of(kWatched.begin(), kWatched.end(),
                                            [&](const Watched& w) { return name == w.Path; }))) {
@@ -2845,10 +2849,12 @@ class ModelRunner {
                 const bool written =
                     Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
                            sure && a.Fault == 0);
+                const std::string out = m_Sessions.Out(i) + m_Sessions.Err(i);
                 ClearFault(i, a.Fault);
                 if (written && a.Elem == 0) CheckSentUnitCopy(i);
-                // A write cut off on the line may have sent any of its commands.
-                const bool sends = written || (sure && a.Fault != 0);
+                // A write cut off on the line may have sent any of its commands, unless the
+                // product says it sent nothing (a value of the page without a valid one).
+                const bool sends = written || (a.Fault != 0 && !SaysNothingSent(out));
                 // As the download, the write sends every row of its page as it stands, the
                 // points a running trim holds too (its entry, or a value set from outside): the
                 // hold keeps a transfer's answers out of the rows, not the rows off the line.
