@@ -453,9 +453,9 @@ bool ModuleOffers(double module, double function) {
            std::string_view::npos;
 }
 // The functions of terminal B that cannot pulse (a current, status, limit, control output, an
-// input, a code no module offers): pulse output D's synchronisation then keeps only its initial 0.
+// input): pulse output D's synchronisation then keeps only its initial 0.
 bool CannotPulse(double code) {
-    return code != 2 && code != 3;
+    return code == 1 || code == 4 || code == 5 || code == 6 || code == 7;
 }
 // Terminal B made a status output (which cannot pulse: pulse output D's synchronisation and
 // pulse output B's phase shift held other than initial are kept and marked) or a pulse output.
