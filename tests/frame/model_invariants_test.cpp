@@ -3,20 +3,22 @@
 // identification to its Finish with a code read or typed, a page read) and stores from outside
 // (set, a page's entry and write, save, upload, download, export, import, close and open, the
 // program's end, one after another program changed the files, a user unit's factor changed at
-// the converter, a set of any list setting the rules read), some on a line that refuses or falls
-// silent from a random answer, on converters of drawn order codes, checked after every act
-// against a small model of what each row, each mark, the converter and the file must hold. The
+// the converter, a set of any list setting the rules read, the converter's own change of any
+// list setting it holds to a code its list lacks or another of its lists offers), some on a line
+// that refuses or falls silent from a random answer, on converters of drawn order codes, checked
+// after every act against a small model of what each row, each mark, the converter and the file
+// must hold; "the data set equals the device" holds nothing the converter surely lacks. The
 // model follows a value held in each user unit (volume, mass, volume flow, mass flow, density;
 // named by its own unit element or a per-pulse unit) by its quantity: a unit's code or a user
 // unit's factor changes its number, not what it stands for. After every act what a save would
 // write is opened by a fresh session (as a second program opens the project) and holds what the
 // program's end would leave; so does every file a save wrote; a save there writes the same file
 // again; and where no run or read is at work, the fresh session derives what the instance
-// derives (each row's use, the units and lists a rule chose). A failing seed prints its
-// sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH
-// run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK
-// prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions' output and
-// writes the file a save changed (into the folder it names, else /tmp).
+// derives (each row's use, the units and lists a rule chose, every element's mark). A failing
+// seed prints its sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and
+// DTM_MODEL_LENGTH run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows,
+// DTM_MODEL_SHRINK prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions'
+// output and writes the file a save changed (into the folder it names, else /tmp).
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,7 @@
 #include "dtm/main/dtm_main.h"
 #include "frame/frame_app.h"
 #include "frame/parameter_view.h"
+#include "framework/ctl_parameter.h"
 #include "framework/ctl_read_write.h"
 #include "framework/dtm_context.h"
 #include "framework/i_private_gui_read_write_save_load.h"
@@ -424,8 +427,9 @@ struct DeviceChange {
     size_t Elem;
     std::array<uint8_t, 2> Codes;
 };
+constexpr size_t kFunctionA = 10;
 constexpr size_t kFunctionB = 11;
-static_assert(kWatched[kFunctionB].Slot == 4);
+static_assert(kWatched[kFunctionA].Slot == 3 && kWatched[kFunctionB].Slot == 4);
 // The terminal's function the detected module decides the list of: the module's index by the
 // function's (terminals A and B; none for another element).
 std::optional<size_t> ModuleDeciding(size_t e) {
@@ -436,13 +440,15 @@ std::optional<size_t> ModuleDeciding(size_t e) {
     return std::nullopt;
 }
 // Does a detected module (its code) offer a terminal's function? Each module's list of
-// functions, as the converter's catalogue gives it; No function (7) every module offers.
+// functions, as the converter's catalogue gives it; No function (7) every module offers, a code
+// none of them lists (a converter's own change) none. An unknown module may offer any.
 bool ModuleOffers(double module, double function) {
     static constexpr std::array<std::string_view, 8> kFunctions{"",   "17", "457",   "457",
                                                                 "67", "7",  "23457", "23457"};
     const int m = static_cast<int>(module);
     const int f = static_cast<int>(function);
-    if (m < 1 || m >= static_cast<int>(kFunctions.size()) || f < 1 || f > 9) return true;
+    if (m < 1 || m >= static_cast<int>(kFunctions.size())) return true;
+    if (f < 1 || f > 9) return false;  // a code no module offers
     return kFunctions[static_cast<size_t>(m)].find(static_cast<char>('0' + f)) !=
            std::string_view::npos;
 }
@@ -632,6 +638,10 @@ bool ImportTakes(size_t e, double v) {
 }
 // The pages a read reads; "Information" shows the zero point's offset, which that run marks.
 constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Information", "Hardware"};
+// DevByte's Elem past kDeviceChanges: a list setting the model does not watch on the page
+// kPages[Elem - 5] (or, past those, anywhere); from kFunctionChanges on the function of terminal
+// A or B.
+constexpr size_t kFunctionChanges = kDeviceChanges.size() + kPages.size() + 1;
 constexpr size_t kCount = kWatched.size();
 // The pages the random draw reads.
 constexpr size_t kDrawnPages = 4;
@@ -736,7 +746,9 @@ enum class Act {
                   // read) or option 2 with the code kOrderCodes[Elem - 1] typed
     SetCopy,      // the record's copy kUnitCopies[Elem / 2] offered the unit code Value by set
                   // (Elem even) or by an import of the instance's own document (Elem odd)
-    DevByte,      // the converter's own change: kDeviceChanges[Elem] made its Value-th code
+    DevByte,      // the converter's own change: kDeviceChanges[Elem] made its Value-th code;
+                  // past those (AnyListSetting) a list setting on the page kPages[Elem - 5]
+                  // (or anywhere) made a code its list lacks or another of its lists offers
     IdentNext,    // the open identification's Next: to its result step, there its Finish
     PageOpen,     // the Elem-th page of kOpenedPages opened and closed, nothing read or written
 };
@@ -840,6 +852,13 @@ struct Instance {
     // A value a door changed since the last save, load or transfer: the set is "changed since"
     // then, though a later store may have put back what the file holds.
     bool ChangedSince = false;
+    // The value's last store was the converter's answer (an upload, a read, a write's answer):
+    // the project holds the converter's own value.
+    std::array<bool, kCount> Answered{};
+    // A write cut off on the line may or may not have stored its answer there.
+    std::array<bool, kCount> MayBeAnswered{};
+    // A transfer beside the identification may have stored the converter's order code.
+    bool CodeAnswered = false;
 };
 
 struct Document {
@@ -1069,7 +1088,7 @@ struct Order {
 
 class Draw {
   public:
-    explicit Draw(uint64_t seed) : m_Random(seed) {}
+    explicit Draw(uint64_t seed) : m_Random(seed), m_Own(seed ^ 0x5eedc0de) {}
 
     Sequence Make(uint64_t seed, int length) {
         Sequence s;
@@ -1089,6 +1108,7 @@ class Draw {
         // sequence is valid.
         Order o;
         for (int n = 0; n < length; ++n) {
+            ConvertersOwnChange(o, s);
             Action a = Propose(o);
             for (int tries = 0; tries < 100 && !o.Allows(a); ++tries) a = Propose(o);
             if (!o.Allows(a)) continue;
@@ -1103,6 +1123,48 @@ class Draw {
     }
 
   private:
+    // Now and then the converter changes a list setting it holds itself (AnyListSetting: a code
+    // its list lacks, or one another of its lists offers): any on a page the model reads or
+    // anywhere, or the function of terminal A or B (mostly beside the identification), mostly
+    // brought in at once by a read of its page or an upload; then at times the instance is
+    // closed, opened and downloaded. Drawn from a stream of its own: the other acts of a seed
+    // stay as they were.
+    void ConvertersOwnChange(Order& o, Sequence& s) {
+        const int i = static_cast<int>(PickOwn(2));
+        const bool beside = o.Running[i] == Run::Ident;
+        if (PickOwn(beside ? 3 : 10) != 0) return;
+        const bool function = beside || PickOwn(4) == 0;
+        const size_t page = function ? 3 : PickOwn(kPages.size() + 1);
+        const size_t elem = function ? kFunctionChanges + PickOwn(2) : kDeviceChanges.size() + page;
+        const auto take = [&](const Action& a) {
+            if (!o.Allows(a)) return false;
+            o.Take(a);
+            s.Actions.push_back(a);
+            return true;
+        };
+        // Before terminal B is made a status output (kDeviceChanges), the user has at times
+        // switched pulse output D's synchronisation on: a read of the hardware that brings a
+        // function which cannot pulse keeps it, marked; closed and opened it is a change of the
+        // user's no longer sent, which the download leaves out where its row is not used.
+        const bool synchronised = elem == kFunctionChanges + 1 && PickOwn(2) == 0 &&
+                                  take({Act::Set, i, static_cast<int>(kSync), 1});
+        const Action change =
+            synchronised
+                ? Action{Act::DevByte, i, static_cast<int>(kDeviceChanges.size() - 1), 0}
+                : Action{Act::DevByte, i, static_cast<int>(elem), static_cast<double>(PickOwn(64))};
+        static_assert(kDeviceChanges.back().Elem == kFunctionB &&
+                      kDeviceChanges.back().Codes[0] == 4);
+        if (!take(change) || (!synchronised && PickOwn(4) == 0)) {
+            return;
+        }
+        const bool read = page < kPages.size() && (synchronised || PickOwn(4) != 0);
+        if (!take({read ? Act::Read : Act::Upload, i, read ? static_cast<int>(page) : 0}) ||
+            (!synchronised && PickOwn(3) != 0)) {
+            return;
+        }
+        if (take({Act::CloseOpen, i})) take({Act::Download, i});
+    }
+    size_t PickOwn(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_Own); }
     // An act for one of the instances, weighted by where it stands (some acts are listed
     // twice).
     Action Propose(const Order& o) {
@@ -1367,6 +1429,7 @@ class Draw {
     }
 
     std::mt19937_64 m_Random;
+    std::mt19937_64 m_Own;  // the converter's own changes of any list setting
     // Per instance: the user unit a unit element was last drawn to name, and what often
     // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
@@ -1735,9 +1798,29 @@ class ModelRunner {
             m_Sessions.Folder() / fmt::format("oracle{}.xml", m_Oracles++);
         m_Sessions.Script(i, fmt::format("export {}\n", document.string()));
         std::map<std::string, Compared> session;
+        // The session's read-only settings its converter holds in an object of their own (a
+        // detected module, a switch the project cannot set): the new instance's converter holds
+        // them, so that its upload brings what the session holds.
+        std::vector<std::pair<device::ObjectKey, uint8_t>> readOnly;
         m_Sessions.With(i, [&] {
             const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
-            if (main) session = ComparedOf(*main->DTMContext()->Parameters());
+            if (!main) return 0;
+            framework::Parameters& params = *main->DTMContext()->Parameters();
+            session = ComparedOf(params);
+            const std::regex own(R"re(p(\d+)_32_([^/]*)/p\1_32_\2)re");
+            for (const auto& [path, compared] : session) {
+                std::smatch object;
+                if (!compared.ReadOnly || !compared.Setting || std::isnan(compared.Value.first) ||
+                    compared.Value.first < 0 || compared.Value.first > 255 ||
+                    !std::regex_match(path, object, own)) {
+                    continue;
+                }
+                const device::ObjectKey key{static_cast<uint16_t>(std::stoul(object[1].str())), 33};
+                const auto bytes = Device(i).ObjectBytes(key);
+                if (bytes && bytes->size() == 1) {
+                    readOnly.emplace_back(key, static_cast<uint8_t>(compared.Value.first));
+                }
+            }
             return 0;
         });
         const std::string key = code + ReadText(document);
@@ -1759,6 +1842,10 @@ class ModelRunner {
             demo::testing::NewInstance fresh(code, m_Sessions.Tag(i), [&](Converter& converter) {
                 for (const auto& [key, bytes] : objects) {
                     converter.SetValueBytes(key, device::kFirstValuePosition, bytes);
+                }
+                for (const auto& [key, code] : readOnly) {
+                    converter.SetValueBytes(key, device::kFirstValuePosition,
+                                            std::span<const uint8_t>(&code, 1));
                 }
             });
             const auto refused = fresh.Import(document);
@@ -1847,24 +1934,29 @@ class ModelRunner {
     // The elements the two disagree on. Not compared (what an import cannot take; the reopen is
     // the oracle there): the value of a read-only element (hardware, identity, what the
     // converter measured; the new instance has its converter's); a value the import refused;
-    // everything, where a read-only setting the rules read differs (the session's is stale
-    // against its converter, or the converter is not of the data set's configuration: a value
-    // kept and marked, and the use and lists that follow such a setting); everything, where the
-    // session keeps a setting at a code the list in use does not offer (an upload cut off after
-    // the detected modules, before the terminals' functions: the slot's list changed under the
-    // function the project held), which the import refuses, so the new instance keeps its
-    // converter's and derives the use and lists of that.
+    // where a read-only setting differs all the same (one its converter does not hold in an
+    // object of its own), the rows it decides: those whose use, unit or list differ; everything,
+    // where the session keeps a setting at a code the list in use does not offer (an upload cut
+    // off after the detected modules, before the terminals' functions: the slot's list changed
+    // under the function the project held), which the import refuses, so the new instance keeps
+    // its converter's and derives the use and lists of that.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
+        bool stale = false;
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
             if (theirs == other.end() || !mine.Setting ||
                 demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 continue;
             }
-            if (mine.ReadOnly) return {"~ not compared: the read-only " + path + " differs"};
+            if (mine.ReadOnly) {
+                differing.push_back("~ the read-only " + path + " differs: the rows it decides " +
+                                    "are not compared");
+                stale = true;
+                continue;
+            }
             if (!mine.Offered && theirs->second.ReadOnly) {
                 return {"~ not compared: " + path + " holds a code its list does not offer, " +
                         "which the import refuses"};
@@ -1886,6 +1978,9 @@ class ModelRunner {
         for (const auto& [name, mine] : session) {
             const auto theirs = other.find(name);
             if (theirs == other.end()) continue;
+            // Where a read-only setting differs, a row whose use, unit or list differs is one it
+            // decides.
+            if (stale && mine.Derived != theirs->second.Derived) continue;
             const bool same = mine.Derived == theirs->second.Derived &&
                               (mine.ReadOnly || theirs->second.ReadOnly ||
                                demo::testing::SameValue(mine.Value, theirs->second.Value));
@@ -1995,6 +2090,8 @@ class ModelRunner {
             m.OnlyShown[e] = false;
         }
         m.Project[e] = v;
+        m.Answered[e] = false;
+        m.MayBeAnswered[e] = false;
         if (m.Running == Run::Trim || m.Running == Run::Ident) m.Outside[e] = true;
         if (m.Reading) m.StoredDuringRead[e] = true;
         if (e == kLanguage) m.ChoiceNote.reset();
@@ -2242,6 +2339,12 @@ class ModelRunner {
         });
     }
 
+    // Does a transfer's output say it sent nothing (refused before its first write)?
+    static bool SaysNothingSent(const std::string& out) {
+        return out.find("nothing was sent") != std::string::npos ||
+               out.find("download was not started") != std::string::npos ||
+               out.find("nothing was downloaded") != std::string::npos;
+    }
     // The trim's step the output shows last (0 none).
     static int TrimStep(const std::string& out) {
         const size_t at = out.rfind("Trim_Curr_Out_A  step ");
@@ -2250,10 +2353,13 @@ class ModelRunner {
     // The value a trim point goes back to at the run's end as Cancel (or the program's end in
     // its middle) ends it.
     Value GivenBack(const Instance& m, size_t e) const {
-        // A terminal's function stored beside the identification stays where the module the
-        // Cancel leaves offers it, or where the converter answered both beside the run; else the
-        // Cancel maps the code it gives back: the data set's before the run, or the converter's
-        // an upload beside it brought (the model does not follow the order code itself).
+        // A terminal's slot (its detected module and its function) the identification's Cancel
+        // leaves as the model decides it.
+        if (m.Running == Run::Ident) {
+            if (const auto slot = SlotAfterCancel(m, e)) return *slot;
+        }
+        // Else, a value stored beside the identification is either: what was stored, what the
+        // run began with, or either code's mapping.
         if (m.Outside[e] && m.Running == Run::Ident && kWatched[e].Hardware()) {
             Value v = m.Project[e].Or(m.Before[e]);
             for (const std::string& code : m.CodesGivenBack) {
@@ -2268,6 +2374,46 @@ class ModelRunner {
             return m.Before[e].Or(m.Project[e]);
         }
         return m.Outside[e] ? m.Project[e] : m.Before[e];
+    }
+    // The slot of terminal A or B (e its module or its function) as the identification's Cancel
+    // leaves it: each value given back, but what a door stored beside the run. The function
+    // stays where the module left offers it, or where the converter answered both the module
+    // and the function beside the run (kept and marked, as an upload keeps it); else the Cancel
+    // maps the slot anew from the order code it gives back (the data set's before the run, or
+    // the converter's a transfer beside it may have stored). Nullopt where the model is unsure.
+    static std::optional<Value> SlotAfterCancel(const Instance& m, size_t e) {
+        size_t function = e;
+        if (!ModuleDeciding(e)) {
+            function = kCount;
+            for (size_t f = 0; f < kCount; ++f) {
+                if (ModuleDeciding(f) == e) function = f;
+            }
+            if (function == kCount) return std::nullopt;
+        }
+        const size_t module = *ModuleDeciding(function);
+        const auto kept = [&](size_t k) { return m.Outside[k] ? m.Project[k] : m.Before[k]; };
+        const Value held = kept(function);
+        const Value detected = kept(module);
+        const auto mine = [&] { return e == function ? held : detected; };
+        if (!m.Outside[function] && !m.Outside[module]) return mine();
+        if (held.Alts.size() != 1 || detected.Alts.size() != 1 || held.Invalid) {
+            return std::nullopt;
+        }
+        if (ModuleOffers(detected.Alts[0], held.Alts[0])) return mine();
+        if (m.MayBeAnswered[function] || m.MayBeAnswered[module]) return std::nullopt;
+        if (m.Outside[function] && m.Outside[module] && m.Answered[function] &&
+            m.Answered[module]) {
+            return mine();
+        }
+        Value mapped;
+        const size_t codes = m.CodeAnswered ? 2 : 1;
+        for (size_t c = 0; c < codes; ++c) {
+            const OrderCode* code = OrderCodeOf(m.CodesGivenBack[c]);
+            if (!code) return std::nullopt;
+            const double v = code->Hardware[static_cast<size_t>(kWatched[e].Slot)];
+            if (!mapped.Holds(v)) mapped.Alts.push_back(v);
+        }
+        return mapped;
     }
     // What the project would keep if its run ended now as the program's end ends it.
     Values Kept(const Instance& m) const {
@@ -2473,6 +2619,136 @@ class ModelRunner {
         return kWatched[e].Hardware() || e == kSync || e == kMeasuredA;
     }
 
+    // Does instance i hold a value the model does not watch marked as an input error (a code a
+    // converter's own change brought in that its list lacks)? A download or a page's write then
+    // may send nothing, and an export leaves that value out.
+    bool MarkedBeyondTheWatched(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return false;
+            for (const framework::DataElementPtr& item : *main->DTMContext()->Parameters()) {
+                const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+                if (!e || e->Temporary || (e->StatusFlags() & datamodel::sfInputErrorMask) == 0) {
+                    continue;
+                }
+                const std::string name(e->Name);
+                if (std::none_of(kWatched.begin(), kWatched.end(),
+                                 [&](const Watched& w) { return name == w.Path; })) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // The paths of the rows of the page kPages[page] in instance i (none where its tree does
+    // not show it).
+    std::set<std::string> PagePaths(int i, size_t page) {
+        std::set<std::string> paths;
+        if (page >= kPages.size()) return paths;
+        if (!m_Sessions.Script(i, fmt::format("nav\nnode \"{}\"\n", kPages[page]))) {
+            m_Sessions.Script(i, "nav close\n");
+            return paths;
+        }
+        m_Sessions.With(i, [&] {
+            const auto control = demo::CurrentControl(m_Sessions[i]);
+            const auto shown = std::dynamic_pointer_cast<ui::pages::PageTemplate>(control);
+            if (!shown) return 0;
+            for (const platform::ObjectPtr& item : shown->IPrivatePrint_GetParameters("")) {
+                if (const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(item)) {
+                    paths.insert(row->ParameterTag());
+                }
+            }
+            return 0;
+        });
+        m_Sessions.Script(i, "nav close\n");
+        return paths;
+    }
+    // The converter of instance i changes a list setting it holds itself (a one-byte value of
+    // its own object, no value the model watches), on the page DevByte names where that page
+    // shows one, else any: its Value, even, picks a code no list of it offers, odd, one another
+    // of its lists offers (where it has another). Noted as SetList's stores are.
+    void ChangeAnyListSetting(int i, const Action& a) {
+        const auto elem = static_cast<size_t>(a.Elem);
+        const std::optional<size_t> watched =
+            elem >= kFunctionChanges ? std::optional(kFunctionA + (elem - kFunctionChanges) % 2)
+                                     : std::nullopt;
+        const std::set<std::string> page = watched ? std::set<std::string>{kWatched[*watched].Path}
+                                                   : PagePaths(i, elem - kDeviceChanges.size());
+        struct Candidate {
+            std::string Path;
+            device::ObjectKey Key;
+            std::vector<int32_t> Offered, Other;
+        };
+        std::vector<Candidate> all;
+        m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return 0;
+            const std::regex own(R"re(p(\d+)_32_([^/]*)/p\1_32_\2)re");
+            for (const framework::DataElementPtr& item : *main->DTMContext()->Parameters()) {
+                const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+                std::smatch object;
+                const std::string name = e ? std::string(e->Name) : std::string();
+                // The terminals' hardware the model does not watch (terminal D's function, the
+                // detected modules C and D) decides the use of pulse output D's values, which the
+                // model follows only through terminal B: it is left to the draws that watch it.
+                if (!e || e->Temporary || e->bBitEncoding || e->ValueList().empty() ||
+                    !std::regex_match(name, object, own) ||
+                    (!watched && name.find("_hardware_") != std::string::npos) ||
+                    (watched ? name != kWatched[*watched].Path
+                             : std::any_of(kWatched.begin(), kWatched.end(),
+                                           [&](const Watched& w) { return name == w.Path; }))) {
+                    continue;
+                }
+                const device::ObjectKey key{static_cast<uint16_t>(std::stoul(object[1].str())), 33};
+                const auto bytes = Device(i).ObjectBytes(key);
+                if (!bytes || bytes->size() != 1) continue;
+                Candidate c{name, key, demo::testing::CodesOf(*e), {}};
+                const std::regex code(R"re([{|](\d+):)re");
+                const std::string lists = e->ValueLists();
+                for (auto it = std::sregex_iterator(lists.begin(), lists.end(), code);
+                     it != std::sregex_iterator(); ++it) {
+                    const int32_t k = std::stoi((*it)[1].str());
+                    if (std::find(c.Offered.begin(), c.Offered.end(), k) == c.Offered.end() &&
+                        std::find(c.Other.begin(), c.Other.end(), k) == c.Other.end()) {
+                        c.Other.push_back(k);
+                    }
+                }
+                all.push_back(std::move(c));
+            }
+            return 0;
+        });
+        std::vector<const Candidate*> drawn;
+        for (const Candidate& c : all) {
+            if (page.contains(c.Path)) drawn.push_back(&c);
+        }
+        if (drawn.empty()) {
+            for (const Candidate& c : all) drawn.push_back(&c);
+        }
+        if (drawn.empty()) return;
+        const auto pick = static_cast<size_t>(a.Value);
+        const Candidate& c = *drawn[pick % drawn.size()];
+        std::vector<int32_t> codes = c.Other;
+        if (pick % 2 == 0 || codes.empty()) {
+            codes.clear();
+            for (int32_t k = 0; k < 256; ++k) {
+                if (std::find(c.Offered.begin(), c.Offered.end(), k) == c.Offered.end() &&
+                    std::find(c.Other.begin(), c.Other.end(), k) == c.Other.end()) {
+                    codes.push_back(k);
+                }
+            }
+        }
+        if (codes.empty()) return;
+        const auto code = static_cast<uint8_t>(codes[(pick / 2) % codes.size()]);
+        m_Sessions.With(i, [&] {
+            return Device(i).SetValueBytes(c.Key, device::kFirstValuePosition,
+                                           std::span<const uint8_t>(&code, 1));
+        });
+        m_Notes.push_back(fmt::format("row {}: the converter's {} made {}", m_Row, c.Path, code));
+        if (watched && m_Model[i].Device[*watched].Known()) {
+            m_Model[i].Device[*watched] = Value::Of(code);
+            m_Model[i].ChangedAtConverter[*watched] = true;
+        }
+    }
     // The list setting a SetList act sets in instance i, and its code: among the rules' inputs
     // that hold a list, are used and writable now (the units a value here is held in left to
     // Set), the Elem-th, and the Value-th code of its list ("" none).
@@ -2563,7 +2839,7 @@ class ModelRunner {
                 if (!HasPage(i, a.Elem)) break;
                 // A page holding a value the project holds no valid value for (or one outside
                 // its row's range) sends nothing.
-                bool sure = true;
+                bool sure = !MarkedBeyondTheWatched(i);
                 for (size_t e = 0; e < kCount; ++e) {
                     if (kWatched[e].Page == a.Elem && Unsendable(m, e)) sure = false;
                 }
@@ -2573,10 +2849,12 @@ class ModelRunner {
                 const bool written =
                     Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
                            sure && a.Fault == 0);
+                const std::string out = m_Sessions.Out(i) + m_Sessions.Err(i);
                 ClearFault(i, a.Fault);
                 if (written && a.Elem == 0) CheckSentUnitCopy(i);
-                // A write cut off on the line may have sent any of its commands.
-                const bool sends = written || (sure && a.Fault != 0);
+                // A write cut off on the line may have sent any of its commands, unless the
+                // product says it sent nothing (a value of the page without a valid one).
+                const bool sends = written || (a.Fault != 0 && !SaysNothingSent(out));
                 // As the download, the write sends every row of its page as it stands, the
                 // points a running trim holds too (its entry, or a value set from outside): the
                 // hold keeps a transfer's answers out of the rows, not the rows off the line.
@@ -2609,6 +2887,10 @@ class ModelRunner {
                 break;
             }
             case Act::DevByte: {
+                if (static_cast<size_t>(a.Elem) >= kDeviceChanges.size()) {
+                    ChangeAnyListSetting(i, a);
+                    break;
+                }
                 // As a user on site changes a setting at the converter: the project does not
                 // know it until a read, an upload or a page write's read-back brings it.
                 const DeviceChange& change = kDeviceChanges[static_cast<size_t>(a.Elem)];
@@ -2682,6 +2964,7 @@ class ModelRunner {
                     if (ok) m.ChangedAtConverter[e] = false;
                     if (ok) {
                         Stored(m, e, m.Device[e]);
+                        m.Answered[e] = true;
                     } else if (a.What == Act::Upload) {
                         // An upload broken off keeps what it stored before the break (beside
                         // the identification, a store from outside its Cancel leaves).
@@ -2696,6 +2979,7 @@ class ModelRunner {
                 }
                 // An upload that succeeds leaves the set equal to the converter.
                 if (ok && a.What == Act::Upload) m.ChangedSince = false;
+                if (a.What == Act::Upload && m.Running == Run::Ident) m.CodeAnswered = true;
                 break;
             }
             case Act::ReadStart:
@@ -2738,6 +3022,7 @@ class ModelRunner {
                         m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
                     if (!Same(m.BeforeRead[e], read)) m.ChangedSince = true;
                     m.Project[e] = read;
+                    m.Answered[e] = !m.StoredDuringRead[e];
                     // Its answers are stores from outside the identification, as a blocking
                     // read's: its Cancel leaves them.
                     if (m.Running == Run::Ident) m.Outside[e] = true;
@@ -2747,7 +3032,7 @@ class ModelRunner {
             }
             case Act::Download: {
                 Fault(i, a.Fault);
-                bool sure = true;
+                bool sure = !MarkedBeyondTheWatched(i);
                 for (size_t e = 0; e < kCount; ++e) sure = sure && !Unsendable(m, e);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
@@ -2765,14 +3050,11 @@ class ModelRunner {
                            m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
                 }
                 const std::string out = Script(i, "download\n");
-                const bool marked =
-                    std::any_of(kWatched.begin(), kWatched.end(), [&](const Watched& w) {
-                        return MayBeMarked(m.Project, static_cast<size_t>(&w - kWatched.data()));
-                    });
-                const bool refused =
-                    out.find("nothing was sent") != std::string::npos ||
-                    (!sure && a.Fault == 0 && out.find("not carried out") != std::string::npos) ||
-                    (marked && !m_LastOk);
+                // What the product says it sent: a download refused before its first write says
+                // so (the gate's values without a valid value, the order code's read or fit,
+                // values that cannot be coded); one cut off on the line did not go through and
+                // may have sent any of its writes. On a sound line no write is cut off.
+                const bool refused = !m_LastOk && (SaysNothingSent(out) || (a.Fault == 0 && !sure));
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
@@ -2784,8 +3066,13 @@ class ModelRunner {
                     m_CutOff[i] = false;
                     m.ChangedSince = false;
                 }
+                // Its read of the converter's order code beside the identification.
+                if (m.Running == Run::Ident && !refused) m.CodeAnswered = true;
                 for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
+                    // A value kept and marked whose row is not used is left out: the converter
+                    // keeps its own.
+                    if (!used[e] && SureMark(m.Project, e).value_or(false)) continue;
                     if (!used[e]) {
                         m.Device[e] = m.Device[e].Or(m.Project[e]);
                         if (m.Running == Run::Ident && DecidedByTheCode(e)) {
@@ -2795,6 +3082,11 @@ class ModelRunner {
                     }
                     if (a.Fault == 0) m.ChangedAtConverter[e] = false;
                     m.Device[e] = a.Fault == 0 ? m.Project[e] : m.Device[e].Or(m.Project[e]);
+                    // Cut off, the write may have stored its answer; a value the converter
+                    // held already stays its own either way.
+                    const bool held = Same(m.Project[e], m.Device[e]);
+                    m.MayBeAnswered[e] = a.Fault != 0 && !held;
+                    m.Answered[e] = a.Fault == 0 || (held && m.Answered[e]);
                     // The write's answer stores the value: beside the identification a store
                     // from outside, which its Cancel leaves, as an upload's (a download cut off
                     // may not have come that far).
@@ -2826,7 +3118,7 @@ class ModelRunner {
                 // run's end would leave it (a trim's Cancel gives back a point refused at the
                 // load).
                 doc.Carries = Kept(m);
-                bool whole = true;
+                bool whole = !MarkedBeyondTheWatched(i);
                 for (size_t e = 0; e < kCount; ++e) {
                     whole = whole && !Unsendable(doc.Carries[e], e) && !MayBeMarked(doc.Carries, e);
                 }
@@ -3171,11 +3463,14 @@ class ModelRunner {
                 m.Running = Run::Ident;
                 m.Step = 1;
                 m.CodesGivenBack = {codeBefore, ConverterOrderCode(i)};
+                m.CodeAnswered = false;
+                m.MayBeAnswered = {};
                 m.Before = m.Project;
                 m.Outside = {};
                 for (size_t e = 0; e < kCount; ++e) {
                     if (kWatched[e].Hardware() && m.Project[e].Known()) {
                         m.Project[e] = Value::Of(typed.Hardware[kWatched[e].Slot]);
+                        m.Answered[e] = false;
                     }
                 }
                 // The code typed is the user's store of the hardware: the rules following it
@@ -3186,7 +3481,7 @@ class ModelRunner {
             case Act::SetList: {
                 const auto [path, code] = ListSetting(i, a);
                 if (path.empty()) break;
-                m_Notes.push_back(fmt::format("row {}: set {} {}", m_Row, path, code));
+                m_Notes.push_back(fmt::format("row {}: SetList set {} {}", m_Row, path, code));
                 // A code its list offers is taken, but where kRefusedByTheRules names the
                 // setting.
                 const bool ok =
@@ -3467,8 +3762,47 @@ class ModelRunner {
                         frame::DownloadStateText(detail->Row)));
                 }
             }
+            CheckEqualsTheDevice(i);
         }
         return m_Problems.empty() ? true : Fail(n, "");
+    }
+    // The status bar of instance i says "The data set equals the device": "DataStatus" shown 1.
+    bool SaysEqualsTheDevice(int i) {
+        return m_Sessions.With(i, [&] {
+            const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
+            if (!main) return false;
+            const double stored = ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), "DataStatus");
+            return !std::isnan(stored) &&
+                   datamodel::ShownDataStatus(*main->DTMContext(), static_cast<int32_t>(stored)) ==
+                       1;
+        });
+    }
+    // "Equals the device" holds no value the converter surely lacks: one the model knows the
+    // converter holds otherwise (not changed at the converter behind the instance's back), where
+    // its row is used or it is kept and marked (the download leaves such a value out, and the
+    // converter keeps its own). Where nothing runs: a run's own values are its business.
+    void CheckEqualsTheDevice(int i) {
+        const Instance& m = m_Model[i];
+        if (m.Running != Run::None || m.Reading || m.LangReading || !SaysEqualsTheDevice(i)) {
+            return;
+        }
+        for (size_t e = 0; e < kCount; ++e) {
+            const Value& project = m.Project[e];
+            const Value& device = m.Device[e];
+            const HeldIn* h = HeldBy(e);
+            if (kWatched[e].ReadOnly || project.Alts.size() != 1 || device.Alts.size() != 1 ||
+                project.Invalid || project.Holds(device.Alts[0]) || m.ChangedAtConverter[e] ||
+                (h && (m.ChangedAtConverter[h->Unit] || m.ChangedAtConverter[h->Factor]))) {
+                continue;
+            }
+            const bool marked = SureMark(m.Project, e).value_or(false);
+            if (!marked && !Used(i, e)) continue;
+            m_Problems.push_back(fmt::format(
+                "{}: the status bar says the data set equals the device, which holds {} = {}, "
+                "the set {}{}",
+                i == 0 ? "A" : "B", kWatched[e].Name, device.Text(), project.Text(),
+                marked ? " (kept and marked)" : ""));
+        }
     }
 
     // Does the converter of instance i lack a value of its set: a watched value the model knows
@@ -3556,7 +3890,7 @@ class ModelRunner {
     bool Fail(int n, const std::string& text) {
         std::string problems = text;
         for (const std::string& p : m_Problems) problems += "  " + p + "\n";
-        for (const std::string& note : m_Notes) problems += "  (SetList " + note + ")\n";
+        for (const std::string& note : m_Notes) problems += "  (" + note + ")\n";
         m_Failure = fmt::format("{}after {}:\n{}{}", SequenceText(m_Sequence),
                                 n < 0 ? std::string("the start")
                                       : fmt::format("row {} {}", n, RowText(m_Sequence.Actions[n])),
@@ -3611,9 +3945,12 @@ struct Block {
 // cannot pulse: a rule's reset of it, or a mark of it that asks only its list, fails there.
 // Seed 44 reads in terminal B's function the converter switched to one its module does not offer,
 // then opens the identification of another code: a Cancel that maps that kept function anew
-// fails there.
-constexpr std::array<Block, 5> kBlockPlan{
-    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}}};
+// fails there. Seed 19 reads in the velocity unit the converter made a code its list lacks: an
+// answer's store that leaves it unmarked fails there (the records' copies of the unit are not
+// marked as a reopen marks them). Seed 24 keeps pulse output D's synchronisation marked through
+// a close and open, then downloads: "equals the device" shown over that value fails there.
+constexpr std::array<Block, 7> kBlockPlan{
+    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}, {19, 1, 14}, {24, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
@@ -3910,6 +4247,19 @@ std::vector<Sequence> FixedRows() {
          {{Act::DevByte, 0, 3, 0},
           {Act::Upload, 0},
           {Act::IdentStart, 0, 4},
+          {Act::IdentCancel, 0},
+          {Act::Download, 0},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0}}},
+        // Terminal B's function the converter switched to a status output, which its module
+        // does not offer, uploaded beside the identification of another code: the converter
+        // answered both the module and the function beside the run, so its Cancel keeps them
+        // (the function marked) and maps nothing anew.
+        {"AConvertersFunctionAnsweredBesideTheIdentificationStaysThroughItsCancel",
+         {Start{{4.0, 20.0}, true, false, "QH520114AA"}, uploaded},
+         {{Act::IdentStart, 0, 1},
+          {Act::DevByte, 0, 4, 0},
+          {Act::Upload, 0},
           {Act::IdentCancel, 0},
           {Act::Download, 0},
           {Act::Save, 0},
