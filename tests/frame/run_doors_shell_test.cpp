@@ -479,34 +479,32 @@ void RunDoorsShellTest::CheckUsesAgainstCancel(const std::vector<UseCase>& cases
 // A document exported and the documentation shown beside the identification carry the uses
 // the rules give after its Cancel, as an export and the documentation after it do: the uses
 // the rules derive from what the run stored go back with it (the counter-1 selection of the
-// typed code selects other counter and display-line rows), the rest stays.
+// typed code selects other counter and display-line rows); a selection stored from outside
+// beside it (a download stores the converter's, a `set` the user's) stays, and so do the uses
+// the rules derive from it (counter C, its set value and the display lines of selection 2 not
+// used under selection 1), not those the rows had before the run.
 TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheUsesItsCancelLeaves) {
+    const std::string selection = "set p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl ";
     CheckUsesAgainstCancel({
         {"the result step", "QH520114AA", ""},
         {"the answer taken", "QH520114AA", "press next\nanswer yes\n"},
         {"another code's answer taken", "QH520114CC", "press next\nanswer yes\n"},
         {"an upload beside it", "QH520114AA", "press next\nanswer yes\nupload\n"},
+        {"a download on the result step", "QH520114AA", "press next\nanswer yes\ndownload\n"},
+        {"the selection set to 1", "QH520114AA", "press next\nanswer yes\n" + selection + "1\n"},
+        {"the selection set to 3", "QH520114AA", "press next\nanswer yes\n" + selection + "3\n"},
     });
 }
 
-// Known fault, left open: a door that stores the counter-1 selection from outside beside the
-// identification (a download stores the converter's, a `set` the user's) keeps it through the
-// Cancel, and the rules then derive the uses of counter C, its set value and the display lines
-// from it. The view of the run's end lays instead the use these rows had before the run, noted
-// with the run's mark, although the give-back puts back no use the rules claim
-// (clsDataElement::NotedMarkBits). Laying the live use instead (as the give-back does) breaks
-// the rows above, where the selection goes back with the run: the view must derive the uses from
-// the values it lays, as the rules do at the Cancel.
+// Known fault, left open: after a download of another code's hardware beside the
+// identification, the export beside it carries status output B's control source "pulse/frequency
+// output A" as used, which its Cancel leaves not used (the status outputs' source selectors are
+// no use the view derives from the values it lays).
 TEST_F(RunDoorsShellTest,
-       DISABLED_AnExportBesideTheIdentificationCarriesTheUsesOfASelectionStoredBesideIt) {
+       DISABLED_AnExportBesideTheIdentificationCarriesTheStatusSourcesItsCancelLeaves) {
     CheckUsesAgainstCancel({
-        {"a download on the result step", "QH520114AA", "press next\nanswer yes\ndownload\n"},
         {"a download of another code's hardware", "QH520114CC",
          "press next\nanswer yes\ndownload --accept-misfit\n"},
-        {"the selection set to 1", "QH520114AA",
-         "press next\nanswer yes\nset p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl 1\n"},
-        {"the selection set to 3", "QH520114AA",
-         "press next\nanswer yes\nset p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl 3\n"},
     });
 }
 
