@@ -35,6 +35,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
     std::vector<RunNotesPtr> open = OpenRunNotes(*parameters);
     std::unordered_set<const clsDataElement*> laidValues;
     std::unordered_set<const clsDataElement*> laidLists;
+    std::unordered_set<const clsDataElement*> laidUses;
     std::stable_partition(open.begin(), open.end(), [](const std::shared_ptr<RunNotes>& notes) {
         return notes->NotesKind() == RunNotes::Kind::Read;
     });
@@ -64,6 +65,11 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
             const StatusFlagValue part = (left->Value ? sfPersistedMask & ~sfProtectedMask : 0) |
                                          (left->Mark ? sfProtectedMask : 0);
             e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
+            // A use the rules claim, laid as noted: the give-back puts back none (NotedMarkBits),
+            // the rules derive it from the values the end leaves.
+            if ((part & sfValidity) != 0 && (e.NotedMarkBits() & sfValidity) == 0) {
+                laidUses.insert(&e);
+            }
             if (left->Value && only == nullptr && e.IsUnit()) LayDependents(context, e);
         }
         // The list the rules select for the values given back.
@@ -105,7 +111,7 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
     }
     if (only == nullptr) {
         LayListsFollowing(context, laidValues, laidLists);
-        LayUsesFollowing(context, laidValues);
+        LayUsesFollowing(context, laidValues, laidUses);
         LayDefinitions(context);
     }
 }
@@ -133,16 +139,19 @@ void RunEndView::LayListsFollowing(const framework::DTMContext& context,
 }
 
 void RunEndView::LayUsesFollowing(const framework::DTMContext& context,
-                                  const std::unordered_set<const clsDataElement*>& laidValues) {
+                                  const std::unordered_set<const clsDataElement*>& laidValues,
+                                  const std::unordered_set<const clsDataElement*>& laidUses) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
-    if (!parameters || laidValues.empty()) return;
+    if (!parameters || (laidValues.empty() && laidUses.empty())) return;
     // Computed from the laid values before any use is laid.
     for (const UseFollowingValues& use : DeviceRulesOf(context).UsesFollowingValues(*parameters)) {
         if (!use.Element) continue;
         clsDataElement& e = *use.Element;
-        const bool follows = std::any_of(
-            use.Follows.begin(), use.Follows.end(),
-            [&](const DataElementRef& value) { return laidValues.contains(value.get()); });
+        const bool follows =
+            laidUses.contains(&e) ||
+            std::any_of(use.Follows.begin(), use.Follows.end(), [&](const DataElementRef& value) {
+                return laidValues.contains(value.get());
+            });
         if (!follows || e.Validity() == use.Valid) continue;
         m_UsesWere.push_back({use.Element, e.Validity()});
         e.SetValidity(use.Valid);

@@ -49,10 +49,12 @@ class RunEndView {
                            const std::unordered_set<const clsDataElement*>& laidValues,
                            const std::unordered_set<const clsDataElement*>& laidLists);
     // The uses the rules give by other values (IDeviceRules::UsesFollowingValues), where the
-    // view lays one of those values: the use the laid values decide, as the end's rules and a
-    // load of the laid set derive it. Only the use is laid.
+    // view lays one of those values or the element's own use as a note holds it (`laidUses`:
+    // the end puts back no use the rules claim): the use the laid values decide, as the end's
+    // rules and a load of the laid set derive it. Only the use is laid.
     void LayUsesFollowing(const framework::DTMContext& context,
-                          const std::unordered_set<const clsDataElement*>& laidValues);
+                          const std::unordered_set<const clsDataElement*>& laidValues,
+                          const std::unordered_set<const clsDataElement*>& laidUses);
     // The values held in a unit laid here, converted into it as the rules convert them when
     // the end gives the unit back.
     void LayDependents(const framework::DTMContext& context, const clsDataElement& unit);

@@ -1,6 +1,10 @@
 #include "rules/device_rules.h"
 
+#include <iterator>
+#include <vector>
+
 #include "rules/cnumber_fit_check.h"
+#include "rules/derived_uses.h"
 #include "rules/hardware_value_lists.h"
 #include "rules/rule_follow.h"
 #include "rules/rule_primitives.h"
@@ -63,7 +67,12 @@ void DeviceRules::DefineUserUnits(const framework::Parameters& Params,
 
 std::vector<datamodel::UseFollowingValues> DeviceRules::UsesFollowingValues(
     const framework::Parameters& Params) const {
-    return rules::SlotUsesFollowingValues(Params);
+    std::vector<datamodel::UseFollowingValues> uses = rules::SlotUsesFollowingValues(Params);
+    std::vector<datamodel::UseFollowingValues> derived =
+        rules::DerivedUsesFollowingValues(m_Tables.Dependencies(), Params);
+    uses.insert(uses.end(), std::make_move_iterator(derived.begin()),
+                std::make_move_iterator(derived.end()));
+    return uses;
 }
 
 std::vector<std::string> DeviceRules::SettingsDeciding(std::string_view path) const {

@@ -591,7 +591,36 @@ bool RunsToFollowInputs() {
     return !t_Frames.empty() && t_Frames.back().Followed;
 }
 
+namespace {
+// The innermost UsesAsDerived open on this thread.
+thread_local UsesAsDerived* t_Derived = nullptr;
+}  // namespace
+
+UsesAsDerived::UsesAsDerived() : m_Outer(std::exchange(t_Derived, this)) {}
+
+UsesAsDerived::~UsesAsDerived() {
+    t_Derived = m_Outer;
+}
+
+bool DerivesUsesOnly() {
+    return t_Derived != nullptr;
+}
+
+std::vector<UseClaim> UseClaimsOn(const clsDataElement& element) {
+    std::vector<UseClaim> claims;
+    const ClaimsOn on(element);
+    for (const Claim& claim : on) {
+        DataElementRef trigger = claim.Of()->Trigger.lock();
+        if (trigger) claims.push_back({claim.Of()->Table, std::move(trigger), claim.ClaimsUse()});
+    }
+    return claims;
+}
+
 void NoteRead(const DataElementRef& element) {
+    if (t_Derived) {
+        if (element) t_Derived->Read.push_back(element);
+        return;
+    }
     // A method's own elements are the run's: they follow nothing and set nothing off.
     if (t_Frames.empty() || !element || element->Temporary || t_RunsMarks > 0) return;
     Frame& frame = t_Frames.back();
@@ -613,6 +642,18 @@ void NoteRead(const DataElementRef& element) {
 }
 
 bool NoteUseClaim(const DataElementRef& element, bool valid) {
+    if (t_Derived && element) {
+        auto& given = t_Derived->Given;
+        const auto noted = std::find_if(given.begin(), given.end(), [&element](const auto& use) {
+            return use.first == element;
+        });
+        if (noted == given.end()) {
+            given.emplace_back(element, valid);
+        } else {
+            noted->second = valid;
+        }
+        return valid;
+    }
     if (t_Frames.empty() || !element || t_RunsMarks > 0) return valid;
     Frame& frame = t_Frames.back();
     frame.Claimed.push_back(element);

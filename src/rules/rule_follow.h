@@ -24,6 +24,8 @@
 // read is forgotten, so two rules that write one element do not set each other off.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
@@ -70,6 +72,37 @@ bool NoteUseClaim(const datamodel::DataElementRef& element, bool valid);
 // The setting whose rule's claim keeps `element` from being used (the trigger of the deciding
 // claim, where it says "not used"); nullptr where no rule's claim does.
 datamodel::DataElementRef SettingThatHides(const datamodel::clsDataElement& element);
+
+// While one is open on this thread the rules give no use: a rule's SetValidity notes here the
+// use it would claim (the last it gives each element) and claims, sets and announces nothing,
+// and every element a rule looks up is noted as read. A view laying other values than the data
+// set holds asks so what the rules' own code derives from them.
+class UsesAsDerived {
+  public:
+    UsesAsDerived();
+    ~UsesAsDerived();
+    UsesAsDerived(const UsesAsDerived&) = delete;
+    UsesAsDerived& operator=(const UsesAsDerived&) = delete;
+
+    std::vector<std::pair<datamodel::DataElementRef, bool>> Given;
+    std::vector<datamodel::DataElementRef> Read;
+
+  private:
+    UsesAsDerived* m_Outer;
+};
+
+// Whether a UsesAsDerived is open: SetValidity then only notes.
+bool DerivesUsesOnly();
+
+// A rule's claim on the use of an element: the rule's table and trigger, and the use claimed.
+struct UseClaim {
+    const RuleTable* Table = nullptr;
+    datamodel::DataElementRef Trigger;
+    bool Use = true;
+};
+
+// The claims on the element's use, in the order they were made (their triggers still there).
+std::vector<UseClaim> UseClaimsOn(const datamodel::clsDataElement& element);
 
 // Runs again every rule that read `element` and saw something else than it holds now.
 void FollowReaders(const datamodel::DataElementRef& element, framework::DTMContext& context,

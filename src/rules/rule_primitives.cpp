@@ -74,7 +74,7 @@ void ReleaseEqualCopy(datamodel::clsDataElement& target, const datamodel::clsDat
 void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid) {
     const DataElementRef element = TargetAt(Params, daName);
     const bool use = NoteUseClaim(element, bValid);
-    if (element->Validity() == use) return;
+    if (DerivesUsesOnly() || element->Validity() == use) return;
     element->SetValidity(use);
     Announce(Params, element);
 }

@@ -29,7 +29,8 @@ namespace rules {
 inline constexpr uint8_t kNoUnitCode = 246;
 
 // Claims the Validity bValid for the element at `daName` for the running rule, sets the use the
-// claims on it decide (rule_follow.h) and announces it, unless it has that use already.
+// claims on it decide (rule_follow.h) and announces it, unless it has that use already. While
+// uses are only derived (UsesAsDerived) it notes the use and does nothing else.
 void SetValidity(framework::Parameters& Params, std::string_view daName, bool bValid);
 
 // Whether a rule's value reset is made now: only where a user's door (a `set`, a page's entry,

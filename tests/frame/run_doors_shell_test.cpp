@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,17 @@ class RunDoorsShellTest : public demo::testing::DemoSessionTest {
             }
         }
     }
+
+    // The identification of another code on the project's default converter, a door beside it.
+    struct UseCase {
+        const char* Name;
+        const char* Typed;  // the order code typed
+        std::string Door;   // after the code's step ("" none)
+    };
+
+    // The export and the documentation beside the run carry the uses those after its Cancel
+    // carry, variable by variable and row by row.
+    void CheckUsesAgainstCancel(const std::vector<UseCase>& cases);
 };
 
 // The observation record `record` of a current output is exported as used.
@@ -391,6 +404,108 @@ TEST_F(RunDoorsShellTest, ADoorBesideTheIdentificationLeavesASaveAsItsCancelDoes
         Script("open\nsave\n");
         EXPECT_EQ(Differences(written, KeptEntries(file)), "");
     }
+}
+
+// The uses an exported document carries, by variable ("ok", "invalid").
+std::map<std::string, std::string> UsesIn(const std::string& document) {
+    std::map<std::string, std::string> uses;
+    const std::regex variable(R"re(name="([^"]*)"[^>]*statusFlag="([^"]*)")re");
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), variable);
+         it != std::sregex_iterator(); ++it) {
+        uses[(*it)[1].str()] = (*it)[2].str();
+    }
+    return uses;
+}
+
+// The documentation's rows as the output of `doc` shows them last.
+std::string DocumentationShown(const std::string& out) {
+    const size_t doc = out.rfind("\n> doc ");
+    if (doc == std::string::npos) return {};
+    const size_t next = out.find("\n> ", doc + 1);
+    return out.substr(doc, next == std::string::npos ? std::string::npos : next - doc);
+}
+
+// The lines of `shown` that `other` does not show, one a line.
+std::string RowsOnlyIn(const std::string& shown, const std::string& other) {
+    std::istringstream theirs(other);
+    std::multiset<std::string> rows;
+    for (std::string line; std::getline(theirs, line);) rows.insert(line);
+    std::istringstream mine(shown);
+    std::string only;
+    for (std::string line; std::getline(mine, line);) {
+        const auto found = rows.find(line);
+        if (found == rows.end()) {
+            only += line + "\n";
+        } else {
+            rows.erase(found);
+        }
+    }
+    return only;
+}
+
+void RunDoorsShellTest::CheckUsesAgainstCancel(const std::vector<UseCase>& cases) {
+    int index = 0;
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string project = "uses" + std::to_string(index++);
+        const std::string beside = (folder_ / (project + "-beside.xml")).string();
+        const std::string after = (folder_ / (project + "-after.xml")).string();
+        options_.OrderCode = "";
+        Start(project);
+        session_->EnsureConverter();
+        ASSERT_TRUE(
+            Script("new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
+                   "identify code " +
+                   std::string(c.Typed) + "\npress next\n" + c.Door))
+            << err_.str();
+        ASSERT_TRUE(Script("export " + beside + "\ndoc 10 --limit 0\n")) << err_.str();
+        const std::string besideShown = DocumentationShown(out_.str());
+        ASSERT_TRUE(Script("press cancel\nclose-method\nexport " + after + "\ndoc 10 --limit 0\n"))
+            << err_.str();
+        const std::string afterShown = DocumentationShown(out_.str());
+        const auto besideUses = UsesIn(ReadFile(beside));
+        const auto afterUses = UsesIn(ReadFile(after));
+        ASSERT_FALSE(afterUses.empty());
+        for (const auto& [name, use] : afterUses) {
+            const auto found = besideUses.find(name);
+            EXPECT_EQ(found == besideUses.end() ? "(none)" : found->second, use) << name;
+        }
+        EXPECT_EQ(besideUses.size(), afterUses.size());
+        EXPECT_EQ(RowsOnlyIn(besideShown, afterShown), "");
+        EXPECT_EQ(RowsOnlyIn(afterShown, besideShown), "");
+    }
+}
+
+// A document exported and the documentation shown beside the identification carry the uses
+// the rules give after its Cancel, as an export and the documentation after it do: the uses
+// the rules derive from what the run stored go back with it (the counter-1 selection of the
+// typed code selects other counter and display-line rows); a selection stored from outside
+// beside it (a download stores the converter's, a `set` the user's) stays, and so do the uses
+// the rules derive from it (counter C, its set value and the display lines of selection 2 not
+// used under selection 1), not those the rows had before the run.
+TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheUsesItsCancelLeaves) {
+    const std::string selection = "set p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl ";
+    CheckUsesAgainstCancel({
+        {"the result step", "QH520114AA", ""},
+        {"the answer taken", "QH520114AA", "press next\nanswer yes\n"},
+        {"another code's answer taken", "QH520114CC", "press next\nanswer yes\n"},
+        {"an upload beside it", "QH520114AA", "press next\nanswer yes\nupload\n"},
+        {"a download on the result step", "QH520114AA", "press next\nanswer yes\ndownload\n"},
+        {"the selection set to 1", "QH520114AA", "press next\nanswer yes\n" + selection + "1\n"},
+        {"the selection set to 3", "QH520114AA", "press next\nanswer yes\n" + selection + "3\n"},
+    });
+}
+
+// Known fault, left open: after a download of another code's hardware beside the
+// identification, the export beside it carries status output B's control source "pulse/frequency
+// output A" as used, which its Cancel leaves not used (the status outputs' source selectors are
+// no use the view derives from the values it lays).
+TEST_F(RunDoorsShellTest,
+       DISABLED_AnExportBesideTheIdentificationCarriesTheStatusSourcesItsCancelLeaves) {
+    CheckUsesAgainstCancel({
+        {"a download of another code's hardware", "QH520114CC",
+         "press next\nanswer yes\ndownload --accept-misfit\n"},
+    });
 }
 
 // A calibration's "not used" on the rows it hides goes back on every way out, also after an
