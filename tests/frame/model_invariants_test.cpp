@@ -695,7 +695,10 @@ struct Value {
         if (Invalid) return "no valid value";
         if (!Known()) return "?";
         std::string t;
-        for (double a : Alts) t += (t.empty() ? "" : "|") + fmt::format("{:g}", a);
+        for (double a : Alts) {
+            if (!t.empty()) t += '|';
+            t += fmt::format("{:g}", a);
+        }
         return t;
     }
 };
@@ -1700,7 +1703,7 @@ class ModelRunner {
         // The same text opens as it opened before: checked against the same values, it is
         // not opened again.
         std::string key = written;
-        for (size_t e = 0; e < kCount; ++e) key += "|" + want[e].Text();
+        for (size_t e = 0; e < kCount; ++e) key.append("|").append(want[e].Text());
         const auto [opened, first] =
             m_Opened.try_emplace(std::hash<std::string>{}(key), Derivation{});
         if (first) opened->second = OpenFresh(i, want, text, written, what);
@@ -2669,11 +2672,12 @@ class ModelRunner {
     // of its lists offers (where it has another). Noted as SetList's stores are.
     void ChangeAnyListSetting(int i, const Action& a) {
         const auto elem = static_cast<size_t>(a.Elem);
-        const std::optional<size_t> watched =
-            elem >= kFunctionChanges ? std::optional(kFunctionA + (elem - kFunctionChanges) % 2)
-                                     : std::nullopt;
-        const std::set<std::string> page = watched ? std::set<std::string>{kWatched[*watched].Path}
-                                                   : PagePaths(i, elem - kDeviceChanges.size());
+        // The terminal function drawn (kCount: a setting the model does not watch).
+        const size_t watched =
+            elem >= kFunctionChanges ? kFunctionA + (elem - kFunctionChanges) % 2 : kCount;
+        const std::set<std::string> page = watched < kCount
+                                               ? std::set<std::string>{kWatched[watched].Path}
+                                               : PagePaths(i, elem - kDeviceChanges.size());
         struct Candidate {
             std::string Path;
             device::ObjectKey Key;
@@ -2693,10 +2697,11 @@ class ModelRunner {
                 // model follows only through terminal B: it is left to the draws that watch it.
                 if (!e || e->Temporary || e->bBitEncoding || e->ValueList().empty() ||
                     !std::regex_match(name, object, own) ||
-                    (!watched && name.find("_hardware_") != std::string::npos) ||
-                    (watched ? name != kWatched[*watched].Path
-                             : std::any_of(kWatched.begin(), kWatched.end(),
-                                           [&](const Watched& w) { return name == w.Path; }))) {
+                    (watched == kCount && name.find("_hardware_") != std::string::npos) ||
+                    (watched < kCount
+                         ? name != kWatched[watched].Path
+                         : std::any_of(kWatched.begin(), kWatched.end(),
+                                       [&](const Watched& w) { return name == w.Path; }))) {
                     continue;
                 }
                 const device::ObjectKey key{static_cast<uint16_t>(std::stoul(object[1].str())), 33};
@@ -2744,9 +2749,9 @@ class ModelRunner {
                                            std::span<const uint8_t>(&code, 1));
         });
         m_Notes.push_back(fmt::format("row {}: the converter's {} made {}", m_Row, c.Path, code));
-        if (watched && m_Model[i].Device[*watched].Known()) {
-            m_Model[i].Device[*watched] = Value::Of(code);
-            m_Model[i].ChangedAtConverter[*watched] = true;
+        if (watched < kCount && m_Model[i].Device[watched].Known()) {
+            m_Model[i].Device[watched] = Value::Of(code);
+            m_Model[i].ChangedAtConverter[watched] = true;
         }
     }
     // The list setting a SetList act sets in instance i, and its code: among the rules' inputs
