@@ -436,14 +436,15 @@ void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
 void clsDataModel::MarkValuesOutsideTheirLists(framework::Parameters& Parameters) {
     const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
     if (!context) return;
-    bool marked = false;
+    bool changed = false;
     for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
         const DataElementRef element = AsDataElement(item);
-        if (!element || !element->NotOffered(*context, element->TransientValue)) continue;
-        element->SetStatusFlags((element->StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange);
-        marked = true;
+        if (!element) continue;
+        const StatusFlagValue before = element->StatusFlags();
+        element->MarkAgainstWhatIsOffered(*context);
+        changed = changed || element->StatusFlags() != before;
     }
-    if (marked) EvaluateDataSetState(Parameters);
+    if (changed) EvaluateDataSetState(Parameters);
 }
 
 void clsDataModel::MarkDataSetChanged(framework::Parameters& parameters) {

@@ -4307,6 +4307,13 @@ std::vector<Sequence> FixedRows() {
         // An upload cut off after it stored the converter's terminal functions, then an import
         // of the set's export from before: the modules held may not offer the document's
         // function, and the set keeps its own.
+        // A unit code its list lacks, read at the converter, then an import of the set's own
+        // export: the pass after the import ends the marks of the unit's record copies that no
+        // value earns any more, as a reopen has them.
+        {"AnImportAfterAUnitItsListLacksWasRead",
+         {Start{{5.8, 20.1, 0, 0, 0, 1003.5}, true, false, "QH520114AA"},
+          Start{{4.15, 20.35, 0, 0, 0, 0, 1}, true, false, "QH520114GG"}},
+         {{Act::Export, 1}, {Act::DevByte, 1, 6, 62}, {Act::Read, 1, 1}, {Act::Import, 1}}},
         {"AnImportAfterAnUploadCutOff",
          {uploaded, Start{{4.0, 20.0}, false, false, "QH52011D10"}},
          {{Act::Export, 1}, {Act::Upload, 1, 0, 0, 21}, {Act::Import, 1, 0}}},
