@@ -347,6 +347,23 @@ void MarkLeftUnsent(framework::DTMContext& context) {
     model->MarkDataSetChanged(*parameters);
 }
 
+void WithdrawEqualsTheDevice(framework::DTMContext& context) {
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
+    if (!parameters || !model) return;
+    const framework::DataElementPtr status = parameters->Find(kDataStatus);
+    if (!status ||
+        !platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}))) {
+        return;
+    }
+    if (parameters->DataSetModified() != 0) {
+        model->MarkDataSetChanged(*parameters);
+        return;
+    }
+    status->IPrivateDataElement_SetTransientValue(Variant(int16_t{0}));
+    parameters->DataChanged(status, "");
+}
+
 void MatchDeviceAfterFinalStores(framework::DTMContext& context,
                                  std::span<const DataElementRef> stored,
                                  std::span<const DataElementRef> matched) {

@@ -284,6 +284,11 @@ bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters);
 // gave an element, clsDataElement::SetDeviceValueList).
 void MarkLeftUnsent(framework::DTMContext& context);
 
+// Where the status says the data set equals the device, it says what the data set is
+// instead: saved, or changed where it holds changes not saved. For a set that holds a value the
+// converter lacks although nothing of it is unsaved (a value given back by a run's end).
+void WithdrawEqualsTheDevice(framework::DTMContext& context);
+
 // After final stores that match a code given back (the identification's mapping): each of
 // `stored` whose device value is known is marked not yet downloaded exactly where it differs
 // from the converter's, and a set that claims to equal the device no longer does while one of

@@ -4307,6 +4307,13 @@ std::vector<Sequence> FixedRows() {
         // An upload cut off after it stored the converter's terminal functions, then an import
         // of the set's export from before: the modules held may not offer the document's
         // function, and the set keeps its own.
+        // A trim point set before the trim, an upload beside it that ends saying the set equals
+        // the device, then Cancel: the point given back is one the converter lacks, and the
+        // status bar no longer says the set equals it.
+        {"ATrimPointSetBeforeTheTrimThenAnUploadBesideItsCancel",
+         {Start{{5.8, 20.1, 0, 0, 0, 1003.5}, true, false, "QH520114AA"},
+          Start{{4.15, 20.35, 0, 0, 0, 1003.5}, true, false, "QH520114GG"}},
+         {{Act::Set, 0, 0, 3.9}, {Act::TrimStart, 0}, {Act::Upload, 0}, {Act::TrimCancel, 0}}},
         // A unit code its list lacks, read at the converter, then an import of the set's own
         // export: the pass after the import ends the marks of the unit's record copies that no
         // value earns any more, as a reopen has them.

@@ -294,6 +294,7 @@ void TrimCurrOut::RestoreTrimPoints() {
 void TrimCurrOut::SettleRestoredPoints(bool answered) {
     const auto context = RequireContext();
     bool lostOnDevice = false;
+    bool differsFromDevice = false;
     m_Restore.Store(*context, [&] {
         for (int i = 0; i < 2; ++i) {
             const char* point = i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2;
@@ -314,12 +315,16 @@ void TrimCurrOut::SettleRestoredPoints(bool answered) {
             const bool taken = answered && OutcomeOf(Request(TrimPointsRequest), Element(point)) ==
                                                RecordOutcome::Taken;
             lostOnDevice = lostOnDevice || (!outside && differs && !taken);
+            differsFromDevice = differsFromDevice || differs;
             context->Parameters()->DataChanged(element, "");
         }
     });
     m_Restore.End(*context);
     // The converter holds another point than it held before the start.
     if (lostOnDevice) datamodel::MarkLeftUnsent(*context);
+    // The set holds a point the converter lacks (given before the start and given back): it
+    // no longer equals the device, whatever a transfer beside the run claimed.
+    if (differsFromDevice) datamodel::WithdrawEqualsTheDevice(*context);
 }
 
 void TrimCurrOut::GiveUpStart() {
