@@ -113,15 +113,22 @@ std::string ChoicesText(const std::vector<std::pair<int32_t, std::string>>& choi
     return platform::Join(parts, ", ");
 }
 
-// The code the element holds where text is that code's own text, which the row's choices lack
-// (a code kept and marked): typed by its text, it is answered as typed by its number.
-std::optional<int32_t> HeldCodeNamed(const clsDataElement& element, const std::string& text) {
-    if (!element.TransientValue.IsNumericType()) return std::nullopt;
-    try {
-        const int32_t held = platform::CLng(element.TransientValue);
-        const std::string own = datamodel::CodeText(element, held);
-        if (!own.empty() && platform::SameText(own, text)) return held;
-    } catch (const platform::VbError&) {
+// The list code a text the row's choices lack stands for: a whole number within 32 bits, or
+// the own text of the code the element holds (a code kept and marked, answered as typed by its
+// number); none for any other text.
+std::optional<int32_t> CodeTyped(const clsDataElement& element, const std::string& text) {
+    if (element.TransientValue.IsNumericType()) {
+        try {
+            const int32_t held = platform::CLng(element.TransientValue);
+            const std::string own = datamodel::CodeText(element, held);
+            if (!own.empty() && platform::SameText(own, text)) return held;
+        } catch (const platform::VbError&) {
+        }
+    }
+    double code = 0;
+    if (platform::TryParseNumber(text, code) && code == std::floor(code) &&
+        std::abs(code) < 2147483648.0) {
+        return static_cast<int32_t>(code);
     }
     return std::nullopt;
 }
@@ -303,12 +310,8 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
             if (!key) {
                 // A code another configuration offers is named with the settings that decide
                 // the list; the value held, kept and marked, also with what frees it.
-                double code = 0;
-                const std::optional<int32_t> heldByText = HeldCodeNamed(element, text);
-                if (heldByText) code = *heldByText;
-                if ((heldByText || platform::TryParseNumber(text, code)) &&
-                    code == std::floor(code) && std::abs(code) < 2147483648.0) {
-                    const auto number = static_cast<int32_t>(code);
+                if (const std::optional<int32_t> typedCode = CodeTyped(element, text)) {
+                    const int32_t number = *typedCode;
                     const bool held =
                         platform::VariantsEqual(Variant(number), element.TransientValue);
                     if (held || datamodel::AnyListOffers(element, number)) {

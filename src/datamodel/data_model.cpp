@@ -347,19 +347,26 @@ void MarkLeftUnsent(framework::DTMContext& context) {
     model->MarkDataSetChanged(*parameters);
 }
 
+namespace {
+
+// Whether the data status says the data set equals the device (1).
+bool ClaimsToEqualTheDevice(const framework::Parameters& parameters) {
+    const framework::DataElementPtr status = parameters.Find(kDataStatus);
+    return status &&
+           platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}));
+}
+
+}  // namespace
+
 void WithdrawEqualsTheDevice(framework::DTMContext& context) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
-    if (!parameters || !model) return;
-    const framework::DataElementPtr status = parameters->Find(kDataStatus);
-    if (!status ||
-        !platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}))) {
-        return;
-    }
+    if (!parameters || !model || !ClaimsToEqualTheDevice(*parameters)) return;
     if (parameters->DataSetModified() != 0) {
         model->MarkDataSetChanged(*parameters);
         return;
     }
+    const framework::DataElementPtr status = parameters->Find(kDataStatus);
     status->IPrivateDataElement_SetTransientValue(Variant(int16_t{0}));
     parameters->DataChanged(status, "");
 }
@@ -378,10 +385,7 @@ void MatchDeviceAfterFinalStores(framework::DTMContext& context,
             parameters->DataChanged(element, "");
         }
     });
-    const framework::DataElementPtr status = parameters->Find(kDataStatus);
-    const bool claimsToEqualDevice =
-        status &&
-        platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}));
+    const bool claimsToEqualDevice = ClaimsToEqualTheDevice(*parameters);
     const auto differs = [](const DataElementRef& element) {
         return element && DiffersFromKnownDevice(*element);
     };

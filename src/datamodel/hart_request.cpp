@@ -584,13 +584,12 @@ std::vector<std::string> MarkedValuesLeftOut(DTMContext& context,
     if (!parameters) return lines;
     for (const framework::DataElementPtr& item : parameters->Snapshot()) {
         const DataElementRef record = AsDataElement(item);
-        if (record && records &&
-            std::find(records->begin(), records->end(), record->Name) == records->end()) {
-            continue;
-        }
         // A method's own working records are sent by no transfer: nothing of them is left out.
         if (!record || !record->Name.ends_with("/") || (record->ElementMode & emDownload) == 0 ||
-            record->Temporary || !record->UnusedWithoutValidValue(context)) {
+            record->Temporary ||
+            (records &&
+             std::find(records->begin(), records->end(), record->Name) == records->end()) ||
+            !record->UnusedWithoutValidValue(context)) {
             continue;
         }
         for (const framework::DataElementPtr& entry :
