@@ -106,6 +106,13 @@ bool CountsInAUnit(int32_t code) {
     return code != 0 && code != kUnitNotSpecified;
 }
 
+int32_t DependentsUnitOf(const framework::HartUnits& units, const clsDataElement& unitElement,
+                         int32_t code) {
+    const int32_t base = unitElement.nBaseUnit;
+    if (base == 0) return code;
+    return CountsInAUnit(code) && units.CanConvert(base, code) ? code : base;
+}
+
 std::optional<double> UnitScale(const framework::HartUnits* units, const clsDataElement& element,
                                 int32_t unit) {
     if (!units || !CountsInAUnit(unit) || !CountsInAUnit(element.nInitUnit) ||

@@ -72,6 +72,13 @@ std::vector<std::shared_ptr<clsDataElement>> ValuesHeldIn(const framework::Param
 
 // A value in the unit code is counted in a unit: it is neither none (0) nor 252.
 bool CountsInAUnit(int32_t code);
+// The unit the dependents of a unit element are held in while it holds code. A unit element
+// with a base unit (a device's) counts them in code only where code is a unit of its quantity
+// the table converts; any other code (0, one of another quantity, 252, one without a conversion)
+// counts no value, and they stay in the base unit, as the converter counts them. A unit element
+// without a base unit holds them in code.
+int32_t DependentsUnitOf(const framework::HartUnits& units, const clsDataElement& unitElement,
+                         int32_t code);
 // A finite number or numeric text: what a conversion converts.
 bool ConvertsNumber(const platform::Variant& value);
 

@@ -92,7 +92,9 @@ void clsDataElement::UpdateUnitDependedParameter(framework::DTMContext& context)
     try {
         framework::HartUnits* units = HartUnitsOf(context);
         if (!units) platform::RaiseError(platform::vbErrObjectNotSet, "No unit table");
-        const int32_t code = platform::CLng(TransientValue);
+        // A code that counts no value of the unit's quantity (252 among them) holds them in the
+        // base unit: a change into it converts them there, one out of it converts from there.
+        const int32_t code = DependentsUnitOf(*units, *this, platform::CLng(TransientValue));
         // All or nothing: when one value would not convert (or leave the range of a Single),
         // every dependent keeps its unit, rather than some standing in the new unit.
         if (!DependentsConvertInto(*parameters, *this, *units, *units, code)) return;

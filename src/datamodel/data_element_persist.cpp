@@ -46,6 +46,16 @@ constexpr const char* kOutOfRangeEntry = ".OutOfRangeKept";
 // The value list the converter gave (clsDataElement::SetDeviceValueList).
 constexpr const char* kDeviceValueListEntry = ".DeviceValueList";
 
+// The unit a stored or offered number named in 252 counts in. A number that a device unit
+// element decides the unit of is the converter's base-unit number: earlier builds kept it there
+// under the label 252 while that unit element held 252. Elsewhere 252 is a unit not specified.
+uint8_t UnitOfNumberIn252(const framework::DTMContext& context, const clsDataElement& element,
+                          uint8_t unit) {
+    if (unit != kUnitNotSpecified || element.nInitUnit == 0) return unit;
+    const DataElementRef unitElement = UnitElementOf(context, element.Name);
+    return unitElement && unitElement->nBaseUnit != 0 ? unitElement->nBaseUnit : unit;
+}
+
 std::string StatusFlagText(bool valid) {
     return valid ? "ok" : "invalid";
 }
@@ -204,6 +214,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
                 nUnit = nInitUnit;
                 break;
         }
+        nUnit = UnitOfNumberIn252(context, *this, nUnit);
     } catch (const platform::VbError&) {
         unitRead = false;
     }
@@ -472,6 +483,7 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 if (open != std::string::npos) {
                     const std::string unitText = text.substr(open + 1, text.size() - open - 2);
                     unitKnown = ResolveUnitString(context, unitText, unit);
+                    if (unitKnown) unit = UnitOfNumberIn252(context, *this, unit);
                     if (unitKnown) defined = DocumentDefinitionOf(context, unit);
                     text.resize(open);
                 }

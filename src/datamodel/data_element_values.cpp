@@ -484,7 +484,8 @@ bool clsDataElement::UnitTakesItsDependents(const framework::DTMContext& context
     const framework::HartUnits* units = HartUnitsOf(context);
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     return !units || !parameters ||
-           DependentsConvertInto(*parameters, *this, *units, *units, static_cast<int32_t>(code));
+           DependentsConvertInto(*parameters, *this, *units, *units,
+                                 DependentsUnitOf(*units, *this, static_cast<int32_t>(code)));
 }
 
 bool clsDataElement::HoldsConvertersValue() const {

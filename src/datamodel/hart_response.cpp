@@ -112,11 +112,11 @@ double FromBaseUnit(const DTMContext& context, clsDataElement& element, double v
     const int32_t selected = platform::CByte(unit->TransientValue);
     const framework::HartUnits* units = HartUnitsOf(context);
     // A unit whose factor the project holds no valid value for, or a code the converter holds
-    // that counts no value of this quantity (kept and marked on the unit element, which its
-    // list lacks): the value is kept in the base unit, as the converter counts it.
+    // that counts no value of this quantity (252 and any other its list lacks, kept and marked
+    // on the unit element): the value is kept in the base unit, as the converter counts it.
     if (const DataElementRef factor = UserUnitFactorOf(context, selected);
         (factor && factor->HoldsNoValidValue()) ||
-        (units && !units->CanConvert(unit->nBaseUnit, selected))) {
+        (units && DependentsUnitOf(*units, *unit, selected) != selected)) {
         element.nUnit = static_cast<uint8_t>(unit->nBaseUnit);
         return value;
     }

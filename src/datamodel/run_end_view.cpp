@@ -245,9 +245,10 @@ void RunEndView::LayDependents(const framework::DTMContext& context, const clsDa
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     if (!m_Units || !parameters || unit.StandsInForRefusedValue()) return;
     try {
-        const int32_t code = platform::CLng(unit.TransientValue);
-        // As UpdateUnitDependedParameter: all or nothing, and nothing into or out of a user unit
-        // whose factor the project holds no valid value for.
+        const int32_t code = DependentsUnitOf(*m_Units, unit, platform::CLng(unit.TransientValue));
+        // As UpdateUnitDependedParameter: in the base unit for a code that counts no value, all
+        // or nothing, and nothing into or out of a user unit whose factor the project holds no
+        // valid value for.
         if (!DependentsConvertInto(*parameters, unit, *m_Units, *m_Units, code)) return;
         const auto undefined = [&context](int32_t unitCode) {
             const DataElementRef factor = UserUnitFactorOf(context, unitCode);
