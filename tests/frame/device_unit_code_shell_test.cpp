@@ -338,15 +338,15 @@ TEST_F(DeviceUnitCodeShellTest, FourCodesKeepEveryQuantityAtEveryDoor) {
 // A project file or a parameter document of an earlier build holds the values that follow a unit
 // element holding 252 under 252, as the converter counted them: they are read as base-unit
 // numbers, and the units chosen next convert them from there.
-TEST_F(DeviceUnitCodeShellTest, ValuesHeldUnder252ByAnEarlierBuildAreBaseUnitNumbers) {
-    const auto read = [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(DeviceUnitCodeShellTest, AProjectFileHoldingValuesUnder252ReadsThemAsBaseUnitNumbers) {
     {
-        SCOPED_TRACE("project file");
         Start("file");
         ASSERT_TRUE(Script("new\nupload\n")) << Trace();
         const std::vector<UnitElement> units = UnitElements();
@@ -358,7 +358,7 @@ TEST_F(DeviceUnitCodeShellTest, ValuesHeldUnder252ByAnEarlierBuildAreBaseUnitNum
         for (const UnitElement& u : units) {
             for (const Quantity& q : u.Follow) entries.push_back({q.Path + ".Unit", 17, "252"});
         }
-        const std::string xml = demo::testing::WithEntries(read(file), entries);
+        const std::string xml = demo::testing::WithEntries(Read(file), entries);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
         ASSERT_TRUE(Script("open\n")) << Trace();
         EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos) << Trace();
@@ -368,8 +368,10 @@ TEST_F(DeviceUnitCodeShellTest, ValuesHeldUnder252ByAnEarlierBuildAreBaseUnitNum
         ASSERT_TRUE(Script("download\n")) << Trace();
         EXPECT_EQ(Changed(units, before), std::vector<std::string>{});
     }
+}
+
+TEST_F(DeviceUnitCodeShellTest, ADocumentOfferingValuesUnder252OffersBaseUnitNumbers) {
     {
-        SCOPED_TRACE("parameter document");
         // A document of the units in their base units, its values then renamed into 252 as an
         // earlier build offered them, and its units the ones the project holds.
         const std::filesystem::path document = folder_ / "in252.xml";
@@ -379,7 +381,7 @@ TEST_F(DeviceUnitCodeShellTest, ValuesHeldUnder252ByAnEarlierBuildAreBaseUnitNum
         const std::map<std::string, double> before = AtConverter(units);
         Choose(units, true);
         ASSERT_TRUE(Script("export " + document.string() + "\n")) << Trace();
-        std::string text = read(document);
+        std::string text = Read(document);
         const auto replace = [&text](const std::string& path, const std::string& from,
                                      const std::string& to) {
             const size_t at = text.find("name=\"" + path + "\"");
