@@ -249,25 +249,29 @@ TEST_P(EveryDeviceUnitCodeShellTest, KeepsEveryQuantityThroughAnUploadASetAndADo
 
 INSTANTIATE_TEST_SUITE_P(Codes, EveryDeviceUnitCodeShellTest, ::testing::Range(0, 8));
 
-// 252, 0, a code of another quantity and a listed code through the other doors. Each door runs
-// in a project of its own on a converter of its own.
-TEST_F(DeviceUnitCodeShellTest, FourCodesKeepEveryQuantityAtEveryDoor) {
+// 252, 0, a code of another quantity and a listed code through the other doors, a test each.
+// Each door runs in a project of its own on a converter of its own.
+struct Code {
+    const char* Name;
+    CodeOf Of;
+};
+const Code kCodes[] = {
+    {"252", [](const UnitElement&) { return 252; }},
+    {"0", [](const UnitElement&) { return 0; }},
+    {"another quantity", [](const UnitElement& u) { return u.OtherQuantity; }},
+    {"listed", [](const UnitElement& u) { return u.Listed; }},
+};
+
+class FourDeviceUnitCodesShellTest : public DeviceUnitCodeShellTest,
+                                     public ::testing::WithParamInterface<int> {};
+
+TEST_P(FourDeviceUnitCodesShellTest, KeepEveryQuantityAtEveryDoor) {
     const std::string document = (folder_ / "listed.xml").string();
     Start("document");
     ASSERT_TRUE(Script("new\nupload\nexport " + document + "\n")) << Trace();
-
-    struct Code {
-        const char* Name;
-        CodeOf Of;
-    };
-    const Code codes[] = {
-        {"252", [](const UnitElement&) { return 252; }},
-        {"0", [](const UnitElement&) { return 0; }},
-        {"another quantity", [](const UnitElement& u) { return u.OtherQuantity; }},
-        {"listed", [](const UnitElement& u) { return u.Listed; }},
-    };
     int n = 0;
-    for (const Code& code : codes) {
+    {
+        const Code& code = kCodes[GetParam()];
         SCOPED_TRACE(code.Name);
         const auto start = [&]() {
             Start("p" + std::to_string(++n));
@@ -335,6 +339,8 @@ TEST_F(DeviceUnitCodeShellTest, FourCodesKeepEveryQuantityAtEveryDoor) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Codes, FourDeviceUnitCodesShellTest, ::testing::Range(0, 4));
+
 // A project file or a parameter document of an earlier build holds the values that follow a unit
 // element holding 252 under 252, as the converter counted them: they are read as base-unit
 // numbers, and the units chosen next convert them from there.
@@ -354,11 +360,16 @@ TEST_F(DeviceUnitCodeShellTest, AProjectFileHoldingValuesUnder252ReadsThemAsBase
         Give(units, [](const UnitElement&) { return 252; });
         const std::filesystem::path file = session_->Frame().InstanceFile(session_->Tag());
         ASSERT_TRUE(Script("upload\nsave\nclose\n")) << Trace();
-        std::vector<demo::testing::BagEntry> entries;
+        // Each value's unit entry names 252 (found as text: a pattern per entry is slow).
+        std::string xml = Read(file);
         for (const UnitElement& u : units) {
-            for (const Quantity& q : u.Follow) entries.push_back({q.Path + ".Unit", 17, "252"});
+            for (const Quantity& q : u.Follow) {
+                const std::string entry = "<Property name=\"" + q.Path + ".Unit\" type=\"";
+                const size_t at = xml.find(entry);
+                ASSERT_NE(at, std::string::npos) << q.Path;
+                xml.replace(at, xml.find("</Property>", at) - at, entry + "17\">252");
+            }
         }
-        const std::string xml = demo::testing::WithEntries(Read(file), entries);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
         ASSERT_TRUE(Script("open\n")) << Trace();
         EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos) << Trace();
