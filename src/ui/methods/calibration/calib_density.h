@@ -25,6 +25,7 @@
 // switches, is put back when the method returns to step 1 and when it is released.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ class Calib_Density final : public DelayedFunctionMethod {
     // once it runs.
     bool RunExchange(Requests request);
     void WriteDensityPoints();
+    // The items with the values named carried as their elements hold them now, not judged again
+    // by the write.
+    std::vector<ExchangeItem> HandedBack(std::span<const ExchangeItem> items,
+                                         const std::vector<std::string>& values) const;
     void WriteWarmstart();
     // A read-back or warm start that failed: records removed, pages unlocked, default pointer;
     // step 6 stays with Cancel.

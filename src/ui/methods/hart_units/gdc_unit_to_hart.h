@@ -53,7 +53,9 @@ class GDC_Unit_to_HART final : public PrintedMethod {
     bool CopyStoredToHartUnits();
     bool CopyUnits(bool stored);
     void ReadStoredHartUnits();
-    void WriteHartUnits();
+    // Writes the "_32" set; stored: it carries the "_37" codes read, whatever the project holds
+    // valid.
+    void WriteHartUnits(bool stored);
     void Cancel();
     // The user may write every unit record.
     bool UserMayWrite();
