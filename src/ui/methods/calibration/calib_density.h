@@ -9,7 +9,9 @@
 // A calibration writes both reference densities, starts the function the mode, the
 // calibration state and the point selector choose, reads the resulting points back into the
 // data set and warm-starts the converter. The other modes write the working copy once and
-// copy it into the data set after the write has succeeded.
+// copy it into the data set after the write has succeeded. What a step shows no row for goes
+// back as read, a code the project marks too: the factory set (4), the data set's points (5),
+// the second reference on the first reference's step.
 //
 // Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
 // the exchanges then still under way only clean up when they complete (a write of the points
