@@ -100,6 +100,13 @@ std::string Density(int mode) {
            "\npress next\npress next\n";
 }
 
+// The two-point calibration's point selector step, the second point chosen.
+std::string SecondPoint() {
+    return kDensityStart + std::string(
+                               "enter \"Density calibration\" 2\npress next\n"
+                               "enter \"Point to calibrate\" 2\npress next\n");
+}
+
 // The seventeen stored HART units given one code, and that code back in the working set.
 Run StoredUnits(uint8_t code) {
     Run run{"stored HART units holding " + std::to_string(code),
@@ -152,10 +159,25 @@ TEST_F(HeldCodeRunsShellTest, DensityCalibrationEndsInEachMode) {
          "",
          kDensityEnd,
          {{53251, 33, 9}}},
-        // The point selector's step shows both reference media.
-        {"two points, second point's step, second reference medium 9",
+        // Calibration state 1: the point selector's step shows the reference of the point
+        // chosen.
+        {"two points, first point chosen, second reference medium 9",
          {{53251, 9}, {53317, 1}},
          Density(2),
+         "",
+         "",
+         kDensityEnd,
+         {{53251, 33, 9}}},
+        {"two points, second point chosen, first reference medium 9",
+         {{53224, 9}, {53317, 1}},
+         SecondPoint(),
+         "",
+         "",
+         kDensityEnd,
+         {{53224, 33, 9}}},
+        {"two points, second point chosen, second reference medium 9",
+         {{53251, 9}, {53317, 1}},
+         SecondPoint(),
          kReference2Type,
          "enter \"Reference medium, second point\" Water\npress next\n",
          kDensityEnd},
@@ -165,6 +187,19 @@ TEST_F(HeldCodeRunsShellTest, DensityCalibrationEndsInEachMode) {
          kReference1Type,
          "enter \"Reference medium, first point\" Water\npress next\n",
          kDensityEnd},
+        // The calibration state and the point selector the run reads and writes itself.
+        {"single point, calibration state 7", {{53317, 7}}, Density(1), "", "", kDensityEnd},
+        {"single point, point selector 7", {{53237, 7}}, Density(1), "", "", kDensityEnd},
+        {"two points, point selector 7", {{53237, 7}, {53317, 1}}, Density(2), "", "", kDensityEnd},
+        // A calibration state that selects no step: the run stays on its first step, the
+        // converter's state untouched.
+        {"two points, calibration state 7",
+         {{53317, 7}},
+         Density(2),
+         "",
+         "",
+         R"(Calib_Density  step 0 of 6)",
+         {{53317, 33, 7}}},
         {"edit the points, point types 7",
          {{53206, 7}, {53211, 7}},
          Density(3),

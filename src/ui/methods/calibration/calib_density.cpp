@@ -374,6 +374,14 @@ std::vector<ExchangeItem> Calib_Density::HandedBack(std::span<const ExchangeItem
     return carrying;
 }
 
+std::vector<std::string> Calib_Density::HiddenOf(const std::vector<std::string>& values) const {
+    std::vector<std::string> hidden;
+    for (const std::string& value : values) {
+        if (!datamodel::AsDataElement(Element(value))->Validity()) hidden.push_back(value);
+    }
+    return hidden;
+}
+
 bool Calib_Density::RunExchange(Requests request) {
     std::span<const ExchangeItem> items;
     // The values a step does not show go out as the run holds them: the converter's own, read by
@@ -403,11 +411,11 @@ bool Calib_Density::RunExchange(Requests request) {
             break;
         case WriteReferenceRequest:
             items = kWriteReferences;
-            // The first reference's step does not show the second reference, read by this run.
-            if (IDDMethod_MethodState() == 3) {
-                carrying = HandedBack(items, {kReference2Type, kReference2Value});
-                items = carrying;
-            }
+            // A reference the step does not show (the second on the first point's step, the
+            // first on the second point's), read by this run.
+            carrying = HandedBack(items, HiddenOf({kReference1Type, kReference1Value,
+                                                   kReference2Type, kReference2Value}));
+            items = carrying;
             break;
         case ReadCalibStateRequest:
             items = kReadCalibState;

@@ -11,7 +11,8 @@
 // data set and warm-starts the converter. The other modes write the working copy once and
 // copy it into the data set after the write has succeeded. What a step shows no row for goes
 // back as read, a code the project marks too: the factory set (4), the data set's points (5),
-// the second reference on the first reference's step.
+// a reference medium the step hides (the second on the first point's step, the first on the
+// second point's).
 //
 // Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
 // the exchanges then still under way only clean up when they complete (a write of the points
@@ -87,6 +88,8 @@ class Calib_Density final : public DelayedFunctionMethod {
     // by the write.
     std::vector<ExchangeItem> HandedBack(std::span<const ExchangeItem> items,
                                          const std::vector<std::string>& values) const;
+    // The values whose rows the rules hide.
+    std::vector<std::string> HiddenOf(const std::vector<std::string>& values) const;
     void WriteWarmstart();
     // A read-back or warm start that failed: records removed, pages unlocked, default pointer;
     // step 6 stays with Cancel.
