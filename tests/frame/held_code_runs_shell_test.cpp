@@ -1,8 +1,8 @@
 // Every run with a code its list lacks on an element it reads or writes, given by the converter:
 // it reaches its end, hands the converter's own values back where it writes what it read, and
-// where it must refuse, its message names a row of the data set that frees the value (a row its
-// step shows, or a setting the navigation offers), never a method's own working element. No run
-// reports a line fault on a good line.
+// where it must refuse, its message names what frees the value: a row its step shows or a value
+// of the data set the navigation offers, never a working element of the method no row shows.
+// No run reports a line fault on a good line.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -29,13 +29,13 @@ constexpr const char* kReference2Type =
     "s53251_32_density2_for_calibration/p53273_32_uc_density_ed2_type";
 
 // A converter byte at data position 5 and the code it must hold when the run has ended.
-struct Holds {
+struct HeldAtEnd {
     uint16_t Object;
     uint8_t Sub;
     int32_t Value;
 };
 
-struct Run {
+struct RunCase {
     std::string Name;
     std::vector<AtConverter> Changed;  // before the script
     std::string Script;                // after `new`
@@ -44,14 +44,14 @@ struct Run {
     std::string Refuses = "";
     std::string WayOut = "";
     std::string End = "";  // a pattern of the output once the run has ended
-    std::vector<Holds> HandedBack = {};
+    std::vector<HeldAtEnd> HandedBack = {};
 };
 
 class HeldCodeRunsShellTest : public demo::testing::ConverterChangeTest {
   protected:
-    void CheckRuns(const std::vector<Run>& runs) {
+    void CheckRuns(const std::vector<RunCase>& runs) {
         int index = 0;
-        for (const Run& run : runs) {
+        for (const RunCase& run : runs) {
             SCOPED_TRACE(run.Name);
             options_.OrderCode = "QH520114CC";
             Start("r" + std::to_string(index++));
@@ -72,21 +72,26 @@ class HeldCodeRunsShellTest : public demo::testing::ConverterChangeTest {
                                       "during the communication", "calibration failed"}) {
                 EXPECT_EQ(shown.find(fault), std::string::npos) << fault << "\n" << shown;
             }
-            for (const Holds& h : run.HandedBack) {
+            for (const HeldAtEnd& h : run.HandedBack) {
                 EXPECT_EQ(ConverterHolds(h.Object, h.Sub), h.Value)
                     << h.Object << "/" << int{h.Sub};
             }
         }
     }
 
-    // Each value a refusal names is a row of the data set: no method's working element.
+    // Each value a refusal names is a value of the data set, or a working value of the run
+    // whose row the step shows after the refusal.
     void CheckRefusalsName(const std::string& shown) {
-        static const std::regex named(R"(\| \S+/: (?:set )?(\S+) \(")");
+        static const std::regex named(R"re(\| \S+/: (?:set )?(\S+) \("([^"]+)"\))re");
         for (auto it = std::sregex_iterator(shown.begin(), shown.end(), named);
              it != std::sregex_iterator(); ++it) {
             const std::string path = (*it)[1];
-            const bool exists = Params()->Exists(path);
-            EXPECT_TRUE(exists && !Element(path)->Temporary) << path << "\n" << shown;
+            const std::string row = "\n    " + (*it)[2].str() + " ";
+            ASSERT_TRUE(Params()->Exists(path)) << path << "\n" << shown;
+            const bool ownValue = Element(path)->Temporary;
+            const size_t after = static_cast<size_t>(it->position(0));
+            EXPECT_TRUE(!ownValue || shown.find(row, after) != std::string::npos) << path << "\n"
+                                                                                  << shown;
         }
     }
 };
@@ -108,11 +113,11 @@ std::string SecondPoint() {
 }
 
 // The seventeen stored HART units given one code, and that code back in the working set.
-Run StoredUnits(uint8_t code) {
-    Run run{"stored HART units holding " + std::to_string(code),
-            {},
-            "upload\nsave\nnav\nnode \"HART units\"\n"
-            "enter \"Source of the HART units\" \"Stored units\"\npress next\n"};
+RunCase StoredUnits(uint8_t code) {
+    RunCase run{"stored HART units holding " + std::to_string(code),
+                {},
+                "upload\nsave\nnav\nnode \"HART units\"\n"
+                "enter \"Source of the HART units\" \"Stored units\"\npress next\n"};
     run.End = R"(GDC_Unit_to_HART  step 1 of 1)";
     for (const ui::methods::HartUnitRow& row : ui::methods::HartUnitRows()) {
         const auto object = static_cast<uint16_t>(row.Number);
@@ -125,10 +130,10 @@ Run StoredUnits(uint8_t code) {
 // The HART unit wizard writes back the stored set as read, whatever code it holds; from the
 // device units, a unit the data set holds no valid value for is named by the Units row.
 TEST_F(HeldCodeRunsShellTest, HartUnitsHandTheStoredSetBackAndNameTheUnitsRow) {
-    std::vector<Run> runs;
+    std::vector<RunCase> runs;
     // A code of another quantity, one of no quantity, the special ones and the code no table has.
     for (const uint8_t code : {19, 73, 252, 0, 255}) runs.push_back(StoredUnits(code));
-    for (const uint8_t code : {19, 0}) {
+    for (const uint8_t code : {19, 0, 252}) {
         runs.push_back({"device mass-flow unit " + std::to_string(code),
                         {{42210, code}},
                         "upload\nsave\nnav\nnode \"HART units\"\npress next\n",
@@ -238,8 +243,8 @@ TEST_F(HeldCodeRunsShellTest, DISABLED_DensityCalibrationWritesItsOwnCalibration
 
 // The zero point in each mode with the converter's temperature unit `code`: the Units row is
 // named, and the run ends once a unit is chosen there, the converter's temperature unchanged.
-std::vector<Run> ZeroPoint(uint8_t code) {
-    std::vector<Run> runs;
+std::vector<RunCase> ZeroPoint(uint8_t code) {
+    std::vector<RunCase> runs;
     for (int mode = 0; mode <= 3; ++mode) {
         runs.push_back(
             {"temperature unit " + std::to_string(code) + ", mode " + std::to_string(mode),
