@@ -399,12 +399,22 @@ bool Calib_Density::RunExchange(Requests request) {
             break;
         case WritePointsRequest:
             items = kWritePoints;
-            // The factory set (mode 4) and the data set's points (mode 5) go back unchanged: the
-            // step shows no row to set, or only the data set's locked ones.
+            // The factory set (mode 4) and the data set's points the converter holds (mode 5)
+            // go back unchanged: the step shows no row to set, or only the data set's locked
+            // ones. A data-set point that is not the converter's own (one standing in for a
+            // refused stored value) is weighed as before.
             if (const int32_t mode = ValueOf(kMode); mode == 4 || mode == 5) {
                 std::vector<std::string> working;
-                for (const PointValue& point : kPoints)
+                for (const PointValue& point : kPoints) {
+                    const auto held =
+                        datamodel::AsDataElement(Element(RecordValue(point.ReadBack)));
+                    if (mode == 5 &&
+                        (held->DeviceValue.IsEmpty() ||
+                         !platform::VariantsEqual(held->DeviceValue, held->TransientValue))) {
+                        continue;
+                    }
                     working.push_back(RecordValue(point.Working));
+                }
                 carrying = HandedBack(items, working);
                 items = carrying;
             }

@@ -10,7 +10,8 @@
 // calibration state and the point selector choose, reads the resulting points back into the
 // data set and warm-starts the converter. The other modes write the working copy once and
 // copy it into the data set after the write has succeeded. What a step shows no row for goes
-// back as read, a code the project marks too: the factory set (4), the data set's points (5),
+// back as read, a code the project marks too: the factory set (4), the data set's points the
+// converter holds (5),
 // a reference medium the step hides (the second on the first point's step, the first on the
 // second point's).
 //
