@@ -19,10 +19,12 @@
 
 namespace demo::testing {
 
-// A one-byte setting of the converter (a selection or a switch) and its value.
+// A one-byte setting of the converter (a selection or a switch) and its value; the sub-number
+// 37 for the sets the converter stores beside its working one.
 struct AtConverter {
     uint16_t Object;
     uint8_t Value;
+    uint8_t Sub = 33;
 };
 
 class ConverterChangeTest : public DemoSessionTest {
@@ -31,11 +33,11 @@ class ConverterChangeTest : public DemoSessionTest {
     // The converter changes the settings itself (the first data byte of each object's record).
     void Change(const std::vector<AtConverter>& settings) {
         for (const AtConverter& s : settings) {
-            Device().SetValueBytes({s.Object, 33}, 5, std::span<const uint8_t>(&s.Value, 1));
+            Device().SetValueBytes({s.Object, s.Sub}, 5, std::span<const uint8_t>(&s.Value, 1));
         }
     }
-    int32_t ConverterHolds(uint16_t object) {
-        return platform::CLng(Device().Value(object, 33, 5));
+    int32_t ConverterHolds(uint16_t object, uint8_t sub = 33) {
+        return platform::CLng(Device().Value(object, sub, 5));
     }
     std::shared_ptr<framework::Parameters> Params() {
         return session_->Frame().Dtm(session_->Tag())->DTMContext()->Parameters();

@@ -360,8 +360,33 @@ void Calib_Density::EndRunOnStepSix() {
 
 // --- Exchanges -----------------------------------------------------------------------------------
 
+std::vector<ExchangeItem> Calib_Density::HandedBack(std::span<const ExchangeItem> items,
+                                                    const std::vector<std::string>& values) const {
+    std::vector<ExchangeItem> carrying(items.begin(), items.end());
+    for (const std::string& value : values) {
+        const std::string record = value.substr(0, value.find('/') + 1);
+        for (ExchangeItem& item : carrying) {
+            if (item.Path != record) continue;
+            item.Carries.push_back(
+                {value, datamodel::AsDataElement(Element(value))->TransientValue});
+        }
+    }
+    return carrying;
+}
+
+std::vector<std::string> Calib_Density::HiddenOf(const std::vector<std::string>& values) const {
+    std::vector<std::string> hidden;
+    for (const std::string& value : values) {
+        if (!datamodel::AsDataElement(Element(value))->Validity()) hidden.push_back(value);
+    }
+    return hidden;
+}
+
 bool Calib_Density::RunExchange(Requests request) {
     std::span<const ExchangeItem> items;
+    // The values a step does not show go out as the run holds them: the converter's own, read by
+    // this run or copied from its factory set or the data set, handed back unchanged.
+    std::vector<ExchangeItem> carrying;
     switch (request) {
         case ReadPointsRequest:
             items = kReadPoints;
@@ -374,9 +399,33 @@ bool Calib_Density::RunExchange(Requests request) {
             break;
         case WritePointsRequest:
             items = kWritePoints;
+            // The factory set (mode 4) and the data set's points the converter holds (mode 5)
+            // go back unchanged: the step shows no row to set, or only the data set's locked
+            // ones. A data-set point that is not the converter's own (one standing in for a
+            // refused stored value) is weighed as before.
+            if (const int32_t mode = ValueOf(kMode); mode == 4 || mode == 5) {
+                std::vector<std::string> working;
+                for (const PointValue& point : kPoints) {
+                    const auto held =
+                        datamodel::AsDataElement(Element(RecordValue(point.ReadBack)));
+                    if (mode == 5 &&
+                        (held->DeviceValue.IsEmpty() ||
+                         !platform::VariantsEqual(held->DeviceValue, held->TransientValue))) {
+                        continue;
+                    }
+                    working.push_back(RecordValue(point.Working));
+                }
+                carrying = HandedBack(items, working);
+                items = carrying;
+            }
             break;
         case WriteReferenceRequest:
             items = kWriteReferences;
+            // A reference the step does not show (the second on the first point's step, the
+            // first on the second point's), read by this run.
+            carrying = HandedBack(items, HiddenOf({kReference1Type, kReference1Value,
+                                                   kReference2Type, kReference2Value}));
+            items = carrying;
             break;
         case ReadCalibStateRequest:
             items = kReadCalibState;

@@ -9,7 +9,11 @@
 // A calibration writes both reference densities, starts the function the mode, the
 // calibration state and the point selector choose, reads the resulting points back into the
 // data set and warm-starts the converter. The other modes write the working copy once and
-// copy it into the data set after the write has succeeded.
+// copy it into the data set after the write has succeeded. What a step shows no row for goes
+// back as read, a code the project marks too: the factory set (4), the data set's points the
+// converter holds (5),
+// a reference medium the step hides (the second on the first point's step, the first on the
+// second point's).
 //
 // Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
 // the exchanges then still under way only clean up when they complete (a write of the points
@@ -25,6 +29,7 @@
 // switches, is put back when the method returns to step 1 and when it is released.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +85,12 @@ class Calib_Density final : public DelayedFunctionMethod {
     // once it runs.
     bool RunExchange(Requests request);
     void WriteDensityPoints();
+    // The items with the values named carried as their elements hold them now, not judged again
+    // by the write.
+    std::vector<ExchangeItem> HandedBack(std::span<const ExchangeItem> items,
+                                         const std::vector<std::string>& values) const;
+    // The values whose rows the rules hide.
+    std::vector<std::string> HiddenOf(const std::vector<std::string>& values) const;
     void WriteWarmstart();
     // A read-back or warm start that failed: records removed, pages unlocked, default pointer;
     // step 6 stays with Cancel.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "datamodel/data_element.h"
+#include "datamodel/hart_request.h"
 #include "framework/gui_manager.h"
 #include "framework/parameters.h"
 #include "ui/methods/method_form_rows.h"
@@ -270,6 +271,10 @@ void Calib_Zero::CopyValue(const std::string& from, const std::string& to) {
     const auto source = datamodel::AsDataElement(Element(from));
     const auto copy = datamodel::AsDataElement(target);
     copy->StoreValue(RequireContext().get(), source->TransientValue);
+    // A number goes with the unit it is counted in: the base unit where the unit setting names a
+    // code that converts nothing, so the write refuses it by that setting, not by a failed
+    // conversion.
+    if (datamodel::UnitElementOf(*RequireContext(), copy->Name)) copy->nUnit = source->nUnit;
     // A value the project holds no valid value for goes with its state: no write sends it.
     copy->CarryValueStateOf(*source);
     RequireContext()->Parameters()->DataChanged(target, "");

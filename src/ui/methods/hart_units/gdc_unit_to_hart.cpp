@@ -276,7 +276,7 @@ void GDC_Unit_to_HART::OnStepButton(int16_t Index) {
     if (mode == 1) {
         ReadStoredHartUnits();
     } else if (CopyDeviceUnitsToHartUnits()) {
-        WriteHartUnits();
+        WriteHartUnits(false);
     } else {
         ShowMessage("error_during_communication");
     }
@@ -350,10 +350,20 @@ void GDC_Unit_to_HART::ReadStoredHartUnits() {
     SetPointer(kHourglass);
 }
 
-void GDC_Unit_to_HART::WriteHartUnits() {
+void GDC_Unit_to_HART::WriteHartUnits(bool stored) {
     std::vector<ExchangeItem> items;
-    for (size_t row = 0; row < kRowCount; ++row)
-        items.push_back({Units().Record(row, false), true});
+    for (size_t row = 0; row < kRowCount; ++row) {
+        ExchangeItem item{Units().Record(row, false), true};
+        // The stored set goes back to the converter as it was read, row by row, a code this
+        // project's list lacks too: no row shows it, and nothing the user sets would change what
+        // the next read brings.
+        if (stored) {
+            item.Carries.push_back(
+                {Units().Value(row, false),
+                 datamodel::AsDataElement(Element(Units().Value(row, true)))->TransientValue});
+        }
+        items.push_back(std::move(item));
+    }
     if (!StartExchange(WriteRequest, items, true, true)) {
         GiveStateButtonsBack();
         return;
@@ -375,7 +385,7 @@ void GDC_Unit_to_HART::OnExchangeFinished(int index, const platform::Variant& Ex
             EndWithMessage("error_during_communication", ExtraData);
             return;
         }
-        WriteHartUnits();
+        WriteHartUnits(true);
         return;
     }
     if (index == WriteRequest) {

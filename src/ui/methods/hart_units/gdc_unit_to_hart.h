@@ -7,7 +7,8 @@
 //
 // The 34 unit records and the choice live as temporary elements while the page is open. A
 // failed or partial read writes nothing; a unit code that was never read or set is never
-// written; a failed write stays on step 1; completions after Cancel change nothing. Next
+// written; choice 1 writes each code as read, one this project's list lacks too (no row shows
+// it); a failed write stays on step 1; completions after Cancel change nothing. Next
 // writes only when the user level reaches the highest required level of the unit records
 // ("user_level_too_low" otherwise). Cancel leaves the pages' lock state as it is. The write is
 // owed: while it is on the line, also after Cancel, the page is not released (another node, a
@@ -53,7 +54,9 @@ class GDC_Unit_to_HART final : public PrintedMethod {
     bool CopyStoredToHartUnits();
     bool CopyUnits(bool stored);
     void ReadStoredHartUnits();
-    void WriteHartUnits();
+    // Writes the "_32" set; stored: it carries the "_37" codes read, whatever the project holds
+    // valid.
+    void WriteHartUnits(bool stored);
     void Cancel();
     // The user may write every unit record.
     bool UserMayWrite();
