@@ -683,6 +683,16 @@ constexpr size_t kFunctionChanges = kDeviceChanges.size() + kPages.size() + 1;
 // (ChangeAnyListSetting).
 constexpr size_t kSiteUnitChange = kFunctionChanges + 2;
 constexpr size_t kSiteMemberChange = kFunctionChanges + 3;
+// DevByte's Elem for a code its list lacks on an element a run reads itself (kRunReads,
+// ChangeRunReadAtConverter), followed by that run: it reaches its end all the same.
+constexpr size_t kSiteRunChange = kFunctionChanges + 4;
+struct RunRead {
+    uint16_t Object;
+    uint8_t Sub;
+    uint8_t Code;
+};
+// The density calibration's state (its edit mode reads it, and writes it itself).
+constexpr std::array<RunRead, 2> kRunReads{{{53317, 33, 7}, {53317, 33, 3}}};
 constexpr size_t kCount = kWatched.size();
 // The pages the random draw reads.
 constexpr size_t kDrawnPages = 4;
@@ -1221,7 +1231,7 @@ class Draw {
     // downloaded. Drawn from a stream of its own as well.
     void ConvertersSiteChange(Order& o, Sequence& s) {
         const int i = static_cast<int>(PickSite(2));
-        if (PickSite(12) != 0) return;
+        if (PickSite(16) != 0) return;
         const auto take = [&](const Action& a) {
             if (!o.Allows(a)) return false;
             o.Take(a);
@@ -1247,6 +1257,15 @@ class Draw {
             }
             take(kWatched[e].Page == 1 && PickSite(2) == 0 ? Action{Act::PageWrite, i, 1}
                                                            : Action{Act::Download, i});
+            return;
+        }
+        if (PickSite(3) == 0) {
+            if (take({Act::DevByte, i, static_cast<int>(kSiteRunChange),
+                      static_cast<double>(PickSite(kRunReads.size()))}) &&
+                take({Act::DensStart, i}) &&
+                take({Act::DensEnter, i, static_cast<int>(kDensity), 1001.5})) {
+                take({Act::DensNext, i});
+            }
             return;
         }
         if (!take({Act::DevByte, i, static_cast<int>(kSiteMemberChange),
@@ -2808,13 +2827,14 @@ class ModelRunner {
             m_Model[i].OnSite.begin(), m_Model[i].OnSite.end(),
             [](const std::string& p) { return p.find("_hardware_") != std::string::npos; });
         const std::string rest = out.substr(at);
-        const std::regex path(R"re(\b[sp]\d+_\d+_\w*/\w+)re");
+        // Each line names a value first (what follows names the settings deciding it).
+        const std::regex path(R"re((?:^|\n)\s*([sp]\d+_\d+_\w*/\w+))re");
         bool named = false;
         bool ok = true;
         for (auto it = std::sregex_iterator(rest.begin(), rest.end(), path);
              it != std::sregex_iterator(); ++it) {
             named = true;
-            const std::string p = (*it)[0].str();
+            const std::string p = (*it)[1].str();
             if (allowed.contains(OwnName(p)) ||
                 (hardware && p.find("_hardware_") != std::string::npos)) {
                 continue;
@@ -3152,6 +3172,19 @@ class ModelRunner {
             case Act::DevByte: {
                 if (static_cast<size_t>(a.Elem) == kSiteUnitChange) {
                     ChangeUnitAtConverter(i, a);
+                    break;
+                }
+                if (static_cast<size_t>(a.Elem) == kSiteRunChange) {
+                    const RunRead& read =
+                        kRunReads[static_cast<size_t>(a.Value) % kRunReads.size()];
+                    if (m_Sessions.With(i, [&] {
+                            return Device(i).SetValueBytes({read.Object, read.Sub},
+                                                           device::kFirstValuePosition,
+                                                           std::span<const uint8_t>(&read.Code, 1));
+                        })) {
+                        m_Notes.push_back(fmt::format("row {}: the converter's {}/{} made {}",
+                                                      m_Row, read.Object, read.Sub, read.Code));
+                    }
                     break;
                 }
                 if (static_cast<size_t>(a.Elem) >= kDeviceChanges.size()) {
