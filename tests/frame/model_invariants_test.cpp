@@ -1259,6 +1259,15 @@ class Draw {
                                                            : Action{Act::Download, i});
             return;
         }
+        // A trim point set, the trim started and the converter uploaded beside it (the upload
+        // ends saying the set equals the device), then its Cancel gives the point back.
+        if (PickSite(4) == 0) {
+            if (take({Act::Set, i, 0, std::array{3.9, 4.1, 4.2, 4.45}[PickSite(4)]}) &&
+                take({Act::TrimStart, i}) && take({Act::Upload, i})) {
+                take({Act::TrimCancel, i});
+            }
+            return;
+        }
         if (PickSite(3) == 0) {
             if (take({Act::DevByte, i, static_cast<int>(kSiteRunChange),
                       static_cast<double>(PickSite(kRunReads.size()))}) &&
@@ -2827,8 +2836,9 @@ class ModelRunner {
             m_Model[i].OnSite.begin(), m_Model[i].OnSite.end(),
             [](const std::string& p) { return p.find("_hardware_") != std::string::npos; });
         const std::string rest = out.substr(at);
-        // Each line names a value first (what follows names the settings deciding it).
-        const std::regex path(R"re((?:^|\n)\s*([sp]\d+_\d+_\w*/\w+))re");
+        // Each line names a value first, after the record it belongs to ("record/: "); what
+        // follows names the settings deciding it.
+        const std::regex path(R"re((?:^|\n)[ \t|]*(?:[sp]\d+_\d+_\w*/: )?([sp]\d+_\d+_\w*/\w+))re");
         bool named = false;
         bool ok = true;
         for (auto it = std::sregex_iterator(rest.begin(), rest.end(), path);
