@@ -2836,9 +2836,9 @@ class ModelRunner {
             m_Model[i].OnSite.begin(), m_Model[i].OnSite.end(),
             [](const std::string& p) { return p.find("_hardware_") != std::string::npos; });
         const std::string rest = out.substr(at);
-        // Each line names a value first, after the record it belongs to ("record/: "); what
-        // follows names the settings deciding it.
-        const std::regex path(R"re((?:^|\n)[ \t|]*(?:[sp]\d+_\d+_\w*/: )?([sp]\d+_\d+_\w*/\w+))re");
+        // Each line names a value first, after the record it belongs to ("record/: ", at times
+        // with what frees it: "set "); what follows names the settings deciding it.
+        const std::regex path(R"re((?:^|\n)[^\n]*?([sp]\d+_\d+_\w*/\w+))re");
         bool named = false;
         bool ok = true;
         for (auto it = std::sregex_iterator(rest.begin(), rest.end(), path);
