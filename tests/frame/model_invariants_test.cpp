@@ -4265,7 +4265,12 @@ struct Block {
 // fails there. Seed 19 reads in the velocity unit the converter made a code its list lacks: an
 // answer's store that leaves it unmarked fails there (the records' copies of the unit are not
 // marked as a reopen marks them). Seed 24 keeps pulse output D's synchronisation marked through
-// a close and open, then downloads: "equals the device" shown over that value fails there.
+// a close and open, then downloads: "equals the device" shown over that value fails there; it
+// also sets a trim point, starts the trim, uploads beside it and cancels it: a Cancel that leaves
+// "equals the device" over the point it gives back fails there (row 11). Seeds 1 and 24 give a
+// per-pulse unit 252 at the converter, then choose a unit: 252 taken as a unit that converts
+// fails there; seed 44 gives the density calibration's state a code its list lacks before that
+// run: a run that refuses the converter's own state fails there.
 constexpr std::array<Block, 7> kBlockPlan{
     {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}, {19, 1, 14}, {24, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
