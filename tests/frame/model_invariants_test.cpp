@@ -3358,6 +3358,12 @@ class ModelRunner {
                            m.Project[e].Holds(m.Device[e].Alts[0]) &&
                            m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
                 }
+                // A detected module or terminal D's function the converter changed itself may
+                // no longer fit the order code: the download may refuse the code.
+                fits = fits &&
+                       std::none_of(m.OnSite.begin(), m.OnSite.end(), [](const std::string& path) {
+                           return path.find("_hardware_") != std::string::npos;
+                       });
                 const bool sure = fits && !mayBlock;
                 const std::string out = Script(i, "download\n");
                 // What the product says it sent: a download refused before its first write says
