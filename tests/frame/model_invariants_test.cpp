@@ -14,7 +14,17 @@
 // write is opened by a fresh session (as a second program opens the project) and holds what the
 // program's end would leave; so does every file a save wrote; a save there writes the same file
 // again; and where no run or read is at work, the fresh session derives what the instance
-// derives (each row's use, the units and lists a rule chose, every element's mark). A failing
+// derives (each row's use, the units and lists a rule chose, every element's mark); a new
+// instance given the same values (its converter a copy of the session's, the session's export
+// imported) derives the same uses, lists, values and marks, but for a setting the document cannot
+// carry and the rows it decides. The model derives the use of the rows it watches from its own
+// values (a user unit's factor by the unit elements that may name it; the others always used),
+// and asks the product only for the rows of kUseFromTheProduct (those on "Current output A",
+// pulse output D's, terminal A's measured value, the ranges and the factors a per-pulse unit
+// names). A write refused on a sound line names only values the model knows or derives may be
+// marked (a watched one, a setting the converter changed itself); one the model expects to go
+// through goes through. A converter's unit code its list lacks (252, 0, another quantity's)
+// counts no value of its quantity: a unit chosen then converts from the base unit. A failing
 // seed prints its sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and
 // DTM_MODEL_LENGTH run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows,
 // DTM_MODEL_SHRINK prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions'
@@ -49,6 +59,7 @@
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
 #include "dtm/main/dtm_main.h"
+#include "dtm/reading_pages_hook.h"
 #include "frame/frame_app.h"
 #include "frame/parameter_view.h"
 #include "framework/ctl_parameter.h"
@@ -568,14 +579,17 @@ struct HeldIn {
     std::array<size_t, 2> Selecting;
     std::array<double, 4> Drawn;
     std::array<size_t, 2> Using;
-    // SI per unit of the code (the user unit by the factor).
+    // SI per unit of the code (the user unit by the factor). A code its list lacks (a
+    // converter's own change: 252, 0, a code of another quantity) counts no value of its
+    // quantity: the value stays a number in the base unit.
     double PerUnit(double code, double factor) const {
+        if (std::isnan(code)) return std::nan("");
         const int c = static_cast<int>(std::lround(code));
         if (c == Code) return 1.0 / factor;
         for (const auto& [known, si] : kSiPerUnit) {
             if (known == c) return si;
         }
-        return std::nan("");
+        return 1.0;
     }
 };
 constexpr std::array<HeldIn, 5> kHeldIn{{
@@ -615,6 +629,28 @@ constexpr std::array<HeldIn, 5> kHeldIn{{
      {1500, 1200, 2400, 800},
      {kMeasuredA, 3}},
 }};
+// The unit elements the converter's own change gives a code their list lacks (SiteChange):
+// 252, 0, or a code of another quantity (degC; for the temperature unit kg/s). Kept and marked,
+// it counts no value of its quantity; a unit chosen then converts from the base unit.
+constexpr size_t kTemperatureUnit = 4;
+constexpr std::array<size_t, 8> kSiteUnits{kMassUnit,      kVolumeFlowUnit, kTemperatureUnit,
+                                           kPulseUnit,     kVolumeUnit,     kPlainMassUnit,
+                                           kMassPulseUnit, kDensityUnit};
+constexpr std::array<int, 3> kForeignUnitCodes{252, 0, 32};
+int ForeignUnitCode(size_t e, size_t kind) {
+    const int code = kForeignUnitCodes[kind % kForeignUnitCodes.size()];
+    return code == 32 && e == kTemperatureUnit ? 73 : code;
+}
+bool SiteUnit(size_t e) {
+    return std::find(kSiteUnits.begin(), kSiteUnits.end(), e) != kSiteUnits.end();
+}
+bool ForeignUnit(size_t e, double code) {
+    if (!SiteUnit(e)) return false;
+    for (size_t kind = 0; kind < kForeignUnitCodes.size(); ++kind) {
+        if (code == ForeignUnitCode(e, kind)) return true;
+    }
+    return false;
+}
 const HeldIn* HeldBy(size_t e) {
     for (const HeldIn& h : kHeldIn) {
         if (h.Value == e) return &h;
@@ -642,6 +678,21 @@ constexpr std::array<const char*, 4> kPages{"Current output A", "Units", "Inform
 // kPages[Elem - 5] (or, past those, anywhere); from kFunctionChanges on the function of terminal
 // A or B.
 constexpr size_t kFunctionChanges = kDeviceChanges.size() + kPages.size() + 1;
+// DevByte's Elem for the draws of ConvertersSiteChange: a unit element given a code its list
+// lacks (ChangeUnitAtConverter), a record's member or the hardware the model does not watch
+// (ChangeAnyListSetting).
+constexpr size_t kSiteUnitChange = kFunctionChanges + 2;
+constexpr size_t kSiteMemberChange = kFunctionChanges + 3;
+// DevByte's Elem for a code its list lacks on an element a run reads itself (kRunReads,
+// ChangeRunReadAtConverter), followed by that run: it reaches its end all the same.
+constexpr size_t kSiteRunChange = kFunctionChanges + 4;
+struct RunRead {
+    uint16_t Object;
+    uint8_t Sub;
+    uint8_t Code;
+};
+// The density calibration's state (its edit mode reads it, and writes it itself).
+constexpr std::array<RunRead, 2> kRunReads{{{53317, 33, 7}, {53317, 33, 3}}};
 constexpr size_t kCount = kWatched.size();
 // The pages the random draw reads.
 constexpr size_t kDrawnPages = 4;
@@ -862,6 +913,9 @@ struct Instance {
     std::array<bool, kCount> MayBeAnswered{};
     // A transfer beside the identification may have stored the converter's order code.
     bool CodeAnswered = false;
+    // The settings the model does not watch that the converter changed itself to a code their
+    // list lacks or another of their lists offers: each may be kept and marked.
+    std::set<std::string> OnSite;
 };
 
 struct Document {
@@ -1091,7 +1145,8 @@ struct Order {
 
 class Draw {
   public:
-    explicit Draw(uint64_t seed) : m_Random(seed), m_Own(seed ^ 0x5eedc0de) {}
+    explicit Draw(uint64_t seed)
+        : m_Random(seed), m_Own(seed ^ 0x5eedc0de), m_Site(seed ^ 0x517ec0de) {}
 
     Sequence Make(uint64_t seed, int length) {
         Sequence s;
@@ -1112,6 +1167,7 @@ class Draw {
         Order o;
         for (int n = 0; n < length; ++n) {
             ConvertersOwnChange(o, s);
+            ConvertersSiteChange(o, s);
             Action a = Propose(o);
             for (int tries = 0; tries < 100 && !o.Allows(a); ++tries) a = Propose(o);
             if (!o.Allows(a)) continue;
@@ -1168,6 +1224,67 @@ class Draw {
         if (take({Act::CloseOpen, i})) take({Act::Download, i});
     }
     size_t PickOwn(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_Own); }
+    // Now and then the converter gives a unit element a code its list lacks (252, 0, a code
+    // of another quantity), brought in by an upload or a read of "Units", then mostly a unit
+    // chosen and written by the page or a download; or it changes a record's list member, a
+    // detected module C or D or terminal D's function, brought in by an upload and at times
+    // downloaded. Drawn from a stream of its own as well.
+    void ConvertersSiteChange(Order& o, Sequence& s) {
+        const int i = static_cast<int>(PickSite(2));
+        if (PickSite(16) != 0) return;
+        const auto take = [&](const Action& a) {
+            if (!o.Allows(a)) return false;
+            o.Take(a);
+            s.Actions.push_back(a);
+            return true;
+        };
+        if (PickSite(2) == 0) {
+            const size_t drawn = PickSite(kSiteUnits.size() * kForeignUnitCodes.size());
+            const size_t e = kSiteUnits[drawn / kForeignUnitCodes.size()];
+            if (!take({Act::DevByte, i, static_cast<int>(kSiteUnitChange),
+                       static_cast<double>(drawn)})) {
+                return;
+            }
+            const bool read = kWatched[e].Page == 1 && PickSite(2) == 0;
+            if (!take({read ? Act::Read : Act::Upload, i, read ? 1 : 0}) || PickSite(4) == 0) {
+                return;
+            }
+            const auto texts = static_cast<size_t>(
+                std::count_if(kWatched[e].Texts.begin(), kWatched[e].Texts.end(),
+                              [](const char* t) { return t != nullptr; }));
+            if (!take({Act::Set, i, static_cast<int>(e), static_cast<double>(PickSite(texts))})) {
+                return;
+            }
+            take(kWatched[e].Page == 1 && PickSite(2) == 0 ? Action{Act::PageWrite, i, 1}
+                                                           : Action{Act::Download, i});
+            return;
+        }
+        // A trim point set, the trim started and the converter uploaded beside it (the upload
+        // ends saying the set equals the device), then its Cancel gives the point back.
+        if (PickSite(4) == 0) {
+            if (take({Act::Set, i, 0, std::array{3.9, 4.1, 4.2, 4.45}[PickSite(4)]}) &&
+                take({Act::TrimStart, i}) && take({Act::Upload, i})) {
+                take({Act::TrimCancel, i});
+            }
+            return;
+        }
+        if (PickSite(3) == 0) {
+            if (take({Act::DevByte, i, static_cast<int>(kSiteRunChange),
+                      static_cast<double>(PickSite(kRunReads.size()))}) &&
+                take({Act::DensStart, i}) &&
+                take({Act::DensEnter, i, static_cast<int>(kDensity), 1001.5})) {
+                take({Act::DensNext, i});
+            }
+            return;
+        }
+        if (!take({Act::DevByte, i, static_cast<int>(kSiteMemberChange),
+                   static_cast<double>(PickSite(256))}) ||
+            !take({Act::Upload, i})) {
+            return;
+        }
+        if (PickSite(2) == 0) take({Act::Download, i});
+    }
+    size_t PickSite(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_Site); }
     // An act for one of the instances, weighted by where it stands (some acts are listed
     // twice).
     Action Propose(const Order& o) {
@@ -1432,7 +1549,8 @@ class Draw {
     }
 
     std::mt19937_64 m_Random;
-    std::mt19937_64 m_Own;  // the converter's own changes of any list setting
+    std::mt19937_64 m_Own;   // the converter's own changes of any list setting
+    std::mt19937_64 m_Site;  // its units given a code their list lacks, its records' members
     // Per instance: the user unit a unit element was last drawn to name, and what often
     // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
@@ -1474,11 +1592,13 @@ std::vector<std::string> Disagreements(const Derivation& a, const Derivation& b)
     return differing;
 }
 
-// The comparisons with a new instance a block made, and those that skipped its oracle entirely
-// (NewInstanceDifferences: "~ not compared"), printed at the block's end.
+// The comparisons with a new instance a block made, those that compared nothing (the new
+// instance did not upload or import), and those that left out the rows a setting the document
+// cannot carry decides (NewInstanceDifferences: "~ rows left out"), printed at the block's end.
 struct Comparisons {
     int Made = 0;
     int Skipped = 0;
+    int Narrowed = 0;
 };
 Comparisons g_Comparisons;
 
@@ -1661,7 +1781,25 @@ class ModelRunner {
             return element && (element->StatusFlags() & datamodel::sfInputOutOfRange) != 0;
         });
     }
-    // Does instance i's configuration use the row of e now?
+    // Does instance i's configuration use the row of e now? The model's own answer where it
+    // watches what decides the use (a user unit's factor: whether a unit element names the user
+    // unit; every other row but those of kUseFromTheProduct: always), the product's for those
+    // of kUseFromTheProduct. A factor whose unit elements the model is unsure of counts as not
+    // used.
+    bool RowUsed(int i, size_t e) {
+        if (UseFromTheProduct(e)) return Used(i, e);
+        return FactorUsed(m_Model[i].Project, e);
+    }
+    // Is the user unit whose factor e is surely named by none of its unit elements?
+    static bool FactorSurelyUnused(const Values& v, size_t e) {
+        const HeldIn* h = FactorOf(e);
+        if (!h || UseFromTheProduct(e)) return false;
+        return std::all_of(h->Selecting.begin(), h->Selecting.end(), [&](size_t u) {
+            return v[u].Known() && std::none_of(v[u].Alts.begin(), v[u].Alts.end(),
+                                                [&](double code) { return code == h->Code; });
+        });
+    }
+    // The product's answer whether the row of e is used now (kUseFromTheProduct's rows only).
     bool Used(int i, size_t e) {
         return m_Sessions.With(i, [&] {
             const auto element = WatchedIn(i, e);
@@ -1886,11 +2024,15 @@ class ModelRunner {
                 }
             }
         }
-        const auto skipped =
+        const auto narrowed =
             std::count_if(known->second.begin(), known->second.end(),
-                          [](const std::string& d) { return d.starts_with("~ not compared"); });
+                          [](const std::string& d) { return d.starts_with("~ rows left out"); });
+        const bool made =
+            std::none_of(known->second.begin(), known->second.end(),
+                         [](const std::string& d) { return d.starts_with("does not"); });
         ++g_Comparisons.Made;
-        if (skipped > 0) ++g_Comparisons.Skipped;
+        if (!made) ++g_Comparisons.Skipped;
+        if (narrowed > 0) ++g_Comparisons.Narrowed;
         for (const std::string& d : known->second) {
             if (d.starts_with("~"))
                 m_Log += fmt::format("--- {}: a new instance {}: {}\n", who, when, d);
@@ -1934,60 +2076,56 @@ class ModelRunner {
         }
         return all;
     }
-    // The elements the two disagree on. Not compared (what an import cannot take; the reopen is
-    // the oracle there): the value of a read-only element (hardware, identity, what the
-    // converter measured; the new instance has its converter's); a value the import refused;
-    // where a read-only setting differs all the same (one its converter does not hold in an
-    // object of its own), the rows it decides: those whose use, unit or list differ; everything,
-    // where the session keeps a setting at a code the list in use does not offer (an upload cut
-    // off after the detected modules, before the terminals' functions: the slot's list changed
-    // under the function the project held), which the import refuses, so the new instance keeps
-    // its converter's and derives the use and lists of that.
+    // The elements the two disagree on: each row's use, unit, list, value and mark (a row
+    // holding the same value under the same derivation is marked alike). Not compared (what an
+    // import cannot take; the reopen is the oracle there): the value of a read-only element
+    // (hardware, identity, what the converter measured; the new instance has its converter's);
+    // a value the import refused; and where a setting differs that the document cannot carry
+    // (a read-only one its converter does not hold in an object of its own; one kept at a code
+    // the list in use does not offer, or kept and marked where its configuration cannot hold
+    // it, which the import refuses, so the new instance keeps its converter's), that setting
+    // and the rows it decides: those whose use, unit or list differ. Every other row is
+    // compared. A line "~ rows left out" tells such a setting.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
-        bool stale = false;
+        std::set<std::string> leftOut;  // the settings the document cannot carry
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
             if (theirs == other.end() || !mine.Setting ||
                 demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 continue;
             }
-            if (mine.ReadOnly) {
-                differing.push_back("~ the read-only " + path + " differs: the rows it decides " +
-                                    "are not compared");
-                stale = true;
-                continue;
-            }
-            if (!mine.Offered && theirs->second.ReadOnly) {
-                return {"~ not compared: " + path + " holds a code its list does not offer, " +
-                        "which the import refuses"};
-            }
-            // A setting kept and marked where its configuration cannot hold it (pulse output
-            // D's synchronisation set beside the identification of a code that uses it, kept
-            // through the Cancel): the import refuses it, and the use that follows differs.
-            if (mine.Refused) {
-                return {"~ not compared: " + path + " is kept and marked where its " +
-                        "configuration cannot hold it, which the import refuses"};
-            }
+            const char* why = mine.ReadOnly ? "is read-only"
+                              : !mine.Offered && theirs->second.ReadOnly
+                                  ? "holds a code its list does not offer, which the import refuses"
+                              : mine.Refused ? "is kept and marked where its configuration cannot "
+                                               "hold it, which the import refuses"
+                                             : nullptr;
+            if (!why) continue;
+            differing.push_back("~ rows left out: " + path + " " + why +
+                                ": it and the rows it decides are not compared");
+            leftOut.insert(path);
         }
         const auto text = [](const Compared& c) {
-            return fmt::format("{} {} {} {}", std::get<0>(c.Derived), std::get<1>(c.Derived),
+            return fmt::format("{} {} {} {}{}", std::get<0>(c.Derived), std::get<1>(c.Derived),
                                std::get<2>(c.Derived),
                                std::isnan(c.Value.first) ? "\"" + c.Value.second + "\""
-                                                         : fmt::format("{:g}", c.Value.first));
+                                                         : fmt::format("{:g}", c.Value.first),
+                               c.Refused ? " marked" : "");
         };
         for (const auto& [name, mine] : session) {
             const auto theirs = other.find(name);
-            if (theirs == other.end()) continue;
-            // Where a read-only setting differs, a row whose use, unit or list differs is one it
-            // decides.
-            if (stale && mine.Derived != theirs->second.Derived) continue;
+            if (theirs == other.end() || leftOut.contains(name)) continue;
+            // Where a setting the document cannot carry differs, a row whose use, unit or list
+            // differs is one it decides.
+            if (!leftOut.empty() && mine.Derived != theirs->second.Derived) continue;
+            const bool sameValue = demo::testing::SameValue(mine.Value, theirs->second.Value);
             const bool same = mine.Derived == theirs->second.Derived &&
-                              (mine.ReadOnly || theirs->second.ReadOnly ||
-                               demo::testing::SameValue(mine.Value, theirs->second.Value));
-            if (!same && differing.size() < 8) {
+                              (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
+                              (!sameValue || mine.Refused == theirs->second.Refused);
+            if (!same && differing.size() < 8 + leftOut.size()) {
                 differing.push_back(name + ": " + text(mine) + " | " + text(theirs->second));
             }
         }
@@ -2443,6 +2581,10 @@ class ModelRunner {
     // marked as an input error: the concentration measurement the project holds is off; pulse
     // output D's synchronisation held on while terminal B's hardware cannot pulse)?
     static bool Marked(const Values& v, size_t e) {
+        if (SiteUnit(e)) {
+            return std::any_of(v[e].Alts.begin(), v[e].Alts.end(),
+                               [e](double a) { return ForeignUnit(e, a); });
+        }
         const bool on = v[kConcentration].Known() && v[kConcentration].Alts.size() == 1 &&
                         v[kConcentration].Alts[0] == 1;
         // A function its module may not offer (either module, either function) may be marked.
@@ -2465,6 +2607,10 @@ class ModelRunner {
     static std::optional<bool> SureMark(const Values& v, size_t e) {
         const std::optional<size_t> module = ModuleDeciding(e);
         const size_t deciding = module ? *module : e == kSync ? kFunctionB : kConcentration;
+        if (SiteUnit(e)) {
+            if (v[e].Alts.size() != 1) return std::nullopt;
+            return Marked(v, e);
+        }
         if ((e != kSync && e != kMeasuredA && !module) || v[e].Alts.size() != 1 ||
             v[deciding].Alts.size() != 1) {
             return std::nullopt;
@@ -2529,14 +2675,19 @@ class ModelRunner {
                 Stored(m, e, Value::Unknown());
                 continue;
             }
-            // A code the project's list does not offer is refused.
-            if (Marked(
-                    [&] {
-                        Values v = m.Project;
-                        v[e] = offered;
-                        return v;
-                    }(),
-                    e)) {
+            // A code the project's list does not offer is refused. Of a value the document may
+            // carry either way (an export beside a read on the line), the import may take an
+            // alternative the list offers, or refuse the other and keep what the project holds.
+            Value acceptable;
+            for (double alt : offered.Alts) {
+                Values v = m.Project;
+                v[e] = Value::Of(alt);
+                if (!Marked(v, e)) acceptable.Alts.push_back(alt);
+            }
+            if (!acceptable.Known()) continue;
+            if (acceptable.Alts.size() < offered.Alts.size()) {
+                Stored(m, e,
+                       kWatched[e].Hardware() ? Value::Unknown() : m.Project[e].Or(acceptable));
                 continue;
             }
             const auto taken = std::count_if(offered.Alts.begin(), offered.Alts.end(),
@@ -2570,8 +2721,10 @@ class ModelRunner {
     }
 
     // A user's store of a setting (its path; "" the order code) may reset a selection whose
-    // list it decides (kListsDecided) to a code its new list offers.
-    static void AfterASettingStored(Instance& m, const std::string& path) {
+    // list it decides (kListsDecided) to a code its new list offers. A store from outside the
+    // open identification (a `set`, an import beside it; not the run's own code) makes that
+    // reset a store from outside too: its Cancel leaves it.
+    static void AfterASettingStored(Instance& m, const std::string& path, bool outside) {
         for (const ListDecided& decided : kListsDecided) {
             if (!path.empty() && std::find(decided.Settings.begin(), decided.Settings.end(),
                                            path) == decided.Settings.end()) {
@@ -2580,14 +2733,16 @@ class ModelRunner {
             Value& v = m.Project[decided.Selection];
             if (v.Known() && !std::all_of(v.Alts.begin(), v.Alts.end(), OfferedByEveryList)) {
                 v = Value::Unknown();
+                if (outside && m.Running == Run::Ident) m.Outside[decided.Selection] = true;
             }
         }
     }
     // A user's store of the hardware or the order code (the identification's Finish) decides
     // every list and pulse output D's synchronisation too.
-    static void AfterACodeStored(Instance& m) {
-        AfterASettingStored(m, "");
+    static void AfterACodeStored(Instance& m, bool outside) {
+        AfterASettingStored(m, "", outside);
         if (m.Project[kSync].Known()) m.Project[kSync] = Value::Unknown();
+        if (outside && m.Running == Run::Ident) m.Outside[kSync] = true;
     }
     // The settings of instance i that decide the followed selections (kListsDecided, the order
     // code, the terminals' functions) as the product holds them: an import or a set of them
@@ -2610,9 +2765,9 @@ class ModelRunner {
         for (const auto& [path, now] : DecidingSettings(i)) {
             if (before.at(path) == now) continue;
             if (path.empty()) {
-                AfterACodeStored(m_Model[i]);
+                AfterACodeStored(m_Model[i], true);
             } else {
-                AfterASettingStored(m_Model[i], path);
+                AfterASettingStored(m_Model[i], path, true);
             }
         }
     }
@@ -2622,26 +2777,97 @@ class ModelRunner {
         return kWatched[e].Hardware() || e == kSync || e == kMeasuredA;
     }
 
-    // Does instance i hold a value the model does not watch marked as an input error (a code a
-    // converter's own change brought in that its list lacks)? A download or a page's write then
-    // may send nothing, and an export leaves that value out.
-    bool MarkedBeyondTheWatched(int i) {
+    // May a setting the model does not watch block a write of instance i: one the converter
+    // changed itself (OnSite), which may be kept and marked, in a record a page shows (a record
+    // no page shows is left out, and the write goes on without it)? The model takes which
+    // records a page shows from the tree, not what the product judges of them.
+    bool OnSiteMayBlock(int i) {
+        if (m_Model[i].OnSite.empty()) return false;
         return m_Sessions.With(i, [&] {
             const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
-            if (!main) return false;
-            for (const framework::DataElementPtr& item : *main->DTMContext()->Parameters()) {
-                const datamodel::DataElementRef e = datamodel::AsDataElement(item);
-                if (!e || e->Temporary || (e->StatusFlags() & datamodel::sfInputErrorMask) == 0) {
-                    continue;
-                }
-                const std::string name(e->Name);
-                if (std::none_of(kWatched.begin(), kWatched.end(),
-                                 [&](const Watched& w) { return name == w.Path; })) {
+            if (!main) return true;
+            framework::DTMContext& context = *main->DTMContext();
+            for (const std::string& path : m_Model[i].OnSite) {
+                const auto e = datamodel::AsDataElement(context.Parameters()->Find(path));
+                if (!e) continue;
+                const auto record = e->GetParentParameter(*context.Parameters());
+                if (!dtm::ReadingPages(context, record ? record->Name : path).empty()) {
                     return true;
                 }
             }
             return false;
         });
+    }
+    // The element's own name (what follows its record's; a record's copy of a unit element
+    // carries the unit element's).
+    static std::string OwnName(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    // The values a refusal of instance i may name, by their own name: each watched one the
+    // model knows or derives may be marked or holds no valid value (on the page given, or any),
+    // each setting the converter changed itself, and where that was the terminals' hardware,
+    // the terminals' functions its new module may not offer.
+    std::set<std::string> MayBeNamed(int i, int page = -2) const {
+        const Instance& m = m_Model[i];
+        std::set<std::string> names;
+        for (size_t e = 0; e < kCount; ++e) {
+            if ((page == -2 || kWatched[e].Page == page) && Unsendable(m, e)) {
+                names.insert(OwnName(kWatched[e].Path));
+            }
+        }
+        for (const std::string& path : m.OnSite) names.insert(OwnName(path));
+        return names;
+    }
+    // What a refusal on a sound line names (the paths on the lines after "nothing was sent:"
+    // or "nothing was downloaded:"), each one the model allows (MayBeNamed); a refusal naming
+    // none is named as a problem too. True where it named only those.
+    bool CheckRefusal(int i, const std::string& what, const std::string& out, int page = -2) {
+        const char* who = i == 0 ? "A" : "B";
+        size_t at = out.find("nothing was sent:");
+        if (at == std::string::npos) at = out.find("nothing was downloaded:");
+        if (at == std::string::npos) {
+            m_Problems.push_back(fmt::format("{}: {} refused on a sound line naming no value: {}",
+                                             who, what, m_Sessions.Err(i)));
+            return false;
+        }
+        const std::set<std::string> allowed = MayBeNamed(i, page);
+        const bool hardware = std::any_of(
+            m_Model[i].OnSite.begin(), m_Model[i].OnSite.end(),
+            [](const std::string& p) { return p.find("_hardware_") != std::string::npos; });
+        const std::string rest = out.substr(at);
+        // Each line names a value first, after the record it belongs to ("record/: ", at times
+        // with what frees it: "set "); what follows names the settings deciding it.
+        const std::regex path(R"re((?:^|\n)[^\n]*?([sp]\d+_\d+_\w*/\w+))re");
+        bool named = false;
+        bool ok = true;
+        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), path);
+             it != std::sregex_iterator(); ++it) {
+            named = true;
+            const std::string p = (*it)[1].str();
+            if (allowed.contains(OwnName(p)) ||
+                (hardware && p.find("_hardware_") != std::string::npos)) {
+                continue;
+            }
+            ok = false;
+            m_Problems.push_back(fmt::format(
+                "{}: {} refused naming {}, which the model does not know or derive to be marked",
+                who, what, p));
+        }
+        if (!named) {
+            m_Problems.push_back(fmt::format("{}: {} refused on a sound line naming no value: {}",
+                                             who, what, rest.substr(0, 200)));
+        }
+        return ok && named;
+    }
+    // May a watched value block a write of instance i (on the page given, or any)?
+    bool WatchedMayBlock(int i, int page = -2) const {
+        for (size_t e = 0; e < kCount; ++e) {
+            if ((page == -2 || kWatched[e].Page == page) && Unsendable(m_Model[i], e)) {
+                return true;
+            }
+        }
+        return false;
     }
     // The paths of the rows of the page kPages[page] in instance i (none where its tree does
     // not show it).
@@ -2669,45 +2895,74 @@ class ModelRunner {
     // The converter of instance i changes a list setting it holds itself (a one-byte value of
     // its own object, no value the model watches), on the page DevByte names where that page
     // shows one, else any: its Value, even, picks a code no list of it offers, odd, one another
-    // of its lists offers (where it has another). Noted as SetList's stores are.
+    // of its lists offers (where it has another). With kSiteMemberChange a one-byte list member
+    // of a record, a detected module C or D or terminal D's function instead. Noted as SetList's
+    // stores are; the model knows the setting may be marked from then on (OnSite).
     void ChangeAnyListSetting(int i, const Action& a) {
         const auto elem = static_cast<size_t>(a.Elem);
+        const bool members = elem == kSiteMemberChange;
         // The terminal function drawn (kCount: a setting the model does not watch).
-        const size_t watched =
-            elem >= kFunctionChanges ? kFunctionA + (elem - kFunctionChanges) % 2 : kCount;
+        const size_t watched = !members && elem >= kFunctionChanges
+                                   ? kFunctionA + (elem - kFunctionChanges) % 2
+                                   : kCount;
         const std::set<std::string> page = watched < kCount
                                                ? std::set<std::string>{kWatched[watched].Path}
-                                               : PagePaths(i, elem - kDeviceChanges.size());
+                                           : members ? std::set<std::string>{}
+                                                     : PagePaths(i, elem - kDeviceChanges.size());
         struct Candidate {
             std::string Path;
             device::ObjectKey Key;
+            int Position;
             std::vector<int32_t> Offered, Other;
         };
         std::vector<Candidate> all;
         m_Sessions.With(i, [&] {
             const auto main = m_Sessions[i].Frame().Dtm(m_Sessions.Tag(i));
             if (!main) return 0;
+            framework::Parameters& params = *main->DTMContext()->Parameters();
             const std::regex own(R"re(p(\d+)_32_([^/]*)/p\1_32_\2)re");
-            for (const framework::DataElementPtr& item : *main->DTMContext()->Parameters()) {
+            const std::regex member(R"re(s(\d+)_32_[^/]*/(p\d+_32_[^/]*))re");
+            for (const framework::DataElementPtr& item : params) {
                 const datamodel::DataElementRef e = datamodel::AsDataElement(item);
                 std::smatch object;
                 const std::string name = e ? std::string(e->Name) : std::string();
-                // The terminals' hardware the model does not watch (terminal D's function, the
-                // detected modules C and D) decides the use of pulse output D's values, which the
-                // model follows only through terminal B: it is left to the draws that watch it.
                 if (!e || e->Temporary || e->bBitEncoding || e->ValueList().empty() ||
-                    !std::regex_match(name, object, own) ||
-                    (watched == kCount && name.find("_hardware_") != std::string::npos) ||
                     (watched < kCount
                          ? name != kWatched[watched].Path
                          : std::any_of(kWatched.begin(), kWatched.end(),
                                        [&](const Watched& w) { return name == w.Path; }))) {
                     continue;
                 }
+                const bool hardware = name.find("_hardware_") != std::string::npos;
+                int position = device::kFirstValuePosition;
+                if (members) {
+                    // A record's member (not a record's copy of a unit element, which the unit
+                    // element decides), or the terminals' hardware the model does not watch.
+                    if (std::regex_match(name, object, member)) {
+                        if (e->ValueTypeLength != 1 || e->ReadResponsePosition < position ||
+                            params.Find(object[2].str() + "/" + object[2].str())) {
+                            continue;
+                        }
+                        position = e->ReadResponsePosition;
+                    } else if (!hardware || !std::regex_match(name, object, own)) {
+                        continue;
+                    }
+                } else if (!std::regex_match(name, object, own)) {
+                    continue;
+                } else if (watched == kCount && hardware) {
+                    // The terminals' hardware the model does not watch (terminal D's function,
+                    // the detected modules C and D) decides the use of pulse output D's values:
+                    // it is left to the members' draw (kSiteMemberChange).
+                    continue;
+                }
                 const device::ObjectKey key{static_cast<uint16_t>(std::stoul(object[1].str())), 33};
                 const auto bytes = Device(i).ObjectBytes(key);
-                if (!bytes || bytes->size() != 1) continue;
-                Candidate c{name, key, demo::testing::CodesOf(*e), {}};
+                if (!bytes || (!members && bytes->size() != 1) ||
+                    bytes->size() <
+                        static_cast<size_t>(position - device::kFirstValuePosition + 1)) {
+                    continue;
+                }
+                Candidate c{name, key, position, demo::testing::CodesOf(*e), {}};
                 const std::regex code(R"re([{|](\d+):)re");
                 const std::string lists = e->ValueLists();
                 for (auto it = std::sregex_iterator(lists.begin(), lists.end(), code);
@@ -2744,15 +2999,43 @@ class ModelRunner {
         }
         if (codes.empty()) return;
         const auto code = static_cast<uint8_t>(codes[(pick / 2) % codes.size()]);
-        m_Sessions.With(i, [&] {
-            return Device(i).SetValueBytes(c.Key, device::kFirstValuePosition,
-                                           std::span<const uint8_t>(&code, 1));
+        const bool changed = m_Sessions.With(i, [&] {
+            const auto before = Device(i).ObjectBytes(c.Key);
+            Device(i).SetValueBytes(c.Key, c.Position, std::span<const uint8_t>(&code, 1));
+            // A member whose byte is not a value of its own (another coding than the one
+            // byte the element names) is left as it was.
+            try {
+                if (platform::CDbl(Device(i).Value(c.Key, c.Position)) == code) return true;
+            } catch (const platform::VbError&) {
+            }
+            Device(i).SetValueBytes(c.Key, device::kFirstValuePosition, *before);
+            return false;
         });
+        if (!changed) return;
         m_Notes.push_back(fmt::format("row {}: the converter's {} made {}", m_Row, c.Path, code));
         if (watched < kCount && m_Model[i].Device[watched].Known()) {
             m_Model[i].Device[watched] = Value::Of(code);
             m_Model[i].ChangedAtConverter[watched] = true;
         }
+        if (watched == kCount) m_Model[i].OnSite.insert(c.Path);
+    }
+    // The converter of instance i gives a unit element a code its list lacks (kSiteUnits,
+    // kForeignUnitCodes; its Value picks both): the values of its quantity stay numbers in the
+    // base unit at the converter.
+    void ChangeUnitAtConverter(int i, const Action& a) {
+        const auto v = static_cast<size_t>(a.Value);
+        const size_t e = kSiteUnits[(v / kForeignUnitCodes.size()) % kSiteUnits.size()];
+        const auto code = static_cast<uint8_t>(ForeignUnitCode(e, v % kForeignUnitCodes.size()));
+        const Watched& w = kWatched[e];
+        const bool set = m_Sessions.With(i, [&] {
+            return Device(i).SetValueBytes({w.Object, w.Sub}, w.Position,
+                                           std::span<const uint8_t>(&code, 1));
+        });
+        if (!set) return;
+        m_Notes.push_back(fmt::format("row {}: the converter's {} made {}", m_Row, w.Name, code));
+        Instance& m = m_Model[i];
+        if (m.Device[e].Known()) m.Device[e] = Value::Of(code);
+        m.ChangedAtConverter[e] = true;
     }
     // The list setting a SetList act sets in instance i, and its code: among the rules' inputs
     // that hold a list, are used and writable now (the units a value here is held in left to
@@ -2837,6 +3120,12 @@ class ModelRunner {
                                  fmt::format("nav\nnode \"{}\"\nenter {} {}\nnav close\n",
                                              kPages[w.Page], w.Path, text),
                                  used);
+                // The model's use where it derives one: a `set` of a factor no unit element names
+                // is refused.
+                if (ok && FactorSurelyUnused(m.Project, static_cast<size_t>(a.Elem))) {
+                    m_Problems.push_back(fmt::format("{}: the {} not used took {}",
+                                                     i == 0 ? "A" : "B", w.Name, text));
+                }
                 if (ok || used) Stored(m, a.Elem, stored);
                 break;
             }
@@ -2844,17 +3133,16 @@ class ModelRunner {
                 if (!HasPage(i, a.Elem)) break;
                 // A page holding a value the project holds no valid value for (or one outside
                 // its row's range) sends nothing.
-                bool sure = !MarkedBeyondTheWatched(i);
-                for (size_t e = 0; e < kCount; ++e) {
-                    if (kWatched[e].Page == a.Elem && Unsendable(m, e)) sure = false;
-                }
+                // A refusal names only values the model knows or derives may be marked.
+                const bool sure = !WatchedMayBlock(i, a.Elem) && !OnSiteMayBlock(i);
                 std::array<bool, kCount> used{};
-                for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
+                for (size_t e = 0; e < kCount; ++e) used[e] = RowUsed(i, e);
                 Fault(i, a.Fault);
                 const bool written =
                     Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
                            sure && a.Fault == 0);
                 const std::string out = m_Sessions.Out(i) + m_Sessions.Err(i);
+                if (!written && !sure && a.Fault == 0) CheckRefusal(i, "the page's write", out);
                 ClearFault(i, a.Fault);
                 if (written && a.Elem == 0) CheckSentUnitCopy(i);
                 // A write cut off on the line may have sent any of its commands, unless the
@@ -2892,6 +3180,23 @@ class ModelRunner {
                 break;
             }
             case Act::DevByte: {
+                if (static_cast<size_t>(a.Elem) == kSiteUnitChange) {
+                    ChangeUnitAtConverter(i, a);
+                    break;
+                }
+                if (static_cast<size_t>(a.Elem) == kSiteRunChange) {
+                    const RunRead& read =
+                        kRunReads[static_cast<size_t>(a.Value) % kRunReads.size()];
+                    if (m_Sessions.With(i, [&] {
+                            return Device(i).SetValueBytes({read.Object, read.Sub},
+                                                           device::kFirstValuePosition,
+                                                           std::span<const uint8_t>(&read.Code, 1));
+                        })) {
+                        m_Notes.push_back(fmt::format("row {}: the converter's {}/{} made {}",
+                                                      m_Row, read.Object, read.Sub, read.Code));
+                    }
+                    break;
+                }
                 if (static_cast<size_t>(a.Elem) >= kDeviceChanges.size()) {
                     ChangeAnyListSetting(i, a);
                     break;
@@ -2925,7 +3230,7 @@ class ModelRunner {
                 Script(i, "identify open\npress next\nclose-method\n", true);
                 m_Wizard[i].reset();
                 m.Running = Run::None;
-                AfterACodeStored(m);
+                AfterACodeStored(m, false);
                 break;
             }
             case Act::SaveRefused:
@@ -3037,29 +3342,39 @@ class ModelRunner {
             }
             case Act::Download: {
                 Fault(i, a.Fault);
-                bool sure = !MarkedBeyondTheWatched(i);
-                for (size_t e = 0; e < kCount; ++e) sure = sure && !Unsendable(m, e);
+                const bool mayBlock = WatchedMayBlock(i) || OnSiteMayBlock(i);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
                 // A row the configuration does not use is not sent for itself.
                 std::array<bool, kCount> used{};
-                for (size_t e = 0; e < kCount; ++e) used[e] = Used(i, e);
+                for (size_t e = 0; e < kCount; ++e) used[e] = RowUsed(i, e);
                 // The gate refuses a set holding a value it cannot send (one the load found
                 // outside its row's range), and the download a set of hardware or an order code
                 // other than the converter's (a Hardware read leaves the code): nothing is sent.
-                sure = sure && DataSetOrderCode(i) == ConverterOrderCode(i);
+                bool fits = DataSetOrderCode(i) == ConverterOrderCode(i);
                 for (size_t e = 0; e < kCount; ++e) {
                     if (!kWatched[e].Hardware()) continue;
-                    sure = sure && m.Project[e].Known() && m.Device[e].Known() &&
+                    fits = fits && m.Project[e].Known() && m.Device[e].Known() &&
                            m.Project[e].Holds(m.Device[e].Alts[0]) &&
                            m.Project[e].Alts.size() == 1 && m.Device[e].Alts.size() == 1;
                 }
+                // A detected module or terminal D's function the converter changed itself may
+                // no longer fit the order code: the download may refuse the code.
+                fits = fits &&
+                       std::none_of(m.OnSite.begin(), m.OnSite.end(), [](const std::string& path) {
+                           return path.find("_hardware_") != std::string::npos;
+                       });
+                const bool sure = fits && !mayBlock;
                 const std::string out = Script(i, "download\n");
                 // What the product says it sent: a download refused before its first write says
                 // so (the gate's values without a valid value, the order code's read or fit,
                 // values that cannot be coded); one cut off on the line did not go through and
-                // may have sent any of its writes. On a sound line no write is cut off.
+                // may have sent any of its writes. On a sound line no write is cut off, and a
+                // refusal of a set whose code fits names only values the model knows or derives
+                // may be marked.
                 const bool refused = !m_LastOk && (SaysNothingSent(out) || (a.Fault == 0 && !sure));
+                if (!m_LastOk && a.Fault == 0 && fits && !sure)
+                    CheckRefusal(i, "the download", out);
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
@@ -3123,7 +3438,7 @@ class ModelRunner {
                 // run's end would leave it (a trim's Cancel gives back a point refused at the
                 // load).
                 doc.Carries = Kept(m);
-                bool whole = !MarkedBeyondTheWatched(i);
+                bool whole = m.OnSite.empty();
                 for (size_t e = 0; e < kCount; ++e) {
                     whole = whole && !Unsendable(doc.Carries[e], e) && !MayBeMarked(doc.Carries, e);
                 }
@@ -3480,7 +3795,7 @@ class ModelRunner {
                 }
                 // The code typed is the user's store of the hardware: the rules following it
                 // may reset what it decides, until the Cancel gives that back.
-                AfterACodeStored(m);
+                AfterACodeStored(m, false);
                 break;
             }
             case Act::SetList: {
@@ -3494,9 +3809,9 @@ class ModelRunner {
                 for (size_t e = 0; e < kCount && ok; ++e) {
                     if (path != kWatched[e].Path) continue;
                     Stored(m, e, Value::Of(code));
-                    if (kWatched[e].Hardware()) AfterACodeStored(m);
+                    if (kWatched[e].Hardware()) AfterACodeStored(m, true);
                 }
-                if (ok) AfterASettingStored(m, path);
+                if (ok) AfterASettingStored(m, path, true);
                 break;
             }
             case Act::SetCopy: {
@@ -3579,7 +3894,7 @@ class ModelRunner {
                         Stored(m, e, Value::Of(mapped->Hardware[kWatched[e].Slot]));
                     }
                 }
-                if (ok) AfterACodeStored(m);
+                if (ok) AfterACodeStored(m, false);
                 break;
             }
             case Act::IdentCancel: {
@@ -3647,6 +3962,9 @@ class ModelRunner {
                 continue;
             }
             const HeldIn* h = HeldBy(e);
+            // A quantity whose unit element the document leaves out (kept and marked: a code
+            // its list lacks) names no unit the model can count it by.
+            if (h && (doc.Carries[h->Unit].Invalid || !doc.Carries[h->Unit].Known())) continue;
             const double perUnit = h ? h->PerUnit(unitOf(*h), held(h->Factor)) : 1.0;
             const double quantity = held(e) * perUnit;
             const double slack =
@@ -3801,7 +4119,7 @@ class ModelRunner {
                 continue;
             }
             const bool marked = SureMark(m.Project, e).value_or(false);
-            if (!marked && !Used(i, e)) continue;
+            if (!marked && !RowUsed(i, e)) continue;
             m_Problems.push_back(fmt::format(
                 "{}: the status bar says the data set equals the device, which holds {} = {}, "
                 "the set {}{}",
@@ -3817,7 +4135,7 @@ class ModelRunner {
         if (m_CutOff[i]) return true;
         for (size_t e = 0; e < kCount; ++e) {
             if (kWatched[e].ReadOnly || !m.Project[e].Known() || !m.Device[e].Known()) continue;
-            if (!Used(i, e)) continue;
+            if (!RowUsed(i, e)) continue;
             if (m.Device[e].Alts.size() > 1 || !m.Project[e].Holds(m.Device[e].Alts[0])) {
                 return true;
             }
@@ -3953,7 +4271,12 @@ struct Block {
 // fails there. Seed 19 reads in the velocity unit the converter made a code its list lacks: an
 // answer's store that leaves it unmarked fails there (the records' copies of the unit are not
 // marked as a reopen marks them). Seed 24 keeps pulse output D's synchronisation marked through
-// a close and open, then downloads: "equals the device" shown over that value fails there.
+// a close and open, then downloads: "equals the device" shown over that value fails there; it
+// also sets a trim point, starts the trim, uploads beside it and cancels it: a Cancel that leaves
+// "equals the device" over the point it gives back fails there (row 11). Seeds 1 and 24 give a
+// per-pulse unit 252 at the converter, then choose a unit: 252 taken as a unit that converts
+// fails there; seed 44 gives the density calibration's state a code its list lacks before that
+// run: a run that refuses the converter's own state fails there.
 constexpr std::array<Block, 7> kBlockPlan{
     {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}, {19, 1, 14}, {24, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
@@ -4150,9 +4473,12 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         }
     }
     std::cout << fmt::format(
-        "block {}: {} comparisons with a new instance, {} of them ({:.1f} %) skipped its oracle\n",
+        "block {}: {} comparisons with a new instance, {} of them ({:.1f} %) skipped whole, {} "
+        "({:.1f} %) left out the rows a setting the document cannot carry decides\n",
         block, g_Comparisons.Made, g_Comparisons.Skipped,
-        g_Comparisons.Made == 0 ? 0.0 : 100.0 * g_Comparisons.Skipped / g_Comparisons.Made);
+        g_Comparisons.Made == 0 ? 0.0 : 100.0 * g_Comparisons.Skipped / g_Comparisons.Made,
+        g_Comparisons.Narrowed,
+        g_Comparisons.Made == 0 ? 0.0 : 100.0 * g_Comparisons.Narrowed / g_Comparisons.Made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));
