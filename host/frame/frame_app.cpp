@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/deciding_settings.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/run_end_view.h"
 #include "datamodel/value_types.h"
 #include "dtm/main/dtm_main.h"
@@ -80,22 +82,43 @@ platform::XmlNode FindChild(const platform::XmlNode& node, std::string_view base
     return {};
 }
 
+// What a value the instance's document leaves out holds: its code for a list, else the text
+// its row shows.
+std::string HeldText(const framework::DTMContext& context,
+                     const datamodel::clsDataElement& element) {
+    const platform::Variant& value = element.TransientValue;
+    if (!element.ValueList().empty() && value.IsNumericType()) return platform::CStr(value);
+    try {
+        return element.GetDisplayValue(value, context);
+    } catch (const platform::VbError&) {
+        return platform::CStr(value);
+    }
+}
+
 // Why an import left element on another value than the document's text offered: a record's
-// copy of a central unit names the central unit, a list code the present list lacks why the
-// configuration does not offer it; "" otherwise.
+// copy of a central unit names the central unit, a list code the present list lacks, or one
+// the configuration cannot hold although the list offers it, why the configuration does not
+// offer it; a value the instance's document leaves out (heldLeftOut) that the project holds no
+// valid value for; "" otherwise.
 std::string ImportRefusalReason(const framework::DTMContext& context,
                                 const datamodel::clsDataElement& element,
-                                const std::string& offered) {
+                                const std::string& offered, bool heldLeftOut) {
     if (std::string copy = CentralUnitCopyReason(context, element); !copy.empty()) return copy;
+    const std::string leftOut =
+        heldLeftOut ? "left out of the documents, the project holds no valid value for it" : "";
     double code = 0;
     if (element.ValueList().empty() || element.bBitEncoding ||
         !platform::TryParseNumber(offered, code) || code != std::floor(code) ||
         std::abs(code) >= 2147483648.0) {
-        return "";
+        return leftOut;
     }
     const auto key = static_cast<int32_t>(code);
-    if (element.IsListChoice(platform::Variant(key))) return "";
-    return datamodel::NotOfferedText(context, element, key);
+    const platform::Variant typed(key);
+    if (element.IsListChoice(typed) && !datamodel::ConfigurationRefuses(context, element, typed)) {
+        return leftOut;
+    }
+    const std::string reason = datamodel::NotOfferedText(context, element, key);
+    return reason.empty() ? leftOut : reason;
 }
 
 }  // namespace
@@ -895,11 +918,17 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
             if (element && element->IsNeverImported()) continue;
             const auto it = after.find(variable.Name);
             if (it == after.end() || it->second != variable.Text) {
+                // A value the instance's document leaves out is named by what its element holds.
+                const bool leftOut = it == after.end() && element &&
+                                     !dtm::IsSecretElement(element->Name) &&
+                                     datamodel::CarriesNoValidValue(*context, *element);
                 std::string reason =
-                    element ? ImportRefusalReason(*context, *element, variable.Text) : "";
+                    element ? ImportRefusalReason(*context, *element, variable.Text, leftOut) : "";
+                std::string held = it != after.end() ? it->second
+                                   : leftOut         ? HeldText(*context, *element)
+                                                     : "";
                 result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
-                                            it == after.end() ? "" : it->second,
-                                            std::move(reason)});
+                                            std::move(held), std::move(reason)});
             }
         }
     }

@@ -432,13 +432,14 @@ bool clsDataElement::IPrivateDataElement_ReadFromDtmVariable(platform::XmlNode D
 }
 
 // The variable's value, when it names this element: the descriptor, the value with its unit
-// and the status flag. The DTM's state elements and the record headers are never taken; a
-// locked element (IsImportLocked) takes nothing. A value in another unit is converted into
-// the element's unit: the unit, and with it the device and saved values, stays. Any other value
-// is taken only when it passes the input validation (CalcParamErrorFlags) and, for an element
-// shown as a list, is one of its choices, as on a page; a value that does not convert or
-// pass leaves the value as it was, and the descriptor and status flag are taken as for
-// a value that does not convert. A value equal to the element's own counts as unchanged.
+// and, where the element keeps a use a page gives it (KeptValidity), the status flag. The DTM's
+// state elements and the record headers are never taken; a locked element (IsImportLocked) takes
+// nothing. A value in another unit is converted into the element's unit: the unit, and with it the
+// device and saved values, stays. Any other value is taken only when it passes the input validation
+// (CalcParamErrorFlags) and, for an element shown as a list, is one of its choices, as on a page; a
+// value that does not convert or pass leaves the value as it was, and the descriptor (and a kept
+// status flag) are taken as for a value that does not convert. A value equal to the element's own
+// counts as unchanged.
 framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariable(
     platform::XmlNode DOMNode, framework::DTMContext& context) {
     using framework::DtmVariableImport;
@@ -542,9 +543,15 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         }
     }
 
-    const std::string status = DOMNode.GetAttribute("statusFlag").value_or("");
-    if (status == "ok") SetValidity(true);
-    if (status == "invalid") SetValidity(false);
+    // The document's use is taken only where the element keeps a use a page gives it, which
+    // the project file keeps too; any other use the rules derive from the values, after the
+    // import as after a reopen (a use taken from a document of another configuration stayed
+    // until the reopen derived it again).
+    if (KeptValidity()) {
+        const std::string status = DOMNode.GetAttribute("statusFlag").value_or("");
+        if (status == "ok") KeepValidity(true);
+        if (status == "invalid") KeepValidity(false);
+    }
     // The value held, given where the project held no valid value, ends that state: a change
     // of the project file, not of the value (TakeEndedNoValidValue).
     if (result == DtmVariableImport::Unchanged && m_Extra && m_Extra->EndedUnweighed) {

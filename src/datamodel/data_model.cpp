@@ -464,6 +464,14 @@ void clsDataModel::MarkValuesOutsideTheirLists(framework::Parameters& Parameters
         const StatusFlagValue before = element->StatusFlags();
         element->MarkAgainstWhatIsOffered(*context);
         changed = changed || element->StatusFlags() != before;
+        // A copy's state "holds no valid value" follows its source: it ends where the source
+        // holds a valid value by now, as a reopen reads it (an import that gave the velocity
+        // unit a listed code left terminal B's records' copies of the converter's code marked).
+        if (const std::string source = element->ValueToSet(); source != element->Name) {
+            if (const DataElementRef from = AsDataElement(Parameters.Find(source))) {
+                element->CarryValueStateOf(*from);
+            }
+        }
     }
     if (changed) EvaluateDataSetState(Parameters);
 }

@@ -114,7 +114,8 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // (ConfigurationRefuses); the value stays. A mark no value earns any more (the pass chose
     // another list) ends (clsDataElement::MarkAgainstWhatIsOffered). The pass over the whole
     // data set calls it once it has chosen the lists (after a load, an upload and an import),
-    // and evaluates the data-set state when it changed a mark.
+    // and evaluates the data-set state when it changed a mark. A copy's state "holds no valid
+    // value" whose source holds a valid value by now ends too (CarryValueStateOf).
     void MarkValuesOutsideTheirLists(framework::Parameters& Parameters);
     // True once SetLanguage has selected a language (a primary language other than 0).
     bool LanguageIsSet() const { return m_LanguageId != 0; }

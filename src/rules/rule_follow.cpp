@@ -591,6 +591,10 @@ bool RunsToFollowInputs() {
     return !t_Frames.empty() && t_Frames.back().Followed;
 }
 
+const datamodel::clsDataElement* RunningTrigger() {
+    return t_Frames.empty() ? nullptr : t_Frames.back().Trigger.get();
+}
+
 namespace {
 // The innermost UsesAsDerived open on this thread.
 thread_local UsesAsDerived* t_Derived = nullptr;

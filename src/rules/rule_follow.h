@@ -57,6 +57,9 @@ class RuleRunScope {
 // changes (the navigation tree's recomputation) undone.
 bool RunsToFollowInputs();
 
+// The trigger of the running rule (the innermost run); nullptr outside a rule.
+const datamodel::clsDataElement* RunningTrigger();
+
 // A rule that sets the marks of a method's run (the density calibration's entries, which follow
 // the run's steps): it reads and claims nothing, so its marks stay the run's and set as the run
 // goes, and no other change runs it again.

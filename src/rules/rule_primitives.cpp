@@ -91,9 +91,17 @@ void NoteOutermostStore(const datamodel::clsDataElement& element) {
 bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element) {
     // A give-back puts back what the project held before the run, a converter's answer kept and
     // marked among it: the rules following it judge that value, they do not reset it.
-    return Params.TrackChanges() && !framework::GivenBackNow(element) &&
-           !framework::AnnouncesUseOnly() &&
-           (!RunsToFollowInputs() || t_OutermostStore == &element);
+    if (!Params.TrackChanges() || framework::GivenBackNow(element) ||
+        framework::AnnouncesUseOnly()) {
+        return false;
+    }
+    // The door stored the value itself.
+    if (t_OutermostStore == &element) return true;
+    // A rule run for the value itself resets it only for that store: announced because a rule
+    // gave it another use or list (a counter selection's store that moved slot B's rules), it
+    // keeps what it holds, as a reopen does. A rule run for its deciding setting resets it, but
+    // not when it only runs again because another input it read changed.
+    return RunningTrigger() != &element && !RunsToFollowInputs();
 }
 
 bool ResetValue(framework::Parameters& Params, const DataElementRef& element,

@@ -41,7 +41,9 @@ void SetValidity(framework::Parameters& Params, std::string_view daName, bool bV
 // an import store untracked: they reset nothing. Nor does a rule run again because another
 // input it read changed (rule_follow.h), nor one following a run's give-back (a Cancel, a read
 // undone), which puts back what the project held before the run, nor one following a page's
-// notice of a use it keeps (framework::UseOnlyNotice), which stores no setting.
+// notice of a use it keeps (framework::UseOnlyNotice), which stores no setting, nor the rule of
+// the value itself announced for another reason than its store (a use or list another rule gave
+// it: the import of a counter selection whose rules moved slot B's).
 bool ResetsValueNow(const framework::Parameters& Params, const datamodel::clsDataElement& element);
 
 // Notes the element an outermost change notice announces (the element a door stored, or one of

@@ -553,7 +553,8 @@ TEST_F(DtmVariableTest, ImportTakesEveryValueButWhatTheUserCouldNotSet) {
         EXPECT_EQ(e->IPrivateDataElement_ImportDtmVariable(node, Ctx()), c.outcome);
         const bool taken = c.outcome == Outcome::Taken;
         EXPECT_EQ(e->TransientValue.NumericValue(), taken ? 7 : 1);
-        EXPECT_EQ(e->Validity(), !taken);
+        // The document's "invalid" is no use the element keeps: the rules' stays.
+        EXPECT_TRUE(e->Validity());
         EXPECT_EQ(e->Description(), taken ? "imported" : "own");
         EXPECT_EQ(Read(*e, node), false);  // taken already: the same value again is no change
     }
@@ -638,12 +639,18 @@ TEST_F(DtmVariableTest, FloatDisplayCarriesTheUnit) {
     EXPECT_EQ(e->nUnit, kKgPerS);
     EXPECT_EQ(e->TransientValue.NumericValue(), 3.25);
 
-    // A value that does not convert: only the descriptor and the status are taken.
+    // A value that does not convert: only the descriptor is taken, and the status where the
+    // element keeps the use a page gives it (the project file keeps that one too); any other
+    // use is the rules'.
     e->SetDescription("own");
     EXPECT_FALSE(Read(*e, Variable("flow", "abc", "invalid")));
     EXPECT_EQ(e->TransientValue.NumericValue(), 3.25);
     EXPECT_EQ(e->Description(), "imported");
+    EXPECT_TRUE(e->Validity());
+    e->KeepValidity(true);
+    EXPECT_FALSE(Read(*e, Variable("flow", "abc", "invalid")));
     EXPECT_FALSE(e->Validity());
+    EXPECT_TRUE(e->KeptValidity());
 }
 
 TEST_F(DtmVariableTest, ExportWritesDescriptorAccessDisplayAndStatus) {

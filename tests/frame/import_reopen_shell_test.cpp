@@ -1,0 +1,178 @@
+// An import leaves what a reopen of its result reads: each value, its mark and its use, what the
+// export carries and what a download sends. It resets a value only where it stores the setting
+// that decides it, and its report names what each value it did not take holds and why.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "converter_change_fixture.h"
+
+namespace {
+
+using demo::testing::AtConverter;
+
+constexpr const char* kSynchronisationD =
+    "p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati";
+constexpr uint16_t kSynchronisationObject = 38829;
+constexpr uint16_t kHardwareBObject = 42097;
+constexpr uint16_t kVelocityUnitObject = 42202;
+constexpr const char* kVelocityUnit =
+    "p42202_32_einheitxgeschwindigkeit/p42202_32_einheitxgeschwindigkeit";
+constexpr const char* kVelocityCopyRangeB =
+    "s42472_32_messbereich_b_durchflussgeschwin/p42202_32_einheitxgeschwindigkeit";
+constexpr const char* kVelocityCopyLimitB =
+    "s42445_32_grenzwert_b_durchflussgeschwindi/p42202_32_einheitxgeschwindigkeit";
+
+class ImportReopenShellTest : public demo::testing::ConverterChangeTest {
+  protected:
+    // The "value" and "state" lines `show` prints for each path.
+    std::string Shown(const std::vector<std::string>& paths) {
+        std::string script;
+        for (const std::string& path : paths) script += "show " + path + "\n";
+        Script(script);
+        std::string lines;
+        const std::string out = out_.str();
+        const std::regex line(R"(\n  (value|state) +[^\n]*)");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            lines += it->str();
+        }
+        return lines;
+    }
+    // Whether an export succeeds, with what it names on standard error.
+    std::string Exported(const std::string& file) {
+        const bool whole = Script("export " + (folder_ / file).string() + "\n");
+        return (whole ? "whole" : "not whole") + std::string("\n") + err_.str();
+    }
+};
+
+// Each case imports a document into a project whose converter changed a setting of its own
+// first, and compares what the import leaves with what save, close and open read: the rows'
+// values, marks and uses, the export and the download (and what the converter holds after it).
+TEST_F(ImportReopenShellTest, AnImportLeavesWhatAReopenReads) {
+    struct Case {
+        const char* Name;
+        const char* DocumentOrderCode;
+        std::vector<AtConverter> DocumentConverter;  // changed before the document's upload
+        std::string DocumentScript;                  // after the upload, before the export
+        const char* OrderCode;
+        std::string Before;                  // after new and upload, before the converter changes
+        std::vector<AtConverter> Converter;  // the converter's own change
+        std::string After;                   // after the change, before the import
+        std::vector<std::string> Watched;
+        std::vector<std::string> ImportReport;  // patterns of the import's report
+        std::string ShownAfterImport;           // a pattern of what `show` prints after the import
+        uint16_t Object;                        // the converter's value after the download
+        int32_t ConverterHolds;
+    };
+    const std::string synchronisationRow =
+        std::string(kSynchronisationD) +
+        R"(: offered 1, holds 1 \(1 \("On"\), which the configuration does not offer while )"
+        R"(p42097_32_hardware_b/p42097_32_hardware_b \("Function of terminal B"\) is )";
+    const Case cases[] = {
+        // A page read brings the converter's velocity unit 32, which its list lacks: the unit
+        // and its records' copies are marked; the document's m/s frees all of them.
+        {"the velocity unit's copies freed by the import of a listed unit",
+         "QH520114GG",
+         {},
+         "",
+         "QH520114GG",
+         "save\n",
+         {{kVelocityUnitObject, 32}},
+         "nav\nnode \"Units\"\nread\nnav close\n",
+         {kVelocityUnit, kVelocityCopyRangeB, kVelocityCopyLimitB},
+         {},
+         R"(\n  value +m/s)",
+         kVelocityUnitObject,
+         21},
+        // The document's terminal B function is refused; its synchronisation's use ("not
+        // used" where that function cannot pulse) is the rules' and stays as they derive it.
+        {"the synchronisation's use stays the one the rules derive",
+         "QH50011100",
+         {},
+         "",
+         "QH520114AA",
+         "",
+         {{kHardwareBObject, 37}},
+         "upload\nsave\n",
+         {kSynchronisationD},
+         {},
+         R"(\n  state +ok)",
+         kSynchronisationObject,
+         0},
+        // The converter's synchronisation On, kept and marked where slot B cannot pulse: the
+        // report says what the value holds and why the configuration does not offer it.
+        {"the report names what a value not taken holds and why",
+         "QH520114CC",
+         {},
+         std::string("set ") + kSynchronisationD + " 1\n",
+         "QH520114AA",
+         "save\n",
+         {{kSynchronisationObject, 1}},
+         "upload\n",
+         {kSynchronisationD},
+         {synchronisationRow},
+         R"(\n  value +On)",
+         kSynchronisationObject,
+         1},
+        // The document's counter-1 selection differs from the project's: its store decides
+        // nothing of the synchronisation (slot B's function does), which keeps the converter's
+        // On, as document and converter hold it; the download leaves it to the converter.
+        {"a store of a setting that does not decide the value resets nothing",
+         "QH50011100",
+         {{kHardwareBObject, 38}},
+         std::string("set ") + kSynchronisationD + " 1\n",
+         "QH520114AA",
+         "save\n",
+         {{kSynchronisationObject, 1}},
+         "upload\n",
+         {kSynchronisationD},
+         {},
+         R"(\n  value +On)",
+         kSynchronisationObject,
+         1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string document =
+            (folder_ / ("document-" + std::to_string(++n) + ".xml")).string();
+        options_.OrderCode = c.DocumentOrderCode;
+        Start("document-" + std::to_string(n));
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        Change(c.DocumentConverter);
+        ASSERT_TRUE(Script("upload\n" + c.DocumentScript)) << err_.str();
+        // A value the converter holds that no configuration offers is left out of it.
+        Script("export " + document + "\n");
+        ASSERT_TRUE(std::filesystem::exists(document)) << err_.str();
+
+        options_.OrderCode = c.OrderCode;
+        Start("project-" + std::to_string(n));
+        ASSERT_TRUE(Script("new\nupload\n" + c.Before)) << err_.str();
+        Change(c.Converter);
+        ASSERT_TRUE(Script(c.After)) << err_.str();
+        Script("import " + document + "\n");
+        const std::string report = out_.str();
+        SCOPED_TRACE(report + "\n--- errors:\n" + err_.str());
+        for (const std::string& pattern : c.ImportReport) {
+            EXPECT_TRUE(std::regex_search(report, std::regex(pattern))) << pattern;
+        }
+        const std::string exported = Exported("after-import.xml");
+        const bool downloaded = Script("download\n");
+        EXPECT_EQ(ConverterHolds(c.Object), c.ConverterHolds);
+        const std::string shown = Shown(c.Watched);
+        EXPECT_TRUE(std::regex_search(shown, std::regex(c.ShownAfterImport))) << shown;
+
+        ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+        EXPECT_EQ(Shown(c.Watched), shown);
+        EXPECT_EQ(Exported("after-reopen.xml"), exported);
+        EXPECT_EQ(Script("download\n"), downloaded) << err_.str();
+        EXPECT_EQ(ConverterHolds(c.Object), c.ConverterHolds);
+    }
+}
+
+}  // namespace
