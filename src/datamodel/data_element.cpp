@@ -126,9 +126,10 @@ StatusFlagValue clsDataElement::DerivedInputError() const {
 }
 
 StatusFlagValue clsDataElement::InputErrorNow(const framework::DTMContext& context) const {
-    // An element with no value yet (a method's before its first read) holds nothing to judge;
-    // a user unit's factor its unit does not use (hidden) blocks no data set.
-    if (TransientValue.IsEmpty() || (bAboveZero && !Validity())) return 0;
+    // An element with no value yet (a method's before its first read) holds nothing to judge,
+    // but a factor, which defines a unit, holds none usable; a user unit's factor its unit does
+    // not use (hidden) blocks no data set.
+    if (bAboveZero ? !Validity() : TransientValue.IsEmpty()) return 0;
     const StatusFlagValue own = InputErrorOf(context, TransientValue);
     if (own != 0 || !m_Extra || !m_Extra->NoValid || !m_Extra->NoValid->CopiedFrom ||
         !m_Container) {

@@ -358,7 +358,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
                                  const platform::Variant& aValue) const;
     // The input-error field StatusFlags shows, derived now without its cache: InputErrorOf of
     // the held value, or, for a copy of a value the project holds no valid value for, its
-    // source's; none for an Empty value and for a user unit's factor its unit does not use.
+    // source's; none for an Empty value (but a factor's) and for a user unit's factor its unit
+    // does not use.
     // Raises where the value cannot be judged.
     StatusFlagValue InputErrorNow(const framework::DTMContext& context) const;
     // Whether aValue is none of the present list's choices, or, being the value the element

@@ -52,6 +52,11 @@ class UnitRulesTest : public RealModelTest {
         for (const Row& row : kRows) {
             Units().AddUnit(row.Code, row.InitialFactor, 0, 0, row.InitialText, row.Help);
             ClearInputError(row.Factor);
+            // The factor is in use only while its unit element names the user unit, as the
+            // rules leave it (a hidden factor earns no mark).
+            M().Element(row.Factor)
+                ->SetValidity(
+                    platform::VbEquals(M().Element(row.Unit)->TransientValue, Variant(row.Code)));
         }
         M().Params().SetTrackChanges(true);
         M().Params().SetDeviceUpdate(false);
@@ -61,8 +66,13 @@ class UnitRulesTest : public RealModelTest {
     }
 
     static framework::HartUnits& Units() { return *datamodel::HartUnitsOf(M().Ctx()); }
+    // The mark is the factor's value's own: a factor an earlier test left unusable is given a
+    // usable one again, in the shared model, and its unit hidden as the rules leave it.
     static void ClearInputError(const std::string& path) {
-        M().Element(path)->ClearStatusFlag(datamodel::sfInputErrorMask);
+        const datamodel::DataElementRef factor = M().Element(path);
+        if (factor->StatusFlags() & datamodel::sfInputErrorMask) {
+            factor->StoreGivenValue(Variant(1.0f));
+        }
     }
     static int InputError(const std::string& path) {
         return M().Element(path)->StatusFlags() & datamodel::sfInputErrorMask;
