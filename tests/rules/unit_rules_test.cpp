@@ -52,11 +52,6 @@ class UnitRulesTest : public RealModelTest {
         for (const Row& row : kRows) {
             Units().AddUnit(row.Code, row.InitialFactor, 0, 0, row.InitialText, row.Help);
             ClearInputError(row.Factor);
-            // The factor is in use only while its unit element names the user unit, as the
-            // rules leave it (a hidden factor earns no mark).
-            M().Element(row.Factor)
-                ->SetValidity(
-                    platform::VbEquals(M().Element(row.Unit)->TransientValue, Variant(row.Code)));
         }
         M().Params().SetTrackChanges(true);
         M().Params().SetDeviceUpdate(false);
@@ -193,7 +188,9 @@ TEST_F(UnitRulesTest, TheFactorDefinesTheUnitWhicheverUnitElementNamesIt) {
     EXPECT_EQ(pulseValue->nUnit, 242);
     EXPECT_TRUE(platform::VbEquals(M().Element(row.Unit)->TransientValue, Variant(43)));
     EXPECT_EQ(M().Count(row.Unit), 0);
-    // A hidden factor that defines nothing is not marked: it blocks no data set.
+    // A hidden factor that defines nothing is not marked: it blocks no data set. (The own unit
+    // element names another unit: the rules leave the factor unused.)
+    M().Element(row.Factor)->SetValidity(false);
     Change(row.Factor, Variant(0.0f));
     EXPECT_EQ(InputError(row.Factor), 0);
     EXPECT_DOUBLE_EQ(FactorOf(row), 1000.0);
