@@ -252,14 +252,10 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         // converter's own values, also the number a refused value's stand-in shows), is the
         // converter's: the project holds it now.
         if (!shownOnly) element.TakeGivenValue();
-        // The data set holds the converter's value: nothing of it is left to send.
+        // The data set holds the converter's value: nothing of it is left to send. Its mark
+        // is derived (StatusFlags): the converter's own value earns none for its range, a code
+        // its list lacks, or one the configuration cannot hold, does.
         element.SetUnsentChange(false);
-        // The row's state is what a fresh upload of this value leaves, also where the number
-        // equals the one it held, and what a reopen gives it: the converter's own value earns
-        // no input error for its range (a mark a project brought, or one a row set on a value
-        // given back, goes), but a code its list lacks, or one the configuration cannot hold,
-        // is marked as the load and a row's display mark it.
-        element.MarkAgainstWhatIsOffered(context);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given
         // since, or given back by a Cancel), or the element declined what the converter holds:

@@ -264,6 +264,7 @@ void clsParamLink::IPrivateParamLink_TerminateLink() {
             m_ParamCtl->SetValueForeColor(m_ValueForeColor);
             if (m_bFlagsFromControl) {
                 // Flags computed from an input that was never taken do not outlive the row.
+                m_bFlagsFromControl = false;
                 const StatusFlagValue flags = ComputeStatusFlags(m_DataElement->TransientValue);
                 if (flags != m_DataElement->StatusFlags()) {
                     m_DataElement->SetStatusFlags(flags);
@@ -358,6 +359,12 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
     UpdateStatusIcon();
 }
 
+StatusFlagValue clsParamLink::RowFlags() const {
+    const StatusFlagValue flags = m_DataElement->StatusFlags();
+    if (!m_bFlagsFromControl) return flags;
+    return (flags & ~sfInputErrorMask) | m_ControlInputError;
+}
+
 StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     StatusFlagValue flags = m_DataElement->StatusFlags() & kKeepOnRecompute;
     if (m_DataElement->ValueType == dvtNone) return flags;
@@ -370,8 +377,8 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     if (m_DataElement->IgnoresStoredValue()) return flags;
     const Variant& reference =
         !m_DataElement->PersistentValue.IsEmpty()
-            ? m_DataElement->PersistentValue
-            : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue
+            ? m_DataElement->PersistentValue.Get()
+            : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue.Get()
                                                      : m_DataElement->InitialValue);
     // An element that has no value yet (a method's element before its first read) is unchanged.
     // Both sides in the element's own form: the row's value as the element would take it.
@@ -455,7 +462,7 @@ void clsParamLink::BuildContextMenu() {
 void clsParamLink::UpdateStatusIcon() {
     BuildContextMenu();
     ctlParameter& ctl = *m_ParamCtl;
-    const StatusFlagValue flags = m_DataElement->StatusFlags();
+    const StatusFlagValue flags = RowFlags();
     std::string key;
     std::string toolTip;
     if ((flags & sfCommErrorMask) != 0) {
@@ -558,15 +565,24 @@ Variant clsParamLink::ControlValue() const {
 }
 
 void clsParamLink::ReevaluateStatusFlags(StatusFlagValue Mask) {
-    const StatusFlagValue before = m_DataElement->StatusFlags();
+    const StatusFlagValue before = RowFlags();
     m_DataElement->ClearStatusFlag(Mask);
+    StatusFlagValue inputError = 0;
     if (m_DataElement->ValueType != dvtNone) {
-        m_DataElement->SetStatusFlags(ComputeStatusFlags(ControlValue()));
+        const StatusFlagValue flags = ComputeStatusFlags(ControlValue());
+        m_DataElement->SetStatusFlags(flags);
+        inputError = flags & sfInputErrorMask;
     }
-    if (m_DataElement->StatusFlags() != before) {
+    const bool fromControl = m_bFlagsFromControl;
+    const StatusFlagValue controlInputError = m_ControlInputError;
+    m_bFlagsFromControl = true;
+    m_ControlInputError = inputError;
+    if (RowFlags() != before) {
         EvaluateDataSetState();
-        m_bFlagsFromControl = true;
         UpdateStatusIcon();
+    } else {
+        m_bFlagsFromControl = fromControl;
+        m_ControlInputError = controlInputError;
     }
 }
 
@@ -578,7 +594,7 @@ void clsParamLink::HandleParameterChange() {
         return;
     }
     const Variant value = ControlValue();
-    if (value.IsNull() || (m_DataElement->StatusFlags() & sfInputErrorMask) != 0) return;
+    if (value.IsNull() || (RowFlags() & sfInputErrorMask) != 0) return;
     if (!m_ParamCtl->IsChanged() && platform::VariantsEqual(m_DataElement->TransientValue, value)) {
         return;
     }

@@ -580,9 +580,11 @@ TEST_F(ParamLinkTest, OutOfRangeInputIsShownAndNeverTaken) {
     ASSERT_TRUE(row->StartEdit());
     ASSERT_TRUE(row->Type(Variant("15")));
     EXPECT_EQ(element->StatusFlags() & 0xFF0000, 0);  // typing clears them
-    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
+    // The row shows the input's error; the element, which holds its own value, earns none,
+    // nor does the data set.
+    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);
     EXPECT_EQ(row->StatusIcon(), Icon("RangeErr"));
-    EXPECT_EQ(Params().DataSetState(), 2);
+    EXPECT_EQ(Params().DataSetState(), 1);
     EXPECT_TRUE(Page->LinkOf(*row)->FlagsFromControl());
 
     row->EndEdit(true);
@@ -931,7 +933,8 @@ TEST_F(ParamLinkTest, ReleaseForgetsFlagsOfAnInputNeverTaken) {
     Page->Bind();
     row->StartEdit();
     row->Type(Variant("15"));
-    ASSERT_EQ(Params().DataSetState(), 2);
+    ASSERT_EQ(row->StatusIcon(), Icon("RangeErr"));
+    ASSERT_EQ(Params().DataSetState(), 1);  // the data set holds no such value
     Page->Site->Release();
     EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);
     EXPECT_EQ(Params().DataSetState(), 1);

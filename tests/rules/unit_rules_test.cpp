@@ -61,8 +61,13 @@ class UnitRulesTest : public RealModelTest {
     }
 
     static framework::HartUnits& Units() { return *datamodel::HartUnitsOf(M().Ctx()); }
+    // The mark is the factor's value's own: a factor an earlier test left unusable is given a
+    // usable one again, in the shared model, and its unit hidden as the rules leave it.
     static void ClearInputError(const std::string& path) {
-        M().Element(path)->ClearStatusFlag(datamodel::sfInputErrorMask);
+        const datamodel::DataElementRef factor = M().Element(path);
+        if (factor->StatusFlags() & datamodel::sfInputErrorMask) {
+            factor->StoreGivenValue(Variant(1.0f));
+        }
     }
     static int InputError(const std::string& path) {
         return M().Element(path)->StatusFlags() & datamodel::sfInputErrorMask;
@@ -183,7 +188,9 @@ TEST_F(UnitRulesTest, TheFactorDefinesTheUnitWhicheverUnitElementNamesIt) {
     EXPECT_EQ(pulseValue->nUnit, 242);
     EXPECT_TRUE(platform::VbEquals(M().Element(row.Unit)->TransientValue, Variant(43)));
     EXPECT_EQ(M().Count(row.Unit), 0);
-    // A hidden factor that defines nothing is not marked: it blocks no data set.
+    // A hidden factor that defines nothing is not marked: it blocks no data set. (The own unit
+    // element names another unit: the rules leave the factor unused.)
+    M().Element(row.Factor)->SetValidity(false);
     Change(row.Factor, Variant(0.0f));
     EXPECT_EQ(InputError(row.Factor), 0);
     EXPECT_DOUBLE_EQ(FactorOf(row), 1000.0);
