@@ -10,6 +10,7 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/deciding_settings.h"
+#include "datamodel/hart_request.h"
 #include "datamodel/run_end_view.h"
 #include "datamodel/value_types.h"
 #include "dtm/main/dtm_main.h"
@@ -813,11 +814,15 @@ std::vector<LeftOutParameter> ReferenceFrame::ParametersLeftOut(const std::strin
     const datamodel::RunEndView end(*context);
     for (const framework::DataElementPtr& item : context->Parameters()->Snapshot()) {
         const datamodel::DataElementRef element = datamodel::AsDataElement(item);
-        if (element &&
-            framework::ParameterXml::IsSelected(*element, framework::ParameterXml::kValuesOnly) &&
-            element->IsLeftOutOfDocuments(*context)) {
-            leftOut.push_back({element->Name, element->Label()});
+        if (!element ||
+            !framework::ParameterXml::IsSelected(*element, framework::ParameterXml::kValuesOnly)) {
+            continue;
         }
+        const auto gap = element->GapInDocuments(*context);
+        if (gap == datamodel::clsDataElement::DocumentGap::None) continue;
+        leftOut.push_back({element->Name, element->Label(),
+                           gap == datamodel::clsDataElement::DocumentGap::Refused,
+                           datamodel::LeftOutLine(*context, *element)});
     }
     return leftOut;
 }
