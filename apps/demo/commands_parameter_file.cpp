@@ -65,9 +65,16 @@ bool RunExport(Session& s, const CommandArgs& a) {
     s.Out() << fmt::format("  parameter document written to {} ({} bytes)\n", a.Value,
                            document.size());
     // The document carries no value the project holds no valid value for: each one left out
-    // fails the command, so a script does not take the document for the whole data set.
+    // is named, and one a download would refuse fails the command, so a script does not take
+    // the document for the whole data set. One a download leaves out too fails nothing.
     bool whole = true;
     for (const frame::LeftOutParameter& parameter : s.Frame().ParametersLeftOut(s.Tag())) {
+        if (!parameter.Refused) {
+            s.Err() << "  (left out as a download leaves it out, of a record the configuration "
+                       "does not use or no page shows: "
+                    << parameter.Line << ")\n";
+            continue;
+        }
         std::string named = parameter.Name;
         if (!parameter.Label.empty()) named += " (\"" + parameter.Label + "\")";
         s.Error("left out, the project holds no valid value for it: " + named);

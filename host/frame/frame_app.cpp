@@ -836,11 +836,15 @@ std::vector<LeftOutParameter> ReferenceFrame::ParametersLeftOut(const std::strin
     const datamodel::RunEndView end(*context);
     for (const framework::DataElementPtr& item : context->Parameters()->Snapshot()) {
         const datamodel::DataElementRef element = datamodel::AsDataElement(item);
-        if (element &&
-            framework::ParameterXml::IsSelected(*element, framework::ParameterXml::kValuesOnly) &&
-            element->IsLeftOutOfDocuments(*context)) {
-            leftOut.push_back({element->Name, element->Label()});
+        if (!element ||
+            !framework::ParameterXml::IsSelected(*element, framework::ParameterXml::kValuesOnly)) {
+            continue;
         }
+        const auto gap = element->GapInDocuments(*context);
+        if (gap == datamodel::clsDataElement::DocumentGap::None) continue;
+        leftOut.push_back({element->Name, element->Label(),
+                           gap == datamodel::clsDataElement::DocumentGap::Refused,
+                           datamodel::LeftOutLine(*context, *element)});
     }
     return leftOut;
 }

@@ -126,10 +126,14 @@ struct DifferingValue {
 
 // A parameter the DTM's parameter document leaves out: the project holds no valid value for it
 // (or for the unit or user-unit factor its number is encoded through), so no document carries
-// it, as no write sends it.
+// it, as no write sends it. Refused where a download would refuse it; else a download leaves
+// it out too (its record one the configuration does not use or no page shows), and Line names
+// it as the download does (what it holds, why, and what frees it).
 struct LeftOutParameter {
     std::string Name;
     std::string Label;
+    bool Refused = true;
+    std::string Line = "";
 };
 
 // What a parameter document brought into an instance: the DTM's answer, the elements whose

@@ -491,11 +491,13 @@ class clsDataElement final : public framework::IPrivateDataElement {
                                                  framework::DTMContext& context) override;
     bool IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                 framework::DTMContext& context) override;
-    // The element writes no parameter variable because the project holds no valid value for
-    // it (CarriesNoValidValue, the write gate's rule), where it would write one otherwise, and
-    // its record is one the configuration uses (UnusedWithoutValidValue): what the document
-    // names as missing.
-    bool IsLeftOutOfDocuments(const framework::DTMContext& context) const;
+    // How a parameter document leaves the element out where it would write it otherwise:
+    // because the project holds no valid value for it (CarriesNoValidValue, the write gate's
+    // rule), judged as a download judges it (UnusedWithoutValidValue): LeftOut where its
+    // record is one the download leaves out and names, Refused where the write gate would
+    // refuse it; None where the document carries it or never does (a secret, a DTM setting).
+    enum class DocumentGap { None, LeftOut, Refused };
+    DocumentGap GapInDocuments(const framework::DTMContext& context) const;
     // A value no parameter document sets, whatever it offers (a record header, the DTM's state
     // and setting elements): the import passes it over, so it refuses nothing.
     bool IsNeverImported() const;

@@ -722,11 +722,14 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
     return true;
 }
 
-bool clsDataElement::IsLeftOutOfDocuments(const framework::DTMContext& context) const {
+clsDataElement::DocumentGap clsDataElement::GapInDocuments(
+    const framework::DTMContext& context) const {
+    if (IsNeverExported() || dtm::IsSecretElement(Name) || !CarriesNoValidValue(context, *this)) {
+        return DocumentGap::None;
+    }
     // A value of a record the configuration does not use is left out as no write takes it:
-    // without failing the document, as it fails no write.
-    return !IsNeverExported() && !dtm::IsSecretElement(Name) &&
-           CarriesNoValidValue(context, *this) && !UnusedWithoutValidValue(context);
+    // named, without failing the document, as it fails no write.
+    return UnusedWithoutValidValue(context) ? DocumentGap::LeftOut : DocumentGap::Refused;
 }
 
 // --- FDT documentation variables ---------------------------------------------------------------

@@ -260,7 +260,13 @@ void EndMethodRun(framework::DTMContext& context, RunNotes& notes) {
 
 int32_t ShownDataStatus(const framework::DTMContext& context, int32_t stored) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
-    if (stored == 2 || !parameters) return stored;
+    if (!parameters) return stored;
+    // "Equals the device" is not shown while a value's converter side is unknown after a write
+    // whose answer was lost: the set is what it is against the file.
+    if (stored == 1 && !ClaimsToEqualTheDevice(*parameters)) {
+        stored = parameters->DataSetModified() != 0 ? 2 : 0;
+    }
+    if (stored == 2) return stored;
     std::vector<RunNotesPtr> runs = OpenRunNotes(*parameters);
     std::erase_if(
         runs, [](const RunNotesPtr& run) { return run->NotesKind() != RunNotes::Kind::MethodRun; });
@@ -347,19 +353,36 @@ void MarkLeftUnsent(framework::DTMContext& context) {
 
 namespace {
 
-// Whether the data status says the data set equals the device (1).
-bool ClaimsToEqualTheDevice(const framework::Parameters& parameters) {
+// Whether the data status is stored as saying the data set equals the device (1): what a
+// withdrawal takes back, also while it is not shown so (ClaimsToEqualTheDevice).
+bool StoredAsEqualToTheDevice(const framework::Parameters& parameters) {
     const framework::DataElementPtr status = parameters.Find(kDataStatus);
     return status &&
            platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}));
 }
 
+// A kept value a write carried whose answer was lost: its device value forgotten, its row in a
+// communication error, until an answer tells the converter's value again.
+bool ConverterSideLostByAWrite(const clsDataElement& element) {
+    return element.KeepsValue() && element.HARTParamWriteCommand >= 0 &&
+           element.DeviceValue.IsEmpty() && (element.StatusFlags() & sfCommErrorMask) != 0;
+}
+
 }  // namespace
+
+bool ClaimsToEqualTheDevice(const framework::Parameters& parameters) {
+    if (!StoredAsEqualToTheDevice(parameters)) return false;
+    for (const framework::DataElementPtr& item : parameters.Snapshot()) {
+        const auto* element = dynamic_cast<const clsDataElement*>(item.get());
+        if (element != nullptr && ConverterSideLostByAWrite(*element)) return false;
+    }
+    return true;
+}
 
 void WithdrawEqualsTheDevice(framework::DTMContext& context) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
-    if (!parameters || !model || !ClaimsToEqualTheDevice(*parameters)) return;
+    if (!parameters || !model || !StoredAsEqualToTheDevice(*parameters)) return;
     if (parameters->DataSetModified() != 0) {
         model->MarkDataSetChanged(*parameters);
         return;
@@ -383,7 +406,7 @@ void MatchDeviceAfterFinalStores(framework::DTMContext& context,
             parameters->DataChanged(element, "");
         }
     });
-    const bool claimsToEqualDevice = ClaimsToEqualTheDevice(*parameters);
+    const bool claimsToEqualDevice = StoredAsEqualToTheDevice(*parameters);
     const auto differs = [](const DataElementRef& element) {
         return element && DiffersFromKnownDevice(*element);
     };
@@ -409,10 +432,7 @@ void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNot
     // come while the read ran), not as what its exchange changed.
     const std::vector<DataElementRef> putBack = notes.PutBack();
     for (const DataElementRef& element : putBack) m_AnnouncedValues.ForgetHeld(element);
-    const framework::DataElementPtr status = Parameters.Find(kDataStatus);
-    const bool claimsToEqualDevice =
-        status &&
-        platform::VbEquals(status->IPrivateDataElement_TransientValue(), Variant(int16_t{1}));
+    const bool claimsToEqualDevice = StoredAsEqualToTheDevice(Parameters);
     if (!notes.ChangedAgainstFile() && !(claimsToEqualDevice && notes.PutBackOtherThanDevice())) {
         return;
     }

@@ -228,12 +228,18 @@ void ChangeInitialValue(framework::DTMContext& context, const DataElementRef& el
 void BeginMethodRun(framework::DTMContext& context, RunNotes& notes);
 void EndMethodRun(framework::DTMContext& context, RunNotes& notes);
 
-// "DataStatus" as the data set's state is shown: the stored status, or 2 (changed) while a save
-// now would write other values or marks than the project file holds because an open method
-// run's end would leave them so (a done step, whose end keeps what the run wrote; a save writes
-// through RunEndView). Derived each time it is shown, so a later Cancel, which gives the run's
-// stores back, shows the stored status again.
+// "DataStatus" as the data set's state is shown: the stored status (its "equals the device" only
+// while that claim holds, ClaimsToEqualTheDevice; else 2 with changes not saved, 0 without), or
+// 2 (changed) while a save now would write other values or marks than the project file holds
+// because an open method run's end would leave them so (a done step, whose end keeps what the run
+// wrote; a save writes through RunEndView). Derived each time it is shown, so a later Cancel, which
+// gives the run's stores back, shows the stored status again.
 int32_t ShownDataStatus(const framework::DTMContext& context, int32_t stored);
+// Whether the status claims the data set equals the device: "DataStatus" says so (1) and no
+// kept value's converter side is unknown after a write whose answer was lost (its device value
+// forgotten, its row in a communication error: a restore or a page's write on a line that fell
+// silent). Shown otherwise (ShownDataStatus) until an answer tells that value again.
+bool ClaimsToEqualTheDevice(const framework::Parameters& parameters);
 // Has the status bar show the data set's state again: what an open run's end would leave has
 // changed (a run's own store, its end changing between giving back and keeping, its end).
 void TellDataStatusShown(framework::Parameters& parameters);

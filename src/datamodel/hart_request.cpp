@@ -614,12 +614,32 @@ std::vector<std::string> MarkedValuesLeftOut(DTMContext& context,
                 (member->StatusFlags() & sfInputErrorMask) == 0) {
                 continue;
             }
-            const std::string held = HeldNotOffered(context, *member);
-            lines.push_back(NamedWithLabel(*member) +
-                            (held.empty() ? " holds no valid value" : held));
+            lines.push_back(LeftOutLine(context, *member));
         }
     }
     return lines;
+}
+
+std::string LeftOutLine(const DTMContext& context, const clsDataElement& value) {
+    const std::string named = NamedWithLabel(value);
+    if (const std::string held = HeldNotOffered(context, value); !held.empty()) {
+        return named + held;
+    }
+    if (value.HoldsNoValidValue()) return named + " holds no valid value";
+    // A sound number encoded through a unit or user-unit factor without a valid value.
+    std::vector<std::string> through;
+    for (const clsDataElement* held : HeldWithoutValidValue(context, value)) {
+        through.push_back(NamedWithLabel(*held));
+    }
+    if (const DataElementRef factor =
+            value.nInitUnit != 0 ? UserUnitFactorOf(context, value.nUnit) : nullptr;
+        factor && factor.get() != &value && factor->HoldsNoValidValue() &&
+        std::find(through.begin(), through.end(), NamedWithLabel(*factor)) == through.end()) {
+        through.push_back(NamedWithLabel(*factor));
+    }
+    if (through.empty()) return named + " holds no valid value";
+    return named + " is held through " + platform::Join(through, ", ") +
+           ", which the project holds no valid value for";
 }
 
 std::string LeftOutMessage(const std::string& transfer, const std::vector<std::string>& lines) {

@@ -64,6 +64,10 @@ bool NamedByTheWriteGate(const framework::DTMContext& context, const clsDataElem
 // what frees it. The converter keeps its own value for them. Given records, only those.
 std::vector<std::string> MarkedValuesLeftOut(framework::DTMContext& context,
                                              const std::vector<std::string>* records = nullptr);
+// How a value left out for want of a valid value is named: PATH ("LABEL") with, for a code the
+// configuration does not offer, the code, why and what frees it; else that it holds no valid
+// value, or the unit or user-unit factor it is held through that holds none.
+std::string LeftOutLine(const framework::DTMContext& context, const clsDataElement& value);
 // The message that tells them, for what left them out ("The download", "The page's write").
 std::string LeftOutMessage(const std::string& transfer, const std::vector<std::string>& lines);
 

@@ -229,9 +229,9 @@ TEST_F(HeldCodeRunsShellTest, DensityCalibrationEndsInEachMode) {
     });
 }
 
-// Left until the run's own store of the calibration state is judged as any other store: the
-// converter's state 7, which the edit of the points writes over with 0.
-TEST_F(HeldCodeRunsShellTest, DISABLED_DensityCalibrationWritesItsOwnCalibrationState) {
+// The run's own store of the calibration state is judged as any other store: the converter's
+// state 7, which the edit of the points writes over with 0, blocks no step.
+TEST_F(HeldCodeRunsShellTest, DensityCalibrationWritesItsOwnCalibrationState) {
     CheckRuns({{"edit the points, calibration state 7",
                 {{53317, 7}},
                 Density(3),
@@ -264,8 +264,8 @@ TEST_F(HeldCodeRunsShellTest, ZeroPointNamesTheUnitsRowInEachMode) {
     for (const uint8_t code : {0, 73}) CheckRuns(ZeroPoint(code));
 }
 
-// Left until the unit 252 converts no dependent (today it counts the temperature as kelvin).
-TEST_F(HeldCodeRunsShellTest, DISABLED_ZeroPointNamesTheUnitsRowForTheUnit252) {
+// 252 counts no temperature either: the number stays in kelvin and the Units row is named.
+TEST_F(HeldCodeRunsShellTest, ZeroPointNamesTheUnitsRowForTheUnit252) {
     CheckRuns(ZeroPoint(252));
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,9 +240,10 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
         std::string prepare;  // project A after new; its file is spoilt after
         std::vector<demo::testing::BagEntry> entries;
         std::vector<std::string> leftOut;
-        std::vector<std::string> unnamed;  // left out, of records the configuration does not use
-        std::string given;                 // project B after new and upload
-        device::ObjectKey record;          // where B's converter holds that value
+        // Left out, of records the configuration does not use: named, failing nothing.
+        std::vector<std::string> unused;
+        std::string given;         // project B after new and upload
+        device::ObjectKey record;  // where B's converter holds that value
         int position;
         // B then gives the value A shows (its stand-in) and exports: the import of that
         // document into A frees what it names ("" no such import).
@@ -308,9 +311,17 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
                       std::string::npos)
                 << path;
         }
-        for (const std::string& path : row.unnamed) {
+        for (const std::string& path : row.unused) {
             EXPECT_EQ(document.find("name=\"" + path + "\""), std::string::npos) << path;
-            EXPECT_EQ(err_.str().find(path), std::string::npos) << path;
+            EXPECT_NE(err_.str().find("(left out as a download leaves it out, of a record the "
+                                      "configuration does not use or no page shows: " +
+                                      path + " (\""),
+                      std::string::npos)
+                << err_.str();
+            EXPECT_EQ(err_.str().find("error: left out, the project holds no valid value for it: " +
+                                      path + " "),
+                      std::string::npos)
+                << path;
         }
 
         Start(b);
@@ -329,6 +340,56 @@ TEST_F(ParameterDocumentShellTest, NoDocumentCarriesAValueTheProjectHoldsNoValid
         EXPECT_TRUE(std::regex_search(out, std::regex("\n  [1-9][0-9]* elements? changed\n")))
             << out;
         EXPECT_NE(out.find("\n    " + row.freed + "\n"), std::string::npos) << out;
+    }
+}
+
+// The export names every value it leaves out for want of a valid value, judged as a download
+// judges it: a code the converter holds that the configuration does not offer, in a record no
+// page shows, is left out by both, named with what it holds, and fails neither; one a page
+// shows is refused by the download and fails the export.
+TEST_F(ParameterDocumentShellTest, TheExportNamesWhatItLeavesOutAndFailsWhereADownloadRefuses) {
+    const struct {
+        const char* Name;
+        uint16_t Object;  // the converter's one-byte setting given the code
+        uint8_t Code;
+        const char* Path;
+        const char* Named;  // how the export names it
+        bool Refused;       // a download refuses it (else it leaves it out)
+    } rows[] = {
+        {"pulse output D's measured value, terminal D without function", 42272, 27,
+         "p42272_32_messwert_puls_d/p42272_32_messwert_puls_d",
+         "(\"Pulse output D measured value\") holds 27", false},
+        {"an RS485 parity, no RS485 module", 24623, 250,
+         "p24623_32_rs485_parity/p24623_32_rs485_parity", "(\"RS485 parity\") holds 250", false},
+        {"a flow direction its page shows", 53461, 9,
+         "p53461_32_uc_flow_direction/p53461_32_uc_flow_direction", "(\"", true},
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        options_.OrderCode = "QH52011D10";
+        const std::string project = "gap" + std::to_string(index++);
+        const std::string doc = (folder_ / (project + ".xml")).string();
+        Start(project);
+        session_->EnsureConverter().Device.SetValueBytes({row.Object, 33}, 5,
+                                                         std::span<const uint8_t>(&row.Code, 1));
+        ASSERT_TRUE(Script("new\nupload\n")) << err_.str();
+        EXPECT_EQ(Script("export " + doc + "\n"), !row.Refused) << err_.str();
+        const std::string err = err_.str();
+        std::ifstream written(doc, std::ios::binary);
+        const std::string document((std::istreambuf_iterator<char>(written)),
+                                   std::istreambuf_iterator<char>());
+        EXPECT_NE(document.find("<"), std::string::npos);
+        EXPECT_EQ(document.find("name=\"" + std::string(row.Path) + "\""), std::string::npos);
+        EXPECT_NE(err.find(std::string(row.Path) + " " + row.Named), std::string::npos) << err;
+        EXPECT_EQ(err.find("error: left out, the project holds no valid value for it: " +
+                           std::string(row.Path)) != std::string::npos,
+                  row.Refused)
+            << err;
+        Script("download\n");
+        EXPECT_EQ(out_.str().find("download finished") != std::string::npos, !row.Refused)
+            << out_.str() << err_.str();
     }
 }
 

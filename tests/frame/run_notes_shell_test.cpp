@@ -321,6 +321,59 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
     });
 }
 
+// A trim point set and saved before the trim, an upload beside the run that ends saying the set
+// equals the device, then a way out whose restore gets no answer: the converter's point is not
+// known, and the status does not say the set equals the device until an answer tells it again
+// (an upload, or a later run's answered restore, which gives back a point the converter lacks).
+TEST_F(RunNotesShellTest, ARestoreWithoutAnswerLeavesNoClaimToEqualTheDevice) {
+    const std::string started = "new\nupload\nsave\nset " + std::string(kTrimPoint1) +
+                                " 3.9\nsave\n" + kTrim + "press next\nupload\n";
+    const auto silent = [](bool on) { return [on](Converter& d) { d.SetSilent(on); }; };
+    const char* unknown = R"(\n  value +3\.9 mA[^]*state +comm error[^]*device value +unknown)";
+    CheckAll({
+        {"Cancel",
+         "",
+         {{nullptr, started}, {silent(true), "press cancel\nwait 10s\n"}, {silent(false), "nav\n"}},
+         "",
+         kTrimPoint1,
+         unknown,
+         "",
+         kSaved},
+        {"Cancel, its restore answered with a communication error",
+         "",
+         {{nullptr, started},
+          {[](Converter& d) { d.SetResponseCode(device::Target::Object(23557, 33), 136); },
+           "press cancel\nwait 10s\n"},
+          {[](Converter& d) { d.ClearResponseCode(device::Target::Object(23557, 33)); }, "nav\n"}},
+         "",
+         kTrimPoint1,
+         unknown,
+         "",
+         kSaved},
+        {"Cancel, then an upload tells the point",
+         "",
+         {{nullptr, started},
+          {silent(true), "press cancel\nwait 10s\n"},
+          {silent(false), "upload\nnav\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +4 mA[^]*state +ok)",
+         "",
+         "The data set equals the device"},
+        {"Cancel, then a second run's Cancel answered",
+         "",
+         {{nullptr, started},
+          {silent(true), "press cancel\nwait 10s\n"},
+          {silent(false),
+           "close-method\n" + std::string(kTrim) + "press next\npress cancel\nwait 10s\nnav\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +3\.9 mA[^]*device value +4 mA[^]*not yet downloaded +yes)",
+         "",
+         kSaved},
+    });
+}
+
 // The trim's restore carries the converter's points of before the start itself: they go out
 // where a point fails its row's range or the project holds no valid value for it, and a value
 // typed while the restore is on the line stays in its row, not yet downloaded, and does not go

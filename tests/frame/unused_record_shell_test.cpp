@@ -401,8 +401,9 @@ TEST_F(UnusedRecordShellTest, TwinsADocumentGivesDifferentValuesKeepEachItsOwn) 
 }
 
 // A value with no valid value in a record the configuration does not use is left out of the
-// parameter document without being named and without failing the export, as it fails no
-// write; a record's copy of a central unit, always valid, does not make the record used.
+// parameter document without the export's failure line and without failing the export, as it
+// fails no write (it is named as a download leaves it out); a record's copy of a central unit,
+// always valid, does not make the record used.
 TEST_F(UnusedRecordShellTest, AnUnusedRecordsValueWithoutAValidValueIsLeftOutUnnamed) {
     const std::string document = (folder_ / "doc.xml").string();
     const struct {
@@ -445,6 +446,11 @@ TEST_F(UnusedRecordShellTest, AnUnusedRecordsValueWithoutAValidValueIsLeftOutUnn
         EXPECT_NE(written.find(kNonHartMaximum), std::string::npos);
         for (const std::string& path : c.absent) {
             EXPECT_EQ(written.find("name=\"" + path + "\""), std::string::npos) << path;
+            EXPECT_NE(err_.str().find("left out as a download leaves it out, of a record the "
+                                      "configuration does not use or no page shows: " +
+                                      path + " "),
+                      std::string::npos)
+                << path;
         }
     }
 }

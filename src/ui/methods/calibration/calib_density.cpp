@@ -444,8 +444,10 @@ bool Calib_Density::RunExchange(Requests request) {
 
 void Calib_Density::WriteDensityPoints() {
     const auto state = Element(kCalibState);
-    datamodel::AsDataElement(state)->StoreValue(RequireContext().get(),
-                                                platform::Variant(int16_t{0}));
+    const datamodel::DataElementRef element = datamodel::AsDataElement(state);
+    element->StoreValue(RequireContext().get(), platform::Variant(int16_t{0}));
+    // The run's own state is judged as any store: the mark a converter's code left ends.
+    element->MarkAgainstWhatIsOffered(*RequireContext());
     RequireContext()->Parameters()->DataChanged(state, "");
     // A write that a Cancel left under way ends first; the user waits for it.
     if (Request(WritePointsRequest).IsRunning()) {

@@ -11,9 +11,8 @@
 // data set and warm-starts the converter. The other modes write the working copy once and
 // copy it into the data set after the write has succeeded. What a step shows no row for goes
 // back as read, a code the project marks too: the factory set (4), the data set's points the
-// converter holds (5),
-// a reference medium the step hides (the second on the first point's step, the first on the
-// second point's).
+// converter holds (5), a reference medium the step hides (the second on the first point's
+// step, the first on the second point's).
 //
 // Only the edit and restore modes hold the running flag (state 1). Cancel ends a run at once;
 // the exchanges then still under way only clean up when they complete (a write of the points
