@@ -95,7 +95,16 @@ constexpr auto kInputField = static_cast<uint32_t>(sfInputErrorMask);
 }  // namespace
 
 StatusFlagValue clsDataElement::StatusFlags() const {
-    return static_cast<StatusFlagValue>(m_Flags & kVisible & ~kInputField) | DerivedInputError();
+    StatusFlagValue input = DerivedInputError();
+    if (input == 0) input = static_cast<StatusFlagValue>(m_RowInput) << 12;
+    return static_cast<StatusFlagValue>(m_Flags & kVisible & ~kInputField) | input;
+}
+
+void clsDataElement::HoldRowInput(StatusFlagValue inputError) {
+    const auto field = static_cast<uint8_t>((inputError & sfInputErrorMask) >> 12);
+    if (field == m_RowInput) return;
+    m_RowInput = field;
+    framework::CountStore();  // the data set's tally reads it
 }
 
 bool clsDataElement::HoldsDerivedInputError() const {

@@ -140,6 +140,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool m_UnsentChange : 1 = false;
     bool m_UseFollowsRules : 1 = false;
     bool m_UnitCodeByRule : 1 = false;
+    // The input-error field of a row's refused input (HoldRowInput), shifted down 12 bits.
+    uint8_t m_RowInput : 4 = 0;
     int8_t m_ControlType = 0;
 
   public:
@@ -207,6 +209,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // derived where it is read (InputErrorOf of the held value, or a coupled copy's source's),
     // and cached until the next store in the process (framework::CountStore).
     StatusFlagValue StatusFlags() const;
+    // The input error of an input a row holds and the element was not given (a typed value its
+    // rule refuses): StatusFlags shows it while the held value earns none, so a gate refuses
+    // what the row shows. Only the row that holds the input gives and ends it.
+    void HoldRowInput(StatusFlagValue inputError);
     // The writes leave the protected bits 24-27 and the input-error field alone: a mark is no
     // bit a frame, a row or a run can give or take; the value earns it or not.
     void SetStatusFlags(StatusFlagValue value);

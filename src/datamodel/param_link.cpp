@@ -131,6 +131,7 @@ clsParamLink::clsParamLink() {
 
 clsParamLink::~clsParamLink() {
     --g_LiveLinks;
+    ReleaseControlInput();
     if (m_ParamCtl && m_Subscription != 0) m_ParamCtl->Unsubscribe(m_Subscription);
 }
 
@@ -264,7 +265,7 @@ void clsParamLink::IPrivateParamLink_TerminateLink() {
             m_ParamCtl->SetValueForeColor(m_ValueForeColor);
             if (m_bFlagsFromControl) {
                 // Flags computed from an input that was never taken do not outlive the row.
-                m_bFlagsFromControl = false;
+                ReleaseControlInput();
                 const StatusFlagValue flags = ComputeStatusFlags(m_DataElement->TransientValue);
                 if (flags != m_DataElement->StatusFlags()) {
                     m_DataElement->SetStatusFlags(flags);
@@ -284,7 +285,14 @@ void clsParamLink::IPrivateParamLink_TerminateLink() {
     if (failure) std::rethrow_exception(failure);
 }
 
+void clsParamLink::ReleaseControlInput() {
+    if (std::exchange(m_bFlagsFromControl, false) && m_DataElement) {
+        m_DataElement->HoldRowInput(0);
+    }
+}
+
 void clsParamLink::Unbind() {
+    ReleaseControlInput();
     if (m_ParamCtl && m_Subscription != 0) m_ParamCtl->Unsubscribe(m_Subscription);
     m_Subscription = 0;
     m_ParamCtl.reset();
@@ -294,7 +302,6 @@ void clsParamLink::Unbind() {
     m_CmdInvokeId.clear();
     m_bEditing = false;
     m_bUpdateDeferred = false;
-    m_bFlagsFromControl = false;
 }
 
 // --- Presentation ----------------------------------------------------------------------------
@@ -330,7 +337,7 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
         return;
     }
     m_bUpdateDeferred = false;
-    m_bFlagsFromControl = false;
+    ReleaseControlInput();
 
     UpdateLockState();
     const Variant value = m_DataElement->TransientValue;
@@ -584,6 +591,7 @@ void clsParamLink::ReevaluateStatusFlags(StatusFlagValue Mask) {
         m_bFlagsFromControl = fromControl;
         m_ControlInputError = controlInputError;
     }
+    m_DataElement->HoldRowInput(m_bFlagsFromControl ? m_ControlInputError : 0);
 }
 
 void clsParamLink::HandleParameterChange() {

@@ -131,6 +131,8 @@ class clsParamLink final : public framework::IPrivateParamLink,
     // The flags the row shows: the element's, with the input error of an input the control
     // holds and the element was not given (m_bFlagsFromControl).
     StatusFlagValue RowFlags() const;
+    // Ends the flags from the control and the element's hold of the row's refused input.
+    void ReleaseControlInput();
     std::string ValueToDisplayBitList() const;
     void ReevaluateStatusFlags(StatusFlagValue Mask);
     platform::Variant DisplayBitListToValue(const std::string& Text) const;

@@ -43,6 +43,8 @@ const std::vector<Row> kRows{
      ValueMember("p32403_32_user_unit_text_dichte"), "density_help", 1, "kg/m³", 92, 91},
 };
 const Row& kVolumeFlow = kRows[0];
+const std::string kDensityLimitUnit =
+    "s42463_32_grenzwert_a_leitfaehigkeit/p42218_32_einheitxdichte";
 
 class UnitRulesTest : public RealModelTest {
   protected:
@@ -55,6 +57,9 @@ class UnitRulesTest : public RealModelTest {
         }
         M().Params().SetTrackChanges(true);
         M().Params().SetDeviceUpdate(false);
+        // The built model has not run the whole-data-set pass that gives a coupled copy its
+        // source's code: the density limit's copy would hold a default its list lacks.
+        M().Set(kDensityLimitUnit, M().Element(kRows[4].Unit)->TransientValue);
     }
     void TearDown() override {
         for (const Row& row : kRows) ClearInputError(row.Factor);
@@ -222,7 +227,7 @@ TEST_F(UnitRulesTest, UnusableFactorKeepsTheDefinitionAndMarksTheFactor) {
         {"NaN", Variant(std::nan("")), datamodel::sfInputOutOfRange},
         {"beyond a Single", Variant(1e300), datamodel::sfInputOutOfRange},
         {"below the least normal Single", Variant(1e-44), datamodel::sfInputOutOfRange},
-        {"empty", Variant(), datamodel::sfInputOutOfRange},
+        {"empty", Variant(), datamodel::sfInputNotANumber},
         {"text", Variant("ten"), datamodel::sfInputNotANumber},
         {"null", Variant::Null(), datamodel::sfInputNotANumber},
     };

@@ -446,8 +446,6 @@ void Calib_Density::WriteDensityPoints() {
     const auto state = Element(kCalibState);
     const datamodel::DataElementRef element = datamodel::AsDataElement(state);
     element->StoreValue(RequireContext().get(), platform::Variant(int16_t{0}));
-    // The run's own state is judged as any store: the mark a converter's code left ends.
-    element->MarkAgainstWhatIsOffered(*RequireContext());
     RequireContext()->Parameters()->DataChanged(state, "");
     // A write that a Cancel left under way ends first; the user waits for it.
     if (Request(WritePointsRequest).IsRunning()) {
