@@ -97,7 +97,11 @@ constexpr auto kInputField = static_cast<uint32_t>(sfInputErrorMask);
 StatusFlagValue clsDataElement::StatusFlags() const {
     StatusFlagValue input = DerivedInputError();
     if (input == 0) input = static_cast<StatusFlagValue>(m_RowInput) << 12;
-    return static_cast<StatusFlagValue>(m_Flags & kVisible & ~kInputField) | input;
+    return StoredFlags() | input;
+}
+
+StatusFlagValue clsDataElement::StoredFlags() const {
+    return static_cast<StatusFlagValue>(m_Flags & kVisible & ~kInputField);
 }
 
 void clsDataElement::HoldRowInput(StatusFlagValue inputError) {
@@ -211,7 +215,7 @@ void clsDataElement::SetParamDynamic(bool value) {
 }
 
 StatusFlagValue clsDataElement::GetCommErrorOfStatusFlag() const {
-    const StatusFlagValue field = StatusFlags() & sfCommErrorMask;
+    const StatusFlagValue field = StoredFlags() & sfCommErrorMask;
     if (field == 0xF0000) return 0x20000;
     if (field >= 0x10000 && field <= 0x90000) return field;
     return 0;
@@ -275,7 +279,7 @@ bool clsDataElement::AnyOtherMemberOfRecord(
 bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
     if (HARTParamWriteCommand < 0) return false;
     return AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {
-        if (member.ValueType != dvtString || (member.StatusFlags() & sfReadOnly) == 0 ||
+        if (member.ValueType != dvtString || (member.StoredFlags() & sfReadOnly) == 0 ||
             member.WriteRequestPosition < 0) {
             return false;
         }

@@ -142,7 +142,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool m_UnitCodeByRule : 1 = false;
     // The input-error field of a row's refused input (HoldRowInput), shifted down 12 bits.
     uint8_t m_RowInput : 4 = 0;
-    int8_t m_ControlType = 0;
+    uint8_t m_ControlType : 4 = 0;  // pctNotSet to pctButton
 
   public:
     // The four values. They are untyped: an element may hold a value of another subtype than
@@ -209,6 +209,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // derived where it is read (InputErrorOf of the held value, or a coupled copy's source's),
     // and cached until the next store in the process (framework::CountStore).
     StatusFlagValue StatusFlags() const;
+    // Every flag but the derived input-error field: what a reader of the other fields asks,
+    // without deriving the mark.
+    StatusFlagValue StoredFlags() const;
     // The input error of an input a row holds and the element was not given (a typed value its
     // rule refuses): StatusFlags shows it while the held value earns none, so a gate refuses
     // what the row shows. Only the row that holds the input gives and ends it.
@@ -411,7 +414,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     std::string GetStringFromKeyList(int32_t aIndex) const;
     std::string GetStringFromCmdErrList(int32_t aIndex) const;
     ParamControlType ControlType() const { return m_ControlType; }
-    void SetControlType(ParamControlType value) { m_ControlType = static_cast<int8_t>(value); }
+    void SetControlType(ParamControlType value) {
+        m_ControlType = static_cast<uint8_t>(value) & 0xF;
+    }
 
     // --- Links to other elements (data_element_links.cpp) ------------------------------------
     bool IsUnit() const;

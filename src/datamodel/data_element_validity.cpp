@@ -66,7 +66,7 @@ void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
 }
 
 void clsDataElement::TakeGivenValue() {
-    const bool needed = (StatusFlags() & sfNeeded) != 0;
+    const bool needed = (StoredFlags() & sfNeeded) != 0;
     ClearStatusFlag(sfNeeded);
     if (!m_Extra && !needed) return;
     Extra& extra = EnsureExtra();

@@ -365,7 +365,7 @@ bool StoredAsEqualToTheDevice(const framework::Parameters& parameters) {
 // communication error, until an answer tells the converter's value again.
 bool ConverterSideLostByAWrite(const clsDataElement& element) {
     return element.KeepsValue() && element.HARTParamWriteCommand >= 0 &&
-           element.DeviceValue.IsEmpty() && (element.StatusFlags() & sfCommErrorMask) != 0;
+           element.DeviceValue.IsEmpty() && (element.StoredFlags() & sfCommErrorMask) != 0;
 }
 
 }  // namespace

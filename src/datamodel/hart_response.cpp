@@ -238,7 +238,7 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
     const bool takesValue =
         !shownAlone && !keepsOwn &&
-        ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload);
+        ((element.StoredFlags() & sfOnlineEditPending) == 0 || uploading || bDownload);
     // The device value is part of the store that follows: a run notes the element before it.
     if (takesValue) framework::TellStoreNotes(element);
     // The device's value in the element's own form: a number that is the element's own on the
@@ -381,7 +381,7 @@ void UpdateDevState(DTMContext& context, const Variant& deviceStatus,
     const DataElementRef devState = AsDataElement(context.Parameters()->Find(kDevStateElement));
     if (!devState) return;
     constexpr StatusFlagValue kErrorFields = sfCommErrorMask | sfCmdErrorMask;
-    const StatusFlagValue current = devState->StatusFlags();
+    const StatusFlagValue current = devState->StoredFlags();
     const StatusFlagValue next = (current & ~kErrorFields) | (requestFlags & kErrorFields);
     const Variant status(platform::CInt(deviceStatus));
     const bool changed = devState->TransientValue.IsEmpty() || devState->DeviceValue.IsEmpty() ||
@@ -463,7 +463,7 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
             }
         }
         if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);
-        one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) |
+        one->SetStatusFlags((one->StoredFlags() & kAnswerClearMask) |
                             (failure != 0 ? failure : errorClass));
         try {
             parameters.DataChanged(one, "");
@@ -489,12 +489,12 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
             readOne(member);
         }
         if (firstFailure != 0) {
-            element->SetStatusFlags((element->StatusFlags() & ~sfCmdErrorMask) | firstFailure);
+            element->SetStatusFlags((element->StoredFlags() & ~sfCmdErrorMask) | firstFailure);
         }
     }
 
     if (!CommObj.DeviceStatus.IsEmpty() && answered) {
-        UpdateDevState(DTMContext, CommObj.DeviceStatus, element->StatusFlags());
+        UpdateDevState(DTMContext, CommObj.DeviceStatus, element->StoredFlags());
     }
     if (noticeError) {
         throw framework::ChangeNoticeError(noticeError->Number(), noticeError->Description(),

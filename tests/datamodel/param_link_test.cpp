@@ -580,11 +580,11 @@ TEST_F(ParamLinkTest, OutOfRangeInputIsShownAndNeverTaken) {
     ASSERT_TRUE(row->StartEdit());
     ASSERT_TRUE(row->Type(Variant("15")));
     EXPECT_EQ(element->StatusFlags() & 0xFF0000, 0);  // typing clears them
-    // The row shows the input's error; the element, which holds its own value, earns none,
-    // nor does the data set.
-    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);
+    // The element shows the refused input the row holds, so the data set and every gate refuse
+    // what the row shows.
+    EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
     EXPECT_EQ(row->StatusIcon(), Icon("RangeErr"));
-    EXPECT_EQ(Params().DataSetState(), 1);
+    EXPECT_EQ(Params().DataSetState(), 2);
     EXPECT_TRUE(Page->LinkOf(*row)->FlagsFromControl());
 
     row->EndEdit(true);
@@ -934,7 +934,7 @@ TEST_F(ParamLinkTest, ReleaseForgetsFlagsOfAnInputNeverTaken) {
     row->StartEdit();
     row->Type(Variant("15"));
     ASSERT_EQ(row->StatusIcon(), Icon("RangeErr"));
-    ASSERT_EQ(Params().DataSetState(), 1);  // the data set holds no such value
+    ASSERT_EQ(Params().DataSetState(), 2);
     Page->Site->Release();
     EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);
     EXPECT_EQ(Params().DataSetState(), 1);
