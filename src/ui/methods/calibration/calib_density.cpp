@@ -539,8 +539,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             RequireContext()->Parameters()->DataChanged(selector, "");
             SetPointer(kDefaultPointer);
             if (IDDMethod_MethodState() == 0) {
-                // The mode was changed to one without a calibration while the state was read:
-                // step 1 with Next again.
+                // The mode now chosen is no calibration: step 1 with Next again.
                 RestoreReadBackValidity();
                 GiveStateButtonsBack();
             }
