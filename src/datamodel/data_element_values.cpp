@@ -461,14 +461,18 @@ bool clsDataElement::IsListChoice(const Variant& aValue) const {
     if (ValueType == dvtUInt32 && key > 2147483647.0) key -= 4294967296.0;
     if (key < -2147483648.0 || key > 2147483647.0) return false;
     const auto wanted = static_cast<int32_t>(key);
-    for (const std::string& entry : platform::Split(m_ValueList.View(), "|")) {
+    // The entries are read in place: the mark is derived from this on every read.
+    std::string_view rest = m_ValueList.View();
+    for (;;) {
+        const size_t bar = rest.find('|');
+        const std::string_view entry = rest.substr(0, bar);
         const size_t colon = entry.find(':');
-        if (colon != std::string::npos &&
-            ListEntryKey(std::string_view(entry).substr(0, colon)) == wanted) {
+        if (colon != std::string_view::npos && ListEntryKey(entry.substr(0, colon)) == wanted) {
             return true;
         }
+        if (bar == std::string_view::npos) return false;
+        rest.remove_prefix(bar + 1);
     }
-    return false;
 }
 
 // A unit element refuses a unit into which the values that follow it do not convert, or
