@@ -84,6 +84,34 @@ TEST_F(TrimCurrOutTest, WholeRunOfEachOutputTrimsThePointsAndWarmStartsTwice) {
     EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
+// A first point typed out of its range and not confirmed stops Next on the step that shows it,
+// naming it; confirmed in range, the run goes on.
+TEST_F(TrimCurrOutTest, APointItsRowRefusesStopsTheStepThatShowsIt) {
+    device->SetValue({23557, 33}, 5, platform::Variant(0.0041f));
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
+    ASSERT_TRUE(NextUntilStep(*method, 1));
+    const auto row = method->Get<framework::ctlParameter>("ctlParameter", 16);
+    ASSERT_TRUE(row->StartEdit());
+    ASSERT_TRUE(row->Type(platform::Variant("9")));  // 3.6 .. 5.5 mA
+    const size_t shown = host->MsgBoxes().size();
+    Press(*method, "cmdNext");
+    loop.AdvanceTime(1000);
+    EXPECT_EQ(method->ShownStep(), 1);
+    const std::vector<std::string> said = MessagesSince(shown);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("set p23557_32_customer_calibration_point_1/"
+                           "p23557_32_customer_calibration_point_1"),
+              std::string::npos)
+        << said[0];
+
+    Enter(*method, 16, "4.05");
+    ASSERT_TRUE(NextUntilStep(*method, 2));
+    Enter(*method, 17, "19.9");
+    ASSERT_TRUE(NextUntilStep(*method, 3));
+    EXPECT_NEAR(DeviceNumber(23557, 33), 0.00405, 1e-7);
+    EXPECT_EQ(MessagesSince(shown).size(), 1u);
+}
+
 TEST_F(TrimCurrOutTest, TestCurrentIsFourMilliamperesWhateverTheCurrentUnit) {
     SetValue("Current_Unit", platform::Variant(static_cast<uint8_t>(180)));  // A
     const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");

@@ -7,10 +7,12 @@
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
+#include "datamodel/deciding_settings.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_form.h"
 #include "framework/hart_units.h"
+#include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
 #include "platform/variant.h"
 #include "ui/methods/method_form_rows.h"
@@ -176,6 +178,9 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
             if (state == 0) {
                 StartTrim();
             } else if (state == 1) {
+                // A point its row refuses (typed out of its range) stops the step it is shown
+                // on, not the next one, which does not show it.
+                if (RefusesShownPoint()) break;
                 StopTestCurrent();
                 IDDMethod_ChangeState(2);
                 WriteTestCurrent(kHighMilliamperes);
@@ -197,6 +202,18 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
         default:
             break;
     }
+}
+
+bool TrimCurrOut::RefusesShownPoint() const {
+    const auto element = datamodel::AsDataElement(Element(RecordValue(m_Output.TrimPoint1)));
+    if ((element->StatusFlags() & datamodel::sfInputErrorMask) == 0) return false;
+    const auto context = RequireContext();
+    context->MessageBox(
+        framework::NoValidValuesMessage(
+            {m_Output.TrimPoint1 + std::string(": set ") + datamodel::NamedWithLabel(*element)},
+            false),
+        0);
+    return true;
 }
 
 float TrimCurrOut::SavedDevicePoint(int i) const {

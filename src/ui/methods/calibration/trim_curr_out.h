@@ -80,6 +80,8 @@ class TrimCurrOut : public PrintedMethod {
     };
 
     float SavedDevicePoint(int i) const;
+    // Whether the first point, which step 1 shows, holds an input error; if so it says so.
+    bool RefusesShownPoint() const;
     void StartTrim();
     // After the read of the converter's points: saves them, resets and writes the points.
     void ResetTrimPoints();
