@@ -450,6 +450,19 @@ std::optional<size_t> ModuleDeciding(size_t e) {
     }
     return std::nullopt;
 }
+// The detected modules and the terminals' functions whose list each selects: the list numbered
+// by the module's code, 1 to kModules; another code leaves the list as it was.
+constexpr int kModules = 7;
+constexpr std::array<std::pair<const char*, const char*>, 4> kModuleLists{{
+    {"p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+     "p42096_32_hardware_a/p42096_32_hardware_a"},
+    {"p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+     "p42097_32_hardware_b/p42097_32_hardware_b"},
+    {"p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c",
+     "p42098_32_hardware_c/p42098_32_hardware_c"},
+    {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
+     "p42099_32_hardware_d/p42099_32_hardware_d"},
+}};
 // Does a detected module (its code) offer a terminal's function? Each module's list of
 // functions, as the converter's catalogue gives it; No function (7) every module offers, a code
 // none of them lists (a converter's own change) none. An unknown module may offer any.
@@ -2085,12 +2098,29 @@ class ModelRunner {
     // the list in use does not offer, or kept and marked where its configuration cannot hold
     // it, which the import refuses, so the new instance keeps its converter's), that setting
     // and the rows it decides: those whose use, unit or list differ. Every other row is
-    // compared. A line "~ rows left out" tells such a setting.
+    // compared. A line "~ rows left out" tells such a setting. A terminal's function whose
+    // detected module both hold at a code no module list is numbered by (a converter's own
+    // change) keeps the list it had before: that list and the mark judged against it are what
+    // each instance's history left, and only the function's use, unit and value are compared.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
-        std::set<std::string> leftOut;  // the settings the document cannot carry
+        std::set<std::string> leftOut;       // the settings the document cannot carry
+        std::set<std::string> listOfBefore;  // the functions keeping the list of before
+        for (const auto& [module, function] : kModuleLists) {
+            const auto mine = session.find(module);
+            const auto theirs = other.find(module);
+            if (mine == session.end() || theirs == other.end() ||
+                !demo::testing::SameValue(mine->second.Value, theirs->second.Value)) {
+                continue;
+            }
+            const double code = mine->second.Value.first;
+            if (code >= 1 && code <= kModules) continue;
+            listOfBefore.insert(std::string(function));
+            differing.push_back(
+                fmt::format("~ list of before: {} ({} holds {:g})", function, module, code));
+        }
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
             if (theirs == other.end() || !mine.Setting ||
@@ -2122,9 +2152,14 @@ class ModelRunner {
             // differs is one it decides.
             if (!leftOut.empty() && mine.Derived != theirs->second.Derived) continue;
             const bool sameValue = demo::testing::SameValue(mine.Value, theirs->second.Value);
-            const bool same = mine.Derived == theirs->second.Derived &&
+            const bool before = listOfBefore.contains(name);
+            const bool sameDerived =
+                before ? std::get<0>(mine.Derived) == std::get<0>(theirs->second.Derived) &&
+                             std::get<1>(mine.Derived) == std::get<1>(theirs->second.Derived)
+                       : mine.Derived == theirs->second.Derived;
+            const bool same = sameDerived &&
                               (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
-                              (!sameValue || mine.Refused == theirs->second.Refused);
+                              (!sameValue || before || mine.Refused == theirs->second.Refused);
             if (!same && differing.size() < 8 + leftOut.size()) {
                 differing.push_back(name + ": " + text(mine) + " | " + text(theirs->second));
             }
