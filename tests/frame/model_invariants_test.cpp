@@ -3625,6 +3625,26 @@ class ModelRunner {
                 // The measured offset written: the converter's and the data set's (a write cut
                 // off leaves the run on its step, the row holding either).
                 Faulted(i, a.Fault, "method Calib_Zero\npress next\n");
+                // Its write carries the temperature unit (its record's copy): one the converter
+                // gave a code its list lacks holds no valid value, and a write on a sound line
+                // is refused naming it. The user chooses a unit there, as the refusal says, and
+                // presses Next again.
+                if (const std::string out = m_Sessions.Out(i);
+                    a.Fault == 0 && out.find("nothing was sent:") != std::string::npos) {
+                    if (!Marked(m.Project, kTemperatureUnit)) {
+                        m_Problems.push_back(
+                            fmt::format("{}: the zero point's write refused, the model holding the "
+                                        "temperature unit sound",
+                                        i == 0 ? "A" : "B"));
+                    }
+                    CheckRefusal(i, "the zero point's write", out);
+                    const Watched& w = kWatched[kTemperatureUnit];
+                    if (Script(i, fmt::format("set {} {}\n", w.Path, w.Texts[0]), true)) {
+                        Stored(m, kTemperatureUnit,
+                               Value::Of(Code(i, kTemperatureUnit, w.Texts[0])));
+                    }
+                    Script(i, "press next\n");
+                }
                 if (OpenMethod(i).second == 3) {
                     m.Step = 2;
                     m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
