@@ -4331,9 +4331,17 @@ struct Block {
 // "equals the device" over the point it gives back fails there (row 11). Seeds 1 and 24 give a
 // per-pulse unit 252 at the converter, then choose a unit: 252 taken as a unit that converts
 // fails there; seed 44 gives the density calibration's state a code its list lacks before that
-// run: a run that refuses the converter's own state fails there.
-constexpr std::array<Block, 7> kBlockPlan{
-    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}, {19, 1, 14}, {24, 1, 14}}};
+// run: a run that refuses the converter's own state fails there. Seed 68 has the converter give
+// a list setting of a record no page shows a code no list offers, uploads, closes and opens, then
+// downloads: a download that refuses that record instead of leaving it out fails there (row 22).
+constexpr std::array<Block, 8> kBlockPlan{{{1, 1, 14},
+                                           {2, 1, 14},
+                                           {12, 1, 14},
+                                           {7, 1, 30},
+                                           {44, 1, 14},
+                                           {19, 1, 14},
+                                           {24, 1, 14},
+                                           {68, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
