@@ -551,11 +551,13 @@ bool RefusedByTheRules(const std::string& path) {
 struct UnitCopy {
     const char* Path;
     int Code;
+    int Central;  // the watched central unit (-1 one the model does not watch)
 };
 constexpr std::array<UnitCopy, 3> kUnitCopies{{
-    {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss", 86},
-    {"s53276_32_f_pipe_diameter_s520/p53277_32_unit_mm", 45},
-    {"s53266_32_f_fixed_density_s520/p42197_32_einheitxdichte", 92},
+    {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss", 86,
+     static_cast<int>(kMassUnit)},
+    {"s53276_32_f_pipe_diameter_s520/p53277_32_unit_mm", 45, -1},
+    {"s53266_32_f_fixed_density_s520/p42197_32_einheitxdichte", 92, static_cast<int>(kDensityUnit)},
 }};
 // The record's copy of the mass flow unit, beside the range on "Current output A".
 constexpr const char* kRangeUnitCopy =
@@ -3890,12 +3892,22 @@ class ModelRunner {
                     (m_Sessions.Folder() / fmt::format("copy{}.xml", m_Row)).string();
                 Script(i, "export " + file + "\n", false);
                 const Values carries = Kept(m);
-                const std::string offered = std::regex_replace(
-                    ReadText(file),
-                    std::regex(std::string("(name=\"") + copy.Path +
-                               "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\""),
-                    "$01" + code + "\"");
-                std::ofstream(file, std::ios::binary | std::ios::trunc) << offered;
+                const std::regex held(std::string("(name=\"") + copy.Path +
+                                      "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\"");
+                const std::string exported = ReadText(file);
+                // The document leaves the copy out where its central unit holds a code its list
+                // lacks (the converter's): there is nothing to offer another code in.
+                if (!std::regex_search(exported, held)) {
+                    if (copy.Central < 0 || !Marked(m.Project, static_cast<size_t>(copy.Central))) {
+                        m_Problems.push_back(fmt::format(
+                            "{}: the export left out {}, whose central unit the model holds "
+                            "sound",
+                            who, copy.Path));
+                    }
+                    break;
+                }
+                std::ofstream(file, std::ios::binary | std::ios::trunc)
+                    << std::regex_replace(exported, held, "$01" + code + "\"");
                 const auto deciding = DecidingSettings(i);
                 if (Script(i, "import " + file + "\n").find(": False\n") == std::string::npos) {
                     m_Problems.push_back(
