@@ -4,8 +4,8 @@
 // own, a code 0 inside a text is refused, and a tiny factor is echoed and shown as the row shows
 // it. A download that would leave such a text out names it and sends nothing. A row a run hides is
 // refused for what holds of it as the run's end leaves it, never as not used in this configuration.
-// A value refused for the configuration names the setting that decides it; a record's copy of a
-// central unit names the central unit, at every door.
+// A value refused for the configuration names the setting that decides it and leaves a saved set
+// saved; a record's copy of a central unit names the central unit, at every door.
 #include <gtest/gtest.h>
 
 #include <filesystem>
