@@ -3418,10 +3418,14 @@ class ModelRunner {
                                                      i == 0 ? "A" : "B", m_Sessions.Err(i)));
                 }
                 ClearFault(i, a.Fault);
-                // A download that succeeds leaves the set equal to the converter.
+                // A download that succeeds leaves the set equal to the converter. Where the
+                // converter changed a setting itself, kept and marked in the set, the download
+                // leaves it out and the set cannot tell the converter's side of it (after a
+                // close and open): the status it had, "not saved" for a change since the last
+                // save, may stay.
                 if (sends && !refused && a.Fault == 0 && m_LastOk) {
                     m_CutOff[i] = false;
-                    m.ChangedSince = false;
+                    if (m.OnSite.empty()) m.ChangedSince = false;
                 }
                 // Its read of the converter's order code beside the identification.
                 if (m.Running == Run::Ident && !refused) m.CodeAnswered = true;
