@@ -903,6 +903,7 @@ struct Instance {
     int ReadPage = 0;
     std::array<bool, kCount> StoredDuringRead{};
     Values BeforeRead;                // what a failed read puts back
+    Values DeviceAtRead;              // the converter's values at the read's start
     Value Working;                    // the density calibration's working point 1
     std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
     bool LangReading = false;         // the wizard's read on the line
@@ -3337,6 +3338,7 @@ class ModelRunner {
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
                 m.BeforeRead = m.Project;
+                m.DeviceAtRead = m.Device;
                 // The read stores as the converter answers: its page's values are either until
                 // it ends (one without a valid value counts as without one meanwhile).
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
@@ -3365,8 +3367,13 @@ class ModelRunner {
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
                         continue;
                     }
-                    const Value read =
-                        m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
+                    // A value the converter changed while the read was held on the line may
+                    // have been answered before the change (a read held after its first two
+                    // answers has read the page's first rows).
+                    const Value answered = Same(m.DeviceAtRead[e], m.Device[e])
+                                               ? m.Device[e]
+                                               : m.Device[e].Or(m.DeviceAtRead[e]);
+                    const Value read = m.StoredDuringRead[e] ? m.Project[e].Or(answered) : answered;
                     if (!Same(m.BeforeRead[e], read)) m.ChangedSince = true;
                     m.Project[e] = read;
                     m.Answered[e] = !m.StoredDuringRead[e];
