@@ -2613,7 +2613,11 @@ class ModelRunner {
     // Is e a value the project holds no valid value for, or may hold one outside its row's
     // range (an answer or an entry of the file the row refuses)?
     static bool Unsendable(const Instance& m, size_t e) {
-        return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e);
+        // A value held in a unit the converter gave a code its list lacks is held through a
+        // unit without a valid value: its record is not written.
+        const HeldIn* held = HeldBy(e);
+        return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e) ||
+               (held && SiteUnit(held->Unit) && Marked(m.Project, held->Unit));
     }
     // Does e hold a converter's answer its list or its configuration does not offer (kept, and
     // marked as an input error: the concentration measurement the project holds is off; pulse
