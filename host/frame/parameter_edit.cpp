@@ -359,7 +359,14 @@ std::string TypeIntoRow(framework::DTMContext& context, framework::ctlParameter&
     const Variant before = element.TransientValue;
     const Variant shown = row.Value();
     if (!row.StartEdit() || !row.Type(typed)) return "the row takes no input";
-    const int32_t flags = element.StatusFlags();
+    // The input error is derived from a value, not stored by the edit: the typed value is
+    // judged by the element's one rule, as its row judges it (not the value it replaces).
+    int32_t flags = element.StatusFlags() & ~datamodel::sfInputErrorMask;
+    try {
+        flags |= element.InputErrorOf(context, element.GetTypedValue(row.Value(), 0));
+    } catch (const std::exception&) {
+        flags |= datamodel::sfInputNotANumber;
+    }
     if ((flags & datamodel::sfInputErrorMask) != 0) {
         // A text is judged as the row took it (upper-cased where the row takes upper case).
         const std::string taken = row.Value().IsString() && typed.IsString()

@@ -115,8 +115,8 @@ bool SentByDownload(const clsDataElement& e, const framework::DTMContext& contex
 // the file; after a save, or with the file's value set back, the setting is no longer changed.
 bool SettingChanged(const clsDataElement& e, const framework::DTMContext& context) {
     if (!e.UnsentChange() || e.IgnoresStoredValue() || e.TransientValue.IsEmpty()) return false;
-    const Variant& file = !e.PersistentValue.IsEmpty() ? e.PersistentValue
-                          : !e.DeviceValue.IsEmpty()   ? e.DeviceValue
+    const Variant& file = !e.PersistentValue.IsEmpty() ? e.PersistentValue.Get()
+                          : !e.DeviceValue.IsEmpty()   ? e.DeviceValue.Get()
                                                        : e.InitialValue;
     return !platform::VariantsEqual(datamodel::OwnForm(&context, e, e.TransientValue),
                                     datamodel::OwnForm(&context, e, file));

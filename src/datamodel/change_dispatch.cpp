@@ -42,7 +42,7 @@ void CopyAndAnnounce(const clsDataElement& from, std::string_view to, Parameters
     target->IPrivateDataElement_SetDeviceValue(from.DeviceValue);
     target->IPrivateDataElement_SetTransientValue(from.TransientValue);
     target->IPrivateDataElement_SetPersistentValue(from.PersistentValue);
-    if (withFlags) target->IPrivateDataElement_SetStatusFlags(from.StatusFlags());
+    if (withFlags) target->IPrivateDataElement_SetStatusFlags(from.StoredFlags());
     parameters.DataChanged(target, "");
 }
 
@@ -60,7 +60,7 @@ void FillHardwareRevisionText(const clsDataElement& revision, Parameters& parame
     target->IPrivateDataElement_SetDeviceValue(HardwareRevisionText(revision.DeviceValue));
     target->IPrivateDataElement_SetTransientValue(HardwareRevisionText(revision.TransientValue));
     target->IPrivateDataElement_SetPersistentValue(HardwareRevisionText(revision.PersistentValue));
-    target->IPrivateDataElement_SetStatusFlags(revision.StatusFlags());
+    target->IPrivateDataElement_SetStatusFlags(revision.StoredFlags());
     parameters.DataChanged(target, "");
 }
 
@@ -105,13 +105,13 @@ void ApplyDeviceUpdateRules(const DataElementRef& element, framework::DTMContext
                             Parameters& parameters) {
     // An optional parameter that the device does not know is switched off during an upload;
     // the list of optional parameters is rebuilt when the upload ends, so no notice here.
-    if (element->ParamOptional() && (element->StatusFlags() & kCmdErrorUnknownParameter) != 0 &&
+    if (element->ParamOptional() && (element->StoredFlags() & kCmdErrorUnknownParameter) != 0 &&
         UploadOnlyRunning(context) && AutoSwitchOptionalParameters(context)) {
         element->SetInUse(false);
     }
 
     // The device answered its identity: the polling address in use is the device's.
-    if (element->Name == kIdentityRecord && (element->StatusFlags() & sfCommErrorMask) == 0) {
+    if (element->Name == kIdentityRecord && (element->StoredFlags() & sfCommErrorMask) == 0) {
         const DataElementPtr address = parameters.Item(kAddress);
         address->IPrivateDataElement_SetDeviceValue(address->IPrivateDataElement_TransientValue());
         parameters.DataChanged(address, "");
@@ -119,7 +119,7 @@ void ApplyDeviceUpdateRules(const DataElementRef& element, framework::DTMContext
 
     // A record passes its communication-error bits on to its members.
     if (!element->Name.empty() && element->Name.back() == '/') {
-        const StatusFlagValue recordError = element->StatusFlags() & sfCommErrorMask;
+        const StatusFlagValue recordError = element->StoredFlags() & sfCommErrorMask;
         for (const DataElementPtr& member : parameters.GetParameterCollection(element->Name)) {
             if (member.get() == element.get()) continue;
             if ((member->IPrivateDataElement_ElementMode() & kUploadAndDownload) ==

@@ -90,8 +90,73 @@ std::string clsDataElement::ValueLists() const {
 
 // --- Status flags ----------------------------------------------------------------------------
 
+namespace {
+constexpr auto kInputField = static_cast<uint32_t>(sfInputErrorMask);
+}  // namespace
+
 StatusFlagValue clsDataElement::StatusFlags() const {
-    return static_cast<StatusFlagValue>(m_Flags & kVisible);
+    StatusFlagValue input = DerivedInputError();
+    if (input == 0) input = static_cast<StatusFlagValue>(m_RowInput) << 12;
+    return StoredFlags() | input;
+}
+
+StatusFlagValue clsDataElement::StoredFlags() const {
+    return static_cast<StatusFlagValue>(m_Flags & kVisible & ~kInputField);
+}
+
+void clsDataElement::HoldRowInput(StatusFlagValue inputError) {
+    const auto field = static_cast<uint8_t>((inputError & sfInputErrorMask) >> 12);
+    if (field == m_RowInput) return;
+    m_RowInput = field;
+    framework::CountStore();  // the data set's tally reads it
+}
+
+bool clsDataElement::HoldsDerivedInputError() const {
+    return m_Container != nullptr && m_DerivedStamp != 0 &&
+           m_DerivedStamp == m_Container->DerivedStamp();
+}
+
+StatusFlagValue clsDataElement::DerivedInputError() const {
+    if (m_Container == nullptr) return 0;
+    if (HoldsDerivedInputError()) return static_cast<StatusFlagValue>(m_Flags & kInputField);
+    const std::shared_ptr<framework::DTMContext> context = m_Container->Context();
+    if (!context) return 0;
+    // A read of the mark while it is derived finds the one derived before; a store meanwhile
+    // moves the stamp on, and the next read derives again.
+    const uint16_t stamp = m_Container->DerivedStamp();
+    m_DerivedStamp = stamp;
+    StatusFlagValue field = 0;
+    try {
+        field = InputErrorNow(*context);
+    } catch (const std::exception&) {
+        // A value the rule cannot judge (its unit does not convert into its ranges') keeps
+        // the mark last derived.
+        field = static_cast<StatusFlagValue>(m_Flags & kInputField);
+    }
+    m_Flags = (m_Flags & ~kInputField) | (static_cast<uint32_t>(field) & kInputField);
+    m_DerivedStamp = stamp;
+    return field;
+}
+
+StatusFlagValue clsDataElement::InputErrorNow(const framework::DTMContext& context) const {
+    // An element with no value yet (a method's before its first read) holds nothing to judge,
+    // but a factor, which defines a unit, holds none usable; a user unit's factor its unit does
+    // not use (hidden) blocks no data set.
+    if (bAboveZero ? !Validity() : TransientValue.IsEmpty()) return 0;
+    const StatusFlagValue own = InputErrorOf(context, TransientValue);
+    if (own != 0 || !m_Extra || !m_Extra->NoValid || !m_Extra->NoValid->CopiedFrom ||
+        !m_Container) {
+        return own;
+    }
+    // A copy of a value the project holds no valid value for shows its source's mark.
+    const DataElementRef source = AsDataElement(m_Container->Find(*m_Extra->NoValid->CopiedFrom));
+    return source && source.get() != this ? source->InputErrorOf(context, source->TransientValue)
+                                          : 0;
+}
+
+bool clsDataElement::IPrivateDataElement_InvalidatesDataSet() const {
+    if ((m_Flags & static_cast<uint32_t>(sfNeeded)) != 0) return true;
+    return HARTParamWriteCommand >= 0 && (StatusFlags() & sfInputErrorMask) != 0;
 }
 
 void clsDataElement::SetStatusFlags(StatusFlagValue value) {
@@ -106,12 +171,11 @@ void clsDataElement::ClearStatusFlag(StatusFlagValue StatusFlag) {
     StoreFlags(m_Flags & ~(static_cast<uint32_t>(StatusFlag) & kVisible));
 }
 
-namespace {
-constexpr uint32_t kDataSetFlags =
-    static_cast<uint32_t>(sfVisibleMask & (sfInputErrorMask | sfNeeded));
-}  // namespace
-
 void clsDataElement::StoreFlags(uint32_t bits) {
+    // The input-error field is no stored bit: what m_Flags holds there is the derived field's
+    // cache, which no write gives or takes.
+    bits = (bits & ~kInputField) | (m_Flags & kInputField);
+    if (bits == m_Flags) return;
     // A flag bit the project file keeps is a store a run notes, as a value is: the needed bit
     // travels with the value, the protected bits are a mark of their own.
     const uint32_t stored = bits ^ m_Flags;
@@ -119,17 +183,14 @@ void clsDataElement::StoreFlags(uint32_t bits) {
     if ((stored & static_cast<uint32_t>(sfProtectedMask)) != 0) {
         framework::TellStoreNotes(*this, framework::StoredPart::Mark);
     }
-    const bool was = (m_Flags & kDataSetFlags) != 0;
-    const bool is = (bits & kDataSetFlags) != 0;
     m_Flags = bits;
-    if (m_Container != nullptr && was != is) m_Container->FlagWatch().Note(this, is);
+    // The use and the other flags are read by the derived marks (the configuration).
+    framework::CountStore();
 }
 
 void clsDataElement::IPrivateDataElement_SetContainer(framework::Parameters* container) {
-    const bool flagged = (m_Flags & kDataSetFlags) != 0;
-    if (m_Container != nullptr && flagged) m_Container->FlagWatch().Note(this, false);
     m_Container = container;
-    if (m_Container != nullptr && flagged) m_Container->FlagWatch().Note(this, true);
+    m_DerivedStamp = 0;
 }
 
 void clsDataElement::SetProtectedBit(StatusFlagValue bit, bool value) {
@@ -154,7 +215,7 @@ void clsDataElement::SetParamDynamic(bool value) {
 }
 
 StatusFlagValue clsDataElement::GetCommErrorOfStatusFlag() const {
-    const StatusFlagValue field = StatusFlags() & sfCommErrorMask;
+    const StatusFlagValue field = StoredFlags() & sfCommErrorMask;
     if (field == 0xF0000) return 0x20000;
     if (field >= 0x10000 && field <= 0x90000) return field;
     return 0;
@@ -218,7 +279,7 @@ bool clsDataElement::AnyOtherMemberOfRecord(
 bool clsDataElement::HoldsNoDeviceText(framework::DTMContext& context) const {
     if (HARTParamWriteCommand < 0) return false;
     return AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {
-        if (member.ValueType != dvtString || (member.StatusFlags() & sfReadOnly) == 0 ||
+        if (member.ValueType != dvtString || (member.StoredFlags() & sfReadOnly) == 0 ||
             member.WriteRequestPosition < 0) {
             return false;
         }

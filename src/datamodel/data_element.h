@@ -29,9 +29,64 @@
 #include "framework/hart_units.h"
 #include "framework/i_private_data_element.h"
 #include "framework/parameters.h"
+#include "framework/store_count.h"
 #include "platform/variant.h"
 
 namespace datamodel {
+
+// A field of an element whose every store counts (framework::CountStore): what is derived from
+// it where it is read is cached against that count. It reads as the type it holds.
+class StoredVariant : public platform::Variant {
+  public:
+    using Variant::Variant;
+    StoredVariant() = default;
+    // The value as the Variant it is (where a Variant's type is asked for, as in a ?:).
+    const Variant& Get() const { return *this; }
+    StoredVariant(const StoredVariant&) = delete;
+    StoredVariant& operator=(const StoredVariant& other) {
+        return *this = static_cast<const Variant&>(other);
+    }
+    StoredVariant& operator=(const Variant& other) {
+        Variant::operator=(other);
+        framework::CountStore();
+        return *this;
+    }
+    StoredVariant& operator=(Variant&& other) noexcept {
+        Variant::operator=(std::move(other));
+        framework::CountStore();
+        return *this;
+    }
+    const platform::VariantArray& ArrayRef() const { return Variant::ArrayRef(); }
+    platform::VariantArray& ArrayRef() {
+        framework::CountStore();
+        return Variant::ArrayRef();
+    }
+    const platform::ByteArray& BytesRef() const { return Variant::BytesRef(); }
+    platform::ByteArray& BytesRef() {
+        framework::CountStore();
+        return Variant::BytesRef();
+    }
+    void SetElement(int32_t index, const Variant& value) {
+        Variant::SetElement(index, value);
+        framework::CountStore();
+    }
+};
+
+class StoredUnitCode {
+  public:
+    constexpr StoredUnitCode() = default;
+    StoredUnitCode(const StoredUnitCode&) = delete;
+    constexpr operator uint8_t() const { return m_Code; }
+    StoredUnitCode& operator=(uint8_t code) {
+        m_Code = code;
+        framework::CountStore();
+        return *this;
+    }
+    StoredUnitCode& operator=(const StoredUnitCode& other) { return *this = other.m_Code; }
+
+  private:
+    uint8_t m_Code = 0;
+};
 
 class clsDataElement final : public framework::IPrivateDataElement {
   public:
@@ -63,7 +118,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     int16_t WriteIndexRequestPosition = 0;
     uint8_t DeviceStatus = 0;  // the field-device status byte of the element's last answer
     uint8_t AccessMask = 0;
-    uint8_t nUnit = 0;
+    StoredUnitCode nUnit;  // every store counts (framework::CountStore)
     uint8_t nInitUnit = 0;
     uint8_t nBaseUnit = 0;
     uint8_t nParamIndex = 0;
@@ -85,15 +140,19 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool m_UnsentChange : 1 = false;
     bool m_UseFollowsRules : 1 = false;
     bool m_UnitCodeByRule : 1 = false;
-    int8_t m_ControlType = 0;
+    // The input-error field of a row's refused input (HoldRowInput), shifted down 12 bits.
+    uint8_t m_RowInput : 4 = 0;
+    uint8_t m_ControlType : 4 = 0;  // pctNotSet to pctButton
 
   public:
     // The four values. They are untyped: an element may hold a value of another subtype than
     // its ValueType (the Boolean "CommStatus" holds numbers). A value enters TransientValue
     // through StoreValue, which gives it the element's own form (value_form.h).
-    platform::Variant TransientValue;
-    platform::Variant PersistentValue;
-    platform::Variant DeviceValue;
+    // Every store into them counts (framework::CountStore): the input-error mark derived from
+    // them is cached against that count.
+    StoredVariant TransientValue;
+    StoredVariant PersistentValue;
+    StoredVariant DeviceValue;
     // The catalogue's initial value: a constant shared by every instance until it is changed
     // (then the element holds its own copy).
     SharedValue InitialValue;
@@ -140,11 +199,26 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // converter's value (an upload, a read into the data set, a write's answer) clears it, and
     // so does a value a new or loaded data set gives. A read that is only shown leaves it.
     bool UnsentChange() const { return m_UnsentChange; }
-    void SetUnsentChange(bool value) { m_UnsentChange = value; }
+    void SetUnsentChange(bool value) {
+        m_UnsentChange = value;
+        framework::CountStore();
+    }
 
     // --- Status flags ----------------------------------------------------------------------
+    // The stored bits and the input-error field (sfInputErrorMask), which no door stores: it is
+    // derived where it is read (InputErrorOf of the held value, or a coupled copy's source's),
+    // and cached until the next store in the process (framework::CountStore).
     StatusFlagValue StatusFlags() const;
-    void SetStatusFlags(StatusFlagValue value);  // the protected bits 24-27 keep their state
+    // Every flag but the derived input-error field: what a reader of the other fields asks,
+    // without deriving the mark.
+    StatusFlagValue StoredFlags() const;
+    // The input error of an input a row holds and the element was not given (a typed value its
+    // rule refuses): StatusFlags shows it while the held value earns none, so a gate refuses
+    // what the row shows. Only the row that holds the input gives and ends it.
+    void HoldRowInput(StatusFlagValue inputError);
+    // The writes leave the protected bits 24-27 and the input-error field alone: a mark is no
+    // bit a frame, a row or a run can give or take; the value earns it or not.
+    void SetStatusFlags(StatusFlagValue value);
     void SetStatusFlag(StatusFlagValue StatusFlag);
     void ClearStatusFlag(StatusFlagValue StatusFlag);
     // The bits the project file keeps (sfPersistedMask), protected ones included.
@@ -283,26 +357,25 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // waiting to be sent). After a reopen, before the converter's value is known, the value
     // the project file noted as the converter's stands for it.
     bool HoldsConvertersValue() const;
-    // The one rule on whether a value earns an input error (the code, or 0), which every door
-    // asks: a row's display, an answer's store, the load, the rules, a value a method gives of
-    // its own. The value the element holds as the converter's own is taken as an upload takes
-    // it, also outside the ranges; any other value is judged by CalcParamErrorFlags. A value
-    // that is not offered (NotOffered) is out of range, the converter's too, until a choice is
-    // made.
+    // The one rule on whether a value earns an input error (the code, or 0): the held value's
+    // mark (StatusFlags) and a row's judgment of a typed one. The value the element holds as
+    // the converter's own is taken as an upload takes it, also outside the ranges; any other
+    // value is judged by CalcParamErrorFlags and, where a write request carries it, by the
+    // coding the request gives it (CodingErrorOf: code page, packed text). A value that is not
+    // offered (NotOffered) is out of range, the converter's too, until a choice is made.
     StatusFlagValue InputErrorOf(const framework::DTMContext& context,
                                  const platform::Variant& aValue) const;
+    // The input-error field StatusFlags shows, derived now without its cache: InputErrorOf of
+    // the held value, or, for a copy of a value the project holds no valid value for, its
+    // source's; none for an Empty value (but a factor's) and for a user unit's factor its unit
+    // does not use.
+    // Raises where the value cannot be judged.
+    StatusFlagValue InputErrorNow(const framework::DTMContext& context) const;
     // Whether aValue is none of the present list's choices, or, being the value the element
     // holds, one the configuration cannot hold although the list offers it
     // (ConfigurationRefuses). A value typed in place of the held one is left to the rule that
     // refuses it, which judges it in the configuration the store leaves. Empty is offered.
     bool NotOffered(const framework::DTMContext& context, const platform::Variant& aValue) const;
-    // Clears an input-error mark that the present value does not earn (InputErrorOf); a value
-    // the check cannot judge keeps it.
-    void DropUnearnedInputError(const framework::DTMContext& context);
-    // Gives the held value the mark NotOffered earns it (&H4000), or ends a mark it does not
-    // earn (DropUnearnedInputError): what a rule that keeps a value or selects another list
-    // leaves on it.
-    void MarkAgainstWhatIsOffered(const framework::DTMContext& context);
     // The configuration does not use the element (Validity False) and its own input validation
     // refuses aValue (CalcParamErrorFlags: range, length; or no list choice): a twin's copy or
     // the converter's answer leaves the element as it is, with no input error, and the next
@@ -312,7 +385,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }
-    void SetValueList(std::string_view list) { m_ValueList.Assign(list); }
+    void SetValueList(std::string_view list) {
+        m_ValueList.Assign(list);
+        framework::CountStore();
+    }
     std::string ValueLists() const;
     // Stores the lists and selects the chosen one again (when one is chosen).
     void SetValueLists(const framework::DTMContext& context, std::string_view lists);
@@ -328,14 +404,19 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // language index's comes from the converter.
     bool KeepsDeviceValueList() const;
     int16_t CurValueListIndex() const { return static_cast<int16_t>(m_CurValueListIndex); }
-    void SetCurValueListIndex(int16_t value) { m_CurValueListIndex = value; }
+    void SetCurValueListIndex(int16_t value) {
+        m_CurValueListIndex = value;
+        framework::CountStore();
+    }
     void SetStringToValueList(int32_t aIndex, std::string_view New_String);
     std::string GetStringFromValueList(int32_t aIndex) const;
     void SetStringToKeyList(int32_t aIndex, std::string_view New_String);
     std::string GetStringFromKeyList(int32_t aIndex) const;
     std::string GetStringFromCmdErrList(int32_t aIndex) const;
     ParamControlType ControlType() const { return m_ControlType; }
-    void SetControlType(ParamControlType value) { m_ControlType = static_cast<int8_t>(value); }
+    void SetControlType(ParamControlType value) {
+        m_ControlType = static_cast<uint8_t>(value) & 0xF;
+    }
 
     // --- Links to other elements (data_element_links.cpp) ------------------------------------
     bool IsUnit() const;
@@ -478,7 +559,7 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // TakeGivenValue for a value the user typed.
     void TakeGivenValue();
     // The element took a value a method or page gives of its own to write it (a test current):
-    // the state ends, and so does an input error the value does not earn.
+    // the state ends (the value's mark is its own, StatusFlags).
     void TakeOwnValue(const framework::DTMContext& context);
     void BeginTypedValue();
     void EndTypedValue();
@@ -523,6 +604,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
         NestProcessLevel = value;
     }
     void IPrivateDataElement_SetContainer(framework::Parameters* container) override;
+    void IPrivateDataElement_ForgetDerived() override { m_DerivedStamp = 0; }
+    // A needed mark, or an input error on a value a write request carries.
+    bool IPrivateDataElement_InvalidatesDataSet() const override;
     framework::InstanceNotes* IPrivateDataElement_InstanceNotes() const override {
         return m_Container ? &m_Container->Notes() : nullptr;
     }
@@ -642,8 +726,19 @@ class clsDataElement final : public framework::IPrivateDataElement {
     static bool AddName(NameList& list, const std::string& name);
     static void RemoveName(NameList& list, std::string_view name);
 
-    uint32_t m_Flags = 0;  // written only through StoreFlags
-    int32_t m_CurValueListIndex = 0;
+    // The input-error field's cache (DerivedInputError): whether it is the derived field.
+    bool HoldsDerivedInputError() const;
+    // The input-error field derived from the held value (InputErrorOf), cached in m_Flags
+    // against the container's stamp (m_DerivedStamp).
+    StatusFlagValue DerivedInputError() const;
+
+    // Written only through StoreFlags, but for the input-error field: the cache of the derived
+    // one (DerivedInputError), which no reader takes but through StatusFlags.
+    mutable uint32_t m_Flags = 0;
+    int16_t m_CurValueListIndex = 0;
+    // The container's stamp (Parameters::DerivedStamp) at which the input-error field in
+    // m_Flags was derived; 0: none.
+    mutable uint16_t m_DerivedStamp = 0;
     // The container the element is in (nullptr outside one): its tally of flagged elements
     // and its instance's runs.
     framework::Parameters* m_Container = nullptr;

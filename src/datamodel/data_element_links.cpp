@@ -170,7 +170,7 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
                 twin->CarryValueStateOf(*this);
             }
             // The copy keeps its own validity, optionality and use (protected bits).
-            copy->IPrivateDataElement_SetStatusFlags(StatusFlags());
+            copy->IPrivateDataElement_SetStatusFlags(StoredFlags());
             parameters->DataChanged(copy, "");
         }
     } catch (const platform::VbError&) {

@@ -220,7 +220,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     }
     try {
         m_CurValueListIndex =
-            platform::CLng(PropBag.ReadProperty(entry(".m_CurValueListIndex"), Variant(-1)));
+            platform::CInt(PropBag.ReadProperty(entry(".m_CurValueListIndex"), Variant(-1)));
     } catch (const platform::VbError&) {
         m_CurValueListIndex = -1;
         context.ReportRefusedStoredValue(entry(".m_CurValueListIndex"));
@@ -258,9 +258,9 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     if (deviceList || HoldsDeviceValueList()) {
         SetDeviceValueList(context, deviceList ? deviceList->StringRef() : std::string());
     }
-    // No input, communication or command error survives a load.
-    StoreFlags(m_Flags &
-               ~static_cast<uint32_t>(sfInputErrorMask | sfCommErrorMask | sfCmdErrorMask));
+    // No communication or command error survives a load (an input error is the value's own,
+    // StatusFlags).
+    StoreFlags(m_Flags & ~static_cast<uint32_t>(sfCommErrorMask | sfCmdErrorMask));
     if (!unitRead || !StoredUnitFits(context)) {
         // A value in a unit that is no unit, or one of another quantity (a mass flow in mA),
         // means nothing here: value and unit are the element's initial ones.
@@ -342,9 +342,10 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
         if (error == sfInputOutOfRange && !bAboveZero) {
             // The number the save noted is the converter's own, which earns no input error
             // (InputErrorOf), here and on every row that shows it.
-            if (keptOutOfRange) EnsureExtra().FileConvertersValue = TransientValue;
-            m_Flags = (m_Flags & ~static_cast<uint32_t>(sfInputErrorMask)) |
-                      static_cast<uint32_t>(InputErrorOf(context, TransientValue));
+            if (keptOutOfRange) {
+                EnsureExtra().FileConvertersValue = TransientValue;
+                framework::CountStore();
+            }
             return;
         }
     }
@@ -355,7 +356,7 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
 bool clsDataElement::NotesConvertersValue(const framework::DTMContext& context) const {
     // A stand-in is saved as the refused entries were held: the note goes back with them.
     if (StandsInForRefusedValue()) return !m_Extra->NoValid->Note.IsEmpty();
-    if (TransientValue.IsEmpty() || bAboveZero || (m_Flags & sfInputErrorMask) != 0 ||
+    if (TransientValue.IsEmpty() || bAboveZero || (StatusFlags() & sfInputErrorMask) != 0 ||
         !FitsValueType(TransientValue)) {
         return false;
     }
@@ -385,7 +386,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
         } else {
             // A value no load takes is written as a load leaves it (the catalogue's header, the
             // standard access level), so a reopened project saves the bytes it was opened from.
-            const Variant& value = IgnoresStoredValue() ? InitialValue : TransientValue;
+            const Variant& value = IgnoresStoredValue() ? InitialValue : TransientValue.Get();
             if (ValueType == dvtByteArray) {
                 PropBag.WriteProperty(Name, Variant(platform::BytesToHexString(value)));
             } else {
@@ -393,7 +394,8 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             }
             PropBag.WriteProperty(entry(".Unit"), Variant(nUnit));
         }
-        PropBag.WriteProperty(entry(".m_CurValueListIndex"), Variant(m_CurValueListIndex));
+        PropBag.WriteProperty(entry(".m_CurValueListIndex"),
+                              Variant(static_cast<int32_t>(m_CurValueListIndex)));
         const uint32_t flags = AsTheFileKeepsThem(m_Flags);
         PropBag.WriteProperty(
             entry(".Flags"),

@@ -13,7 +13,15 @@
 namespace datamodel {
 
 bool clsDataElement::HoldsNoValidValue() const {
-    return (m_Extra && m_Extra->NoValid) || (StatusFlags() & (sfInputErrorMask | sfNeeded)) != 0;
+    if ((StatusFlags() & (sfInputErrorMask | sfNeeded)) != 0) return true;
+    if (!m_Extra || !m_Extra->NoValid) return false;
+    // A copy's state follows its source as it stands: it ends where the source holds a valid
+    // value again, however that came (its mark is derived, StatusFlags).
+    if (m_Extra->NoValid->CopiedFrom == nullptr || m_Container == nullptr) return true;
+    const DataElementRef source = AsDataElement(m_Container->Find(*m_Extra->NoValid->CopiedFrom));
+    if (!source || source.get() == this) return true;
+    return source->StandsInForRefusedValue() ||
+           (source->StatusFlags() & (sfInputErrorMask | sfNeeded)) != 0;
 }
 
 std::string clsDataElement::ValueToSet() const {
@@ -45,9 +53,11 @@ void clsDataElement::ResetValueState() {
     m_Extra->FirstGivenValue = false;
     m_Extra->EndedUnweighed = false;
     m_Extra->FileConvertersValue = platform::Variant();
+    framework::CountStore();
 }
 
 void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
+    framework::CountStore();  // a copy's mark follows the source it names
     if (state) {
         EnsureExtra().NoValid = state;
     } else if (m_Extra) {
@@ -56,7 +66,7 @@ void clsDataElement::SetNoValidState(const std::optional<NoValidValue>& state) {
 }
 
 void clsDataElement::TakeGivenValue() {
-    const bool needed = (StatusFlags() & sfNeeded) != 0;
+    const bool needed = (StoredFlags() & sfNeeded) != 0;
     ClearStatusFlag(sfNeeded);
     if (!m_Extra && !needed) return;
     Extra& extra = EnsureExtra();
@@ -67,11 +77,11 @@ void clsDataElement::TakeGivenValue() {
     // keeps), whatever the value.
     if (extra.NoValid || needed) extra.EndedUnweighed = true;
     extra.NoValid.reset();
+    framework::CountStore();
 }
 
-void clsDataElement::TakeOwnValue(const framework::DTMContext& context) {
+void clsDataElement::TakeOwnValue(const framework::DTMContext& /*context*/) {
     TakeGivenValue();
-    DropUnearnedInputError(context);
 }
 
 void clsDataElement::BeginTypedValue() {
@@ -91,6 +101,7 @@ bool clsDataElement::TakesFirstGivenValue() const {
 }
 
 void clsDataElement::CarryValueStateOf(const clsDataElement& source) {
+    framework::CountStore();  // a copy's mark follows the source it names
     if (!source.HoldsNoValidValue()) {
         // A copy of a valid value ends what an earlier copy gave; a refusal of the element's
         // own stored value stays until a value is given to the element itself.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -150,6 +151,7 @@ bool clsDataElement::GetRange(int32_t Index, Variant& minValue, Variant& MaxValu
 
 void clsDataElement::SetRange(int32_t Index, const Variant& minValue, const Variant& MaxValue) {
     if (Index < 0) return;
+    framework::CountStore();
     const auto at = static_cast<size_t>(Index);
     if (minValue.IsEmpty() && MaxValue.IsEmpty()) {
         if (!m_Ranges || at >= m_Ranges->size()) return;
@@ -370,7 +372,7 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         const bool onTheWire = HasHartCommand(*this);
         // The character range says what a user may type: a read-only text the device holds
         // has the device's own characters, whatever they are.
-        const bool typed = !onTheWire || (StatusFlags() & sfReadOnly) == 0;
+        const bool typed = !onTheWire || (m_Flags & static_cast<uint32_t>(sfReadOnly)) == 0;
         // Without a character range, a text to the device still takes no control character
         // from the user: it would reach the device's display and every document unseen. The
         // text the device itself holds is no input. A code 0 left here comes before another
@@ -459,14 +461,18 @@ bool clsDataElement::IsListChoice(const Variant& aValue) const {
     if (ValueType == dvtUInt32 && key > 2147483647.0) key -= 4294967296.0;
     if (key < -2147483648.0 || key > 2147483647.0) return false;
     const auto wanted = static_cast<int32_t>(key);
-    for (const std::string& entry : platform::Split(m_ValueList.View(), "|")) {
+    // The entries are read in place: the mark is derived from this on every read.
+    std::string_view rest = m_ValueList.View();
+    for (;;) {
+        const size_t bar = rest.find('|');
+        const std::string_view entry = rest.substr(0, bar);
         const size_t colon = entry.find(':');
-        if (colon != std::string::npos &&
-            ListEntryKey(std::string_view(entry).substr(0, colon)) == wanted) {
+        if (colon != std::string_view::npos && ListEntryKey(entry.substr(0, colon)) == wanted) {
             return true;
         }
+        if (bar == std::string_view::npos) return false;
+        rest.remove_prefix(bar + 1);
     }
-    return false;
 }
 
 // A unit element refuses a unit into which the values that follow it do not convert, or
@@ -491,7 +497,7 @@ bool clsDataElement::UnitTakesItsDependents(const framework::DTMContext& context
 bool clsDataElement::HoldsConvertersValue() const {
     if (UnsentChange()) return false;
     const Variant& known =
-        !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue : m_Extra->FileConvertersValue;
+        !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue.Get() : m_Extra->FileConvertersValue;
     return !known.IsEmpty() && platform::VariantsEqual(TransientValue, known);
 }
 
@@ -501,7 +507,8 @@ StatusFlagValue clsDataElement::InputErrorOf(const framework::DTMContext& contex
     const bool convertersOwn =
         !bAboveZero && HoldsConvertersValue() &&
         platform::VariantsEqual(OwnForm(&context, *this, aValue), TransientValue);
-    const StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
+    StatusFlagValue error = convertersOwn ? 0 : CalcParamErrorFlags(context, aValue);
+    if (error == 0 && !convertersOwn) error = CodingErrorOf(*this, aValue);
     if (error != 0 || aValue.IsEmpty()) return error;
     return NotOffered(context, aValue) ? sfInputOutOfRange : 0;
 }
@@ -511,25 +518,6 @@ bool clsDataElement::NotOffered(const framework::DTMContext& context, const Vari
     if (!IsListChoice(aValue)) return true;
     return platform::VariantsEqual(aValue, TransientValue) &&
            ConfigurationRefuses(context, *this, aValue);
-}
-
-void clsDataElement::DropUnearnedInputError(const framework::DTMContext& context) {
-    if ((m_Flags & static_cast<uint32_t>(sfInputErrorMask)) == 0) return;
-    try {
-        if (InputErrorOf(context, TransientValue) != 0) return;
-    } catch (const std::exception&) {
-        return;
-    }
-    ClearStatusFlag(sfInputErrorMask);
-}
-
-void clsDataElement::MarkAgainstWhatIsOffered(const framework::DTMContext& context) {
-    if (!NotOffered(context, TransientValue)) {
-        DropUnearnedInputError(context);
-        return;
-    }
-    const StatusFlagValue marked = (StatusFlags() & ~sfInputErrorMask) | sfInputOutOfRange;
-    if (marked != StatusFlags()) SetStatusFlags(marked);
 }
 
 bool clsDataElement::RefusesWhileUnused(const framework::DTMContext& context,
@@ -586,7 +574,7 @@ void clsDataElement::SelectValueList(int32_t Index, const framework::DTMContext&
             platform::RaiseError(platform::vbErrTypeMismatch,
                                  "Malformed value-list index: " + indexText);
         }
-        if (number != Index) continue;
+        if (number != Index || Index < INT16_MIN || Index > INT16_MAX) continue;
         const std::string& next = pieces[i + 1];
         const size_t close = next.find('}');
         if (close == std::string::npos) {
@@ -596,13 +584,14 @@ void clsDataElement::SelectValueList(int32_t Index, const framework::DTMContext&
         if (Index != m_CurValueListIndex) framework::TellListSelected(*this);
         SetValueList(std::string_view(next).substr(0, close));
         ReplaceValueListEntries(context);
-        m_CurValueListIndex = Index;
+        m_CurValueListIndex = static_cast<int16_t>(Index);
         return;
     }
 }
 
 void clsDataElement::SetDeviceValueList(framework::DTMContext& context, std::string_view list) {
     if (list.empty() && !m_Extra) return;
+    framework::CountStore();
     EnsureExtra().DeviceValueList = list;
     if (list.empty()) {
         LoadElementValueList(context, *this);

@@ -327,17 +327,15 @@ bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {
     for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
         const DataElementRef element = AsDataElement(item);
         // A method's working values are no part of the data set a transfer compares.
-        if (element && !element->Temporary && element->KeepsReadValue() &&
-            element->UnsentChange() && DiffersFromKnownDevice(*element)) {
+        if (!element || element->Temporary) continue;
+        if (element->KeepsReadValue() && element->UnsentChange() &&
+            DiffersFromKnownDevice(*element)) {
             return true;
         }
-    }
-    // A written value held with an input error goes out with no write: unless it is known to
-    // be the converter's own (kept and marked from its answer), the converter holds another.
-    for (const framework::IPrivateDataElement* item : Parameters.Flagged().Elements()) {
-        const auto* element = dynamic_cast<const clsDataElement*>(item);
-        if (element != nullptr && !element->Temporary && element->HARTParamWriteCommand >= 0 &&
-            element->WriteRequestPosition >= 0 &&
+        // A written value held with an input error goes out with no write: unless it is known
+        // to be the converter's own (kept and marked from its answer), the converter holds
+        // another.
+        if (element->HARTParamWriteCommand >= 0 && element->WriteRequestPosition >= 0 &&
             (element->StatusFlags() & sfInputErrorMask) != 0 && !element->HoldsConvertersValue()) {
             return true;
         }
@@ -367,7 +365,7 @@ bool StoredAsEqualToTheDevice(const framework::Parameters& parameters) {
 // communication error, until an answer tells the converter's value again.
 bool ConverterSideLostByAWrite(const clsDataElement& element) {
     return element.KeepsValue() && element.HARTParamWriteCommand >= 0 &&
-           element.DeviceValue.IsEmpty() && (element.StatusFlags() & sfCommErrorMask) != 0;
+           element.DeviceValue.IsEmpty() && (element.StoredFlags() & sfCommErrorMask) != 0;
 }
 
 }  // namespace
@@ -460,40 +458,9 @@ void clsDataModel::SettleDeviceUpdate(framework::Parameters& Parameters) {
 }
 
 void clsDataModel::EvaluateDataSetState(framework::Parameters& Parameters) {
-    Parameters.SetDataSetState(1);
-    // Only elements whose flags hold an input error or "needed" can make the set invalid; the
-    // container keeps them in a tally the elements update on every status-flag write.
-    for (const framework::IPrivateDataElement* item : Parameters.Flagged().Elements()) {
-        const StatusFlagValue flags = item->IPrivateDataElement_StatusFlags();
-        const auto* element = dynamic_cast<const clsDataElement*>(item);
-        const bool writable = element != nullptr && element->HARTParamWriteCommand >= 0;
-        if ((writable && (flags & sfInputErrorMask) != 0) || (flags & sfNeeded) != 0) {
-            Parameters.SetDataSetState(2);
-            return;
-        }
-    }
-}
-
-void clsDataModel::MarkValuesOutsideTheirLists(framework::Parameters& Parameters) {
-    const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
-    if (!context) return;
-    bool changed = false;
-    for (const framework::DataElementPtr& item : Parameters.Snapshot()) {
-        const DataElementRef element = AsDataElement(item);
-        if (!element) continue;
-        const StatusFlagValue before = element->StatusFlags();
-        element->MarkAgainstWhatIsOffered(*context);
-        changed = changed || element->StatusFlags() != before;
-        // A copy's state "holds no valid value" follows its source: it ends where the source
-        // holds a valid value by now, as a reopen reads it (an import that gave the velocity
-        // unit a listed code left terminal B's records' copies of the converter's code marked).
-        if (const std::string source = element->ValueToSet(); source != element->Name) {
-            if (const DataElementRef from = AsDataElement(Parameters.Find(source))) {
-                element->CarryValueStateOf(*from);
-            }
-        }
-    }
-    if (changed) EvaluateDataSetState(Parameters);
+    // Derived where it is read, from the elements as they stand (an element marked with an
+    // input error on a written value, or needed, makes the set invalid): no tally to keep.
+    Parameters.DeriveDataSetState();
 }
 
 void clsDataModel::MarkDataSetChanged(framework::Parameters& parameters) {

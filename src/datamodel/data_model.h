@@ -109,14 +109,6 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // (DTMContext::ReadFromPropBag), before it announces "DataStatus" 0. Missing elements are
     // passed over.
     void ResetSessionState(framework::DTMContext& context);
-    // Marks with the input error &H4000 (out of range) every list element whose value, not
-    // Empty, is no choice of its present value list or one the configuration cannot hold
-    // (ConfigurationRefuses); the value stays. A mark no value earns any more (the pass chose
-    // another list) ends (clsDataElement::MarkAgainstWhatIsOffered). The pass over the whole
-    // data set calls it once it has chosen the lists (after a load, an upload and an import),
-    // and evaluates the data-set state when it changed a mark. A copy's state "holds no valid
-    // value" whose source holds a valid value by now ends too (CarryValueStateOf).
-    void MarkValuesOutsideTheirLists(framework::Parameters& Parameters);
     // True once SetLanguage has selected a language (a primary language other than 0).
     bool LanguageIsSet() const { return m_LanguageId != 0; }
     // The unit table; null until CreateModel has made it (clsDataModel.HartUnits).

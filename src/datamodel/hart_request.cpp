@@ -146,44 +146,59 @@ void WriteBitField(ByteBuffer& buffer, const clsDataElement& element, const Vari
     buffer.WriteByte(bits & 0xFF);
 }
 
-// Marks the element with an input-error code and fails the request: a value that input
-// validation refuses is not sent, whatever way it reached the element.
-[[noreturn]] void RefuseValue(clsDataElement& element, StatusFlagValue inputError,
-                              const std::string& why) {
-    element.SetStatusFlags((element.StatusFlags() & ~sfInputErrorMask) | inputError);
+// Fails the request: a value the coding refuses is not sent, whatever way it reached the
+// element. The element's mark says so where it holds the value (CodingErrorOf).
+[[noreturn]] void RefuseValue(const clsDataElement& element, const std::string& why) {
     RaiseError(platform::vbErrOverflow, why + " of " + element.Name);
 }
 
 // A year outside the HART years is refused instead of going out as a wrapped year byte.
-void CheckHartDate(clsDataElement& element, const Variant& value) {
-    if (!FitsHartDate(value)) RefuseValue(element, sfInputOutOfRange, "Date outside 1900-2155");
+void CheckHartDate(const clsDataElement& element, const Variant& value) {
+    if (!FitsHartDate(value)) RefuseValue(element, "Date outside 1900-2155");
 }
 
-void WriteText(ByteBuffer& buffer, clsDataElement& element, const Variant& value) {
-    const std::string text = platform::CStr(value);
-    // A text goes whole or not at all: the bytes never cut it, nor stand in for a character.
+// Why the coding refuses a text, with the input error that marks it; no error: it codes.
+struct TextRefusal {
+    StatusFlagValue Error = 0;
+    const char* Why = "";
+};
+
+// A text goes whole or not at all: the bytes never cut it, nor stand in for a character.
+// bytes: the text in the code page, where it is not packed and codes.
+TextRefusal RefuseText(const clsDataElement& element, const std::string& text,
+                       std::optional<std::string>* bytes = nullptr) {
     if (element.bPackedCoding) {
         const int32_t byteCount = PackedByteCount(element.ValueTypeLength);
         const std::vector<uint32_t> characters = platform::Utf8CodePoints(text);
         if (characters.size() > static_cast<size_t>(byteCount) * 4 / 3) {
-            RefuseValue(element, sfInputTooLong, "Text longer than its field");
+            return {sfInputTooLong, "Text longer than its field"};
         }
         for (const uint32_t c : characters) {
             const uint32_t upper = c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
             if (upper < 0x20 || upper > 0x5F) {
-                RefuseValue(element, sfInputCharNotAllowed, "Character packed ASCII lacks");
+                return {sfInputCharNotAllowed, "Character packed ASCII lacks"};
             }
         }
-        buffer.WriteString(text, byteCount, false);
-        return;
+        return {};
     }
-    std::optional<std::string> bytes = platform::Utf8ToWindows1252(text);
-    if (!bytes) RefuseValue(element, sfInputCharNotAllowed, "Character outside the code page");
+    std::optional<std::string> coded = platform::Utf8ToWindows1252(text);
+    if (!coded) return {sfInputCharNotAllowed, "Character outside the code page"};
     // Characters of code 0 beyond the field are its filling, not text.
     const auto field = static_cast<size_t>(std::max(element.ValueTypeLength, 0));
-    while (bytes->size() > field && bytes->back() == '\0') bytes->pop_back();
-    if (bytes->size() > field) {
-        RefuseValue(element, sfInputTooLong, "Text longer than its field");
+    while (coded->size() > field && coded->back() == '\0') coded->pop_back();
+    if (coded->size() > field) return {sfInputTooLong, "Text longer than its field"};
+    if (bytes) *bytes = std::move(coded);
+    return {};
+}
+
+void WriteText(ByteBuffer& buffer, const clsDataElement& element, const Variant& value) {
+    const std::string text = platform::CStr(value);
+    std::optional<std::string> bytes;
+    const TextRefusal refusal = RefuseText(element, text, &bytes);
+    if (refusal.Error != 0) RefuseValue(element, refusal.Why);
+    if (element.bPackedCoding) {
+        buffer.WriteString(text, PackedByteCount(element.ValueTypeLength), false);
+        return;
     }
     for (const PaddedText& padded : kPaddedTexts) {
         if (element.Name == padded.Name && bytes->size() < padded.MinLength) {
@@ -677,6 +692,21 @@ Variant DoubleToBytes(double value) {
     for (int i = 0; i < 8; ++i)
         bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (56 - 8 * i));
     return Variant::FromBytes(std::move(bytes));
+}
+
+StatusFlagValue CodingErrorOf(const clsDataElement& element, const Variant& value) {
+    if (element.HARTParamWriteCommand < 0 || element.HARTParamWriteCommand > 255 ||
+        element.WriteRequestPosition < 0 || value.IsEmpty()) {
+        return 0;
+    }
+    const DataValueType type = CodingTypeOf(element);
+    if (type == dvtHartDate) return FitsHartDate(value) ? 0 : sfInputOutOfRange;
+    if (type != dvtString) return 0;
+    try {
+        return RefuseText(element, platform::CStr(value)).Error;
+    } catch (const platform::VbError&) {
+        return 0;  // no text: the coding refuses it with its own error
+    }
 }
 
 DataValueType CodingTypeOf(const clsDataElement& element) {

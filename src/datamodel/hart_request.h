@@ -76,6 +76,10 @@ platform::Variant DoubleToBytes(double value);
 
 // --- Shared with response reading --------------------------------------------------------
 
+// The input error with which the coding of a write request refuses a value of an element a
+// write request carries (0: none): a text too long for its field or with a character packed
+// ASCII or the code page lacks, a HART date outside its years. The request refuses the same.
+StatusFlagValue CodingErrorOf(const clsDataElement& element, const platform::Variant& value);
 // ValueTypeInDevice when not 0, else ValueType.
 DataValueType CodingTypeOf(const clsDataElement& element);
 // The element has a HART command for reading or writing: its value travels on the wire.

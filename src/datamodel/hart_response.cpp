@@ -238,7 +238,7 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     const bool uploading = processes && processes->ActiveProcess() == framework::apUpload;
     const bool takesValue =
         !shownAlone && !keepsOwn &&
-        ((element.StatusFlags() & sfOnlineEditPending) == 0 || uploading || bDownload);
+        ((element.StoredFlags() & sfOnlineEditPending) == 0 || uploading || bDownload);
     // The device value is part of the store that follows: a run notes the element before it.
     if (takesValue) framework::TellStoreNotes(element);
     // The device's value in the element's own form: a number that is the element's own on the
@@ -252,14 +252,10 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
         // converter's own values, also the number a refused value's stand-in shows), is the
         // converter's: the project holds it now.
         if (!shownOnly) element.TakeGivenValue();
-        // The data set holds the converter's value: nothing of it is left to send.
+        // The data set holds the converter's value: nothing of it is left to send. Its mark
+        // is derived (StatusFlags): the converter's own value earns none for its range, a code
+        // its list lacks, or one the configuration cannot hold, does.
         element.SetUnsentChange(false);
-        // The row's state is what a fresh upload of this value leaves, also where the number
-        // equals the one it held, and what a reopen gives it: the converter's own value earns
-        // no input error for its range (a mark a project brought, or one a row set on a value
-        // given back, goes), but a code its list lacks, or one the configuration cannot hold,
-        // is marked as the load and a row's display mark it.
-        element.MarkAgainstWhatIsOffered(context);
     } else if (keepsOwn && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
         // The converter took what the request carried, the element holds another value (given
         // since, or given back by a Cancel), or the element declined what the converter holds:
@@ -385,7 +381,7 @@ void UpdateDevState(DTMContext& context, const Variant& deviceStatus,
     const DataElementRef devState = AsDataElement(context.Parameters()->Find(kDevStateElement));
     if (!devState) return;
     constexpr StatusFlagValue kErrorFields = sfCommErrorMask | sfCmdErrorMask;
-    const StatusFlagValue current = devState->StatusFlags();
+    const StatusFlagValue current = devState->StoredFlags();
     const StatusFlagValue next = (current & ~kErrorFields) | (requestFlags & kErrorFields);
     const Variant status(platform::CInt(deviceStatus));
     const bool changed = devState->TransientValue.IsEmpty() || devState->DeviceValue.IsEmpty() ||
@@ -467,7 +463,7 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
             }
         }
         if (answered) one->DeviceStatus = DeviceStatusOf(CommObj);
-        one->SetStatusFlags((one->StatusFlags() & kAnswerClearMask) |
+        one->SetStatusFlags((one->StoredFlags() & kAnswerClearMask) |
                             (failure != 0 ? failure : errorClass));
         try {
             parameters.DataChanged(one, "");
@@ -493,12 +489,12 @@ bool ReadElementResponse(DTMContext& DTMContext, const HartTransaction& CommObj,
             readOne(member);
         }
         if (firstFailure != 0) {
-            element->SetStatusFlags((element->StatusFlags() & ~sfCmdErrorMask) | firstFailure);
+            element->SetStatusFlags((element->StoredFlags() & ~sfCmdErrorMask) | firstFailure);
         }
     }
 
     if (!CommObj.DeviceStatus.IsEmpty() && answered) {
-        UpdateDevState(DTMContext, CommObj.DeviceStatus, element->StatusFlags());
+        UpdateDevState(DTMContext, CommObj.DeviceStatus, element->StoredFlags());
     }
     if (noticeError) {
         throw framework::ChangeNoticeError(noticeError->Number(), noticeError->Description(),

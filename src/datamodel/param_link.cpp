@@ -131,6 +131,7 @@ clsParamLink::clsParamLink() {
 
 clsParamLink::~clsParamLink() {
     --g_LiveLinks;
+    ReleaseControlInput();
     if (m_ParamCtl && m_Subscription != 0) m_ParamCtl->Unsubscribe(m_Subscription);
 }
 
@@ -264,6 +265,7 @@ void clsParamLink::IPrivateParamLink_TerminateLink() {
             m_ParamCtl->SetValueForeColor(m_ValueForeColor);
             if (m_bFlagsFromControl) {
                 // Flags computed from an input that was never taken do not outlive the row.
+                ReleaseControlInput();
                 const StatusFlagValue flags = ComputeStatusFlags(m_DataElement->TransientValue);
                 if (flags != m_DataElement->StatusFlags()) {
                     m_DataElement->SetStatusFlags(flags);
@@ -283,7 +285,14 @@ void clsParamLink::IPrivateParamLink_TerminateLink() {
     if (failure) std::rethrow_exception(failure);
 }
 
+void clsParamLink::ReleaseControlInput() {
+    if (std::exchange(m_bFlagsFromControl, false) && m_DataElement) {
+        m_DataElement->HoldRowInput(0);
+    }
+}
+
 void clsParamLink::Unbind() {
+    ReleaseControlInput();
     if (m_ParamCtl && m_Subscription != 0) m_ParamCtl->Unsubscribe(m_Subscription);
     m_Subscription = 0;
     m_ParamCtl.reset();
@@ -293,7 +302,6 @@ void clsParamLink::Unbind() {
     m_CmdInvokeId.clear();
     m_bEditing = false;
     m_bUpdateDeferred = false;
-    m_bFlagsFromControl = false;
 }
 
 // --- Presentation ----------------------------------------------------------------------------
@@ -329,7 +337,7 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
         return;
     }
     m_bUpdateDeferred = false;
-    m_bFlagsFromControl = false;
+    ReleaseControlInput();
 
     UpdateLockState();
     const Variant value = m_DataElement->TransientValue;
@@ -358,6 +366,12 @@ void clsParamLink::IPrivateParamLink_UpdateParameter() {
     UpdateStatusIcon();
 }
 
+StatusFlagValue clsParamLink::RowFlags() const {
+    const StatusFlagValue flags = m_DataElement->StatusFlags();
+    if (!m_bFlagsFromControl) return flags;
+    return (flags & ~sfInputErrorMask) | m_ControlInputError;
+}
+
 StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     StatusFlagValue flags = m_DataElement->StatusFlags() & kKeepOnRecompute;
     if (m_DataElement->ValueType == dvtNone) return flags;
@@ -370,8 +384,8 @@ StatusFlagValue clsParamLink::ComputeStatusFlags(const Variant& Value) const {
     if (m_DataElement->IgnoresStoredValue()) return flags;
     const Variant& reference =
         !m_DataElement->PersistentValue.IsEmpty()
-            ? m_DataElement->PersistentValue
-            : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue
+            ? m_DataElement->PersistentValue.Get()
+            : (!m_DataElement->DeviceValue.IsEmpty() ? m_DataElement->DeviceValue.Get()
                                                      : m_DataElement->InitialValue);
     // An element that has no value yet (a method's element before its first read) is unchanged.
     // Both sides in the element's own form: the row's value as the element would take it.
@@ -455,7 +469,7 @@ void clsParamLink::BuildContextMenu() {
 void clsParamLink::UpdateStatusIcon() {
     BuildContextMenu();
     ctlParameter& ctl = *m_ParamCtl;
-    const StatusFlagValue flags = m_DataElement->StatusFlags();
+    const StatusFlagValue flags = RowFlags();
     std::string key;
     std::string toolTip;
     if ((flags & sfCommErrorMask) != 0) {
@@ -558,16 +572,26 @@ Variant clsParamLink::ControlValue() const {
 }
 
 void clsParamLink::ReevaluateStatusFlags(StatusFlagValue Mask) {
-    const StatusFlagValue before = m_DataElement->StatusFlags();
+    const StatusFlagValue before = RowFlags();
     m_DataElement->ClearStatusFlag(Mask);
+    StatusFlagValue inputError = 0;
     if (m_DataElement->ValueType != dvtNone) {
-        m_DataElement->SetStatusFlags(ComputeStatusFlags(ControlValue()));
+        const StatusFlagValue flags = ComputeStatusFlags(ControlValue());
+        m_DataElement->SetStatusFlags(flags);
+        inputError = flags & sfInputErrorMask;
     }
-    if (m_DataElement->StatusFlags() != before) {
+    const bool fromControl = m_bFlagsFromControl;
+    const StatusFlagValue controlInputError = m_ControlInputError;
+    m_bFlagsFromControl = true;
+    m_ControlInputError = inputError;
+    if (RowFlags() != before) {
         EvaluateDataSetState();
-        m_bFlagsFromControl = true;
         UpdateStatusIcon();
+    } else {
+        m_bFlagsFromControl = fromControl;
+        m_ControlInputError = controlInputError;
     }
+    m_DataElement->HoldRowInput(m_bFlagsFromControl ? m_ControlInputError : 0);
 }
 
 void clsParamLink::HandleParameterChange() {
@@ -578,7 +602,7 @@ void clsParamLink::HandleParameterChange() {
         return;
     }
     const Variant value = ControlValue();
-    if (value.IsNull() || (m_DataElement->StatusFlags() & sfInputErrorMask) != 0) return;
+    if (value.IsNull() || (RowFlags() & sfInputErrorMask) != 0) return;
     if (!m_ParamCtl->IsChanged() && platform::VariantsEqual(m_DataElement->TransientValue, value)) {
         return;
     }

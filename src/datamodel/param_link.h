@@ -128,6 +128,11 @@ class clsParamLink final : public framework::IPrivateParamLink,
     void BuildContextMenu();
     void UpdateLockState();
     StatusFlagValue ComputeStatusFlags(const platform::Variant& Value) const;
+    // The flags the row shows: the element's, with the input error of an input the control
+    // holds and the element was not given (m_bFlagsFromControl).
+    StatusFlagValue RowFlags() const;
+    // Ends the flags from the control and the element's hold of the row's refused input.
+    void ReleaseControlInput();
     std::string ValueToDisplayBitList() const;
     void ReevaluateStatusFlags(StatusFlagValue Mask);
     platform::Variant DisplayBitListToValue(const std::string& Text) const;
@@ -147,6 +152,9 @@ class clsParamLink final : public framework::IPrivateParamLink,
     bool m_bUpdateDeferred = false;
     int32_t m_ChangeDepth = 0;
     bool m_bFlagsFromControl = false;
+    // While the flags come from the control: the input error of the input it holds, which the
+    // element was not given (its own mark is derived from its value).
+    StatusFlagValue m_ControlInputError = 0;
     bool m_bLockedByForm = false;
     widgets::OleColor m_ForeColor = 0;
     widgets::OleColor m_ValueForeColor = 0;

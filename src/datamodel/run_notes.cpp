@@ -477,7 +477,7 @@ bool RunNotes::EndLeavesTakenValue(const clsDataElement* element) const {
     }
     const Held* held = Find(element);
     const bool givenBack = held != nullptr && held->Value;
-    const platform::Variant& value = givenBack ? held->Transient : element->TransientValue;
+    const platform::Variant& value = givenBack ? held->Transient : element->TransientValue.Get();
     const uint8_t unit = givenBack ? held->Unit : element->nUnit;
     return unit != taken->second.Unit || !platform::StrictEquals(value, taken->second.Transient);
 }
@@ -862,7 +862,7 @@ bool RunNotes::PutOtherThanFile(const Held& held) const {
     // What the file holds: the element's saved value, or, where a read emptied that, the
     // note's (as noted, and kept up by every save since, FileWritten).
     const platform::Variant& file =
-        e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
+        e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue.Get();
     if (file.IsEmpty()) return false;
     const platform::Variant& value = e.TransientValue;
     // Put back as it was before the run's first store, beside the file as it was then: what
@@ -927,7 +927,7 @@ bool RunNotes::ValueOtherThanFile(const Held& held) const {
     // answer to the run's own write) emptied that, the note's (as noted, and kept up by every
     // save since, FileWritten).
     const platform::Variant& file =
-        e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue;
+        e.PersistentValue.IsEmpty() ? held.Persistent : e.PersistentValue.Get();
     // Left as it was before the run's first store, with the file as it was then: what
     // differs from the file did so before the run.
     if (m_Kind != Kind::Read && !held.Saved && e.nUnit == held.Unit &&

@@ -85,7 +85,7 @@ Variant OwnForm(const framework::DTMContext* context, const clsDataElement& elem
     if (OneNumber(element.PersistentValue, value)) return element.PersistentValue;
     if (OneNumber(element.TransientValue, value)) return element.TransientValue;
     return OneNumberOnTheWire(context, element, element.TransientValue, value)
-               ? element.TransientValue
+               ? element.TransientValue.Get()
                : value;
 }
 

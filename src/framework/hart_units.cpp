@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/hart_unit_table.h"
+#include "framework/store_count.h"
 #include "platform/text_pool.h"
 #include "platform/vb_error.h"
 #include "platform/vb_string.h"
@@ -106,6 +107,7 @@ const HartUnits::Unit* HartUnits::Find(int32_t code) const {
 
 bool HartUnits::AddUnit(int32_t code, double factor, double /*arg3*/, double /*arg4*/,
                         const std::string& text, const std::string& helpKey) {
+    CountStore();  // a unit defined anew converts the values held in it otherwise
     if (!ValidCode(code) || !std::isfinite(factor) || factor <= 0) return false;
     Unit& unit = m_Units[static_cast<size_t>(code)];
 
@@ -152,6 +154,7 @@ std::string HartUnits::UnitKey(int32_t code) const {
 }
 
 void HartUnits::SetUnitText(int32_t code, const std::string& text) {
+    CountStore();
     // The dictionary's texts: pooled. The own text of an added unit is replaced.
     if (!ValidCode(code)) return;
     m_OwnTexts.erase(code);

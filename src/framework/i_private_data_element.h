@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/flagged_elements.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
@@ -74,14 +73,19 @@ class IPrivateDataElement : public virtual platform::Object {
     virtual void IPrivateDataElement_SetNestProcessLevel(int32_t value) = 0;
 
     // The container the element was added to hands itself to the element (nullptr when the
-    // element leaves it). The element reports its flags to the container's tally of flagged
-    // elements (Parameters::FlagWatch) now and on every later status-flag write; a store into
-    // the element tells the notes open on the container's instance (Parameters::Notes), and a
-    // door into the element asks there whether a run holds it (framework::HeldByAnotherRun).
-    // An element in no container belongs to no run. Elements that keep no such flags and that
-    // no run notes need not override these.
+    // element leaves it). A store into the element tells the notes open on the container's
+    // instance (Parameters::Notes), and a door into the element asks there whether a run holds
+    // it (framework::HeldByAnotherRun); what the element derives where it is read it caches
+    // against the container's stamp (Parameters::DerivedStamp). An element in no container
+    // belongs to no run. Elements that derive nothing and that no run notes need not override
+    // these.
     virtual void IPrivateDataElement_SetContainer(Parameters* /*container*/) {}
     virtual InstanceNotes* IPrivateDataElement_InstanceNotes() const { return nullptr; }
+    // Drops what the element caches against its container's stamp (the stamp wrapped).
+    virtual void IPrivateDataElement_ForgetDerived() {}
+    // Whether the element, as it stands, makes the data set invalid (the data-set state the
+    // container derives, Parameters::DataSetState).
+    virtual bool IPrivateDataElement_InvalidatesDataSet() const { return false; }
 };
 
 using DataElementPtr = std::shared_ptr<IPrivateDataElement>;

@@ -6,6 +6,7 @@
 #include "framework/dtm_context.h"
 #include "framework/fdt/i_fdt_container.h"
 #include "framework/gui_manager.h"
+#include "framework/store_count.h"
 #include "platform/ascii_fold.h"
 #include "platform/text_pool.h"
 #include "platform/vb_error.h"
@@ -119,6 +120,7 @@ void Parameters::Insert(DataElementPtr e, size_t pos) {
     }
     if (m_Index.size() - m_Sorted > kMaxUnsorted) MergeIndex();
     ++m_MembershipRevision;
+    CountStore();
     e->IPrivateDataElement_SetContainer(this);
 }
 
@@ -133,6 +135,7 @@ void Parameters::EraseEntry(const IndexEntry* entry) {
         if (other.Pos > pos) --other.Pos;
     }
     ++m_MembershipRevision;
+    CountStore();
 }
 
 size_t Parameters::PositionOf(std::string_view key) const {
@@ -170,6 +173,35 @@ void Parameters::Clear() {
     m_Sorted = 0;
     m_Elements.clear();
     ++m_MembershipRevision;
+    CountStore();
+}
+
+uint16_t Parameters::DerivedStamp() const {
+    const uint64_t stores = StoreCount();
+    if (stores != m_StoresSeen) {
+        m_StoresSeen = stores;
+        if (++m_DerivedStamp == 0) {
+            // A cache taken 65,535 stamps ago would match again: none is kept across the wrap.
+            for (const DataElementPtr& e : m_Elements) e->IPrivateDataElement_ForgetDerived();
+            m_DerivedStamp = 1;
+            m_StateStamp = 0;
+        }
+    }
+    return m_DerivedStamp;
+}
+
+int32_t Parameters::DataSetState() const {
+    if (!m_StateFollowsElements) return m_DataSetState;
+    const uint16_t stamp = DerivedStamp();
+    if (stamp != m_StateStamp) {
+        // Deriving reads elements and stores nothing: the stamp holds until the next store.
+        const bool invalid = std::any_of(m_Elements.begin(), m_Elements.end(), [](const auto& e) {
+            return e->IPrivateDataElement_InvalidatesDataSet();
+        });
+        m_DataSetState = invalid ? 2 : 1;
+        m_StateStamp = DerivedStamp();
+    }
+    return m_DataSetState;
 }
 
 std::vector<DataElementPtr> Parameters::Snapshot() const {
@@ -225,6 +257,8 @@ void Parameters::EndUpdate() {
 
 void Parameters::DataChanged(const DataElementPtr& element, const std::string& /*Text*/) {
     if (!element) platform::RaiseError(platform::vbErrObjectNotSet);
+    // A notice follows a store: what was derived before it is read anew.
+    CountStore();
     // Hold the element and the context for the whole notice: rules may remove the element
     // from the container, and a user interface may drop the last outside reference.
     const DataElementPtr keep = element;

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/flagged_elements.h"
 #include "framework/i_private_data_element.h"
 #include "framework/i_private_data_model.h"
 #include "framework/store_notes.h"
@@ -64,11 +63,12 @@ class Parameters : public virtual platform::Object {
     // index is ordered, so the cost follows the number of members, not the container's size.
     std::vector<DataElementPtr> GetParameterCollection(std::string_view recordPath) const;
 
-    // The elements of the container whose status flags hold a flag that can make the data set
-    // invalid, as the elements report them (the data model works out the data-set state here).
-    const FlaggedElements& Flagged() const { return m_Flagged; }
-    // Where the container's elements report those flags (IPrivateDataElement_SetContainer).
-    FlaggedElements& FlagWatch() { return m_Flagged; }
+    // The stamp against which the container's elements cache what they derive where it is read
+    // (their input-error mark): it moves on after every store into an element
+    // (framework::CountStore), so a cache taken before the store no longer matches. Never 0,
+    // which an element uses for "no cache"; when the stamp wraps, every element forgets its
+    // cache first (IPrivateDataElement_ForgetDerived).
+    uint16_t DerivedStamp() const;
 
     // The runs of this instance: the notes open on its data set and whose its stores are now.
     // The container's elements reach them too (IPrivateDataElement_InstanceNotes).
@@ -84,8 +84,15 @@ class Parameters : public virtual platform::Object {
 
     // --- Data-set state -----------------------------------------------------------------------
     // 0 model built, 1 valid, 2 invalid, 4 released; written by the data model and the DTM.
-    int32_t DataSetState() const { return m_DataSetState; }
-    void SetDataSetState(int32_t state) { m_DataSetState = state; }
+    // Once the data model lets the state follow the elements (DeriveDataSetState), it is
+    // derived where it is read: 2 while an element invalidates the data set
+    // (IPrivateDataElement_InvalidatesDataSet), else 1; cached until the next store.
+    int32_t DataSetState() const;
+    void SetDataSetState(int32_t state) {
+        m_DataSetState = state;
+        m_StateFollowsElements = false;
+    }
+    void DeriveDataSetState() { m_StateFollowsElements = true; }
     // True once the data model has built its elements (the model sets it).
     bool ModelCreated() const { return m_ModelCreated; }
     void SetModelCreated(bool created) { m_ModelCreated = created; }
@@ -198,9 +205,12 @@ class Parameters : public virtual platform::Object {
     mutable std::vector<IndexEntry> m_Index;
     mutable size_t m_Sorted = 0;  // entries [0, m_Sorted) are ordered
     uint64_t m_MembershipRevision = 0;
-    FlaggedElements m_Flagged;
+    mutable uint64_t m_StoresSeen = ~uint64_t{0};
+    mutable uint16_t m_DerivedStamp = 1;
+    mutable uint16_t m_StateStamp = 0;
+    bool m_StateFollowsElements = false;
     InstanceNotes m_Notes;
-    int32_t m_DataSetState = 0;
+    mutable int32_t m_DataSetState = 0;
     bool m_ModelCreated = false;
     int32_t m_DataSetModified = 0;
     uint32_t m_ProjectGeneration = 0;

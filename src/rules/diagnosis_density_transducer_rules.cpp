@@ -161,9 +161,6 @@ void SelectTransducerType(const RuleCall& call) {
         if (ResetValue(params, material, initial ? Variant(*initial) : material->TransientValue)) {
             Announce(params, material);
         }
-    } else {
-        MarkAgainstItsList(params, size);
-        MarkAgainstItsList(params, material);
     }
     oldType->StoreValue(nullptr, type);
 }

@@ -80,10 +80,9 @@ void SelectHardwareValueLists(framework::DTMContext& DTMContext) {
         const std::optional<int32_t> index =
             DetectedModuleListIndex(ElementAt(params, slot.DetectedModule)->TransientValue);
         const datamodel::DataElementRef hardware = ElementAt(params, slot.Hardware);
-        if (index) hardware->SelectValueList(*index, DTMContext);
         // A function kept from before the module (an upload cut off between them, a load) is
-        // judged against the list the module offers.
-        MarkAgainstItsList(params, hardware);
+        // marked where the list the module offers lacks it (its mark is derived, StatusFlags).
+        if (index) hardware->SelectValueList(*index, DTMContext);
     }
 }
 
@@ -117,13 +116,11 @@ void UpdateGraphSelectionLists(framework::DTMContext& DTMContext) {
     for (const datamodel::DataElementRef& curve : {curve1, curve2}) {
         // The list first: a curve kept is judged against the list of the outputs there are.
         curve->SelectValueList(mask, DTMContext);
-        bool reset = false;
         for (const CurrentOutputSlot& slot : kCurrentOutputSlots) {
             if ((mask & slot.MaskBit) == 0 && ValueIs(curve->TransientValue, slot.CurveCode)) {
-                reset = ResetValue(params, curve, curve->InitialValue);
+                ResetValue(params, curve, curve->InitialValue);
             }
         }
-        if (!reset) MarkAgainstItsList(params, curve);
         Announce(params, curve);
     }
 }

@@ -31,8 +31,8 @@ int16_t CurveListIndex(const platform::Variant& functionA, const platform::Varia
 // For slots A, B, C and D in this order, selects on the slot's hardware-function element the
 // value list that the slot's detected-module value names. A value that names no list (no such
 // list, or no number) leaves the element's list as it is. No value changes; a function its list
-// does not offer is marked (MarkAgainstItsList); nothing is announced. A missing element raises
-// 5.
+// does not offer is marked (its mark is derived, clsDataElement::StatusFlags); nothing is
+// announced. A missing element raises 5.
 void SelectHardwareValueLists(framework::DTMContext& DTMContext);
 
 // The lists the two functions above select, as the data set's values select them now (a

@@ -108,15 +108,7 @@ bool ResetValue(framework::Parameters& Params, const DataElementRef& element,
                 const Variant& value) {
     const bool reset = ResetsValueNow(Params, *element);
     if (reset) element->StoreValue(nullptr, value);
-    // A value reset ends the mark a kept one had; a value kept is judged against its list.
-    MarkAgainstItsList(Params, element);
     return reset;
-}
-
-void MarkAgainstItsList(const framework::Parameters& Params, const DataElementRef& element) {
-    if (const std::shared_ptr<framework::DTMContext> context = Params.Context()) {
-        element->MarkAgainstWhatIsOffered(*context);
-    }
 }
 
 bool ConcentrationSetUpOffers(const Variant& value, int16_t ConcEnable, int16_t Conc2Type) {
@@ -140,7 +132,6 @@ void SelectValueListOfElements(int16_t Index, std::span<const DataElementRef> El
         const bool otherList = element->CurValueListIndex() != Index;
         if (otherList) element->SelectValueList(Index, DTMContext);
         const bool reset = ResetChoiceToInitial(params, element, ConcEnable, Conc2Type);
-        if (!reset) MarkAgainstItsList(params, element);  // an offered value ends its mark
         // One notice covers the reset and the new list.
         if (otherList || reset) Announce(params, element);
     }
@@ -235,7 +226,7 @@ bool DeclinedByUnusedTarget(const framework::Parameters& Params,
     const Variant value =
         inItsUnit ? datamodel::ValueInElementUnit(datamodel::HartUnitsOf(*context), target,
                                                   source.TransientValue, source.nUnit)
-                  : source.TransientValue;
+                  : source.TransientValue.Get();
     return target.RefusesWhileUnused(*context, value);
 }
 
@@ -310,7 +301,7 @@ bool CopyValueInItsUnitWhenDifferent(framework::Parameters& Params, const DataEl
         datamodel::ConvertingUnits() && units && units->CanConvert(target->nUnit, source->nUnit);
     const Variant weighed = converting ? datamodel::ValueInElementUnit(
                                              units, *source, target->TransientValue, target->nUnit)
-                                       : target->TransientValue;
+                                       : target->TransientValue.Get();
     if (TwinValuesEqual(weighed, source->TransientValue)) {
         if (converting) datamodel::TakeUnitOfSource(units, *target, *source);
         ReleaseEqualCopy(*target, *source);

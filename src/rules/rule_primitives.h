@@ -52,19 +52,11 @@ void NoteOutermostStore(const datamodel::clsDataElement& element);
 
 // The one value reset of the rules: puts `value` into the element in place of one the setting
 // that decides it no longer lets it hold, where ResetsValueNow. Otherwise the element keeps its
-// value and, where its present value list does not offer it, is marked with the input error
-// &H4000 (as the load marks a value outside its list): the data set is then invalid and no
-// write carries the value until a choice is made. Either way the value ends up judged against
-// its list (MarkAgainstItsList). True when it reset. Sends no notice.
+// value, which, where its present value list does not offer it, reads marked with the input
+// error &H4000 (its mark is derived, clsDataElement::StatusFlags): the data set is then invalid
+// and no write carries the value until a choice is made. True when it reset. Sends no notice.
 bool ResetValue(framework::Parameters& Params, const datamodel::DataElementRef& element,
                 const platform::Variant& value);
-
-// Marks a value the element's present value list does not offer, or one the configuration
-// cannot hold although the list offers it (ConfigurationRefuses), with the input error &H4000,
-// and ends an input error the value no longer earns (clsDataElement::DropUnearnedInputError):
-// what a rule that selects another list, or keeps a value, leaves on it.
-void MarkAgainstItsList(const framework::Parameters& Params,
-                        const datamodel::DataElementRef& element);
 
 // Whether a measured-quantity code is offered by the concentration set-up: with ConcEnable 0
 // none of the codes 25, 27 and 28; with ConcEnable not 0 and Conc2Type 1 not the code 28.

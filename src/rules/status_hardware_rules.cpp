@@ -147,10 +147,6 @@ void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Va
         SetValidity(Params, kSynchronisationD, false);
         return;
     }
-    // A slot B that can pulse again ends the mark of a value kept while it could not.
-    for (const std::string_view path : {paths::kPulseBPhaseShift, kSynchronisationD}) {
-        MarkAgainstItsList(Params, TargetAt(Params, path));
-    }
     if (ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput})) {
         SetValidity(Params, kSynchronisationD, true);
     }
@@ -159,10 +155,6 @@ void ResetPulseSynchronisation(framework::Parameters& Params, const platform::Va
 void HardwareFunction(const RuleCall& call, const Slot& slot) {
     framework::Parameters& params = call.Params;
     UpdateNavigationTreeWhenTracked(call.Context);
-    // A function its module offers ends the mark one it did not offer had (the identification
-    // stores the modules before the functions); one it does not offer is marked.
-    MarkAgainstItsList(params, call.Element);
-
     if (!slot.CurrentObservation.empty()) {
         SetValidity(params, slot.CurrentObservation, ValueIs(call.Value(), kCurrentOutput));
     }
@@ -225,8 +217,8 @@ void DetectedModule(const RuleCall& call, const Slot& slot) {
     }
     // The module resets no function: the converter's modules may come before its functions (an
     // upload cut off between them keeps the project's), so a function the new list does not
-    // offer is kept and marked; the notice below judges it again with its rule.
-    MarkAgainstItsList(call.Params, hardware);
+    // offer is kept, its mark derived (StatusFlags); the notice below judges it again with its
+    // rule.
     if (slot.Letter == 'C') {
         // The default function of slot C follows its module; it seeds the hardware function
         // when the data set is initialised. Not announced.

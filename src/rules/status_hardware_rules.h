@@ -28,7 +28,8 @@ void RegisterStatusHardwareRules(RuleTables& Tables);
 // is announced. True when it was reset.
 // Whether `value` is one the element cannot hold while slot B cannot pulse: another value than
 // the initial one of the phase shift of pulse output B or the synchronisation of pulse output D.
-// Their lists offer every code, so the rules mark such a value kept (MarkAgainstItsList).
+// Their lists offer every code, so the rules mark such a value kept (its mark is derived,
+// clsDataElement::StatusFlags).
 bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDataElement& element,
                      const platform::Variant& value);
 

@@ -60,15 +60,6 @@ framework::HartUnits& UnitTableOf(const RuleCall& call) {
     return *units;
 }
 
-// Sets the factor element's input-error code (0 clears it) and announces a change.
-void SetFactorError(framework::Parameters& Params, const DataElementRef& factor,
-                    datamodel::StatusFlagValue code) {
-    const datamodel::StatusFlagValue flags = factor->StatusFlags();
-    if ((flags & datamodel::sfInputErrorMask) == code) return;
-    factor->SetStatusFlags((flags & ~datamodel::sfInputErrorMask) | code);
-    Announce(Params, factor);
-}
-
 // A factor's value as the unit table takes it (as a Single, widened), or the input-error code
 // that refuses it: no number, or no usable factor (IsUsableUnitFactor).
 struct FactorCheck {
@@ -281,9 +272,9 @@ void SelectUse(framework::Parameters& Params, std::string_view name, bool used) 
 void SelectUserUnit(const RuleCall& call, const UserUnit& unit) {
     if (!ValueIs(call.Value(), unit.Code)) {
         SelectUse(call.Params, unit.TextElement, false);
+        // A hidden factor leaves the download; it blocks no data set (its mark is derived only
+        // while it is in use, clsDataElement::StatusFlags).
         SelectUse(call.Params, unit.FactorElement, false);
-        // A hidden factor leaves the download; it blocks no data set.
-        SetFactorError(call.Params, ElementAt(call.Params, unit.FactorElement), 0);
         return;
     }
     SelectUse(call.Params, unit.TextElement, true);
@@ -321,8 +312,6 @@ void Redefine(const RuleCall& call, const UserUnit& unit) {
     framework::HartUnits& units = UnitTableOf(call);
     const bool selected = ValueIs(unitElement->TransientValue, unit.Code);
     const Definition definition = DefinitionIn(call.Params, unit);
-    // Only the factor shown marks its input error: a hidden one blocks no data set.
-    if (selected) SetFactorError(call.Params, factorElement, definition.Factor.Error);
     const std::vector<DataElementRef> unitElements =
         datamodel::UnitElementsNaming(call.Params, unit.Code);
     const DefinitionChange change =

@@ -4,9 +4,9 @@
 // list instead (a converter's answer, a load) is freed by setting them, or by an upload where
 // they are read-only in the project. A refusal of such a value names them. A terminal's
 // function is decided by its detected module, which resets nothing: a function kept outside
-// the module's list is only marked (MarkAgainstItsList). The unit-code members of the
-// concentration records hold the unit their concentration's kind gives them: the kind decides
-// them.
+// the module's list is only marked (its mark is derived, clsDataElement::StatusFlags). The
+// unit-code members of the concentration records hold the unit their concentration's kind gives
+// them: the kind decides them.
 
 #include <cstdint>
 #include <optional>

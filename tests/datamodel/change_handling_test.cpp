@@ -120,23 +120,27 @@ TEST(ChangeHandlingTest, CoupledElementsAreCopiedOnlyByTheOutermostNotice) {
 }
 
 TEST(ChangeHandlingTest, EvaluateDataSetStateFindsNeededElementsAndInputErrorsOfWritableOnes) {
+    // LocalView takes 0 to 10: 20 earns the input error &H4000.
     struct Row {
         const char* Case;
+        int16_t Value;
         datamodel::StatusFlagValue Flags;
         int16_t WriteCommand;
         int32_t Expected;
     };
     const Row rows[] = {
-        {"nothing", 0, 3, 1},
-        {"input error, write command", datamodel::sfInputOutOfRange, 0, 2},
-        {"input error, no write command", datamodel::sfInputOutOfRange, -1, 1},
-        {"needed, no write command", datamodel::sfNeeded, -1, 2},
-        {"communication error only", 0x30000, 3, 1},
+        {"nothing", 5, 0, 3, 1},
+        {"input error, write command", 20, 0, 0, 2},
+        {"input error, no write command", 20, 0, -1, 1},
+        {"needed, no write command", 5, datamodel::sfNeeded, -1, 2},
+        {"communication error only", 5, 0x30000, 3, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Case);
         ChangeModel m;
         const DataElementRef e = m.Element("LocalView");
+        e->SetRange(0, Variant(int16_t{0}), Variant(int16_t{10}));
+        e->TransientValue = Variant(row.Value);
         e->SetStatusFlags(row.Flags);
         e->HARTParamWriteCommand = row.WriteCommand;
         m.M.Model->EvaluateDataSetState(m.Params());
@@ -149,16 +153,16 @@ TEST(ChangeHandlingTest, EvaluateDataSetStateFindsNeededElementsAndInputErrorsOf
     EXPECT_EQ(empty.DataSetState(), 1);
 }
 
-// The state is worked out from the container's tally of flagged elements: the tally follows
-// every way an element's flags are written, and elements joining and leaving the container.
-TEST(ChangeHandlingTest, DataSetStateFollowsEveryStatusFlagWrite) {
+// The state is derived from the elements as they stand when it is read: it follows every store
+// of a value or a flag, and elements joining and leaving the container. An input-error bit
+// written into the flags is no store: the value earns the mark or not.
+TEST(ChangeHandlingTest, DataSetStateFollowsEveryStoreOfValuesAndFlags) {
     ChangeModel m;
     const DataElementRef e = m.Element("LocalView");
     e->HARTParamWriteCommand = 3;
-    const auto state = [&] {
-        m.M.Model->EvaluateDataSetState(m.Params());
-        return m.Params().DataSetState();
-    };
+    e->SetRange(0, Variant(int16_t{0}), Variant(int16_t{10}));
+    m.M.Model->EvaluateDataSetState(m.Params());
+    const auto state = [&] { return m.Params().DataSetState(); };
     const auto step = [&](const char* what, const std::function<void()>& change, int32_t want) {
         SCOPED_TRACE(what);
         change();
@@ -166,18 +170,26 @@ TEST(ChangeHandlingTest, DataSetStateFollowsEveryStatusFlagWrite) {
     };
     EXPECT_EQ(state(), 1);
     step(
-        "flag set", [&] { e->SetStatusFlag(datamodel::sfInputOutOfRange); }, 2);
+        "value out of range", [&] { e->TransientValue = Variant(int16_t{20}); }, 2);
     step(
-        "flag cleared", [&] { e->ClearStatusFlag(datamodel::sfInputOutOfRange); }, 1);
+        "value back in range", [&] { e->StoreValue(nullptr, Variant(int16_t{4})); }, 1);
+    step(
+        "flag set", [&] { e->SetStatusFlag(datamodel::sfInputOutOfRange); }, 1);
     step(
         "word written", [&] { e->SetStatusFlags(datamodel::sfNeeded); }, 2);
     step(
         "word cleared", [&] { e->IPrivateDataElement_SetStatusFlags(0); }, 1);
     step(
-        "input error again", [&] { e->SetStatusFlag(datamodel::sfInputOutOfRange); }, 2);
+        "range narrowed", [&] { e->SetRange(0, Variant(int16_t{0}), Variant(int16_t{3})); }, 2);
     step(
-        "a load clears input errors",
-        [&] { e->IPrivateDataElement_ReadFromPropBag(platform::PropertyBag(), m.Ctx()); }, 1);
+        "the converter's own value", [&] { e->StoreDeviceValue(nullptr, e->TransientValue); }, 1);
+    {
+        SCOPED_TRACE("a load: the value it leaves earns its mark");
+        e->TransientValue = Variant(int16_t{9});
+        EXPECT_EQ(state(), 2);
+        e->IPrivateDataElement_ReadFromPropBag(platform::PropertyBag(), m.Ctx());
+        EXPECT_EQ(state(), platform::CLng(e->TransientValue) > 3 ? 2 : 1);
+    }
     step(
         "needed", [&] { e->SetStatusFlag(datamodel::sfNeeded); }, 2);
     step(
@@ -186,7 +198,6 @@ TEST(ChangeHandlingTest, DataSetStateFollowsEveryStatusFlagWrite) {
         "flagged element added", [&] { m.Params().Add(e); }, 2);
     step(
         "container cleared", [&] { m.Params().Clear(); }, 1);
-    EXPECT_EQ(m.Params().Flagged().Count(), 0u);
     e->ClearStatusFlag(datamodel::sfNeeded);  // no container any more: nothing to tell
 }
 
@@ -230,7 +241,7 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         // A page's kept use (the rules' derived use follows the values and marks nothing).
         if (row.ChangeValidity) e->KeepValidity(false);
         if (row.ValidityBack) e->KeepValidity(true);
-        m.Edit(row.Element, row.ChangeValue ? Variant(int16_t{5}) : e->TransientValue);
+        m.Edit(row.Element, row.ChangeValue ? Variant(int16_t{5}) : e->TransientValue.Get());
 
         EXPECT_EQ(m.DataStatus(), row.After);
         if (row.ChangeValidity) {

@@ -23,7 +23,8 @@ class DataElementFlagsTest : public DataModelTest {
 TEST_F(DataElementFlagsTest, StatusFlagsNeitherShowNorChangeTheProtectedBits) {
     auto e = Element();
     e->SetStatusFlags(static_cast<int32_t>(0xFFFFFFFF));
-    EXPECT_EQ(static_cast<uint32_t>(e->StatusFlags()), 0xF0FFFFFFu);
+    // The input-error field is derived from the value, never written.
+    EXPECT_EQ(static_cast<uint32_t>(e->StatusFlags()), 0xF0FF0FFFu);
     EXPECT_TRUE(e->Validity());
     EXPECT_FALSE(e->ParamOptional());
     // Bit 27 stays clear, bit 26 (in use) stays set; the needed bit came in.
@@ -47,8 +48,10 @@ TEST_F(DataElementFlagsTest, StatusFlagsNeitherShowNorChangeTheProtectedBits) {
 TEST_F(DataElementFlagsTest, SetAndClearWorkOnWholeFields) {
     auto e = Element();
     e->SetStatusFlag(datamodel::sfReadOnly | datamodel::sfInputOutOfRange);
-    EXPECT_EQ(e->StatusFlags(), 0x4001);
-    e->ClearStatusFlag(datamodel::sfInputErrorMask);
+    EXPECT_EQ(e->StatusFlags(), 0x1);  // an input error is the value's own, never written
+    e->SetStatusFlag(datamodel::sfCommErrorMask);
+    EXPECT_EQ(e->StatusFlags(), 0xF0001);
+    e->ClearStatusFlag(datamodel::sfCommErrorMask);
     EXPECT_EQ(e->StatusFlags(), 0x1);
     e->SetParamDynamic(true);
     EXPECT_TRUE(e->ParamDynamic());

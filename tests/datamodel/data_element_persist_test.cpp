@@ -254,7 +254,7 @@ TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
         bool noted;
     } cases[] = {
         {"outside, unmarked", Variant(5.8F), 0, true},
-        {"outside, marked", Variant(5.8F), datamodel::sfInputOutOfRange, false},
+        {"outside, marked", Variant(5.9F), datamodel::sfInputOutOfRange, false},
         {"in range", Variant(4.2F), 0, false},
     };
     for (const auto& c : cases) {
@@ -262,10 +262,12 @@ TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
         PropertyBag bag;
         bag.WriteProperty("p.OutOfRangeKept", Variant(true));  // from an earlier save
         e->TransientValue = c.value;
-        e->SetStatusFlags(c.flags);
+        // Unmarked outside its range: the converter's own number.
+        e->DeviceValue = c.flags == 0 ? c.value : Variant();
+        ASSERT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, c.flags);
         ASSERT_TRUE(Save(*e, bag));
         EXPECT_EQ(bag.Contains("p.OutOfRangeKept"), c.noted);
-        e->SetStatusFlags(0);
+        e->DeviceValue = Variant();
         ASSERT_TRUE(Load(*e, bag));
         EXPECT_EQ(e->StatusFlags() & datamodel::sfInputErrorMask, c.flags);
         EXPECT_FLOAT_EQ(static_cast<float>(e->TransientValue.NumericValue()),

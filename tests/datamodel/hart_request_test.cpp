@@ -26,6 +26,9 @@ constexpr int16_t kUniversalWrite = 35;
 // Object 14004, sub-number 33: the first three bytes of every test record's request.
 constexpr uint8_t kObjHigh = 0x36, kObjLow = 0xB4, kSub = 33;
 
+// The gate's refusal of a value the project holds no valid value for (its mark included).
+constexpr int kRefusedMarked = platform::vbErrInvalidCall;
+
 int ErrorOf(const std::function<void()>& action) {
     try {
         action();
@@ -235,6 +238,7 @@ TEST_F(HartRequestTest, PlainTextsGoInTheCodePage) {
     Record("u/");
     auto unit = Member("u/u", Variant("kg/m\u00B3"), datamodel::dvtString, 5, 7);
     unit->bPackedCoding = false;
+    unit->SetRange(0, Variant(32), Variant(255));  // the characters a user may type
     EXPECT_EQ(Request("u/", true),
               (Bytes{kObjHigh, kObjLow, kSub, 65, 7, 0x6B, 0x67, 0x2F, 0x6D, 0xB3, 0, 0}));
 
@@ -243,7 +247,7 @@ TEST_F(HartRequestTest, PlainTextsGoInTheCodePage) {
     EXPECT_EQ(ErrorOf([&] {
                   datamodel::BuildTransactionRequest(Ctx(), transaction, true, Params().Item("u/"));
               }),
-              platform::vbErrOverflow);
+              kRefusedMarked);
     EXPECT_TRUE(transaction.RequestData.IsEmpty());
     EXPECT_EQ(unit->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputCharNotAllowed);
 
@@ -252,6 +256,7 @@ TEST_F(HartRequestTest, PlainTextsGoInTheCodePage) {
     auto tag = Member("p14004_32_hart_tag/p14004_32_hart_tag", Variant("\u00C4B"),
                       datamodel::dvtString, 5, 8);
     tag->bPackedCoding = false;
+    tag->SetRange(0, Variant(32), Variant(255));
     const Bytes request = Request("p14004_32_hart_tag/", true);
     EXPECT_EQ(Bytes(request.begin() + 5, request.end()), Concat({0xC4, 'B'}, Bytes(6, ' ')));
 }
@@ -293,6 +298,7 @@ TEST_F(HartRequestTest, TextsThatDoNotFitTheirFieldAreRefused) {
     Record("u/");
     auto unit = Member("u/u", Variant(), datamodel::dvtString, 5, 7);
     unit->bPackedCoding = false;
+    unit->SetRange(0, Variant(32), Variant(255));  // the characters a user may type
     const struct {
         const char* what;
         std::string text;
@@ -303,13 +309,12 @@ TEST_F(HartRequestTest, TextsThatDoNotFitTheirFieldAreRefused) {
     };
     for (const auto& c : plain) {
         SCOPED_TRACE(c.what);
-        unit->SetStatusFlags(0);
         unit->TransientValue = Variant(c.text);
         HartTransaction transaction;
         const int error = ErrorOf([&] {
             datamodel::BuildTransactionRequest(Ctx(), transaction, true, Params().Item("u/"));
         });
-        EXPECT_EQ(error, c.error == 0 ? 0 : platform::vbErrOverflow);
+        EXPECT_EQ(error, c.error == 0 ? 0 : kRefusedMarked);
         EXPECT_EQ(unit->StatusFlags() & datamodel::sfInputErrorMask, c.error);
     }
 
@@ -326,12 +331,13 @@ TEST_F(HartRequestTest, TextsThatDoNotFitTheirFieldAreRefused) {
         SCOPED_TRACE(c.what);
         auto tag =
             Universal(std::string("packed_") + c.what, Variant(c.text), datamodel::dvtString, 8);
+        tag->SetRange(0, Variant(32), Variant(255));
         HartTransaction transaction;
         const int error = ErrorOf([&] {
             datamodel::BuildTransactionRequest(Ctx(), transaction, true,
                                                Params().Item(std::string("packed_") + c.what));
         });
-        EXPECT_EQ(error, c.error == 0 ? 0 : platform::vbErrOverflow);
+        EXPECT_EQ(error, c.error == 0 ? 0 : kRefusedMarked);
         EXPECT_EQ(tag->StatusFlags() & datamodel::sfInputErrorMask, c.error);
     }
 }
@@ -400,14 +406,13 @@ TEST_F(HartRequestTest, DatesOutsideTheHartYearsMarkTheElement) {
                       datamodel::BuildTransactionRequest(Ctx(), transaction, true,
                                                          Params().Item(name));
                   }),
-                  platform::vbErrOverflow);
+                  kRefusedMarked);
         EXPECT_TRUE(transaction.RequestData.IsEmpty());
         EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask,
                   datamodel::sfInputOutOfRange);
     }
-    // A date the years hold codes once its mark is gone (a typed value is judged again).
+    // A date the years hold earns no mark and codes.
     member->TransientValue = DateOf(2155, 12, 31);
-    member->ClearStatusFlag(datamodel::sfInputOutOfRange);
     EXPECT_EQ(Request("d/", true), (Bytes{kObjHigh, kObjLow, kSub, 65, 3, 31, 12, 255}));
 }
 
@@ -418,12 +423,13 @@ TEST_F(HartRequestTest, ValuesThatDoNotFitTheirCodingFail) {
         DataValueType type;
         int error;
     } cases[] = {
-        {"UInt16 70000", Variant(70000), datamodel::dvtUInt16, platform::vbErrOverflow},
-        {"UInt24 negative", Variant(-1), datamodel::dvtUInt24, platform::vbErrOverflow},
-        {"Int24 9000000", Variant(9000000), datamodel::dvtInt24, platform::vbErrOverflow},
-        {"UInt32 negative", Variant(-1.0), datamodel::dvtUInt32, platform::vbErrOverflow},
-        {"Byte 300", Variant(300), datamodel::dvtUInt8, platform::vbErrOverflow},
-        {"Null", Variant::Null(), datamodel::dvtInt32, platform::vbErrInvalidUseOfNull},
+        // The value's own mark refuses it before the coding would (the gate's refusal).
+        {"UInt16 70000", Variant(70000), datamodel::dvtUInt16, kRefusedMarked},
+        {"UInt24 negative", Variant(-1), datamodel::dvtUInt24, kRefusedMarked},
+        {"Int24 9000000", Variant(9000000), datamodel::dvtInt24, kRefusedMarked},
+        {"UInt32 negative", Variant(-1.0), datamodel::dvtUInt32, kRefusedMarked},
+        {"Byte 300", Variant(300), datamodel::dvtUInt8, kRefusedMarked},
+        {"Null", Variant::Null(), datamodel::dvtInt32, kRefusedMarked},
     };
     int n = 0;
     for (const auto& c : cases) {

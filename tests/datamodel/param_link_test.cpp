@@ -580,6 +580,8 @@ TEST_F(ParamLinkTest, OutOfRangeInputIsShownAndNeverTaken) {
     ASSERT_TRUE(row->StartEdit());
     ASSERT_TRUE(row->Type(Variant("15")));
     EXPECT_EQ(element->StatusFlags() & 0xFF0000, 0);  // typing clears them
+    // The element shows the refused input the row holds, so the data set and every gate refuse
+    // what the row shows.
     EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, datamodel::sfInputOutOfRange);
     EXPECT_EQ(row->StatusIcon(), Icon("RangeErr"));
     EXPECT_EQ(Params().DataSetState(), 2);
@@ -931,6 +933,7 @@ TEST_F(ParamLinkTest, ReleaseForgetsFlagsOfAnInputNeverTaken) {
     Page->Bind();
     row->StartEdit();
     row->Type(Variant("15"));
+    ASSERT_EQ(row->StatusIcon(), Icon("RangeErr"));
     ASSERT_EQ(Params().DataSetState(), 2);
     Page->Site->Release();
     EXPECT_EQ(element->StatusFlags() & datamodel::sfInputErrorMask, 0);

@@ -57,7 +57,7 @@ class DocumentMembers : public ::testing::Test {
         Damping = datamodel::CreateDataElement(
             params, "p_damping/p_damping", platform::Variant(int32_t{3}), datamodel::dvtInt32, -1);
         Damping->ElementMode |= datamodel::emDownload;
-        Damping->TransientValue = int32_t{3};
+        Damping->TransientValue = platform::Variant(int32_t{3});
     }
 
     ContextInFolder f;
@@ -185,7 +185,7 @@ TEST_F(DocumentMembers, SetParametersLockRules) {
     f.Context->Parameters()->Add(std::make_shared<FailingElement>());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Damping->TransientValue = int32_t{3};
+        Damping->TransientValue = platform::Variant(int32_t{3});
         f.Frame->Log.clear();
         f.Frame->LockAnswer = c.frameGrantsLock;
         f.Context->UserAccess()->SetUserLevel(c.userLevel);

@@ -34,7 +34,7 @@ class DownloadTest : public DtmMainTest {
         NewInstance();
         ASSERT_TRUE(Connect());
         ASSERT_TRUE(Upload("UP"));
-        SetValue(kScale, Variant(300));
+        SetValue(kScale, Variant(30));  // minutes, inside the 60-6000 s range
         ASSERT_EQ(DataStatus(), 2);
         device->ClearRequests();
     }
@@ -142,8 +142,10 @@ TEST_F(DownloadTest, AValueThatCannotBeCodedStopsTheDownloadBeforeTheFirstWrite)
         ASSERT_EQ(frame->Downloads.size(), downloads + 1);
         EXPECT_FALSE(frame->Downloads.back().Success);
         EXPECT_FALSE(DeviceWasWritten());
-        EXPECT_EQ(Params().Item(c.path)->IPrivateDataElement_StatusFlags() & 0xF0000,
-                  framework::ceCodingError << 16);
+        // The value's own mark says why: it is derived from the value the coding refuses.
+        EXPECT_NE(
+            Params().Item(c.path)->IPrivateDataElement_StatusFlags() & datamodel::sfInputErrorMask,
+            0);
         // The report names the record that travels for the element.
         const std::string record = std::string(c.path).substr(0, std::string(c.path).find('/') + 1);
         ASSERT_EQ(Ctx().ErrorMessages().size(), messages + 1);
@@ -151,11 +153,11 @@ TEST_F(DownloadTest, AValueThatCannotBeCodedStopsTheDownloadBeforeTheFirstWrite)
             << Ctx().ErrorMessages().back();
         EXPECT_EQ(DataStatus(), 2);
 
-        // The value given back the same way is not judged again: its mark goes by hand, as a
-        // value typed in would clear it.
+        // The value given back ends the mark: nothing else holds it.
         SetValue(c.path, before);
-        datamodel::AsDataElement(Params().Item(c.path))
-            ->ClearStatusFlag(datamodel::sfInputErrorMask);
+        EXPECT_EQ(
+            Params().Item(c.path)->IPrivateDataElement_StatusFlags() & datamodel::sfInputErrorMask,
+            0);
         device->ClearRequests();
     }
     // With sendable values the download goes through.

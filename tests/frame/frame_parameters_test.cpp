@@ -187,18 +187,23 @@ TEST_F(ReferenceFrameTest, StateTellsNeeded) {
     const auto element = std::dynamic_pointer_cast<datamodel::clsDataElement>(
         frame.Dtm(kTag)->DTMContext()->Parameters()->Find(kRangePath));
     ASSERT_NE(element, nullptr);
+    // The input error is derived from the value (a text where a number belongs); the flags
+    // give the rest.
+    const platform::Variant valid = element->TransientValue.Get();
     struct Case {
         datamodel::StatusFlagValue flags;
+        platform::Variant value;
         const char* state;
     };
     const Case cases[] = {
-        {datamodel::sfNeeded, "needed"},
-        {datamodel::sfNeeded | datamodel::sfChanged, "needed"},
-        {datamodel::sfNeeded | datamodel::sfInputOutOfRange, "input error"},
-        {0, "ok"},
+        {datamodel::sfNeeded, valid, "needed"},
+        {datamodel::sfNeeded | datamodel::sfChanged, valid, "needed"},
+        {datamodel::sfNeeded, platform::Variant("x"), "input error"},
+        {0, valid, "ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
+        element->StoreGivenValue(c.value);
         element->SetStatusFlags(c.flags);
         EXPECT_EQ(frame.Parameter(kTag, kRangePath)->State, c.state);
     }

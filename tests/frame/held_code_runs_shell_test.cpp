@@ -7,6 +7,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter_change_fixture.h"
@@ -196,15 +197,15 @@ TEST_F(HeldCodeRunsShellTest, DensityCalibrationEndsInEachMode) {
         {"single point, calibration state 7", {{53317, 7}}, Density(1), "", "", kDensityEnd},
         {"single point, point selector 7", {{53237, 7}}, Density(1), "", "", kDensityEnd},
         {"two points, point selector 7", {{53237, 7}, {53317, 1}}, Density(2), "", "", kDensityEnd},
-        // A calibration state that selects no step: the run stays on its first step, the
-        // converter's state untouched.
+        // A calibration state outside the list: the two-point calibration begins with its
+        // first point, which the converter then counts.
         {"two points, calibration state 7",
          {{53317, 7}},
          Density(2),
          "",
          "",
-         R"(Calib_Density  step 0 of 6)",
-         {{53317, 33, 7}}},
+         kDensityEnd,
+         {{53317, 33, 1}}},
         {"edit the points, point types 7",
          {{53206, 7}, {53211, 7}},
          Density(3),
@@ -239,6 +240,29 @@ TEST_F(HeldCodeRunsShellTest, DensityCalibrationWritesItsOwnCalibrationState) {
                 "",
                 kDensityEnd,
                 {{53317, 33, 0}}}});
+}
+
+// The single-point, two-point and edit runs with each calibration state the converter may
+// hold, in its list (2) or not (3, 4): each ends, with the state the converter then counts.
+TEST_F(HeldCodeRunsShellTest, DensityCalibrationEndsWithEachCalibrationState) {
+    std::vector<RunCase> runs;
+    for (const uint8_t state : {2, 3, 4}) {
+        const bool listed = state == 2;
+        // Mode 1 calibrates one point, mode 2 the first point (a second run of it keeps both
+        // where the converter counted both), mode 3 writes the state 0.
+        const std::pair<int, int32_t> modes[] = {{1, 1}, {2, listed ? 2 : 1}, {3, 0}};
+        for (const auto& [mode, after] : modes) {
+            runs.push_back(
+                {"mode " + std::to_string(mode) + ", calibration state " + std::to_string(state),
+                 {{53317, state}},
+                 Density(mode),
+                 "",
+                 "",
+                 kDensityEnd,
+                 {{53317, 33, after}}});
+        }
+    }
+    CheckRuns(runs);
 }
 
 // The zero point in each mode with the converter's temperature unit `code`: the Units row is

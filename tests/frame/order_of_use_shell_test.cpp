@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "demo_session_fixture.h"
+#include "dtm/main/dtm_main.h"
+#include "framework/dtm_context.h"
+#include "framework/parameters.h"
 #include "session.h"
 #include "ui/frame/ctl_navig_container.h"
 

@@ -43,6 +43,8 @@ const std::vector<Row> kRows{
      ValueMember("p32403_32_user_unit_text_dichte"), "density_help", 1, "kg/m³", 92, 91},
 };
 const Row& kVolumeFlow = kRows[0];
+const std::string kDensityLimitUnit =
+    "s42463_32_grenzwert_a_leitfaehigkeit/p42218_32_einheitxdichte";
 
 class UnitRulesTest : public RealModelTest {
   protected:
@@ -55,14 +57,22 @@ class UnitRulesTest : public RealModelTest {
         }
         M().Params().SetTrackChanges(true);
         M().Params().SetDeviceUpdate(false);
+        // The built model has not run the whole-data-set pass that gives a coupled copy its
+        // source's code: the density limit's copy would hold a default its list lacks.
+        M().Set(kDensityLimitUnit, M().Element(kRows[4].Unit)->TransientValue);
     }
     void TearDown() override {
         for (const Row& row : kRows) ClearInputError(row.Factor);
     }
 
     static framework::HartUnits& Units() { return *datamodel::HartUnitsOf(M().Ctx()); }
+    // The mark is the factor's value's own: a factor an earlier test left unusable is given a
+    // usable one again, in the shared model, and its unit hidden as the rules leave it.
     static void ClearInputError(const std::string& path) {
-        M().Element(path)->ClearStatusFlag(datamodel::sfInputErrorMask);
+        const datamodel::DataElementRef factor = M().Element(path);
+        if (factor->StatusFlags() & datamodel::sfInputErrorMask) {
+            factor->StoreGivenValue(Variant(1.0f));
+        }
     }
     static int InputError(const std::string& path) {
         return M().Element(path)->StatusFlags() & datamodel::sfInputErrorMask;
@@ -183,7 +193,9 @@ TEST_F(UnitRulesTest, TheFactorDefinesTheUnitWhicheverUnitElementNamesIt) {
     EXPECT_EQ(pulseValue->nUnit, 242);
     EXPECT_TRUE(platform::VbEquals(M().Element(row.Unit)->TransientValue, Variant(43)));
     EXPECT_EQ(M().Count(row.Unit), 0);
-    // A hidden factor that defines nothing is not marked: it blocks no data set.
+    // A hidden factor that defines nothing is not marked: it blocks no data set. (The own unit
+    // element names another unit: the rules leave the factor unused.)
+    M().Element(row.Factor)->SetValidity(false);
     Change(row.Factor, Variant(0.0f));
     EXPECT_EQ(InputError(row.Factor), 0);
     EXPECT_DOUBLE_EQ(FactorOf(row), 1000.0);
@@ -215,7 +227,7 @@ TEST_F(UnitRulesTest, UnusableFactorKeepsTheDefinitionAndMarksTheFactor) {
         {"NaN", Variant(std::nan("")), datamodel::sfInputOutOfRange},
         {"beyond a Single", Variant(1e300), datamodel::sfInputOutOfRange},
         {"below the least normal Single", Variant(1e-44), datamodel::sfInputOutOfRange},
-        {"empty", Variant(), datamodel::sfInputOutOfRange},
+        {"empty", Variant(), datamodel::sfInputNotANumber},
         {"text", Variant("ten"), datamodel::sfInputNotANumber},
         {"null", Variant::Null(), datamodel::sfInputNotANumber},
     };

@@ -149,7 +149,7 @@ TEST_F(CalibDensityTest, SelectionRuleNamesTheFunctionOfModeStateAndSelector) {
         {2, 1, 1, density::kTwoPointFunction},
         {2, 2, 2, density::kSecondPointFunction},
         {2, 1, 3, ""},
-        {2, 5, 1, ""},
+        {2, 5, 2, density::kTwoPointFunction},
         {3, 0, 1, ""},
     };
     for (const Case& c : cases) {
@@ -178,6 +178,9 @@ TEST_F(CalibDensityTest, CalibrationsRunTheSelectedFunctionToTheirEnd) {
         {"two points, first run", 2, 0, 0, 1740, 1, 53208},
         {"two points, point 1 again", 2, 1, 1, 1740, 1, 53208},
         {"two points, second point", 2, 2, 2, 1742, 2, 53216},
+        // A state outside the list counts no point: the first point, as with state 0.
+        {"two points, state 3", 2, 3, 0, 1740, 1, 53208},
+        {"two points, state 7", 2, 7, 0, 1740, 1, 53208},
     };
     float density = 1000.5f;
     for (const Case& c : cases) {
@@ -244,16 +247,7 @@ TEST_F(CalibDensityTest, CalibrationsRunTheSelectedFunctionToTheirEnd) {
     EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
-TEST_F(CalibDensityTest, UnknownCalibrationStateAndModeZeroStayOnStepOneWithNext) {
-    device->SetValue(device::ObjectKey{53317, 33}, 5, platform::Variant(3));
-    Mode(2);
-    Press(*method_, "cmdNext");
-    EXPECT_EQ(Buttons(*method_), "---");
-    ASSERT_TRUE(RunUntil([&] { return method_->MousePointer() == 0; }));
-    EXPECT_EQ(method_->ShownStep(), 0);
-    EXPECT_EQ(method_->IDDMethod_MethodState(), 0);
-    EXPECT_EQ(Buttons(*method_), "-N-");
-
+TEST_F(CalibDensityTest, ModeZeroStaysOnStepOneWithNext) {
     device->ClearRequests();
     Mode(0);
     Press(*method_, "cmdNext");

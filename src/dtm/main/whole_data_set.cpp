@@ -16,9 +16,6 @@ void ProcessWholeDataSet(framework::DTMContext& context) {
     }
     if (const auto model =
             std::dynamic_pointer_cast<datamodel::clsDataModel>(context.DataModel())) {
-        // The pass chose the lists the configuration offers: a value its list lacks is marked
-        // now, whichever door brought it (a load, an upload, an import), as a reopen marks it.
-        model->MarkValuesOutsideTheirLists(*parameters);
         // An upload's values count as they stand after the pass.
         model->SettleDeviceUpdate(*parameters);
         model->TakeUnchangedReference(*parameters);

@@ -38,8 +38,8 @@ void RecordWrittenCopies(framework::DTMContext& context,
                     // as its device value; a value given to the working element since is a
                     // change the converter has not received.
                     const platform::Variant& written = working->DeviceValue.IsEmpty()
-                                                           ? working->TransientValue
-                                                           : working->DeviceValue;
+                                                           ? working->TransientValue.Get()
+                                                           : working->DeviceValue.Get();
                     element->StoreValue(&context, written);
                     element->StoreDeviceValue(&context, written);
                     p.DataChanged(target, "");

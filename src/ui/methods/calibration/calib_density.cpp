@@ -243,8 +243,9 @@ std::string Calib_Density::SelectFunction(const platform::Variant& Mode,
     };
     if (is(Mode, 1)) return kSinglePointFunction;
     if (!is(Mode, 2)) return "";
-    if (is(CalibState, 0)) return kTwoPointFunction;
-    if (!is(CalibState, 1) && !is(CalibState, 2)) return "";
+    // Only a state that counts calibrated points offers the second point; any other (0, or a
+    // code outside the list) begins with the first.
+    if (!is(CalibState, 1) && !is(CalibState, 2)) return kTwoPointFunction;
     if (is(PointSelector, 1)) return kTwoPointFunction;
     if (is(PointSelector, 2)) return kSecondPointFunction;
     return "";
@@ -446,8 +447,6 @@ void Calib_Density::WriteDensityPoints() {
     const auto state = Element(kCalibState);
     const datamodel::DataElementRef element = datamodel::AsDataElement(state);
     element->StoreValue(RequireContext().get(), platform::Variant(int16_t{0}));
-    // The run's own state is judged as any store: the mark a converter's code left ends.
-    element->MarkAgainstWhatIsOffered(*RequireContext());
     RequireContext()->Parameters()->DataChanged(state, "");
     // A write that a Cancel left under way ends first; the user waits for it.
     if (Request(WritePointsRequest).IsRunning()) {
@@ -524,10 +523,13 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             }
             const int32_t mode = ValueOf(kMode);
             const int32_t state = ValueOf(kCalibState);
-            if (mode == 1 || (mode == 2 && state == 0)) {
-                IDDMethod_ChangeState(3);
-            } else if (mode == 2 && (state == 1 || state == 2)) {
+            // The two-point calibration offers the point selector once the converter counts
+            // calibrated points (1 or 2); with 0 or a code outside the list it begins with the
+            // first point, as the function selection does.
+            if (mode == 2 && (state == 1 || state == 2)) {
                 IDDMethod_ChangeState(4);
+            } else if (mode == 1 || mode == 2) {
+                IDDMethod_ChangeState(3);
             }
             const auto selector = Element(kPointSelector);
             datamodel::AsDataElement(selector)->StoreValue(RequireContext().get(),
@@ -535,7 +537,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             RequireContext()->Parameters()->DataChanged(selector, "");
             SetPointer(kDefaultPointer);
             if (IDDMethod_MethodState() == 0) {
-                // A calibration state the method does not know: step 1 with Next again.
+                // The mode now chosen is no calibration: step 1 with Next again.
                 RestoreReadBackValidity();
                 GiveStateButtonsBack();
             }

@@ -4,7 +4,9 @@
 // (a delayed device function), 3 edit the stored points, 4 reset them to the factory set,
 // 5 write the data set's read-back copy back. The mode decides the path:
 //   1: 0, 3 (first reference density), 5 (progress), 6
-//   2: 0, 3 or 4 (point selector and both reference densities), 5, 6
+//   2: 0, 3 or 4 (point selector and both reference densities), 5, 6; 4 only where the
+//      converter's calibration state counts calibrated points (1 or 2), 3 with 0 or a code
+//      outside the list
 //   3 and 5: 0, 1 (the eight point values), 6;  4: 0, 2 (reset), 6
 // A calibration writes both reference densities, starts the function the mode, the
 // calibration state and the point selector choose, reads the resulting points back into the
