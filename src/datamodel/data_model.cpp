@@ -509,6 +509,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool endedRunsValue = element && element->TakeEndedRunsValue();
     const bool unsent = valueChanged || (element && (StoredAsRunsOwn(*pda) || endedRunsValue) &&
                                          DiffersFromKnownDevice(*element));
+    const bool unsentBefore = element && element->UnsentChange();
     if (unsent && element && tracked && kept) element->SetUnsentChange(true);
     // A read-only value no transfer reads or writes (the order code's positions) is only the
     // rules': stored by a device exchange it follows the converter's value and holds no change
@@ -565,6 +566,11 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
         if (m_DataChangedDepth == 0) m_CascadeAbandoned = false;
     }
     if (error) std::rethrow_exception(error);
+    // A rule that put the element's own value and validity back (a value the configuration
+    // cannot hold, refused) leaves nothing changed: nothing waits for a transfer or a save.
+    const bool putBack = changed && element && !endedNoValidValue && !weighedLater &&
+                         !m_AnnouncedValues.Differs(pda);
+    if (putBack) element->SetUnsentChange(unsentBefore);
 
     // Only a notice that went through counts its value as seen: a failed change is still a
     // change when it is announced again. A run's own value is seen at the run's end: a store
@@ -581,7 +587,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // container's own mark by which the release asks the frame for the save. A value given
     // where the project held none marks it untracked too (a record's copy of a refused entry
     // that takes its source's value at the load), so the save writes what the file did not hold.
-    if (changed && kept && (tracked || endedNoValidValue) && !weighedLater) {
+    if (changed && kept && (tracked || endedNoValidValue) && !weighedLater && !putBack) {
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }

@@ -450,6 +450,19 @@ std::optional<size_t> ModuleDeciding(size_t e) {
     }
     return std::nullopt;
 }
+// The detected modules and the terminals' functions whose list each selects: the list numbered
+// by the module's code, 1 to kModules; another code leaves the list as it was.
+constexpr int kModules = 7;
+constexpr std::array<std::pair<const char*, const char*>, 4> kModuleLists{{
+    {"p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a",
+     "p42096_32_hardware_a/p42096_32_hardware_a"},
+    {"p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b",
+     "p42097_32_hardware_b/p42097_32_hardware_b"},
+    {"p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c",
+     "p42098_32_hardware_c/p42098_32_hardware_c"},
+    {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
+     "p42099_32_hardware_d/p42099_32_hardware_d"},
+}};
 // Does a detected module (its code) offer a terminal's function? Each module's list of
 // functions, as the converter's catalogue gives it; No function (7) every module offers, a code
 // none of them lists (a converter's own change) none. An unknown module may offer any.
@@ -538,11 +551,13 @@ bool RefusedByTheRules(const std::string& path) {
 struct UnitCopy {
     const char* Path;
     int Code;
+    int Central;  // the watched central unit (-1 one the model does not watch)
 };
 constexpr std::array<UnitCopy, 3> kUnitCopies{{
-    {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss", 86},
-    {"s53276_32_f_pipe_diameter_s520/p53277_32_unit_mm", 45},
-    {"s53266_32_f_fixed_density_s520/p42197_32_einheitxdichte", 92},
+    {"s42410_32_messbereich_a_massedurchfluss/p42210_32_einheitxmassendurchfluss", 86,
+     static_cast<int>(kMassUnit)},
+    {"s53276_32_f_pipe_diameter_s520/p53277_32_unit_mm", 45, -1},
+    {"s53266_32_f_fixed_density_s520/p42197_32_einheitxdichte", 92, static_cast<int>(kDensityUnit)},
 }};
 // The record's copy of the mass flow unit, beside the range on "Current output A".
 constexpr const char* kRangeUnitCopy =
@@ -888,6 +903,7 @@ struct Instance {
     int ReadPage = 0;
     std::array<bool, kCount> StoredDuringRead{};
     Values BeforeRead;                // what a failed read puts back
+    Values DeviceAtRead;              // the converter's values at the read's start
     Value Working;                    // the density calibration's working point 1
     std::optional<Value> ChoiceNote;  // the language before the wizard's choice, while noted
     bool LangReading = false;         // the wizard's read on the line
@@ -2085,12 +2101,29 @@ class ModelRunner {
     // the list in use does not offer, or kept and marked where its configuration cannot hold
     // it, which the import refuses, so the new instance keeps its converter's), that setting
     // and the rows it decides: those whose use, unit or list differ. Every other row is
-    // compared. A line "~ rows left out" tells such a setting.
+    // compared. A line "~ rows left out" tells such a setting. A terminal's function whose
+    // detected module both hold at a code no module list is numbered by (a converter's own
+    // change) keeps the list it had before: that list and the mark judged against it are what
+    // each instance's history left, and only the function's use, unit and value are compared.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other) {
         std::vector<std::string> differing;
-        std::set<std::string> leftOut;  // the settings the document cannot carry
+        std::set<std::string> leftOut;       // the settings the document cannot carry
+        std::set<std::string> listOfBefore;  // the functions keeping the list of before
+        for (const auto& [module, function] : kModuleLists) {
+            const auto mine = session.find(module);
+            const auto theirs = other.find(module);
+            if (mine == session.end() || theirs == other.end() ||
+                !demo::testing::SameValue(mine->second.Value, theirs->second.Value)) {
+                continue;
+            }
+            const double code = mine->second.Value.first;
+            if (code >= 1 && code <= kModules) continue;
+            listOfBefore.insert(std::string(function));
+            differing.push_back(
+                fmt::format("~ list of before: {} ({} holds {:g})", function, module, code));
+        }
         for (const auto& [path, mine] : session) {
             const auto theirs = other.find(path);
             if (theirs == other.end() || !mine.Setting ||
@@ -2122,9 +2155,14 @@ class ModelRunner {
             // differs is one it decides.
             if (!leftOut.empty() && mine.Derived != theirs->second.Derived) continue;
             const bool sameValue = demo::testing::SameValue(mine.Value, theirs->second.Value);
-            const bool same = mine.Derived == theirs->second.Derived &&
+            const bool before = listOfBefore.contains(name);
+            const bool sameDerived =
+                before ? std::get<0>(mine.Derived) == std::get<0>(theirs->second.Derived) &&
+                             std::get<1>(mine.Derived) == std::get<1>(theirs->second.Derived)
+                       : mine.Derived == theirs->second.Derived;
+            const bool same = sameDerived &&
                               (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
-                              (!sameValue || mine.Refused == theirs->second.Refused);
+                              (!sameValue || before || mine.Refused == theirs->second.Refused);
             if (!same && differing.size() < 8 + leftOut.size()) {
                 differing.push_back(name + ": " + text(mine) + " | " + text(theirs->second));
             }
@@ -2575,7 +2613,11 @@ class ModelRunner {
     // Is e a value the project holds no valid value for, or may hold one outside its row's
     // range (an answer or an entry of the file the row refuses)?
     static bool Unsendable(const Instance& m, size_t e) {
-        return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e);
+        // A value held in a unit the converter gave a code its list lacks is held through a
+        // unit without a valid value: its record is not written.
+        const HeldIn* held = HeldBy(e);
+        return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e) ||
+               (held && SiteUnit(held->Unit) && Marked(m.Project, held->Unit));
     }
     // Does e hold a converter's answer its list or its configuration does not offer (kept, and
     // marked as an input error: the concentration measurement the project holds is off; pulse
@@ -3300,6 +3342,7 @@ class ModelRunner {
                 m.ReadPage = a.Elem;
                 m.StoredDuringRead = {};
                 m.BeforeRead = m.Project;
+                m.DeviceAtRead = m.Device;
                 // The read stores as the converter answers: its page's values are either until
                 // it ends (one without a valid value counts as without one meanwhile).
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
@@ -3328,8 +3371,13 @@ class ModelRunner {
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
                         continue;
                     }
-                    const Value read =
-                        m.StoredDuringRead[e] ? m.Project[e].Or(m.Device[e]) : m.Device[e];
+                    // A value the converter changed while the read was held on the line may
+                    // have been answered before the change (a read held after its first two
+                    // answers has read the page's first rows).
+                    const Value answered = Same(m.DeviceAtRead[e], m.Device[e])
+                                               ? m.Device[e]
+                                               : m.Device[e].Or(m.DeviceAtRead[e]);
+                    const Value read = m.StoredDuringRead[e] ? m.Project[e].Or(answered) : answered;
                     if (!Same(m.BeforeRead[e], read)) m.ChangedSince = true;
                     m.Project[e] = read;
                     m.Answered[e] = !m.StoredDuringRead[e];
@@ -3381,10 +3429,14 @@ class ModelRunner {
                                                      i == 0 ? "A" : "B", m_Sessions.Err(i)));
                 }
                 ClearFault(i, a.Fault);
-                // A download that succeeds leaves the set equal to the converter.
+                // A download that succeeds leaves the set equal to the converter. Where the
+                // converter changed a setting itself, kept and marked in the set, the download
+                // leaves it out and the set cannot tell the converter's side of it (after a
+                // close and open): the status it had, "not saved" for a change since the last
+                // save, may stay.
                 if (sends && !refused && a.Fault == 0 && m_LastOk) {
                     m_CutOff[i] = false;
-                    m.ChangedSince = false;
+                    if (m.OnSite.empty()) m.ChangedSince = false;
                 }
                 // Its read of the converter's order code beside the identification.
                 if (m.Running == Run::Ident && !refused) m.CodeAnswered = true;
@@ -3590,6 +3642,26 @@ class ModelRunner {
                 // The measured offset written: the converter's and the data set's (a write cut
                 // off leaves the run on its step, the row holding either).
                 Faulted(i, a.Fault, "method Calib_Zero\npress next\n");
+                // Its write carries the temperature unit (its record's copy): one the converter
+                // gave a code its list lacks holds no valid value, and a write on a sound line
+                // is refused naming it. The user chooses a unit there, as the refusal says, and
+                // presses Next again.
+                if (const std::string out = m_Sessions.Out(i);
+                    a.Fault == 0 && out.find("nothing was sent:") != std::string::npos) {
+                    if (!Marked(m.Project, kTemperatureUnit)) {
+                        m_Problems.push_back(
+                            fmt::format("{}: the zero point's write refused, the model holding the "
+                                        "temperature unit sound",
+                                        i == 0 ? "A" : "B"));
+                    }
+                    CheckRefusal(i, "the zero point's write", out);
+                    const Watched& w = kWatched[kTemperatureUnit];
+                    if (Script(i, fmt::format("set {} {}\n", w.Path, w.Texts[0]), true)) {
+                        Stored(m, kTemperatureUnit,
+                               Value::Of(Code(i, kTemperatureUnit, w.Texts[0])));
+                    }
+                    Script(i, "press next\n");
+                }
                 if (OpenMethod(i).second == 3) {
                     m.Step = 2;
                     m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
@@ -3835,12 +3907,22 @@ class ModelRunner {
                     (m_Sessions.Folder() / fmt::format("copy{}.xml", m_Row)).string();
                 Script(i, "export " + file + "\n", false);
                 const Values carries = Kept(m);
-                const std::string offered = std::regex_replace(
-                    ReadText(file),
-                    std::regex(std::string("(name=\"") + copy.Path +
-                               "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\""),
-                    "$01" + code + "\"");
-                std::ofstream(file, std::ios::binary | std::ios::trunc) << offered;
+                const std::regex held(std::string("(name=\"") + copy.Path +
+                                      "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[0-9]+\"");
+                const std::string exported = ReadText(file);
+                // The document leaves the copy out where its central unit holds a code its list
+                // lacks (the converter's): there is nothing to offer another code in.
+                if (!std::regex_search(exported, held)) {
+                    if (copy.Central < 0 || !Marked(m.Project, static_cast<size_t>(copy.Central))) {
+                        m_Problems.push_back(fmt::format(
+                            "{}: the export left out {}, whose central unit the model holds "
+                            "sound",
+                            who, copy.Path));
+                    }
+                    break;
+                }
+                std::ofstream(file, std::ios::binary | std::ios::trunc)
+                    << std::regex_replace(exported, held, "$01" + code + "\"");
                 const auto deciding = DecidingSettings(i);
                 if (Script(i, "import " + file + "\n").find(": False\n") == std::string::npos) {
                     m_Problems.push_back(
@@ -4276,9 +4358,17 @@ struct Block {
 // "equals the device" over the point it gives back fails there (row 11). Seeds 1 and 24 give a
 // per-pulse unit 252 at the converter, then choose a unit: 252 taken as a unit that converts
 // fails there; seed 44 gives the density calibration's state a code its list lacks before that
-// run: a run that refuses the converter's own state fails there.
-constexpr std::array<Block, 7> kBlockPlan{
-    {{1, 1, 14}, {2, 1, 14}, {12, 1, 14}, {7, 1, 30}, {44, 1, 14}, {19, 1, 14}, {24, 1, 14}}};
+// run: a run that refuses the converter's own state fails there. Seed 68 has the converter give
+// a list setting of a record no page shows a code no list offers, uploads, closes and opens, then
+// downloads: a download that refuses that record instead of leaving it out fails there (row 22).
+constexpr std::array<Block, 8> kBlockPlan{{{1, 1, 14},
+                                           {2, 1, 14},
+                                           {12, 1, 14},
+                                           {7, 1, 30},
+                                           {44, 1, 14},
+                                           {19, 1, 14},
+                                           {24, 1, 14},
+                                           {68, 1, 14}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 

@@ -4,8 +4,8 @@
 // own, a code 0 inside a text is refused, and a tiny factor is echoed and shown as the row shows
 // it. A download that would leave such a text out names it and sends nothing. A row a run hides is
 // refused for what holds of it as the run's end leaves it, never as not used in this configuration.
-// A value refused for the configuration names the setting that decides it; a record's copy of a
-// central unit names the central unit, at every door.
+// A value refused for the configuration names the setting that decides it and leaves a saved set
+// saved; a record's copy of a central unit names the central unit, at every door.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +66,7 @@ class RefusalReasonsShellTest : public demo::testing::DemoSessionTest {
     using DemoSessionTest::Script;
     using DemoSessionTest::Start;
     std::string Errors() const { return err_.str(); }
+    std::string Output() const { return out_.str(); }
     device::SimulatedDevice& Device() { return session_->Converter()->Device; }
     datamodel::DataElementRef Element(const std::string& path) {
         return datamodel::AsDataElement(
@@ -280,8 +281,9 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          nullptr,
          "QH520114GG"},
         // The settings table names it also after an upload, where no rule of the setting ran.
+        // The value put back leaves nothing changed: the set saved stays saved.
         {"the same after an upload",
-         "new\nupload\n",
+         "new\nupload\nsave\n",
          nullptr,
          "set " + std::string(kPhaseShiftB) + " 1\n",
          false,
@@ -289,7 +291,10 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          {},
          {"the DTM did not take the value: the configuration cannot hold it while " + kSlotB +
           " is Control input\n"},
-         nullptr,
+         [](RefusalReasonsShellTest& t) {
+             ASSERT_TRUE(t.Script("nav\n")) << t.Errors();
+             EXPECT_EQ(LastDataSetStatus(t.Output()), "The data set is saved");
+         },
          "QH520114GG"},
         {"the same on a converter without slot B's pulse output",
          "new\nupload\n",
