@@ -114,6 +114,18 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
         LayUsesFollowing(context, laidValues, laidUses);
         LayDefinitions(context);
     }
+    if (end != RunEnd::ProgramsEnd) return;
+    // What a way out writes back to the converter, on the values laid: the value is the
+    // converter's again where that end leaves it so (its input-error mark, the save's note).
+    for (const std::shared_ptr<RunNotes>& notes : open) {
+        for (const RunNotes::ConverterLeft& left : notes->ConverterAtEnd(context)) {
+            if (!left.Element || (only != nullptr && left.Element.get() != only)) continue;
+            clsDataElement& e = *left.Element;
+            m_ConvertersWere.push_back({left.Element, e.DeviceValue, e.UnsentChange()});
+            e.DeviceValue = left.Device;
+            e.SetUnsentChange(left.UnsentChange);
+        }
+    }
 }
 
 void RunEndView::LayListsFollowing(const framework::DTMContext& context,
@@ -279,6 +291,10 @@ std::vector<DataElementRef> RunEndView::Laid() const {
 }
 
 RunEndView::~RunEndView() {
+    for (auto was = m_ConvertersWere.rbegin(); was != m_ConvertersWere.rend(); ++was) {
+        was->Element->DeviceValue = was->Device;
+        was->Element->SetUnsentChange(was->UnsentChange);
+    }
     for (auto was = m_UsesWere.rbegin(); was != m_UsesWere.rend(); ++was) {
         was->Element->SetValidity(was->Valid);
     }

@@ -6,8 +6,9 @@
 // and test current, the "not used" mark a calibration sets on the rows it hides, the value
 // list the rules selected for what the identification stored. A list the rules select by other
 // values gets the index the laid values select (LayListsFollowing). The view lays
-// the notes' answers over the elements without telling any notes of a store and puts back
-// exactly what they held when it goes; it stores nothing and runs no rule. A save made under
+// the notes' answers over the elements, and the converter's values a way out writes back
+// (RunNotes::ConverterAtEnd), without telling any notes of a store and puts back exactly what
+// they held when it goes; it stores nothing and runs no rule. A save made under
 // it keeps what it wrote as the file's (the saved values, the notes' FileWritten). Laid over one
 // element as the runs show it (RunEnd::AsShown), it shows the element in the configuration the
 // method runs show, without the marks a run sets for its steps alone.
@@ -112,6 +113,14 @@ class RunEndView {
     // The numbers of a value laid as its note holds them, where the note's quantity was counted
     // in another definition: carried over to the laid one, it gets them back.
     std::vector<std::pair<DataElementRef, RunNotes::Counted>> m_AsNoted;
+    // The converter's value and mark of a change not yet sent of an element a way out writes
+    // back to the converter (RunNotes::ConverterAtEnd), laid last and given back first.
+    struct ConverterWas {
+        DataElementRef Element;
+        platform::Variant Device;
+        bool UnsentChange = false;
+    };
+    std::vector<ConverterWas> m_ConvertersWere;
     framework::HartUnits* m_Units = nullptr;
     // The table as the live data set defines it, while the view lays the laid definitions.
     std::optional<framework::HartUnits> m_LiveUnits;

@@ -183,6 +183,12 @@ std::vector<std::pair<DataElementRef, platform::Variant>> RunNotes::StoredAfterG
     return m_AfterGiveBack(context);
 }
 
+std::vector<RunNotes::ConverterLeft> RunNotes::ConverterAtEnd(
+    const framework::DTMContext& context) const {
+    if (!m_ConverterAfterEnd || !m_Open) return {};
+    return m_ConverterAfterEnd(context);
+}
+
 std::optional<RunNotes::Left> RunNotes::LeftAtEnd(const clsDataElement& element,
                                                   const framework::HartUnits* units,
                                                   RunEnd end) const {

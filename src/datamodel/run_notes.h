@@ -91,6 +91,22 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // Those stores, where the program's end would give back now; none else.
     std::vector<std::pair<DataElementRef, platform::Variant>> StoredAfterGiveBack(
         const framework::DTMContext& context) const;
+    // What the converter holds once the way out the program's end would make now has written
+    // back what the run changed there (the trim's restore of the points it reset), worked out
+    // on the data set as that end leaves it (as a view of it lays it), storing nothing: per
+    // element the converter's value, in the element's unit of the moment, and whether the
+    // element's value is then a change not yet sent. The run says when its way out writes
+    // (none on a step whose end keeps what the converter holds, none once the write has ended).
+    struct ConverterLeft {
+        DataElementRef Element;
+        platform::Variant Device;
+        bool UnsentChange = false;
+    };
+    using ConverterAfterEnd =
+        std::function<std::vector<ConverterLeft>(const framework::DTMContext&)>;
+    void SetConverterAfterEnd(ConverterAfterEnd after) { m_ConverterAfterEnd = std::move(after); }
+    // That, while the run is open; none else.
+    std::vector<ConverterLeft> ConverterAtEnd(const framework::DTMContext& context) const;
     // Whether the run's end, as the program's end would end it now, gives its notes back (as a
     // Cancel does) or keeps what the run stored (as its last step's Finish does). A read's end
     // (cut off) gives back; a method says so as its steps change.
@@ -327,6 +343,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::unordered_set<const clsDataElement*> m_Outside;
     // What the way out stores after its give-back (SetAfterGiveBack).
     AfterGiveBack m_AfterGiveBack;
+    // What the way out leaves on the converter (SetConverterAfterEnd).
+    ConverterAfterEnd m_ConverterAfterEnd;
     // While GiveBack announces: what the rules change of the elements stored from outside.
     bool m_GivingBack = false;
     bool m_Putting = false;  // the notes' own puts are no stores

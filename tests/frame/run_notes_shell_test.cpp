@@ -458,6 +458,76 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreSendsWhatTheConverterHeld) {
     }
 }
 
+// The entries of the trim points' values, units and notes in the instance file, in order.
+std::string TrimPointEntries(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::regex entry(
+        R"re(<Property name="p2355[78]_32_customer_calibration_point_[12]/)re"
+        R"re(p2355[78]_32_customer_calibration_point_[12](\.Unit|\.OutOfRangeKept)?" )re"
+        R"re(type="[0-9]+">[^<]*</Property>)re");
+    std::string found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        found += it->str() + "\n";
+    }
+    return found;
+}
+
+// A save while the trim runs writes the points as its way out leaves them: the converter's
+// own again once the restore is answered, so a number outside its row's range keeps the note
+// that opens it unmarked. The file is the one a save after the Cancel writes, on any step
+// before the done one and while the Cancel's restore is still on the line.
+TEST_F(RunNotesShellTest, ASaveDuringTheTrimWritesThePointsTheRestoreLeaves) {
+    const std::string trim = "set ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n";
+    struct Row {
+        const char* Name;
+        float Point1;  // on the converter before the start, in A
+        float Point2;
+        std::string During;  // on the trim's 4 mA step, before the save
+        bool QuickCancel;    // Cancel clicked without the wait, then the save
+        const char* Noted;   // the point whose note the file holds
+    };
+    const Row rows[] = {
+        {"point 1 above its range, the 4 mA step", 0.0058f, 0.0201f, "", false, kTrimPoint1},
+        {"point 1 below its range, the 20 mA step after an entry", 0.0031f, 0.0201f,
+         "enter \"Current output A customer trim point 1 (4 mA)\" 4.3\npress next\n", false,
+         kTrimPoint1},
+        {"point 2 above its range", 0.004f, 0.022f, "", false, kTrimPoint2},
+        {"point 1 above its range, the points' unit changed", 0.0058f, 0.0201f,
+         "set Current_Unit A\n", false, kTrimPoint1},
+        {"the restore on the line", 0.0058f, 0.0201f, "", true, kTrimPoint1},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        options_ = {};
+        const std::string project = "s" + std::to_string(index++);
+        Start(project);
+        const std::filesystem::path file = folder_ / project / "FT-101.bag.xml";
+        Converter& device = session_->EnsureConverter().Device;
+        device.SetValue({23557, 33}, 5, platform::Variant(row.Point1));
+        device.SetValue({23558, 33}, 5, platform::Variant(row.Point2));
+        ASSERT_TRUE(Script("new\nupload\nsave\n" + trim + row.During)) << err_.str();
+        if (row.QuickCancel) {
+            const auto method = std::dynamic_pointer_cast<ui::methods::MethodTemplate>(
+                demo::CurrentControl(*session_));
+            ASSERT_NE(method, nullptr);
+            ASSERT_TRUE(method->ProgBar()->Button("cmdCancel")->Click());
+        }
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        const std::string during = TrimPointEntries(file);
+        EXPECT_NE(during.find(std::string(row.Noted) + ".OutOfRangeKept"), std::string::npos)
+            << during;
+        ASSERT_TRUE(Script((row.QuickCancel ? "" : "press cancel\n") +
+                           std::string("wait 10s\nclose-method\nsave\n")))
+            << err_.str();
+        EXPECT_FLOAT_EQ(device.Value(23557, 33).NumericValue(), row.Point1);
+        EXPECT_FLOAT_EQ(device.Value(23558, 33).NumericValue(), row.Point2);
+        EXPECT_EQ(during, TrimPointEntries(file));
+    }
+}
+
 // While the trim runs, its points are its own: a transfer gives them only the converter's value,
 // and Next writes what the rows hold; one run's notes never pass to the next. An entry that
 // differs from the reset point the converter holds waits for a transfer, also where it equals

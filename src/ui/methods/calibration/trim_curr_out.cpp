@@ -130,6 +130,10 @@ TrimCurrOut::TrimCurrOut(const MethodDesign& design, const TrimOutput& output)
     Notes().HoldAsOwn(m_Output.TrimPoint2);
     // The test current is the run's working value: every way out gives it back (Finish too).
     Notes().GoesBackAtEveryEnd(m_Output.TestCurrent, framework::StoredPart::Value);
+    // A save or a document during the run holds the points as the restore leaves them: the
+    // converter's own again, also where they lie outside their rows' ranges.
+    Notes().SetConverterAfterEnd(
+        [this](const framework::DTMContext&) { return ConverterAfterRestore(); });
 }
 
 void TrimCurrOut::OnEnterState(int16_t NewState) {
@@ -191,6 +195,7 @@ void TrimCurrOut::OnStepButton(int16_t Index) {
                     ResumeTestCurrent();
                 }
             } else if (state == 3) {
+                m_RestoreOwed = false;
                 // The test current is the method's working value: it weighs nothing.
                 RestoreTestCurrent();
                 IDDMethod_ChangeState(0);
@@ -235,6 +240,7 @@ void TrimCurrOut::StartTrim() {
     m_bCancelled = false;
     // The flag before the first change to the device: a refused claim sends nothing.
     if (!IDDMethod_SetRunningFlag()) return;
+    m_RestoreOwed = true;
     SaveTestCurrent();
     // Cancel writes back what the converter holds now, which the data set knows only after an
     // upload: the points are read first. The data set's own values come back at Cancel.
@@ -308,7 +314,32 @@ void TrimCurrOut::RestoreTrimPoints() {
     }
 }
 
+bool TrimCurrOut::GivenWhileRestoring(int i, const datamodel::clsDataElement& element) const {
+    return element.UnsentChange() &&
+           !platform::VariantsEqual(element.TransientValue,
+                                    InPointUnit(i, m_PointsGivenBack[i].Value));
+}
+
+std::vector<datamodel::RunNotes::ConverterLeft> TrimCurrOut::ConverterAfterRestore() const {
+    if (!m_RestoreOwed || (!m_bCancelled && IDDMethod_MethodState() == kFinish)) return {};
+    std::vector<datamodel::RunNotes::ConverterLeft> left;
+    for (int i = 0; i < 2; ++i) {
+        const auto element = datamodel::AsDataElement(
+            Element(RecordValue(i == 0 ? m_Output.TrimPoint1 : m_Output.TrimPoint2)));
+        const platform::Variant device = InPointUnit(i, ConverterPoint(i));
+        if (!element || device.IsEmpty()) continue;
+        // As the give-back and the settling after the restore's answer mark it.
+        const bool outside = Notes().GivenBack()
+                                 ? m_PointsGivenBack[i].Outside || GivenWhileRestoring(i, *element)
+                                 : !Notes().Holds(*element) && element->UnsentChange();
+        left.push_back({element, device,
+                        outside || !platform::StrictEquals(element->TransientValue.Get(), device)});
+    }
+    return left;
+}
+
 void TrimCurrOut::SettleRestoredPoints(bool answered) {
+    m_RestoreOwed = false;
     const auto context = RequireContext();
     bool lostOnDevice = false;
     bool differsFromDevice = false;
@@ -319,9 +350,7 @@ void TrimCurrOut::SettleRestoredPoints(bool answered) {
             const GivenBackPoint& given = m_PointsGivenBack[i];
             // The restore stores nothing into the point: a value other than the one given back,
             // not yet sent, was given from outside while the restore was on the line.
-            const bool givenSince =
-                element->UnsentChange() &&
-                !platform::VariantsEqual(element->TransientValue, InPointUnit(i, given.Value));
+            const bool givenSince = GivenWhileRestoring(i, *element);
             const bool outside = given.Outside || givenSince;
             // The point holds what the give-back left (its value of before the start, or what
             // was given from outside the run, also where the run stored into it after that),
@@ -477,6 +506,7 @@ void TrimCurrOut::TrimPointsFailed() {
     if (IDDMethod_MethodState() == 0) {
         if (ConverterRefusedTheReset()) {
             // The converter took nothing: only the data set's points go back.
+            m_RestoreOwed = false;
             RestoreDataSetValues();
             ShowMessage("trim_not_started");
             GiveControlBack();
@@ -533,6 +563,7 @@ void TrimCurrOut::OnExchangeFinished(int index, const platform::Variant& ExtraDa
             if (!current) return;
             if (failed) {
                 // Nothing was reset: step 1 again, the data set as before.
+                m_RestoreOwed = false;
                 RestoreDataSetValues();
                 ShowMessage("error_during_connection");
                 GiveControlBack();

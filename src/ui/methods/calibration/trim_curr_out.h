@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datamodel/data_model.h"
 #include "platform/variant.h"
@@ -101,6 +102,13 @@ class TrimCurrOut : public PrintedMethod {
     // yet sent where the converter holds another. Where the converter did not take a point's
     // restore and holds another value, the data set is marked: it no longer equals the device.
     void SettleRestoredPoints(bool answered);
+    // Point i, given back, holds a value other than the one given back, not yet sent: given
+    // from outside while the restore was on the line.
+    bool GivenWhileRestoring(int i, const datamodel::clsDataElement& element) const;
+    // What the converter holds once the restore the program's end would make now has been
+    // answered, and each point's mark of a change not yet sent then, as SettleRestoredPoints
+    // leaves them (RunNotes::SetConverterAfterEnd): none where no restore is owed.
+    std::vector<datamodel::RunNotes::ConverterLeft> ConverterAfterRestore() const;
     // The test current in milliamperes, stored in the unit of the test-current element.
     void WriteTestCurrent(double milliamperes);
     void StopTestCurrent() { StopExchange(TestCurrentRequest); }
@@ -147,6 +155,10 @@ class TrimCurrOut : public PrintedMethod {
 
     const TrimOutput& m_Output;
     bool m_bCancelled = false;
+    // The way out writes the converter's points of before the start back: from the start on
+    // (but on the done step, whose end keeps the written points) until the restore has ended
+    // or the converter is known to have taken nothing of the reset.
+    bool m_RestoreOwed = false;
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
