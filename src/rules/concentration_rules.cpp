@@ -85,17 +85,19 @@ void ValidateObserved(framework::Parameters& Params, const ObservedValues& obser
 }
 
 // Writes the kind's unit code into every unit-code member of the concentration and carries it
-// over to the member that shows the unit. A kind without a unit code changes nothing.
+// over to the member that shows the unit. A code no kind has (one the converter holds that the
+// list does not offer) names no unit: the values show none, whatever unit an earlier kind gave
+// them, so the units follow the kind held alone. A kind that holds no value changes nothing.
 void ApplyConcentrationUnits(framework::Parameters& Params, int32_t ConcentrationNo,
                              const Variant& kind) {
+    if (kind.IsEmpty() || kind.IsNull()) return;
     const std::array<UnitPair, kConcentrationUnitPairCount> pairs =
         ConcentrationUnitPairs(ConcentrationNo);
-    const std::optional<int16_t> code = ConcentrationUnitCode(kind);
-    if (!code) return;
+    const int16_t code = ConcentrationUnitCode(kind).value_or(kNoUnitCode);
     for (const UnitPair& pair : pairs) {
         const datamodel::DataElementRef unit = ElementAt(Params, pair.UnitPath);
-        SetIntegerValue(unit, *code, Params);
-        ApplyUnitCode(*code, unit, ElementAt(Params, pair.ValuePath), Params);
+        SetIntegerValue(unit, code, Params);
+        ApplyUnitCode(code, unit, ElementAt(Params, pair.ValuePath), Params);
     }
 }
 

@@ -164,10 +164,12 @@ TEST_F(ConcentrationRulesTest, KindSetsTheUnitOfEveryRangeLimitAndObservedValue)
         Variant Kind;
         int Unit;  // -1: no unit changes
     };
+    // A code no kind has (the converter may hold any byte) names no unit, whatever unit the
+    // members held: the units follow the kind alone, as a new instance derives them.
     const std::vector<Case> cases{
-        {Byte(1), 246}, {Byte(2), 101},  {Byte(3), 57},      {Byte(4), 103},    {Byte(5), 102},
-        {Byte(6), 57},  {Byte(7), 160},  {Byte(8), 57},      {Integer(9), 104}, {Byte(0), -1},
-        {Byte(10), -1}, {Variant(), -1}, {Variant(2.5), -1},
+        {Byte(1), 246},  {Byte(2), 101},  {Byte(3), 57},       {Byte(4), 103},    {Byte(5), 102},
+        {Byte(6), 57},   {Byte(7), 160},  {Byte(8), 57},       {Integer(9), 104}, {Byte(0), 246},
+        {Byte(10), 246}, {Variant(), -1}, {Variant(2.5), 246}, {Byte(11), 246},   {Byte(255), 246},
     };
     for (const int number : {1, 2}) {
         const Pairs& pairs = number == 1 ? kUnits1 : kUnits2;
