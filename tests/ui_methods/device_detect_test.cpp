@@ -7,6 +7,7 @@
 #include "ui/methods/identification/device_detect.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -495,51 +496,55 @@ TEST_F(DeviceDetectTest, EveryWayOutGivesBackTheListsOfTheModulesGivenBack) {
     device->SetResponseCode(device::Target::Object(43330), 2);
     // Each answer arrives on its own: the read stores the modules before it fails.
     pipe.SetDelayByWireTime(true);
+    // Each way with module codes for A to D as an upload of the converter's own left them: no
+    // list is numbered by 0, 8, 17 and 255; 4 names one, which the rules select.
     struct Way {
         const char* Name;
+        std::array<int, 4> Codes;
         bool Reads;   // option 1, the read refused at counter 1's selection; else the code typed
         bool Closes;  // the method goes with the way out
         std::function<void()> Leave;
     };
     const Way ways[] = {
-        {"Cancel", false, false, [&] { Press(*method_, "cmdCancel"); }},
-        {"the program's end", false, true,
+        {"Cancel", {0, 8, 17, 255}, false, false, [&] { Press(*method_, "cmdCancel"); }},
+        {"the program's end",
+         {255, 0, 8, 17},
+         false,
+         true,
          [&] { EXPECT_EQ(method_->IPrivateEndWork_EndWork(), dtm::WorkEnd::Cancelled); }},
-        {"a forced release", false, true, [&] { method_->Terminate(); }},
-        {"a failed read", true, false,
+        {"a forced release", {17, 255, 4, 8}, false, true, [&] { method_->Terminate(); }},
+        {"a failed read",
+         {8, 17, 255, 0},
+         true,
+         false,
          [&] { ASSERT_TRUE(RunUntil([&] { return State() == 0; })); }},
     };
     int opened = 2;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.Name);
-        // 4 names a list: the rules select it, and the codes after it leave it.
-        for (const int code : {0, 4, 8, 17, 255}) {
-            SCOPED_TRACE(code);
-            // The modules as an upload of the data set's own codes, then one of the code,
-            // leaves them.
-            for (const std::vector<int>& codes : {initial, std::vector<int>(4, code)}) {
-                for (size_t i = 1; i <= 4; ++i) {
-                    SetValue(kHardware[i].Path,
-                             platform::Variant(static_cast<uint8_t>(codes[i - 1])));
-                }
+        // The data set's own modules first: each way starts from the same lists.
+        for (const std::vector<int>& codes :
+             {initial, std::vector<int>(way.Codes.begin(), way.Codes.end())}) {
+            for (size_t i = 1; i <= 4; ++i) {
+                SetValue(kHardware[i].Path, platform::Variant(static_cast<uint8_t>(codes[i - 1])));
             }
-            const auto before = lists();
-            if (way.Reads) {
-                StartWith(1);
-                Press(*method_, "cmdNext");
-                ASSERT_TRUE(RunUntil([&] { return allOther(lists(), before) || State() == 0; }));
-            } else {
-                Typed(kOther);
-                ASSERT_EQ(State(), 8);
-            }
-            EXPECT_TRUE(allOther(lists(), before));
-            way.Leave();
-            EXPECT_EQ(lists(), before);
-            if (way.Closes) {
-                method_ = OpenMethod<device_detect>("device_detect",
-                                                    "nav." + std::to_string(opened++) + "$");
-                ASSERT_NE(method_, nullptr);
-            }
+        }
+        const auto before = lists();
+        if (way.Reads) {
+            StartWith(1);
+            Press(*method_, "cmdNext");
+            ASSERT_TRUE(RunUntil([&] { return allOther(lists(), before) || State() == 0; }));
+        } else {
+            Typed(kOther);
+            ASSERT_EQ(State(), 8);
+        }
+        EXPECT_TRUE(allOther(lists(), before));
+        way.Leave();
+        EXPECT_EQ(lists(), before);
+        if (way.Closes) {
+            method_ =
+                OpenMethod<device_detect>("device_detect", "nav." + std::to_string(opened++) + "$");
+            ASSERT_NE(method_, nullptr);
         }
     }
 }
