@@ -450,8 +450,9 @@ void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
         return;
     }
     // The rules following the give-back select the noted list again, also for an element
-    // whose value is never noted; after it, what the run's rules select is final.
-    if (m_GivingBack || m_GivenBack) return;
+    // whose value is never noted; after it, what the run's rules select is final. The
+    // give-back's own puts are no selection either.
+    if (m_Putting || m_GivingBack || m_GivenBack) return;
     if (at == m_Lists.end()) {
         const auto parameters = m_Parameters.lock();
         const DataElementRef self =
@@ -488,18 +489,24 @@ bool RunNotes::EndLeavesTakenValue(const clsDataElement* element) const {
     return unit != taken->second.Unit || !platform::StrictEquals(value, taken->second.Transient);
 }
 
+std::vector<const RunNotes::ListNote*> RunNotes::ListsGivenBack() const {
+    std::vector<const ListNote*> lists;
+    for (const ListNote& note : m_Lists) {
+        if (std::none_of(note.SelectedFor.begin(), note.SelectedFor.end(),
+                         [this](const clsDataElement* e) { return EndLeavesTakenValue(e); })) {
+            lists.push_back(&note);
+        }
+    }
+    return lists;
+}
+
 std::vector<RunNotes::ListLeft> RunNotes::ListsAtEnd(RunEnd end) const {
     if ((end == RunEnd::AsShown && m_Kind != Kind::Read) || !m_Open || !m_EndGivesBack ||
         m_GivenBack) {
         return {};
     }
     std::vector<ListLeft> lists;
-    for (const ListNote& note : m_Lists) {
-        if (std::none_of(note.SelectedFor.begin(), note.SelectedFor.end(),
-                         [this](const clsDataElement* e) { return EndLeavesTakenValue(e); })) {
-            lists.push_back(note.Before);
-        }
-    }
+    for (const ListNote* note : ListsGivenBack()) lists.push_back(note->Before);
     return lists;
 }
 
@@ -703,6 +710,11 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
     if (m_Kind == Kind::MethodRun) TellReadsGivenBack();
     std::vector<DataElementRef> changed;
     std::vector<Held> given;  // counted in another definition than noted
+    // The lists go back with the values: worked out before the puts, as the end leaves them.
+    std::vector<ListNote> lists;
+    if (!m_GivenBack) {
+        for (const ListNote* note : ListsGivenBack()) lists.push_back(*note);
+    }
     m_PutBack.clear();
     m_Putting = true;
     {
@@ -725,6 +737,27 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
             if (m_Kind == Kind::MethodRun && PutOtherThanFile(held)) m_PutOtherThanFile = true;
             changed.push_back(held.Element);
             m_PutBack.push_back(held);
+        }
+        // Each list the run's rules selected goes back to the one it held before the run;
+        // the rules following the values given back select over it where those values name a
+        // list. One whose values come back unchanged is announced itself.
+        for (const ListNote& note : lists) {
+            clsDataElement& e = *note.Before.Element;
+            if (e.CurValueListIndex() == note.Before.Index) continue;
+            if (note.Before.Index >= 0) {
+                e.SelectValueList(note.Before.Index, context);
+            } else {
+                e.SetCurValueListIndex(static_cast<int16_t>(note.Before.Index));
+            }
+            const bool followed = std::any_of(
+                note.SelectedFor.begin(), note.SelectedFor.end(), [&](const clsDataElement* v) {
+                    return std::any_of(changed.begin(), changed.end(),
+                                       [v](const DataElementRef& c) { return c.get() == v; });
+                });
+            if (!followed &&
+                std::find(changed.begin(), changed.end(), note.Before.Element) == changed.end()) {
+                changed.push_back(note.Before.Element);
+            }
         }
     }
     m_Putting = false;

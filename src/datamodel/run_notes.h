@@ -145,13 +145,16 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
                                   RunEnd end = RunEnd::ProgramsEnd) const;
     // The value list the rules select for an element is no value of it: the run notes the
     // index it held before the rules following the run's own stores selected another, and an
-    // end that gives back leaves that index (the rules select it again for what is given
-    // back). A selection following a store from outside ends that note; so does a store from
-    // outside that takes over a value whose rules selected the list for the run, where the end
-    // leaves that value other than before the run: the list follows it (a store of the value
-    // the run stored selects no other list). Empty where the end would keep what the run
-    // stored. A view of the end (RunEndView) lays a list the rules select by other values from
-    // the values it lays instead, those the end gives back and those kept alike.
+    // end that gives back leaves that index: the give-back puts it back, and the rules that
+    // follow the values given back select over it where those values name a list (a detected
+    // module's code no list is numbered by leaves the list of before, as an upload of that
+    // code leaves the list it finds). A selection following a store from outside ends that
+    // note; so does a store from outside that takes over a value whose rules selected the list
+    // for the run, where the end leaves that value other than before the run: the list follows
+    // it (a store of the value the run stored selects no other list). Empty where the end
+    // would keep what the run stored. A view of the end (RunEndView) lays a list the rules
+    // select by other values from the values it lays instead, those the end gives back and
+    // those kept alike.
     struct ListLeft {
         DataElementRef Element;
         int32_t Index = 0;
@@ -312,6 +315,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // A store from outside took over the run's value of the element, and the end leaves it
     // another value than it held before the run: a list its rules selected follows that value.
     bool EndLeavesTakenValue(const clsDataElement* element) const;
+    struct ListNote;
+    // The list notes whose index an end that gives back leaves (ListsAtEnd), whatever end the
+    // run would take now.
+    std::vector<const ListNote*> ListsGivenBack() const;
 
     Kind m_Kind;
     bool m_Open = false;

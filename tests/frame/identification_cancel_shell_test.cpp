@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kHardwareA = "p42096_32_hardware_a/p42096_32_hardware_a";
 constexpr const char* kHardwareB = "p42097_32_hardware_b/p42097_32_hardware_b";
 constexpr const char* kHardwareC = "p42098_32_hardware_c/p42098_32_hardware_c";
+constexpr const char* kHardwareD = "p42099_32_hardware_d/p42099_32_hardware_d";
 
 class IdentificationCancelShellTest : public demo::testing::ConverterChangeTest {
   protected:
@@ -181,12 +182,14 @@ TEST_F(IdentificationCancelShellTest, ADocumentBesideTheRunHoldsTheHardwareItsCa
 // the upload derived differ from the file `new` wrote: they are the converter's, so their rows
 // say "ok" before the wizard opens, while it shows them and after its Cancel. The
 // identification reads the same code, or takes it or another code typed, and is cancelled on
-// the comparison step: it left nothing changed, so the status bar and the rows are as before
-// the run, and so they are after a save, close and open.
+// the comparison step: it left nothing changed, so the status bar and the rows (the functions'
+// choices among them) are as before the run, and so they are after a save, close and open. A
+// module code the converter changed to one no list is numbered by left its terminal's function
+// the list it held; the Cancel gives that list back with the code.
 TEST_F(IdentificationCancelShellTest, ACancelThatChangedNothingLeavesTheStateAsItWas) {
     std::string shows;
     for (const char* path : {"cbCNumberDetectPos1", "cbCNumberDetectPos8", "cbCNumberDetectPos9",
-                             "cbCNumberDetectPos10", kHardwareA,
+                             "cbCNumberDetectPos10", kHardwareA, kHardwareC, kHardwareD,
                              "p39100_32_hardware_platform/p39100_32_hardware_platform"}) {
         shows += std::string("show ") + path + "\n";
     }
@@ -194,18 +197,27 @@ TEST_F(IdentificationCancelShellTest, ACancelThatChangedNothingLeavesTheStateAsI
         const char* Name;
         const char* OrderCode;  // the converter's; `new` writes the project's own code
         const char* Steps;      // from the options step to the comparison step
+        std::vector<demo::testing::AtConverter> Changed;  // by the converter before the upload
     };
     const Row rows[] = {
-        {"the code read", "QH520114AA", "press next\npress next\n"},
-        {"the code read, another product family", "QH50011100", "press next\npress next\n"},
-        {"the same code typed", "QH520114AA",
-         "identify option 2\nidentify code QH520114AA\npress next\npress next\n"},
-        {"another code typed", "QH520114AA",
-         "identify option 2\nidentify code QH520114CC\npress next\npress next\n"},
+        {"the code read", "QH520114AA", "press next\npress next\n", {}},
+        {"the code read, another product family", "QH50011100", "press next\npress next\n", {}},
+        {"the same code typed",
+         "QH520114AA",
+         "identify option 2\nidentify code QH520114AA\npress next\npress next\n",
+         {}},
+        {"another code typed",
+         "QH520114AA",
+         "identify option 2\nidentify code QH520114CC\npress next\npress next\n",
+         {}},
+        {"another code typed, the modules of C and D at codes no list is numbered by",
+         "QH52011D10",
+         "identify option 2\nidentify code QH52011E0A\npress next\npress next\n",
+         {{42080, 0}, {42050, 17}}},
     };
     const auto states = [](const std::string& text) {
         std::string found;
-        const std::regex state(R"(\n  (path|value|state) +([^\n]*))");
+        const std::regex state(R"(\n  (path|value|state|choices) +([^\n]*))");
         for (auto m = std::sregex_iterator(text.begin(), text.end(), state);
              m != std::sregex_iterator(); ++m) {
             found += (*m)[2].str() + "\n";
@@ -217,9 +229,10 @@ TEST_F(IdentificationCancelShellTest, ACancelThatChangedNothingLeavesTheStateAsI
         SCOPED_TRACE(row.Name);
         options_ = {};
         options_.OrderCode = row.OrderCode;
-        ASSERT_TRUE(RunIn("p" + std::to_string(index++),
-                          "new\nupload\nnav\n" + shows + "open-ui 101\npress next\n" + row.Steps +
-                              "press cancel\nnav\n" + shows + "save\nclose\nopen\nnav\n" + shows))
+        Start("p" + std::to_string(index++));
+        Change(row.Changed);
+        ASSERT_TRUE(Script("new\nupload\nnav\n" + shows + "open-ui 101\npress next\n" + row.Steps +
+                           "press cancel\nnav\n" + shows + "save\nclose\nopen\nnav\n" + shows))
             << err_.str() << out_.str();
         const std::string out = out_.str();
         const size_t open = out.find("\n> open-ui 101\n");

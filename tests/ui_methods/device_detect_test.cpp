@@ -7,6 +7,7 @@
 #include "ui/methods/identification/device_detect.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -461,6 +462,90 @@ TEST_F(DeviceDetectTest, ConverterHardwareAgreesWithTheMappingOfTypedCodes) {
         }
         Press(*method_, "cmdNext");
         Press(*method_, "cmdNext");
+    }
+}
+
+// A detected module's code that no list is numbered by (0, 8 to 255) leaves its terminal's
+// function the list it holds, as an upload of that code does. The identification stores the
+// modules of the code it takes, whose lists the rules select; every way out that gives the
+// modules back gives back the lists they held, on all four terminals: the Cancel, the
+// program's end, a forced release and a read that fails.
+TEST_F(DeviceDetectTest, EveryWayOutGivesBackTheListsOfTheModulesGivenBack) {
+    const auto lists = [&] {
+        std::vector<std::pair<int16_t, std::string>> held;
+        for (size_t i = 5; i <= 8; ++i) {
+            const auto function = datamodel::AsDataElement(Params().Item(kHardware[i].Path));
+            held.emplace_back(function->CurValueListIndex(), function->ValueList());
+        }
+        return held;
+    };
+    const auto allOther = [](const auto& a, const auto& b) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].first == b[i].first || a[i].second == b[i].second) return false;
+        }
+        return true;
+    };
+    const std::vector<int> initial{1, 3, 2, 6};
+    const std::vector<int32_t> held = Hardware();
+    ASSERT_EQ(std::vector<int32_t>(held.begin() + 1, held.begin() + 5),
+              std::vector<int32_t>(initial.begin(), initial.end()));
+    // QH52011E0A: modules 5, 1, 5, 5, none of which the data set's 1, 3, 2, 6 (nor 4) are.
+    constexpr const char* kOther = "QH52011E0A";
+    device->SetOrderCode(kOther);
+    ASSERT_TRUE(device->FitIoHardwareToOrderCode());
+    device->SetResponseCode(device::Target::Object(43330), 2);
+    // Each answer arrives on its own: the read stores the modules before it fails.
+    pipe.SetDelayByWireTime(true);
+    // Each way with module codes for A to D as an upload of the converter's own left them: no
+    // list is numbered by 0, 8, 17 and 255; 4 names one, which the rules select.
+    struct Way {
+        const char* Name;
+        std::array<int, 4> Codes;
+        bool Reads;   // option 1, the read refused at counter 1's selection; else the code typed
+        bool Closes;  // the method goes with the way out
+        std::function<void()> Leave;
+    };
+    const Way ways[] = {
+        {"Cancel", {0, 8, 17, 255}, false, false, [&] { Press(*method_, "cmdCancel"); }},
+        {"the program's end",
+         {255, 0, 8, 17},
+         false,
+         true,
+         [&] { EXPECT_EQ(method_->IPrivateEndWork_EndWork(), dtm::WorkEnd::Cancelled); }},
+        {"a forced release", {17, 255, 4, 8}, false, true, [&] { method_->Terminate(); }},
+        {"a failed read",
+         {8, 17, 255, 0},
+         true,
+         false,
+         [&] { ASSERT_TRUE(RunUntil([&] { return State() == 0; })); }},
+    };
+    int opened = 2;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        // The data set's own modules first: each way starts from the same lists.
+        for (const std::vector<int>& codes :
+             {initial, std::vector<int>(way.Codes.begin(), way.Codes.end())}) {
+            for (size_t i = 1; i <= 4; ++i) {
+                SetValue(kHardware[i].Path, platform::Variant(static_cast<uint8_t>(codes[i - 1])));
+            }
+        }
+        const auto before = lists();
+        if (way.Reads) {
+            StartWith(1);
+            Press(*method_, "cmdNext");
+            ASSERT_TRUE(RunUntil([&] { return allOther(lists(), before) || State() == 0; }));
+        } else {
+            Typed(kOther);
+            ASSERT_EQ(State(), 8);
+        }
+        EXPECT_TRUE(allOther(lists(), before));
+        way.Leave();
+        EXPECT_EQ(lists(), before);
+        if (way.Closes) {
+            method_ =
+                OpenMethod<device_detect>("device_detect", "nav." + std::to_string(opened++) + "$");
+            ASSERT_NE(method_, nullptr);
+        }
     }
 }
 
