@@ -4721,6 +4721,19 @@ std::vector<Sequence> FixedRows() {
           {Act::Download, 0},
           {Act::Save, 0},
           {Act::CloseOpen, 0}}},
+        // Pulse output D made to count the mass flow and terminal A to measure the volume
+        // flow: D's volume value and A's mass flow range are no longer used, and a set of
+        // either is refused; D's mass value and A's volume flow range are used and taken.
+        {"UsesFollowPulseOutputDsAndTerminalAsMeasuredValues",
+         {pulse, uploaded},
+         {{Act::Set, 0, kPulseMeasured, 1},
+          {Act::Set, 0, kPulse, 0.2},
+          {Act::Set, 0, kPulseMass, 2.5},
+          {Act::Set, 1, kMeasuredA, 1},
+          {Act::Set, 1, kRange, 150},
+          {Act::Set, 1, kVolumeRange, 0.15},
+          {Act::Download, 0},
+          {Act::Download, 1}}},
         // Terminal B's function the converter switched to a status output, which its module
         // does not offer, uploaded beside the identification of another code: the converter
         // answered both the module and the function beside the run, so its Cancel keeps them
