@@ -1852,14 +1852,6 @@ class ModelRunner {
         }
         return ModelUse(m.Project, e);
     }
-    // The product's answer whether the row of e is used now: checked against the model's where
-    // the model is sure, and never taken for it.
-    bool ProductUses(int i, size_t e) {
-        return m_Sessions.With(i, [&] {
-            const auto element = WatchedIn(i, e);
-            return element && element->Validity();
-        });
-    }
     std::optional<frame::ParameterDetail> Detail(int i, size_t e) {
         return m_Sessions.With(
             i, [&] { return m_Sessions[i].Frame().Detail(m_Sessions.Tag(i), kWatched[e].Path); });
@@ -4143,9 +4135,10 @@ class ModelRunner {
                     }
                     continue;
                 }
-                // The row's use is the one the model derives from its values, where it is sure.
+                // The row's use is the one the model derives from its values, where it is sure:
+                // the product's is checked against it, never taken for it.
                 if (const std::optional<bool> use = RowUsed(i, e);
-                    use && *use != ProductUses(i, e)) {
+                    use && *use != detail->Row.Valid) {
                     const std::optional<size_t> by = UseDecidedBy(e);
                     m_Problems.push_back(fmt::format(
                         "{}: {} is {}used, the model derives it {}used{}", who, w.Name,
