@@ -17,18 +17,22 @@
 // derives (each row's use, the units and lists a rule chose, every element's mark); a new
 // instance given the same values (its converter a copy of the session's, the session's export
 // imported) derives the same uses, lists, values and marks, but for a setting the document cannot
-// carry and the rows it decides. The model derives the use of the rows it watches from its own
-// values (a user unit's factor by the unit elements that may name it; the others always used),
-// and asks the product only for the rows of kUseFromTheProduct (those on "Current output A",
-// pulse output D's, terminal A's measured value, the ranges and the factors a per-pulse unit
-// names). A write refused on a sound line names only values the model knows or derives may be
-// marked (a watched one, a setting the converter changed itself); one the model expects to go
-// through goes through. A converter's unit code its list lacks (252, 0, another quantity's)
-// counts no value of its quantity: a unit chosen then converts from the base unit. A failing
-// seed prints its sequence as rows of the action table; DTM_MODEL_SEED, DTM_MODEL_COUNT and
-// DTM_MODEL_LENGTH run other seeds (block 0 runs them), DTM_MODEL_ROWS replays printed rows,
-// DTM_MODEL_SHRINK prints a failing seed's shortest sequence, DTM_MODEL_LOG prints the sessions'
-// output and writes the file a save changed (into the folder it names, else /tmp).
+// carry and the rows it decides. The model derives the use of every row it watches from its own
+// values and takes no use from the product (ModelUse): terminal A's ranges by its measured
+// value, pulse output D's values and the per-pulse units by the flow D counts, D's
+// synchronisation by terminal B's function, a user unit's factor by its own unit element; the
+// trim points and the measured values of terminal A and pulse output D always used. Where a
+// deciding setting is one the model does not follow (a concentration's kind for the flows 27
+// and 28; pulse outputs A and B, which share the per-pulse units) or one it is unsure of, it
+// checks no use; where it is sure, the row's use is its own. A write refused on a sound line names
+// only values the model knows or derives may be marked (a watched one, a setting the converter
+// changed itself); one the model expects to go through goes through. A converter's unit code its
+// list lacks (252, 0, another quantity's) counts no value of its quantity: a unit chosen then
+// converts from the base unit. A failing seed prints its sequence as rows of the action table;
+// DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds (block 0 runs them),
+// DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest sequence,
+// DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into the folder it
+// names, else /tmp).
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -512,31 +516,6 @@ constexpr std::array<const char*, 18> kOpenedPages{"Pulse output D",
                                                    "HART variables",
                                                    "Concentration 2",
                                                    "Operation mode"};
-// The rows whose use the model takes from the product (a `set` of a row not used may be
-// refused), each with why the model does not follow it: the trim points and the range sit on
-// "Current output A", which terminal A's function decides as the rules do by the modules and the
-// order code; pulse output D's rows, which the order code decides (beside the identification,
-// the code of the run); terminal A's measured value, used where terminal A measures. The
-// ranges follow terminal A's measured value too, pulse output D's values its own; a user
-// unit's factor is shown where its own unit element names it, not a per-pulse unit.
-constexpr std::array<size_t, 14> kUseFromTheProduct{0,
-                                                    1,
-                                                    kRange,
-                                                    kPulse,
-                                                    kPulseUnit,
-                                                    kVolumeFactor,
-                                                    kSync,
-                                                    kMeasuredA,
-                                                    kVolumeRange,
-                                                    kMassPulseUnit,
-                                                    kPulseMass,
-                                                    kPlainMassFactor,
-                                                    kDensityRange,
-                                                    kPulseMeasured};
-bool UseFromTheProduct(size_t e) {
-    return std::find(kUseFromTheProduct.begin(), kUseFromTheProduct.end(), e) !=
-           kUseFromTheProduct.end();
-}
 // The list settings whose code, offered by the row's list, the rules may refuse, with why: the
 // phase shift of a slot whose module is no pulse or frequency output (the list is the element's
 // own, the module is read-only in the project).
@@ -678,6 +657,66 @@ const HeldIn* FactorOf(size_t e) {
     }
     return nullptr;
 }
+// The use of a watched row, as the rules derive it and the model follows it: the watched
+// setting whose code decides it (none: the rules give it no other use than the catalogue's, so
+// it is always used: the trim points, terminal A's and pulse output D's measured values) and
+// the use each code of it gives. The rules keep terminal A's ranges to the row of its measured
+// value (21 volume flow, 22 mass flow, 24 density); pulse output D's values to the flow it
+// counts (21 volume, 22 mass); the per-pulse units to a flow any pulse output counts (A, B and
+// D share them); pulse output D's synchronisation to a terminal B that can pulse; a user unit's
+// factor to its own unit element naming the user unit (a per-pulse unit naming it does not).
+// The model is unsure (nullopt) where the code leaves the use to a setting it does not follow:
+// the flows of a concentration (27, 28), whose kind decides a volume or a mass flow, and a
+// per-pulse unit whose flow pulse output D does not count, which pulse outputs A and B (their
+// measured values, B's phase shift) may count; and where it is unsure of the deciding code (not
+// known, one of several, a project holding no valid value). There it does not check the row's
+// use, and no door's outcome is judged by it.
+std::optional<size_t> UseDecidedBy(size_t e) {
+    switch (e) {
+        case kRange:
+        case kVolumeRange:
+        case kDensityRange:
+            return kMeasuredA;
+        case kPulse:
+        case kPulseMass:
+        case kPulseUnit:
+        case kMassPulseUnit:
+            return kPulseMeasured;
+        case kSync:
+            return kFunctionB;
+        default:
+            break;
+    }
+    if (const HeldIn* h = FactorOf(e)) return h->Selecting[1];
+    return std::nullopt;
+}
+std::optional<bool> UseByCode(size_t e, double code) {
+    const bool concentrationFlow = code == 27 || code == 28;
+    switch (e) {
+        case kRange:
+        case kPulseMass:
+            if (concentrationFlow) return std::nullopt;
+            return code == 22;
+        case kVolumeRange:
+        case kPulse:
+            if (concentrationFlow) return std::nullopt;
+            return code == 21;
+        case kDensityRange:
+            return code == 24;
+        case kPulseUnit:
+            if (code == 21) return true;
+            return std::nullopt;
+        case kMassPulseUnit:
+            if (code == 22) return true;
+            return std::nullopt;
+        case kSync:
+            return !CannotPulse(code);
+        default:
+            break;
+    }
+    if (const HeldIn* h = FactorOf(e)) return code == h->Code;
+    return true;
+}
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
     "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
@@ -769,6 +808,20 @@ struct Value {
     }
 };
 using Values = std::array<Value, kCount>;
+// The model's use of the row of e for its values v: nullopt where it is unsure.
+std::optional<bool> ModelUse(const Values& v, size_t e) {
+    const std::optional<size_t> by = UseDecidedBy(e);
+    if (!by) return true;
+    const Value& deciding = v[*by];
+    if (!deciding.Known() || deciding.Invalid) return std::nullopt;
+    std::optional<bool> use;
+    for (double code : deciding.Alts) {
+        const std::optional<bool> each = UseByCode(e, code);
+        if (!each || (use && *use != *each)) return std::nullopt;
+        use = each;
+    }
+    return use;
+}
 
 // --- The action table ---------------------------------------------------------------------------
 
@@ -1759,16 +1812,6 @@ class ModelRunner {
         if (v[h.Unit].Alts.size() != 1 || v[h.Factor].Alts.size() != 1) return Value::Unknown();
         return Value::Of(number * h.PerUnit(v[h.Unit].Alts[0], v[h.Factor].Alts[0]));
     }
-    // Is the user unit whose factor e is named by a unit element (the model's values v)? Not
-    // sure where the unit element holds either code (an exchange cut off): false.
-    static bool FactorUsed(const Values& v, size_t e) {
-        const HeldIn* h = FactorOf(e);
-        if (!h) return true;
-        return std::any_of(h->Selecting.begin(), h->Selecting.end(), [&](size_t u) {
-            return v[u].Known() && std::all_of(v[u].Alts.begin(), v[u].Alts.end(),
-                                               [&](double code) { return code == h->Code; });
-        });
-    }
     Values DeviceValues(int i) {
         Values v;
         for (size_t e = 0; e < kCount; ++e) v[e] = Value::Of(DeviceMa(i, e));
@@ -1797,30 +1840,17 @@ class ModelRunner {
             return element && (element->StatusFlags() & datamodel::sfInputOutOfRange) != 0;
         });
     }
-    // Does instance i's configuration use the row of e now? The model's own answer where it
-    // watches what decides the use (a user unit's factor: whether a unit element names the user
-    // unit; every other row but those of kUseFromTheProduct: always), the product's for those
-    // of kUseFromTheProduct. A factor whose unit elements the model is unsure of counts as not
-    // used.
-    bool RowUsed(int i, size_t e) {
-        if (UseFromTheProduct(e)) return Used(i, e);
-        return FactorUsed(m_Model[i].Project, e);
-    }
-    // Is the user unit whose factor e is surely named by none of its unit elements?
-    static bool FactorSurelyUnused(const Values& v, size_t e) {
-        const HeldIn* h = FactorOf(e);
-        if (!h || UseFromTheProduct(e)) return false;
-        return std::all_of(h->Selecting.begin(), h->Selecting.end(), [&](size_t u) {
-            return v[u].Known() && std::none_of(v[u].Alts.begin(), v[u].Alts.end(),
-                                                [&](double code) { return code == h->Code; });
-        });
-    }
-    // The product's answer whether the row of e is used now (kUseFromTheProduct's rows only).
-    bool Used(int i, size_t e) {
-        return m_Sessions.With(i, [&] {
-            const auto element = WatchedIn(i, e);
-            return element && element->Validity();
-        });
+    // Does instance i's configuration use the row of e now? The model's own answer from its
+    // values (ModelUse); nullopt where it is unsure. The zero point and the density calibration
+    // give the row they read back a use of their own while they are at work (their marks,
+    // given back at their end).
+    std::optional<bool> RowUsed(int i, size_t e) const {
+        const Instance& m = m_Model[i];
+        if ((e == kZero && m.Running == Run::Zero) ||
+            (e == kDensity && m.Running == Run::Density)) {
+            return std::nullopt;
+        }
+        return ModelUse(m.Project, e);
     }
     std::optional<frame::ParameterDetail> Detail(int i, size_t e) {
         return m_Sessions.With(
@@ -3147,14 +3177,14 @@ class ModelRunner {
                     const double code = Number(text);
                     stored = Value::Of(std::isnan(code) ? Code(i, a.Elem, text) : code);
                 }
-                // The user unit's factor is not used (and not given) while another unit is
-                // chosen; a row the configuration does not use takes nothing (the model knows
-                // the use of the rows but those of kUseFromTheProduct); terminal A's list may
-                // not offer a measured value but those every list offers.
-                const bool used =
-                    FactorUsed(m.Project, a.Elem) &&
-                    (!UseFromTheProduct(static_cast<size_t>(a.Elem)) || Used(i, a.Elem)) &&
-                    (a.Elem != kMeasuredA || OfferedByEveryList(stored.Alts[0]));
+                // A row the configuration does not use takes nothing (a user unit's factor while
+                // its own unit element names another unit), but for a value the write it stops
+                // names (one kept and marked, one without a valid value); where the model is
+                // unsure of the row's use the set may go either way. Terminal A's list may not
+                // offer a measured value but those every list offers.
+                const std::optional<bool> use = RowUsed(i, static_cast<size_t>(a.Elem));
+                const bool used = use.value_or(false) &&
+                                  (a.Elem != kMeasuredA || OfferedByEveryList(stored.Alts[0]));
                 const bool ok =
                     a.What == Act::Set
                         ? Script(i, fmt::format("set {} {}\n", w.Path, text), used)
@@ -3162,9 +3192,7 @@ class ModelRunner {
                                  fmt::format("nav\nnode \"{}\"\nenter {} {}\nnav close\n",
                                              kPages[w.Page], w.Path, text),
                                  used);
-                // The model's use where it derives one: a `set` of a factor no unit element names
-                // is refused.
-                if (ok && FactorSurelyUnused(m.Project, static_cast<size_t>(a.Elem))) {
+                if (ok && use == false && !Unsendable(m, static_cast<size_t>(a.Elem))) {
                     m_Problems.push_back(fmt::format("{}: the {} not used took {}",
                                                      i == 0 ? "A" : "B", w.Name, text));
                 }
@@ -3177,8 +3205,9 @@ class ModelRunner {
                 // its row's range) sends nothing.
                 // A refusal names only values the model knows or derives may be marked.
                 const bool sure = !WatchedMayBlock(i, a.Elem) && !OnSiteMayBlock(i);
+                // Where the model is unsure of a row's use, the converter may hold either.
                 std::array<bool, kCount> used{};
-                for (size_t e = 0; e < kCount; ++e) used[e] = RowUsed(i, e);
+                for (size_t e = 0; e < kCount; ++e) used[e] = RowUsed(i, e).value_or(false);
                 Fault(i, a.Fault);
                 const bool written =
                     Script(i, fmt::format("nav\nnode \"{}\"\nwrite\nnav close\n", kPages[a.Elem]),
@@ -3393,8 +3422,9 @@ class ModelRunner {
                 const bool mayBlock = WatchedMayBlock(i) || OnSiteMayBlock(i);
                 const bool sends = std::none_of(m.Project.begin(), m.Project.end(),
                                                 [](const Value& v) { return v.Invalid; });
-                // A row the configuration does not use is not sent for itself.
-                std::array<bool, kCount> used{};
+                // A row the configuration does not use is not sent for itself; one the model is
+                // unsure of may be.
+                std::array<std::optional<bool>, kCount> used{};
                 for (size_t e = 0; e < kCount; ++e) used[e] = RowUsed(i, e);
                 // The gate refuses a set holding a value it cannot send (one the load found
                 // outside its row's range), and the download a set of hardware or an order code
@@ -3444,8 +3474,8 @@ class ModelRunner {
                     if (kWatched[e].ReadOnly) continue;
                     // A value kept and marked whose row is not used is left out: the converter
                     // keeps its own.
-                    if (!used[e] && SureMark(m.Project, e).value_or(false)) continue;
-                    if (!used[e]) {
+                    if (used[e] == false && SureMark(m.Project, e).value_or(false)) continue;
+                    if (used[e] != true) {
                         m.Device[e] = m.Device[e].Or(m.Project[e]);
                         if (m.Running == Run::Ident && DecidedByTheCode(e)) {
                             m.Before[e] = m.Before[e].Or(m.Project[e]);
@@ -4105,6 +4135,17 @@ class ModelRunner {
                     }
                     continue;
                 }
+                // The row's use is the one the model derives from its values, where it is sure:
+                // the product's is checked against it, never taken for it.
+                if (const std::optional<bool> use = RowUsed(i, e);
+                    use && *use != detail->Row.Valid) {
+                    const std::optional<size_t> by = UseDecidedBy(e);
+                    m_Problems.push_back(fmt::format(
+                        "{}: {} is {}used, the model derives it {}used{}", who, w.Name,
+                        *use ? "not " : "", *use ? "" : "not ",
+                        by ? fmt::format(" ({} {})", kWatched[*by].Name, m.Project[*by].Text())
+                           : std::string(" (always)")));
+                }
                 const double shown = Shown(i, e, *detail);
                 const double step = w.List() ? 0.0 : HalfStep(detail->Row.Value);
                 const Value want = AsShown(m.Project, e);
@@ -4201,7 +4242,7 @@ class ModelRunner {
                 continue;
             }
             const bool marked = SureMark(m.Project, e).value_or(false);
-            if (!marked && !RowUsed(i, e)) continue;
+            if (!marked && !RowUsed(i, e).value_or(false)) continue;
             m_Problems.push_back(fmt::format(
                 "{}: the status bar says the data set equals the device, which holds {} = {}, "
                 "the set {}{}",
@@ -4217,7 +4258,8 @@ class ModelRunner {
         if (m_CutOff[i]) return true;
         for (size_t e = 0; e < kCount; ++e) {
             if (kWatched[e].ReadOnly || !m.Project[e].Known() || !m.Device[e].Known()) continue;
-            if (!RowUsed(i, e)) continue;
+            // A row the model is unsure of may be used.
+            if (!RowUsed(i, e).value_or(true)) continue;
             if (m.Device[e].Alts.size() > 1 || !m.Project[e].Holds(m.Device[e].Alts[0])) {
                 return true;
             }
@@ -4672,6 +4714,19 @@ std::vector<Sequence> FixedRows() {
           {Act::Download, 0},
           {Act::Save, 0},
           {Act::CloseOpen, 0}}},
+        // Pulse output D made to count the mass flow and terminal A to measure the volume
+        // flow: D's volume value and A's mass flow range are no longer used, and a set of
+        // either is refused; D's mass value and A's volume flow range are used and taken.
+        {"UsesFollowPulseOutputDsAndTerminalAsMeasuredValues",
+         {pulse, uploaded},
+         {{Act::Set, 0, kPulseMeasured, 1},
+          {Act::Set, 0, kPulse, 0.2},
+          {Act::Set, 0, kPulseMass, 2.5},
+          {Act::Set, 1, kMeasuredA, 1},
+          {Act::Set, 1, kRange, 150},
+          {Act::Set, 1, kVolumeRange, 0.15},
+          {Act::Download, 0},
+          {Act::Download, 1}}},
         // Terminal B's function the converter switched to a status output, which its module
         // does not offer, uploaded beside the identification of another code: the converter
         // answered both the module and the function beside the run, so its Cancel keeps them
