@@ -392,4 +392,36 @@ TEST_F(IdentificationCancelShellTest, AnImportOfAValueTheTypedCodeDoesNotOfferCh
     }
 }
 
+// The converter QH520114GG switched terminal B to a status output, which its control input
+// module does not offer; the set uploaded keeps it, marked. Beside the identification of the
+// same code typed, a read of the Hardware page fails after its fifth answer: a failed read
+// stores nothing, so the Cancel gives back the status output, kept and marked, as it does
+// without the read. Before, the read's undone stores still counted as stores from outside the
+// run, and the Cancel mapped the code's control input over it, "not yet downloaded".
+TEST_F(IdentificationCancelShellTest, AFailedReadBesideTheRunLeavesItsCancelAsWithoutIt) {
+    options_.OrderCode = "QH520114GG";
+    Start("p");
+    ASSERT_TRUE(Script("new\n")) << err_.str();
+    Change({{42097, 4}});
+    ASSERT_TRUE(
+        Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
+               "identify code QH520114GG\npress next\nnav\nnode Hardware\n"))
+        << err_.str() << out_.str();
+    EXPECT_EQ(Holds(kHardwareB), 6);
+    Device().RewriteAnswers(
+        device::Target::Command(128),
+        [n = 0](device::SimulatedDevice::Answer& a) mutable {
+            if (++n < 6) return;
+            a.Code = 136;
+            a.Data.clear();
+        },
+        100000);
+    EXPECT_FALSE(Script("read\n"));
+    Device().RewriteAnswers(device::Target::Command(128), nullptr, 0);
+    ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
+    EXPECT_EQ(Holds(kHardwareB), 4);
+    EXPECT_TRUE(Marked(kHardwareB));
+    EXPECT_FALSE(Element(kHardwareB)->UnsentChange());
+}
+
 }  // namespace
