@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_units_source.h"
@@ -512,7 +513,11 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const bool sameValue = weigh(locked);
 
     if (locked) {
-        return offered && !sameValue ? DtmVariableImport::Refused : DtmVariableImport::Locked;
+        if (!offered || sameValue) return DtmVariableImport::Locked;
+        // What an open run's end would leave (the order code and the hardware the
+        // identification gives back, in the set's own export made beside it) is no refusal.
+        const RunEndView end(context, *this);
+        return weigh(true) ? DtmVariableImport::Locked : DtmVariableImport::Refused;
     }
 
     if (const auto descriptor = DOMNode.GetAttribute("descriptor")) SetDescription(*descriptor);
@@ -529,7 +534,14 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         } else if (!typed.IsNull()) {
             bool valid = false;
             try {
-                valid = CalcParamErrorFlags(context, typed) == 0 && IsListChoice(typed);
+                // A code the configuration cannot hold although the list offers it (pulse
+                // output D's synchronisation where slot B cannot pulse) is refused as one the
+                // list lacks, before it is stored: stored, the rule's reset would make the
+                // refusal a store, which ends an open run's note of the value, so that the
+                // identification's Cancel no longer gave it back. The import offers it again
+                // once its later values have changed the setting.
+                valid = CalcParamErrorFlags(context, typed) == 0 && IsListChoice(typed) &&
+                        !ConfigurationRefuses(context, *this, typed);
             } catch (const platform::VbError&) {
                 // A value the ranges cannot be compared with is no value of the element.
             }
@@ -541,6 +553,14 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
                 }
                 TakeGivenValue();
                 result = DtmVariableImport::Taken;
+            } else {
+                // One the configuration an open run shows cannot take, but which the run's end
+                // would leave (the set's own export made beside the identification), is no
+                // refusal: the run's end decides it, as it decides what a run holds as its own.
+                const RunEndView end(context, *this);
+                if (platform::VariantsEqual(typed, TransientValue)) {
+                    result = DtmVariableImport::Unchanged;
+                }
             }
         }
     }

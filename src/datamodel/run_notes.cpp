@@ -72,6 +72,7 @@ void RunNotes::Close() {
     m_TakenFromRun.clear();
     m_Strays.clear();
     m_Outside.clear();
+    m_OutsideByRead.clear();
     m_TakenOver.clear();
     m_TakenBy.clear();
     m_PutBack.clear();
@@ -251,6 +252,17 @@ void RunNotes::TakeOver(const std::shared_ptr<RunNotes>& from, Held held) {
     from->m_TakenBy.push_back(weak_from_this());
 }
 
+void RunNotes::ReadGaveBack(const RunNotes& read) {
+    for (auto it = m_OutsideByRead.begin(); it != m_OutsideByRead.end();) {
+        if (it->second.Read == &read && it->second.Run == read.m_Run) {
+            m_Outside.erase(it->first);
+            it = m_OutsideByRead.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void RunNotes::TellReadsGivenBack() {
     for (const std::weak_ptr<RunNotes>& one : m_TakenBy) {
         const auto read = one.lock();
@@ -272,6 +284,7 @@ void RunNotes::HandBack(const Held& held) {
         return;
     }
     m_Outside.erase(held.Element.get());
+    m_OutsideByRead.erase(held.Element.get());
     m_Index.emplace(held.Element.get(), m_Notes.size());
     m_Notes.push_back(held);
 }
@@ -355,7 +368,18 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         EndPart(known, part);
         // What the rules derive from a store from outside is no store of a door: a give-back
         // lets them derive it again from the values it leaves.
-        if (!framework::AreRulesStoring()) m_Outside.insert(known);
+        if (!framework::AreRulesStoring()) {
+            // A store of an open read stands only once the read has succeeded.
+            const bool byRead = read != nullptr && read->m_Kind == Kind::Read && read->m_Open;
+            const auto by = m_OutsideByRead.find(known);
+            if (!m_Outside.contains(known)) {
+                if (byRead) m_OutsideByRead[known] = {read, read->m_Run};
+            } else if (by != m_OutsideByRead.end() &&
+                       (!byRead || by->second.Read != read || by->second.Run != read->m_Run)) {
+                m_OutsideByRead.erase(by);
+            }
+            m_Outside.insert(known);
+        }
         return;
     }
     if (m_GivingBack) {
@@ -397,6 +421,7 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         return;
     }
     m_Outside.erase(known);
+    m_OutsideByRead.erase(known);
     Note(self);
     if (!valueNoted) m_Notes.back().Value = false;
     m_Notes.back().StoredByRun = part == framework::StoredPart::Value;
@@ -425,6 +450,7 @@ void RunNotes::BeforeConversion(clsDataElement& element, framework::StoreNotes* 
         return;
     }
     m_Outside.erase(&element);
+    m_OutsideByRead.erase(&element);
     Note(self);
 }
 
@@ -807,6 +833,12 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
             }
         }
         Settle(units, given);
+    }
+    // A read's stores are undone: for the other runs they are no stores from outside.
+    if (m_Kind == Kind::Read && parameters) {
+        for (const RunNotesPtr& other : OpenRunNotes(*parameters)) {
+            if (other.get() != this) other->ReadGaveBack(*this);
+        }
     }
     // The notes of other runs this read's stores ended go back to them, for elements nothing
     // from outside stored since.

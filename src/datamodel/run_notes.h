@@ -372,6 +372,17 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     std::vector<TakenOver> m_TakenOver;
     // A run: the reads that took over its notes.
     std::vector<std::weak_ptr<RunNotes>> m_TakenBy;
+    // A method run: the elements only an open read has stored from outside since the run
+    // noted them (or since its start), with that read's run. A read that gives back undoes
+    // its stores: they are then no stores from outside (ReadGaveBack).
+    struct StoredByRead {
+        const RunNotes* Read = nullptr;
+        uint64_t Run = 0;
+    };
+    std::unordered_map<const clsDataElement*, StoredByRead> m_OutsideByRead;
+    // A read of the same instance gave back: what only it stored from outside is no store
+    // from outside for this run.
+    void ReadGaveBack(const RunNotes& read);
     uint64_t m_Run = 0;           // counts the openings
     std::vector<Held> m_PutBack;  // what the give-back put, as put
     // A method run: the notes of values it stored itself that a store from outside ended (an

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter_change_fixture.h"
@@ -304,6 +305,136 @@ TEST_F(IdentificationCancelShellTest, OnlyTheIdentificationsChangeMarksThePositi
         }
         EXPECT_EQ(shown, row.Wanted) << out;
     }
+}
+
+// Pulse output D's synchronisation and pulse output B's phase shift, beside the
+// identification of QH520114AA on a converter QH520114CC: the typed code's current output on B
+// cannot pulse, so the run resets them to Off. A document offering On is imported then.
+// - The set's own export made beside the run offers the On the converter switched on itself
+//   (the set uploaded holds it), which the run's end would leave: no refusal, nothing changed;
+//   the Cancel and the program's end give the On back, the Finish keeps Off. Before, the import
+//   stored the On, the rules reset it, and that store from outside the run outlived the Cancel:
+//   Off, "not yet downloaded", beside the converter's On.
+// - An export made before the run with On typed, the set then Off again: the configuration the
+//   run shows does not offer On, so the import refuses it and names it with the reason; every
+//   way out leaves Off.
+TEST_F(IdentificationCancelShellTest, AnImportOfAValueTheTypedCodeDoesNotOfferChangesNothing) {
+    const std::string identify =
+        "identify open\npress next\nidentify option 2\nidentify code QH520114AA\npress next\n";
+    const std::string document = (folder_ / "document.xml").string();
+    const struct {
+        const char* Path;
+        uint16_t Object;
+    } values[] = {
+        {"p38829_32_pulsausgang_d_ctrl_synchronisati/p38829_32_pulsausgang_d_ctrl_synchronisati",
+         38829},
+        {"p38823_32_puls_b_phasenverschiebung/p38823_32_puls_b_phasenverschiebung", 38823},
+    };
+    const struct {
+        const char* Name;
+        bool Converter;  // the converter switched it on itself before the upload
+        // Before the run (set PATH stands for a `set` of the value), and beside it before the
+        // import.
+        const char* Before;
+        const char* Beside;
+        bool Taken;    // the import answers True
+        int32_t Left;  // what the Cancel and the program's end leave
+    } documents[] = {
+        {"the set's own export", true, "", "export DOC\n", true, 1},
+        {"an export with On typed", false, "set PATH 1\nexport DOC\nset PATH 0\nsave\n", "", false,
+         0},
+    };
+    const struct {
+        const char* Name;
+        const char* Script;  // the way out; none: the program's end, then the project opened
+        bool Finish;
+    } ends[] = {
+        {"Cancel", "identify open\npress cancel\n", false},
+        {"Finish", "identify open\npress next\npress next\nclose-method\n", true},
+        {"the program's end", nullptr, false},
+    };
+    int index = 0;
+    for (const auto& value : values) {
+        const auto filled = [&](std::string script) {
+            for (const auto& [from, to] :
+                 {std::pair<std::string, std::string>{"PATH", value.Path}, {"DOC", document}}) {
+                for (size_t at = script.find(from); at != std::string::npos;
+                     at = script.find(from, at + to.size())) {
+                    script.replace(at, from.size(), to);
+                }
+            }
+            return script;
+        };
+        for (const auto& doc : documents) {
+            for (const auto& end : ends) {
+                SCOPED_TRACE(std::string(value.Path) + ", " + doc.Name + ", " + end.Name);
+                options_.OrderCode = "QH520114CC";
+                const std::string project = "p" + std::to_string(index++);
+                Start(project);
+                ASSERT_TRUE(Script("new\n")) << err_.str();
+                if (doc.Converter) Change({{value.Object, 1}});
+                ASSERT_TRUE(
+                    Script("upload\nsave\n" + filled(doc.Before) + identify + filled(doc.Beside)))
+                    << err_.str() << out_.str();
+                EXPECT_EQ(Holds(value.Path), 0);
+                EXPECT_EQ(Script("import " + document + "\n"), doc.Taken) << out_.str();
+                const std::string out = out_.str();
+                const size_t named = out.find(std::string(value.Path) + ": offered 1, holds 0 (1");
+                EXPECT_EQ(named != std::string::npos, !doc.Taken) << out;
+                // Not among the elements the import changed.
+                EXPECT_EQ(out.substr(0, out.find("read otherwise")).find(value.Path),
+                          std::string::npos)
+                    << out;
+                EXPECT_EQ(Holds(value.Path), 0);
+                if (end.Script) {
+                    ASSERT_TRUE(Script(end.Script)) << err_.str() << out_.str();
+                } else {
+                    Start(project);
+                    ASSERT_TRUE(Script("open\n")) << err_.str();
+                }
+                const int32_t left = end.Finish ? 0 : doc.Left;
+                EXPECT_EQ(Holds(value.Path), left);
+                EXPECT_FALSE(Marked(value.Path));
+                // Where the set holds the converter's On again, nothing waits for a download.
+                if (end.Script && doc.Converter) {
+                    EXPECT_EQ(Element(value.Path)->UnsentChange(),
+                              left != ConverterHolds(value.Object));
+                }
+            }
+        }
+    }
+}
+
+// The converter QH520114GG switched terminal B to a status output, which its control input
+// module does not offer; the set uploaded keeps it, marked. Beside the identification of the
+// same code typed, a read of the Hardware page fails after its fifth answer: a failed read
+// stores nothing, so the Cancel gives back the status output, kept and marked, as it does
+// without the read. Before, the read's undone stores still counted as stores from outside the
+// run, and the Cancel mapped the code's control input over it, "not yet downloaded".
+TEST_F(IdentificationCancelShellTest, AFailedReadBesideTheRunLeavesItsCancelAsWithoutIt) {
+    options_.OrderCode = "QH520114GG";
+    Start("p");
+    ASSERT_TRUE(Script("new\n")) << err_.str();
+    Change({{42097, 4}});
+    ASSERT_TRUE(
+        Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
+               "identify code QH520114GG\npress next\nnav\nnode Hardware\n"))
+        << err_.str() << out_.str();
+    EXPECT_EQ(Holds(kHardwareB), 6);
+    Device().RewriteAnswers(
+        device::Target::Command(128),
+        [n = 0](device::SimulatedDevice::Answer& a) mutable {
+            if (++n < 6) return;
+            a.Code = 136;
+            a.Data.clear();
+        },
+        100000);
+    EXPECT_FALSE(Script("read\n"));
+    Device().RewriteAnswers(device::Target::Command(128), nullptr, 0);
+    ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
+    EXPECT_EQ(Holds(kHardwareB), 4);
+    EXPECT_TRUE(Marked(kHardwareB));
+    EXPECT_FALSE(Element(kHardwareB)->UnsentChange());
 }
 
 }  // namespace

@@ -2779,9 +2779,9 @@ class ModelRunner {
             }
             // A value the document offers equal to the one held is no store: the
             // wizard's note of the language before its choice stays, and so does the
-            // identification's note of a function the typed code mapped.
-            const bool noted =
-                e == kLanguage || (m.Running == Run::Ident && kWatched[e].Hardware());
+            // identification's note of what the typed code decides (a function it mapped,
+            // pulse output D's synchronisation its terminal B reset).
+            const bool noted = e == kLanguage || (m.Running == Run::Ident && DecidedByTheCode(e));
             if (noted && offered.Alts.size() == 1 && m.Project[e].Known() &&
                 m.Project[e].Alts.size() == 1 && m.Project[e].Holds(offered.Alts[0])) {
                 continue;
@@ -3898,6 +3898,15 @@ class ModelRunner {
                 // The code typed is the user's store of the hardware: the rules following it
                 // may reset what it decides, until the Cancel gives that back.
                 AfterACodeStored(m, false);
+                // A terminal B the code turns from one function into another that cannot pulse
+                // resets pulse output D's synchronisation to its initial 0 (the run's own value).
+                const Value& functionB = m.Before[kFunctionB];
+                const double typedB =
+                    typed.Hardware[static_cast<size_t>(kWatched[kFunctionB].Slot)];
+                if (functionB.Alts.size() == 1 && !functionB.Invalid && !functionB.Holds(typedB) &&
+                    CannotPulse(typedB)) {
+                    m.Project[kSync] = Value::Of(0);
+                }
                 break;
             }
             case Act::SetList: {
