@@ -577,6 +577,13 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // a value the project does not hold names source as the value to set), or ends a state
     // an earlier copy gave it.
     void CarryValueStateOf(const clsDataElement& source);
+    // The element, a coupled copy of source, took source's values (UpdateCoupledParameter, its
+    // flags copied next): it ends its own refusal and needed mark and carries source's state.
+    // Only what the project file keeps ends so (TakeEndedNoValidValue): its refused entries,
+    // or a needed mark source does not hold. A copy's state is no entry of the file, so a copy
+    // of a value the project holds no valid value for (a code the converter put in source
+    // that its list lacks), copied again, ends nothing, whatever a failed exchange gives back.
+    void TakeCoupledValueState(const clsDataElement& source);
     // Puts the initial value, converted into the element's unit of the moment, in place of
     // the refused stored value (after a unit change, ChangeElementUnit), so the value shown is
     // the default in the unit shown and a unit change gives nobody's value no standing.

@@ -166,8 +166,7 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
                 twin->TakeUnitOfCopiedValue(*this);
                 // The copy holds this value now, not what the project stored for it: it ends
                 // its own refusal and holds this value's state.
-                twin->TakeGivenValue();
-                twin->CarryValueStateOf(*this);
+                twin->TakeCoupledValueState(*this);
             }
             // The copy keeps its own validity, optionality and use (protected bits).
             copy->IPrivateDataElement_SetStatusFlags(StoredFlags());

@@ -115,4 +115,15 @@ void clsDataElement::CarryValueStateOf(const clsDataElement& source) {
                      &platform::PooledText(source.ValueToSet()), platform::Variant()};
 }
 
+void clsDataElement::TakeCoupledValueState(const clsDataElement& source) {
+    const bool refused = StandsInForRefusedValue();
+    const bool neededEnds =
+        (StoredFlags() & sfNeeded) != 0 && (source.StoredFlags() & sfNeeded) == 0;
+    // An end given before and not yet weighed stays.
+    const bool unweighed = m_Extra && m_Extra->EndedUnweighed;
+    TakeGivenValue();
+    CarryValueStateOf(source);
+    if (m_Extra) m_Extra->EndedUnweighed = unweighed || refused || neededEnds;
+}
+
 }  // namespace datamodel

@@ -240,7 +240,8 @@ void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameter
 
 void clsDataModel::WeighAgainstFileAtSettling(std::span<const DataElementRef> laid) {
     for (const DataElementRef& element : laid) {
-        if (!element || framework::WeighedAtRunEnd(*element)) continue;
+        // Only a value the project keeps marks the set, as a read's own store does.
+        if (!element || !element->KeepsValue() || framework::WeighedAtRunEnd(*element)) continue;
         if (m_AnnouncedValues.Differs(element)) m_AnnouncedValues.HoldForExchange(element);
     }
 }

@@ -72,9 +72,10 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     // hold it. The elements the view lay over are weighed as WeighAgainstFileAtSettling says.
     void TakeUnchangedReference(const framework::Parameters& Parameters);
     // After a reference taken under the open runs' ends: an element the view lay over that
-    // holds another value than the reference and that no method run weighs at its end (a
-    // read's on the line) is weighed when its exchange settles, as a read's store before the
-    // reference was.
+    // holds another value than the reference, that the project keeps (KeepsValue: not the
+    // device's status a read stores) and that no method run weighs at its end (a read's on
+    // the line) is weighed when its exchange settles, as a read's store before the reference
+    // was.
     void WeighAgainstFileAtSettling(std::span<const DataElementRef> laid);
     // What the change notices weigh against (the reference and the values held for an
     // exchange's settling), kept before a save and put back when the file did not take it.

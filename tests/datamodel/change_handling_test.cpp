@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "change_test_support.h"
@@ -249,6 +250,24 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         }
         EXPECT_EQ(m.Rules->CallsOf("DataStatus").size(), row.Announcements);
         EXPECT_EQ(e->UnsentChange(), row.ChangeValue && row.Track && row.After == 2);
+    }
+}
+
+// A value weighed at an exchange's settling after a reference taken under the open runs' ends
+// (a save while a read is on the line) marks the set only where the project keeps it: an element
+// with no mode bit &H10 (the device's status a read stores) marks nothing, however it differs.
+TEST(ChangeHandlingTest, OnlyAKeptValueWeighedAtTheSettlingMarksTheSet) {
+    const std::pair<const char*, int32_t> rows[] = {{"A", 2}, {"LocalView", 0}};
+    for (const auto& [name, after] : rows) {
+        SCOPED_TRACE(name);
+        ChangeModel m;
+        m.MarkUnchanged(0);
+        const DataElementRef e = m.Element(name);
+        e->TransientValue = Variant(int16_t{5});
+        const DataElementRef laid[] = {e};
+        m.M.Model->WeighAgainstFileAtSettling(laid);
+        m.M.Model->SettleDeviceUpdate(m.Params());
+        EXPECT_EQ(m.DataStatus(), after);
     }
 }
 

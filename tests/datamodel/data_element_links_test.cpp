@@ -118,6 +118,66 @@ TEST_F(DataElementLinksTest, CoupledCopiesTakeValuesAndFlagsButNotTheProtectedBi
     EXPECT_TRUE(source->CoupledParameters().empty());
 }
 
+// A coupled copy ends only what the project file keeps of the state "no valid value": its own
+// refused entry, or a needed mark its source does not hold. A copy of a source holding a code
+// its list lacks (any code 0-255 the converter may put there) is that source's copy again at
+// every update, which ends nothing: an untracked update (a cut-off read's give-back, a cut-off
+// upload's whole-set notice) has nothing to mark.
+TEST_F(DataElementLinksTest, ACoupledCopyEndsOnlyTheStateTheFileKeeps) {
+    auto source = Create("src", Variant(uint8_t{kKgPerS}), 2);
+    auto copy = Create("copy", Variant(uint8_t{kKgPerS}), 2);
+    for (const auto& e : {source, copy}) {
+        e->SetControlType(datamodel::pctList);
+        e->SetValueList("73:kg/s|75:kg/h");
+    }
+    source->AddCoupledParameter("copy");
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const bool listed = code == kKgPerS || code == kKgPerH;
+        source->StoreValue(nullptr, Variant(static_cast<uint8_t>(code)));
+        source->UpdateCoupledParameter(Ctx());
+        copy->TakeEndedNoValidValue();
+        ASSERT_EQ(copy->HoldsNoValidValue(), !listed);
+        source->UpdateCoupledParameter(Ctx());
+        EXPECT_FALSE(copy->TakeEndedNoValidValue());
+        EXPECT_EQ(copy->HoldsNoValidValue(), !listed);
+        EXPECT_EQ(copy->ValueToSet(), listed ? "copy" : "src");
+    }
+
+    struct Row {
+        const char* Name;
+        bool CopyRefused;
+        bool CopyNeeded;
+        bool SourceNeeded;
+        bool Ends;
+    };
+    const Row rows[] = {
+        {"its own refused entry", true, false, false, true},
+        {"its own refused entry, the source needed", true, false, true, true},
+        {"its own needed mark", false, true, false, true},
+        {"a needed mark the source holds too", false, true, true, false},
+        {"a copy of a needed source", false, false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        source->StoreValue(nullptr, Variant(uint8_t{kKgPerS}));
+        source->SetStatusFlags(row.SourceNeeded ? datamodel::sfNeeded : 0);
+        copy->SetStatusFlags(0);
+        copy->SetNoValidState(std::nullopt);
+        if (row.SourceNeeded) {
+            // The copy holds the needed source's state from an earlier update.
+            source->UpdateCoupledParameter(Ctx());
+        }
+        if (row.CopyRefused) copy->RefuseStoredValue(Variant(uint8_t{99}), Variant(), nullptr);
+        if (row.CopyNeeded) copy->SetStatusFlag(datamodel::sfNeeded);
+        copy->TakeEndedNoValidValue();
+        source->UpdateCoupledParameter(Ctx());
+        EXPECT_EQ(copy->TakeEndedNoValidValue(), row.Ends);
+        EXPECT_FALSE(copy->StandsInForRefusedValue());
+        EXPECT_EQ(copy->HoldsNoValidValue(), row.SourceNeeded);
+    }
+}
+
 TEST_F(DataElementLinksTest, OptionalDependentsFollowTheInUseState) {
     auto master = Create("m", Variant(), 2);
     auto dep = Create("d", Variant(), 2);

@@ -3913,6 +3913,10 @@ class ModelRunner {
                 const auto [path, code] = ListSetting(i, a);
                 if (path.empty()) break;
                 m_Notes.push_back(fmt::format("row {}: SetList set {} {}", m_Row, path, code));
+                const bool watched = std::any_of(kWatched.begin(), kWatched.end(),
+                                                 [&](const Watched& w) { return path == w.Path; });
+                // A setting the model does not watch: the code it held before the set.
+                const double before = watched ? std::nan("") : ElementNumber(i, path);
                 // A code its list offers is taken, but where kRefusedByTheRules names the
                 // setting.
                 const bool ok =
@@ -3922,6 +3926,10 @@ class ModelRunner {
                     Stored(m, e, Value::Of(code));
                     if (kWatched[e].Hardware()) AfterACodeStored(m, true);
                 }
+                // A set that changed a setting the model does not watch changed the set since
+                // the last save, load or transfer, whatever puts the code back later (a cut-off
+                // upload that read the converter's).
+                if (ok && !watched && !(before == code)) m.ChangedSince = true;
                 if (ok) AfterASettingStored(m, path, true);
                 break;
             }

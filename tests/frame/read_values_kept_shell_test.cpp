@@ -4,14 +4,17 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include "demo_session_fixture.h"
+#include "device/simulated_device.h"
 #include "platform/timer.h"
 
 namespace {
@@ -248,7 +251,9 @@ TEST_F(ReadValuesKeptShellTest, IdentificationCancelGivesBackTheUsersSettings) {
 // leaves the mark and the file as they were: a text the converter fills with code 0 or that a
 // read gives without its trailing blanks, a Double of the project that a page write or a read
 // gives as its Single, a method's working value that marks nothing, and values a Cancel puts
-// back (the trim's points and its test current).
+// back (the trim's points and its test current). So does a read or an upload cut off on the line
+// while a unit holds a code the converter put there that its list lacks: the unit's copies in
+// the records are its copies again, which changes nothing the file keeps.
 TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) {
     struct Member {
         const char* Name;
@@ -257,6 +262,15 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         const char* Shows = "";  // a line the script's output holds ("" none)
         // The converter's values before the script ("new" and "connect" first, then Before).
         std::function<void(demo::Session&)> Converter = nullptr;
+        // The line falls silent at this answer to command 128 of the script (0 never).
+        int CutOffAt = 0;
+    };
+    // The converter's unit element (object, sub-number) holds a code its list lacks.
+    const auto unitCode = [](uint16_t object, uint8_t code) {
+        return [object, code](demo::Session& session) {
+            ASSERT_TRUE(session.Converter()->Device.SetValueBytes(
+                {object, 33}, 5, std::span<const uint8_t>(&code, 1)));
+        };
     };
     const std::string pageWrite = "close\nopen\nconnect\nnav\nnode ";
     const char* testCurrent =
@@ -289,6 +303,10 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
              ASSERT_TRUE(d.SetValue({23557, 33}, 5, platform::Variant(0.0042f)));
              ASSERT_TRUE(d.SetValue({23558, 33}, 5, platform::Variant(0.0201f)));
          }},
+        {"Units page read cut off, the converter's mass unit 32", "upload\nsave\n",
+         "nav\nnode Units\nread\nnav\n", "", unitCode(42199, 32), 12},
+        {"upload cut off, the converter's temperature unit 0", "upload\nsave\n", "upload\nnav\n",
+         "", unitCode(42214, 0), 30},
     };
     const auto contentOf = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -310,7 +328,21 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
             std::filesystem::path(options_.Project) / "FT-101.bag.xml";
         const std::string saved = contentOf(file);
         ASSERT_FALSE(saved.empty());
+        if (member.CutOffAt > 0) {
+            auto& converter = session_->Converter()->Device;
+            converter.RewriteAnswers(
+                device::Target::Command(128),
+                [&converter, at = member.CutOffAt,
+                 n = 0](device::SimulatedDevice::Answer&) mutable {
+                    if (++n >= at) converter.SetSilent(true);
+                },
+                100000);
+        }
         Script(member.Script);
+        if (member.CutOffAt > 0) {
+            session_->Converter()->Device.RewriteAnswers(device::Target::Command(128), nullptr, 0);
+            session_->Converter()->Device.SetSilent(false);
+        }
         const std::string out = out_.str();
         EXPECT_EQ(out.find(kNotSaved), std::string::npos) << out << err_.str();
         EXPECT_EQ(LastDataSetStatus(out), kSaved) << out << err_.str();
