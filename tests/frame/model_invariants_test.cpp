@@ -17,7 +17,9 @@
 // derives (each row's use, the units and lists a rule chose, every element's mark); a new
 // instance given the same values (its converter a copy of the session's, the session's export
 // imported) derives the same uses, lists, values and marks, but for a setting the document cannot
-// carry and the rows it decides. The model derives the use of the rows it watches from its own
+// carry and the rows it decides; so does one whose converter is given the session's values (each
+// setting of a one-byte object, each watched number the model knows) and only uploads, but for a
+// value that door cannot carry. The model derives the use of the rows it watches from its own
 // values (a user unit's factor by the unit elements that may name it; the others always used),
 // and asks the product only for the rows of kUseFromTheProduct (those on "Current output A",
 // pulse output D's, terminal A's measured value, the ranges and the factors a per-pulse unit
