@@ -2237,15 +2237,27 @@ class ModelRunner {
                                  kRangeUnitByte,
                                  byte(copy->second)});
             }
+            // A watched number at the model's value; where the model is not sure of it, at the
+            // session's (a value held in a unit as the quantity its unit and factor give).
+            const auto number = [&](const char* path) {
+                const auto c = session.find(path);
+                return c == session.end() ? std::nan("") : c->second.Value.first;
+            };
             for (size_t e = 0; e < kCount; ++e) {
                 const Watched& w = kWatched[e];
                 const Value& v = m_Model[i].Project[e];
-                if (w.List() || w.ReadOnly || v.Invalid || v.Alts.size() != 1) continue;
+                if (w.List() || w.ReadOnly || v.Invalid) continue;
+                double n = v.Alts.size() == 1 ? v.Alts[0] : number(w.Path);
+                if (const HeldIn* h = HeldBy(e); h && v.Alts.size() != 1) {
+                    n *= h->PerUnit(number(kWatched[h->Unit].Path),
+                                    number(kWatched[h->Factor].Path));
+                }
+                if (!std::isfinite(n)) continue;
                 given.push_back({w.Path,
                                  {w.Object, w.Sub},
                                  w.Position,
                                  std::nullopt,
-                                 static_cast<float>(v.Alts[0] / w.Scale)});
+                                 static_cast<float>(n / w.Scale)});
             }
             if (sameConverter) {
                 for (const auto& [key, object] : Device(i).Objects()) {
@@ -2301,6 +2313,21 @@ class ModelRunner {
                     }
                     compared.ReadOnly = true;
                     values.push_back(name);
+                }
+                // A number held in a unit whose code or factor the door did not carry shows
+                // the quantity it carried in another unit.
+                for (const HeldIn& h : kHeldIn) {
+                    const auto held = other.find(kWatched[h.Value].Path);
+                    if (held == other.end() || held->second.ReadOnly ||
+                        !session.contains(held->first) ||
+                        demo::testing::SameValue(session.at(held->first).Value,
+                                                 held->second.Value) ||
+                        (!uncarried.contains(kWatched[h.Unit].Path) &&
+                         !uncarried.contains(kWatched[h.Factor].Path))) {
+                        continue;
+                    }
+                    held->second.ReadOnly = true;
+                    values.push_back(held->first);
                 }
                 if (!values.empty()) {
                     known->second.push_back(fmt::format("~ values not carried: {} ({}{})",
