@@ -2085,6 +2085,9 @@ class ModelRunner {
         bool Setting = false;  // a list value (a switch, a selection), no measured number
         bool Offered = true;   // the value is one of the choices of the list in use
         bool Refused = false;  // kept and marked: the configuration cannot hold it (&H4000)
+        // The element holds the converter's own value (an answer stored it, nothing given
+        // since): a number outside its ranges earns no mark then.
+        bool ConvertersOwn = false;
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -2101,7 +2104,8 @@ class ModelRunner {
                             e->IsReadOnly(params),
                             !e->ValueList().empty(),
                             e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue),
-                            (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0};
+                            (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0,
+                            e->HoldsConvertersValue()};
         }
         return all;
     }
@@ -2179,9 +2183,19 @@ class ModelRunner {
                 before ? std::get<0>(mine.Derived) == std::get<0>(theirs->second.Derived) &&
                              std::get<1>(mine.Derived) == std::get<1>(theirs->second.Derived)
                        : mine.Derived == theirs->second.Derived;
-            const bool same = sameDerived &&
-                              (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
-                              (!sameValue || before || mine.Refused == theirs->second.Refused);
+            // Through the upload door the new instance holds each number as the converter's
+            // own, which an upload takes unmarked also outside its ranges; the session marks
+            // such a number where it is not the converter's own to it (a change not sent, a
+            // converter's value it does not know): that mark is left out.
+            const bool markOfHistory = uncarried && sameValue && !mine.Setting && mine.Refused &&
+                                       !theirs->second.Refused && !mine.ConvertersOwn;
+            if (markOfHistory) {
+                differing.push_back("~ mark left out: " + name +
+                                    " (the session's number is not the converter's own to it)");
+            }
+            const bool same =
+                sameDerived && (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
+                (!sameValue || before || markOfHistory || mine.Refused == theirs->second.Refused);
             if (!same && differing.size() < 8 + leftOut.size()) {
                 differing.push_back(name + ": " + text(mine) + " | " + text(theirs->second));
             }
