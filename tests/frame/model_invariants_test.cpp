@@ -2208,10 +2208,11 @@ class ModelRunner {
     // copied where that is its code) is given the session's values, then only uploaded. The
     // door carries each setting held in a one-byte object of its own (the session's code,
     // also one its list lacks: the upload keeps it, marked as the session marks it), the range
-    // record's copy of the mass flow unit, and each watched number the model knows (in the base
-    // unit, as the converter holds it). A value it cannot carry that the converter holds other
-    // than the session is not compared, nor its mark; a setting of those leaves out the rows it
-    // decides ("~ rows left out"). Every other row's use, unit, list, value and mark are.
+    // record's copy of the mass flow unit, and each watched number at the model's value (the
+    // session's where the model is unsure; in the base unit, as the converter holds it). A
+    // value it cannot carry that the converter holds other than the session is not compared,
+    // nor its mark; a setting of those leaves out the rows it decides ("~ rows left out").
+    // Every other row's use, unit, list, value and mark are (NewInstanceDifferences).
     void CheckUploadDoor(int i, const std::string& when, const std::string& code,
                          const std::string& document,
                          const std::map<std::string, Compared>& session) {
