@@ -17,7 +17,9 @@
 // derives (each row's use, the units and lists a rule chose, every element's mark); a new
 // instance given the same values (its converter a copy of the session's, the session's export
 // imported) derives the same uses, lists, values and marks, but for a setting the document cannot
-// carry and the rows it decides. The model derives the use of every row it watches from its own
+// carry and the rows it decides; so does one whose converter is given the session's values (each
+// setting of a one-byte object, each watched number the model knows) and only uploads, but for a
+// value that door cannot carry. The model derives the use of every row it watches from its own
 // values and takes no use from the product (ModelUse): terminal A's ranges by its measured
 // value, pulse output D's values and the per-pulse units by the flow D counts, D's
 // synchronisation by terminal B's function, a user unit's factor by its own unit element; the
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -1668,6 +1671,15 @@ struct Comparisons {
     int Made = 0;
     int Skipped = 0;
     int Narrowed = 0;
+    // Through the upload door (CheckUploadDoor): made, skipped whole (the new instance did not
+    // upload), those that left out the rows a setting the door cannot carry decides, those that
+    // left out a value it cannot carry, and those that carried a code kept and marked.
+    int UploadMade = 0;
+    int UploadSkipped = 0;
+    int UploadNarrowed = 0;
+    int UploadValuesLeft = 0;
+    int UploadMarked = 0;
+    double UploadSeconds = 0;  // what they took
 };
 Comparisons g_Comparisons;
 
@@ -2093,6 +2105,7 @@ class ModelRunner {
                 fmt::format("{}: {} a new instance of the same values derives (session | new) {}",
                             who, when, d));
         }
+        CheckUploadDoor(i, when, code, ReadText(document), session);
     }
     // What the comparison with a new instance reads of each element a project sets.
     struct Compared {
@@ -2102,6 +2115,9 @@ class ModelRunner {
         bool Setting = false;  // a list value (a switch, a selection), no measured number
         bool Offered = true;   // the value is one of the choices of the list in use
         bool Refused = false;  // kept and marked: the configuration cannot hold it (&H4000)
+        // The element holds the converter's own value (an answer stored it, nothing given
+        // since): a number outside its ranges earns no mark then.
+        bool ConvertersOwn = false;
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -2118,7 +2134,8 @@ class ModelRunner {
                             e->IsReadOnly(params),
                             !e->ValueList().empty(),
                             e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue),
-                            (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0};
+                            (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0,
+                            e->HoldsConvertersValue()};
         }
         return all;
     }
@@ -2135,9 +2152,12 @@ class ModelRunner {
     // detected module both hold at a code no module list is numbered by (a converter's own
     // change) keeps the list it had before: that list and the mark judged against it are what
     // each instance's history left, and only the function's use, unit and value are compared.
+    // Through the upload door (uncarried given) the settings left out are those it could not
+    // carry; a code its list lacks it carries, and the upload keeps it: compared with its mark.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
-        const std::map<std::string, Compared>& other) {
+        const std::map<std::string, Compared>& other,
+        const std::set<std::string>* uncarried = nullptr) {
         std::vector<std::string> differing;
         std::set<std::string> leftOut;       // the settings the document cannot carry
         std::set<std::string> listOfBefore;  // the functions keeping the list of before
@@ -2160,7 +2180,10 @@ class ModelRunner {
                 demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 continue;
             }
-            const char* why = mine.ReadOnly ? "is read-only"
+            const char* why = uncarried       ? (uncarried->contains(path)
+                                                     ? "is held where the upload door cannot write it"
+                                                     : nullptr)
+                              : mine.ReadOnly ? "is read-only"
                               : !mine.Offered && theirs->second.ReadOnly
                                   ? "holds a code its list does not offer, which the import refuses"
                               : mine.Refused ? "is kept and marked where its configuration cannot "
@@ -2190,14 +2213,208 @@ class ModelRunner {
                 before ? std::get<0>(mine.Derived) == std::get<0>(theirs->second.Derived) &&
                              std::get<1>(mine.Derived) == std::get<1>(theirs->second.Derived)
                        : mine.Derived == theirs->second.Derived;
-            const bool same = sameDerived &&
-                              (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
-                              (!sameValue || before || mine.Refused == theirs->second.Refused);
+            // Through the upload door the new instance holds each number as the converter's
+            // own, which an upload takes unmarked also outside its ranges; the session marks
+            // such a number where it is not the converter's own to it (a change not sent, a
+            // converter's value it does not know): that mark is left out.
+            const bool markOfHistory = uncarried && sameValue && !mine.Setting && mine.Refused &&
+                                       !theirs->second.Refused && !mine.ConvertersOwn;
+            if (markOfHistory) {
+                differing.push_back("~ mark left out: " + name +
+                                    " (the session's number is not the converter's own to it)");
+            }
+            const bool same =
+                sameDerived && (mine.ReadOnly || theirs->second.ReadOnly || sameValue) &&
+                (!sameValue || before || markOfHistory || mine.Refused == theirs->second.Refused);
             if (!same && differing.size() < 8 + leftOut.size()) {
                 differing.push_back(name + ": " + text(mine) + " | " + text(theirs->second));
             }
         }
         return differing;
+    }
+
+    // What a new instance derives from the same values brought in by another door is what
+    // instance i derives: a converter of the data set's order code (the session's converter
+    // copied where that is its code) is given the session's values, then only uploaded. The
+    // door carries each setting held in a one-byte object of its own (the session's code,
+    // also one its list lacks: the upload keeps it, marked as the session marks it), the range
+    // record's copy of the mass flow unit, and each watched number at the model's value (the
+    // session's where the model is unsure; in the base unit, as the converter holds it). A
+    // value it cannot carry that the converter holds other than the session is not compared,
+    // nor its mark; a setting of those leaves out the rows it decides ("~ rows left out").
+    // Every other row's use, unit, list, value and mark are (NewInstanceDifferences).
+    void CheckUploadDoor(int i, const std::string& when, const std::string& code,
+                         const std::string& document,
+                         const std::map<std::string, Compared>& session) {
+        const char* who = i == 0 ? "A" : "B";
+        // A value the door writes: its path, object, position and bytes (a code) or number.
+        struct Given {
+            std::string Path;
+            device::ObjectKey Key;
+            int Position;
+            std::optional<uint8_t> Code;
+            float Number = 0;
+        };
+        std::vector<Given> given;
+        std::vector<std::pair<device::ObjectKey, std::vector<uint8_t>>> objects;
+        const bool sameConverter = code == ConverterOrderCode(i);
+        m_Sessions.With(i, [&] {
+            const std::regex own(R"re(p(\d+)_32_([^/]*)/p\1_32_\2)re");
+            const auto byte = [](const Compared& c) -> std::optional<uint8_t> {
+                const double v = c.Value.first;
+                if (std::isnan(v) || v < 0 || v > 255 || v != std::floor(v)) return std::nullopt;
+                return static_cast<uint8_t>(v);
+            };
+            for (const auto& [path, compared] : session) {
+                std::smatch object;
+                const auto b = byte(compared);
+                if (!compared.Setting || !b || !std::regex_match(path, object, own)) continue;
+                const device::ObjectKey key{static_cast<uint16_t>(std::stoul(object[1].str())), 33};
+                const auto bytes = Device(i).ObjectBytes(key);
+                if (bytes && bytes->size() == 1) {
+                    given.push_back({path, key, device::kFirstValuePosition, b});
+                }
+            }
+            const auto copy = session.find(kRangeUnitCopy);
+            if (copy != session.end() && byte(copy->second)) {
+                given.push_back({kRangeUnitCopy,
+                                 {kWatched[kRange].Object, kWatched[kRange].Sub},
+                                 kRangeUnitByte,
+                                 byte(copy->second)});
+            }
+            // A watched number at the model's value; where the model is not sure of it, at the
+            // session's (a value held in a unit as the quantity its unit and factor give).
+            const auto number = [&](const char* path) {
+                const auto c = session.find(path);
+                return c == session.end() ? std::nan("") : c->second.Value.first;
+            };
+            for (size_t e = 0; e < kCount; ++e) {
+                const Watched& w = kWatched[e];
+                const Value& v = m_Model[i].Project[e];
+                if (w.List() || w.ReadOnly || v.Invalid) continue;
+                double n = v.Alts.size() == 1 ? v.Alts[0] : number(w.Path);
+                if (const HeldIn* h = HeldBy(e); h && v.Alts.size() != 1) {
+                    n *= h->PerUnit(number(kWatched[h->Unit].Path),
+                                    number(kWatched[h->Factor].Path));
+                }
+                if (!std::isfinite(n)) continue;
+                given.push_back({w.Path,
+                                 {w.Object, w.Sub},
+                                 w.Position,
+                                 std::nullopt,
+                                 static_cast<float>(n / w.Scale)});
+            }
+            if (sameConverter) {
+                for (const auto& [key, object] : Device(i).Objects()) {
+                    if (auto bytes = Device(i).ObjectBytes(key)) objects.emplace_back(key, *bytes);
+                }
+            }
+            return 0;
+        });
+        // The same state (order code, document, what the door gives) is compared once.
+        std::string key = "upload|" + code + "|" + document;
+        for (const Given& g : given) {
+            key += fmt::format("|{}={}", g.Path,
+                               g.Code ? fmt::format("{}", *g.Code) : fmt::format("{:a}", g.Number));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto [known, first] = m_UploadInstances.try_emplace(std::hash<std::string>{}(key),
+                                                                  std::vector<std::string>{});
+        if (first) {
+            std::set<std::string> carried;
+            demo::testing::NewInstance fresh(code, m_Sessions.Tag(i), [&](Converter& converter) {
+                for (const auto& [key, bytes] : objects) {
+                    converter.SetValueBytes(key, device::kFirstValuePosition, bytes);
+                }
+                for (const Given& g : given) {
+                    const bool set =
+                        g.Code ? converter.SetValueBytes(g.Key, g.Position,
+                                                         std::span<const uint8_t>(&*g.Code, 1))
+                               : converter.SetValue(g.Key, g.Position, platform::Variant(g.Number));
+                    if (set) carried.insert(g.Path);
+                }
+            });
+            if (!fresh.Uploaded()) {
+                known->second.push_back("does not upload: " + fresh.Output());
+            } else {
+                auto other = fresh.With([&] {
+                    return ComparedOf(
+                        *(*fresh).Frame().Dtm(m_Sessions.Tag(i))->DTMContext()->Parameters());
+                });
+                // A value the door did not carry that the converter holds other than the session:
+                // a setting of those is left out with the rows it decides, another value is not
+                // compared (nor its mark).
+                std::set<std::string> uncarried;
+                std::vector<std::string> values;
+                for (auto& [name, compared] : other) {
+                    const auto mine = session.find(name);
+                    if (mine == session.end() || carried.contains(name) ||
+                        demo::testing::SameValue(mine->second.Value, compared.Value)) {
+                        continue;
+                    }
+                    uncarried.insert(name);
+                    if (mine->second.Setting || mine->second.ReadOnly || compared.ReadOnly) {
+                        continue;
+                    }
+                    compared.ReadOnly = true;
+                    values.push_back(name);
+                }
+                // A number held in a unit whose code or factor the door did not carry shows
+                // the quantity it carried in another unit.
+                for (const HeldIn& h : kHeldIn) {
+                    const auto held = other.find(kWatched[h.Value].Path);
+                    if (held == other.end() || held->second.ReadOnly ||
+                        !session.contains(held->first) ||
+                        demo::testing::SameValue(session.at(held->first).Value,
+                                                 held->second.Value) ||
+                        (!uncarried.contains(kWatched[h.Unit].Path) &&
+                         !uncarried.contains(kWatched[h.Factor].Path))) {
+                        continue;
+                    }
+                    held->second.ReadOnly = true;
+                    values.push_back(held->first);
+                }
+                if (!values.empty()) {
+                    known->second.push_back(fmt::format("~ values not carried: {} ({}{})",
+                                                        values.size(), values[0],
+                                                        values.size() > 1 ? ", ..." : ""));
+                }
+                const bool lacking =
+                    std::any_of(session.begin(), session.end(), [&](const auto& s) {
+                        return carried.contains(s.first) && (!s.second.Offered || s.second.Refused);
+                    });
+                if (lacking) known->second.push_back("~ carries a code kept and marked");
+                for (const std::string& d : NewInstanceDifferences(session, other, &uncarried)) {
+                    known->second.push_back(d);
+                }
+            }
+        }
+        g_Comparisons.UploadSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto has = [&](std::string_view prefix) {
+            return std::any_of(known->second.begin(), known->second.end(),
+                               [&](const std::string& d) { return d.starts_with(prefix); });
+        };
+        ++g_Comparisons.UploadMade;
+        if (has("does not")) ++g_Comparisons.UploadSkipped;
+        if (has("~ rows left out")) ++g_Comparisons.UploadNarrowed;
+        if (has("~ values not carried")) ++g_Comparisons.UploadValuesLeft;
+        if (has("~ carries a code kept")) ++g_Comparisons.UploadMarked;
+        for (const std::string& d : known->second) {
+            if (d.starts_with("~"))
+                m_Log += fmt::format("--- {}: an uploading new instance {}: {}\n", who, when, d);
+        }
+        m_Log +=
+            fmt::format("--- {}: an uploading new instance {}: {} differences\n", who, when,
+                        std::count_if(known->second.begin(), known->second.end(),
+                                      [](const std::string& d) { return !d.starts_with("~"); }));
+        for (const std::string& d : known->second) {
+            if (d.starts_with("~")) continue;
+            m_Problems.push_back(fmt::format(
+                "{}: {} a new instance its converter given the same values uploads derives "
+                "(session | new) {}",
+                who, when, d));
+        }
     }
 
     // The status bar of instance i says "saved": "DataStatus" shown 0 over a set loaded or
@@ -4389,6 +4606,8 @@ class ModelRunner {
     int m_Row = -1;  // the act at work
     // The new instances compared (by the document and order code), with what they differed in.
     std::map<size_t, std::vector<std::string>> m_NewInstances;
+    // Those whose converter was given the session's values and uploaded (CheckUploadDoor).
+    std::map<size_t, std::vector<std::string>> m_UploadInstances;
     int m_Oracles = 0;
     // A write to the converter was cut off on the line since its last whole download.
     std::array<bool, 2> m_CutOff{};
@@ -4621,13 +4840,19 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
             std::cout << "shortest: " << again.Failure();
         }
     }
+    // The comparisons with the importing new instance, then those through the upload door.
+    const Comparisons& c = g_Comparisons;
+    const auto share = [](int n, int of) { return of == 0 ? 0.0 : 100.0 * n / of; };
     std::cout << fmt::format(
         "block {}: {} comparisons with a new instance, {} of them ({:.1f} %) skipped whole, {} "
-        "({:.1f} %) left out the rows a setting the document cannot carry decides\n",
-        block, g_Comparisons.Made, g_Comparisons.Skipped,
-        g_Comparisons.Made == 0 ? 0.0 : 100.0 * g_Comparisons.Skipped / g_Comparisons.Made,
-        g_Comparisons.Narrowed,
-        g_Comparisons.Made == 0 ? 0.0 : 100.0 * g_Comparisons.Narrowed / g_Comparisons.Made);
+        "({:.1f} %) left out the rows a setting the document cannot carry decides; {} through "
+        "the upload door, {} ({:.1f} %) skipped whole, {} ({:.1f} %) left out the rows a setting "
+        "the door cannot carry decides, {} ({:.1f} %) a value it cannot carry, {} carried a code "
+        "kept and marked, taking {:.1f} s\n",
+        block, c.Made, c.Skipped, share(c.Skipped, c.Made), c.Narrowed, share(c.Narrowed, c.Made),
+        c.UploadMade, c.UploadSkipped, share(c.UploadSkipped, c.UploadMade), c.UploadNarrowed,
+        share(c.UploadNarrowed, c.UploadMade), c.UploadValuesLeft,
+        share(c.UploadValuesLeft, c.UploadMade), c.UploadMarked, c.UploadSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));
