@@ -2091,20 +2091,8 @@ class ModelRunner {
         ++g_Comparisons.Made;
         if (!made) ++g_Comparisons.Skipped;
         if (narrowed > 0) ++g_Comparisons.Narrowed;
-        for (const std::string& d : known->second) {
-            if (d.starts_with("~"))
-                m_Log += fmt::format("--- {}: a new instance {}: {}\n", who, when, d);
-        }
-        m_Log +=
-            fmt::format("--- {}: a new instance {}: {} differences\n", who, when,
-                        std::count_if(known->second.begin(), known->second.end(),
-                                      [](const std::string& d) { return !d.starts_with("~"); }));
-        for (const std::string& d : known->second) {
-            if (d.starts_with("~")) continue;
-            m_Problems.push_back(
-                fmt::format("{}: {} a new instance of the same values derives (session | new) {}",
-                            who, when, d));
-        }
+        Report(who, when, known->second, "a new instance",
+               "a new instance of the same values derives");
         CheckUploadDoor(i, when, code, ReadText(document), session);
     }
     // What the comparison with a new instance reads of each element a project sets.
@@ -2400,20 +2388,24 @@ class ModelRunner {
         if (has("~ rows left out")) ++g_Comparisons.UploadNarrowed;
         if (has("~ values not carried")) ++g_Comparisons.UploadValuesLeft;
         if (has("~ carries a code kept")) ++g_Comparisons.UploadMarked;
-        for (const std::string& d : known->second) {
-            if (d.starts_with("~"))
-                m_Log += fmt::format("--- {}: an uploading new instance {}: {}\n", who, when, d);
+        Report(who, when, known->second, "an uploading new instance",
+               "a new instance its converter given the same values uploads derives");
+    }
+    // Logs a comparison's notes ("~" lines) and count of differences; each difference is a
+    // problem.
+    void Report(const char* who, const std::string& when, const std::vector<std::string>& found,
+                const char* instance, const char* derives) {
+        const auto isNote = [](const std::string& d) { return d.starts_with("~"); };
+        for (const std::string& d : found) {
+            if (isNote(d)) m_Log += fmt::format("--- {}: {} {}: {}\n", who, instance, when, d);
         }
-        m_Log +=
-            fmt::format("--- {}: an uploading new instance {}: {} differences\n", who, when,
-                        std::count_if(known->second.begin(), known->second.end(),
-                                      [](const std::string& d) { return !d.starts_with("~"); }));
-        for (const std::string& d : known->second) {
-            if (d.starts_with("~")) continue;
-            m_Problems.push_back(fmt::format(
-                "{}: {} a new instance its converter given the same values uploads derives "
-                "(session | new) {}",
-                who, when, d));
+        m_Log += fmt::format("--- {}: {} {}: {} differences\n", who, instance, when,
+                             std::count_if(found.begin(), found.end(),
+                                           [&](const std::string& d) { return !isNote(d); }));
+        for (const std::string& d : found) {
+            if (!isNote(d))
+                m_Problems.push_back(
+                    fmt::format("{}: {} {} (session | new) {}", who, when, derives, d));
         }
     }
 
