@@ -357,6 +357,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // waiting to be sent). After a reopen, before the converter's value is known, the value
     // the project file noted as the converter's stands for it.
     bool HoldsConvertersValue() const;
+    // Whether the save notes the value it writes as the converter's (".OutOfRangeKept", which
+    // the load turns into the number standing for the converter's value): a number outside its
+    // ranges held without an input error (the converter's, as an upload or a write answer
+    // stores it), or, for a stand-in, the note as the refused entries held it. One answer for
+    // every save, so a load of what a save wrote gives the same answer again.
+    bool NotesConvertersValue(const framework::DTMContext& context) const;
     // The one rule on whether a value earns an input error (the code, or 0): the held value's
     // mark (StatusFlags) and a row's judgment of a typed one. The value the element holds as
     // the converter's own is taken as an upload takes it, also outside the ranges; any other
@@ -710,12 +716,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // save, and the persistent value stays what it was before the load.
     void RefuseHeldEntries(const framework::DTMContext& context,
                            const platform::Variant& persistentBefore, const NoValidValue& held);
-    // Whether the save notes the value it writes as the converter's (".OutOfRangeKept", which
-    // the load turns into the number standing for the converter's value): a number outside its
-    // ranges held without an input error (the converter's, as an upload or a write answer
-    // stores it), or, for a stand-in, the note as the refused entries held it. One answer for
-    // every save, so a load of what a save wrote gives the same answer again.
-    bool NotesConvertersValue(const framework::DTMContext& context) const;
     bool IsImportLocked(const framework::DTMContext& context) const;
     bool IsReadOnlyIn(const framework::DTMContext& context) const;
     bool IsOwnValueIn(const framework::DTMContext& context, const platform::Variant& value,

@@ -243,6 +243,23 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
         };
     };
     const auto silent = [](bool on) { return [on](Converter& d) { d.SetSilent(on); }; };
+    // Every request of command 128 answered with a communication error.
+    const auto commError = [](bool on) {
+        return [on](Converter& d) {
+            if (on) {
+                d.SetResponseCode(device::Target::Command(128), 136);
+            } else {
+                d.ClearResponseCode(device::Target::Command(128));
+            }
+        };
+    };
+    // The converter holds point `object` outside its row's range, uploaded and saved.
+    const auto outside = [](uint16_t object, float amperes) {
+        return [object, amperes](Converter& d) {
+            d.SetValue({object, 33}, 5, platform::Variant(amperes));
+        };
+    };
+    const std::string saved = "new\nupload\nsave\n";
     const char* changed = "The data set has changes that are not saved";
     CheckAll({
         {"an upload, then Cancel",
@@ -318,6 +335,58 @@ TEST_F(RunNotesShellTest, TheTrimsRestoreIsFinal) {
          R"(\n  value +4\.2 mA[^]*device value +4 mA[^]*not yet downloaded +yes)",
          "",
          kSaved},
+        // The converter's own point outside its row's range, whose restore did not go through:
+        // the converter holds the reset point (or one not known), so the point is no longer
+        // the converter's own. It is marked with an input error (shown behind the restore's
+        // communication error), and the set has a change not saved, since a save drops the
+        // note that opened it unmarked; the program's end saves it, and a reopen shows the
+        // input error. Alike for either point and every failed answer.
+        {"point 1 outside its range, its restore unanswered",
+         "",
+         {{outside(23557, 0.0058f), saved + kTrim + "press next\n"},
+          {silent(true), "press cancel\nwait 10s\n"},
+          {silent(false), "nav\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +5\.8 mA\n)",
+         "",
+         changed},
+        {"point 2 outside its range, its restore unanswered",
+         "",
+         {{outside(23558, 0.022f), saved + kTrim + "press next\n"},
+          {silent(true), "press cancel\nwait 10s\n"},
+          {silent(false), "nav\n"}},
+         "",
+         kTrimPoint2,
+         R"(\n  value +22 mA\n[^]*\n  state +input error)",
+         "",
+         changed},
+        {"point 1 outside its range, its restore answered with a communication error",
+         "",
+         {{outside(23557, 0.0058f), saved + kTrim + "press next\n"},
+          {commError(true), "press cancel\nwait 10s\n"},
+          {commError(false), "nav\n"}},
+         "",
+         kTrimPoint1,
+         R"(\n  value +5\.8 mA\n)",
+         "",
+         changed},
+        {"point 1 outside its range, its restore unanswered, reopened",
+         "",
+         {{outside(23557, 0.0058f), saved + kTrim + "press next\n"},
+          {silent(true), "press cancel\nwait 10s\n"},
+          {silent(false), "close-method\n"}},
+         "open\n",
+         kTrimPoint1,
+         R"(\n  value +5\.8 mA\n[^]*\n  state +input error)"},
+        {"point 2 outside its range, its restore answered with a communication error, reopened",
+         "",
+         {{outside(23558, 0.022f), saved + kTrim + "press next\n"},
+          {commError(true), "press cancel\nwait 10s\n"},
+          {commError(false), "close-method\n"}},
+         "open\n",
+         kTrimPoint2,
+         R"(\n  value +22 mA\n[^]*\n  state +input error)"},
     });
 }
 

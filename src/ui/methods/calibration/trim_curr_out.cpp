@@ -249,6 +249,7 @@ void TrimCurrOut::StartTrim() {
         const auto element = datamodel::AsDataElement(Element(RecordValue(points[i])));
         m_SavedValue[i] = {element->TransientValue, element->nUnit};
         m_SavedDevice[i] = {};
+        m_NotedAsConverters[i] = element->NotesConvertersValue(*RequireContext());
     }
     if (!StartExchange(ReadPointsRequest, {{points[0], false}, {points[1], false}}, true, true)) {
         GiveControlBack();
@@ -360,7 +361,12 @@ void TrimCurrOut::SettleRestoredPoints(bool answered) {
             element->SetUnsentChange(outside || differs);
             const bool taken = answered && OutcomeOf(Request(TrimPointsRequest), Element(point)) ==
                                                RecordOutcome::Taken;
-            lostOnDevice = lostOnDevice || (!outside && differs && !taken);
+            // A point noted as the converter's own before the start that the restore leaves
+            // no longer so (the converter holds another value, or one not known) is saved
+            // without that note: the set has a change the file lacks.
+            const bool noteLost =
+                m_NotedAsConverters[i] && !element->NotesConvertersValue(*context);
+            lostOnDevice = lostOnDevice || (!outside && (differs || noteLost) && !taken);
             differsFromDevice = differsFromDevice || differs;
             context->Parameters()->DataChanged(element, "");
         }

@@ -162,6 +162,10 @@ class TrimCurrOut : public PrintedMethod {
     // Per trim point: the data set's value and the converter's value before the start.
     SavedPoint m_SavedValue[2];
     SavedPoint m_SavedDevice[2];
+    // Per trim point: a save before the start noted its value as the converter's own (outside
+    // its row's range, held unmarked). A restore that does not go through ends that: a save
+    // then drops the note.
+    bool m_NotedAsConverters[2] = {};
     // Per trim point, what it held once the run gave back, which the restore leaves it, and
     // whether that was given by a `set` or a page entry from outside the run (not noted by it,
     // not yet sent).
