@@ -312,12 +312,16 @@ TEST_F(DerivedUseTest, ASetBesideTheIdentificationIsJudgedOnTheCodeItShows) {
 // For each writable list element a rule follows, each of its codes, on converters of four order
 // codes: a `set` leaves every row's use, unit and list as a derivation from scratch on the same
 // values gives them, and (at each setting's last code) as a new instance that takes the same
-// values by an import.
+// values by an import. The settings' checks are split in two halves, each run by its own test
+// (every `set` is made in both, so each half checks the same states).
+constexpr size_t kHalves = 2;
 class DerivedUseTableTest : public DerivedUseTest,
-                            public ::testing::WithParamInterface<const char*> {};
+                            public ::testing::WithParamInterface<std::tuple<const char*, size_t>> {
+};
 
 TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewInstanceDerives) {
-    options_.OrderCode = GetParam();
+    const auto [orderCode, half] = GetParam();
+    options_.OrderCode = orderCode;
     Start("table");
     ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
     const rules::DeviceRules deviceRules;
@@ -325,7 +329,9 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewInstanceDerives) {
     for (const std::string& path : deviceRules.Tables().Twins().Paths()) inputs.push_back(path);
     size_t cases = 0;
     std::string history;
-    for (const std::string& path : inputs) {
+    for (size_t input = 0; input < inputs.size(); ++input) {
+        const std::string& path = inputs[input];
+        const bool checked = input % kHalves == half;
         const datamodel::DataElementRef element = datamodel::AsDataElement(Params().Find(path));
         if (!element || element->ValueList().empty() || element->IsReadOnly(Params())) continue;
         const platform::Variant start = element->TransientValue;
@@ -337,6 +343,7 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewInstanceDerives) {
             if (!Script("set " + path + " " + std::to_string(code) + "\n")) continue;
             history += "set " + path + " " + std::to_string(code) + "\n";
             ++cases;
+            if (!checked) continue;
             const DerivedSet session = DerivedOf(Params());
             EXPECT_EQ(Disagreements(session, Rederived()), std::vector<std::string>{})
                 << path << " " << code << "\n"
@@ -357,6 +364,8 @@ TEST_P(DerivedUseTableTest, ASetOfAnyCodeLeavesWhatANewInstanceDerives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderCodes, DerivedUseTableTest,
-                         ::testing::Values("QH50011100", "QH520114CC", "QH52011D10", "QH520114AA"));
+                         ::testing::Combine(::testing::Values("QH50011100", "QH520114CC",
+                                                              "QH52011D10", "QH520114AA"),
+                                            ::testing::Range(size_t{0}, kHalves)));
 
 }  // namespace
