@@ -1,5 +1,7 @@
 #include "datamodel/announced_values.h"
 
+#include <utility>
+
 #include "datamodel/data_element.h"
 
 namespace datamodel {
@@ -40,6 +42,18 @@ bool AnnouncedValues::ValidityDiffers(const framework::DataElementPtr& element) 
     if (!element) return false;
     const Entry* entry = Find(element);
     return (entry ? entry->Valid : true) != ValidityOf(element);
+}
+
+AnnouncedValues::Seen AnnouncedValues::SeenOf(const framework::DataElementPtr& element) const {
+    if (!element) return {};
+    Entry reference = ReferenceOf(element);
+    return Seen{std::move(reference.Value), reference.Valid};
+}
+
+bool AnnouncedValues::DiffersFrom(const framework::DataElementPtr& element, const Seen& seen) {
+    if (!element) return false;
+    return !platform::StrictEquals(seen.Value, element->IPrivateDataElement_TransientValue()) ||
+           seen.Valid != ValidityOf(element);
 }
 
 AnnouncedValues::Entry AnnouncedValues::ReferenceOf(

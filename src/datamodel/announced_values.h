@@ -40,6 +40,16 @@ class AnnouncedValues {
     bool ValueDiffers(const framework::DataElementPtr& element) const;
     // True when the element's validity bit differs from its reference's.
     bool ValidityDiffers(const framework::DataElementPtr& element) const;
+    // An element's reference taken at one moment, to weigh the element against later whatever
+    // notices of it come between (a rule announcing the element again within its own notice
+    // makes the value it stored the reference).
+    struct Seen {
+        platform::Variant Value;
+        bool Valid = true;
+    };
+    Seen SeenOf(const framework::DataElementPtr& element) const;
+    // True when the element's TransientValue or validity differs from `seen`.
+    static bool DiffersFrom(const framework::DataElementPtr& element, const Seen& seen);
     // The element's present TransientValue and validity become its reference.
     void Remember(const framework::DataElementPtr& element);
     // Remembers every element of the container; True when the value or validity of any element

@@ -491,6 +491,9 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // A given value that ended the state "holds no valid value" changes what the project file
     // holds, even where it equals the stand-in shown.
     const bool endedNoValidValue = element && element->TakeEndedNoValidValue();
+    // What the element was last seen holding, before this notice: a rule may announce the
+    // element again within it, which makes the value stored now the one seen last.
+    const AnnouncedValues::Seen seenBefore = m_AnnouncedValues.SeenOf(pda);
     const bool valueChanged = m_AnnouncedValues.ValueDiffers(pda) || endedNoValidValue;
     // The validity bit the file keeps changes the data set as a value does, but is not sent.
     const bool changed = valueChanged || m_AnnouncedValues.ValidityDiffers(pda);
@@ -569,8 +572,10 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     if (error) std::rethrow_exception(error);
     // A rule that put the element's own value and validity back (a value the configuration
     // cannot hold, refused) leaves nothing changed: nothing waits for a transfer or a save.
+    // Weighed against what was seen before this notice: a rule that announced the element
+    // again within it (a reset to the value just stored, a use it derived) put nothing back.
     const bool putBack = changed && element && !endedNoValidValue && !weighedLater &&
-                         !m_AnnouncedValues.Differs(pda);
+                         !AnnouncedValues::DiffersFrom(pda, seenBefore);
     if (putBack) element->SetUnsentChange(unsentBefore);
 
     // Only a notice that went through counts its value as seen: a failed change is still a

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -250,6 +251,40 @@ TEST(ChangeHandlingTest, DataStatusBecomes2OnlyForATrackedValueChangeOfAnElement
         }
         EXPECT_EQ(m.Rules->CallsOf("DataStatus").size(), row.Announcements);
         EXPECT_EQ(e->UnsentChange(), row.ChangeValue && row.Track && row.After == 2);
+    }
+}
+
+// A rule answering an element's tracked notice may announce the element again within it (a
+// reset of the value just stored, a use it derives). Only a value and use put back to what was
+// seen before the notice leave nothing changed; the value stored stays a change that waits for
+// a transfer, whatever the inner notice took as seen.
+TEST(ChangeHandlingTest, ARuleAnnouncingTheElementWithinItsNoticePutsBackOnlyThePreviousValue) {
+    struct Row {
+        const char* Case;
+        std::optional<int16_t> RuleStores;  // what the rule stores into A (none: leaves it)
+        bool RuleAnnounces;
+        bool Unsent;
+        int32_t Status;
+    };
+    const Row rows[] = {
+        {"the rule puts the value back and announces it", int16_t{0}, true, false, 0},
+        {"the rule puts the value back without a notice", int16_t{0}, false, false, 0},
+        {"the rule announces the stored value again", std::nullopt, true, true, 2},
+        {"the rule resets to the value just stored", int16_t{5}, true, true, 2},
+        {"the rule moves the value on and announces it", int16_t{7}, true, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Case);
+        ChangeModel m;
+        m.Rules->OnEvaluate = [&](const DataElementRef& e, framework::DTMContext& ctx,
+                                  int32_t depth) {
+            if (e->Name != "A" || depth != 1) return;
+            if (row.RuleStores) e->TransientValue = Variant(*row.RuleStores);
+            if (row.RuleAnnounces) ctx.Parameters()->DataChanged(e, "");
+        };
+        m.Edit("A", Variant(int16_t{5}));
+        EXPECT_EQ(m.Element("A")->UnsentChange(), row.Unsent);
+        EXPECT_EQ(m.DataStatus(), row.Status);
     }
 }
 

@@ -20,6 +20,11 @@ constexpr const char* kSynchronisationD =
 constexpr uint16_t kSynchronisationObject = 38829;
 constexpr uint16_t kHardwareBObject = 42097;
 constexpr uint16_t kVelocityUnitObject = 42202;
+constexpr const char* kMassFlowUnit =
+    "p42210_32_einheitxmassendurchfluss/p42210_32_einheitxmassendurchfluss";
+constexpr const char* kMassFlowFactor =
+    "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss";
+constexpr uint16_t kMassFlowFactorObject = 32397;
 constexpr const char* kVelocityUnit =
     "p42202_32_einheitxgeschwindigkeit/p42202_32_einheitxgeschwindigkeit";
 constexpr const char* kVelocityCopyRangeB =
@@ -68,6 +73,9 @@ TEST_F(ImportReopenShellTest, AnImportLeavesWhatAReopenReads) {
         std::string ShownAfterImport;           // a pattern of what `show` prints after the import
         uint16_t Object;                        // the converter's value after the download
         int32_t ConverterHolds;
+        // Whether a watched value the import left other than the converter's waits for the
+        // download (as `show` tells it before the download); empty: not asked.
+        std::string WaitsForTheDownload = {};
     };
     const std::string synchronisationRow =
         std::string(kSynchronisationD) +
@@ -135,6 +143,43 @@ TEST_F(ImportReopenShellTest, AnImportLeavesWhatAReopenReads) {
          R"(\n  value +On)",
          kSynchronisationObject,
          1},
+        // The document's Off taken where the converter switched the synchronisation On and
+        // slot B cannot pulse: the row is unused, but the download writes its record, so the
+        // Off waits for it. Its store set slot B's rule off, whose reset of the value just
+        // stored announced it again within the import's notice: that was taken for a rule
+        // putting the value back, and the row claimed to equal the converter.
+        {"a value stored into an unused row waits for the download that sends it",
+         "QH520114GG",
+         {},
+         "",
+         "QH520114GG",
+         "",
+         {{kSynchronisationObject, 1}},
+         "upload\n",
+         {kSynchronisationD},
+         {},
+         R"(\n  value +Off)",
+         kSynchronisationObject,
+         0,
+         "yes, changed"},
+        // The document's user unit 247 with its factor 1 where the converter holds the
+        // factor 1000 beside another unit: the unit's rule gives the factor its use within the
+        // factor's own notice, which announced it again in the same way.
+        {"a user unit's factor the import stored waits for the download",
+         "QH520114CC",
+         {},
+         std::string("set ") + kMassFlowUnit + " 247\n",
+         "QH520114CC",
+         std::string("set ") + kMassFlowUnit + " 247\nset " + kMassFlowFactor + " 1000\nset " +
+             kMassFlowUnit + " 73\ndownload\n",
+         {},
+         "",
+         {kMassFlowFactor},
+         {},
+         R"(\n  value +1\n)",
+         kMassFlowFactorObject,
+         1,
+         "yes, changed"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -160,6 +205,14 @@ TEST_F(ImportReopenShellTest, AnImportLeavesWhatAReopenReads) {
         SCOPED_TRACE(report + "\n--- errors:\n" + err_.str());
         for (const std::string& pattern : c.ImportReport) {
             EXPECT_TRUE(std::regex_search(report, std::regex(pattern))) << pattern;
+        }
+        if (!c.WaitsForTheDownload.empty()) {
+            for (const std::string& path : c.Watched) {
+                Script("show " + path + "\n");
+                EXPECT_TRUE(std::regex_search(
+                    out_.str(), std::regex("\n  not yet downloaded +" + c.WaitsForTheDownload)))
+                    << out_.str();
+            }
         }
         const std::string exported = Exported("after-import.xml");
         const bool downloaded = Script("download\n");
