@@ -437,4 +437,67 @@ TEST_F(IdentificationCancelShellTest, AFailedReadBesideTheRunLeavesItsCancelAsWi
     EXPECT_FALSE(Element(kHardwareB)->UnsentChange());
 }
 
+// The converter QH52011D10 with a pulse/frequency output module (6) in one slot, its data set
+// uploaded and saved, beside the identification of QH52011E0A (modules 5, 1, 5, 5). The
+// converter then changes that module itself to a code no list is numbered by, and an upload or
+// a Hardware read beside the run brings it: as without the
+// run, that terminal's function keeps the list it held before (a code that numbers no list
+// selects none), after the Cancel and once reopened. Before, it kept the run's list: terminal D
+// offered only "No function".
+TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesTheListOfBefore) {
+    const std::string identify =
+        "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n"
+        "press next\n";
+    const struct {
+        const char* Door;
+        uint16_t Module;
+        const char* ModulePath;
+        uint8_t Code;
+        const char* Function;
+    } rows[] = {
+        {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
+         kHardwareD},
+        {"nav\nnode \"Hardware\"\nread\nnav close\n", 42070,
+         "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 0, kHardwareA},
+        {"upload\n", 42080, "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", 255,
+         kHardwareC},
+        {"nav\nnode \"Hardware\"\nread\nnav close\n", 42060,
+         "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 8, kHardwareB},
+    };
+    const auto list = [&](const char* path) {
+        const datamodel::DataElementRef function = Element(path);
+        return std::make_pair(function->CurValueListIndex(), function->ValueList());
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Door) + std::to_string(row.Module) + " at " +
+                     std::to_string(row.Code));
+        std::pair<int16_t, std::string> without;
+        for (const bool run : {false, true}) {
+            options_ = {};
+            options_.OrderCode = "QH52011D10";
+            Start("p" + std::to_string(index++));
+            Change({{row.Module, 6}});
+            ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+            const auto before = list(row.Function);
+            if (run) {
+                ASSERT_TRUE(Script(identify)) << err_.str() << out_.str();
+                ASSERT_NE(list(row.Function), before);
+            }
+            Change({{row.Module, row.Code}});
+            ASSERT_TRUE(Script(row.Door + std::string(run ? "identify open\npress cancel\n" : "")))
+                << err_.str() << out_.str();
+            EXPECT_EQ(Holds(row.ModulePath), row.Code);
+            if (!run) {
+                without = list(row.Function);
+                EXPECT_EQ(without, before);
+                continue;
+            }
+            EXPECT_EQ(list(row.Function), without);
+            ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+            EXPECT_EQ(list(row.Function), without);
+        }
+    }
+}
+
 }  // namespace
