@@ -533,8 +533,10 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.Door) + std::to_string(row.Module) + " at " +
                      std::to_string(row.Code));
-        std::pair<int16_t, std::string> without;
+        // Without the run the upload or read leaves the list it finds, the one of before (the
+        // first row shows it; DeviceDetectTest compares every slot with the same stores).
         for (const bool run : {false, true}) {
+            if (!run && &row != &rows[0]) continue;
             options_ = {};
             options_.OrderCode = "QH52011D10";
             Start("p" + std::to_string(index++));
@@ -549,14 +551,10 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
             ASSERT_TRUE(Script(row.Door + std::string(run ? "identify open\npress cancel\n" : "")))
                 << err_.str() << out_.str();
             EXPECT_EQ(Holds(row.ModulePath), row.Code);
-            if (!run) {
-                without = list(row.Function);
-                EXPECT_EQ(without, before);
-                continue;
-            }
-            EXPECT_EQ(list(row.Function), without);
+            EXPECT_EQ(list(row.Function), before);
+            if (!run) continue;
             ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
-            EXPECT_EQ(list(row.Function), without);
+            EXPECT_EQ(list(row.Function), before);
         }
     }
 }
