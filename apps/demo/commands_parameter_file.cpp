@@ -116,11 +116,14 @@ bool RunImport(Session& s, const CommandArgs& a) {
     }
     s.Out() << fmt::format("  {} variable{} of the document read otherwise after the import:\n",
                            import->Differing.size(), import->Differing.size() == 1 ? "" : "s");
+    // What the row holds; beside an open run whose end would leave another value, that too.
     for (const frame::DifferingValue& value : import->Differing) {
-        s.Out() << fmt::format("    {}: offered {}, holds {}{}\n", value.Name,
-                               value.Offered.empty() ? "\"\"" : value.Offered,
-                               value.Held.empty() ? "\"\"" : value.Held,
-                               value.Reason.empty() ? "" : " (" + value.Reason + ")");
+        s.Out() << fmt::format(
+            "    {}: offered {}, holds {}{}{}\n", value.Name,
+            value.Offered.empty() ? "\"\"" : value.Offered,
+            value.Held.empty() ? "\"\"" : value.Held,
+            value.AtEnd.empty() ? "" : ", the open run's end leaves " + value.AtEnd,
+            value.Reason.empty() ? "" : " (" + value.Reason + ")");
     }
     return s.Error(
         "the DTM answered False: it refused a value of the document (the others are taken)");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -93,6 +94,25 @@ std::string HeldText(const framework::DTMContext& context,
     } catch (const platform::VbError&) {
         return platform::CStr(value);
     }
+}
+
+// The texts of the instance's parameter variables as its data set stands, what its rows show:
+// the document the DTM gives lays what every open run's end would leave instead. Empty without
+// a data set.
+std::map<std::string, std::string> ShownTexts(
+    const std::shared_ptr<framework::DTMContext>& context) {
+    std::map<std::string, std::string> byName;
+    if (!context || !context->Parameters()) return byName;
+    try {
+        for (ParameterText& variable :
+             ParseParameterDocument(framework::ParameterXml().GetParameters(
+                 *context, "FDT", framework::ParameterXml::kValuesOnly))) {
+            byName.emplace(std::move(variable.Name), std::move(variable.Text));
+        }
+    } catch (const std::exception&) {
+        byName.clear();
+    }
+    return byName;
 }
 
 // Why an import left element on another value than the document's text offered: a record's
@@ -912,8 +932,12 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
     }
     // The variables the import answered False for: each one whose text the instance's document
     // reads otherwise afterwards, but for those the import never takes (the DTM's state and
-    // setting elements), which refuse nothing.
+    // setting elements), which refuse nothing. Beside an open run that document carries what
+    // the run's end would leave, while the row shows what the run holds and the refusal's reason
+    // is judged on the configuration the rows show: the value held is the row's, and the end's
+    // is named beside it where it differs.
     if (!result.Taken) {
+        const std::map<std::string, std::string> shown = ShownTexts(context);
         for (ParameterText& variable : ParseParameterDocument(parameterXml)) {
             const auto element =
                 context && context->Parameters()
@@ -921,19 +945,23 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
                     : nullptr;
             if (element && element->IsNeverImported()) continue;
             const auto it = after.find(variable.Name);
-            if (it == after.end() || it->second != variable.Text) {
-                // A value the instance's document leaves out is named by what its element holds.
-                const bool leftOut = it == after.end() && element &&
-                                     !dtm::IsSecretElement(element->Name) &&
-                                     datamodel::CarriesNoValidValue(*context, *element);
-                std::string reason =
-                    element ? ImportRefusalReason(*context, *element, variable.Text, leftOut) : "";
-                std::string held = it != after.end() ? it->second
-                                   : leftOut         ? HeldText(*context, *element)
-                                                     : "";
-                result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
-                                            std::move(held), std::move(reason)});
+            if (it != after.end() && it->second == variable.Text) continue;
+            // A value the instance's document leaves out is named by what its element holds.
+            const bool leftOut = it == after.end() && element &&
+                                 !dtm::IsSecretElement(element->Name) &&
+                                 datamodel::CarriesNoValidValue(*context, *element);
+            std::string reason =
+                element ? ImportRefusalReason(*context, *element, variable.Text, leftOut) : "";
+            std::string held = it != after.end() ? it->second
+                               : leftOut         ? HeldText(*context, *element)
+                                                 : "";
+            std::string atEnd;
+            const auto row = shown.find(variable.Name);
+            if (row != shown.end() && row->second != held) {
+                atEnd = std::exchange(held, row->second);
             }
+            result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
+                                        std::move(held), std::move(reason), std::move(atEnd)});
         }
     }
     return result;

@@ -113,15 +113,18 @@ struct ParameterText {
 };
 
 // A variable of an imported document whose text differs from the instance's document after
-// the import: the text offered and the one held ("" when the instance's document lacks it), and
-// why its element holds no other value where the element says so ("" otherwise): a record's
-// copy of a central unit names the central unit, a list code the present list lacks why the
-// configuration does not offer it.
+// the import: the text offered and the one its row holds ("" when the instance's document lacks
+// it), why its element holds no other value where the element says so ("" otherwise): a
+// record's copy of a central unit names the central unit, a list code the present list lacks
+// why the configuration does not offer it; and, beside an open run whose end would leave
+// another value than the row shows (the instance's document carries that end), the end's text
+// ("" otherwise).
 struct DifferingValue {
     std::string Name;
     std::string Offered;
     std::string Held;
     std::string Reason;
+    std::string AtEnd;
 };
 
 // A parameter the DTM's parameter document leaves out: the project holds no valid value for it

@@ -1,6 +1,8 @@
 #include "datamodel/run_notes.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <exception>
 
 #include "datamodel/change_element_unit.h"
@@ -11,6 +13,7 @@
 #include "framework/hart_units.h"
 #include "framework/parameters.h"
 #include "platform/vb_error.h"
+#include "platform/vb_string.h"
 
 namespace datamodel {
 
@@ -46,6 +49,22 @@ platform::Variant QuantityIn(const framework::HartUnits& units, const clsDataEle
     } catch (const platform::VbError&) {
         return value;
     }
+}
+
+// Whether the element's lists hold one numbered index, which SelectValueList would select (a
+// malformed list text holds none).
+bool HoldsListNumbered(const clsDataElement& element, int32_t index) {
+    if (index < INT16_MIN || index > INT16_MAX) return false;
+    const std::vector<std::string> pieces = platform::Split(element.ValueLists(), ":{");
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
+        const size_t brace = piece.find('}');
+        const std::string number = brace == std::string::npos ? piece : piece.substr(brace + 1);
+        double value = 0;
+        if (!platform::TryParseNumber(number, value) || value != std::floor(value)) return false;
+        if (value == index) return pieces[i + 1].find('}') != std::string::npos;
+    }
+    return false;
 }
 
 }  // namespace
@@ -515,13 +534,28 @@ bool RunNotes::EndLeavesTakenValue(const clsDataElement* element) const {
     return unit != taken->second.Unit || !platform::StrictEquals(value, taken->second.Transient);
 }
 
+bool RunNotes::ValuesNameNoList(const clsDataElement& element) const {
+    const auto parameters = m_Parameters.lock();
+    const auto context = parameters ? parameters->Context() : nullptr;
+    if (!context) return false;
+    for (const ListFollowingValues& list :
+         DeviceRulesOf(*context).ListsFollowingValues(*parameters)) {
+        if (list.Element.get() == &element) return !HoldsListNumbered(element, list.Index);
+    }
+    return false;
+}
+
 std::vector<const RunNotes::ListNote*> RunNotes::ListsGivenBack() const {
     std::vector<const ListNote*> lists;
     for (const ListNote& note : m_Lists) {
-        if (std::none_of(note.SelectedFor.begin(), note.SelectedFor.end(),
-                         [this](const clsDataElement* e) { return EndLeavesTakenValue(e); })) {
-            lists.push_back(&note);
-        }
+        // A value taken over from the run that the end leaves otherwise than before it takes
+        // its list along, where it names one; one that names none (a module code no list is
+        // numbered by, whatever slot and code) leaves the list of before the run, as its store
+        // would have left it without the run.
+        const bool follows =
+            std::any_of(note.SelectedFor.begin(), note.SelectedFor.end(),
+                        [this](const clsDataElement* e) { return EndLeavesTakenValue(e); });
+        if (!follows || ValuesNameNoList(*note.Before.Element)) lists.push_back(&note);
     }
     return lists;
 }

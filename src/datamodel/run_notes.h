@@ -150,8 +150,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // module's code no list is numbered by leaves the list of before, as an upload of that
     // code leaves the list it finds). A selection following a store from outside ends that
     // note; so does a store from outside that takes over a value whose rules selected the list
-    // for the run, where the end leaves that value other than before the run: the list follows
-    // it (a store of the value the run stored selects no other list). Empty where the end
+    // for the run, where the end leaves that value other than before the run and the values
+    // name a list: the list follows it (a store of the value the run stored selects no other
+    // list); where they name none, the note stands (the list of before). Empty where the end
     // would keep what the run stored. A view of the end (RunEndView) lays a list the rules
     // select by other values from the values it lays instead, those the end gives back and
     // those kept alike.
@@ -316,6 +317,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // another value than it held before the run: a list its rules selected follows that value.
     bool EndLeavesTakenValue(const clsDataElement* element) const;
     struct ListNote;
+    // The rules select the element's list by the values the data set holds now
+    // (IDeviceRules::ListsFollowingValues), and those values name none of its lists: a
+    // selection leaves the list it finds. Asked when the end is weighed, never noted.
+    bool ValuesNameNoList(const clsDataElement& element) const;
     // The list notes whose index an end that gives back leaves (ListsAtEnd), whatever end the
     // run would take now.
     std::vector<const ListNote*> ListsGivenBack() const;

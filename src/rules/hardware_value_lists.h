@@ -36,7 +36,8 @@ int16_t CurveListIndex(const platform::Variant& functionA, const platform::Varia
 void SelectHardwareValueLists(framework::DTMContext& DTMContext);
 
 // The lists the two functions above select, as the data set's values select them now (a
-// hardware element whose detected module names no list is left out); selects nothing.
+// hardware element whose detected module is no number is left out; one whose module numbers
+// no list is given that number, which selects nothing); selects nothing.
 std::vector<datamodel::ListFollowingValues> HardwareListsFollowingValues(
     const framework::Parameters& params);
 

@@ -437,4 +437,126 @@ TEST_F(IdentificationCancelShellTest, AFailedReadBesideTheRunLeavesItsCancelAsWi
     EXPECT_FALSE(Element(kHardwareB)->UnsentChange());
 }
 
+// The converter QH520114CC (a pulse/frequency output module on B, a current output module on
+// C), its data set uploaded with B at Pulse output (3) and saved; a document exported before
+// with B at Status output (4), which that module offers. Beside the identification of
+// QH520114AA (current output modules on B and C), B's row shows Current output (1): the import
+// refuses the 4 the configuration the rows show does not offer, and names it with the value
+// the row holds, as its reason names that configuration, and the 3 the run's end would leave
+// beside it. A document giving B the 1 its row shows names it so too (the run's end leaves 3,
+// the DTM answers by that end), and C's 4 with the 1 C holds. Before, the refusal named only
+// what the run's end leaves ("holds 3", a code B's list then lacks) as the value held. The
+// Cancel gives back the 3.
+TEST_F(IdentificationCancelShellTest, AnImportRefusedBesideTheRunNamesWhatTheRowHolds) {
+    const std::string document = (folder_ / "document.xml").string();
+    const std::string other = (folder_ / "other.xml").string();
+    options_.OrderCode = "QH520114CC";
+    Start("p");
+    ASSERT_TRUE(Script(std::string("new\nupload\nset ") + kHardwareB + " 4\nexport " + document +
+                       "\nset " + kHardwareB + " 3\nsave\n"))
+        << err_.str() << out_.str();
+    // The document with B at 1 and C at 4.
+    {
+        std::ifstream in(document, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (const auto& [path, code] :
+             {std::pair<const char*, const char*>{kHardwareB, "1"}, {kHardwareC, "4"}}) {
+            text = std::regex_replace(
+                text,
+                std::regex("(name=\"" + std::string(path) +
+                           "\"[^>]*>\\s*<fdt:Value[^>]*>\\s*<fdt:Display string=\")[^\"]*"),
+                std::string("$01") + code);
+        }
+        std::ofstream(other, std::ios::binary) << text;
+    }
+    ASSERT_TRUE(Script(
+        "identify open\npress next\nidentify option 2\nidentify code QH520114AA\npress next\n"))
+        << err_.str() << out_.str();
+    ASSERT_EQ(Holds(kHardwareB), 1);
+    // The line naming the path in the last import's refusal.
+    const auto named = [&](const char* path) {
+        const std::string out = out_.str();
+        const size_t at = out.rfind(std::string("\n    ") + path + ": offered ");
+        return at == std::string::npos ? std::string()
+                                       : out.substr(at + 5, out.find('\n', at + 1) - at - 5);
+    };
+    const std::string reason = " (4 (\"Status output\"), which the configuration does not offer";
+    EXPECT_FALSE(Script("import " + document + "\n"));
+    EXPECT_TRUE(named(kHardwareB)
+                    .starts_with(std::string(kHardwareB) +
+                                 ": offered 4, holds 1, the open run's end leaves 3" + reason))
+        << out_.str();
+    EXPECT_FALSE(Script("import " + other + "\n"));
+    EXPECT_EQ(named(kHardwareB),
+              std::string(kHardwareB) + ": offered 1, holds 1, the open run's end leaves 3")
+        << out_.str();
+    EXPECT_TRUE(
+        named(kHardwareC).starts_with(std::string(kHardwareC) + ": offered 4, holds 1" + reason))
+        << out_.str();
+    EXPECT_EQ(Holds(kHardwareB), 1);
+    ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
+    EXPECT_EQ(Holds(kHardwareB), 3);
+}
+
+// The converter QH52011D10 with a pulse/frequency output module (6) in one slot, its data set
+// uploaded and saved, beside the identification of QH52011E0A (modules 5, 1, 5, 5). The
+// converter then changes that module itself to a code no list is numbered by, and an upload or
+// a Hardware read beside the run brings it: as without the
+// run, that terminal's function keeps the list it held before (a code that numbers no list
+// selects none), after the Cancel and once reopened. Before, it kept the run's list: terminal D
+// offered only "No function".
+TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesTheListOfBefore) {
+    const std::string identify =
+        "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n"
+        "press next\n";
+    const struct {
+        const char* Door;
+        uint16_t Module;
+        const char* ModulePath;
+        uint8_t Code;
+        const char* Function;
+    } rows[] = {
+        {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
+         kHardwareD},
+        {"nav\nnode \"Hardware\"\nread\nnav close\n", 42070,
+         "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 0, kHardwareA},
+        {"upload\n", 42080, "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", 255,
+         kHardwareC},
+        {"nav\nnode \"Hardware\"\nread\nnav close\n", 42060,
+         "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 8, kHardwareB},
+    };
+    const auto list = [&](const char* path) {
+        const datamodel::DataElementRef function = Element(path);
+        return std::make_pair(function->CurValueListIndex(), function->ValueList());
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Door) + std::to_string(row.Module) + " at " +
+                     std::to_string(row.Code));
+        // Without the run the upload or read leaves the list it finds, the one of before (the
+        // first row shows it; DeviceDetectTest compares every slot with the same stores).
+        for (const bool run : {false, true}) {
+            if (!run && &row != &rows[0]) continue;
+            options_ = {};
+            options_.OrderCode = "QH52011D10";
+            Start("p" + std::to_string(index++));
+            Change({{row.Module, 6}});
+            ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+            const auto before = list(row.Function);
+            if (run) {
+                ASSERT_TRUE(Script(identify)) << err_.str() << out_.str();
+                ASSERT_NE(list(row.Function), before);
+            }
+            Change({{row.Module, row.Code}});
+            ASSERT_TRUE(Script(row.Door + std::string(run ? "identify open\npress cancel\n" : "")))
+                << err_.str() << out_.str();
+            EXPECT_EQ(Holds(row.ModulePath), row.Code);
+            EXPECT_EQ(list(row.Function), before);
+            if (!run) continue;
+            ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+            EXPECT_EQ(list(row.Function), before);
+        }
+    }
+}
+
 }  // namespace

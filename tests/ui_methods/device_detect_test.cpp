@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 
 #include "datamodel/data_element.h"
 #include "dtm/nav_helpers.h"
@@ -469,7 +470,10 @@ TEST_F(DeviceDetectTest, ConverterHardwareAgreesWithTheMappingOfTypedCodes) {
 // function the list it holds, as an upload of that code does. The identification stores the
 // modules of the code it takes, whose lists the rules select; every way out that gives the
 // modules back gives back the lists they held, on all four terminals: the Cancel, the
-// program's end, a forced release and a read that fails.
+// program's end, a forced release and a read that fails. Where a store beside the run (an
+// upload, a read) took a module over from it, the way out leaves each function the list the
+// same stores leave without the run: the one a code numbers, the list of before the run for a
+// code that numbers none. Before, such a code kept the run's list.
 TEST_F(DeviceDetectTest, EveryWayOutGivesBackTheListsOfTheModulesGivenBack) {
     const auto lists = [&] {
         std::vector<std::pair<int16_t, std::string>> held;
@@ -504,31 +508,65 @@ TEST_F(DeviceDetectTest, EveryWayOutGivesBackTheListsOfTheModulesGivenBack) {
         bool Reads;   // option 1, the read refused at counter 1's selection; else the code typed
         bool Closes;  // the method goes with the way out
         std::function<void()> Leave;
+        // The codes are stored beside the run, once it has stored its own modules; else before.
+        bool Beside = false;
     };
+    const auto cancel = [&] { Press(*method_, "cmdCancel"); };
+    const auto end = [&] {
+        EXPECT_EQ(method_->IPrivateEndWork_EndWork(), dtm::WorkEnd::Cancelled);
+    };
+    const auto release = [&] { method_->Terminate(); };
     const Way ways[] = {
-        {"Cancel", {0, 8, 17, 255}, false, false, [&] { Press(*method_, "cmdCancel"); }},
-        {"the program's end",
-         {255, 0, 8, 17},
-         false,
-         true,
-         [&] { EXPECT_EQ(method_->IPrivateEndWork_EndWork(), dtm::WorkEnd::Cancelled); }},
-        {"a forced release", {17, 255, 4, 8}, false, true, [&] { method_->Terminate(); }},
+        {"Cancel", {0, 8, 17, 255}, false, false, cancel, false},
+        {"the program's end", {255, 0, 8, 17}, false, true, end, false},
+        {"a forced release", {17, 255, 4, 8}, false, true, release, false},
         {"a failed read",
          {8, 17, 255, 0},
          true,
          false,
-         [&] { ASSERT_TRUE(RunUntil([&] { return State() == 0; })); }},
+         [&] { ASSERT_TRUE(RunUntil([&] { return State() == 0; })); },
+         false},
+        {"Cancel, codes stored beside the run", {17, 0, 255, 8}, false, false, cancel, true},
+        {"the program's end, codes stored beside the run", {8, 255, 0, 17}, false, true, end, true},
+        {"a forced release, codes stored beside the run",
+         {255, 4, 17, 0},
+         false,
+         true,
+         release,
+         true},
+        {"Cancel, the run's own code stored beside it", {5, 1, 5, 17}, false, false, cancel, true},
+    };
+    const auto store = [&](const auto& codes) {
+        for (size_t i = 1; i <= 4; ++i) {
+            SetValue(kHardware[i].Path, platform::Variant(static_cast<uint8_t>(codes[i - 1])));
+        }
+    };
+    // The converter's modules at the codes, uploaded: the converter's own answers.
+    const auto upload = [&](const auto& codes) {
+        for (size_t i = 1; i <= 4; ++i) {
+            const auto code = static_cast<uint8_t>(codes[i - 1]);
+            ASSERT_TRUE(device->SetValueBytes({kHardware[i].Object, 33}, 5,
+                                              std::span<const uint8_t>(&code, 1)));
+        }
+        device->ClearResponseCode(device::Target::Object(43330));
+        pipe.SetDelayByWireTime(false);
+        EXPECT_TRUE(Upload("beside"));
+        pipe.SetDelayByWireTime(true);
+        device->SetResponseCode(device::Target::Object(43330), 2);
     };
     int opened = 2;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.Name);
-        // The data set's own modules first: each way starts from the same lists.
-        for (const std::vector<int>& codes :
-             {initial, std::vector<int>(way.Codes.begin(), way.Codes.end())}) {
-            for (size_t i = 1; i <= 4; ++i) {
-                SetValue(kHardware[i].Path, platform::Variant(static_cast<uint8_t>(codes[i - 1])));
-            }
+        // The data set's own modules first: each way starts from the same lists. The lists the
+        // codes leave without the run are those every way out leaves.
+        store(initial);
+        if (way.Beside) {
+            upload(way.Codes);
+        } else {
+            store(way.Codes);
         }
+        const auto without = lists();
+        if (way.Beside) store(initial);
         const auto before = lists();
         if (way.Reads) {
             StartWith(1);
@@ -539,8 +577,15 @@ TEST_F(DeviceDetectTest, EveryWayOutGivesBackTheListsOfTheModulesGivenBack) {
             ASSERT_EQ(State(), 8);
         }
         EXPECT_TRUE(allOther(lists(), before));
+        if (way.Beside) upload(way.Codes);
         way.Leave();
-        EXPECT_EQ(lists(), before);
+        EXPECT_EQ(lists(), without);
+        // The converter's codes uploaded beside the run stay.
+        if (way.Beside) {
+            const std::vector<int32_t> modules = Hardware();
+            EXPECT_EQ(std::vector<int32_t>(modules.begin() + 1, modules.begin() + 5),
+                      std::vector<int32_t>(way.Codes.begin(), way.Codes.end()));
+        }
         if (way.Closes) {
             method_ =
                 OpenMethod<device_detect>("device_detect", "nav." + std::to_string(opened++) + "$");
