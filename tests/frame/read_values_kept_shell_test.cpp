@@ -267,7 +267,7 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         std::function<void(demo::Session&)> Converter = nullptr;
         // The line falls silent at this answer to command 128 of the script (0 never).
         int CutOffAt = 0;
-        const char* OrderCode = nullptr;  // the converter's ("" the session's default)
+        const char* OrderCode = nullptr;  // the converter's (none: the session's default)
     };
     // The converter's one-byte setting (object, sub-number 33) holds a code: a unit's code its
     // list lacks, a terminal's function.
