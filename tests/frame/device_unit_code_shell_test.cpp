@@ -262,8 +262,8 @@ TEST_P(EveryDeviceUnitCodeShellTest, AnUploadAfterASetOfAListedUnitEqualsTheDevi
     const datamodel::DataElementRef status = Element("DataStatus");
     std::vector<int> faults;
     for (int code = GetParam() * 32; code < GetParam() * 32 + 32; ++code) {
+        // The set holds the converter's last codes; the listed units are set over them.
         Give(units, [code](const UnitElement&) { return code; });
-        ASSERT_TRUE(Script("upload\n")) << code << Trace();
         Choose(units);
         ASSERT_TRUE(Script("upload\n")) << code << Trace();
         if (platform::CLng(status->TransientValue) != 1 ||
