@@ -165,8 +165,12 @@ void clsDataElement::UpdateCoupledParameter(framework::DTMContext& context) {
             if (const DataElementRef twin = AsDataElement(copy)) {
                 twin->TakeUnitOfCopiedValue(*this);
                 // The copy holds this value now, not what the project stored for it: it ends
-                // its own refusal and holds this value's state.
+                // its own refusal and holds this value's state, and, with the converter's
+                // value given above, this value's mark of a change not yet sent: a copy of a
+                // value that is the converter's again (an upload or a read after a change)
+                // waits for nothing, whatever code it holds.
                 twin->TakeCoupledValueState(*this);
+                twin->SetUnsentChange(UnsentChange());
             }
             // The copy keeps its own validity, optionality and use (protected bits).
             copy->IPrivateDataElement_SetStatusFlags(StoredFlags());

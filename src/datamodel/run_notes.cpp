@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_model.h"
@@ -83,8 +84,9 @@ void RunNotes::Open(const std::shared_ptr<framework::Parameters>& parameters) {
 }
 
 void RunNotes::Close() {
-    if (const auto parameters = m_Parameters.lock()) parameters->Notes().Close(this);
-    m_Open = false;
+    const auto parameters = m_Parameters.lock();
+    if (parameters) parameters->Notes().Close(this);
+    const bool wasOpen = std::exchange(m_Open, false);
     m_Notes.clear();
     m_Index.clear();
     m_Lists.clear();
@@ -100,6 +102,27 @@ void RunNotes::Close() {
     m_PutOtherThanFile = false;
     m_LeftUnsent.clear();
     m_Ended.clear();
+    // The status shown weighs the ends of the open method runs with the reads on the line cut
+    // off (ShownDataStatus): a read's end, which leaves its stores standing or given back,
+    // changes what it weighs. (A method run's end tells it too, EndMethodRun.)
+    if (!wasOpen || m_Kind != Kind::Read || !parameters) return;
+    const std::vector<RunNotesPtr> open = OpenRunNotes(*parameters);
+    if (std::any_of(open.begin(), open.end(),
+                    [](const RunNotesPtr& run) { return run->NotesKind() == Kind::MethodRun; })) {
+        TellDataStatusShown(*parameters);
+    }
+}
+
+bool RunNotes::StoredFromOutsideAtProgramsEnd(const clsDataElement& element) const {
+    if (!m_Outside.contains(&element)) return false;
+    const auto by = m_OutsideByRead.find(&element);
+    if (by == m_OutsideByRead.end()) return true;
+    const auto parameters = m_Parameters.lock();
+    if (!parameters) return true;
+    const std::vector<RunNotesPtr> open = OpenRunNotes(*parameters);
+    return std::none_of(open.begin(), open.end(), [&by](const RunNotesPtr& run) {
+        return run.get() == by->second.Read && run->m_Run == by->second.Run;
+    });
 }
 
 const framework::HartUnits* RunNotes::Units() const {

@@ -201,6 +201,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool StoredFromOutside(const clsDataElement& element) const {
         return m_Outside.contains(&element);
     }
+    // The same, at the end the program's end would make now: that end cuts the reads on the
+    // line off first, which undoes their stores, so a store only a read still on the line made
+    // is none (what a view of that end, RunEndView, asks).
+    bool StoredFromOutsideAtProgramsEnd(const clsDataElement& element) const;
     // A read put back a value that differs from the converter's known value. A read weighs
     // neither this nor ChangedAgainstFile for a value it handed back to an open method run:
     // that run's end weighs it.

@@ -178,6 +178,31 @@ TEST_F(DataElementLinksTest, ACoupledCopyEndsOnlyTheStateTheFileKeeps) {
     }
 }
 
+// A coupled copy takes its source's mark of a change not yet sent with its value and the
+// converter's value, whatever code the source holds: a source that holds the converter's value
+// again (an upload after a change) leaves no copy waiting for a download.
+TEST_F(DataElementLinksTest, ACoupledCopyTakesItsSourcesMarkOfAChangeNotYetSent) {
+    auto source = Create("src", Variant(uint8_t{kKgPerS}), 2);
+    auto copy = Create("copy", Variant(uint8_t{kKgPerS}), 2);
+    for (const auto& e : {source, copy}) {
+        e->SetControlType(datamodel::pctList);
+        e->SetValueList("73:kg/s|75:kg/h");
+    }
+    source->AddCoupledParameter("copy");
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        for (const bool unsent : {true, false}) {
+            source->StoreValue(nullptr, Variant(static_cast<uint8_t>(code)));
+            source->DeviceValue = Variant(static_cast<uint8_t>(unsent ? kKgPerS : code));
+            source->SetUnsentChange(unsent);
+            copy->SetUnsentChange(!unsent);
+            source->UpdateCoupledParameter(Ctx());
+            EXPECT_EQ(copy->UnsentChange(), unsent);
+            EXPECT_EQ(copy->HoldsConvertersValue(), source->HoldsConvertersValue());
+        }
+    }
+}
+
 TEST_F(DataElementLinksTest, OptionalDependentsFollowTheInUseState) {
     auto master = Create("m", Variant(), 2);
     auto dep = Create("d", Variant(), 2);

@@ -21,6 +21,7 @@
 
 #include "converter_change_fixture.h"
 #include "datamodel/data_element.h"
+#include "datamodel/data_model.h"
 #include "datamodel/hart_units_source.h"
 #include "demo_session_fixture.h"
 #include "device/simulated_device.h"
@@ -245,6 +246,32 @@ TEST_P(EveryDeviceUnitCodeShellTest, KeepsEveryQuantityThroughAnUploadASetAndADo
         report += "\ncode " + std::to_string(code) + ": " + text;
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " codes:" << report;
+}
+
+// A listed unit set over the converter's code, whatever code (0-255), is a change of the set: once
+// an upload brings the converter's codes back, nothing of it waits for a download, and the
+// status says the set equals the device, as after the first upload. Before, the records' copies
+// of a unit kept the mark of the change set into them: a copy holding a code its list lacks,
+// marked, counted as a value the converter lacks, and the status stayed "not saved" for the
+// values the file held.
+TEST_P(EveryDeviceUnitCodeShellTest, AnUploadAfterASetOfAListedUnitEqualsTheDevice) {
+    Start("back");
+    ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+    const std::vector<UnitElement> units = UnitElements();
+    ASSERT_EQ(units.size(), 9U);
+    const datamodel::DataElementRef status = Element("DataStatus");
+    std::vector<int> faults;
+    for (int code = GetParam() * 32; code < GetParam() * 32 + 32; ++code) {
+        // The set holds the converter's last codes; the listed units are set over them.
+        Give(units, [code](const UnitElement&) { return code; });
+        Choose(units);
+        ASSERT_TRUE(Script("upload\n")) << code << Trace();
+        if (platform::CLng(status->TransientValue) != 1 ||
+            datamodel::HoldsAChangeTheConverterLacks(*Params())) {
+            faults.push_back(code);
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, EveryDeviceUnitCodeShellTest, ::testing::Range(0, 8));

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "converter_change_fixture.h"
+#include "datamodel/data_model.h"
+#include "datamodel/run_end_view.h"
 #include "demo_session_fixture.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -557,6 +560,40 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
             EXPECT_EQ(list(row.Function), before);
         }
     }
+}
+
+// The same, the read on the line: what the program's end would leave now cuts the read off first,
+// which undoes its stores, so the Cancel maps nothing beside it and leaves terminal B the status
+// output the set held. A save or the status bar weighs that end at every answer of the read.
+// Before, the view counted the read's store of the detected module as a store from outside the
+// run, laid the module's control input into B, and the status bar said "not saved" for a file
+// the save left as it was.
+TEST_F(IdentificationCancelShellTest, AReadOnTheLineBesideTheRunLeavesItsCancelAsWithoutIt) {
+    options_.OrderCode = "QH520114GG";
+    Start("p");
+    ASSERT_TRUE(Script("new\n")) << err_.str();
+    Change({{42097, 4}});
+    ASSERT_TRUE(
+        Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
+               "identify code QH520114GG\npress next\nnav\nnode Hardware\n"))
+        << err_.str() << out_.str();
+    const auto context = session_->Frame().Dtm(session_->Tag())->DTMContext();
+    const auto status = Element("DataStatus");
+    int answers = 0;
+    Device().RewriteAnswers(
+        device::Target::Command(128),
+        [&](device::SimulatedDevice::Answer&) {
+            SCOPED_TRACE(++answers);
+            // The answers before this one are stored.
+            EXPECT_NE(datamodel::ShownDataStatus(*context, platform::CLng(status->TransientValue)),
+                      2);
+            const datamodel::RunEndView end(*context);
+            EXPECT_EQ(Holds(kHardwareB), 4);
+        },
+        100000);
+    ASSERT_TRUE(Script("read\n")) << err_.str();
+    Device().RewriteAnswers(device::Target::Command(128), nullptr, 0);
+    EXPECT_GT(answers, 4);
 }
 
 }  // namespace

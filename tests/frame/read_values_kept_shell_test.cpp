@@ -253,7 +253,10 @@ TEST_F(ReadValuesKeptShellTest, IdentificationCancelGivesBackTheUsersSettings) {
 // gives as its Single, a method's working value that marks nothing, and values a Cancel puts
 // back (the trim's points and its test current). So does a read or an upload cut off on the line
 // while a unit holds a code the converter put there that its list lacks: the unit's copies in
-// the records are its copies again, which changes nothing the file keeps.
+// the records are its copies again, which changes nothing the file keeps. So does a read of the
+// Hardware page beside the identification of the code the set holds, answered or cut off, where
+// the converter's terminal B holds a function that code's module does not offer: the status is
+// weighed again once the read has ended, at an end that cuts no read off.
 TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) {
     struct Member {
         const char* Name;
@@ -264,8 +267,10 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         std::function<void(demo::Session&)> Converter = nullptr;
         // The line falls silent at this answer to command 128 of the script (0 never).
         int CutOffAt = 0;
+        const char* OrderCode = nullptr;  // the converter's (none: the session's default)
     };
-    // The converter's unit element (object, sub-number) holds a code its list lacks.
+    // The converter's one-byte setting (object, sub-number 33) holds a code: a unit's code its
+    // list lacks, a terminal's function.
     const auto unitCode = [](uint16_t object, uint8_t code) {
         return [object, code](demo::Session& session) {
             ASSERT_TRUE(session.Converter()->Device.SetValueBytes(
@@ -275,6 +280,14 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
     const std::string pageWrite = "close\nopen\nconnect\nnav\nnode ";
     const char* testCurrent =
         "p5140_16_stromausgang_a_test_harware/p5140_16_stromausgang_a_test_harware";
+    // The converter QH520114GG holds a status output on terminal B, which its control input
+    // module does not offer; the identification of the code typed holds the module's control
+    // input there until its Cancel.
+    const std::string identifyGG =
+        "upload\nsave\nidentify open\npress next\nidentify option 2\n"
+        "identify code QH520114GG\npress next\n";
+    const std::string hardwareRead =
+        "nav\nnode Hardware\nread\nnav\nidentify open\npress cancel\nnav\n";
     const Member members[] = {
         {"Units page write and read", "new\nupload\nnode Units\nwrite\nsave\n", "nav\nread\nnav\n"},
         {"Device information read after a download", "new\ndownload\nsave\n",
@@ -307,6 +320,10 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
          "nav\nnode Units\nread\nnav\n", "", unitCode(42199, 32), 12},
         {"upload cut off, the converter's temperature unit 0", "upload\nsave\n", "upload\nnav\n",
          "", unitCode(42214, 0), 30},
+        {"Hardware page read beside the identification of the same code", identifyGG, hardwareRead,
+         "", unitCode(42097, 4), 0, "QH520114GG"},
+        {"Hardware page read beside the identification of the same code, cut off", identifyGG,
+         hardwareRead, "", unitCode(42097, 4), 6, "QH520114GG"},
     };
     const auto contentOf = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -318,6 +335,7 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
     for (const Member& member : members) {
         SCOPED_TRACE(member.Name);
         options_ = {};
+        if (member.OrderCode) options_.OrderCode = member.OrderCode;
         Start("k" + std::to_string(index++));
         if (member.Converter) {
             ASSERT_TRUE(Script("new\nconnect\n")) << err_.str();

@@ -299,13 +299,19 @@ std::vector<datamodel::DataElementRef> TargetsOf(const framework::Parameters& pa
     return targets;
 }
 
+// Whether a door stored the element from outside the run: as things stand (the Cancel), or at
+// the end the program's end would make now, which cuts a read on the line off first and so
+// undoes its stores (what a save or a document beside the run holds).
+using StoredFromOutside = bool (datamodel::RunNotes::*)(const datamodel::clsDataElement&) const;
+
 // The converter answered the slot beside the run: an upload or a read stored its module and
 // its function from outside, and both hold the converter's own values. A function the run's
 // write sent is no such answer: its module stays the run's or what the run gave back.
 bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
-                          const std::vector<datamodel::DataElementRef>& targets) {
-    return std::all_of(targets.begin(), targets.end(), [&notes](const auto& target) {
-        return !target || (notes.StoredFromOutside(*target) && target->HoldsConvertersValue());
+                          const std::vector<datamodel::DataElementRef>& targets,
+                          StoredFromOutside outside) {
+    return std::all_of(targets.begin(), targets.end(), [&](const auto& target) {
+        return !target || ((notes.*outside)(*target) && target->HoldsConvertersValue());
     });
 }
 
@@ -314,12 +320,12 @@ bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
 // stays as it was, and so does what the converter answered beside the run, kept and marked as
 // an upload keeps it.
 bool CancelMaps(const datamodel::RunNotes& notes,
-                const std::vector<datamodel::DataElementRef>& targets) {
+                const std::vector<datamodel::DataElementRef>& targets,
+                StoredFromOutside outside = &datamodel::RunNotes::StoredFromOutside) {
     return !std::all_of(targets.begin(), targets.end(), HeldByItsList) &&
-           !AnsweredBesideTheRun(notes, targets) &&
-           std::any_of(targets.begin(), targets.end(), [&notes](const auto& target) {
-               return target && notes.StoredFromOutside(*target);
-           });
+           !AnsweredBesideTheRun(notes, targets, outside) &&
+           std::any_of(targets.begin(), targets.end(),
+                       [&](const auto& target) { return target && (notes.*outside)(*target); });
 }
 
 // An order code's flags mark a failed read: a communication error, or a command error that is
@@ -345,7 +351,8 @@ device_detect::device_detect()
     // as a typed value does.
     Notes().NeverNote(kQuestionPrefix);
     // A save or a document during the run holds what its Cancel leaves: the old code's mapping
-    // in a terminal whose function the code given back cannot hold (MapWhatTheCodeCannotHold).
+    // in a terminal whose function the code given back cannot hold (MapWhatTheCodeCannotHold),
+    // with a read on the line cut off first, as the program's end cuts it off.
     Notes().SetAfterGiveBack([this](const framework::DTMContext& context) {
         std::vector<std::pair<datamodel::DataElementRef, platform::Variant>> stored;
         const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
@@ -353,7 +360,10 @@ device_detect::device_detect()
         const auto code = datamodel::AsDataElement(parameters->Find(kOrderCode));
         for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
             const std::vector<datamodel::DataElementRef> targets = TargetsOf(*parameters, mapping);
-            if (!CancelMaps(Notes(), targets)) continue;
+            if (!CancelMaps(Notes(), targets,
+                            &datamodel::RunNotes::StoredFromOutsideAtProgramsEnd)) {
+                continue;
+            }
             const auto values = rules::MappedValues(mapping, *parameters, code);
             if (!values) continue;
             if (targets[0]) stored.emplace_back(targets[0], values->first);
