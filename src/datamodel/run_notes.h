@@ -200,6 +200,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     bool StoredFromOutside(const clsDataElement& element) const {
         return m_Outside.contains(&element);
     }
+    // A door stored the element from outside the run, and it holds another value or unit than
+    // before the run (what the run noted, else what it held before that door's first store):
+    // a store that brought back what the run began with changed nothing the run gives back.
+    bool ChangedFromOutside(const clsDataElement& element) const;
     // A read put back a value that differs from the converter's known value. A read weighs
     // neither this nor ChangedAgainstFile for a value it handed back to an open method run:
     // that run's end weighs it.
@@ -336,6 +340,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         uint8_t Unit = 0;
     };
     std::unordered_map<const clsDataElement*, TakenValue> m_TakenFromRun;
+    // An element stored from outside: what it held before the run (ChangedFromOutside).
+    std::unordered_map<const clsDataElement*, TakenValue> m_BeforeOutside;
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
     std::vector<std::string> m_HeldAsOwn;
