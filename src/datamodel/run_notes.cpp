@@ -91,6 +91,7 @@ void RunNotes::Close() {
     m_Index.clear();
     m_Lists.clear();
     m_TakenFromRun.clear();
+    m_BeforeOutside.clear();
     m_Strays.clear();
     m_Outside.clear();
     m_OutsideByRead.clear();
@@ -383,6 +384,14 @@ void RunNotes::BeforeStore(framework::IPrivateDataElement& element, framework::S
         // a read's store: the read holds that part until it has succeeded or given back.
         auto* read = other;
         const Held* held = Find(known);
+        // What the element held before the run: its note, else what it holds before this
+        // first store from outside.
+        if (!framework::AreRulesStoring() && !m_Outside.contains(known)) {
+            const bool noted = held != nullptr && held->Value;
+            m_BeforeOutside.insert_or_assign(
+                known, noted ? TakenValue{held->Transient, held->Unit}
+                             : TakenValue{known->TransientValue.Get(), known->nUnit});
+        }
         if (held != nullptr && !Noted(*held, part)) held = nullptr;
         // A list the value's rules selected for the run follows what the end leaves of it.
         if (held != nullptr && part == framework::StoredPart::Value && !m_GivenBack) {
@@ -534,6 +543,13 @@ void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
         std::find(selectedFor.begin(), selectedFor.end(), trigger) == selectedFor.end()) {
         selectedFor.push_back(trigger);
     }
+}
+
+bool RunNotes::ChangedFromOutside(const clsDataElement& element) const {
+    if (!m_Outside.contains(&element)) return false;
+    const auto before = m_BeforeOutside.find(&element);
+    return before == m_BeforeOutside.end() || element.nUnit != before->second.Unit ||
+           !platform::StrictEquals(element.TransientValue.Get(), before->second.Transient);
 }
 
 bool RunNotes::EndLeavesTakenValue(const clsDataElement* element) const {

@@ -205,6 +205,10 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // line off first, which undoes their stores, so a store only a read still on the line made
     // is none (what a view of that end, RunEndView, asks).
     bool StoredFromOutsideAtProgramsEnd(const clsDataElement& element) const;
+    // A door stored the element from outside the run, and it holds another value or unit than
+    // before the run (what the run noted, else what it held before that door's first store):
+    // a store that brought back what the run began with changed nothing the run gives back.
+    bool ChangedFromOutside(const clsDataElement& element) const;
     // A read put back a value that differs from the converter's known value. A read weighs
     // neither this nor ChangedAgainstFile for a value it handed back to an open method run:
     // that run's end weighs it.
@@ -345,6 +349,8 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         uint8_t Unit = 0;
     };
     std::unordered_map<const clsDataElement*, TakenValue> m_TakenFromRun;
+    // An element stored from outside: what it held before the run (ChangedFromOutside).
+    std::unordered_map<const clsDataElement*, TakenValue> m_BeforeOutside;
     std::unordered_map<const clsDataElement*, size_t> m_Index;  // into m_Notes
     std::vector<std::string> m_NeverNoted;
     std::vector<std::string> m_HeldAsOwn;

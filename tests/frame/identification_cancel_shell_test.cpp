@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -18,6 +19,7 @@
 #include "datamodel/data_model.h"
 #include "datamodel/run_end_view.h"
 #include "demo_session_fixture.h"
+#include "device/device_options.h"
 #include "platform/variant.h"
 
 namespace {
@@ -107,30 +109,51 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
 // - A page write or a download beside the run sends the typed code's status output: the Cancel
 //   maps the code given back, a control input not yet downloaded, which the next download
 //   sends, also where the modules were uploaded before the run.
+// - The converter's status output read before the run (kept and marked), an upload beside it
+//   cut off at B's function after it stored the same modules again: the Cancel gives the
+//   status output back, as it was. Before, the modules' store made it map the control input.
+// A save beside the run writes what its Cancel leaves.
 TEST_F(IdentificationCancelShellTest,
        TheCancelKeepsWhatTheConverterAnsweredBesideItAndMapsWhatWasSent) {
     const std::string identify =
         "identify open\npress next\nidentify option 2\nidentify code QH50011100\npress next\n";
+    const std::string read = "nav\nnode \"Hardware\"\nread\nnav close\n";
     const struct {
         const char* Door;
-        uint8_t Converter;  // terminal B's function the converter switched to itself (0 none)
-        const char* Script;
-        int32_t B;  // terminal B's function after the Cancel, save, close and open
+        uint8_t Converter;   // terminal B's function the converter switched to itself (0 none)
+        std::string Before;  // before the run, after the converter's switch
+        std::string Script;
+        bool CutOff;  // the converter answers no read of B's function while the door is on
+        int32_t B;    // terminal B's function after the Cancel, save, close and open
         bool Marked;
     } rows[] = {
-        {"upload", 3, "upload\n", 3, true},
-        {"Hardware read", 3, "nav\nnode \"Hardware\"\nread\nnav close\n", 3, true},
-        {"Hardware write", 0, "nav\nnode \"Hardware\"\nwrite\nnav close\n", 6, false},
-        {"download", 0, "download --accept-misfit\n", 6, false},
+        {"upload", 3, "", "upload\n", false, 3, true},
+        {"Hardware read", 3, "", read, false, 3, true},
+        {"Hardware write", 0, "", "nav\nnode \"Hardware\"\nwrite\nnav close\n", false, 6, false},
+        {"download", 0, "", "download --accept-misfit\n", false, 6, false},
+        {"upload cut off after the modules", 4, read, "upload\n", true, 4, true},
     };
+    const device::Target functionB = device::Target::Object(42097, 33);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Door);
         options_.OrderCode = "QH520114GG";
         Start(row.Door);
         ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
         if (row.Converter != 0) Change({{42097, row.Converter}});
-        ASSERT_TRUE(Script(identify + row.Script + "identify open\npress cancel\n"))
-            << err_.str() << out_.str();
+        ASSERT_TRUE(Script(row.Before + identify)) << err_.str() << out_.str();
+        if (row.CutOff) Device().SetResponseCode(functionB, 0x88);
+        EXPECT_EQ(Script(row.Script), !row.CutOff) << err_.str() << out_.str();
+        Device().ClearResponseCode(functionB);
+        // A save beside the run writes what its Cancel leaves.
+        ASSERT_TRUE(Script("save\n")) << err_.str();
+        std::ifstream file(std::filesystem::path(options_.Project) / "FT-101.bag.xml");
+        const std::string saved{std::istreambuf_iterator<char>(file), {}};
+        std::smatch written;
+        EXPECT_TRUE(std::regex_search(
+            saved, written,
+            std::regex("name=\"" + std::string(kHardwareB) + "\" type=\"17\">(\\d+)<")));
+        EXPECT_EQ(written[1].str(), std::to_string(row.B));
+        ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
         EXPECT_EQ(Holds(kHardwareB), row.B) << out_.str();
         EXPECT_EQ(Marked(kHardwareB), row.Marked);
         EXPECT_EQ(Element(kHardwareB)->UnsentChange(), !row.Marked);
@@ -141,7 +164,8 @@ TEST_F(IdentificationCancelShellTest,
         EXPECT_EQ(downloaded, !row.Marked) << out_.str();
         if (row.Marked) {
             EXPECT_NE(
-                out_.str().find(std::string(kHardwareB) + " (\"Function of terminal B\") holds 3"),
+                out_.str().find(std::string(kHardwareB) + " (\"Function of terminal B\") holds " +
+                                std::to_string(row.B)),
                 std::string::npos)
                 << out_.str();
         }

@@ -2798,7 +2798,10 @@ class ModelRunner {
     // stays where the module left offers it, or where the converter answered both the module
     // and the function beside the run (kept and marked, as an upload keeps it); else the Cancel
     // maps the slot anew from the order code it gives back (the data set's before the run, or
-    // the converter's a transfer beside it may have stored). Nullopt where the model is unsure.
+    // the converter's a transfer beside it may have stored). A door's store of what the slot
+    // held before the run changes nothing the Cancel gives back. Nullopt where the model is
+    // unsure: a read of the slot's page on the line may have ended already (its answers stand,
+    // stored from outside) or is cut off by the end.
     static std::optional<Value> SlotAfterCancel(const Instance& m, size_t e) {
         size_t function = e;
         if (!ModuleDeciding(e)) {
@@ -2809,11 +2812,26 @@ class ModelRunner {
             if (function == kCount) return std::nullopt;
         }
         const size_t module = *ModuleDeciding(function);
+        if (m.Reading &&
+            (kWatched[function].Page == m.ReadPage || kWatched[module].Page == m.ReadPage)) {
+            return std::nullopt;
+        }
         const auto kept = [&](size_t k) { return m.Outside[k] ? m.Project[k] : m.Before[k]; };
         const Value held = kept(function);
         const Value detected = kept(module);
         const auto mine = [&] { return e == function ? held : detected; };
-        if (!m.Outside[function] && !m.Outside[module]) return mine();
+        // Stored from outside with another value than before the run (nullopt: maybe).
+        const auto changed = [&](size_t k) -> std::optional<bool> {
+            if (!m.Outside[k] || Same(m.Project[k], m.Before[k])) return false;
+            if (m.Project[k].Alts.size() == 1 && m.Before[k].Holds(m.Project[k].Alts[0])) {
+                return std::nullopt;
+            }
+            return true;
+        };
+        const std::optional<bool> functionChanged = changed(function);
+        const std::optional<bool> moduleChanged = changed(module);
+        if (!functionChanged || !moduleChanged) return std::nullopt;
+        if (!*functionChanged && !*moduleChanged) return mine();
         if (held.Alts.size() != 1 || detected.Alts.size() != 1 || held.Invalid) {
             return std::nullopt;
         }

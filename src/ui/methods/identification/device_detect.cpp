@@ -316,16 +316,18 @@ bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
 }
 
 // The Cancel maps the slots anew where one holds no choice of its present list and a door
-// stored one beside the run: what the run gave back (a function kept and marked before it)
-// stays as it was, and so does what the converter answered beside the run, kept and marked as
-// an upload keeps it.
+// stored one beside the run with another value than it held before the run: what the run gave
+// back (a function kept and marked before it) stays as it was, and so does a slot a door
+// stored back to what it held then (an upload cut off after the modules), and what the
+// converter answered beside the run, kept and marked as an upload keeps it.
 bool CancelMaps(const datamodel::RunNotes& notes,
                 const std::vector<datamodel::DataElementRef>& targets,
                 StoredFromOutside outside = &datamodel::RunNotes::StoredFromOutside) {
     return !std::all_of(targets.begin(), targets.end(), HeldByItsList) &&
            !AnsweredBesideTheRun(notes, targets, outside) &&
-           std::any_of(targets.begin(), targets.end(),
-                       [&](const auto& target) { return target && (notes.*outside)(*target); });
+           std::any_of(targets.begin(), targets.end(), [&](const auto& target) {
+               return target && (notes.*outside)(*target) && notes.ChangedFromOutside(*target);
+           });
 }
 
 // An order code's flags mark a failed read: a communication error, or a command error that is
