@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "datamodel/change_element_unit.h"
 #include "datamodel_fixture.h"
 #include "platform/vb_error.h"
@@ -9,7 +11,20 @@ namespace {
 
 using platform::Variant;
 
-class DataElementLinksTest : public DataModelTest {};
+class DataElementLinksTest : public DataModelTest {
+  protected:
+    // A unit element listing kg/s and kg/h and its coupled copy, both at kg/s.
+    std::pair<datamodel::DataElementRef, datamodel::DataElementRef> CoupledUnits() {
+        auto source = Create("src", Variant(uint8_t{kKgPerS}), 2);
+        auto copy = Create("copy", Variant(uint8_t{kKgPerS}), 2);
+        for (const auto& e : {source, copy}) {
+            e->SetControlType(datamodel::pctList);
+            e->SetValueList("73:kg/s|75:kg/h");
+        }
+        source->AddCoupledParameter("copy");
+        return {source, copy};
+    }
+};
 
 TEST_F(DataElementLinksTest, UnitChangeConvertsAndAnnouncesDependentsInOrder) {
     auto unit = Create("unit", Variant(uint8_t{kKgPerS}), 2);
@@ -124,13 +139,7 @@ TEST_F(DataElementLinksTest, CoupledCopiesTakeValuesAndFlagsButNotTheProtectedBi
 // every update, which ends nothing: an untracked update (a cut-off read's give-back, a cut-off
 // upload's whole-set notice) has nothing to mark.
 TEST_F(DataElementLinksTest, ACoupledCopyEndsOnlyTheStateTheFileKeeps) {
-    auto source = Create("src", Variant(uint8_t{kKgPerS}), 2);
-    auto copy = Create("copy", Variant(uint8_t{kKgPerS}), 2);
-    for (const auto& e : {source, copy}) {
-        e->SetControlType(datamodel::pctList);
-        e->SetValueList("73:kg/s|75:kg/h");
-    }
-    source->AddCoupledParameter("copy");
+    const auto [source, copy] = CoupledUnits();
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         const bool listed = code == kKgPerS || code == kKgPerH;
@@ -182,13 +191,7 @@ TEST_F(DataElementLinksTest, ACoupledCopyEndsOnlyTheStateTheFileKeeps) {
 // converter's value, whatever code the source holds: a source that holds the converter's value
 // again (an upload after a change) leaves no copy waiting for a download.
 TEST_F(DataElementLinksTest, ACoupledCopyTakesItsSourcesMarkOfAChangeNotYetSent) {
-    auto source = Create("src", Variant(uint8_t{kKgPerS}), 2);
-    auto copy = Create("copy", Variant(uint8_t{kKgPerS}), 2);
-    for (const auto& e : {source, copy}) {
-        e->SetControlType(datamodel::pctList);
-        e->SetValueList("73:kg/s|75:kg/h");
-    }
-    source->AddCoupledParameter("copy");
+    const auto [source, copy] = CoupledUnits();
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         for (const bool unsent : {true, false}) {

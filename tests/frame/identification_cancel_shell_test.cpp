@@ -44,6 +44,20 @@ class IdentificationCancelShellTest : public demo::testing::ConverterChangeTest 
                    ? value[1].str()
                    : "";
     }
+
+    // QH520114GG, its converter's terminal B at Status output (4), which B's module does not
+    // offer: the set uploaded keeps it, marked, and is saved; then the identification of the same
+    // code stands on its comparison step and the Hardware page is open.
+    void OpenTheRunBesideTheHardwarePage() {
+        options_.OrderCode = "QH520114GG";
+        Start("p");
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        Change({{42097, 4}});
+        ASSERT_TRUE(
+            Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
+                   "identify code QH520114GG\npress next\nnav\nnode Hardware\n"))
+            << err_.str() << out_.str();
+    }
 };
 
 // The converter holds QH520114CC (pulse outputs on A and B, a current output on C); the
@@ -439,14 +453,7 @@ TEST_F(IdentificationCancelShellTest, AnImportOfAValueTheTypedCodeDoesNotOfferCh
 // without the read. Before, the read's undone stores still counted as stores from outside the
 // run, and the Cancel mapped the code's control input over it, "not yet downloaded".
 TEST_F(IdentificationCancelShellTest, AFailedReadBesideTheRunLeavesItsCancelAsWithoutIt) {
-    options_.OrderCode = "QH520114GG";
-    Start("p");
-    ASSERT_TRUE(Script("new\n")) << err_.str();
-    Change({{42097, 4}});
-    ASSERT_TRUE(
-        Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
-               "identify code QH520114GG\npress next\nnav\nnode Hardware\n"))
-        << err_.str() << out_.str();
+    ASSERT_NO_FATAL_FAILURE(OpenTheRunBesideTheHardwarePage());
     EXPECT_EQ(Holds(kHardwareB), 6);
     Device().RewriteAnswers(
         device::Target::Command(128),
@@ -593,14 +600,7 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
 // run, laid the module's control input into B, and the status bar said "not saved" for a file
 // the save left as it was.
 TEST_F(IdentificationCancelShellTest, AReadOnTheLineBesideTheRunLeavesItsCancelAsWithoutIt) {
-    options_.OrderCode = "QH520114GG";
-    Start("p");
-    ASSERT_TRUE(Script("new\n")) << err_.str();
-    Change({{42097, 4}});
-    ASSERT_TRUE(
-        Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
-               "identify code QH520114GG\npress next\nnav\nnode Hardware\n"))
-        << err_.str() << out_.str();
+    ASSERT_NO_FATAL_FAILURE(OpenTheRunBesideTheHardwarePage());
     const auto context = session_->Frame().Dtm(session_->Tag())->DTMContext();
     const auto status = Element("DataStatus");
     int answers = 0;
