@@ -380,17 +380,27 @@ bool ClaimsToEqualTheDevice(const framework::Parameters& parameters) {
     return true;
 }
 
+namespace {
+
+// The status no longer says the set equals the device: "saved", or "changed" where a change is
+// not saved. What the file holds is left as it is.
+void WithdrawEqualsTheDevice(framework::Parameters& parameters, clsDataModel& model) {
+    if (!StoredAsEqualToTheDevice(parameters)) return;
+    if (parameters.DataSetModified() != 0) {
+        model.MarkDataSetChanged(parameters);
+        return;
+    }
+    const framework::DataElementPtr status = parameters.Find(kDataStatus);
+    status->IPrivateDataElement_SetTransientValue(Variant(int16_t{0}));
+    parameters.DataChanged(status, "");
+}
+
+}  // namespace
+
 void WithdrawEqualsTheDevice(framework::DTMContext& context) {
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     const auto model = std::dynamic_pointer_cast<clsDataModel>(context.DataModel());
-    if (!parameters || !model || !StoredAsEqualToTheDevice(*parameters)) return;
-    if (parameters->DataSetModified() != 0) {
-        model->MarkDataSetChanged(*parameters);
-        return;
-    }
-    const framework::DataElementPtr status = parameters->Find(kDataStatus);
-    status->IPrivateDataElement_SetTransientValue(Variant(int16_t{0}));
-    parameters->DataChanged(status, "");
+    if (parameters && model) WithdrawEqualsTheDevice(*parameters, *model);
 }
 
 void MatchDeviceAfterFinalStores(framework::DTMContext& context,
@@ -422,10 +432,14 @@ void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNote
         return;
     }
     for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
-    // A value given back other than the converter now holds no longer equals the device.
-    if (!notes.GaveBackUnsent() && !notes.ChangedAgainstFile()) return;
-    Parameters.SetDataSetModified(1);
-    MarkDataSetChanged(Parameters);
+    if (notes.ChangedAgainstFile()) {
+        Parameters.SetDataSetModified(1);
+        MarkDataSetChanged(Parameters);
+        return;
+    }
+    // A value given back other than the converter now holds leaves the file as it was: the set
+    // no longer equals the device, and a saved set stays saved.
+    if (notes.GaveBackUnsent()) WithdrawEqualsTheDevice(Parameters, *this);
 }
 
 void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNotes& notes) {

@@ -256,7 +256,11 @@ TEST_F(ReadValuesKeptShellTest, IdentificationCancelGivesBackTheUsersSettings) {
 // the records are its copies again, which changes nothing the file keeps. So does a read of the
 // Hardware page beside the identification of the code the set holds, answered or cut off, where
 // the converter's terminal B holds a function that code's module does not offer: the status is
-// weighed again once the read has ended, at an end that cuts no read off.
+// weighed again once the read has ended, at an end that cuts no read off. So does a read of that
+// page failing at a later terminal beside the identification of another code, after the converter
+// changed B's function or D's module, and the Cancel or the program's end: the value given back
+// equals the file, only not the converter's answer the failed read kept (before, the Cancel marked
+// the set "not saved").
 TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) {
     struct Member {
         const char* Name;
@@ -268,6 +272,11 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         // The line falls silent at this answer to command 128 of the script (0 never).
         int CutOffAt = 0;
         const char* OrderCode = nullptr;  // the converter's (none: the session's default)
+        // The converter's values changed after Before, beside the script.
+        std::function<void(demo::Session&)> Beside = nullptr;
+        // The converter answers this object (sub-number 33) with command error 136 during the
+        // script (0 none).
+        uint16_t Fails = 0;
     };
     // The converter's one-byte setting (object, sub-number 33) holds a code: a unit's code its
     // list lacks, a terminal's function.
@@ -286,6 +295,10 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
     const std::string identifyGG =
         "upload\nsave\nidentify open\npress next\nidentify option 2\n"
         "identify code QH520114GG\npress next\n";
+    // The converter QH52011D10; the identification of QH52011E0A typed.
+    const std::string identifyE0A =
+        "new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
+        "identify code QH52011E0A\npress next\n";
     const std::string hardwareRead =
         "nav\nnode Hardware\nread\nnav\nidentify open\npress cancel\nnav\n";
     const Member members[] = {
@@ -324,6 +337,22 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
          "", unitCode(42097, 4), 0, "QH520114GG"},
         {"Hardware page read beside the identification of the same code, cut off", identifyGG,
          hardwareRead, "", unitCode(42097, 4), 6, "QH520114GG"},
+        {"Hardware page read failing at D beside the identification of another code, B changed",
+         identifyE0A, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42097, 4), 42099},
+        {"Hardware page read failing at D beside the identification of another code, B changed, "
+         "the program's end",
+         identifyE0A, "nav\nnode Hardware\nread\nnav\n", "", nullptr, 0, "QH52011D10",
+         unitCode(42097, 4), 42099},
+        {"Hardware page read failing at A beside the identification of another code, B changed",
+         identifyE0A, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42097, 4), 42096},
+        {"Hardware page read failing at C beside the identification of another code, B changed",
+         identifyE0A, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42097, 4), 42098},
+        {"Hardware page read failing at D beside the identification of another code, D's module "
+         "changed",
+         identifyE0A, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42050, 17), 42099},
+        {"Hardware page read failing at B beside the identification of another code, D's module "
+         "changed",
+         identifyE0A, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42050, 1), 42097},
     };
     const auto contentOf = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -346,6 +375,11 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
             std::filesystem::path(options_.Project) / "FT-101.bag.xml";
         const std::string saved = contentOf(file);
         ASSERT_FALSE(saved.empty());
+        if (member.Beside) member.Beside(*session_);
+        if (member.Fails != 0) {
+            session_->Converter()->Device.SetResponseCode(device::Target::Object(member.Fails, 33),
+                                                          136);
+        }
         if (member.CutOffAt > 0) {
             auto& converter = session_->Converter()->Device;
             converter.RewriteAnswers(
@@ -357,6 +391,10 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
                 100000);
         }
         Script(member.Script);
+        if (member.Fails != 0) {
+            session_->Converter()->Device.ClearResponseCode(
+                device::Target::Object(member.Fails, 33));
+        }
         if (member.CutOffAt > 0) {
             session_->Converter()->Device.RewriteAnswers(device::Target::Command(128), nullptr, 0);
             session_->Converter()->Device.SetSilent(false);
