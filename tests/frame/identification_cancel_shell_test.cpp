@@ -552,7 +552,7 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
         const char* ModulePath;
         uint8_t Code;
         const char* Function;
-        // The upload is cut off at the terminal's function, after it stored the modules: the
+        // The upload is cut off at this function object, after it stored the modules: the
         // module it stored is the converter's, kept as the upload keeps it.
         uint16_t CutOffAt = 0;
     } rows[] = {
