@@ -538,7 +538,10 @@ TEST_F(IdentificationCancelShellTest, AnImportRefusedBesideTheRunNamesWhatTheRow
 // a Hardware read beside the run brings it: as without the
 // run, that terminal's function keeps the list it held before (a code that numbers no list
 // selects none), after the Cancel and once reopened. Before, it kept the run's list: terminal D
-// offered only "No function".
+// offered only "No function". An upload cut off at that terminal's function after it stored the
+// modules keeps the converter's code too, in a save beside the run and after the Cancel. Before,
+// that code, which its module's list does not offer, made the Cancel map the old code's module
+// over it.
 TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesTheListOfBefore) {
     const std::string identify =
         "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n"
@@ -549,6 +552,9 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
         const char* ModulePath;
         uint8_t Code;
         const char* Function;
+        // The upload is cut off at this function object, after it stored the modules: the
+        // module it stored is the converter's, kept as the upload keeps it.
+        uint16_t CutOffAt = 0;
     } rows[] = {
         {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
          kHardwareD},
@@ -558,6 +564,12 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
          kHardwareC},
         {"nav\nnode \"Hardware\"\nread\nnav close\n", 42060,
          "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 8, kHardwareB},
+        {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
+         kHardwareD, 42099},
+        {"upload\n", 42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 0,
+         kHardwareA, 42097},
+        {"upload\n", 42080, "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", 200,
+         kHardwareC, 42098},
     };
     const auto list = [&](const char* path) {
         const datamodel::DataElementRef function = Element(path);
@@ -582,12 +594,29 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
                 ASSERT_NE(list(row.Function), before);
             }
             Change({{row.Module, row.Code}});
-            ASSERT_TRUE(Script(row.Door + std::string(run ? "identify open\npress cancel\n" : "")))
-                << err_.str() << out_.str();
+            const device::Target cutOff = device::Target::Object(row.CutOffAt, 33);
+            if (row.CutOffAt != 0) Device().SetResponseCode(cutOff, 0x88);
+            EXPECT_EQ(Script(row.Door), row.CutOffAt == 0) << err_.str() << out_.str();
+            if (row.CutOffAt != 0) Device().ClearResponseCode(cutOff);
+            if (run && row.CutOffAt != 0) {
+                // A save beside the run writes what its Cancel leaves.
+                ASSERT_TRUE(Script("save\n")) << err_.str();
+                std::ifstream file(std::filesystem::path(options_.Project) / "FT-101.bag.xml");
+                const std::string saved{std::istreambuf_iterator<char>(file), {}};
+                std::smatch written;
+                EXPECT_TRUE(std::regex_search(saved, written,
+                                              std::regex("name=\"" + std::string(row.ModulePath) +
+                                                         "\" type=\"\\d+\">(\\d+)<")));
+                EXPECT_EQ(written[1].str(), std::to_string(row.Code));
+            }
+            if (run) {
+                ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
+            }
             EXPECT_EQ(Holds(row.ModulePath), row.Code);
             EXPECT_EQ(list(row.Function), before);
             if (!run) continue;
             ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+            EXPECT_EQ(Holds(row.ModulePath), row.Code);
             EXPECT_EQ(list(row.Function), before);
         }
     }

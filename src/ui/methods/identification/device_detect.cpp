@@ -320,10 +320,18 @@ bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
 // back (a function kept and marked before it) stays as it was, and so does a slot a door
 // stored back to what it held then (an upload cut off after the modules), and what the
 // converter answered beside the run, kept and marked as an upload keeps it.
-bool CancelMaps(const datamodel::RunNotes& notes,
+// A value no transfer writes (a detected module) that the converter answered beside the run
+// counts as held whether its list offers it or not (a module code no list is numbered by): an
+// upload keeps it so, and mapping the slot anew would put the old code's module over it.
+bool CancelMaps(const framework::Parameters& parameters, const datamodel::RunNotes& notes,
                 const std::vector<datamodel::DataElementRef>& targets,
                 StoredFromOutside outside = &datamodel::RunNotes::StoredFromOutside) {
-    return !std::all_of(targets.begin(), targets.end(), HeldByItsList) &&
+    const auto held = [&](const datamodel::DataElementRef& target) {
+        return HeldByItsList(target) ||
+               (target->IsReadOnly(parameters) && (notes.*outside)(*target) &&
+                target->HoldsConvertersValue());
+    };
+    return !std::all_of(targets.begin(), targets.end(), held) &&
            !AnsweredBesideTheRun(notes, targets, outside) &&
            std::any_of(targets.begin(), targets.end(), [&](const auto& target) {
                return target && (notes.*outside)(*target) && notes.ChangedFromOutside(*target);
@@ -362,7 +370,7 @@ device_detect::device_detect()
         const auto code = datamodel::AsDataElement(parameters->Find(kOrderCode));
         for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
             const std::vector<datamodel::DataElementRef> targets = TargetsOf(*parameters, mapping);
-            if (!CancelMaps(Notes(), targets,
+            if (!CancelMaps(*parameters, Notes(), targets,
                             &datamodel::RunNotes::StoredFromOutsideAtProgramsEnd)) {
                 continue;
             }
@@ -510,7 +518,7 @@ void device_detect::MapWhatTheCodeCannotHold() {
         const std::vector<datamodel::DataElementRef> targets =
             TargetsOf(*context.Parameters(), mapping);
         matched.insert(matched.end(), targets.begin(), targets.end());
-        if (!CancelMaps(Notes(), targets)) continue;
+        if (!CancelMaps(*context.Parameters(), Notes(), targets)) continue;
         datamodel::StoreFinal(context, [&] { mapping.Map(context, code); });
         stored.insert(stored.end(), targets.begin(), targets.end());
     }
