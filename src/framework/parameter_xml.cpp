@@ -219,6 +219,7 @@ class Import {
         const bool hide = offered && !withValue;
         if (hide) display.RemoveAttribute("string");
         DtmVariableImport outcome = DtmVariableImport::Skipped;
+        const std::optional<std::string> shownBefore = Shown(offer);
         try {
             outcome =
                 offer.Element->IPrivateDataElement_ImportDtmVariable(offer.Variable, m_Context);
@@ -229,7 +230,11 @@ class Import {
         if (hide) display.SetAttribute("string", *offered);
         if (outcome == DtmVariableImport::Taken) {
             m_Context.Parameters()->DataChanged(offer.Element, "");
-        } else if (outcome == DtmVariableImport::Freed) {
+            // A value its rules put back at once (a user unit's factor that would take a value
+            // held in the unit beyond its range) is refused, not taken.
+            if (Shown(offer) == shownBefore) outcome = DtmVariableImport::Refused;
+        }
+        if (outcome == DtmVariableImport::Freed) {
             // The value stays as it was: no rule answers it as the user's change (a transducer
             // type announced as chosen resets its size), while its copies take its state. The
             // import's save writes the state that ended.
