@@ -256,6 +256,12 @@ TEST_F(ImportReopenShellTest, AFactorTheRuleRefusesFailsTheImport) {
     ASSERT_TRUE(Script("upload\n")) << err_.str();
     Script("import " + document + "\n");
     const std::string report = out_.str();
+    // The user is told once why the factor stays.
+    const std::regex refusal("The factor 1E\\+38 of the unit [^\n]* is refused");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), refusal),
+                            std::sregex_iterator()),
+              1)
+        << report;
     EXPECT_TRUE(std::regex_search(report, std::regex(": False"))) << report;
     EXPECT_TRUE(std::regex_search(
         report, std::regex(std::string(kMassFlowFactor) + ": offered 1E\\+38\\[\\], holds 1000")))
