@@ -234,8 +234,9 @@ class Import {
         if (outcome == DtmVariableImport::Taken) {
             m_Context.Parameters()->DataChanged(offer.Element, "");
             // A value its rules put back at once (a user unit's factor that would take a value
-            // held in the unit beyond its range) is refused, not taken.
-            if (Shown(offer) == shownBefore) {
+            // held in the unit beyond its range) is refused, not taken. Only an element that
+            // shows its value in a document can be seen to put it back.
+            if (shownBefore && Shown(offer) == shownBefore) {
                 outcome = DtmVariableImport::Refused;
                 offer.PutBackAt = m_Taken;
             } else {
