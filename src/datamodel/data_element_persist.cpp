@@ -472,8 +472,10 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     const framework::HartUnits* defined = nullptr;
     // A value offered in a user unit the document defines is weighed as the document's factor
     // defines the unit, whatever factor the data set holds meanwhile (the factor's variable may
-    // come later, or not be taken). One the import does not take is weighed asDefined: so also
-    // when it shows the offered text.
+    // come later, or not be taken). The number so states the quantity the document gives it: a
+    // factor the unit's rule refuses leaves it shown at the data set's factor and sent as that
+    // quantity. One the import does not take is weighed asDefined: so also when it shows the
+    // offered text.
     const auto weigh = [&](bool asDefined) {
         shown = offered && *offered == DtmDisplayText(context);
         typed = Variant::Null();

@@ -89,6 +89,9 @@ struct Offer {
     // What the element showed once it took the document's value (for AsBefore: that text).
     std::optional<std::string> Held;
     bool Refused = false;
+    // The count of values taken when the element's rules last put its value back; none since:
+    // offered again, the rules would put it back again (and tell the user again).
+    std::optional<size_t> PutBackAt;
     // An unchanged value that gives way to a value the document changed (a twin of it).
     bool Yielded = false;
 };
@@ -219,6 +222,7 @@ class Import {
         const bool hide = offered && !withValue;
         if (hide) display.RemoveAttribute("string");
         DtmVariableImport outcome = DtmVariableImport::Skipped;
+        const std::optional<std::string> shownBefore = Shown(offer);
         try {
             outcome =
                 offer.Element->IPrivateDataElement_ImportDtmVariable(offer.Variable, m_Context);
@@ -229,7 +233,17 @@ class Import {
         if (hide) display.SetAttribute("string", *offered);
         if (outcome == DtmVariableImport::Taken) {
             m_Context.Parameters()->DataChanged(offer.Element, "");
-        } else if (outcome == DtmVariableImport::Freed) {
+            // A value its rules put back at once (a user unit's factor that would take a value
+            // held in the unit beyond its range) is refused, not taken. Only an element that
+            // shows its value in a document can be seen to put it back.
+            if (shownBefore && Shown(offer) == shownBefore) {
+                outcome = DtmVariableImport::Refused;
+                offer.PutBackAt = m_Taken;
+            } else {
+                ++m_Taken;
+            }
+        }
+        if (outcome == DtmVariableImport::Freed) {
             // The value stays as it was: no rule answers it as the user's change (a transducer
             // type announced as chosen resets its size), while its copies take its state. The
             // import's save writes the state that ended.
@@ -247,7 +261,7 @@ class Import {
     bool OfferRefusedAgain(std::vector<Offer>& offers) {
         bool taken = false;
         for (Offer& offer : offers) {
-            if (!offer.Settles || !offer.Refused) continue;
+            if (!offer.Settles || !offer.Refused || offer.PutBackAt == m_Taken) continue;
             offer.Refused = false;
             const DtmVariableImport outcome = Take(offer, true);
             if (offer.Refused) continue;
@@ -273,6 +287,8 @@ class Import {
     DTMContext& m_Context;
     std::shared_ptr<platform::XmlDocument> m_Scratch;
     platform::XmlNode m_ScratchRoot;
+    // The values taken so far (Offer::PutBackAt).
+    size_t m_Taken = 0;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ constexpr const char* kMassFlowUnit =
 constexpr const char* kMassFlowFactor =
     "p32397_32_user_unit_faktor_massefluss/p32397_32_user_unit_faktor_massefluss";
 constexpr uint16_t kMassFlowFactorObject = 32397;
+constexpr uint16_t kMassFlowUnitObject = 42210;
+constexpr const char* kMassFlowRangeA100 =
+    "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+constexpr uint16_t kMassFlowRangeAObject = 42410;
 constexpr const char* kVelocityUnit =
     "p42202_32_einheitxgeschwindigkeit/p42202_32_einheitxgeschwindigkeit";
 constexpr const char* kVelocityCopyRangeB =
@@ -226,6 +232,59 @@ TEST_F(ImportReopenShellTest, AnImportLeavesWhatAReopenReads) {
         EXPECT_EQ(Script("download\n"), downloaded) << err_.str();
         EXPECT_EQ(ConverterHolds(c.Object), c.ConverterHolds);
     }
+}
+
+// A document whose user-unit factor the unit's rule refuses (it would take a value held in the
+// unit beyond a Single): the factor stays, and the import is no success but names the factor.
+// The document's numbers in the unit still state their quantity at the document's own factor:
+// the row shows it at the factor the set keeps, the download sends it, and once the converter
+// holds it nothing blocks the factor any more.
+TEST_F(ImportReopenShellTest, AFactorTheRuleRefusesFailsTheImport) {
+    const std::string exported = (folder_ / "unit-247.xml").string();
+    options_.OrderCode = "QH52011D10";
+    Start("document");
+    ASSERT_TRUE(Script(std::string("new\nupload\nset ") + kMassFlowUnit + " 247\nexport " +
+                       exported + "\n"))
+        << err_.str();
+    std::ifstream in(exported);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex factor("(name=\"" + std::string(kMassFlowFactor) +
+                            "\"[^>]*><fdt:Value[^>]*><fdt:Display string=\")[^\"]*\"");
+    ASSERT_TRUE(std::regex_search(text, factor));
+    const std::string document = (folder_ / "factor-1E38.xml").string();
+    std::ofstream(document) << std::regex_replace(text, factor, "$011E+38[]\"");
+
+    Start("project");
+    ASSERT_TRUE(Script("new\n")) << err_.str();
+    const uint8_t userUnit = 247;
+    Device().SetValueBytes({kMassFlowUnitObject, 33}, 5, std::span<const uint8_t>(&userUnit, 1));
+    Device().SetValue({kMassFlowFactorObject, 33}, 5, platform::Variant(1000.0f));
+    ASSERT_TRUE(Script("upload\n")) << err_.str();
+    Script("import " + document + "\n");
+    const std::string report = out_.str();
+    // The user is told once why the factor stays.
+    const std::regex refusal("The factor 1E\\+38 of the unit [^\n]* is refused");
+    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), refusal),
+                            std::sregex_iterator()),
+              1)
+        << report;
+    EXPECT_TRUE(std::regex_search(report, std::regex(": False"))) << report;
+    EXPECT_TRUE(std::regex_search(
+        report, std::regex(std::string(kMassFlowFactor) + ": offered 1E\\+38\\[\\], holds 1000")))
+        << report;
+    EXPECT_TRUE(std::regex_search(Shown({kMassFlowFactor}), std::regex(R"(\n  value +1000\n)")));
+
+    // The 100 % value offered as 200 at the factor 1E+38 is 2E-36 kg/s: 2E-33 at the factor 1000.
+    EXPECT_TRUE(
+        std::regex_search(Shown({kMassFlowRangeA100}), std::regex(R"(\n  value +2E-33 kg/s\n)")));
+    ASSERT_TRUE(Script("download\n")) << err_.str();
+    EXPECT_FLOAT_EQ(
+        static_cast<float>(platform::CDbl(Device().Value(kMassFlowRangeAObject, 33, 9))), 2E-36f);
+    Script("import " + document + "\n");
+    EXPECT_NE(out_.str().find(": True\n"), std::string::npos) << out_.str();
+    EXPECT_TRUE(
+        std::regex_search(Shown({kMassFlowFactor, kMassFlowRangeA100}),
+                          std::regex(R"(\n  value +10{38}\n[\s\S]*\n  value +200 kg/s\n)")));
 }
 
 }  // namespace
