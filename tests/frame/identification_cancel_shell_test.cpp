@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -541,7 +542,10 @@ TEST_F(IdentificationCancelShellTest, AnImportRefusedBesideTheRunNamesWhatTheRow
 // offered only "No function". An upload cut off at that terminal's function after it stored the
 // modules keeps the converter's code too, in a save beside the run and after the Cancel. Before,
 // that code, which its module's list does not offer, made the Cancel map the old code's module
-// over it.
+// over it. Cut off at the slot's own function, which the converter's new module does not offer,
+// the Cancel gives that function back and keeps the module the converter answered, a code that
+// names a list (2) too, as the upload leaves them without the run. Before, the function given
+// back made the Cancel map the old code's module over the converter's.
 TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesTheListOfBefore) {
     const std::string identify =
         "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n"
@@ -555,6 +559,9 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
         // The upload is cut off at this function object, after it stored the modules: the
         // module it stored is the converter's, kept as the upload keeps it.
         uint16_t CutOffAt = 0;
+        // The converter's function of the slot before the first upload (0: its own), one the
+        // module 6 does not offer: the set uploaded keeps it, marked.
+        uint8_t ConverterFunction = 0;
     } rows[] = {
         {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
          kHardwareD},
@@ -570,6 +577,18 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
          kHardwareA, 42097},
         {"upload\n", 42080, "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", 200,
          kHardwareC, 42098},
+        // Cut off at the slot's own function, which the module the upload stored does not
+        // offer: the run gives the function back, and the slot is left as without the run.
+        {"upload\n", 42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 200,
+         kHardwareA, 42096},
+        {"upload\n", 42060, "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 8,
+         kHardwareB, 42097, 1},
+        {"upload\n", 42080, "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", 255,
+         kHardwareC, 42098, 1},
+        {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
+         kHardwareD, 42099, 1},
+        {"upload\n", 42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 2,
+         kHardwareA, 42096},
     };
     const auto list = [&](const char* path) {
         const datamodel::DataElementRef function = Element(path);
@@ -578,17 +597,23 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
     int index = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.Door) + std::to_string(row.Module) + " at " +
-                     std::to_string(row.Code));
+                     std::to_string(row.Code) + ", cut off at " + std::to_string(row.CutOffAt));
         // Without the run the upload or read leaves the list it finds, the one of before (the
-        // first row shows it; DeviceDetectTest compares every slot with the same stores).
+        // first row shows it; DeviceDetectTest compares every slot with the same stores). A
+        // module code that names a list (1 to 7) selects it: the Cancel leaves the list the
+        // upload leaves without the run.
+        const bool namesAList = row.Code >= 1 && row.Code <= 7;
+        std::optional<std::pair<int16_t, std::string>> without;
         for (const bool run : {false, true}) {
-            if (!run && &row != &rows[0]) continue;
+            if (!run && &row != &rows[0] && !namesAList) continue;
             options_ = {};
             options_.OrderCode = "QH52011D10";
             Start("p" + std::to_string(index++));
             Change({{row.Module, 6}});
+            if (row.ConverterFunction != 0) Change({{row.CutOffAt, row.ConverterFunction}});
             ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
             const auto before = list(row.Function);
+            const int32_t function = Holds(row.Function);
             if (run) {
                 ASSERT_TRUE(Script(identify)) << err_.str() << out_.str();
                 ASSERT_NE(list(row.Function), before);
@@ -613,11 +638,15 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
                 ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
             }
             EXPECT_EQ(Holds(row.ModulePath), row.Code);
-            EXPECT_EQ(list(row.Function), before);
+            if (!run && namesAList) without = list(row.Function);
+            const auto left = without.value_or(before);
+            EXPECT_EQ(list(row.Function), left);
+            EXPECT_EQ(Holds(row.Function), function);
             if (!run) continue;
             ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
             EXPECT_EQ(Holds(row.ModulePath), row.Code);
-            EXPECT_EQ(list(row.Function), before);
+            EXPECT_EQ(list(row.Function), left);
+            EXPECT_EQ(Holds(row.Function), function);
         }
     }
 }

@@ -2795,12 +2795,13 @@ class ModelRunner {
     }
     // The slot of terminal A or B (e its module or its function) as the identification's Cancel
     // leaves it: each value given back, but what a door stored beside the run. The function
-    // stays where the module left offers it, or where the converter answered both the module
-    // and the function beside the run (kept and marked, as an upload keeps it); else the Cancel
-    // maps the slot anew from the order code it gives back (the data set's before the run, or
-    // the converter's a transfer beside it may have stored). A door's store of what the slot
-    // held before the run changes nothing the Cancel gives back. Nullopt where the model is
-    // unsure: a read of the slot's page on the line may have ended already (its answers stand,
+    // stays where the module left offers it, where the run gave it back (a module stored beside
+    // the run is the converter's answer, which stays), or where the converter answered both the
+    // module and the function beside the run (kept and marked, as an upload keeps it); else the
+    // Cancel maps the slot anew from the order code it gives back (the data set's before the
+    // run, or the converter's a transfer beside it may have stored). A door's store of what the
+    // function held before the run changes nothing the Cancel gives back. Nullopt where the model
+    // is unsure: a read of the slot's page on the line may have ended already (its answers stand,
     // stored from outside) or is cut off by the end.
     static std::optional<Value> SlotAfterCancel(const Instance& m, size_t e) {
         size_t function = e;
@@ -2831,7 +2832,7 @@ class ModelRunner {
         const std::optional<bool> functionChanged = changed(function);
         const std::optional<bool> moduleChanged = changed(module);
         if (!functionChanged || !moduleChanged) return std::nullopt;
-        if (!*functionChanged && !*moduleChanged) return mine();
+        if (!*functionChanged) return mine();
         if (held.Alts.size() != 1 || detected.Alts.size() != 1 || held.Invalid) {
             return std::nullopt;
         }

@@ -315,26 +315,24 @@ bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
     });
 }
 
-// The Cancel maps the slots anew where one holds no choice of its present list and a door
-// stored one beside the run with another value than it held before the run: what the run gave
-// back (a function kept and marked before it) stays as it was, and so does a slot a door
-// stored back to what it held then (an upload cut off after the modules), and what the
-// converter answered beside the run, kept and marked as an upload keeps it.
+// The Cancel maps the slots anew where a door stored one beside the run with another value
+// than it held before the run, and that one holds no choice of its present list (a function
+// written or downloaded for the cancelled code): what the run gave back stays as it was (a
+// function kept and marked before it, also where its module stored beside the run offers it
+// no more, as an upload cut off at that function leaves it without the run), and so does a
+// slot a door stored back to what it held then (an upload cut off after the modules), and
+// what the converter answered beside the run, kept and marked as an upload keeps it.
 // A value no transfer writes (a detected module) that the converter answered beside the run
 // counts as held whether its list offers it or not (a module code no list is numbered by): an
 // upload keeps it so, and mapping the slot anew would put the old code's module over it.
 bool CancelMaps(const framework::Parameters& parameters, const datamodel::RunNotes& notes,
                 const std::vector<datamodel::DataElementRef>& targets,
                 StoredFromOutside outside = &datamodel::RunNotes::StoredFromOutside) {
-    const auto held = [&](const datamodel::DataElementRef& target) {
-        return HeldByItsList(target) ||
-               (target->IsReadOnly(parameters) && (notes.*outside)(*target) &&
-                target->HoldsConvertersValue());
-    };
-    return !std::all_of(targets.begin(), targets.end(), held) &&
-           !AnsweredBesideTheRun(notes, targets, outside) &&
+    return !AnsweredBesideTheRun(notes, targets, outside) &&
            std::any_of(targets.begin(), targets.end(), [&](const auto& target) {
-               return target && (notes.*outside)(*target) && notes.ChangedFromOutside(*target);
+               return target && (notes.*outside)(*target) && notes.ChangedFromOutside(*target) &&
+                      !HeldByItsList(target) &&
+                      !(target->IsReadOnly(parameters) && target->HoldsConvertersValue());
            });
 }
 
