@@ -935,33 +935,65 @@ std::optional<ParameterImport> ReferenceFrame::ImportParameterDocument(
     // setting elements), which refuse nothing. Beside an open run that document carries what
     // the run's end would leave, while the row shows what the run holds and the refusal's reason
     // is judged on the configuration the rows show: the value held is the row's, and the end's
-    // is named beside it where it differs.
+    // is named beside it where it differs. Where one of the two leaves the variable out (the
+    // project holds no valid value for it there), the value its element holds there is named,
+    // with why: the end that gives back a code its configuration does not offer leaves out a
+    // value the row took.
     if (!result.Taken) {
         const std::map<std::string, std::string> shown = ShownTexts(context);
+        // Without the rows' texts the document's stand for them.
+        const std::map<std::string, std::string>& rows = shown.empty() ? after : shown;
+        const auto textIn = [](const std::map<std::string, std::string>& texts,
+                               const std::string& name) -> std::optional<std::string> {
+            const auto it = texts.find(name);
+            return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        // A value a document leaves out is named by what its element holds, and why.
+        const auto leftOut = [&](const datamodel::clsDataElement& element) {
+            return !dtm::IsSecretElement(element.Name) &&
+                   datamodel::CarriesNoValidValue(*context, element);
+        };
+        // The values the instance's document leaves out beside the rows: what the run's end
+        // leaves is named once every row is.
+        struct EndLeavesOut {
+            size_t Index;
+            datamodel::DataElementRef Element;
+            bool RowShows;
+        };
+        std::vector<EndLeavesOut> endLeavesOut;
         for (ParameterText& variable : ParseParameterDocument(parameterXml)) {
             const auto element =
                 context && context->Parameters()
                     ? datamodel::AsDataElement(context->Parameters()->Find(variable.Name))
                     : nullptr;
             if (element && element->IsNeverImported()) continue;
-            const auto it = after.find(variable.Name);
-            if (it != after.end() && it->second == variable.Text) continue;
-            // A value the instance's document leaves out is named by what its element holds.
-            const bool leftOut = it == after.end() && element &&
-                                 !dtm::IsSecretElement(element->Name) &&
-                                 datamodel::CarriesNoValidValue(*context, *element);
+            const std::optional<std::string> atEndText = textIn(after, variable.Name);
+            if (atEndText == variable.Text) continue;
+            const std::optional<std::string> rowText = textIn(rows, variable.Name);
+            const bool rowLeftOut = !rowText && element && leftOut(*element);
             std::string reason =
-                element ? ImportRefusalReason(*context, *element, variable.Text, leftOut) : "";
-            std::string held = it != after.end() ? it->second
-                               : leftOut         ? HeldText(*context, *element)
-                                                 : "";
+                element ? ImportRefusalReason(*context, *element, variable.Text, rowLeftOut) : "";
+            std::string held = rowText ? *rowText : rowLeftOut ? HeldText(*context, *element) : "";
             std::string atEnd;
-            const auto row = shown.find(variable.Name);
-            if (row != shown.end() && row->second != held) {
-                atEnd = std::exchange(held, row->second);
+            if (atEndText && atEndText != rowText) atEnd = *atEndText;
+            if (!atEndText && element && &rows != &after) {
+                endLeavesOut.push_back({result.Differing.size(), element, rowText.has_value()});
             }
             result.Differing.push_back({std::move(variable.Name), std::move(variable.Text),
                                         std::move(held), std::move(reason), std::move(atEnd)});
+        }
+        if (!endLeavesOut.empty()) {
+            // What the run's end leaves, judged on the configuration it leaves.
+            const datamodel::RunEndView end(*context);
+            for (const EndLeavesOut& one : endLeavesOut) {
+                DifferingValue& value = result.Differing[one.Index];
+                if (!leftOut(*one.Element)) continue;
+                const std::string held = HeldText(*context, *one.Element);
+                if (one.RowShows || held != value.Held) {
+                    value.AtEnd =
+                        held + " (" + ImportRefusalReason(*context, *one.Element, held, true) + ")";
+                }
+            }
         }
     }
     return result;

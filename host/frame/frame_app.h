@@ -117,8 +117,10 @@ struct ParameterText {
 // it), why its element holds no other value where the element says so ("" otherwise): a
 // record's copy of a central unit names the central unit, a list code the present list lacks
 // why the configuration does not offer it; and, beside an open run whose end would leave
-// another value than the row shows (the instance's document carries that end), the end's text
-// ("" otherwise).
+// another value than the row shows (the instance's document carries that end), the end's text;
+// where that document leaves the variable out while the row shows it (the end gives back a value
+// its configuration holds no valid value for), what the element holds at the end, with why in
+// parentheses, as a reason names it ("" otherwise).
 struct DifferingValue {
     std::string Name;
     std::string Offered;

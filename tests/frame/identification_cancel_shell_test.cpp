@@ -533,6 +533,79 @@ TEST_F(IdentificationCancelShellTest, AnImportRefusedBesideTheRunNamesWhatTheRow
     EXPECT_EQ(Holds(kHardwareB), 3);
 }
 
+// The converter switched terminals to functions their modules do not offer, which the set
+// uploaded keeps, marked, and saves. Beside the identification of QH520114CC, whose
+// pulse/frequency output modules offer them, the rows hold the run's own mapping, and a document
+// of a QH520114CC converter (False for that converter's order code) offers the converter's
+// functions: the rows take them, but the run's end gives back the modules the code it leaves
+// names, which do not offer them, so the document the DTM gives leaves them out. The import
+// names each with what the end leaves and why, as the same import names it without the run, and
+// not among the elements it changed; the Cancel leaves them kept and marked. Before, it named
+// only "offered 4, holds 4", as if the value read as offered.
+TEST_F(IdentificationCancelShellTest, AValueTakenBesideTheRunThatItsEndLeavesOutNamesWhy) {
+    const std::string document = (folder_ / "document.xml").string();
+    struct Function {
+        uint16_t Object;
+        const char* Path;
+        int32_t Code;
+        const char* Text;
+        const char* Module;  // the detected module that decides the function's list
+    };
+    const Function a{42096, kHardwareA, 2, "Frequency output",
+                     "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a"};
+    const Function b{42097, kHardwareB, 4, "Status output",
+                     "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b"};
+    const struct {
+        const char* OrderCode;  // the converter's
+        std::vector<Function> Switched;
+    } rows[] = {
+        {"QH520114GG", {a, b}},  // control input modules on A and B
+        {"QH50011100", {a}},     // a current output on A
+    };
+    options_.OrderCode = "QH520114CC";
+    Start("doc");
+    std::string set;
+    for (const Function& f : {a, b})
+        set += "set " + std::string(f.Path) + " " + std::to_string(f.Code) + "\n";
+    ASSERT_TRUE(Script("new\nupload\n" + set + "export " + document + "\n"))
+        << err_.str() << out_.str();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.OrderCode);
+        options_ = {};
+        options_.OrderCode = row.OrderCode;
+        Start(row.OrderCode);
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        for (const Function& f : row.Switched) Change({{f.Object, static_cast<uint8_t>(f.Code)}});
+        ASSERT_TRUE(
+            Script("upload\nsave\nidentify open\npress next\nidentify option 2\n"
+                   "identify code QH520114CC\npress next\n"))
+            << err_.str() << out_.str();
+        for (const Function& f : row.Switched) ASSERT_NE(Holds(f.Path), f.Code) << f.Path;
+        EXPECT_FALSE(Script("import " + document + "\n"));
+        const std::string out = out_.str();
+        for (const Function& f : row.Switched) {
+            const std::string path = f.Path;
+            const std::string code = std::to_string(f.Code);
+            EXPECT_EQ(Holds(path), f.Code) << path;
+            const size_t at = out.find("\n    " + path + ": offered ");
+            ASSERT_NE(at, std::string::npos) << out;
+            const std::string line = out.substr(at + 5, out.find('\n', at + 1) - at - 5);
+            EXPECT_TRUE(line.starts_with(
+                path + ": offered " + code + ", holds " + code + ", the open run's end leaves " +
+                code + " (" + code + " (\"" + f.Text +
+                "\"), which the configuration does not offer while " + f.Module))
+                << line;
+            EXPECT_EQ(out.substr(0, out.find("read otherwise")).find(path), std::string::npos)
+                << out;
+        }
+        ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
+        for (const Function& f : row.Switched) {
+            EXPECT_EQ(Holds(f.Path), f.Code) << f.Path;
+            EXPECT_TRUE(Marked(f.Path)) << f.Path;
+        }
+    }
+}
+
 // The converter QH52011D10 with a pulse/frequency output module (6) in one slot, its data set
 // uploaded and saved, beside the identification of QH52011E0A (modules 5, 1, 5, 5). The
 // converter then changes that module itself to a code no list is numbered by, and an upload or
