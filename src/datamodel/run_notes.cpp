@@ -804,15 +804,31 @@ RunNotes::Held RunNotes::InForce(const Held& held, const framework::HartUnits* u
 }
 
 void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
+    GiveBackNotes(context, tracked, nullptr);
+}
+
+void RunNotes::GiveBackOnly(framework::DTMContext& context,
+                            const std::vector<DataElementRef>& elements, bool tracked) {
+    if (m_Kind != Kind::MethodRun || !m_Open || m_GivenBack || elements.empty()) return;
+    GiveBackNotes(context, tracked, &elements);
+}
+
+void RunNotes::GiveBackNotes(framework::DTMContext& context, bool tracked,
+                             const std::vector<DataElementRef>* only) {
+    const auto goesBack = [only](const DataElementRef& element) {
+        return only == nullptr || std::find(only->begin(), only->end(), element) != only->end();
+    };
     const framework::HartUnits* units = HartUnitsOf(context);
     // The reads that took over notes of this run put back what the notes hold.
-    if (m_Kind == Kind::MethodRun) TellReadsGivenBack();
+    if (m_Kind == Kind::MethodRun && only == nullptr) TellReadsGivenBack();
     std::vector<DataElementRef> changed;
     std::vector<Held> given;  // counted in another definition than noted
     // The lists go back with the values: worked out before the puts, as the end leaves them.
     std::vector<ListNote> lists;
     if (!m_GivenBack) {
-        for (const ListNote* note : ListsGivenBack()) lists.push_back(*note);
+        for (const ListNote* note : ListsGivenBack()) {
+            if (goesBack(note->Before.Element)) lists.push_back(*note);
+        }
     }
     m_PutBack.clear();
     m_Putting = true;
@@ -820,6 +836,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         // What is put back is a store from outside for every other open read.
         const framework::StoringFor storing(context.Parameters(), shared_from_this());
         for (const Held& noted : m_Notes) {
+            if (!goesBack(noted.Element)) continue;
             const Held held = m_Kind == Kind::Read ? ReadPuts(noted, units) : InForce(noted, units);
             if (!held.Value && !held.Mark) continue;
             if (held.Value && held.AsNoted) given.push_back(held);
@@ -860,7 +877,7 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
         }
     }
     m_Putting = false;
-    m_GivenBack = m_Kind == Kind::MethodRun;
+    m_GivenBack = m_Kind == Kind::MethodRun && only == nullptr;
     const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
     std::exception_ptr error;
     if (!changed.empty() && parameters) {

@@ -176,6 +176,13 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // keeps the device values the converter answered and hands back the notes it took over.
     // Once given back, what the run stores is final (not noted); the notes stay to be weighed.
     void GiveBack(framework::DTMContext& context, bool tracked);
+    // A method run's end that keeps what it stored gives back the notes of these elements alone,
+    // and the lists their rules selected for the run, as GiveBack gives them back, the rules
+    // following (the identification's Finish: a terminal function mapped beside a module a door
+    // stored from outside). The run has not given back: it keeps the rest, and the notes stay
+    // to be weighed at its end.
+    void GiveBackOnly(framework::DTMContext& context, const std::vector<DataElementRef>& elements,
+                      bool tracked);
     bool GivenBack() const { return m_GivenBack; }
     // The flag bits the project file keeps, as the element held them before the run's first
     // store; none when the run has not noted its mark (or a store from outside ended that).
@@ -238,6 +245,9 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
   private:
     // A read's value an open method run holds (MethodRunHolding).
     bool WeighedByARun(const clsDataElement& element) const;
+    // GiveBack, of every note or of those of `only`'s elements.
+    void GiveBackNotes(framework::DTMContext& context, bool tracked,
+                       const std::vector<DataElementRef>* only);
     struct Held {
         DataElementRef Element;
         platform::Variant Transient;

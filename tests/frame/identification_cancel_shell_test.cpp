@@ -6,10 +6,12 @@
 // the device; and the project the next session opens downloads without a refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -185,6 +187,133 @@ TEST_F(IdentificationCancelShellTest,
                 << out_.str();
         }
         EXPECT_EQ(ConverterHolds(42097), row.B);
+    }
+}
+
+// An upload beside the identification of a typed code stores the converter's code, and is cut
+// off (a communication error) or answered with a failure at one object; the set is saved and
+// the run finished. The Finish leaves what it leaves after the same upload in full: the slots
+// the upload did not reach hold what they held before the run, as the converter holds them,
+// not the typed code's mapping beside the converter's code and modules.
+// - QH520114GG (control input modules on A and B), its converter's terminal B switched to a
+//   status output and read before the run (kept and marked), QH520114CC (pulse outputs) typed,
+//   the upload stopped at B's function: B keeps the status output, marked as after the full
+//   upload, and the download refuses it as it refuses it then; the converter keeps 4. Before,
+//   B kept the typed code's pulse output, which the control input module does not offer.
+// - The same code stopped at A's function: A and B hold the converter's control inputs.
+// - QH52011D10 (no function on C and D, counter variant 3), QH520114GG typed (a current output
+//   on C, a pulse output on D, counter variant 1), stopped at C's function or at counter 1's
+//   selection: C and D hold "No function" and counter 1 variant 3, the converter's. Before, C
+//   and D kept the typed code's functions, marked, and the counter variant 1, not yet
+//   downloaded, under "changes that are not saved".
+TEST_F(IdentificationCancelShellTest,
+       TheFinishAfterAnUploadStoppedBesideItLeavesWhatItsFullUploadLeaves) {
+    const std::string read = "nav\nnode \"Hardware\"\nread\nnav close\n";
+    constexpr const char* kCounter1 = "p43330_32_zaehler_1_auswahl/p43330_32_zaehler_1_auswahl";
+    const struct {
+        const char* Name;
+        const char* Converter;  // the converter's order code
+        uint8_t SwitchB;        // terminal B's function the converter switched to itself (0 none)
+        const char* Typed;
+        uint16_t StoppedAt;  // the object whose answer stops the upload
+        uint8_t Code;        // its response code: 0x88 a communication error, else a failure
+        std::vector<std::pair<const char*, int32_t>> Left;  // what the Finish leaves
+    } rows[] = {
+        {"B's function cut off",
+         "QH520114GG",
+         4,
+         "QH520114CC",
+         42097,
+         0x88,
+         {{kHardwareA, 6}, {kHardwareB, 4}}},
+        {"B's function answered with a failure",
+         "QH520114GG",
+         4,
+         "QH520114CC",
+         42097,
+         2,
+         {{kHardwareA, 6}, {kHardwareB, 4}}},
+        {"A's function cut off",
+         "QH520114GG",
+         0,
+         "QH520114CC",
+         42096,
+         0x88,
+         {{kHardwareA, 6}, {kHardwareB, 6}}},
+        {"C's function cut off",
+         "QH52011D10",
+         0,
+         "QH520114GG",
+         42098,
+         0x88,
+         {{kHardwareC, 7}, {kHardwareD, 7}, {kCounter1, 3}}},
+        {"counter 1's selection answered with a failure",
+         "QH52011D10",
+         0,
+         "QH520114GG",
+         43330,
+         6,
+         {{kHardwareC, 7}, {kHardwareD, 7}, {kCounter1, 3}}},
+    };
+    struct Slot {
+        int32_t Value = 0;
+        bool Marked = false;
+        bool Unsent = false;
+        bool operator==(const Slot&) const = default;
+    };
+    struct Left {
+        std::vector<Slot> Slots;
+        std::string Status;
+    };
+    int index = 0;
+    // The run finished after the upload, stopped or in full, and a save beside it.
+    const auto finish = [&](const auto& row, bool stopped) {
+        Left left;
+        options_.OrderCode = row.Converter;
+        Start("p" + std::to_string(index++));
+        EXPECT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+        if (row.SwitchB != 0) {
+            Change({{42097, row.SwitchB}});
+            EXPECT_TRUE(Script(read)) << err_.str() << out_.str();
+        }
+        EXPECT_TRUE(Script("identify open\npress next\nidentify option 2\nidentify code " +
+                           std::string(row.Typed) + "\npress next\n"))
+            << err_.str() << out_.str();
+        const device::Target at = device::Target::Object(row.StoppedAt, 33);
+        if (stopped) Device().SetResponseCode(at, row.Code);
+        EXPECT_EQ(Script("upload\n"), !stopped) << err_.str() << out_.str();
+        Device().ClearResponseCode(at);
+        EXPECT_TRUE(Script("save\nidentify open\npress next\npress next\nnav\n"))
+            << err_.str() << out_.str();
+        left.Status = LastDataSetStatus(out_.str());
+        for (const auto& [path, value] : row.Left) {
+            left.Slots.push_back({Holds(path), Marked(path), Element(path)->UnsentChange()});
+        }
+        return left;
+    };
+    std::map<std::string, Left> full;  // by the converter's code, its switch and the typed code
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const Left stopped = finish(row, true);
+        for (size_t i = 0; i < row.Left.size(); ++i) {
+            EXPECT_EQ(stopped.Slots[i].Value, row.Left[i].second) << row.Left[i].first;
+        }
+        EXPECT_EQ(stopped.Status, "The data set is saved");
+        // The next session's download refuses a function its module does not offer, and the
+        // converter keeps its own.
+        const bool marked = std::any_of(stopped.Slots.begin(), stopped.Slots.end(),
+                                        [](const Slot& slot) { return slot.Marked; });
+        ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+        EXPECT_EQ(Script("download\n"), !marked) << out_.str();
+        for (const auto& [path, value] : row.Left) {
+            EXPECT_EQ(Holds(path), value) << path;
+            EXPECT_EQ(ConverterHolds(static_cast<uint16_t>(std::stoi(path + 1))), value) << path;
+        }
+        const std::string key =
+            std::string(row.Converter) + std::to_string(row.SwitchB) + row.Typed;
+        if (!full.contains(key)) full.emplace(key, finish(row, false));
+        EXPECT_EQ(stopped.Slots, full.at(key).Slots);
+        EXPECT_EQ(stopped.Status, full.at(key).Status);
     }
 }
 

@@ -336,6 +336,27 @@ bool CancelMaps(const framework::Parameters& parameters, const datamodel::RunNot
            });
 }
 
+// The Finish keeps of the run's mapping only what the order code the set holds maps. Where a
+// door stored that code beside the run (an upload: as the program's end leaves it, so a read
+// still on the line does not count), a slot the run still holds with other values than that
+// code maps (the upload cut off, or answered with a failure, before it reached them) is the
+// typed code's, beside the converter's code and the modules the door kept: it goes back.
+bool FinishGivesBack(const framework::Parameters& parameters, const datamodel::RunNotes& notes,
+                     const datamodel::DataElementRef& code, const rules::OrderCodeMapping& mapping,
+                     const std::vector<datamodel::DataElementRef>& targets) {
+    if (!code || !notes.StoredFromOutsideAtProgramsEnd(*code)) return false;
+    const auto values = rules::MappedValues(mapping, parameters, code);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const datamodel::DataElementRef& target = targets[i];
+        if (!target || !notes.Holds(*target)) continue;
+        // A code that maps nothing maps no value the run holds.
+        if (!values) return true;
+        const platform::Variant& mapped = i == 0 ? values->first : values->second;
+        if (!platform::StrictEquals(target->TransientValue, mapped)) return true;
+    }
+    return false;
+}
+
 // An order code's flags mark a failed read: a communication error, or a command error that is
 // no warning.
 bool ReadFailed(datamodel::StatusFlagValue flags) {
@@ -523,6 +544,22 @@ void device_detect::MapWhatTheCodeCannotHold() {
     datamodel::MatchDeviceAfterFinalStores(context, stored, matched);
 }
 
+void device_detect::GiveBackWhatTheKeptCodeDoesNotMap() {
+    framework::DTMContext& context = *RequireContext();
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return;
+    const auto code = datamodel::AsDataElement(Element(kOrderCode));
+    std::vector<datamodel::DataElementRef> back;
+    for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
+        const std::vector<datamodel::DataElementRef> targets = TargetsOf(*parameters, mapping);
+        if (!FinishGivesBack(*parameters, Notes(), code, mapping, targets)) continue;
+        for (const datamodel::DataElementRef& target : targets) {
+            if (target && Notes().Holds(*target)) back.push_back(target);
+        }
+    }
+    Notes().GiveBackOnly(context, back, true);
+}
+
 void device_detect::ShowQuestion(int Question) {
     framework::Parameters& parameters = *RequireContext()->Parameters();
     for (int n = 1; n <= 8; ++n) {
@@ -598,6 +635,7 @@ void device_detect::OnStepButton(int16_t Index) {
     } else if (state >= kFirstQuestion && state <= kLastQuestion) {
         NextQuestion(state);
     } else if (state == kComparison) {
+        GiveBackWhatTheKeptCodeDoesNotMap();
         IDDMethod_ChangeState(0);
     } else if (state == 0 || state == kResult) {
         IDDMethod_ChangeState(static_cast<int16_t>(state + 1));

@@ -95,6 +95,13 @@ class device_detect final : public MethodTemplate, public framework::IPrivateGUI
     // changed where the file holds another, and no longer equal to the device where the code
     // or the hardware differs from the converter's.
     void MapWhatTheCodeCannotHold();
+    // Before Finish keeps what the run stored: where a door stored the order code beside the
+    // run (an upload), each slot (platform, terminal, counter) the run still holds with other
+    // values than that code maps gets back what it held before the run, as the Cancel gives it
+    // back: an upload cut off, or answered with a failure, after the code leaves the typed
+    // code's mapping in no slot, and no function beside a module the converter answered that
+    // does not offer it.
+    void GiveBackWhatTheKeptCodeDoesNotMap();
     // Sets the order-code element and announces it.
     void SetOrderCode(const std::string& code);
     std::string OrderCode() const;
