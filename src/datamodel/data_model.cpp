@@ -417,13 +417,12 @@ void MatchDeviceAfterFinalStores(framework::DTMContext& context,
             parameters->DataChanged(element, "");
         }
     });
-    const bool claimsToEqualDevice = StoredAsEqualToTheDevice(*parameters);
+    // What the final stores changed against the file their end has weighed; a value that
+    // differs from the converter's only no longer lets the set claim to equal the device.
     const auto differs = [](const DataElementRef& element) {
         return element && DiffersFromKnownDevice(*element);
     };
-    if (claimsToEqualDevice && std::any_of(matched.begin(), matched.end(), differs)) {
-        MarkLeftUnsent(context);
-    }
+    if (std::any_of(matched.begin(), matched.end(), differs)) WithdrawEqualsTheDevice(context);
 }
 
 void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNotes& notes) {
@@ -447,12 +446,14 @@ void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNot
     // come while the read ran), not as what its exchange changed.
     const std::vector<DataElementRef> putBack = notes.PutBack();
     for (const DataElementRef& element : putBack) m_AnnouncedValues.ForgetHeld(element);
-    const bool claimsToEqualDevice = StoredAsEqualToTheDevice(Parameters);
-    if (!notes.ChangedAgainstFile() && !(claimsToEqualDevice && notes.PutBackOtherThanDevice())) {
+    if (notes.ChangedAgainstFile()) {
+        Parameters.SetDataSetModified(1);
+        MarkDataSetChanged(Parameters);
         return;
     }
-    Parameters.SetDataSetModified(1);
-    MarkDataSetChanged(Parameters);
+    // A value put back other than the converter's answer leaves the file as it was: the set no
+    // longer equals the device, and a saved set stays saved.
+    if (notes.PutBackOtherThanDevice()) WithdrawEqualsTheDevice(Parameters, *this);
 }
 
 void clsDataModel::SettleDeviceUpdate(framework::Parameters& Parameters) {

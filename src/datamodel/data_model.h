@@ -278,10 +278,10 @@ bool DiffersFromKnownDevice(const clsDataElement& element);
 bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters);
 
 // Marks the data set changed at once, for a change no value's notice weighs: a way out that left
-// the converter holding another value than the data set (a restore that did not go through; the
-// set no longer equals the device, as a run's end marks a value given back that the converter
-// does not hold), or a change the project file keeps beside the values (a list the converter
-// gave an element, clsDataElement::SetDeviceValueList).
+// the converter holding another value than the data set (a restore that did not go through), or
+// a change the project file keeps beside the values (a list the converter gave an element,
+// clsDataElement::SetDeviceValueList). A value that differs from the converter's only, with the
+// file as it was, withdraws "equals the device" instead (WithdrawEqualsTheDevice).
 void MarkLeftUnsent(framework::DTMContext& context);
 
 // Where the status says the data set equals the device, it says what the data set is

@@ -260,7 +260,9 @@ TEST_F(ReadValuesKeptShellTest, IdentificationCancelGivesBackTheUsersSettings) {
 // page failing at a later terminal beside the identification of another code, after the converter
 // changed B's function or D's module, and the Cancel or the program's end: the value given back
 // equals the file, only not the converter's answer the failed read kept (before, the Cancel marked
-// the set "not saved").
+// the set "not saved"). From "The data set equals the device" (an upload after the save), the
+// Cancel, or such a failed read alone, withdraws that claim and leaves the set saved (before, it
+// marked the set "not saved").
 TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) {
     struct Member {
         const char* Name;
@@ -301,6 +303,18 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         "identify code QH52011E0A\npress next\n";
     const std::string hardwareRead =
         "nav\nnode Hardware\nread\nnav\nidentify open\npress cancel\nnav\n";
+    // The same from "The data set equals the device": an upload after the save.
+    const std::string identifyE0AEqual =
+        "new\nupload\nsave\nupload\nidentify open\npress next\nidentify option 2\n"
+        "identify code QH52011E0A\npress next\n";
+    const std::string identifyCCEqual =
+        "new\nupload\nsave\nupload\nidentify open\npress next\nidentify option 2\n"
+        "identify code QH520114CC\npress next\n";
+    // B's function changed at the converter, and D's read answered busy until the read gives up.
+    const auto changedBesideBusyD = [unitCode](demo::Session& session) {
+        unitCode(42097, 4)(session);
+        session.Converter()->Device.SetBusyCount(device::Target::Object(42099, 33), 20);
+    };
     const Member members[] = {
         {"Units page write and read", "new\nupload\nnode Units\nwrite\nsave\n", "nav\nread\nnav\n"},
         {"Device information read after a download", "new\ndownload\nsave\n",
@@ -353,6 +367,24 @@ TEST_F(ReadValuesKeptShellTest, WhatLeavesTheKeptValuesLeavesTheMarkAndTheFile) 
         {"Hardware page read failing at B beside the identification of another code, D's module "
          "changed",
          identifyE0A, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42050, 1), 42097},
+        // From "equals the device": the value given back differs from the converter's answer
+        // only, which withdraws the claim; the file holds it, so the set is saved.
+        {"from equal to the device, Hardware page read failing at D beside the identification "
+         "of another code, B changed",
+         identifyCCEqual, hardwareRead, "", nullptr, 0, "QH520114GG", unitCode(42097, 4), 42099},
+        {"from equal to the device, Hardware page read failing at D beside the identification "
+         "of another code, B changed (D10, E0A)",
+         identifyE0AEqual, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42097, 4), 42099},
+        {"from equal to the device, Hardware page read failing at B beside the identification "
+         "of another code, D's module changed",
+         identifyE0AEqual, hardwareRead, "", nullptr, 0, "QH52011D10", unitCode(42050, 1), 42097},
+        {"from equal to the device, Hardware page read answered busy at D beside the "
+         "identification of another code, B changed",
+         identifyCCEqual, hardwareRead, "", nullptr, 0, "QH520114GG", changedBesideBusyD},
+        {"from equal to the device, Hardware page read failing at D, B changed, no "
+         "identification",
+         "new\nupload\nsave\nupload\n", "nav\nnode Hardware\nread\nnav\n", "", nullptr, 0,
+         "QH520114GG", unitCode(42097, 4), 42099},
     };
     const auto contentOf = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
