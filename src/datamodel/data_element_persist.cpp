@@ -475,13 +475,14 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
     // come later, or not be taken). The number so states the quantity the document gives it: a
     // factor the unit's rule refuses leaves it shown at the data set's factor and sent as that
     // quantity. One the import does not take is weighed asDefined: so also when it shows the
-    // offered text.
+    // offered text. The text it shows is weighed as a number too: in a unit the document defines
+    // otherwise, the same text is another quantity.
     const auto weigh = [&](bool asDefined) {
         shown = offered && *offered == DtmDisplayText(context);
         typed = Variant::Null();
         unit = nUnit;
         defined = nullptr;
-        if (offered && (!shown || asDefined)) {
+        if (offered) {
             std::string text = *offered;
             bool unitKnown = true;
             if ((ValueType == dvtFloat || ValueType == dvtDouble) && text.ends_with("]")) {
@@ -496,7 +497,9 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
             }
             if (unitKnown) typed = GetTypedValue(Variant(text));
         }
-        if (defined) return !typed.IsNull() && IsOwnValueIn(context, typed, unit, defined);
+        if (defined && !typed.IsNull()) return IsOwnValueIn(context, typed, unit, defined);
+        if (shown && !asDefined) return true;
+        if (defined) return false;
         return shown || (!typed.IsNull() && IsOwnValueIn(context, typed, unit));
     };
 

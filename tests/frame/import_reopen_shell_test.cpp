@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -254,37 +255,51 @@ TEST_F(ImportReopenShellTest, AFactorTheRuleRefusesFailsTheImport) {
     const std::string document = (folder_ / "factor-1E38.xml").string();
     std::ofstream(document) << std::regex_replace(text, factor, "$011E+38[]\"");
 
-    Start("project");
-    ASSERT_TRUE(Script("new\n")) << err_.str();
-    const uint8_t userUnit = 247;
-    Device().SetValueBytes({kMassFlowUnitObject, 33}, 5, std::span<const uint8_t>(&userUnit, 1));
-    Device().SetValue({kMassFlowFactorObject, 33}, 5, platform::Variant(1000.0f));
-    ASSERT_TRUE(Script("upload\n")) << err_.str();
-    Script("import " + document + "\n");
-    const std::string report = out_.str();
-    // The user is told once why the factor stays.
-    const std::regex refusal("The factor 1E\\+38 of the unit [^\n]* is refused");
-    EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), refusal),
-                            std::sregex_iterator()),
-              1)
-        << report;
-    EXPECT_TRUE(std::regex_search(report, std::regex(": False"))) << report;
-    EXPECT_TRUE(std::regex_search(
-        report, std::regex(std::string(kMassFlowFactor) + ": offered 1E\\+38\\[\\], holds 1000")))
-        << report;
-    EXPECT_TRUE(std::regex_search(Shown({kMassFlowFactor}), std::regex(R"(\n  value +1000\n)")));
+    // The converter's 100 % value either differs from the document's text at the factor 1000 or
+    // shows it (0.2 kg/s is "200" at the factor 1000): the same text is another quantity at the
+    // document's factor.
+    for (const std::optional<float> heldRangeA100 : {std::optional<float>(), {0.2f}}) {
+        SCOPED_TRACE(heldRangeA100 ? "the 100 % value shows the document's text" : "another");
+        Start(heldRangeA100 ? "project-shown" : "project");
+        ASSERT_TRUE(Script("new\n")) << err_.str();
+        const uint8_t userUnit = 247;
+        Device().SetValueBytes({kMassFlowUnitObject, 33}, 5,
+                               std::span<const uint8_t>(&userUnit, 1));
+        Device().SetValue({kMassFlowFactorObject, 33}, 5, platform::Variant(1000.0f));
+        if (heldRangeA100) {
+            Device().SetValue({kMassFlowRangeAObject, 33}, 9, platform::Variant(*heldRangeA100));
+        }
+        ASSERT_TRUE(Script("upload\n")) << err_.str();
+        Script("import " + document + "\n");
+        const std::string report = out_.str();
+        // The user is told once why the factor stays.
+        const std::regex refusal("The factor 1E\\+38 of the unit [^\n]* is refused");
+        EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), refusal),
+                                std::sregex_iterator()),
+                  1)
+            << report;
+        EXPECT_TRUE(std::regex_search(report, std::regex(": False"))) << report;
+        EXPECT_TRUE(std::regex_search(report, std::regex(std::string(kMassFlowFactor) +
+                                                         ": offered 1E\\+38\\[\\], holds 1000")))
+            << report;
+        EXPECT_TRUE(
+            std::regex_search(Shown({kMassFlowFactor}), std::regex(R"(\n  value +1000\n)")));
 
-    // The 100 % value offered as 200 at the factor 1E+38 is 2E-36 kg/s: 2E-33 at the factor 1000.
-    EXPECT_TRUE(
-        std::regex_search(Shown({kMassFlowRangeA100}), std::regex(R"(\n  value +2E-33 kg/s\n)")));
-    ASSERT_TRUE(Script("download\n")) << err_.str();
-    EXPECT_FLOAT_EQ(
-        static_cast<float>(platform::CDbl(Device().Value(kMassFlowRangeAObject, 33, 9))), 2E-36f);
-    Script("import " + document + "\n");
-    EXPECT_NE(out_.str().find(": True\n"), std::string::npos) << out_.str();
-    EXPECT_TRUE(
-        std::regex_search(Shown({kMassFlowFactor, kMassFlowRangeA100}),
-                          std::regex(R"(\n  value +10{38}\n[\s\S]*\n  value +200 kg/s\n)")));
+        // The 100 % value offered as 200 at the factor 1E+38 is 2E-36 kg/s: 2E-33 at the factor
+        // 1000.
+        EXPECT_TRUE(std::regex_search(Shown({kMassFlowRangeA100}),
+                                      std::regex(R"(\n  value +2E-33 kg/s\n)")))
+            << Shown({kMassFlowRangeA100});
+        ASSERT_TRUE(Script("download\n")) << err_.str();
+        EXPECT_FLOAT_EQ(
+            static_cast<float>(platform::CDbl(Device().Value(kMassFlowRangeAObject, 33, 9))),
+            2E-36f);
+        Script("import " + document + "\n");
+        EXPECT_NE(out_.str().find(": True\n"), std::string::npos) << out_.str();
+        EXPECT_TRUE(
+            std::regex_search(Shown({kMassFlowFactor, kMassFlowRangeA100}),
+                              std::regex(R"(\n  value +10{38}\n[\s\S]*\n  value +200 kg/s\n)")));
+    }
 }
 
 }  // namespace
