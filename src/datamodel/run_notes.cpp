@@ -808,15 +808,26 @@ void RunNotes::GiveBack(framework::DTMContext& context, bool tracked) {
 }
 
 void RunNotes::GiveBackOnly(framework::DTMContext& context,
-                            const std::vector<DataElementRef>& elements, bool tracked) {
-    if (m_Kind != Kind::MethodRun || !m_Open || m_GivenBack || elements.empty()) return;
-    GiveBackNotes(context, tracked, &elements);
+                            const std::vector<DataElementRef>& elements, bool tracked,
+                            const std::vector<DataElementRef>& listsAlone) {
+    if (m_Kind != Kind::MethodRun || !m_Open || m_GivenBack ||
+        (elements.empty() && listsAlone.empty())) {
+        return;
+    }
+    GiveBackNotes(context, tracked, &elements, &listsAlone);
 }
 
 void RunNotes::GiveBackNotes(framework::DTMContext& context, bool tracked,
-                             const std::vector<DataElementRef>* only) {
+                             const std::vector<DataElementRef>* only,
+                             const std::vector<DataElementRef>* listsAlone) {
     const auto goesBack = [only](const DataElementRef& element) {
         return only == nullptr || std::find(only->begin(), only->end(), element) != only->end();
+    };
+    const auto listGoesBack = [&](const DataElementRef& element) {
+        return goesBack(element) ||
+               (listsAlone != nullptr &&
+                std::find(listsAlone->begin(), listsAlone->end(), element) != listsAlone->end() &&
+                ValuesNameNoList(*element));
     };
     const framework::HartUnits* units = HartUnitsOf(context);
     // The reads that took over notes of this run put back what the notes hold.
@@ -827,7 +838,7 @@ void RunNotes::GiveBackNotes(framework::DTMContext& context, bool tracked,
     std::vector<ListNote> lists;
     if (!m_GivenBack) {
         for (const ListNote* note : ListsGivenBack()) {
-            if (goesBack(note->Before.Element)) lists.push_back(*note);
+            if (listGoesBack(note->Before.Element)) lists.push_back(*note);
         }
     }
     m_PutBack.clear();

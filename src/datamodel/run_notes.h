@@ -180,9 +180,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
     // and the lists their rules selected for the run, as GiveBack gives them back, the rules
     // following (the identification's Finish: a terminal function mapped beside a module a door
     // stored from outside). The run has not given back: it keeps the rest, and the notes stay
-    // to be weighed at its end.
+    // to be weighed at its end. Of the elements in listsAlone only the list goes back, and only
+    // where the values its rules follow name none (a module code no list is numbered by, kept
+    // as a store from outside the run keeps it): the list of before, as without the run.
     void GiveBackOnly(framework::DTMContext& context, const std::vector<DataElementRef>& elements,
-                      bool tracked);
+                      bool tracked, const std::vector<DataElementRef>& listsAlone = {});
     bool GivenBack() const { return m_GivenBack; }
     // The flag bits the project file keeps, as the element held them before the run's first
     // store; none when the run has not noted its mark (or a store from outside ended that).
@@ -245,9 +247,11 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
   private:
     // A read's value an open method run holds (MethodRunHolding).
     bool WeighedByARun(const clsDataElement& element) const;
-    // GiveBack, of every note or of those of `only`'s elements.
+    // GiveBack, of every note or of those of `only`'s elements (and the lists of listsAlone's
+    // elements that follow values naming no list).
     void GiveBackNotes(framework::DTMContext& context, bool tracked,
-                       const std::vector<DataElementRef>* only);
+                       const std::vector<DataElementRef>* only,
+                       const std::vector<DataElementRef>* listsAlone = nullptr);
     struct Held {
         DataElementRef Element;
         platform::Variant Transient;

@@ -853,6 +853,96 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
     }
 }
 
+// The same converter, slot and codes, the run finished instead: an upload beside the run brings
+// the module at a code no list is numbered by (0, 8, 200, 255) and the converter's function, and
+// the Finish leaves what the same upload leaves without the run: the function's list of before,
+// the function valid in it and the module kept, so the download goes through, also once
+// reopened. Before, the full upload's Finish kept the list the typed code's mapping selected, the
+// converter's function stood as an input error in it, and the download was refused. Cut off at
+// A's or B's own function, the Finish gives the function back with its list, as before.
+TEST_F(IdentificationCancelShellTest,
+       TheFinishAfterAnUploadOfAModuleCodeWithNoListLeavesTheListOfBefore) {
+    const std::string identify =
+        "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n";
+    const struct Slot {
+        uint16_t Module;
+        const char* ModulePath;
+        uint16_t FunctionObject;
+        const char* Function;
+    } slots[] = {
+        {42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 42096, kHardwareA},
+        {42060, "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 42097, kHardwareB},
+        {42080, "p42080_32_hardware_detekt_c/p42080_32_hardware_detekt_c", 42098, kHardwareC},
+        {42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 42099, kHardwareD},
+    };
+    struct Left {
+        int16_t Index = 0;
+        std::string List;
+        int32_t Function = 0;
+        int32_t Module = 0;
+        bool NoValid = false;
+        bool Marked = false;
+        bool Downloaded = false;
+        bool operator==(const Left&) const = default;
+    };
+    int index = 0;
+    const auto left = [&](const Slot& slot, uint8_t code, bool run, bool cutOff) {
+        options_ = {};
+        options_.OrderCode = "QH52011D10";
+        Start("p" + std::to_string(index++));
+        // A pulse output, which the module 6 offers: the set uploaded holds it valid.
+        Change({{slot.Module, 6}, {slot.FunctionObject, 3}});
+        EXPECT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
+        const auto function = Element(slot.Function);
+        const std::pair<int16_t, std::string> before{function->CurValueListIndex(),
+                                                     function->ValueList()};
+        if (run) {
+            EXPECT_TRUE(Script(identify)) << err_.str() << out_.str();
+            EXPECT_NE(std::make_pair(function->CurValueListIndex(), function->ValueList()), before);
+        }
+        Change({{slot.Module, code}});
+        const device::Target at = device::Target::Object(slot.FunctionObject, 33);
+        if (cutOff) Device().SetResponseCode(at, 0x88);
+        EXPECT_EQ(Script("upload\n"), !cutOff) << err_.str() << out_.str();
+        Device().ClearResponseCode(at);
+        if (run) {
+            EXPECT_TRUE(Script("identify open\npress next\npress next\n"))
+                << err_.str() << out_.str();
+        }
+        Left l{function->CurValueListIndex(), function->ValueList(),         Holds(slot.Function),
+               Holds(slot.ModulePath),        function->HoldsNoValidValue(), Marked(slot.Function)};
+        EXPECT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
+        const auto reopened = Element(slot.Function);
+        EXPECT_EQ(reopened->CurValueListIndex(), l.Index);
+        EXPECT_EQ(Holds(slot.Function), l.Function);
+        EXPECT_EQ(Holds(slot.ModulePath), l.Module);
+        l.Downloaded = Script("download\n");
+        return l;
+    };
+    for (const Slot& slot : slots) {
+        for (const uint8_t code : {0, 8, 200, 255}) {
+            for (const bool cutOff : {false, true}) {
+                // Cut off at A's or B's own function (after the upload stored the converter's
+                // order code), the Finish gives the function back with its list.
+                if (cutOff && (code != 200 || slot.FunctionObject > 42097)) continue;
+                SCOPED_TRACE(std::string(slot.Function) + " module at " + std::to_string(code) +
+                             (cutOff ? ", cut off at the function" : ""));
+                const Left without = left(slot, code, false, cutOff);
+                const Left finished = left(slot, code, true, cutOff);
+                EXPECT_EQ(finished.Module, code);
+                EXPECT_EQ(finished.Index, without.Index);
+                EXPECT_EQ(finished.List, without.List);
+                EXPECT_EQ(finished.Function, without.Function);
+                EXPECT_EQ(finished.NoValid, without.NoValid);
+                EXPECT_FALSE(finished.NoValid);
+                EXPECT_EQ(finished.Marked, without.Marked);
+                EXPECT_TRUE(finished.Downloaded) << out_.str();
+                EXPECT_EQ(finished, without);
+            }
+        }
+    }
+}
+
 // The same, the read on the line: what the program's end would leave now cuts the read off first,
 // which undoes its stores, so the Cancel maps nothing beside it and leaves terminal B the status
 // output the set held. A save or the status bar weighs that end at every answer of the read.

@@ -550,14 +550,25 @@ void device_detect::GiveBackWhatTheKeptCodeDoesNotMap() {
     if (!parameters) return;
     const auto code = datamodel::AsDataElement(Element(kOrderCode));
     std::vector<datamodel::DataElementRef> back;
+    std::vector<datamodel::DataElementRef> listsAlone;
     for (const rules::OrderCodeMapping& mapping : rules::OrderCodeMappings()) {
         const std::vector<datamodel::DataElementRef> targets = TargetsOf(*parameters, mapping);
+        // A slot the converter answered beside the run (module and function, as the program's
+        // end leaves them) keeps what it answered; where its module's code names no list, the
+        // function's list is the one of before, as the same store leaves it without the run,
+        // not the one the run's mapping selected.
+        if (AnsweredBesideTheRun(Notes(), targets,
+                                 &datamodel::RunNotes::StoredFromOutsideAtProgramsEnd)) {
+            for (const datamodel::DataElementRef& target : targets) {
+                if (target) listsAlone.push_back(target);
+            }
+        }
         if (!FinishGivesBack(*parameters, Notes(), code, mapping, targets)) continue;
         for (const datamodel::DataElementRef& target : targets) {
             if (target && Notes().Holds(*target)) back.push_back(target);
         }
     }
-    Notes().GiveBackOnly(context, back, true);
+    Notes().GiveBackOnly(context, back, true, listsAlone);
 }
 
 void device_detect::ShowQuestion(int Question) {
