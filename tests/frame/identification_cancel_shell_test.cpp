@@ -129,6 +129,11 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
 // - The converter's status output read before the run (kept and marked), an upload beside it
 //   cut off at B's function after it stored the same modules again: the Cancel gives the
 //   status output back, as it was. Before, the modules' store made it map the control input.
+// - The converter switched module B itself (99, which numbers no list, or a current output
+//   module), an upload beside the run cut off at B's function: the module it stored stays, and
+//   so do the function given back (kept and marked where the module does not offer it) and a
+//   function the user typed after it (not sent: not yet downloaded). Before, the Cancel mapped
+//   the old code's module and function over both.
 // A save beside the run writes what its Cancel leaves.
 TEST_F(IdentificationCancelShellTest,
        TheCancelKeepsWhatTheConverterAnsweredBesideItAndMapsWhatWasSent) {
@@ -770,7 +775,10 @@ TEST_F(IdentificationCancelShellTest, AValueTakenBesideTheRunThatItsEndLeavesOut
 // over it. Cut off at the slot's own function, which the converter's new module does not offer,
 // the Cancel gives that function back and keeps the module the converter answered, a code that
 // names a list (2) too, as the upload leaves them without the run. Before, the function given
-// back made the Cancel map the old code's module over the converter's.
+// back made the Cancel map the old code's module over the converter's. A Hardware read beside
+// the run that failed after it answered the slot's module changes none of it. Before, its
+// answer ended the run's note of the function's list: the Cancel, a save beside the run and
+// the program's end left the function on the run's list, an input error.
 TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesTheListOfBefore) {
     const std::string identify =
         "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n"
