@@ -90,6 +90,7 @@ void RunNotes::Close() {
     m_Notes.clear();
     m_Index.clear();
     m_Lists.clear();
+    m_ListsByRead.clear();
     m_TakenFromRun.clear();
     m_BeforeOutside.clear();
     m_Strays.clear();
@@ -304,6 +305,39 @@ void RunNotes::ReadGaveBack(const RunNotes& read) {
             ++it;
         }
     }
+    // The lists its stores selected go back with them: this run's notes of them stand again.
+    for (auto it = m_ListsByRead.begin(); it != m_ListsByRead.end();) {
+        if (it->By.Read != &read || it->By.Run != read.m_Run) {
+            ++it;
+            continue;
+        }
+        const clsDataElement* element = it->Note.Before.Element.get();
+        const auto at = std::find_if(
+            m_Lists.begin(), m_Lists.end(),
+            [element](const ListNote& one) { return one.Before.Element.get() == element; });
+        if (at == m_Lists.end()) {
+            m_Lists.push_back(std::move(it->Note));
+        } else {
+            // The run selected it again since: the index of before the run is the older note's.
+            at->Before = it->Note.Before;
+            for (const clsDataElement* v : it->Note.SelectedFor) {
+                if (std::find(at->SelectedFor.begin(), at->SelectedFor.end(), v) ==
+                    at->SelectedFor.end()) {
+                    at->SelectedFor.push_back(v);
+                }
+            }
+        }
+        it = m_ListsByRead.erase(it);
+    }
+}
+
+bool RunNotes::ReadOnTheLine(const StoredByRead& by) const {
+    const auto parameters = m_Parameters.lock();
+    if (!parameters) return false;
+    const std::vector<RunNotesPtr> open = OpenRunNotes(*parameters);
+    return std::any_of(open.begin(), open.end(), [&by](const RunNotesPtr& run) {
+        return run.get() == by.Read && run->m_Run == by.Run;
+    });
 }
 
 void RunNotes::TellReadsGivenBack() {
@@ -523,7 +557,18 @@ void RunNotes::BeforeListSelected(framework::IPrivateDataElement& element,
         if (other != nullptr && (other->m_Putting || other->m_GivingBack) && m_Kind != Kind::Read) {
             return;
         }
-        if (at != m_Lists.end()) m_Lists.erase(at);
+        // A selection from outside ends the note: one that follows an open read's store stands
+        // only once the read has succeeded (a read that gives back hands it back, ReadGaveBack).
+        std::erase_if(m_ListsByRead, [known, other](const ListByRead& one) {
+            return one.Note.Before.Element.get() == known &&
+                   (other == nullptr || one.By.Read != other || one.By.Run != other->m_Run);
+        });
+        if (at == m_Lists.end()) return;
+        if (other != nullptr && other != this && other->m_Kind == Kind::Read && other->m_Open &&
+            m_Kind != Kind::Read) {
+            m_ListsByRead.push_back({std::move(*at), {other, other->m_Run}});
+        }
+        m_Lists.erase(at);
         return;
     }
     // The rules following the give-back select the noted list again, also for an element
@@ -586,7 +631,15 @@ bool RunNotes::ValuesNameNoList(const clsDataElement& element) const {
 
 std::vector<const RunNotes::ListNote*> RunNotes::ListsGivenBack() const {
     std::vector<const ListNote*> lists;
-    for (const ListNote& note : m_Lists) {
+    // A read on the line is cut off before this run ends, which hands back the notes of the
+    // lists its stores selected.
+    std::vector<const ListNote*> notes;
+    for (const ListNote& note : m_Lists) notes.push_back(&note);
+    for (const ListByRead& one : m_ListsByRead) {
+        if (ReadOnTheLine(one.By)) notes.push_back(&one.Note);
+    }
+    for (const ListNote* at : notes) {
+        const ListNote& note = *at;
         // A value taken over from the run that the end leaves otherwise than before it takes
         // its list along, where it names one; one that names none (a module code no list is
         // numbered by, whatever slot and code) leaves the list of before the run, as its store

@@ -409,6 +409,15 @@ class RunNotes final : public framework::StoreNotes, public std::enable_shared_f
         uint64_t Run = 0;
     };
     std::unordered_map<const clsDataElement*, StoredByRead> m_OutsideByRead;
+    // The list notes a selection following an open read's store ended: they stand ended only
+    // once that read has succeeded; a read that gives back hands them back (ReadGaveBack).
+    struct ListByRead {
+        ListNote Note;
+        StoredByRead By;
+    };
+    std::vector<ListByRead> m_ListsByRead;
+    // That read is still open (the program's end would cut it off).
+    bool ReadOnTheLine(const StoredByRead& by) const;
     // A read of the same instance gave back: what only it stored from outside is no store
     // from outside for this run.
     void ReadGaveBack(const RunNotes& read);

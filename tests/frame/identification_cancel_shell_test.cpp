@@ -129,6 +129,11 @@ TEST_F(IdentificationCancelShellTest, TheHardwareAgreesWithTheCodeItGivesBack) {
 // - The converter's status output read before the run (kept and marked), an upload beside it
 //   cut off at B's function after it stored the same modules again: the Cancel gives the
 //   status output back, as it was. Before, the modules' store made it map the control input.
+// - The converter switched module B itself (99, which numbers no list, or a current output
+//   module), an upload beside the run cut off at B's function: the module it stored stays, and
+//   so do the function given back (kept and marked where the module does not offer it) and a
+//   function the user typed after it (not sent: not yet downloaded). Before, the Cancel mapped
+//   the old code's module and function over both.
 // A save beside the run writes what its Cancel leaves.
 TEST_F(IdentificationCancelShellTest,
        TheCancelKeepsWhatTheConverterAnsweredBesideItAndMapsWhatWasSent) {
@@ -143,12 +148,24 @@ TEST_F(IdentificationCancelShellTest,
         bool CutOff;  // the converter answers no read of B's function while the door is on
         int32_t B;    // terminal B's function after the Cancel, save, close and open
         bool Marked;
+        // Typed after the door (empty: nothing): it stays as given, not yet sent, and the
+        // converter keeps its own.
+        std::string Set = "";
+        // The converter switched module B to this code beside the run, before the door (0:
+        // not): the upload stores it, and it stays.
+        uint8_t Module = 0;
     } rows[] = {
         {"upload", 3, "", "upload\n", false, 3, true},
         {"Hardware read", 3, "", read, false, 3, true},
         {"Hardware write", 0, "", "nav\nnode \"Hardware\"\nwrite\nnav close\n", false, 6, false},
         {"download", 0, "", "download --accept-misfit\n", false, 6, false},
         {"upload cut off after the modules", 4, read, "upload\n", true, 4, true},
+        // The converter's new module the upload stored stays, a code that numbers no list
+        // among them, and so does the function the user typed beside it, which the module of
+        // before does not offer, kept and marked.
+        {"upload cut off after a module numbering no list, B typed", 0, "", "upload\n", true, 4,
+         true, std::string("set ") + kHardwareB + " 4\n", 99},
+        {"upload cut off after a current output module", 0, "", "upload\n", true, 6, true, "", 1},
     };
     const device::Target functionB = device::Target::Object(42097, 33);
     for (const auto& row : rows) {
@@ -158,9 +175,18 @@ TEST_F(IdentificationCancelShellTest,
         ASSERT_TRUE(Script("new\nupload\nsave\n")) << err_.str();
         if (row.Converter != 0) Change({{42097, row.Converter}});
         ASSERT_TRUE(Script(row.Before + identify)) << err_.str() << out_.str();
+        if (row.Module != 0) Change({{42060, row.Module}});
+        const int32_t converterB = ConverterHolds(42097);
         if (row.CutOff) Device().SetResponseCode(functionB, 0x88);
         EXPECT_EQ(Script(row.Script), !row.CutOff) << err_.str() << out_.str();
         Device().ClearResponseCode(functionB);
+        ASSERT_TRUE(Script(row.Set)) << err_.str() << out_.str();
+        const auto module = [&] {
+            if (row.Module != 0) {
+                EXPECT_EQ(Holds("p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b"),
+                          row.Module);
+            }
+        };
         // A save beside the run writes what its Cancel leaves.
         ASSERT_TRUE(Script("save\n")) << err_.str();
         std::ifstream file(std::filesystem::path(options_.Project) / "FT-101.bag.xml");
@@ -173,10 +199,12 @@ TEST_F(IdentificationCancelShellTest,
         ASSERT_TRUE(Script("identify open\npress cancel\n")) << err_.str() << out_.str();
         EXPECT_EQ(Holds(kHardwareB), row.B) << out_.str();
         EXPECT_EQ(Marked(kHardwareB), row.Marked);
-        EXPECT_EQ(Element(kHardwareB)->UnsentChange(), !row.Marked);
+        EXPECT_EQ(Element(kHardwareB)->UnsentChange(), !row.Marked || !row.Set.empty());
+        module();
         ASSERT_TRUE(Script("save\nclose\nopen\n")) << err_.str();
         EXPECT_EQ(Holds(kHardwareB), row.B);
         EXPECT_EQ(Marked(kHardwareB), row.Marked);
+        module();
         const bool downloaded = Script("download\n");
         EXPECT_EQ(downloaded, !row.Marked) << out_.str();
         if (row.Marked) {
@@ -186,7 +214,7 @@ TEST_F(IdentificationCancelShellTest,
                 std::string::npos)
                 << out_.str();
         }
-        EXPECT_EQ(ConverterHolds(42097), row.B);
+        EXPECT_EQ(ConverterHolds(42097), row.Set.empty() ? row.B : converterB);
     }
 }
 
@@ -747,7 +775,10 @@ TEST_F(IdentificationCancelShellTest, AValueTakenBesideTheRunThatItsEndLeavesOut
 // over it. Cut off at the slot's own function, which the converter's new module does not offer,
 // the Cancel gives that function back and keeps the module the converter answered, a code that
 // names a list (2) too, as the upload leaves them without the run. Before, the function given
-// back made the Cancel map the old code's module over the converter's.
+// back made the Cancel map the old code's module over the converter's. A Hardware read beside
+// the run that failed after it answered the slot's module changes none of it. Before, its
+// answer ended the run's note of the function's list: the Cancel, a save beside the run and
+// the program's end left the function on the run's list, an input error.
 TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesTheListOfBefore) {
     const std::string identify =
         "identify open\npress next\nidentify option 2\nidentify code QH52011E0A\npress next\n"
@@ -764,6 +795,9 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
         // The converter's function of the slot before the first upload (0: its own), one the
         // module 6 does not offer: the set uploaded keeps it, marked.
         uint8_t ConverterFunction = 0;
+        // A Hardware read before the converter's change fails at this object (0: none), after
+        // it answered the slot's module: it stores nothing.
+        uint16_t ReadFailsAt = 0;
     } rows[] = {
         {"upload\n", 42050, "p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d", 17,
          kHardwareD},
@@ -791,6 +825,15 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
          kHardwareD, 42099, 1},
         {"upload\n", 42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 2,
          kHardwareA, 42096},
+        // A read beside the run that failed after it answered the module: as without it.
+        {"upload\n", 42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 0,
+         kHardwareA, 42096, 0, 42080},
+        {"upload\n", 42060, "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 8,
+         kHardwareB, 42097, 0, 42080},
+        {"upload\n", 42070, "p42070_32_hardware_detekt_a/p42070_32_hardware_detekt_a", 200,
+         kHardwareA, 42099, 0, 42099},
+        {"upload\n", 42060, "p42060_32_hardware_detekt_b/p42060_32_hardware_detekt_b", 200,
+         kHardwareB, 42097, 0, 42099},
     };
     const auto list = [&](const char* path) {
         const datamodel::DataElementRef function = Element(path);
@@ -799,7 +842,8 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
     int index = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.Door) + std::to_string(row.Module) + " at " +
-                     std::to_string(row.Code) + ", cut off at " + std::to_string(row.CutOffAt));
+                     std::to_string(row.Code) + ", cut off at " + std::to_string(row.CutOffAt) +
+                     ", a read failed at " + std::to_string(row.ReadFailsAt));
         // Without the run the upload or read leaves the list it finds, the one of before (the
         // first row shows it; DeviceDetectTest compares every slot with the same stores). A
         // module code that names a list (1 to 7) selects it: the Cancel leaves the list the
@@ -819,6 +863,14 @@ TEST_F(IdentificationCancelShellTest, AModuleCodeWithNoListBesideTheRunLeavesThe
             if (run) {
                 ASSERT_TRUE(Script(identify)) << err_.str() << out_.str();
                 ASSERT_NE(list(row.Function), before);
+            }
+            if (row.ReadFailsAt != 0) {
+                const device::Target fails = device::Target::Object(row.ReadFailsAt, 33);
+                Device().SetResponseCode(fails, 0x88);
+                ASSERT_TRUE(Script("nav\nnode \"Hardware\"\n")) << err_.str();
+                EXPECT_FALSE(Script("read\n"));
+                ASSERT_TRUE(Script("nav close\n")) << err_.str();
+                Device().ClearResponseCode(fails);
             }
             Change({{row.Module, row.Code}});
             const device::Target cutOff = device::Target::Object(row.CutOffAt, 33);

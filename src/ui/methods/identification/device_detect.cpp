@@ -18,6 +18,7 @@
 #include "framework/parameters.h"
 #include "platform/code_page.h"
 #include "platform/component_info.h"
+#include "platform/variant.h"
 #include "platform/vb_string.h"
 #include "rules/cnumber_wizard.h"
 #include "rules/io_config_tables.h"
@@ -315,24 +316,32 @@ bool AnsweredBesideTheRun(const datamodel::RunNotes& notes,
     });
 }
 
-// The Cancel maps the slots anew where a door stored one beside the run with another value
-// than it held before the run, and that one holds no choice of its present list (a function
-// written or downloaded for the cancelled code): what the run gave back stays as it was (a
-// function kept and marked before it, also where its module stored beside the run offers it
-// no more, as an upload cut off at that function leaves it without the run), and so does a
-// slot a door stored back to what it held then (an upload cut off after the modules), and
-// what the converter answered beside the run, kept and marked as an upload keeps it.
-// A value no transfer writes (a detected module) that the converter answered beside the run
-// counts as held whether its list offers it or not (a module code no list is numbered by): an
-// upload keeps it so, and mapping the slot anew would put the old code's module over it.
+// The element's value is the one the converter holds, as last known: sent or answered (a value
+// typed beside it is not). The mark of a change not yet sent does not tell it here: the rules
+// following the give-back of a module set it on a function its list no longer offers.
+bool HoldsWhatTheConverterHolds(const datamodel::clsDataElement& element) {
+    return !element.DeviceValue.IsEmpty() &&
+           platform::VariantsEqual(element.TransientValue, element.DeviceValue.Get());
+}
+
+// The Cancel maps the slots anew only where a door sent the converter a value beside the run
+// (a page write, a download: the value is the converter's, and writable, so no answer of a
+// read-only module) that its present list does not offer, with another value than the slot
+// held before the run: the cancelled code's function reached the converter, and the code
+// given back cannot hold it. Everything else stays as the give-back and the doors left it:
+// what the run gave back (a function kept and marked before it, also beside a module stored
+// beside the run that offers it no more), a slot a door stored back to what it held then, what
+// the converter answered beside the run (both its module and its function, or a module whatever
+// its code, a code no list is numbered by among them), and a value the user typed beside the
+// run, which is not sent: kept as given, marked where the list does not offer it.
 bool CancelMaps(const framework::Parameters& parameters, const datamodel::RunNotes& notes,
                 const std::vector<datamodel::DataElementRef>& targets,
                 StoredFromOutside outside = &datamodel::RunNotes::StoredFromOutside) {
     return !AnsweredBesideTheRun(notes, targets, outside) &&
            std::any_of(targets.begin(), targets.end(), [&](const auto& target) {
                return target && (notes.*outside)(*target) && notes.ChangedFromOutside(*target) &&
-                      !HeldByItsList(target) &&
-                      !(target->IsReadOnly(parameters) && target->HoldsConvertersValue());
+                      !HeldByItsList(target) && !target->IsReadOnly(parameters) &&
+                      HoldsWhatTheConverterHolds(*target);
            });
 }
 
