@@ -2797,8 +2797,9 @@ class ModelRunner {
     // leaves it: each value given back, but what a door stored beside the run. The function
     // stays where the module left offers it, where the run gave it back (a module stored beside
     // the run is the converter's answer, which stays), or where the converter answered both the
-    // module and the function beside the run (kept and marked, as an upload keeps it); else the
-    // Cancel maps the slot anew from the order code it gives back (the data set's before the
+    // module and the function beside the run (kept and marked, as an upload keeps it), or where
+    // the function was typed beside the run and not sent (kept as given); else the Cancel maps
+    // the slot anew from the order code it gives back (the data set's before the
     // run, or the converter's a transfer beside it may have stored). A door's store of what the
     // function held before the run changes nothing the Cancel gives back. Nullopt where the model
     // is unsure: a read of the slot's page on the line may have ended already (its answers stand,
@@ -2838,6 +2839,14 @@ class ModelRunner {
         }
         if (ModuleOffers(detected.Alts[0], held.Alts[0])) return mine();
         if (m.MayBeAnswered[function] || m.MayBeAnswered[module]) return std::nullopt;
+        // Only a function the converter holds (sent beside the run, or answered) maps the slot
+        // anew: one typed beside the run and not sent stays as given, marked.
+        const Value& device = m.Device[function];
+        if (m.ChangedAtConverter[function] ||
+            (device.Alts.size() != 1 && device.Holds(held.Alts[0]))) {
+            return std::nullopt;
+        }
+        if (!device.Holds(held.Alts[0])) return mine();
         if (m.Outside[function] && m.Outside[module] && m.Answered[function] &&
             m.Answered[module]) {
             return mine();
