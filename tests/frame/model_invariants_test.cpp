@@ -811,6 +811,11 @@ struct Value {
     }
 };
 using Values = std::array<Value, kCount>;
+// The one code a value surely holds; nullopt where it holds none or is unsure.
+std::optional<double> OneCode(const Value& v) {
+    if (v.Invalid || v.Alts.size() != 1) return std::nullopt;
+    return v.Alts[0];
+}
 // The model's use of the row of e for its values v: nullopt where it is unsure.
 std::optional<bool> ModelUse(const Values& v, size_t e) {
     const std::optional<size_t> by = UseDecidedBy(e);
@@ -4460,6 +4465,15 @@ class ModelRunner {
                         "{}: {} shows {} beside the device value {}, not yet downloaded: {}", who,
                         w.Name, detail->Row.Value, *detail->DeviceValue,
                         frame::DownloadStateText(detail->Row)));
+                }
+                // A setting that holds the converter's own code is no change not yet sent,
+                // whatever door stored it.
+                if (w.List() && detail->DeviceValue && detail->Row.Changed &&
+                    !m.ChangedAtConverter[e] && OneCode(m.Project[e]) &&
+                    OneCode(m.Project[e]) == OneCode(m.Device[e])) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: {} holds the converter's {}, not yet downloaded: {}", who, w.Name,
+                        m.Project[e].Text(), frame::DownloadStateText(detail->Row)));
                 }
             }
             CheckEqualsTheDevice(i);
