@@ -184,25 +184,36 @@ void HardwareFunction(const RuleCall& call, const Slot& slot) {
     if (slot.GraphSelectionLists) UpdateGraphSelectionLists(call.Context);
 }
 
+// What status-function code `code` of status output `output` does with the output's
+// control-source selectors: the slot it follows (9, 10, 11), whose hardware chooses the valid
+// one; '\0' where it makes them all invalid (off, the status signals); none where it gives them
+// no use (2 of output A, 13 of the others, a code out of the list).
+std::optional<char> SelectorSourceUnder(char output, const platform::Variant& code) {
+    for (int32_t follow = 9; follow <= 11; ++follow) {
+        if (ValueIs(code, follow)) return FollowedSlot(output, follow);
+    }
+    if (ValueIsAnyOf(code, {1, 3, 4, 5, 6, 7, 8, 12}) || ValueIs(code, output == 'A' ? 13 : 2)) {
+        return '\0';
+    }
+    return std::nullopt;
+}
+
 void StatusFunction(const RuleCall& call, const Slot& output) {
     framework::Parameters& params = call.Params;
     const std::string_view simulation = output.Simulations[kStatusOutput - 1];
     if (HardwareIs(params, output, kStatusOutput)) SetValidity(params, simulation, true);
 
     const platform::Variant code = call.Value();
-    if (ValueIs(code, 1)) {
-        if (HardwareIs(params, output, kStatusOutput)) SetValidity(params, simulation, false);
-        ResetStatusOutputSelectors(output.Letter, params);
-    } else if (ValueIsAnyOf(code, {3, 4, 5, 6, 7, 8, 12}) ||
-               ValueIs(code, output.Letter == 'A' ? 13 : 2)) {
+    if (ValueIs(code, 1) && HardwareIs(params, output, kStatusOutput)) {
+        SetValidity(params, simulation, false);
+    }
+    const std::optional<char> source = SelectorSourceUnder(output.Letter, code);
+    if (!source) return;
+    if (*source == '\0') {
         ResetStatusOutputSelectors(output.Letter, params);
     } else {
-        for (int32_t follow = 9; follow <= 11; ++follow) {
-            if (!ValueIs(code, follow)) continue;
-            const char source = FollowedSlot(output.Letter, follow);
-            SelectStatusOutputSource(output.Letter, source,
-                                     ElementAt(params, SlotOf(source).Hardware), params);
-        }
+        SelectStatusOutputSource(output.Letter, *source,
+                                 ElementAt(params, SlotOf(*source).Hardware), params);
     }
 }
 
@@ -259,6 +270,31 @@ std::vector<datamodel::UseFollowingValues> SlotUsesFollowingValues(
         for (const std::string_view simulation : slot.Simulations) {
             if (simulation.empty()) continue;
             uses.push_back({TargetAt(Params, simulation), simulation == chosen, follows});
+        }
+    }
+    // The status outputs' control-source selectors: claimed by the output's status-function
+    // rule and by the hardware rule of the slot it follows, which agree; where the function
+    // follows no slot and resets nothing, no rule claims them and they are used.
+    for (const Slot& output : kSlots) {
+        const DataElementRef function = TargetAt(Params, output.StatusFunction);
+        std::vector<DataElementRef> follows{function};
+        for (const Slot& source : kSlots) {
+            if (source.Letter != output.Letter) {
+                follows.push_back(TargetAt(Params, source.Hardware));
+            }
+        }
+        const std::optional<char> source =
+            SelectorSourceUnder(output.Letter, function->TransientValue);
+        const std::string_view chosen =
+            source && *source != '\0'
+                ? StatusOutputSelectorFor(
+                      output.Letter, *source,
+                      TargetAt(Params, SlotOf(*source).Hardware)->TransientValue)
+                : std::string_view{};
+        for (const std::string_view path : StatusOutputSelectorPaths(output.Letter)) {
+            const DataElementRef selector = TargetAt(Params, path);
+            const bool unclaimed = selector->KeptValidity() ? selector->Validity() : true;
+            uses.push_back({selector, source ? path == chosen : unclaimed, follows});
         }
     }
     return uses;

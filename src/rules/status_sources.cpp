@@ -198,8 +198,9 @@ std::span<const std::string_view> StatusOutputSelectorPaths(char output) {
     return SelectorsOf(output).ResetOrder;
 }
 
-std::string_view StatusOutputSelectorFor(char output, char source, int32_t hardwareCode) {
-    return SelectorFor(SourceOf(SelectorsOf(output), source), platform::Variant(hardwareCode));
+std::string_view StatusOutputSelectorFor(char output, char source,
+                                         const platform::Variant& hardware) {
+    return SelectorFor(SourceOf(SelectorsOf(output), source), hardware);
 }
 
 void ResetStatusOutputSelectors(char output, framework::Parameters& Params) {

@@ -17,15 +17,18 @@
 
 #include "datamodel/data_element.h"
 #include "framework/parameters.h"
+#include "platform/variant.h"
 
 namespace rules {
 
 // The selectors of status output `output` ('A' to 'D') in the order its reset procedure
 // switches them off (ten for A and B, eleven for C and D). Another letter raises 5.
 std::span<const std::string_view> StatusOutputSelectorPaths(char output);
-// The selector of status output `output` that fits source terminal `source` with hardware
-// code `hardwareCode`; empty when none fits. A letter that is no other terminal raises 5.
-std::string_view StatusOutputSelectorFor(char output, char source, int32_t hardwareCode);
+// The selector of status output `output` that fits source terminal `source` holding hardware
+// code `hardware` (compared as a number); empty when none fits. A letter that is no other
+// terminal raises 5.
+std::string_view StatusOutputSelectorFor(char output, char source,
+                                         const platform::Variant& hardware);
 
 // Makes every selector of the status output invalid.
 void ResetStatusOutputSelectors(char output, framework::Parameters& Params);

@@ -496,12 +496,12 @@ TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheUsesItsCancel
     });
 }
 
-// Known fault, left open: after a download of another code's hardware beside the
-// identification, the export beside it carries status output B's control source "pulse/frequency
-// output A" as used, which its Cancel leaves not used (the status outputs' source selectors are
-// no use the view derives from the values it lays).
-TEST_F(RunDoorsShellTest,
-       DISABLED_AnExportBesideTheIdentificationCarriesTheStatusSourcesItsCancelLeaves) {
+// After a download of another code's hardware beside the identification (which makes that
+// hardware the converter's too), the export and the documentation beside it carry the status
+// outputs' control sources as its Cancel leaves them: the Cancel gives the old hardware back, and
+// the view derives the sources' uses from it (status output B following terminal A, a current
+// output again, has not "pulse/frequency output A" as its source), as it derives the others'.
+TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheStatusSourcesItsCancelLeaves) {
     CheckUsesAgainstCancel({
         {"a download of another code's hardware", "QH520114CC",
          "press next\nanswer yes\ndownload --accept-misfit\n"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,6 +365,46 @@ TEST_F(StatusHardwareRulesTest, StatusFunctionCodes) {
     for (const auto& [code, selector] : follows) {
         Change(Slot('C').StatusFunction, Int(code));
         EXPECT_EQ(ValidOf(Selectors('C')), std::vector<std::string>{selector});
+    }
+}
+
+// The selectors' uses derived from values held without a notice (as a view of a run's end lays
+// them) are the uses the rules give once those values are announced: for every status function
+// of every output, each hardware code of the slots it can follow, and whatever uses the step
+// before left.
+TEST_F(StatusHardwareRulesTest, SelectorUsesFollowTheValuesHeld) {
+    for (const char output : {'A', 'B', 'C', 'D'}) {
+        std::map<const datamodel::clsDataElement*, std::string> selectors;
+        for (const std::string& path : Selectors(output)) selectors[M().Element(path).get()] = path;
+        for (int hardware = 0; hardware <= 8; ++hardware) {
+            for (int code = 0; code <= 14; ++code) {
+                SCOPED_TRACE(std::string(1, output) + " = " + std::to_string(code) +
+                             ", the other slots' hardware " + std::to_string(hardware));
+                std::vector<std::string> held{Slot(output).StatusFunction};
+                M().Set(Slot(output).StatusFunction, Int(code));
+                for (const SlotPaths& slot : Slots()) {
+                    if (slot.StatusFunction == Slot(output).StatusFunction) continue;
+                    held.push_back(slot.Hardware);
+                    M().Set(slot.Hardware, Int(hardware));
+                }
+                std::map<std::string, bool> derived;
+                for (const datamodel::UseFollowingValues& use :
+                     rules::SlotUsesFollowingValues(M().Params())) {
+                    const auto selector = selectors.find(use.Element.get());
+                    if (selector == selectors.end()) continue;
+                    EXPECT_TRUE(derived.emplace(selector->second, use.Valid).second)
+                        << selector->second;
+                }
+                for (const std::string& path : held) {
+                    M().Params().DataChanged(M().Element(path), "");
+                }
+                for (const auto& [element, path] : selectors) {
+                    const auto found = derived.find(path);
+                    ASSERT_NE(found, derived.end()) << path;
+                    EXPECT_EQ(found->second, element->Validity()) << path;
+                }
+            }
+        }
     }
 }
 
