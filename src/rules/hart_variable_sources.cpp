@@ -113,17 +113,6 @@ void TerminalRowOnCurrentOutputC(framework::Parameters& Params, const HartRow& r
     }
 }
 
-void HartOnCurrentOutputC(framework::Parameters& Params);
-
-void SelectBy(framework::Parameters& Params) {
-    const platform::Variant select = ValueOf(Params, paths::kCommunicationSelect);
-    if (ValueIs(select, 1)) {
-        HartOnCurrentOutputA(Params);
-    } else if (ValueIs(select, 2)) {
-        HartOnCurrentOutputC(Params);
-    }
-}
-
 void HartOnCurrentOutputC(framework::Parameters& Params) {
     SetValidity(Params, kPvTerminalA, false);
     SetValidity(Params, kPvCurrentC, true);
@@ -137,6 +126,16 @@ void HartOnCurrentOutputC(framework::Parameters& Params) {
 
     TerminalRowOnCurrentOutputC(Params, kTv, paths::kHardwareA, true);
     TerminalRowOnCurrentOutputC(Params, kQv, paths::kHardwareB, false);
+}
+
+// The rows by the communication select.
+void SelectBy(framework::Parameters& Params) {
+    const platform::Variant select = ValueOf(Params, paths::kCommunicationSelect);
+    if (ValueIs(select, 1)) {
+        HartOnCurrentOutputA(Params);
+    } else if (ValueIs(select, 2)) {
+        HartOnCurrentOutputC(Params);
+    }
 }
 
 }  // namespace
