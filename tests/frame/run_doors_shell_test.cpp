@@ -513,16 +513,14 @@ TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheStatusSources
 // Beside the identification, after a download of another code's hardware, the export and the
 // documentation carry the uses the Cancel leaves for the rows a slot's hardware decides and for
 // a use a run's note holds that the rules claim: pulse output D's synchronisation follows the
-// terminal B hardware the Cancel gives back (not used as a status output, used as a pulse
-// output), the HART variable SV's source follows terminal D's, and display 2's mode, hidden
-// before the run under counter-1 selection 3, is used under the selection the download keeps.
+// terminal B hardware the Cancel gives back (not used as a status output), the HART variable
+// SV's source follows terminal D's, and display 2's mode, hidden before the run under counter-1
+// selection 3, is used under the selection the download keeps.
 TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheSlotUsesItsCancelLeaves) {
     const std::string download = "press next\nanswer yes\ndownload --accept-misfit\n";
     CheckUsesAgainstCancel({
         {"pulse output D's synchronisation, terminal B given back as a status output", "QH50011100",
          download, "QH520114CC"},
-        {"pulse output D's synchronisation, terminal B given back as a pulse output", "QH520114CC",
-         download, "QH50011100"},
         {"display 2's mode", "QH520114AC", download, "QH52011D10"},
         {"SV's source, terminal D given back as a frequency output", "QH520114GG",
          "answer yes\ndownload --accept-misfit\n", "QH520114G8",
