@@ -62,16 +62,14 @@ void RunEndView::Lay(const framework::DTMContext& context, clsDataElement* only,
                 e.SetUnsentChange(left->UnsentChange);
                 e.SetNoValidState(left->NoValid);
             }
-            StatusFlagValue part = (left->Value ? sfPersistedMask & ~sfProtectedMask : 0) |
-                                   (left->Mark ? sfProtectedMask : 0);
-            // A use the rules claim is not laid as noted: the give-back puts back none
-            // (NotedMarkBits), the rules derive it from the values the end leaves. It keeps the
-            // use they give now, and LayUsesFollowing derives it from the laid values.
+            const StatusFlagValue part = (left->Value ? sfPersistedMask & ~sfProtectedMask : 0) |
+                                         (left->Mark ? sfProtectedMask : 0);
+            e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
+            // A use the rules claim, laid as noted: the give-back puts back none (NotedMarkBits),
+            // the rules derive it from the values the end leaves.
             if ((part & sfValidity) != 0 && (e.NotedMarkBits() & sfValidity) == 0) {
-                part = static_cast<StatusFlagValue>(part & ~sfValidity);
                 laidUses.insert(&e);
             }
-            e.SetPersistedFlags((e.PersistedFlags() & ~part) | (left->Persisted & part));
             if (left->Value && only == nullptr && e.IsUnit()) LayDependents(context, e);
         }
         // The list the rules select for the values given back.

@@ -111,13 +111,8 @@ std::vector<datamodel::UseFollowingValues> DerivedUsesFollowingValues(
     std::vector<const clsDataElement*> seen;
     std::vector<datamodel::UseFollowingValues> uses;
     for (const Derived& run : runs) {
-        // What it claims by these values, and what it claims now: a claim the values no longer
-        // make is withdrawn, and the element takes its use from the claims left.
-        std::vector<DataElementRef> elements;
-        for (const auto& given : run.Given) elements.push_back(given.first);
-        const std::vector<DataElementRef> claimedNow = ClaimedBy(table, *run.Trigger);
-        elements.insert(elements.end(), claimedNow.begin(), claimedNow.end());
-        for (const DataElementRef& element : elements) {
+        for (const auto& given : run.Given) {
+            const DataElementRef& element = given.first;
             if (std::find(seen.begin(), seen.end(), element.get()) != seen.end()) continue;
             seen.push_back(element.get());
             // Every claim it holds now is one of these rules': no other rule's claim is derived.
@@ -132,19 +127,12 @@ std::vector<datamodel::UseFollowingValues> DerivedUsesFollowingValues(
             for (const Derived& other : runs) {
                 if (other.Claims(element.get())) claiming.push_back(&other);
             }
-            // No claim left: the use with none, a page's kept use, else used.
-            const bool unclaimed = element->KeptValidity() ? element->Validity() : true;
+            const std::optional<bool> use = Deciding(claiming, element.get());
+            if (!use) continue;
             datamodel::UseFollowingValues& one = uses.emplace_back();
             one.Element = element;
-            one.Valid = Deciding(claiming, element.get()).value_or(unclaimed);
+            one.Valid = *use;
             one.Follows.push_back(element);
-            // A rule that claims it now reads what decides that it claims it no more.
-            for (const UseClaim& claim : live) {
-                const auto run = std::find_if(runs.begin(), runs.end(), [&claim](const Derived& r) {
-                    return r.Trigger == claim.Trigger;
-                });
-                if (run != runs.end() && !run->Claims(element.get())) claiming.push_back(&*run);
-            }
             for (const Derived* rule : claiming) {
                 one.Follows.push_back(rule->Trigger);
                 one.Follows.insert(one.Follows.end(), rule->Read.begin(), rule->Read.end());

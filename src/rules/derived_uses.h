@@ -13,9 +13,8 @@
 
 namespace rules {
 
-// For each element these rules give a use or claim now: the use they derive from the values
-// held now (with no claim left, the use with none), and what it follows (the element itself,
-// the deciding and the claiming rules' triggers and what they read). Only
+// For each element these rules give a use: the use they derive from the values held now, and
+// what it follows (the element itself, the deciding rules' triggers and what they read). Only
 // elements whose every claim comes from one of these rules: the others' claims are not
 // derived again. `table` is the dependency table the rules are registered in.
 std::vector<datamodel::UseFollowingValues> DerivedUsesFollowingValues(

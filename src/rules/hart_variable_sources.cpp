@@ -1,13 +1,11 @@
 #include "rules/hart_variable_sources.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
 #include "platform/variant.h"
 #include "rules/container_access.h"
 #include "rules/element_paths.h"
-#include "rules/rule_follow.h"
 #include "rules/rule_primitives.h"
 
 namespace rules {
@@ -128,45 +126,16 @@ void HartOnCurrentOutputC(framework::Parameters& Params) {
     TerminalRowOnCurrentOutputC(Params, kQv, paths::kHardwareB, false);
 }
 
-// The rows by the communication select.
-void SelectBy(framework::Parameters& Params) {
-    const platform::Variant select = ValueOf(Params, paths::kCommunicationSelect);
-    if (ValueIs(select, 1)) {
-        HartOnCurrentOutputA(Params);
-    } else if (ValueIs(select, 2)) {
-        HartOnCurrentOutputC(Params);
-    }
-}
-
 }  // namespace
 
 void SelectHartVariableSources(framework::DTMContext& DTMContext) {
-    SelectBy(ParametersOf(DTMContext));
-}
-
-std::vector<datamodel::UseFollowingValues> HartVariableSourceUses(
-    const framework::Parameters& Params) {
-    UsesAsDerived derived;
-    // Nothing is stored while uses are only derived: the rows' rule reads the container.
-    SelectBy(const_cast<framework::Parameters&>(Params));
-    std::vector<datamodel::DataElementRef> follows{
-        TargetAt(Params, paths::kCommunicationSelect), TargetAt(Params, paths::kHardwareA),
-        TargetAt(Params, paths::kHardwareB), TargetAt(Params, paths::kHardwareD),
-        TargetAt(Params, paths::kCounter1Selection)};
-    std::vector<datamodel::UseFollowingValues> uses;
-    for (const std::string_view path :
-         {kPvTerminalA, kPvCurrentC, kSv.FrequencyMirror, kSv.DisplayForm, kSv.Io2Form,
-          kTv.CurrentMirror, kTv.FrequencyMirror, kTv.DisplayForm, kTv.Io2Form, kQv.CurrentMirror,
-          kQv.FrequencyMirror, kQv.DisplayForm, kQv.Io2Form}) {
-        const datamodel::DataElementRef element = TargetAt(Params, path);
-        const auto given =
-            std::find_if(derived.Given.begin(), derived.Given.end(),
-                         [&element](const auto& use) { return use.first == element; });
-        const bool unclaimed = element->KeptValidity() ? element->Validity() : true;
-        uses.push_back(
-            {element, given != derived.Given.end() ? given->second : unclaimed, follows});
+    framework::Parameters& params = ParametersOf(DTMContext);
+    const platform::Variant select = ValueOf(params, paths::kCommunicationSelect);
+    if (ValueIs(select, 1)) {
+        HartOnCurrentOutputA(params);
+    } else if (ValueIs(select, 2)) {
+        HartOnCurrentOutputC(params);
     }
-    return uses;
 }
 
 }  // namespace rules

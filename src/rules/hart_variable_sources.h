@@ -8,20 +8,10 @@
 // free elements under communication select 2, the counter-1 selection (1 the io2 form, 2 or 3
 // the display form). A row whose inputs decide nothing keeps its validity.
 
-#include <vector>
-
-#include "datamodel/device_rules.h"
 #include "framework/dtm_context.h"
-#include "framework/parameters.h"
 
 namespace rules {
 
 void SelectHartVariableSources(framework::DTMContext& DTMContext);
-
-// The use SelectHartVariableSources gives each element of the rows, as the data set's values
-// decide it now (an element it gives none takes the use with no claim: a page's kept use, else
-// used), and the values it follows; sets nothing.
-std::vector<datamodel::UseFollowingValues> HartVariableSourceUses(
-    const framework::Parameters& Params);
 
 }  // namespace rules

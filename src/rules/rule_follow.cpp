@@ -620,17 +620,6 @@ std::vector<UseClaim> UseClaimsOn(const clsDataElement& element) {
     return claims;
 }
 
-std::vector<DataElementRef> ClaimedBy(const RuleTable& table, const clsDataElement& trigger) {
-    std::vector<DataElementRef> claimed;
-    const Rule* rule = FindRule(trigger, &table);
-    if (!rule) return claimed;
-    for (const std::weak_ptr<clsDataElement>& weak : rule->Claimed) {
-        const DataElementRef element = weak.lock();
-        if (element && HasClaim(*element, *rule)) claimed.push_back(element);
-    }
-    return claimed;
-}
-
 void NoteRead(const DataElementRef& element) {
     if (t_Derived) {
         if (element) t_Derived->Read.push_back(element);

@@ -107,10 +107,6 @@ struct UseClaim {
 // The claims on the element's use, in the order they were made (their triggers still there).
 std::vector<UseClaim> UseClaimsOn(const datamodel::clsDataElement& element);
 
-// The elements whose use the rule of `table` for `trigger` claims now.
-std::vector<datamodel::DataElementRef> ClaimedBy(const RuleTable& table,
-                                                 const datamodel::clsDataElement& trigger);
-
 // Runs again every rule that read `element` and saw something else than it holds now.
 void FollowReaders(const datamodel::DataElementRef& element, framework::DTMContext& context,
                    int32_t depth);

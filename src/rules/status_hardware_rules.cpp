@@ -1,7 +1,6 @@
 #include "rules/status_hardware_rules.h"
 
 #include <array>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -273,22 +272,6 @@ std::vector<datamodel::UseFollowingValues> SlotUsesFollowingValues(
             uses.push_back({TargetAt(Params, simulation), simulation == chosen, follows});
         }
     }
-    // The synchronisation of pulse output D: not used where slot B cannot pulse, used where it
-    // is a frequency or pulse output; under another code slot B's rule claims nothing of it.
-    {
-        const DataElementRef hardwareB = TargetAt(Params, paths::kHardwareB);
-        const DataElementRef synchronisation = TargetAt(Params, kSynchronisationD);
-        const platform::Variant& code = hardwareB->TransientValue;
-        const bool unclaimed = synchronisation->KeptValidity() ? synchronisation->Validity() : true;
-        const bool use = CannotPulse(code)                                      ? false
-                         : ValueIsAnyOf(code, {kFrequencyOutput, kPulseOutput}) ? true
-                                                                                : unclaimed;
-        uses.push_back({synchronisation, use, {hardwareB}});
-    }
-    // The HART variables' sources, which the rules of slots A, B and D select.
-    std::vector<datamodel::UseFollowingValues> hart = HartVariableSourceUses(Params);
-    uses.insert(uses.end(), std::make_move_iterator(hart.begin()),
-                std::make_move_iterator(hart.end()));
     // The status outputs' control-source selectors: claimed by the output's status-function
     // rule and by the hardware rule of the slot it follows, which agree; where the function
     // follows no slot and resets nothing, no rule claims them and they are used.

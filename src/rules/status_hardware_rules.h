@@ -34,11 +34,9 @@ bool SlotBCannotHold(const framework::Parameters& Params, const datamodel::clsDa
                      const platform::Variant& value);
 
 // The use the slots' rules give their simulation elements (the one the slot's function
-// chooses, under its conditions), current observations (while the slot is a current output),
-// the status outputs' control-source selectors (the one that fits the hardware of the slot the
-// output's status function follows), the synchronisation of pulse output D (by slot B's
-// hardware) and the HART variables' sources (HartVariableSourceUses), as the data set's values
-// decide it now; sets nothing.
+// chooses, under its conditions), current observations (while the slot is a current output)
+// and the status outputs' control-source selectors (the one that fits the hardware of the slot
+// the output's status function follows), as the data set's values decide it now; sets nothing.
 std::vector<datamodel::UseFollowingValues> SlotUsesFollowingValues(
     const framework::Parameters& Params);
 

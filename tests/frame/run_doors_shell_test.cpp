@@ -121,10 +121,8 @@ class RunDoorsShellTest : public demo::testing::DemoSessionTest {
     // The identification of another code on the project's default converter, a door beside it.
     struct UseCase {
         const char* Name;
-        const char* Typed;           // the order code typed
-        std::string Door;            // after the code's step ("" none)
-        const char* OrderCode = "";  // the converter's order code ("" the default)
-        std::string Before = "";     // after the upload, before the save and the run
+        const char* Typed;  // the order code typed
+        std::string Door;   // after the code's step ("" none)
     };
 
     // The export and the documentation beside the run carry the uses those after its Cancel
@@ -452,13 +450,13 @@ void RunDoorsShellTest::CheckUsesAgainstCancel(const std::vector<UseCase>& cases
         const std::string project = "uses" + std::to_string(index++);
         const std::string beside = (folder_ / (project + "-beside.xml")).string();
         const std::string after = (folder_ / (project + "-after.xml")).string();
-        options_.OrderCode = c.OrderCode;
+        options_.OrderCode = "";
         Start(project);
         session_->EnsureConverter();
-        ASSERT_TRUE(Script("new\nupload\n" + c.Before +
-                           "save\nidentify open\npress next\nidentify option 2\n"
-                           "identify code " +
-                           std::string(c.Typed) + "\npress next\n" + c.Door))
+        ASSERT_TRUE(
+            Script("new\nupload\nsave\nidentify open\npress next\nidentify option 2\n"
+                   "identify code " +
+                   std::string(c.Typed) + "\npress next\n" + c.Door))
             << err_.str();
         ASSERT_TRUE(Script("export " + beside + "\ndoc 10 --limit 0\n")) << err_.str();
         const std::string besideShown = DocumentationShown(out_.str());
@@ -507,24 +505,6 @@ TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheStatusSources
     CheckUsesAgainstCancel({
         {"a download of another code's hardware", "QH520114CC",
          "press next\nanswer yes\ndownload --accept-misfit\n"},
-    });
-}
-
-// Beside the identification, after a download of another code's hardware, the export and the
-// documentation carry the uses the Cancel leaves for the rows a slot's hardware decides and for
-// a use a run's note holds that the rules claim: pulse output D's synchronisation follows the
-// terminal B hardware the Cancel gives back (not used as a status output), the HART variable
-// SV's source follows terminal D's, and display 2's mode, hidden before the run under counter-1
-// selection 3, is used under the selection the download keeps.
-TEST_F(RunDoorsShellTest, AnExportBesideTheIdentificationCarriesTheSlotUsesItsCancelLeaves) {
-    const std::string download = "press next\nanswer yes\ndownload --accept-misfit\n";
-    CheckUsesAgainstCancel({
-        {"pulse output D's synchronisation, terminal B given back as a status output", "QH50011100",
-         download, "QH520114CC"},
-        {"display 2's mode", "QH520114AC", download, "QH52011D10"},
-        {"SV's source, terminal D given back as a frequency output", "QH520114GG",
-         "answer yes\ndownload --accept-misfit\n", "QH520114G8",
-         "set p42099_32_hardware_d/p42099_32_hardware_d 2\n"},
     });
 }
 

@@ -68,33 +68,5 @@ TEST_F(DerivedUsesTest, ValuesLaidWithoutANoticeDeriveTheUsesTheRulesGiveThem) {
     }
 }
 
-// A use the rules claim by the values held and no longer by the values laid is derived too, as
-// the use with no claim that the rules leave once those values are announced: display 2's mode,
-// which its own rule hides only under counter-1 selection 3, from selection 3 to every other
-// (one out of the list too) and back.
-TEST_F(DerivedUsesTest, AUseTheLaidValuesNoLongerClaimIsDerived) {
-    for (const int from : {3, 1}) {
-        for (const int to : {0, 1, 2, 3, 4, 99}) {
-            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-            M().Reset();
-            ASSERT_NO_THROW(M().Params().DataSetChanged());
-            for (const auto& [path, value] :
-                 std::vector<std::pair<const char*, int>>{{kSelection, from}, {kDisplay2Mode, 3}}) {
-                M().Set(path, platform::Variant(value));
-                M().Params().DataChanged(M().Element(path), "");
-            }
-            M().Set(kSelection, platform::Variant(to));
-            const std::vector<datamodel::UseFollowingValues> derived = Derive();
-            M().Params().DataChanged(M().Element(kSelection), "");
-            bool mode = false;
-            for (const datamodel::UseFollowingValues& use : derived) {
-                mode = mode || use.Element == M().Element(kDisplay2Mode);
-                EXPECT_EQ(use.Element->Validity(), use.Valid) << use.Element->Name;
-            }
-            EXPECT_TRUE(mode || from != 3);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace rules_test

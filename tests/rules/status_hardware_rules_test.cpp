@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dtm/dtm_state.h"
@@ -403,68 +402,6 @@ TEST_F(StatusHardwareRulesTest, SelectorUsesFollowTheValuesHeld) {
                     const auto found = derived.find(path);
                     ASSERT_NE(found, derived.end()) << path;
                     EXPECT_EQ(found->second, element->Validity()) << path;
-                }
-            }
-        }
-    }
-}
-
-// The uses of pulse output D's synchronisation (slot B's rule) and of the HART variables'
-// sources (the rules of slots A, B and D) derived from values held without a notice are the
-// uses the rules give once those values are announced: for every communication select, each
-// hardware code of slots A and B and of slot D (one out of the lists too), each counter-1
-// selection, and whatever uses the step before left.
-TEST_F(StatusHardwareRulesTest, HartSourceAndSynchronisationUsesFollowTheValuesHeld) {
-    const std::string select = ValueMember("p43333_32_communication_select");
-    const std::string selection = ValueMember("p43330_32_zaehler_1_auswahl");
-    const std::vector<std::string> rows{
-        kSyncD,
-        "p42103_32_messwert_klemme_io_hart_a/",
-        "p42123_32_messwert_klemme_io_hart_c_curr/",
-        "p42133_32_messwert_klemme_io_hart_d_freq/",
-        ValueMember("p14117_32_hartvarfreesvin_display_io"),
-        ValueMember("p14118_32_hartvarfreesvin_io2"),
-        kViewACurr,
-        kViewAFreq,
-        ValueMember("p14119_32_hartvarfreetvin_display_io"),
-        ValueMember("p14120_32_hartvarfreetvin_io2"),
-        kViewBCurr,
-        kViewBFreq,
-        ValueMember("p14121_32_hartvarfreeqvin_display_io"),
-        ValueMember("p14122_32_hartvarfreeqvin_io2"),
-    };
-    std::map<const datamodel::clsDataElement*, std::string> watched;
-    for (const std::string& path : rows) watched[M().Element(path).get()] = path;
-    const std::vector<int> hardware{0, 1, 2, 3, 4, 5, 6, 7, 8, 99};
-    for (const int communication : {1, 2, 0, 3}) {
-        for (const int count : {1, 2, 3, 0}) {
-            for (const int ab : hardware) {
-                for (const int d : hardware) {
-                    SCOPED_TRACE("select " + std::to_string(communication) + ", selection " +
-                                 std::to_string(count) + ", A and B " + std::to_string(ab) +
-                                 ", D " + std::to_string(d));
-                    const std::vector<std::pair<std::string, int>> held{{select, communication},
-                                                                        {selection, count},
-                                                                        {Slot('A').Hardware, ab},
-                                                                        {Slot('B').Hardware, ab},
-                                                                        {Slot('D').Hardware, d}};
-                    for (const auto& [path, value] : held) M().Set(path, Int(value));
-                    std::map<std::string, bool> derived;
-                    for (const datamodel::UseFollowingValues& use :
-                         rules::SlotUsesFollowingValues(M().Params())) {
-                        const auto found = watched.find(use.Element.get());
-                        if (found == watched.end()) continue;
-                        EXPECT_TRUE(derived.emplace(found->second, use.Valid).second)
-                            << found->second;
-                    }
-                    for (const auto& [path, value] : held) {
-                        M().Params().DataChanged(M().Element(path), "");
-                    }
-                    for (const auto& [element, path] : watched) {
-                        const auto found = derived.find(path);
-                        ASSERT_NE(found, derived.end()) << path;
-                        EXPECT_EQ(found->second, element->Validity()) << path;
-                    }
                 }
             }
         }
