@@ -395,11 +395,28 @@ void Calib_Zero::WriteZeroCalibValue() {
     SetPointer(kHourglass);
     // A write that a Cancel left under way ends first.
     AfterExchange(WriteValue, [this] {
-        if (StartExchange(WriteValue, {{kWorkingRecord, true}}, true, true)) return;
+        if (StartExchange(WriteValue, {WrittenRecord()}, true, true)) return;
         m_bWriting = false;
         SetPointer(kDefaultPointer);
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
     });
+}
+
+ExchangeItem Calib_Zero::WrittenRecord() {
+    ExchangeItem item{kWorkingRecord, true};
+    if (platform::CLng(datamodel::AsDataElement(Element(kMode))->TransientValue) != 3) return item;
+    // The source "data set" writes what the step shows at the moment it writes: the data set's
+    // offset and temperature, copied now (an upload, a page read or an import may have changed
+    // them since the run began). A value the data set holds as the converter's own goes back as
+    // it holds it; any other is weighed as the working copy's.
+    CopyValue(kDataSetOffset, kWorkingOffset);
+    CopyValue(kDataSetTemperature, kWorkingTemperature);
+    for (const CopiedMember& member : kCopiedMembers) {
+        if (!datamodel::AsDataElement(Element(member.DataSet))->HoldsConvertersValue()) continue;
+        item.Carries.push_back(
+            {member.Working, datamodel::AsDataElement(Element(member.Working))->TransientValue});
+    }
+    return item;
 }
 
 void Calib_Zero::ReadZeroCalibValues() {
