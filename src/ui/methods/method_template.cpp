@@ -522,6 +522,8 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
         if (Index == sbCancel) {
             LeaveRun(WayOut::Cancel);
         } else {
+            // What the step's rows show typed is what the button goes on with.
+            if (!CommitStepEdits()) return;
             // The run's scope begins with the Next that starts it: what that Next stores
             // before the running flag is claimed (a row hidden while the run is at work) is
             // the run's too.
@@ -532,6 +534,25 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
     } catch (const std::exception& error) {
         Trace("ctlVmProgBar_StepButtonClick", error.what());
     }
+}
+
+bool MethodTemplate::CommitStepEdits() {
+    const auto site = ParamSite();
+    const int step = ShownStep();
+    if (!site || step < 0) return true;
+    const auto panel = Find(PanelName(step));
+    // A commit may refresh the form.
+    const std::vector<widgets::ControlPtr> controls = Controls();
+    for (const widgets::ControlPtr& control : controls) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row || !row->Visible() || row->Container() != panel.get()) continue;
+        const auto link =
+            std::dynamic_pointer_cast<datamodel::clsParamLink>(site->GetParamLink(*row));
+        if (!link || link->CommitEdit()) continue;
+        ShowMessage("step_input_refused", {row->LabelText()});
+        return false;
+    }
+    return true;
 }
 
 // --- Ways out ------------------------------------------------------------------------------------
