@@ -326,9 +326,10 @@ TEST_F(CalibDensityTest, EditResetAndRestoreWriteTheWorkingCopy) {
 
 TEST_F(CalibDensityTest, FailedWriteStaysOnStepTwoAndLeavesTheDataSetAlone) {
     SetValue(ReadBack(1), platform::Variant(500.0f));
-    Mode(5);
+    // The edit's working copy, shown on step 2, is what the write sends.
+    Mode(3);
     Press(*method_, "cmdNext");
-    ASSERT_EQ(method_->ShownStep(), 1);
+    ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == 1; }));
     SetValue(Working(1), platform::Variant(600.0f));
     device->SetWriteProtected(true);
     Press(*method_, "cmdNext");

@@ -192,7 +192,7 @@ class MethodTemplate : public FrameControl,
     // a typed value a row refuses stops the button, named. Cancel drops them.
     void StepButtonClick(int16_t Index);
     // Commits the edits under way in the rows of the shown step; false (the first row that
-    // refuses its typed value named in a box) when one is left refused.
+    // refuses its typed value named in a box, as a value to set) when one is left refused.
     bool CommitStepEdits();
     // This method holds the DTM-wide running flag.
     bool HoldsRunningFlag() const { return m_bHoldsRunningFlag; }
