@@ -407,14 +407,15 @@ ExchangeItem Calib_Zero::WrittenRecord() {
     if (platform::CLng(datamodel::AsDataElement(Element(kMode))->TransientValue) != 3) return item;
     // The source "data set" writes what the step shows at the moment it writes: the data set's
     // offset and temperature, copied now (an upload, a page read or an import may have changed
-    // them since the run began). A value the data set holds as the converter's own goes back as
-    // it holds it; any other is weighed as the working copy's.
+    // them since the run began). The offset the data set holds as the converter's own goes back
+    // as it holds it, also outside the working copy's range; the temperature, which the step
+    // does not show, is weighed as the working copy's, so a temperature unit that converts
+    // nothing is named by the Units row.
     CopyValue(kDataSetOffset, kWorkingOffset);
     CopyValue(kDataSetTemperature, kWorkingTemperature);
-    for (const CopiedMember& member : kCopiedMembers) {
-        if (!datamodel::AsDataElement(Element(member.DataSet))->HoldsConvertersValue()) continue;
+    if (datamodel::AsDataElement(Element(kDataSetOffset))->HoldsConvertersValue()) {
         item.Carries.push_back(
-            {member.Working, datamodel::AsDataElement(Element(member.Working))->TransientValue});
+            {kWorkingOffset, datamodel::AsDataElement(Element(kWorkingOffset))->TransientValue});
     }
     return item;
 }
