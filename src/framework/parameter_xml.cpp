@@ -232,15 +232,11 @@ class Import {
         }
         if (hide) display.SetAttribute("string", *offered);
         if (outcome == DtmVariableImport::Taken) {
-            const std::optional<std::string> shownTaken = Shown(offer);
             m_Context.Parameters()->DataChanged(offer.Element, "");
             // A value its rules put back at once (a user unit's factor that would take a value
-            // held in the unit beyond its range) is refused, not taken: the rules changed what
-            // the element took back to what it showed. A value taken that shows as the element
-            // showed before (the same quantity in the unit it holds) is taken. Only an element
-            // that shows its value in a document can be seen to put it back.
-            const std::optional<std::string> shownAfter = Shown(offer);
-            if (shownBefore && shownAfter == shownBefore && shownTaken != shownAfter) {
+            // held in the unit beyond its range) is refused, not taken. Only an element that
+            // shows its value in a document can be seen to put it back.
+            if (shownBefore && Shown(offer) == shownBefore) {
                 if (offer.AsBefore) {
                     // Offered as it showed before the import, it follows a value the document
                     // changed (a counter's command its set value): it gives way.

@@ -299,16 +299,14 @@ TEST_F(ConvertersNumberShellTest, EveryNumberOfAnUnusedRecordGoesBackAsTheConver
     }
 }
 
-// An import names a value it took, or one whose quantity the element holds already, taken: a
-// counter's set value given in the volume user unit with the unit's text renamed at the end of
-// the document (the counter's command follows the set value and gives way), and a temperature
-// offered in K that the element takes and shows as it showed before.
+// An import names a value it took taken: a counter's set value given in the volume user unit
+// with the unit's text renamed at the end of the document; the counter's command, which the
+// document leaves as it was, follows the set value and gives way.
 TEST_F(ConvertersNumberShellTest, AnImportNamesWhatItTookTaken) {
     constexpr const char* kSetValueC =
         "s42788_32_setzwert_zaehler_c_vol_x_einh/p42786_32_setzwert_zaehler_c_volumen";
     constexpr const char* kUnitText =
         "p32383_32_user_unit_text_volume/p32383_32_user_unit_text_volume";
-    constexpr const char* kTestTemperature = "p1661_32_test_temperature/p1661_32_test_temperature";
     const auto variable = [](const std::string& name) {
         return "<fdt:DtmVariable name=\"" +
                std::regex_replace(name, std::regex(R"([.|/])"), R"(\$&)") +
@@ -330,11 +328,6 @@ TEST_F(ConvertersNumberShellTest, AnImportNamesWhatItTookTaken) {
          {{kSetValueC, "3[hl]"}, {kUnitText, "Ux"}},
          kSetValueC,
          "3 Ux"},
-        {"a temperature in K the element shows as before",
-         "",
-         {{kTestTemperature, "273.1510000001[K]"}},
-         kTestTemperature,
-         "0.001 degC"},
     };
     int n = 0;
     for (const auto& c : cases) {
