@@ -357,6 +357,12 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // waiting to be sent). After a reopen, before the converter's value is known, the value
     // the project file noted as the converter's stands for it.
     bool HoldsConvertersValue() const;
+    // The number the project file noted as the converter's (nullptr where none is held): a unit
+    // change converts it with the element's values, so it still stands for the converter's.
+    platform::Variant* FileConvertersValue() {
+        return m_Extra && !m_Extra->FileConvertersValue.IsEmpty() ? &m_Extra->FileConvertersValue
+                                                                  : nullptr;
+    }
     // Whether the save notes the value it writes as the converter's (".OutOfRangeKept", which
     // the load turns into the number standing for the converter's value): a number outside its
     // ranges held without an input error (the converter's, as an upload or a write answer
@@ -388,6 +394,13 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // write sends what it holds. A value the check cannot judge is not refused.
     bool RefusesWhileUnused(const framework::DTMContext& context,
                             const platform::Variant& aValue) const;
+    // A user unit's factor its unit does not use (Validity False) and aValue no conversion can
+    // use (0, below 0, not finite, a Single's denormal): the converter's answer is declined.
+    bool DeclinesFactor(const framework::DTMContext& context,
+                        const platform::Variant& aValue) const;
+    // The factor declined the converter's answer, which stays its device value: its record is
+    // left out of every write, so the converter keeps its own (UnusedWithoutValidValue).
+    bool HoldsDeclinedFactor(const framework::DTMContext& context) const;
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }

@@ -530,6 +530,16 @@ bool clsDataElement::RefusesWhileUnused(const framework::DTMContext& context,
     }
 }
 
+bool clsDataElement::DeclinesFactor(const framework::DTMContext& context,
+                                    const Variant& aValue) const {
+    return bAboveZero && !Validity() && RefusesWhileUnused(context, aValue);
+}
+
+bool clsDataElement::HoldsDeclinedFactor(const framework::DTMContext& context) const {
+    return !DeviceValue.IsEmpty() && !platform::VariantsEqual(DeviceValue, TransientValue) &&
+           DeclinesFactor(context, DeviceValue);
+}
+
 // --- Lists -------------------------------------------------------------------------------------
 
 void clsDataElement::SetStringToValueList(int32_t aIndex, std::string_view New_String) {
