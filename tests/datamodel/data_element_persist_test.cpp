@@ -373,6 +373,7 @@ TEST_F(DataElementPersistTest, AConvertersTextOrNonFiniteNumberOpensAsTheSession
          Variant(std::string("a\x01\x7F\0B", 5)), true, true},
         {"lower case without a character range", unitText, Variant("kg/min"), true, false},
         {"NaN", number, Variant(nan), true, true},
+        {"a negative NaN", number, Variant(-nan), true, true},
         {"+infinity", number, Variant(inf), true, true},
         {"-infinity", number, Variant(-inf), true, true},
         {"lower case nobody took from the converter", tag, Variant("fT-410"), false, false},

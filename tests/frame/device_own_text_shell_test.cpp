@@ -201,6 +201,12 @@ TEST_F(DeviceOwnTextShellTest, TheConvertersTextsAndNonFiniteNumbersOpenAsTheSes
         for (size_t i = 0; i < c.objects.size(); ++i) {
             EXPECT_EQ(device.ObjectBytes({c.objects[i].object, 33}), given[i]) << c.objects[i].path;
         }
+        // A value typed into the first row is judged as a user's, as before.
+        err_.str("");
+        Run("set " + c.objects[0].path + (c.objects.size() == texts.size() ? " gT-1\n" : " nan\n"));
+        EXPECT_NE(err_.str().find(c.objects[0].path + ": "), std::string::npos) << err_.str();
+        EXPECT_EQ(platform::CStr(Element(c.objects[0].path)->TransientValue),
+                  platform::CStr(shown[0]));
     }
 }
 
