@@ -120,13 +120,14 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
         Preset(kReference, SingleBytes(20.0F));  // a number the download must write back
         ASSERT_TRUE(Script("download\n")) << Trace();
         EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin));
-        // A unit change converts the shown value, not the converter's.
-        ASSERT_TRUE(Script(std::string("set ") + kTemperatureUnit + " 35\nset " + kTemperatureUnit +
-                           " 32\n"))
-            << Trace();
-        Preset(kReference, SingleBytes(20.0F));
-        ASSERT_TRUE(Script("download\n")) << Trace();
-        EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin));
+        // A unit change converts the shown value, not the converter's: in K and back in degC.
+        for (const char* unit : {"35", "32"}) {
+            ASSERT_TRUE(Script(std::string("set ") + kTemperatureUnit + " " + unit + "\n"))
+                << Trace();
+            Preset(kReference, SingleBytes(20.0F));
+            ASSERT_TRUE(Script("download\n")) << Trace();
+            EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin)) << unit;
+        }
     }
 
     // 250/250/250 and 250/0/250 both read as no date; each goes back as it came.
