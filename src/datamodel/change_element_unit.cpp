@@ -63,8 +63,11 @@ void ChangeUnit(const framework::HartUnits& units, clsDataElement& Element, int3
         platform::RaiseError(platform::vbErrOverflow, "Unit code out of range");
     }
     framework::TellStoreNotes(Element, framework::StoredPart::Conversion);
+    // The converter's bytes stay its own for the converted device value.
+    const bool heldConvertersBytes = Element.HoldsConvertersBytes();
     if (Element.nUnit == kUnitNotSpecified || NewUnit == kUnitNotSpecified) {
         Element.nUnit = static_cast<uint8_t>(NewUnit);
+        Element.FollowConversion(heldConvertersBytes);
         return;
     }
     const int32_t from = Element.nUnit;
@@ -77,6 +80,7 @@ void ChangeUnit(const framework::HartUnits& units, clsDataElement& Element, int3
         ConvertValues(Element, convert, NearestSingle);
     }
     Element.nUnit = static_cast<uint8_t>(NewUnit);
+    Element.FollowConversion(heldConvertersBytes);
     // The initial value that stands in for a refused stored value stays the initial value.
     Element.StandInForRefusedValue(&units);
 }

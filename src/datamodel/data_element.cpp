@@ -258,7 +258,8 @@ bool clsDataElement::IPrivateDataElement_IsUploadParam(framework::DTMContext& /*
 bool clsDataElement::IPrivateDataElement_IsDownloadParam(framework::DTMContext& context) {
     return !Temporary && (ElementMode & emDownload) != 0 &&
            CurrentUserLevel(context) >= RequiredUserLevel && Validity() && InUse() &&
-           !HoldsNoDeviceText(context) && !UnusedWithoutValidValue(context);
+           !HoldsNoDeviceText(context) && !UnusedWithoutValidValue(context) &&
+           !HoldsUndecodedDeviceValue(context);
 }
 
 bool clsDataElement::AnyOtherMemberOfRecord(

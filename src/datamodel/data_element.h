@@ -170,6 +170,32 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // TransientValue, so a device value that is the element's value for the device is that
     // value and does not differ from it.
     void StoreDeviceValue(const framework::DTMContext* context, const platform::Variant& value);
+    // The converter's own bytes of a value a read decoded (a device-specific Single, Double or
+    // date), kept with the device value they gave and the unit it was held in: a write of that
+    // very value sends these bytes, since no conversion gives every one back bit for bit (0 K
+    // held in degC, the date 250/250/250 held as no date). A device value or unit changed
+    // since, other than by a unit change of the element, makes them no longer the element's.
+    void KeepConvertersBytes(std::vector<uint8_t> bytes);
+    // The bytes to send for value (given in givenUnit, or the element's own), or nullptr where
+    // value is not the device value the bytes gave.
+    const std::vector<uint8_t>* ConvertersBytesFor(const platform::Variant& value,
+                                                   std::optional<int32_t> givenUnit) const;
+    void ForgetConvertersBytes();
+    // A unit change converted the device value: bytes kept for the value before it stay the
+    // converter's for the converted one.
+    void FollowConversion(bool heldConvertersBytes);
+    bool HoldsConvertersBytes() const;
+    // The element's value was just copied from source, which holds it as the converter's
+    // bytes: the copy's write sends those bytes while it holds that value.
+    void CarryConvertersBytesOf(const clsDataElement& source);
+    // The converter answered a value that could not be decoded (a date no calendar has): its
+    // value is unknown, so no write may send the element's over it. What: the answer's bytes as
+    // the message names them. The state ends with a value given to the element or read into
+    // it (TakeGivenValue) and with a read that decodes; the project file notes it.
+    void NoteUndecodedDeviceValue(std::string what);
+    const std::string& UndecodedDeviceValue() const;
+    // A record member, or the element outside records, holds such a value.
+    bool HoldsUndecodedDeviceValue(const framework::DTMContext& context) const;
 
     // --- Texts ---------------------------------------------------------------------------------
     const std::string& ValueFormat() const { return m_ValueFormat.Str(); }
@@ -723,6 +749,15 @@ class clsDataElement final : public framework::IPrivateDataElement {
         platform::Variant FileConvertersValue;
         // The value list the converter gave (SetDeviceValueList).
         std::string DeviceValueList;
+        // KeepConvertersBytes: the bytes, the device value they gave and its unit.
+        std::vector<uint8_t> ConvertersBytes;
+        platform::Variant BytesDeviceValue;
+        uint8_t BytesUnit = 0;
+        // The bytes came with a copied value (CarryValueStateOf): they stand for that value
+        // while the element holds it, whatever its own device value.
+        bool BytesOfCopy = false;
+        // NoteUndecodedDeviceValue.
+        std::string UndecodedDeviceValue;
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.

@@ -46,6 +46,10 @@ constexpr std::string_view kLanguageIndex =
 constexpr const char* kOutOfRangeEntry = ".OutOfRangeKept";
 // The value list the converter gave (clsDataElement::SetDeviceValueList).
 constexpr const char* kDeviceValueListEntry = ".DeviceValueList";
+// The converter answered a value that could not be decoded (a date no calendar has), named as
+// the answer held it (clsDataElement::NoteUndecodedDeviceValue): the reopened project leaves the
+// element out of every write, as the session did, until a value is given or read.
+constexpr const char* kUndecodedEntry = ".DeviceValueUnread";
 
 // The unit a stored or offered number named in 252 counts in. A number that a device unit
 // element decides the unit of is the converter's base-unit number: earlier builds kept it there
@@ -259,6 +263,14 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     if (deviceList || HoldsDeviceValueList()) {
         SetDeviceValueList(context, deviceList ? deviceList->StringRef() : std::string());
     }
+    // A text names what the converter answered; anything else is an edited entry.
+    if (const Variant* unread = PropBag.Peek(entry(kUndecodedEntry))) {
+        if (unread->IsString() && !unread->StringRef().empty()) {
+            NoteUndecodedDeviceValue(unread->StringRef());
+        } else {
+            context.ReportRefusedStoredValue(entry(kUndecodedEntry));
+        }
+    }
     // No communication or command error survives a load (an input error is the value's own,
     // StatusFlags).
     StoreFlags(m_Flags & ~static_cast<uint32_t>(sfCommErrorMask | sfCmdErrorMask));
@@ -388,7 +400,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
     if (IsNeverExported()) {
         // Drop what an older project may still hold.
         for (const char* suffix : {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
-                                   kDeviceValueListEntry}) {
+                                   kDeviceValueListEntry, kUndecodedEntry}) {
             PropBag.Remove(Name + suffix);
         }
         return true;
@@ -430,6 +442,11 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(entry(kDeviceValueListEntry), Variant(m_Extra->DeviceValueList));
         } else {
             PropBag.Remove(entry(kDeviceValueListEntry));
+        }
+        if (const std::string& unread = UndecodedDeviceValue(); !unread.empty()) {
+            PropBag.WriteProperty(entry(kUndecodedEntry), Variant(unread));
+        } else {
+            PropBag.Remove(entry(kUndecodedEntry));
         }
     } catch (const platform::VbError&) {
         return false;

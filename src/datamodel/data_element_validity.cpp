@@ -4,10 +4,12 @@
 // only a value given by the user or read from the device ends the load's refusal, the needed
 // mark and a copy's state.
 
+#include <bit>
 #include <utility>
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_element.h"
+#include "datamodel/hart_request.h"
 #include "platform/text_pool.h"
 
 namespace datamodel {
@@ -53,6 +55,8 @@ void clsDataElement::ResetValueState() {
     m_Extra->FirstGivenValue = false;
     m_Extra->EndedUnweighed = false;
     m_Extra->FileConvertersValue = platform::Variant();
+    m_Extra->UndecodedDeviceValue.clear();
+    ForgetConvertersBytes();
     framework::CountStore();
 }
 
@@ -77,6 +81,7 @@ void clsDataElement::TakeGivenValue() {
     // keeps), whatever the value.
     if (extra.NoValid || needed) extra.EndedUnweighed = true;
     extra.NoValid.reset();
+    extra.UndecodedDeviceValue.clear();
     framework::CountStore();
 }
 
@@ -102,6 +107,7 @@ bool clsDataElement::TakesFirstGivenValue() const {
 
 void clsDataElement::CarryValueStateOf(const clsDataElement& source) {
     framework::CountStore();  // a copy's mark follows the source it names
+    CarryConvertersBytesOf(source);
     if (!source.HoldsNoValidValue()) {
         // A copy of a valid value ends what an earlier copy gave; a refusal of the element's
         // own stored value stays until a value is given to the element itself.
@@ -124,6 +130,93 @@ void clsDataElement::TakeCoupledValueState(const clsDataElement& source) {
     TakeGivenValue();
     CarryValueStateOf(source);
     if (m_Extra) m_Extra->EndedUnweighed = unweighed || refused || neededEnds;
+}
+
+namespace {
+
+// The same value to the bit: a number of the same subtype and bits (NaN with its payload, -0
+// apart from 0), anything else equal as the run time compares it.
+bool SameHeldValue(const platform::Variant& a, const platform::Variant& b) {
+    if (a.VarType() != b.VarType()) return false;
+    switch (a.VarType()) {
+        case platform::vbSingle:
+        case platform::vbDouble:
+        case platform::vbDate:
+            return std::bit_cast<uint64_t>(a.NumericValue()) ==
+                   std::bit_cast<uint64_t>(b.NumericValue());
+        default:
+            return platform::VariantsEqual(a, b);
+    }
+}
+
+}  // namespace
+
+void clsDataElement::KeepConvertersBytes(std::vector<uint8_t> bytes) {
+    Extra& extra = EnsureExtra();
+    extra.ConvertersBytes = std::move(bytes);
+    extra.BytesDeviceValue = DeviceValue;
+    extra.BytesUnit = nUnit;
+    extra.BytesOfCopy = false;
+}
+
+bool clsDataElement::HoldsConvertersBytes() const {
+    if (!m_Extra || m_Extra->ConvertersBytes.empty() || nUnit != m_Extra->BytesUnit) return false;
+    return SameHeldValue(m_Extra->BytesOfCopy ? TransientValue.Get() : DeviceValue.Get(),
+                         m_Extra->BytesDeviceValue);
+}
+
+const std::vector<uint8_t>* clsDataElement::ConvertersBytesFor(
+    const platform::Variant& value, std::optional<int32_t> givenUnit) const {
+    if (!HoldsConvertersBytes() || (givenUnit && *givenUnit != nUnit) ||
+        !SameHeldValue(value, m_Extra->BytesDeviceValue)) {
+        return nullptr;
+    }
+    return &m_Extra->ConvertersBytes;
+}
+
+void clsDataElement::ForgetConvertersBytes() {
+    if (!m_Extra) return;
+    m_Extra->ConvertersBytes.clear();
+    m_Extra->BytesDeviceValue = platform::Variant();
+    m_Extra->BytesOfCopy = false;
+}
+
+void clsDataElement::FollowConversion(bool heldConvertersBytes) {
+    if (!heldConvertersBytes) return;
+    m_Extra->BytesDeviceValue = m_Extra->BytesOfCopy ? TransientValue.Get() : DeviceValue.Get();
+    m_Extra->BytesUnit = nUnit;
+}
+
+void clsDataElement::CarryConvertersBytesOf(const clsDataElement& source) {
+    if (&source == this) return;
+    const std::vector<uint8_t>* bytes = source.ConvertersBytesFor(source.TransientValue, {});
+    if (bytes == nullptr || nUnit != source.nUnit || nInitUnit != source.nInitUnit ||
+        ScalingFactor != source.ScalingFactor || CodingTypeOf(*this) != CodingTypeOf(source) ||
+        !SameHeldValue(TransientValue, source.TransientValue)) {
+        return;
+    }
+    Extra& extra = EnsureExtra();
+    extra.ConvertersBytes = *bytes;
+    extra.BytesDeviceValue = TransientValue;
+    extra.BytesUnit = nUnit;
+    extra.BytesOfCopy = true;
+}
+
+void clsDataElement::NoteUndecodedDeviceValue(std::string what) {
+    EnsureExtra().UndecodedDeviceValue = std::move(what);
+    framework::CountStore();
+}
+
+const std::string& clsDataElement::UndecodedDeviceValue() const {
+    static const std::string none;
+    return m_Extra ? m_Extra->UndecodedDeviceValue : none;
+}
+
+bool clsDataElement::HoldsUndecodedDeviceValue(const framework::DTMContext& context) const {
+    if (!UndecodedDeviceValue().empty()) return true;
+    return AnyOtherMemberOfRecord(context, [](const clsDataElement& member) {
+        return !member.UndecodedDeviceValue().empty();
+    });
 }
 
 }  // namespace datamodel

@@ -330,6 +330,8 @@ bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {
         const DataElementRef element = AsDataElement(item);
         // A method's working values are no part of the data set a transfer compares.
         if (!element || element->Temporary) continue;
+        // The converter holds a value that could not be read: nobody knows it equals ours.
+        if (!element->UndecodedDeviceValue().empty()) return true;
         if (element->KeepsReadValue() && element->UnsentChange() &&
             DiffersFromKnownDevice(*element)) {
             return true;

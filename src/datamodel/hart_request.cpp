@@ -232,6 +232,17 @@ bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& 
         default:
             return false;
     }
+    // The converter's own value, unchanged, goes back in the bytes it came in: a conversion
+    // from the unit it is shown in, or the date coding, need not give them back.
+    if (device && (type == dvtFloat || type == dvtDouble || type == dvtHartDate)) {
+        if (const std::vector<uint8_t>* bytes =
+                element.ConvertersBytesFor(outgoing.Value, outgoing.GivenUnit)) {
+            buffer.WriteBytes(Variant::FromBytes(*bytes), -1);
+            return true;
+        }
+        // Another value goes out: the bytes are no longer what the converter will hold.
+        element.ForgetConvertersBytes();
+    }
     const Variant v = ValueToSend(element, outgoing.Value, type);
     switch (type) {
         case dvtByteArray:
@@ -652,6 +663,45 @@ std::string LeftOutMessage(const std::string& transfer, const std::vector<std::s
            " left out values the configuration does not use or no page shows, which the data "
            "set holds no valid value for; the converter keeps its own:\r\n" +
            platform::Join(lines, "\r\n");
+}
+
+std::vector<std::string> UndecodedValuesLeftOut(DTMContext& context,
+                                                const std::vector<std::string>* records) {
+    std::vector<std::string> lines;
+    const std::shared_ptr<framework::Parameters> parameters = context.Parameters();
+    if (!parameters) return lines;
+    for (const framework::DataElementPtr& item : parameters->Snapshot()) {
+        const DataElementRef value = AsDataElement(item);
+        if (!value || value->Temporary || value->UndecodedDeviceValue().empty()) continue;
+        const DataElementRef record =
+            value->Name.ends_with("/") ? value : value->GetParentParameter(*parameters);
+        const std::string& written = record ? record->Name : value->Name;
+        if (records && std::find(records->begin(), records->end(), written) == records->end()) {
+            continue;
+        }
+        lines.push_back(NamedWithLabel(*value) + ": the converter holds " +
+                        value->UndecodedDeviceValue() + ", which is no date; free it: set " +
+                        value->Name + " to a date, or upload once the converter holds one");
+    }
+    return lines;
+}
+
+std::string LeftOutText(DTMContext& context, const std::string& transfer,
+                        const std::vector<std::string>* records) {
+    std::string text;
+    if (const std::vector<std::string> lines = MarkedValuesLeftOut(context, records);
+        !lines.empty()) {
+        text = LeftOutMessage(transfer, lines);
+    }
+    if (const std::vector<std::string> lines = UndecodedValuesLeftOut(context, records);
+        !lines.empty()) {
+        if (!text.empty()) text += "\r\n\r\n";
+        text += transfer +
+                " left out values the converter answered and that could not be read; the "
+                "converter keeps its own:\r\n" +
+                platform::Join(lines, "\r\n");
+    }
+    return text;
 }
 
 bool NamedByTheWriteGate(const DTMContext& context, const clsDataElement& element) {

@@ -71,6 +71,17 @@ std::string LeftOutLine(const framework::DTMContext& context, const clsDataEleme
 // The message that tells them, for what left them out ("The download", "The page's write").
 std::string LeftOutMessage(const std::string& transfer, const std::vector<std::string>& lines);
 
+// The values a download leaves out because the converter answered a value that could not be
+// decoded (clsDataElement::NoteUndecodedDeviceValue), until a value is given or read: each
+// named with its label, what the converter answered and what frees it. Given records, only
+// those.
+std::vector<std::string> UndecodedValuesLeftOut(framework::DTMContext& context,
+                                                const std::vector<std::string>* records = nullptr);
+// Everything a transfer left out (MarkedValuesLeftOut, UndecodedValuesLeftOut), told as
+// LeftOutMessage tells it; empty when it left nothing out.
+std::string LeftOutText(framework::DTMContext& context, const std::string& transfer,
+                        const std::vector<std::string>* records = nullptr);
+
 // The IEEE 754 bytes of value, most significant (sign and exponent) first.
 platform::Variant DoubleToBytes(double value);
 

@@ -84,8 +84,9 @@ std::string ReadText(ByteBuffer& buffer, const clsDataElement& element, bool dev
 
 // Command 128 codes the date as the HART standard does: day, month, year - 1900. A day or
 // month that no calendar has (31 February, month 13) is a fault of the device, refused rather
-// than rolled over into another date.
-Variant ReadHartDate(ByteBuffer& buffer) {
+// than rolled over into another date: the converter's date is unknown then, and the element
+// notes it, so that no write sends the project's date over it unasked.
+Variant ReadHartDate(ByteBuffer& buffer, clsDataElement& element) {
     const int32_t start = buffer.Position();
     const Variant date = buffer.ReadDate(0);
     if (date.NumericValue() == 0) return date;  // no date
@@ -93,6 +94,11 @@ Variant ReadHartDate(ByteBuffer& buffer) {
     const std::vector<uint8_t> bytes = buffer.ReadBytes(3).BytesRef().Items;
     const platform::DateParts parts = platform::SplitOleDate(date.NumericValue());
     if (parts.Day != bytes[0] || parts.Month != bytes[1]) {
+        framework::TellStoreNotes(element);
+        element.DeviceValue = Variant();
+        element.NoteUndecodedDeviceValue("day " + std::to_string(bytes[0]) + ", month " +
+                                         std::to_string(bytes[1]) + ", year byte " +
+                                         std::to_string(bytes[2]));
         platform::RaiseError(platform::vbErrInvalidCall, "No such date: day " +
                                                              std::to_string(bytes[0]) + ", month " +
                                                              std::to_string(bytes[1]));
@@ -171,7 +177,7 @@ Variant ReadValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement&
         case dvtBoolean:
             return Variant(buffer.ReadByte());
         case dvtHartDate:
-            return ReadHartDate(buffer);
+            return ReadHartDate(buffer, element);
         case dvtString:
             return Variant(ReadText(buffer, element, device));
         case dvtUInt32:
@@ -319,6 +325,15 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         }
 
         Variant value = ReadValue(context, buffer, element, device);
+        // The converter's own bytes of a number or date no conversion need give back bit for
+        // bit (KeepConvertersBytes).
+        std::vector<uint8_t> convertersBytes;
+        if (const DataValueType type = CodingTypeOf(element);
+            device && (type == dvtFloat || type == dvtDouble || type == dvtHartDate)) {
+            const int32_t end = buffer.Position();
+            buffer.SetPosition(position);
+            convertersBytes = buffer.ReadBytes(end - position).BytesRef().Items;
+        }
         if (value.IsEmpty()) {
             // A coding type without a decoding: the device's value is unknown.
             element.DeviceValue = Variant();
@@ -343,6 +358,13 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         const bool declined =
             !bDownload && element.nUnit == unitBefore && element.DeclinesFactor(context, typed);
         StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried, declined);
+        // The converter's value is known again.
+        if (!element.UndecodedDeviceValue().empty()) element.NoteUndecodedDeviceValue("");
+        if (convertersBytes.empty()) {
+            element.ForgetConvertersBytes();
+        } else {
+            element.KeepConvertersBytes(std::move(convertersBytes));
+        }
         return true;
     } catch (const platform::VbError& error) {
         why = error.Number() == platform::vbErrSubscript

@@ -577,8 +577,24 @@ TEST_F(HartResponseTest, ImpossibleDatesAreADeviceError) {
         const bool refused = c.expected.IsNull();
         EXPECT_EQ(ClassOf(member), refused ? 0x500000 : 0);
         EXPECT_EQ(ClassOf(recordElement), refused ? 0x500000 : 0);
-        EXPECT_TRUE(platform::StrictEquals(member->DeviceValue, refused ? before : c.expected))
-            << platform::CStr(member->DeviceValue);
+        // The converter's date is unknown, noted as it answered; the project's stays.
+        if (refused) {
+            EXPECT_TRUE(member->DeviceValue.IsEmpty()) << platform::CStr(member->DeviceValue);
+            EXPECT_EQ(member->UndecodedDeviceValue(),
+                      "day " + std::to_string(c.bytes[0]) + ", month " +
+                          std::to_string(c.bytes[1]) + ", year byte " + std::to_string(c.bytes[2]));
+            EXPECT_TRUE(recordElement->HoldsUndecodedDeviceValue(Ctx()));
+            // A read that decodes a date ends it.
+            Answer(recordElement, 0, Concat(kHeader, Bytes{3, 3, 105}));
+        } else {
+            EXPECT_TRUE(platform::StrictEquals(member->DeviceValue, c.expected))
+                << platform::CStr(member->DeviceValue);
+        }
+        EXPECT_TRUE(platform::StrictEquals(
+            member->TransientValue,
+            member->DeviceValue.IsEmpty() ? before : member->DeviceValue.Get()));
+        EXPECT_EQ(member->UndecodedDeviceValue(), "");
+        EXPECT_FALSE(recordElement->HoldsUndecodedDeviceValue(Ctx()));
     }
 }
 

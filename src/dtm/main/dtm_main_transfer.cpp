@@ -294,9 +294,8 @@ void DTMMain::FinishTransfer(const std::string& InvokeId, const platform::Varian
     if (download) {
         // What the download left out is told with its end: the converter keeps its own there.
         if (success) {
-            const std::vector<std::string> leftOut = datamodel::MarkedValuesLeftOut(*m_DTMContext);
-            if (!leftOut.empty()) {
-                const std::string text = datamodel::LeftOutMessage("The download", leftOut);
+            if (const std::string text = datamodel::LeftOutText(*m_DTMContext, "The download");
+                !text.empty()) {
                 Trace(kFinished, text);
                 m_DTMContext->MessageBox(text, platform::vbOKOnly | platform::vbInformation);
             }

@@ -238,11 +238,9 @@ void PageTemplate::OnBarRequest(widgets::EventParams& params, bool bWrite) {
 void PageTemplate::TellWriteLeftOut() {
     const auto context = GetDTMContext();
     if (!context || m_WriteRecords.empty()) return;
-    const std::vector<std::string> lines =
-        datamodel::MarkedValuesLeftOut(*context, &m_WriteRecords);
-    if (lines.empty()) return;
-    context->MessageBox(datamodel::LeftOutMessage("The page's write", lines),
-                        platform::vbOKOnly | platform::vbInformation);
+    const std::string text = datamodel::LeftOutText(*context, "The page's write", &m_WriteRecords);
+    if (text.empty()) return;
+    context->MessageBox(text, platform::vbOKOnly | platform::vbInformation);
 }
 
 void PageTemplate::FillTransferRequest(framework::DataExchangeRequest& Request, bool bWrite) {
