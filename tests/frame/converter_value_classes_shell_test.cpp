@@ -267,9 +267,10 @@ class ConverterValueClassesShellTest : public demo::testing::DemoSessionTest {
             const device::ObjectKey key{static_cast<uint16_t>(std::stoul(m[1].str())), 33};
             if (!read.contains(key)) continue;
             const std::string own = m[2].str() + "/" + m[2].str();
-            if (coupled.contains(name) || (own != name && params.Find(own))) {
-                // A copy of another element (a record's copy of a unit's code): that element
-                // decides it.
+            if (coupled.contains(name) || (own != name && params.Find(own)) ||
+                e->UnitCodeByRule()) {
+                // A copy of another element (a record's copy of a unit's code), or a unit code a
+                // rule writes from a selection: that element or rule decides it.
                 m_Copies.insert(KeyText(key, e->ReadResponsePosition));
                 continue;
             }
@@ -392,8 +393,10 @@ class ConverterValueClassesShellTest : public demo::testing::DemoSessionTest {
                 ASSERT_TRUE(Device().SetValueBytes(c.Key, c.Position, *bytes)) << c.Path;
             }
             const auto before = Held(read);
-            std::set<std::string> texts;  // "object/sub@position" of the texts
+            std::set<std::string> texts;               // "object/sub@position" of the texts
+            std::map<std::string, std::string> paths;  // the element at "object/sub@position"
             for (const Candidate& c : candidates) {
+                paths[KeyText(c.Key, c.Position)] = c.Path;
                 if (c.Format.Type == device::kTypeText) {
                     texts.insert(KeyText(c.Key, c.Position));
                 }
@@ -430,6 +433,9 @@ class ConverterValueClassesShellTest : public demo::testing::DemoSessionTest {
                     continue;
                 }
                 changed += "\n  " + at + ": " + Hex(was->second) + " -> " + Hex(bytes);
+                if (const auto path = paths.find(at); path != paths.end()) {
+                    changed += " " + path->second + " (shown " + session.at(path->second) + ")";
+                }
             }
             EXPECT_EQ(changed, "") << "changed at the converter";
             std::string unnamed;
