@@ -147,6 +147,16 @@ TEST_F(StepWritesShownShellTest, TheDataSetSourceWritesWhatItsStepShows) {
            {kDensityDone},
            {kNothingSent}}},
          {{53208, 5, 1005}}},
+        // The reference step of mode 1 starts the calibration mode 1 chose.
+        {"density, mode 1's reference step, the data set's mode set to 0",
+         {{{}, "upload\nsave\n", {}},
+          {{},
+           "set ServicePassword 5190\nmethod Calib_Density\nenter \"Density calibration\" 1\n"
+           "press next\n" +
+               std::string(kSetDensityMode) + "0\npress next\n",
+           {kDensityDone},
+           {kNothingSent}}},
+         {}},
         {"zero point, source 2's typed offset, the data set's source set to 3 on the step",
          {{{{53200, 5, 0.5}}, "upload\n", {}},
           {{},
