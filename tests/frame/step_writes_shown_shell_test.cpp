@@ -21,6 +21,10 @@ constexpr const char* kZeroSource =
     "enter \"Source of the zero offset\" 3\npress next\n";
 constexpr const char* kDensitySource =
     "set ServicePassword 5190\nmethod Calib_Density\nenter \"Density calibration\" 5\npress next\n";
+constexpr const char* kZeroTyped =
+    "method Calib_Zero\nenter \"Source of the zero offset\" 2\npress next\n"
+    "enter \"New zero calibration offset\" 1.5\n";
+constexpr const char* kSetDensityMode = "set p53246_32_dens_cal_start/p53246_32_dens_cal_start ";
 constexpr const char* kReopen = "save\nclose\nopen\n";
 constexpr const char* kZeroDone = "Calib_Zero  step 3 of 3";
 constexpr const char* kDensityDone = "Calib_Density  step 6 of 6";
@@ -75,6 +79,7 @@ class StepWritesShownShellTest : public demo::testing::ConverterChangeTest {
 
 TEST_F(StepWritesShownShellTest, TheDataSetSourceWritesWhatItsStepShows) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string document = (folder_ / "zero3.xml").string();
     const Case cases[] = {
         // Step 3 is shown before the upload; the upload brings 0.5 %, which the step then shows.
         {"zero point, an upload on the step",
@@ -115,6 +120,57 @@ TEST_F(StepWritesShownShellTest, TheDataSetSourceWritesWhatItsStepShows) {
            {"16.000 %", kZeroDone},
            {kNothingSent, "New zero calibration offset"}}},
          {{53200, 5, 16}}},
+        // The mode in the data set changes while a step is open (a `set`, an upload, an
+        // import): Next writes what the step on screen shows, by the mode it was opened with.
+        {"density, mode 3's typed point, the data set's mode set to 5 on the step",
+         {{{}, "upload\nsave\n", {}},
+          {{},
+           "set ServicePassword 5190\nmethod Calib_Density\nenter \"Density calibration\" 3\n"
+           "press next\nenter \"New density point 1 value\" 1001\n" +
+               std::string(kSetDensityMode) + "5\nform\npress next\n",
+           {kDensityDone},
+           {kNothingSent}}},
+         {{53208, 5, 1001}}},
+        {"density, mode 5 after an upload on the step, the data set's mode set to 3",
+         {{{}, "upload\nsave\n", {}},
+          {{}, kDensitySource, {}},
+          {{{53208, 5, 1005}},
+           "upload\n" + std::string(kSetDensityMode) + "3\npress next\n",
+           {kDensityDone},
+           {kNothingSent}}},
+         {{53208, 5, 1005}}},
+        {"density, mode 5 after an upload on the step, the data set's mode set to 4",
+         {{{}, "upload\nsave\n", {}},
+          {{}, kDensitySource, {}},
+          {{{53208, 5, 1005}},
+           "upload\n" + std::string(kSetDensityMode) + "4\npress next\n",
+           {kDensityDone},
+           {kNothingSent}}},
+         {{53208, 5, 1005}}},
+        // The reference step of mode 1 starts the calibration mode 1 chose.
+        {"density, mode 1's reference step, the data set's mode set to 0",
+         {{{}, "upload\nsave\n", {}},
+          {{},
+           "set ServicePassword 5190\nmethod Calib_Density\nenter \"Density calibration\" 1\n"
+           "press next\n" +
+               std::string(kSetDensityMode) + "0\npress next\n",
+           {kDensityDone},
+           {kNothingSent}}},
+         {}},
+        {"zero point, source 2's typed offset, the data set's source set to 3 on the step",
+         {{{{53200, 5, 0.5}}, "upload\n", {}},
+          {{},
+           std::string(kZeroTyped) + "set Zero_Calib_Mode 3\nform\npress next\n",
+           {"1.500 %", kZeroDone},
+           {kNothingSent}}},
+         {{53200, 5, 1.5}}},
+        {"zero point, source 2's typed offset, an import brings source 3",
+         {{{{53200, 5, 0.5}}, "upload\nset Zero_Calib_Mode 3\nexport " + document + "\n", {}},
+          {{},
+           std::string(kZeroTyped) + "import " + document + "\nform\npress next\n",
+           {"1.500 %", kZeroDone},
+           {kNothingSent}}},
+         {{53200, 5, 1.5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

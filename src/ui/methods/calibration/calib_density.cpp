@@ -308,6 +308,7 @@ void Calib_Density::StartByMode() {
 }
 
 void Calib_Density::StartByMode(int32_t mode) {
+    m_RunMode = mode;
     SetCalibValuesValidity(static_cast<int16_t>(mode));
     bool started = false;
     switch (mode) {
@@ -407,7 +408,7 @@ bool Calib_Density::RunExchange(Requests request) {
             // changed them since the run began). A data-set point that is not the converter's
             // own (one standing in for a refused stored value, one a user set) is weighed as
             // before; one the converter holds, also as a reopened file noted it, goes back.
-            if (const int32_t mode = ValueOf(kMode); mode == 4 || mode == 5) {
+            if (const int32_t mode = m_RunMode; mode == 4 || mode == 5) {
                 if (mode == 5) CopyPoints(PointCopy::ReadBack, PointCopy::Working);
                 std::vector<std::string> working;
                 for (const PointValue& point : kPoints) {
@@ -521,7 +522,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
                 ExchangeFailedOnStep(ExtraData);
                 return;
             }
-            const int32_t mode = ValueOf(kMode);
+            const int32_t mode = m_RunMode;
             const int32_t state = ValueOf(kCalibState);
             // The two-point calibration offers the point selector once the converter counts
             // calibrated points (1 or 2); with 0 or a code outside the list it begins with the
@@ -550,7 +551,7 @@ void Calib_Density::OnExchangeFinished(int index, const platform::Variant& Extra
             }
             m_Function.AddCalibCmdParam();
             const std::string function =
-                SelectFunction(datamodel::AsDataElement(Element(kMode))->TransientValue,
+                SelectFunction(platform::Variant(m_RunMode),
                                datamodel::AsDataElement(Element(kCalibState))->TransientValue,
                                datamodel::AsDataElement(Element(kPointSelector))->TransientValue);
             const bool started = !function.empty() && m_Function.Start(function);

@@ -112,6 +112,10 @@ class Calib_Density final : public DelayedFunctionMethod {
     int32_t ValueOf(const char* name) const;
 
     bool m_bCancelled = false;
+    // The mode the run began with. Its steps show what this mode writes and its Next acts on it,
+    // whatever the data set's mode holds later (an upload, a page, an import or a `set` beside
+    // the open step may change that).
+    int32_t m_RunMode = 0;
 };
 
 }  // namespace ui::methods

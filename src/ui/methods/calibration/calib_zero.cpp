@@ -335,6 +335,7 @@ void Calib_Zero::BeginRun() {
 }
 
 void Calib_Zero::BeginRun(int32_t mode) {
+    m_RunMode = mode;
     m_MeasuredOffset.clear();
     if (mode == 0) {
         // The flag is checked before the start is sent; it is claimed when the converter
@@ -404,7 +405,7 @@ void Calib_Zero::WriteZeroCalibValue() {
 
 ExchangeItem Calib_Zero::WrittenRecord() {
     ExchangeItem item{kWorkingRecord, true};
-    if (platform::CLng(datamodel::AsDataElement(Element(kMode))->TransientValue) != 3) return item;
+    if (m_RunMode != 3) return item;
     // The source "data set" writes what the step shows at the moment it writes: the data set's
     // offset and temperature, copied now (an upload, a page read or an import may have changed
     // them since the run began). The offset the data set holds as the converter's own goes back
@@ -435,10 +436,8 @@ void Calib_Zero::OnExchangeFinished(int index, const platform::Variant& ExtraDat
             RestoreDataSetValidity();
             return;
         }
-        const int32_t mode =
-            platform::CLng(datamodel::AsDataElement(Element(kMode))->TransientValue);
-        if (mode == 1) CopyValue(kFactoryOffset, kWorkingOffset);
-        IDDMethod_ChangeState(mode > 0 ? 2 : 0);
+        if (m_RunMode == 1) CopyValue(kFactoryOffset, kWorkingOffset);
+        IDDMethod_ChangeState(m_RunMode > 0 ? 2 : 0);
         return;
     }
     if (index == WriteValue) {

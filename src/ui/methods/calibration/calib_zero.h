@@ -74,6 +74,10 @@ class Calib_Zero final : public DelayedFunctionMethod {
 
     bool m_bCancelled = false;
     bool m_bWriting = false;
+    // The source the run began with. Its steps show what this source writes and its Next acts
+    // on it, whatever the data set's source holds later (an import or a `set` beside the open
+    // step may change that).
+    int32_t m_RunMode = 0;
     // The offset the function of this run measured, in its own digits; "" before it ended.
     std::string m_MeasuredOffset;
 };
