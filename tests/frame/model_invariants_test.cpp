@@ -5819,6 +5819,34 @@ std::vector<Sequence> FixedRows() {
           {Act::IdentNext, 1}}},
         // The identification and the hardware page's read beside it, cut off: a save writes
         // the hardware lists the modules the program's end leaves select.
+        // A trim point typed on its page outside the row's range is refused; the page's close
+        // ends the row's mark of that input, and the converter's point it keeps is unmarked.
+        {"APageEntryTheRowRefusesEndsItsMarkWithThePage",
+         {uploaded, uploaded},
+         {{Act::Upload, 0}, {Act::PageEnter, 0, 0, 9.5}}},
+        // The document's mass flow user unit with its factor where the converter holds the
+        // factor 1000 beside another unit: the unit's rule gives the imported factor its use
+        // within the factor's own notice; the factor stays a change not yet downloaded.
+        {"AnImportedUserUnitFactorWaitsForTheDownload",
+         {pulse, pulse},
+         {{Act::Set, 0, static_cast<int>(kMassUnit), 4},
+          {Act::Export, 0},
+          {Act::Set, 1, static_cast<int>(kMassUnit), 4},
+          {Act::Set, 1, static_cast<int>(kMassFactor), 1000},
+          {Act::Set, 1, static_cast<int>(kMassUnit), 0},
+          {Act::Download, 1},
+          {Act::Import, 1, 0}}},
+        // Terminal A's flow of concentration 1 the converter holds with the concentration
+        // measurement on, read in where the project holds it off (kept and marked), then
+        // terminal B's measured value set twice: the rule of terminal A's list runs again
+        // to follow that input and resets nothing.
+        {"AnotherInputOfTheRuleResetsNoKeptValue",
+         {uploaded, uploaded},
+         {{Act::DevByte, 0, 0, 0},
+          {Act::DevByte, 0, 1, 0},
+          {Act::Read, 0, 0},
+          {Act::SetList, 0, 18, 1},
+          {Act::SetList, 0, 18, 2}}},
         {"ASaveBesideTheIdentificationAndACutOffReadWritesTheHardwareListsOfTheModulesLeft",
          {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 1}, true, false, "QH52011D10"},
           Start{{3.8, 19.7, 0, 0, 0, 1003.5, 1}, false, false, "QH520114CC"}},
