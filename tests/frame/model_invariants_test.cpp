@@ -30,8 +30,15 @@
 // only values the model knows or derives may be marked (a watched one, a setting the converter
 // changed itself); one the model expects to go through goes through. A converter's unit code its
 // list lacks (252, 0, another quantity's) counts no value of its quantity: a unit chosen then
-// converts from the base unit. A failing seed prints its sequence as rows of the action table;
-// DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds (block 0 runs them),
+// converts from the base unit. Where a block or DTM_MODEL_OWN asks, the converter also holds
+// numbers, texts and a date of its own (outside their ranges in used and unused rows, 0, NaN,
+// infinities; bytes outside 32..95; a date no calendar has), brought in and at times held
+// through a unit change, a reopen and a write, and the zero point's Data-set step is run with an
+// upload or a read beside it: the converter's number is taken as it holds it, unmarked, and
+// written back as it is; a text goes back byte for byte; an undecodable date is left out of every
+// write; the step writes what it shows. A failing seed prints its sequence as rows of the action
+// table; DTM_MODEL_SEED, DTM_MODEL_COUNT, DTM_MODEL_LENGTH and DTM_MODEL_OWN (0: the converter's
+// own values not drawn; 1 by default) run other seeds (block 0 runs them),
 // DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest sequence,
 // DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into the folder it
 // names, else /tmp).
@@ -3858,8 +3865,9 @@ class ModelRunner {
                 ClearFault(i, a.Fault);
                 // A date the converter holds that no calendar has fails the transfer naming it;
                 // the date's device value stays unknown, and the project leaves it out.
-                const bool dateNamed = !ok && a.Fault == 0 && ConverterHoldsNoSuchDate(i) &&
-                                       m_Sessions.Err(i).find("date") != std::string::npos;
+                const bool dateNamed =
+                    !ok && a.Fault == 0 && ConverterHoldsNoSuchDate(i) &&
+                    (m_Sessions.Out(i) + m_Sessions.Err(i)).find("date") != std::string::npos;
                 if (!ok && a.Fault == 0 && !dateNamed) {
                     m_Problems.push_back(fmt::format("{}: {} failed on a sound line: {}",
                                                      i == 0 ? "A" : "B", ActName(a.What),
@@ -3926,7 +3934,7 @@ class ModelRunner {
                 BytesRead(i);
                 if (!ok && m_ReadFault[i] == 0 && m.Reading &&
                     !(ConverterHoldsNoSuchDate(i) &&
-                      m_Sessions.Err(i).find("date") != std::string::npos)) {
+                      (m_Sessions.Out(i) + m_Sessions.Err(i)).find("date") != std::string::npos)) {
                     m_Problems.push_back(fmt::format("{}: a read of {} failed on a sound line: {}",
                                                      i == 0 ? "A" : "B", kPages[m.ReadPage],
                                                      m_Sessions.Err(i)));
@@ -4300,7 +4308,23 @@ class ModelRunner {
                 for (int k = 0; k < 2; ++k) {
                     if (m_Model[k].LangReading) ClearFault(k, m_Model[k].LangReadFault);
                 }
+                // The converters keep their texts and date as their bytes.
+                std::array<std::array<Bytes, kOwnBytes.size()>, 2> bytes;
+                for (int k = 0; k < 2; ++k) {
+                    for (size_t b = 0; b < kOwnBytes.size(); ++b)
+                        bytes[k][b] = ConverterBytes(k, b);
+                }
                 const auto errors = m_Sessions.EndProgram(kept);
+                for (int k = 0; k < 2; ++k) {
+                    for (size_t b = 0; b < kOwnBytes.size(); ++b) {
+                        if (!bytes[k][b]) continue;
+                        m_Sessions.With(k, [&] {
+                            return Device(k).SetValueBytes({kOwnBytes[b].Object, kOwnBytes[b].Sub},
+                                                           device::kFirstValuePosition,
+                                                           *bytes[k][b]);
+                        });
+                    }
+                }
                 m_Log += "--- the program's end\n" + errors[0] + errors[1];
                 for (Instance& each : m_Model) {
                     if (each.Running == Run::Trim && each.Step < 3) EndTrimAsCancel(each);
@@ -5215,7 +5239,8 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         ModelRunner runner(drawn);
         const bool held = runner.Run();
         EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
-                          << " DTM_MODEL_LENGTH=" << length << " DTM_MODEL_OWN=" << ownNumbers
+                          << " DTM_MODEL_LENGTH=" << length
+                          << " DTM_MODEL_OWN=" << (ownNumbers ? 1 : 0)
                           << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
                              " --gtest_filter=*ModelInvariantsTest*/0";
         if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
