@@ -988,6 +988,7 @@ enum class Act {
     DevNumber,    // the converter's own number: the watched number Elem made the Value-th of
                   // kOwnNumbers (OwnNumber) at the converter
     DevText,      // the converter's own text or date: kOwnBytes[Elem] made OwnBytes(Elem, Value)
+    UnitAndBack,  // the trim points' unit set to the code Value and back to mA
 };
 
 const char* ActName(Act a) {
@@ -998,7 +999,8 @@ const char* ActName(Act a) {
         "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
         "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
         "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish",
-        "SetCopy",    "DevByte",    "IdentNext",   "PageOpen",    "DevNumber",   "DevText"};
+        "SetCopy",    "DevByte",    "IdentNext",   "PageOpen",    "DevNumber",   "DevText",
+        "UnitAndBack"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -1158,6 +1160,7 @@ struct Order {
             case Act::PageEnter:
             case Act::PageWrite:
             case Act::SetList:
+            case Act::UnitAndBack:
                 return !Busy(i);
             case Act::SetCopy:
                 return !Busy(i);
@@ -1474,6 +1477,8 @@ class Draw {
         if (o.Running[i] == Run::None && PickNumber(3) == 0) {
             take({Act::PageEnter, i, static_cast<int>(PickNumber(2)), 9.5});
         }
+        // The trim points' unit changed to A and back while the converter's point is held.
+        if (kWatched[e].Trimmed() && PickNumber(2) == 0) take({Act::UnitAndBack, i, 0, 180});
         // A unit change while the converter's number is held: another unit of its list.
         if (const HeldIn* h = HeldBy(e); h && PickNumber(2) == 0) {
             const size_t texts = Texts(kWatched[h->Unit]);
@@ -3786,6 +3791,16 @@ class ModelRunner {
             case Act::PageOpen:
                 HasPage(i, kOpenedPages[static_cast<size_t>(a.Elem) % kOpenedPages.size()]);
                 break;
+            case Act::UnitAndBack: {
+                // A unit change converts the points: it stores no new one, and they stay the
+                // converter's own where they were (no mark, the download sends them as they are).
+                const std::string unit = "Current_Unit";
+                if (Script(i, fmt::format("set {} {:g}\nset {} 39\n", unit, a.Value, unit),
+                           m.Running == Run::None)) {
+                    m.ChangedSince = true;
+                }
+                break;
+            }
             case Act::DevText: {
                 const size_t k = static_cast<size_t>(a.Elem) % kOwnBytes.size();
                 const std::vector<uint8_t> bytes = OwnBytes(k, static_cast<size_t>(a.Value));
@@ -5188,7 +5203,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::DevText) + 1;
+    constexpr int kActs = static_cast<int>(Act::UnitAndBack) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
