@@ -691,6 +691,21 @@ void clsParamLink::IPrivateParamLink_ValidateParameter() {
     }
 }
 
+bool clsParamLink::CommitEdit() {
+    IPrivateParamLink_ValidateParameter();
+    if (!m_DataElement || !m_ParamCtl || !m_bEditing || m_ParamCtl->Locked()) return true;
+    Variant value;
+    try {
+        value = ControlValue();
+    } catch (const platform::VbError&) {
+        return false;
+    }
+    if (!m_ParamCtl->IsChanged() && platform::VariantsEqual(m_DataElement->TransientValue, value)) {
+        return true;
+    }
+    return !value.IsNull() && (RowFlags() & sfInputErrorMask) == 0;
+}
+
 framework::StoringFor clsParamLink::StoringForForm() const {
     // A row of a method's own form stores for the method's run; a page's row for none.
     std::shared_ptr<framework::StoreNotes> notes;

@@ -95,6 +95,9 @@ class clsParamLink final : public framework::IPrivateParamLink,
     // --- State, for the site's neighbours and for diagnostics ---------------------------------
     const DataElementRef& Element() const { return m_DataElement; }
     bool IsEditing() const { return m_bEditing; }
+    // Commits an edit under way as a transfer does (ValidateParameter); false when the row
+    // still holds a typed value it refused (an input error, or text that is no value).
+    bool CommitEdit();
     bool UpdateDeferred() const { return m_bUpdateDeferred; }
     const std::string& CmdInvokeId() const { return m_CmdInvokeId; }
     int32_t ChangeDepth() const { return m_ChangeDepth; }

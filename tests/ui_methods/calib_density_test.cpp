@@ -324,11 +324,54 @@ TEST_F(CalibDensityTest, EditResetAndRestoreWriteTheWorkingCopy) {
     EXPECT_TRUE(host->MsgBoxes().empty());
 }
 
+// A value typed on the edit step and not yet taken by its row is taken by Next: one in range is
+// written; one the row refuses stops the step, named as a value to set, and nothing is sent.
+TEST_F(CalibDensityTest, NextTakesAValueTypedButNotYetTaken) {
+    struct Case {
+        const char* Typed;
+        bool Taken;
+    };
+    const Case cases[] = {{"1001", true}, {"9000", false}, {"abc", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        device->SetValue(device::ObjectKey{53208, 33}, 5, platform::Variant(998.2f));
+        Mode(3);
+        ASSERT_TRUE(NextUntilStep(*method_, 1));
+        const auto row = method_->Get<framework::ctlParameter>("ctlParameter", kWorkingRow + 1);
+        ASSERT_TRUE(row->StartEdit());
+        ASSERT_TRUE(row->Type(platform::Variant(c.Typed)));
+        const size_t shown = host->MsgBoxes().size();
+        device->ClearRequests();
+        if (c.Taken) {
+            ASSERT_TRUE(NextUntilStep(*method_, 6));
+            EXPECT_NEAR(device->Value(53208, 33).NumericValue(), 1001.0, 1e-4);
+            EXPECT_TRUE(MessagesSince(shown).empty());
+            ASSERT_TRUE(NextUntilStep(*method_, 0));
+            continue;
+        }
+        Press(*method_, "cmdNext");
+        loop.AdvanceTime(1000);
+        EXPECT_EQ(method_->ShownStep(), 1);
+        EXPECT_EQ(Buttons(*method_), "-NC");
+        EXPECT_EQ(FirstRequest(53208, 33, true), -1);
+        const std::vector<std::string> said = MessagesSince(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(
+            said[0].find("set p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t"),
+            std::string::npos)
+            << said[0];
+        Press(*method_, "cmdCancel");
+        ASSERT_TRUE(
+            RunUntil([&] { return method_->ShownStep() == 0 && !method_->ExchangeUnderWay(); }));
+    }
+}
+
 TEST_F(CalibDensityTest, FailedWriteStaysOnStepTwoAndLeavesTheDataSetAlone) {
     SetValue(ReadBack(1), platform::Variant(500.0f));
-    Mode(5);
+    // The edit's working copy, shown on step 2, is what the write sends.
+    Mode(3);
     Press(*method_, "cmdNext");
-    ASSERT_EQ(method_->ShownStep(), 1);
+    ASSERT_TRUE(RunUntil([&] { return method_->ShownStep() == 1; }));
     SetValue(Working(1), platform::Variant(600.0f));
     device->SetWriteProtected(true);
     Press(*method_, "cmdNext");

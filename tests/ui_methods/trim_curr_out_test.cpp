@@ -112,6 +112,44 @@ TEST_F(TrimCurrOutTest, APointItsRowRefusesStopsTheStepThatShowsIt) {
     EXPECT_EQ(MessagesSince(shown).size(), 1u);
 }
 
+// A point typed and not yet taken by its row (the edit not ended, as in a frame whose edit box
+// does not commit on the click) is taken by the step's button: Back and Next go on with it, and
+// one the row refuses stops the button.
+TEST_F(TrimCurrOutTest, AStepsButtonsTakeAPointTypedButNotYetTaken) {
+    const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");
+    ASSERT_TRUE(NextUntilStep(*method, 1));
+    const auto typeOnly = [&](int index, const char* text) {
+        const auto row = method->Get<framework::ctlParameter>("ctlParameter", index);
+        ASSERT_TRUE(row->StartEdit());
+        ASSERT_TRUE(row->Type(platform::Variant(text)));
+    };
+    typeOnly(16, "4.3");
+    ASSERT_TRUE(NextUntilStep(*method, 2));
+    // One the row refuses stops the button, named.
+    typeOnly(17, "30");
+    Press(*method, "cmdBack");
+    loop.AdvanceTime(1000);
+    EXPECT_EQ(method->ShownStep(), 2);
+    const std::vector<std::string> said = MessagesSince(0);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("set p23558_32_customer_calibration_point_2/"
+                           "p23558_32_customer_calibration_point_2"),
+              std::string::npos)
+        << said[0];
+    typeOnly(17, "19.7");
+    Press(*method, "cmdBack");
+    ASSERT_TRUE(RunUntil([&] { return method->ShownStep() == 1; }));
+    EXPECT_NEAR(platform::CDbl(Value("p23558_32_customer_calibration_point_2/"
+                                     "p23558_32_customer_calibration_point_2")),
+                19.7, 1e-5);
+    ASSERT_TRUE(NextUntilStep(*method, 2));
+    typeOnly(17, "19.8");
+    ASSERT_TRUE(NextUntilStep(*method, 3));
+    EXPECT_NEAR(DeviceNumber(23557, 33), 0.0043, 1e-7);
+    EXPECT_NEAR(DeviceNumber(23558, 33), 0.0198, 1e-7);
+    EXPECT_EQ(host->MsgBoxes().size(), 1u);
+}
+
 TEST_F(TrimCurrOutTest, TestCurrentIsFourMilliamperesWhateverTheCurrentUnit) {
     SetValue("Current_Unit", platform::Variant(static_cast<uint8_t>(180)));  // A
     const auto method = OpenMethod<TrimCurrOut>("Trim_Curr_Out_A");

@@ -6,12 +6,14 @@
 
 #include "datamodel/data_element.h"
 #include "datamodel/data_model.h"
+#include "datamodel/deciding_settings.h"
 #include "datamodel/param_link.h"
 #include "datamodel/transfer_gathering.h"
 #include "dtm/trace.h"
 #include "framework/communication_manager.h"
 #include "framework/fdt/frame_activex_requests.h"
 #include "framework/gui_manager.h"
+#include "framework/no_valid_value_error.h"
 #include "framework/parameters.h"
 #include "platform/event_loop.h"
 #include "platform/vb_error.h"
@@ -522,6 +524,8 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
         if (Index == sbCancel) {
             LeaveRun(WayOut::Cancel);
         } else {
+            // What the step's rows show typed is what the button goes on with.
+            if (!CommitStepEdits()) return;
             // The run's scope begins with the Next that starts it: what that Next stores
             // before the running flag is claimed (a row hidden while the run is at work) is
             // the run's too.
@@ -532,6 +536,33 @@ void MethodTemplate::StepButtonClick(int16_t Index) {
     } catch (const std::exception& error) {
         Trace("ctlVmProgBar_StepButtonClick", error.what());
     }
+}
+
+bool MethodTemplate::CommitStepEdits() {
+    const auto context = GetDTMContext();
+    const auto site = ParamSite();
+    const int step = ShownStep();
+    if (!context || !site || step < 0) return true;
+    const auto panel = Find(PanelName(step));
+    // A commit may refresh the form.
+    const std::vector<widgets::ControlPtr> controls = Controls();
+    for (const widgets::ControlPtr& control : controls) {
+        const auto row = std::dynamic_pointer_cast<framework::ctlParameter>(control);
+        if (!row || !row->Visible() || row->Container() != panel.get()) continue;
+        const auto link =
+            std::dynamic_pointer_cast<datamodel::clsParamLink>(site->GetParamLink(*row));
+        if (!link || link->CommitEdit()) continue;
+        // Named as a value to set, as a write names one the project holds no valid value for.
+        const datamodel::DataElementRef& element = link->Element();
+        const auto record = element->GetParentParameter(*context->Parameters());
+        context->MessageBox(
+            framework::NoValidValuesMessage({(record ? record->Name : element->Name) + ": set " +
+                                             datamodel::NamedWithLabel(*element)},
+                                            false),
+            0);
+        return false;
+    }
+    return true;
 }
 
 // --- Ways out ------------------------------------------------------------------------------------

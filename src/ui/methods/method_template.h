@@ -188,7 +188,12 @@ class MethodTemplate : public FrameControl,
     // The panel shown (0 for picStep1), -1 when none is.
     int ShownStep() const;
     // The handler of the step bar's StepButtonClick (0 Back, 1 Next, 2 Cancel; others ignored).
+    // Back and Next (Finish) first commit the shown step's edits under way, as a transfer does;
+    // a typed value a row refuses stops the button, named. Cancel drops them.
     void StepButtonClick(int16_t Index);
+    // Commits the edits under way in the rows of the shown step; false (the first row that
+    // refuses its typed value named in a box, as a value to set) when one is left refused.
+    bool CommitStepEdits();
     // This method holds the DTM-wide running flag.
     bool HoldsRunningFlag() const { return m_bHoldsRunningFlag; }
     // The run number (raised by every new run and every Cancel).

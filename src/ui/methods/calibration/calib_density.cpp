@@ -402,18 +402,18 @@ bool Calib_Density::RunExchange(Requests request) {
             items = kWritePoints;
             // The factory set (mode 4) and the data set's points the converter holds (mode 5)
             // go back unchanged: the step shows no row to set, or only the data set's locked
-            // ones. A data-set point that is not the converter's own (one standing in for a
-            // refused stored value) is weighed as before.
+            // ones. Mode 5 writes the data set's points as the step shows them at the moment it
+            // writes: they are copied again now (an upload, a page read or an import may have
+            // changed them since the run began). A data-set point that is not the converter's
+            // own (one standing in for a refused stored value, one a user set) is weighed as
+            // before; one the converter holds, also as a reopened file noted it, goes back.
             if (const int32_t mode = ValueOf(kMode); mode == 4 || mode == 5) {
+                if (mode == 5) CopyPoints(PointCopy::ReadBack, PointCopy::Working);
                 std::vector<std::string> working;
                 for (const PointValue& point : kPoints) {
                     const auto held =
                         datamodel::AsDataElement(Element(RecordValue(point.ReadBack)));
-                    if (mode == 5 &&
-                        (held->DeviceValue.IsEmpty() ||
-                         !platform::VariantsEqual(held->DeviceValue, held->TransientValue))) {
-                        continue;
-                    }
+                    if (mode == 5 && !held->HoldsConvertersValue()) continue;
                     working.push_back(RecordValue(point.Working));
                 }
                 carrying = HandedBack(items, working);

@@ -395,11 +395,29 @@ void Calib_Zero::WriteZeroCalibValue() {
     SetPointer(kHourglass);
     // A write that a Cancel left under way ends first.
     AfterExchange(WriteValue, [this] {
-        if (StartExchange(WriteValue, {{kWorkingRecord, true}}, true, true)) return;
+        if (StartExchange(WriteValue, {WrittenRecord()}, true, true)) return;
         m_bWriting = false;
         SetPointer(kDefaultPointer);
         if (const auto bar = ProgBar()) bar->SetCmdNextEnabled(true);
     });
+}
+
+ExchangeItem Calib_Zero::WrittenRecord() {
+    ExchangeItem item{kWorkingRecord, true};
+    if (platform::CLng(datamodel::AsDataElement(Element(kMode))->TransientValue) != 3) return item;
+    // The source "data set" writes what the step shows at the moment it writes: the data set's
+    // offset and temperature, copied now (an upload, a page read or an import may have changed
+    // them since the run began). The offset the data set holds as the converter's own goes back
+    // as it holds it, also outside the working copy's range; the temperature, which the step
+    // does not show, is weighed as the working copy's, so a temperature unit that converts
+    // nothing is named by the Units row.
+    CopyValue(kDataSetOffset, kWorkingOffset);
+    CopyValue(kDataSetTemperature, kWorkingTemperature);
+    if (datamodel::AsDataElement(Element(kDataSetOffset))->HoldsConvertersValue()) {
+        item.Carries.push_back(
+            {kWorkingOffset, datamodel::AsDataElement(Element(kWorkingOffset))->TransientValue});
+    }
+    return item;
 }
 
 void Calib_Zero::ReadZeroCalibValues() {

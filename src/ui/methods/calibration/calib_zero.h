@@ -60,6 +60,9 @@ class Calib_Zero final : public DelayedFunctionMethod {
     void BeginRun();
     void BeginRun(int32_t mode);
     void WriteZeroCalibValue();
+    // The working record as the write sends it (for the source "data set", filled from the data
+    // set at that moment).
+    ExchangeItem WrittenRecord();
     void ReadZeroCalibValues();
     void Cancel();
     // Sets the element's validity and announces it (also when nothing changed).
