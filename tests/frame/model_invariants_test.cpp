@@ -5061,14 +5061,21 @@ struct Block {
 // run: a run that refuses the converter's own state fails there. Seed 68 has the converter give
 // a list setting of a record no page shows a code no list offers, uploads, closes and opens, then
 // downloads: a download that refuses that record instead of leaving it out fails there (row 22).
-constexpr std::array<Block, 8> kBlockPlan{{{1, 1, 14},
-                                           {2, 1, 14},
-                                           {12, 1, 14},
-                                           {7, 1, 30},
-                                           {44, 1, 14},
-                                           {19, 1, 14},
-                                           {24, 1, 14},
-                                           {68, 1, 14}}};
+// Seed 26 draws the converter's own numbers: a trim point typed outside its range on its page
+// beside the converter's own point 5.8 mA: a page's close that leaves the row's mark of the
+// refused input fails there (row 10). Seed 12 has the converter hold its own zero offset 1.5 %,
+// runs the zero point's Data-set step and uploads beside it: a Next that writes the working copy
+// taken at the start instead of the offset the step shows fails there (row 3).
+constexpr std::array<Block, 10> kBlockPlan{{{1, 1, 14},
+                                            {2, 1, 14},
+                                            {12, 1, 14},
+                                            {7, 1, 30},
+                                            {44, 1, 14},
+                                            {19, 1, 14},
+                                            {24, 1, 14},
+                                            {68, 1, 14},
+                                            {26, 1, 14, true},
+                                            {12, 1, 14, true}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
