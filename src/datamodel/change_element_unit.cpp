@@ -23,12 +23,17 @@ namespace {
 
 // Converts the element's DeviceValue, TransientValue and PersistentValue with `convert`, each a
 // finite number or numeric text, into the Single `single` makes of the number and its converted
-// number; all or nothing (error 6 for a converted number a Single cannot hold).
+// number; all or nothing (error 6 for a converted number a Single cannot hold). The number the
+// project file noted as the converter's goes with them: a value that was the converter's own
+// before the conversion is so after it.
 template <typename Convert, typename Single>
 void ConvertValues(clsDataElement& Element, const Convert& convert, const Single& single) {
-    const std::array<platform::Variant*, 3> values = {&Element.DeviceValue, &Element.TransientValue,
-                                                      &Element.PersistentValue};
-    std::array<platform::Variant, 3> converted;
+    platform::Variant none;
+    platform::Variant* const noted = Element.FileConvertersValue();
+    const std::array<platform::Variant*, 4> values = {&Element.DeviceValue, &Element.TransientValue,
+                                                      &Element.PersistentValue,
+                                                      noted != nullptr ? noted : &none};
+    std::array<platform::Variant, 4> converted;
     for (size_t i = 0; i < values.size(); ++i) {
         const platform::Variant& value = *values[i];
         converted[i] = value;

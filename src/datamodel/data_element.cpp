@@ -325,6 +325,12 @@ bool clsDataElement::UnusedWithoutValidValue(const framework::DTMContext& contex
         if (member.Validity()) used.push_back(&member);
         return false;
     });
+    // A factor that declined the converter's unusable one: the converter keeps its own.
+    if (std::any_of(written.begin(), written.end(), [&context](const clsDataElement* member) {
+            return member->HoldsDeclinedFactor(context);
+        })) {
+        return true;
+    }
     const bool heldWithoutValue = std::any_of(
         written.begin(), written.end(),
         [&context](const clsDataElement* member) { return CarriesNoValidValue(context, *member); });

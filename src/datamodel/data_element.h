@@ -333,7 +333,14 @@ class clsDataElement final : public framework::IPrivateDataElement {
                                     DataValueType CurValueType = 0) const;
     // The input-error code of a value: 0, &H2000, &H4000, &H5000 or &H6000.
     StatusFlagValue CalcParamErrorFlags(const framework::DTMContext& context,
-                                        const platform::Variant& aValue) const;
+                                        const platform::Variant& aValue) const {
+        return ParamErrorFlags(context, aValue, true);
+    }
+    // The same, where heldByDevice says whether a text the converter is known to hold
+    // (DeviceValue) may hold any character where the element gives no character range; a
+    // file's value is judged without it.
+    StatusFlagValue ParamErrorFlags(const framework::DTMContext& context,
+                                    const platform::Variant& aValue, bool heldByDevice) const;
     // Whether the element's type can carry the value: a finite number within the type's
     // limits (as text only a plain decimal number), a date that converts, a HART date within
     // its years. Values of other kinds pass.
@@ -357,12 +364,26 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // waiting to be sent). After a reopen, before the converter's value is known, the value
     // the project file noted as the converter's stands for it.
     bool HoldsConvertersValue() const;
+    // The number the project file noted as the converter's (nullptr where none is held): a unit
+    // change converts it with the element's values, so it still stands for the converter's.
+    platform::Variant* FileConvertersValue() {
+        return m_Extra && !m_Extra->FileConvertersValue.IsEmpty() ? &m_Extra->FileConvertersValue
+                                                                  : nullptr;
+    }
     // Whether the save notes the value it writes as the converter's (".OutOfRangeKept", which
-    // the load turns into the number standing for the converter's value): a number outside its
-    // ranges held without an input error (the converter's, as an upload or a write answer
-    // stores it), or, for a stand-in, the note as the refused entries held it. One answer for
-    // every save, so a load of what a save wrote gives the same answer again.
+    // the load turns into the value standing for the converter's): a value of a kind only the
+    // converter gives (OnlyTheConverterGives) held without an input error (the converter's, as
+    // an upload or a write answer stores it; a number that is not finite earns no input error,
+    // so it is noted where it is the converter's, HoldsConvertersValue), or, for a stand-in,
+    // the note as the refused entries held it. One answer for every save, so a load of what a
+    // save wrote gives the same answer again.
     bool NotesConvertersValue(const framework::DTMContext& context) const;
+    // Whether aValue is of a kind the element takes from the converter alone, as the converter
+    // holds it, and refuses from anyone else: a number outside its ranges, a Single or Double
+    // that is not finite, a text with characters a user may not type that its coding carries.
+    // Never for a user unit's factor (bAboveZero), refused from the converter too.
+    bool OnlyTheConverterGives(const framework::DTMContext& context,
+                               const platform::Variant& aValue) const;
     // The one rule on whether a value earns an input error (the code, or 0): the held value's
     // mark (StatusFlags) and a row's judgment of a typed one. The value the element holds as
     // the converter's own is taken as an upload takes it, also outside the ranges; any other
@@ -388,6 +409,13 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // write sends what it holds. A value the check cannot judge is not refused.
     bool RefusesWhileUnused(const framework::DTMContext& context,
                             const platform::Variant& aValue) const;
+    // A user unit's factor its unit does not use (Validity False) and aValue no conversion can
+    // use (0, below 0, not finite, a Single's denormal): the converter's answer is declined.
+    bool DeclinesFactor(const framework::DTMContext& context,
+                        const platform::Variant& aValue) const;
+    // The factor declined the converter's answer, which stays its device value: its record is
+    // left out of every write, so the converter keeps its own (UnusedWithoutValidValue).
+    bool HoldsDeclinedFactor(const framework::DTMContext& context) const;
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }

@@ -322,13 +322,21 @@ bool clsDataElement::StoredUnitCodeFits(const framework::DTMContext& context,
 // long or with characters the element does not allow) would fail at the next download or send
 // something else: it is not taken, the element keeps its initial value and the context notes
 // the path for the load's report. A number outside the ranges stays, as the device may hold
-// it, marked &H4000, unless the save found it unmarked (keptOutOfRange: the converter's value,
-// which an upload or a write answer takes as it is); an unusable user-unit factor does not.
+// it, marked &H4000; an unusable user-unit factor does not. A value the save noted as the
+// converter's (OnlyTheConverterGives: outside its ranges, not finite, a text with characters a
+// user may not type) is taken unmarked, as an upload takes it.
 void clsDataElement::CheckStoredValue(framework::DTMContext& context,
                                       const Variant& persistentBefore, const NoValidValue& held) {
-    // Only a note True comes this far: the converter's number.
-    const bool keptOutOfRange = !held.Note.IsEmpty();
+    // Only a note True comes this far: the converter's value.
+    const bool noted = !held.Note.IsEmpty();
     if (TransientValue.IsEmpty()) return;
+    if (noted && OnlyTheConverterGives(context, TransientValue)) {
+        // The converter's own value, which earns no input error (InputErrorOf), here and on
+        // every row that shows it.
+        EnsureExtra().FileConvertersValue = TransientValue;
+        framework::CountStore();
+        return;
+    }
     StatusFlagValue error = 0;
     if (FitsValueType(TransientValue) && StoredUnitCodeFits(context, TransientValue)) {
         try {
@@ -340,32 +348,39 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
         // A user unit's factor outside the usable ones (bAboveZero) is no value the converter
         // may be sent, whether its unit is in use or not: it is refused like a value the type
         // cannot hold.
-        if (error == sfInputOutOfRange && !bAboveZero) {
-            // The number the save noted is the converter's own, which earns no input error
-            // (InputErrorOf), here and on every row that shows it.
-            if (keptOutOfRange) {
-                EnsureExtra().FileConvertersValue = TransientValue;
-                framework::CountStore();
-            }
-            return;
-        }
+        if (error == sfInputOutOfRange && !bAboveZero) return;
     }
     RefuseHeldEntries(context, persistentBefore, held);
     context.ReportRefusedStoredValue(Name);
 }
 
-bool clsDataElement::NotesConvertersValue(const framework::DTMContext& context) const {
-    // A stand-in is saved as the refused entries were held: the note goes back with them.
-    if (StandsInForRefusedValue()) return !m_Extra->NoValid->Note.IsEmpty();
-    if (TransientValue.IsEmpty() || bAboveZero || (StatusFlags() & sfInputErrorMask) != 0 ||
-        !FitsValueType(TransientValue)) {
-        return false;
-    }
+bool clsDataElement::OnlyTheConverterGives(const framework::DTMContext& context,
+                                           const Variant& aValue) const {
+    if (aValue.IsEmpty() || bAboveZero) return false;
+    if (platform::IsInvalidFloat(aValue)) return ValueType == dvtFloat || ValueType == dvtDouble;
+    if (!FitsValueType(aValue) || !StoredUnitCodeFits(context, aValue)) return false;
     try {
-        return CalcParamErrorFlags(context, TransientValue) == sfInputOutOfRange;
+        // Judged as the load judges it, where the converter's value is not known.
+        const StatusFlagValue error = ParamErrorFlags(context, aValue, false);
+        // A text goes to the converter in its code page: one the coding refuses is none of the
+        // converter's texts.
+        return error == sfInputOutOfRange ||
+               (error == sfInputCharNotAllowed && CodingErrorOf(*this, aValue) == 0);
     } catch (const platform::VbError&) {
         return false;
     }
+}
+
+bool clsDataElement::NotesConvertersValue(const framework::DTMContext& context) const {
+    // A stand-in is saved as the refused entries were held: the note goes back with them.
+    if (StandsInForRefusedValue()) return !m_Extra->NoValid->Note.IsEmpty();
+    if ((StatusFlags() & sfInputErrorMask) != 0 ||
+        !OnlyTheConverterGives(context, TransientValue)) {
+        return false;
+    }
+    // A number that is not finite earns no input error from anyone: it is noted where it is
+    // the converter's.
+    return !platform::IsInvalidFloat(TransientValue) || HoldsConvertersValue();
 }
 
 bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& PropBag,

@@ -339,8 +339,8 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue, DataValueType CurVa
 
 // --- Input validation --------------------------------------------------------------------------
 
-StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext& context,
-                                                    const Variant& aValue) const {
+StatusFlagValue clsDataElement::ParamErrorFlags(const framework::DTMContext& context,
+                                                const Variant& aValue, bool heldByDevice) const {
     if (ValueType == dvtNone) return 0;
     if (aValue.IsNull()) return sfInputNotANumber;
 
@@ -379,8 +379,9 @@ StatusFlagValue clsDataElement::CalcParamErrorFlags(const framework::DTMContext&
         // character: it would end the text on the device's display and in every document.
         Variant low;
         Variant high;
-        const bool heldByDevice = DeviceValue.IsString() && DeviceValue.StringRef() == text;
-        const bool anyCharacter = onTheWire && !heldByDevice && !GetRange(0, low, high);
+        const bool deviceHolds =
+            heldByDevice && DeviceValue.IsString() && DeviceValue.StringRef() == text;
+        const bool anyCharacter = onTheWire && !deviceHolds && !GetRange(0, low, high);
         for (uint32_t code : characters) {
             if ((typed && !inRanges(dvtString, Variant(static_cast<int32_t>(code)))) ||
                 (onTheWire && !platform::Windows1252ByteOf(code)) ||
@@ -528,6 +529,16 @@ bool clsDataElement::RefusesWhileUnused(const framework::DTMContext& context,
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool clsDataElement::DeclinesFactor(const framework::DTMContext& context,
+                                    const Variant& aValue) const {
+    return bAboveZero && !Validity() && RefusesWhileUnused(context, aValue);
+}
+
+bool clsDataElement::HoldsDeclinedFactor(const framework::DTMContext& context) const {
+    return !DeviceValue.IsEmpty() && !platform::VariantsEqual(DeviceValue, TransientValue) &&
+           DeclinesFactor(context, DeviceValue);
 }
 
 // --- Lists -------------------------------------------------------------------------------------

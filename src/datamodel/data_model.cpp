@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datamodel/change_dispatch.h"
+#include "datamodel/change_element_unit.h"
 #include "datamodel/hart_request.h"
 #include "datamodel/hart_response.h"
 #include "datamodel/run_end_view.h"
@@ -529,7 +530,10 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool unsent = valueChanged || (element && (StoredAsRunsOwn(*pda) || endedRunsValue) &&
                                          DiffersFromKnownDevice(*element));
     const bool unsentBefore = element && element->UnsentChange();
-    if (unsent && element && tracked && kept) element->SetUnsentChange(true);
+    // A unit change converts the converter's own value with its device value: it stores no
+    // new one, and the value stays the converter's own.
+    const bool convertedOwn = element && ConvertingUnits() && element->HoldsConvertersValue();
+    if (unsent && element && tracked && kept && !convertedOwn) element->SetUnsentChange(true);
     // A read-only value no transfer reads or writes (the order code's positions) is only the
     // rules': stored by a device exchange it follows the converter's value and holds no change
     // of the user's or the identification's, as the answer's own store leaves none. Ending the

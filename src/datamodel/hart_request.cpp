@@ -611,7 +611,8 @@ std::vector<std::string> MarkedValuesLeftOut(DTMContext& context,
              parameters->GetParameterCollection(record->Name)) {
             const DataElementRef member = AsDataElement(entry);
             if (!member || member == record || member->WriteRequestPosition < 0 ||
-                (member->StatusFlags() & sfInputErrorMask) == 0) {
+                ((member->StatusFlags() & sfInputErrorMask) == 0 &&
+                 !member->HoldsDeclinedFactor(context))) {
                 continue;
             }
             lines.push_back(LeftOutLine(context, *member));
@@ -626,6 +627,10 @@ std::string LeftOutLine(const DTMContext& context, const clsDataElement& value) 
         return named + held;
     }
     if (value.HoldsNoValidValue()) return named + " holds no valid value";
+    if (value.HoldsDeclinedFactor(context)) {
+        return named + ": the converter holds " + platform::CStr(value.DeviceValue) +
+               ", which no conversion can use";
+    }
     // A sound number encoded through a unit or user-unit factor without a valid value.
     std::vector<std::string> through;
     for (const clsDataElement* held : HeldWithoutValidValue(context, value)) {

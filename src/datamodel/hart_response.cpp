@@ -336,15 +336,12 @@ bool DecodeElementResponse(const DTMContext& context, ByteBuffer& buffer,
         if (heldByRun && answeredUnit != 0 && answeredUnit != element.nUnit) {
             typed = ValueInElementUnit(HartUnitsOf(context), element, typed, answeredUnit);
         }
-        // A value the configuration does not use takes from the converter only what it takes
-        // from its twin: the converter may hold a number outside the record's range (an older
-        // write sent it), which the element declines, keeping what it shows for the next write.
-        // A text the converter holds is no input; an answer that changed the element's unit is
-        // taken as it is. A selection's code is taken as into a used row: kept, and marked where
-        // its list lacks it, so no write sends a value nobody chose.
-        const bool declined = !bDownload && element.ValueType != dvtString &&
-                              !element.OffersChoices() && element.nUnit == unitBefore &&
-                              element.RefusesWhileUnused(context, typed);
+        // The converter's number is its own, in a record the configuration uses or not, in or
+        // out of its range: it is taken as it is, unmarked, and written back unchanged. Only a
+        // user unit's factor no conversion can use is declined where its unit is not chosen:
+        // the factor keeps what it shows, and its record is left out of every write.
+        const bool declined =
+            !bDownload && element.nUnit == unitBefore && element.DeclinesFactor(context, typed);
         StoreDeviceValue(context, element, typed, bDownload, CommObj.ShownOnly, carried, declined);
         return true;
     } catch (const platform::VbError& error) {

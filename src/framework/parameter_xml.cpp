@@ -237,8 +237,15 @@ class Import {
             // held in the unit beyond its range) is refused, not taken. Only an element that
             // shows its value in a document can be seen to put it back.
             if (shownBefore && Shown(offer) == shownBefore) {
-                outcome = DtmVariableImport::Refused;
-                offer.PutBackAt = m_Taken;
+                if (offer.AsBefore) {
+                    // Offered as it showed before the import, it follows a value the document
+                    // changed (a counter's command its set value): it gives way.
+                    offer.Yielded = true;
+                    outcome = DtmVariableImport::Unchanged;
+                } else {
+                    outcome = DtmVariableImport::Refused;
+                    offer.PutBackAt = m_Taken;
+                }
             } else {
                 ++m_Taken;
             }

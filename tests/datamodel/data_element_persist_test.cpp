@@ -329,6 +329,113 @@ TEST_F(DataElementPersistTest, AValueOutsideItsRangeOpensAsTheSaveLeftIt) {
     }
 }
 
+// A value the converter gave that the rules refuse from anyone else (a text with characters a
+// user may not type, a number that is not finite) opens as the session held it: the save notes
+// it, the load takes it unmarked and holds it as the converter's, and the next save notes it
+// again. The same value nobody took from the converter, a noted text its coding cannot carry
+// and a noted unusable factor are refused as a file without the note refuses them.
+TEST_F(DataElementPersistTest, AConvertersTextOrNonFiniteNumberOpensAsTheSessionHeldIt) {
+    // A text the converter holds (read and written by a command), one kept beside it without a
+    // command, a Single with a range and a user unit's factor.
+    auto tag = Create("t", Variant("HART TAG"), datamodel::dvtString, 8);
+    tag->HARTParamReadCommand = 33;
+    tag->HARTParamWriteCommand = 34;
+    tag->WriteRequestPosition = 3;
+    tag->bPackedCoding = false;
+    auto copy = Create("~/Tag", Variant("HART TAG"), datamodel::dvtString, 8);
+    // A text without a character range (a user unit's): only control bytes are refused.
+    auto unitText = Create("u", Variant("kg/s"), datamodel::dvtString, 7);
+    unitText->HARTParamReadCommand = 33;
+    unitText->HARTParamWriteCommand = 34;
+    unitText->WriteRequestPosition = 3;
+    unitText->bPackedCoding = false;
+    unitText->SetRange(0, Variant(), Variant());
+    auto number = Create("n", Variant(4.0F), datamodel::dvtFloat);
+    number->SetRange(0, Variant(0.0F), Variant(10.0F));
+    auto factor = Create("f", Variant(1.0F), datamodel::dvtFloat);
+    factor->bAboveZero = true;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        datamodel::DataElementRef element;
+        Variant value;
+        bool converters;  // the converter's value in the session
+        bool noted;       // by the save, and taken by the load
+    } cases[] = {
+        {"lower case", tag, Variant("fT-410"), true, true},
+        {"a control byte", tag, Variant("A\x01Z"), true, true},
+        {"byte 0x7F", tag, Variant("A\x7F"), true, true},
+        {"bytes 0x80 to 0xFF", tag, Variant("\xE2\x82\xAC\xC3\xBF\xC2\x81"), true, true},
+        {"a NUL before its end", tag, Variant(std::string("AB\0CD", 5)), true, true},
+        {"the copy without a command", copy, Variant("fT-410\x01"), true, true},
+        {"a control byte without a character range", unitText,
+         Variant(std::string("a\x01\x7F\0B", 5)), true, true},
+        {"lower case without a character range", unitText, Variant("kg/min"), true, false},
+        {"NaN", number, Variant(nan), true, true},
+        {"a negative NaN", number, Variant(-nan), true, true},
+        {"+infinity", number, Variant(inf), true, true},
+        {"-infinity", number, Variant(-inf), true, true},
+        {"lower case nobody took from the converter", tag, Variant("fT-410"), false, false},
+        {"NaN nobody took from the converter", number, Variant(nan), false, false},
+        {"a factor's NaN", factor, Variant(nan), true, false},
+        {"in range", tag, Variant("FT-410"), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& name = c.element->Name;
+        ASSERT_TRUE(c.element->IPrivateDataElement_InitNew(true, Ctx()));
+        c.element->TransientValue = c.value;
+        c.element->DeviceValue = c.converters ? c.value : Variant();
+        PropertyBag bag;
+        ASSERT_TRUE(Save(*c.element, bag));
+        EXPECT_EQ(bag.Contains(name + ".OutOfRangeKept"), c.noted);
+        // Through the file's text: a text with control bytes goes as hexadecimal bytes.
+        const auto file = PropertyBag::FromXml(bag.ToXml());
+        ASSERT_TRUE(file.has_value());
+        c.element->DeviceValue = Variant();
+        const size_t reported = Ctx().RefusedStoredValues().size();
+        ASSERT_TRUE(Load(*c.element, *file));
+        const bool kept =
+            c.noted || c.element == unitText || platform::VariantsEqual(c.value, Variant("FT-410"));
+        EXPECT_EQ(NamedSince(reported),
+                  kept ? std::vector<std::string>{} : std::vector<std::string>{name});
+        if (!kept) continue;
+        EXPECT_TRUE(platform::StrictEquals(c.element->TransientValue, c.value) ||
+                    (platform::IsInvalidFloat(c.value) &&
+                     platform::VariantsEqual(c.element->TransientValue, c.value) &&
+                     std::signbit(c.element->TransientValue.NumericValue()) ==
+                         std::signbit(c.value.NumericValue())));
+        EXPECT_EQ(c.element->TransientValue.VarType(), c.value.VarType());
+        EXPECT_EQ(c.element->StatusFlags() & datamodel::sfInputErrorMask, 0);
+        EXPECT_EQ(c.element->HoldsConvertersValue(), c.noted);
+        PropertyBag again;
+        ASSERT_TRUE(Save(*c.element, again));
+        EXPECT_EQ(again.Contains(name + ".OutOfRangeKept"), c.noted);
+    }
+    // A note on a text the converter's code page cannot hold, or on a factor no conversion can
+    // use, tells nothing of the converter: the value is refused.
+    const struct {
+        const char* name;
+        datamodel::DataElementRef element;
+        Variant value;
+    } refused[] = {
+        {"a character outside the code page", tag, Variant("\xE4\xB8\xAD")},
+        {"a factor 0", factor, Variant(0.0F)},
+        {"a factor +infinity", factor, Variant(inf)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        PropertyBag file;
+        file.WriteProperty(r.element->Name, r.value);
+        file.WriteProperty(r.element->Name + ".OutOfRangeKept", Variant(true));
+        const size_t reported = Ctx().RefusedStoredValues().size();
+        ASSERT_TRUE(Load(*r.element, file));
+        EXPECT_TRUE(r.element->StandsInForRefusedValue());
+        EXPECT_EQ(NamedSince(reported), std::vector<std::string>{r.element->Name});
+    }
+}
+
 TEST_F(DataElementPersistTest, ServicePasswordNeverReachesTheProject) {
     auto password = Create("ServicePassword", Variant(""), 14, 4);
     password->TransientValue = Variant("1234");

@@ -401,7 +401,8 @@ TEST_F(StoredValuesShellTest, AnUnusableStoredFactorIsRefusedWhetherItsUnitIsInU
 
 // A factor 0 that the converter itself holds for a user unit not in use is shown as the
 // converter's value by an upload and blocks no later download: the factor, not in use, declines
-// a value its own validation refuses and keeps its usable one, which the download sends.
+// a value its own validation refuses and keeps its usable one; the download leaves its record
+// out, so the converter keeps its 0.
 TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload) {
     const struct {
         const char* family;
@@ -431,7 +432,7 @@ TEST_F(StoredValuesShellTest, AnUploadedFactorZeroOfAnUnusedUnitBlocksNoDownload
         EXPECT_NE(out.find("device value           0\n"), std::string::npos);
         EXPECT_NE(out.find("download finished"), out.rfind("download finished")) << "two downloads";
         EXPECT_EQ(err_.str().find("error:"), std::string::npos);
-        EXPECT_GT(platform::CDbl(session_->Converter()->Device.Value({f.object, 33}, 5)), 0.0);
+        EXPECT_EQ(platform::CDbl(session_->Converter()->Device.Value({f.object, 33}, 5)), 0.0);
     }
     session_.reset();
 }

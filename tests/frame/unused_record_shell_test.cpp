@@ -279,12 +279,12 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
              ASSERT_TRUE(t.Device().SetValue({43333, 33}, 5, platform::Variant(2.0f)));
          },
          "upload\ndownload\n", 12, 20.5, 12, 20.5, nullptr},
-        {"the converter holds 13 mA for the twin not used", entered,
+        {"the converter holds 13 mA for the twin not used: its own, kept", entered,
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(
                  t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.013f)));
          },
-         "upload\ndownload\n", 12, 20.5, 12, 20.5, nullptr},
+         "upload\ndownload\n", 12, 13, 12, 13, nullptr},
         {"a project saved with the hidden twin at 13 mA", entered,
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(t.Script("download\nsave\nclose\n")) << t.Trace();
@@ -313,12 +313,12 @@ TEST_F(UnusedRecordShellTest, AKeptTwinValueReachesNoTwinInUse) {
              t.Device().ClearResponseCode(device::Target::Object(kHartLimits, 33));
          },
          "download\n", 17, 20.5, 17, 20.5, nullptr},
-        {"an upload whose answer the hidden twin declines claims no equality", "new\nconnect\n",
+        {"the hidden twin takes the converter's number outside its range", "new\nconnect\n",
          [](UnusedRecordShellTest& t) {
              ASSERT_TRUE(
                  t.Device().SetValue({kHartLimits, 33}, kMaximumAt, platform::Variant(0.013f)));
          },
-         "upload\nnav\n", 20.5, 20.5, 20.5, 13, "The data set has changes that are not saved"},
+         "upload\nnav\ndownload\n", 20.5, 13, 20.5, 13, nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -1,0 +1,361 @@
+// A number the converter answers is its own, in a record the configuration uses or not, in or
+// out of its range: it is taken unmarked, kept through a save, close and open, a unit change
+// and back, and written back unchanged by the download and a page's write. A user unit's factor
+// no conversion can use, of a unit nobody chose, is declined: its record is left out of every
+// write, named, and the converter keeps its own.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "converter_change_fixture.h"
+#include "datamodel/data_element.h"
+#include "datamodel/value_types.h"
+#include "framework/dtm_context.h"
+#include "platform/variant.h"
+
+namespace {
+namespace converters_number {
+
+// A Single the converter holds at a data position of one of its objects.
+struct Held {
+    uint16_t Object;
+    int Position;
+    float Value;
+};
+
+class ConvertersNumberShellTest : public demo::testing::ConverterChangeTest {
+  protected:
+    std::string Trace() const { return out_.str() + "\n--- errors:\n" + err_.str(); }
+    void Open(const std::string& project, const std::string& orderCode) {
+        options_.OrderCode = orderCode;
+        Start(project);
+    }
+    void Give(const std::vector<Held>& held) {
+        for (const Held& h : held) {
+            ASSERT_TRUE(Device().SetValue({h.Object, 33}, h.Position, platform::Variant(h.Value)))
+                << h.Object;
+        }
+    }
+    float ConverterHoldsSingle(uint16_t object, int position) {
+        return platform::CSng(Device().Value(object, 33, position));
+    }
+    // The converter's object of a record member, from its record's header.
+    std::optional<device::ObjectKey> KeyOf(const std::string& path) {
+        const datamodel::DataElementRef header =
+            Element(path.substr(0, path.find('/') + 1) + "header");
+        if (!header || !header->TransientValue.IsByteArray()) return std::nullopt;
+        const auto& bytes = header->TransientValue.BytesRef().Items;
+        return device::ObjectKey{static_cast<uint16_t>(bytes[0] << 8 | bytes[1]), bytes[2]};
+    }
+    std::string State(const std::string& path) {
+        const auto detail = session_->Frame().Detail(session_->Tag(), path);
+        return detail ? detail->Row.State : "(no row)";
+    }
+};
+
+constexpr const char* kCoilRangeA =
+    "s42411_32_messbereich_a_spulentemperatur/p42212_32_100xxwert_spulentemperatur_a";
+constexpr const char* kCoilRangeC =
+    "s42419_32_messbereich_c_spulentemperatur/p42268_32_100xxwert_spulentemperatur_c";
+constexpr const char* kTemperatureUnit =
+    "p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur";
+constexpr const char* kTrimPoint =
+    "p24069_32_customer_calibration_point_1/p24069_32_customer_calibration_point_1";
+
+// The issue's numbers outside their ranges in records QH520114CC does not use: terminal A's
+// coil temperature range (900 K), pulse output D's pulse length (3 s) and its neighbours.
+const std::vector<Held> kOutside = {
+    {42411, 9, 900.0F},   {38826, 5, 3.0F},     {42408, 9, 100.0F},
+    {43114, 9, 20000.0F}, {38845, 5, 50000.0F},
+};
+
+TEST_F(ConvertersNumberShellTest, ANumberOutsideItsRangeInAnUnusedRecordGoesBackAsItCame) {
+    const struct {
+        const char* name;
+        std::string script;  // after the converter's change and an upload
+        std::vector<std::string> out;
+    } doors[] = {
+        {"the download", "download\n", {"download finished"}},
+        {"a save, close and open, then the download",
+         "save\nclose\nopen\ndownload\n",
+         {"download finished"}},
+        {"a page's write", "node \"Pulse output D\"\nwrite\n", {"page written to the converter"}},
+        {"a unit change and back, then the download",
+         std::string("set ") + kTemperatureUnit + " 33\nset " + kTemperatureUnit +
+             " 32\ndownload\n",
+         {"download finished"}},
+    };
+    int n = 0;
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        Open("door" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+        Give(kOutside);
+        ASSERT_TRUE(Script("upload\n")) << Trace();
+        EXPECT_EQ(State(kCoilRangeA), "not used");
+        EXPECT_TRUE(Script(door.script));
+        SCOPED_TRACE(Trace());
+        demo::testing::ExpectStreams(out_.str(), err_.str(), door.out, {}, {});
+        EXPECT_EQ(err_.str().find("nothing was sent"), std::string::npos);
+        EXPECT_EQ(err_.str().find("left out"), std::string::npos);
+        EXPECT_EQ(State(kCoilRangeA), "not used");
+        EXPECT_FALSE(Marked(kCoilRangeA));
+        for (const Held& h : kOutside) {
+            EXPECT_EQ(ConverterHoldsSingle(h.Object, h.Position), h.Value) << h.Object;
+        }
+    }
+}
+
+// The density calibration's hidden reference values go back as the converter holds them: the
+// second (53251) while the first reference is water, the first (53224) with an entered one.
+TEST_F(ConvertersNumberShellTest, TheDensityCalibrationsHiddenReferenceGoesBackAsItIs) {
+    const struct {
+        const char* name;
+        uint16_t object;
+        bool entered;  // the first reference medium is "entered value" (code 1)
+        float value;
+    } cases[] = {
+        {"second reference 7501", 53251, false, 7501.0F},
+        {"second reference -1501", 53251, false, -1501.0F},
+        {"second reference 1e30", 53251, false, 1e30F},
+        {"second reference -1e30", 53251, false, -1e30F},
+        {"first reference 7501, entered", 53224, true, 7501.0F},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("density" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+        if (c.entered) Change({{c.object, 1}});
+        Give({{c.object, 6, c.value}});
+        Script(
+            "upload\nset ServicePassword 5190\nmethod Calib_Density\nenter \"Density "
+            "calibration\" 1\npress next\npress next\nwait 120s\nstep\n");
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find("The density calibration has ended"), std::string::npos);
+        EXPECT_EQ(ConverterHoldsSingle(c.object, 6), c.value);
+        Script("press finish\nclose-method\n");
+    }
+}
+
+// A user unit's factor that no conversion can use, of a unit nobody chose, is declined: the
+// factor shows its usable value, the converter's number stays its device value, and its record
+// is left out of the download and named; the converter keeps its bytes.
+TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndNamed) {
+    constexpr const char* kFactor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char* name;
+        float value;
+    } cases[] = {
+        {"0", 0.0F},
+        {"NaN", std::numeric_limits<float>::quiet_NaN()},
+        {"+infinity", std::numeric_limits<float>::infinity()},
+        {"-infinity", -std::numeric_limits<float>::infinity()},
+        {"a denormal", denormal},
+        {"-1", -1.0F},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("factor" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+        Give({{32389, 5, c.value}});
+        EXPECT_TRUE(Script("upload\ndownload\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        EXPECT_NE(out_.str().find(std::string(kFactor) +
+                                  " (\"User unit factor, volume flow\"): the converter holds "),
+                  std::string::npos);
+        EXPECT_EQ(Holds(kFactor), 10);
+        EXPECT_EQ(std::bit_cast<uint32_t>(ConverterHoldsSingle(32389, 5)),
+                  std::bit_cast<uint32_t>(c.value));
+    }
+}
+
+// The one question whether a value is the converter's own answers the same before and after a
+// unit change: the converter's number outside its range stays unmarked through the change and
+// back, by `set` or a page entry, also after a reopen, and the download leaves it unchanged.
+TEST_F(ConvertersNumberShellTest, AUnitChangeKeepsTheConvertersNumberItsOwn) {
+    const std::string current = "set Current_Unit 180\nshow " + std::string(kTrimPoint) +
+                                "\nset Current_Unit 39\nshow " + kTrimPoint + "\n";
+    const std::string temperature = std::string("set ") + kTemperatureUnit + " 33\nset " +
+                                    kTemperatureUnit + " 35\nset " + kTemperatureUnit + " 32\n";
+    const struct {
+        const char* name;
+        Held held;
+        const char* path;
+        std::string script;  // after the converter's change and an upload
+    } cases[] = {
+        {"the trim point at 0.0058 A, to A and back", {24069, 5, 0.0058F}, kTrimPoint, current},
+        {"the trim point after a reopen",
+         {24069, 5, 0.0058F},
+         kTrimPoint,
+         "save\nclose\nopen\n" + current},
+        {"terminal C's coil temperature range at 900 K, degF, K and back",
+         {42419, 9, 900.0F},
+         kCoilRangeC,
+         temperature},
+        {"the same range after a reopen",
+         {42419, 9, 900.0F},
+         kCoilRangeC,
+         "save\nclose\nopen\n" + temperature},
+        {"the unit entered on the page",
+         {42419, 9, 900.0F},
+         kCoilRangeC,
+         "node Units\nenter \"Temperature unit\" 33\nenter \"Temperature unit\" 32\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("unit" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+        Give({c.held});
+        ASSERT_TRUE(Script("upload\n")) << Trace();
+        EXPECT_FALSE(Marked(c.path));
+        EXPECT_TRUE(Script(c.script));
+        SCOPED_TRACE(Trace());
+        EXPECT_EQ(err_.str().find("error:"), std::string::npos);
+        EXPECT_EQ(out_.str().find("input error"), std::string::npos);
+        EXPECT_FALSE(Marked(c.path));
+        EXPECT_TRUE(Script("download\n")) << Trace();
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        EXPECT_EQ(ConverterHoldsSingle(c.held.Object, c.held.Position), c.held.Value);
+    }
+}
+
+// Every Single and Double of a record the configuration does not use, given a number outside
+// its range at the converter at once: the upload takes each unmarked, and the download leaves
+// each number's bytes as the converter held them. One session per order code.
+TEST_F(ConvertersNumberShellTest, EveryNumberOfAnUnusedRecordGoesBackAsTheConverterHoldsIt) {
+    for (const char* orderCode : {"QH520114CC", "QH50011100", "QH52011D10"}) {
+        SCOPED_TRACE(orderCode);
+        Open(orderCode, orderCode);
+        ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+        struct Given {
+            std::string Path;
+            device::ObjectKey Key;
+            int Position;
+            int Length;
+        };
+        std::vector<Given> given;
+        for (const framework::DataElementPtr& item : *Params()) {
+            const datamodel::DataElementRef e = datamodel::AsDataElement(item);
+            if (!e || e->Temporary || e->Validity() || e->bAboveZero ||
+                (e->ValueType != datamodel::dvtFloat && e->ValueType != datamodel::dvtDouble) ||
+                e->HARTParamReadCommand != 128 || e->HARTParamWriteCommand != 128 ||
+                e->ReadResponsePosition < 5 || e->WriteRequestPosition < 5 ||
+                e->IsDeviceReadOnly(*Params())) {
+                continue;
+            }
+            platform::Variant low;
+            platform::Variant high;
+            if (!e->GetRange(0, low, high)) continue;
+            const std::optional<device::ObjectKey> key = KeyOf(e->Name);
+            if (!key) continue;
+            const double outside = platform::CDbl(high) < 1e8 ? 1e9 : -1e9;
+            if (platform::CDbl(low) <= outside && outside <= platform::CDbl(high)) continue;
+            const platform::Variant value = e->ValueType == datamodel::dvtFloat
+                                                ? platform::Variant(static_cast<float>(outside))
+                                                : platform::Variant(outside);
+            if (!Device().SetValue(*key, e->ReadResponsePosition, value)) continue;
+            given.push_back({e->Name, *key, e->ReadResponsePosition,
+                             e->ValueType == datamodel::dvtFloat ? 4 : 8});
+        }
+        EXPECT_GT(given.size(), 40U);
+        // The number's own bytes (a record's copy of a central unit is written with the
+        // central unit's code, whatever the converter holds: not a number).
+        const auto bytesOf = [this](const Given& g) {
+            const std::vector<uint8_t>& all = Device().Objects().at(g.Key).Bytes;
+            const auto from = all.begin() + (g.Position - 5);
+            return std::vector<uint8_t>(from, from + g.Length);
+        };
+        std::vector<std::vector<uint8_t>> before;
+        for (const Given& g : given) before.push_back(bytesOf(g));
+        EXPECT_TRUE(Script("upload\ndownload\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        int marked = 0;
+        int changed = 0;
+        for (size_t i = 0; i < given.size(); ++i) {
+            if (Marked(given[i].Path) && ++marked <= 5) ADD_FAILURE() << given[i].Path << " marked";
+            if (bytesOf(given[i]) != before[i] && ++changed <= 5) {
+                ADD_FAILURE() << given[i].Path << ": the converter's number changed";
+            }
+        }
+        EXPECT_EQ(marked, 0);
+        EXPECT_EQ(changed, 0);
+    }
+}
+
+// An import names a value it took taken: a counter's set value given in the volume user unit
+// with the unit's text renamed at the end of the document; the counter's command, which the
+// document leaves as it was, follows the set value and gives way.
+TEST_F(ConvertersNumberShellTest, AnImportNamesWhatItTookTaken) {
+    constexpr const char* kSetValueC =
+        "s42788_32_setzwert_zaehler_c_vol_x_einh/p42786_32_setzwert_zaehler_c_volumen";
+    constexpr const char* kUnitText =
+        "p32383_32_user_unit_text_volume/p32383_32_user_unit_text_volume";
+    const auto variable = [](const std::string& name) {
+        return "<fdt:DtmVariable name=\"" +
+               std::regex_replace(name, std::regex(R"([.|/])"), R"(\$&)") +
+               "\"[^>]*>.*?</fdt:DtmVariable>";
+    };
+    const auto offered = [](std::string variable, const std::string& text) {
+        return std::regex_replace(variable, std::regex("string=\"[^\"]*\""),
+                                  "string=\"" + text + "\"");
+    };
+    const struct {
+        const char* name;
+        std::string prepare;
+        std::vector<std::pair<std::string, std::string>> moved;  // to the end, with their text
+        std::string path;
+        std::string shown;  // the `show` value line afterwards
+    } cases[] = {
+        {"a set value in the user unit whose text the document renames at its end",
+         "set p42198_32_einheitxvolumen/p42198_32_einheitxvolumen 242\n",
+         {{kSetValueC, "3[hl]"}, {kUnitText, "Ux"}},
+         kSetValueC,
+         "3 Ux"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("import" + std::to_string(++n), "");
+        const std::filesystem::path document = folder_ / ("d" + std::to_string(n) + ".xml");
+        ASSERT_TRUE(Script("new\n" + c.prepare + "export " + document.string() + "\n")) << Trace();
+        std::ifstream in(document, std::ios::binary);
+        std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        in.close();
+        std::string tail;
+        for (const auto& [name, text] : c.moved) {
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(xml, found, std::regex(variable(name)))) << name;
+            tail += offered(found.str(), text);
+            xml = found.prefix().str() + found.suffix().str();
+        }
+        const size_t end = xml.find("</fdt:DtmVariables>");
+        ASSERT_NE(end, std::string::npos);
+        xml.insert(end, tail);
+        std::ofstream(document, std::ios::binary | std::ios::trunc) << xml;
+        EXPECT_TRUE(Script("import " + document.string() + "\nshow " + c.path + "\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find(": True\n"), std::string::npos);
+        EXPECT_EQ(err_.str().find("refused"), std::string::npos);
+        EXPECT_NE(out_.str().find("value                  " + c.shown + "\n"), std::string::npos);
+    }
+}
+
+}  // namespace converters_number
+}  // namespace
