@@ -30,8 +30,15 @@
 // only values the model knows or derives may be marked (a watched one, a setting the converter
 // changed itself); one the model expects to go through goes through. A converter's unit code its
 // list lacks (252, 0, another quantity's) counts no value of its quantity: a unit chosen then
-// converts from the base unit. A failing seed prints its sequence as rows of the action table;
-// DTM_MODEL_SEED, DTM_MODEL_COUNT and DTM_MODEL_LENGTH run other seeds (block 0 runs them),
+// converts from the base unit. Where a block or DTM_MODEL_OWN asks, the converter also holds
+// numbers, texts and a date of its own (outside their ranges in used and unused rows, 0, NaN,
+// infinities; bytes outside 32..95; a date no calendar has), brought in and at times held
+// through a unit change, a reopen and a write, and the zero point's Data-set step is run with an
+// upload or a read beside it: the converter's number is taken as it holds it, unmarked, and
+// written back as it is; a text goes back byte for byte; an undecodable date is left out of every
+// write; the step writes what it shows. A failing seed prints its sequence as rows of the action
+// table; DTM_MODEL_SEED, DTM_MODEL_COUNT, DTM_MODEL_LENGTH and DTM_MODEL_OWN (0: the converter's
+// own values not drawn; 1 by default) run other seeds (block 0 runs them),
 // DTM_MODEL_ROWS replays printed rows, DTM_MODEL_SHRINK prints a failing seed's shortest sequence,
 // DTM_MODEL_LOG prints the sessions' output and writes the file a save changed (into the folder it
 // names, else /tmp).
@@ -47,6 +54,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,8 +107,12 @@ std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The number a row or a document shows (its unit after a blank is left out); NaN for none.
+// The number a row or a document shows (its unit after a blank is left out); NaN for none, and
+// for the text a NaN shows ("1.#QNAN", "-1.#IND"); an infinity's text its infinity.
 double Number(const std::string& text) {
+    if (text.rfind("1.#INF", 0) == 0) return std::numeric_limits<double>::infinity();
+    if (text.rfind("-1.#INF", 0) == 0) return -std::numeric_limits<double>::infinity();
+    if (text.find("1.#QNAN") == 0 || text.find("-1.#IND") == 0) return std::nan("");
     try {
         return std::stod(text);
     } catch (const std::exception&) {
@@ -720,6 +732,93 @@ std::optional<bool> UseByCode(size_t e, double code) {
     if (const HeldIn* h = FactorOf(e)) return code == h->Code;
     return true;
 }
+// The numbers the converter holds as its own that DevNumber draws: outside the row's range either
+// way, 0, NaN, either infinity, a number just outside the trim point's range, 1e30. Each is
+// the converter's own: taken as it holds it into a used row and one the configuration does not
+// use, unmarked, kept through every door, a reopen and a unit change, and written back as it is.
+// (No denormal: a row shows these numbers in another unit than the converter's, whose
+// conversion keeps no denormal's bits.)
+constexpr std::array<size_t, 7> kOwnNumberElements{
+    0, 1, kRange, kVolumeRange, kDensityRange, kPulse, kPulseMass};
+constexpr size_t kOwnNumbers = 8;
+double OwnNumber(size_t e, size_t kind) {
+    // The zero point's offset: a number its Data-set mode shows and writes.
+    if (e == kZero) return std::array{0.5, -0.25, 1.5}[kind % 3];
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    switch (kind % kOwnNumbers) {
+        case 0:
+            return 1e9;
+        case 1:
+            return -1e9;
+        case 2:
+            return 0;
+        case 3:
+            return std::nan("");
+        case 4:
+            return kInfinity;
+        case 5:
+            return -kInfinity;
+        case 6:
+            return e == 0 ? 3.5 : e == 1 ? 21.6 : -1.0;
+        default:
+            return 1e30;
+    }
+}
+// The converter's own texts and date the model follows by their bytes (DevText): the tag and the
+// descriptor with any byte (lower case, control bytes, bytes from 0x7F on, a NUL before the end,
+// all blanks, every place filled), the date as day, month and year - 1900, one no calendar has
+// (day 0, month 13, 250/250/250). The project holds the converter's text as it holds it through
+// an upload, a save, close and open, and the download writes it back byte for byte; an
+// undecodable date leaves the device value unknown, and no write changes it until a date is
+// stored. Where the model is unsure what the project holds (an import, a read or a write of a
+// page that may show it), it checks nothing of it until an upload.
+struct OwnBytesValue {
+    uint16_t Object;
+    uint8_t Sub;
+    size_t Length;
+    const char* Path;
+};
+constexpr std::array<OwnBytesValue, 3> kOwnBytes{{
+    {14004, 33, 8, "p14004_32_hart_tag/p14004_32_hart_tag"},
+    {14006, 33, 16, "p14006_32_hart_description/p14006_32_hart_description"},
+    {14008, 33, 3, "p14008_32_hart_date/p14008_32_hart_date"},
+}};
+constexpr size_t kOwnDate = 2;
+constexpr size_t kOwnTextKinds = 6;
+using Bytes = std::optional<std::vector<uint8_t>>;
+std::vector<uint8_t> OwnBytes(size_t k, size_t kind) {
+    if (k == kOwnDate) {
+        static constexpr std::array<std::array<uint8_t, 3>, 3> kDates{
+            {{0, 12, 126}, {15, 13, 126}, {250, 250, 250}}};
+        const auto& date = kDates[kind % kDates.size()];
+        return {date.begin(), date.end()};
+    }
+    static constexpr std::array<std::string_view, kOwnTextKinds> kTexts{
+        std::string_view("fT-410 lower case"),
+        std::string_view("T\x01G\x1f\x0d\x0a\x09X", 8),
+        std::string_view("\x7f\xa0\xff\xe4\x80\xfe\xc3\xa9"),
+        std::string_view("AB\0CD", 5),
+        std::string_view(""),
+        std::string_view("ABCDEFGHIJKLMNOPQ")};
+    std::vector<uint8_t> bytes(kOwnBytes[k].Length, ' ');
+    const std::string_view text = kTexts[kind % kOwnTextKinds];
+    std::copy_n(text.begin(), std::min(text.size(), bytes.size()), bytes.begin());
+    return bytes;
+}
+// A date no calendar has (the converter's own: its device value cannot be decoded).
+bool NoSuchDate(const Bytes& date) {
+    if (!date || date->size() < 3) return false;
+    const int day = (*date)[0];
+    const int month = (*date)[1];
+    static constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month < 1 || month > 12 || day < 1 || day > kDays[static_cast<size_t>(month - 1)];
+}
+std::string BytesText(const Bytes& bytes) {
+    if (!bytes) return "?";
+    std::string t;
+    for (uint8_t b : *bytes) t += fmt::format("{}{}", t.empty() ? "" : " ", b);
+    return t;
+}
 // The working copy's point 1, which the density calibration's step 2 shows and writes.
 constexpr const char* kDensityWorking =
     "p53208_32_f_density_pt1_value_t/p53208_32_f_density_pt1_value_t";
@@ -783,8 +882,12 @@ struct Value {
     // Within a Single's precision (the converter and the file hold a Single, a user unit's
     // factor scales it), and a number read from a text by what its last digit rounds away
     // (slack).
+    // A NaN holds NaN, an infinity itself.
     bool Holds(double v, double slack = 0) const {
         return std::any_of(Alts.begin(), Alts.end(), [&](double a) {
+            if (!std::isfinite(a) || !std::isfinite(v)) {
+                return a == v || (std::isnan(a) && std::isnan(v));
+            }
             return std::fabs(a - v) <=
                    kSinglePrecision * std::max(std::fabs(a), std::fabs(v)) + slack;
         });
@@ -848,7 +951,8 @@ enum class Act {
     TrimEnter,    // its row of Elem given Value
     TrimNext,     // Next (on the done step: Finish)
     TrimCancel,   // Cancel
-    ZeroStart,    // the zero point started: its measured step
+    ZeroStart,    // the zero point started: its measured step (Elem 1: its Data-set mode, whose
+                  // step shows the data set's offset, which its Next writes)
     ZeroCancel,   // Cancel (on the done step: Finish)
     ZeroNext,     // Next: writes the measured offset; on the done step Finish
     CloseOpen,    // close and open again (refused while a run is at work or a read on the line)
@@ -881,6 +985,10 @@ enum class Act {
                   // (or anywhere) made a code its list lacks or another of its lists offers
     IdentNext,    // the open identification's Next: to its result step, there its Finish
     PageOpen,     // the Elem-th page of kOpenedPages opened and closed, nothing read or written
+    DevNumber,    // the converter's own number: the watched number Elem made the Value-th of
+                  // kOwnNumbers (OwnNumber) at the converter
+    DevText,      // the converter's own text or date: kOwnBytes[Elem] made OwnBytes(Elem, Value)
+    UnitAndBack,  // the trim points' unit set to the code Value and back to mA
 };
 
 const char* ActName(Act a) {
@@ -891,7 +999,8 @@ const char* ActName(Act a) {
         "DensStart",  "DensEnter",  "DensNext",    "DensCancel",  "LangStart",   "LangChoose",
         "LangNext",   "LangCancel", "LangReadEnd", "IdentStart",  "IdentCancel", "PageEnter",
         "PageWrite",  "DevFactor",  "EndUnsaved",  "SaveRefused", "SetList",     "IdentFinish",
-        "SetCopy",    "DevByte",    "IdentNext",   "PageOpen"};
+        "SetCopy",    "DevByte",    "IdentNext",   "PageOpen",    "DevNumber",   "DevText",
+        "UnitAndBack"};
     return kNames[static_cast<int>(a)];
 }
 
@@ -970,6 +1079,10 @@ struct Instance {
     bool LangReading = false;         // the wizard's read on the line
     bool LangStoredDuringRead = false;
     int LangReadFault = 0;
+    bool ZeroDataSet = false;  // the zero point runs in its Data-set mode
+    // The converter's own texts and date (kOwnBytes): the converter's bytes, those the project
+    // leaves the converter holding (its text, or a date it leaves out), and the file's.
+    std::array<Bytes, kOwnBytes.size()> DeviceBytes, ProjectBytes, FileBytes;
     // Converter values changed at the converter since the instance last read or wrote them:
     // the row's device value does not know them.
     std::array<bool, kCount> ChangedAtConverter{};
@@ -1047,6 +1160,7 @@ struct Order {
             case Act::PageEnter:
             case Act::PageWrite:
             case Act::SetList:
+            case Act::UnitAndBack:
                 return !Busy(i);
             case Act::SetCopy:
                 return !Busy(i);
@@ -1096,6 +1210,8 @@ struct Order {
                 return !Busy(i) && (Running[i] == Run::None || Running[i] == Run::Ident);
             case Act::DevFactor:
             case Act::DevByte:
+            case Act::DevNumber:
+            case Act::DevText:
                 // A read held on the line past its first requests may have read the value.
                 return !(Reading[i] && HeldLong[i]);
         }
@@ -1222,8 +1338,13 @@ struct Order {
 
 class Draw {
   public:
-    explicit Draw(uint64_t seed)
-        : m_Random(seed), m_Own(seed ^ 0x5eedc0de), m_Site(seed ^ 0x517ec0de) {}
+    // ownNumbers: the converter also gives numbers of its own (ConvertersOwnNumber).
+    explicit Draw(uint64_t seed, bool ownNumbers = false)
+        : m_Random(seed),
+          m_Own(seed ^ 0x5eedc0de),
+          m_Site(seed ^ 0x517ec0de),
+          m_Number(seed ^ 0x0dd5c0de),
+          m_OwnNumbers(ownNumbers) {}
 
     Sequence Make(uint64_t seed, int length) {
         Sequence s;
@@ -1245,6 +1366,7 @@ class Draw {
         for (int n = 0; n < length; ++n) {
             ConvertersOwnChange(o, s);
             ConvertersSiteChange(o, s);
+            ConvertersOwnNumber(o, s);
             Action a = Propose(o);
             for (int tries = 0; tries < 100 && !o.Allows(a); ++tries) a = Propose(o);
             if (!o.Allows(a)) continue;
@@ -1301,6 +1423,75 @@ class Draw {
         if (take({Act::CloseOpen, i})) take({Act::Download, i});
     }
     size_t PickOwn(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_Own); }
+    // Now and then the converter holds a number of its own (OwnNumber: outside the row's range,
+    // 0, NaN, an infinity) in a watched number, used or not, brought in by an upload or a read of
+    // its page; then at times the unit it is held in changed, the set saved, closed and opened,
+    // and downloaded or its page written. Drawn from a stream of its own.
+    void ConvertersOwnNumber(Order& o, Sequence& s) {
+        if (!m_OwnNumbers) return;
+        const int i = static_cast<int>(PickNumber(2));
+        if (PickNumber(8) != 0) return;
+        const auto take = [&](const Action& a) {
+            if (!o.Allows(a)) return false;
+            o.Take(a);
+            s.Actions.push_back(a);
+            return true;
+        };
+        // The zero point's offset changed at the converter, its Data-set mode started and an
+        // upload or a read of its page beside its step before its Next: the step writes what
+        // it shows.
+        if (PickNumber(4) == 0) {
+            if (!take({Act::DevNumber, i, static_cast<int>(kZero),
+                       static_cast<double>(PickNumber(3))}) ||
+                !take({Act::ZeroStart, i, 1})) {
+                return;
+            }
+            const bool read = PickNumber(2) == 0;
+            take({read ? Act::Read : Act::Upload, i, read ? kWatched[kZero].Page : 0});
+            if (take({Act::ZeroNext, i})) take({Act::ZeroNext, i});
+            return;
+        }
+        // A text or the date of the converter's own, uploaded, at times saved, closed and
+        // opened, and downloaded.
+        if (PickNumber(3) == 0) {
+            const size_t k = PickNumber(kOwnBytes.size());
+            if (!take({Act::DevText, i, static_cast<int>(k),
+                       static_cast<double>(PickNumber(kOwnTextKinds))}) ||
+                !take({Act::Upload, i})) {
+                return;
+            }
+            if (PickNumber(2) == 0 && take({Act::Save, i})) take({Act::CloseOpen, i});
+            if (PickNumber(3) != 0) take({Act::Download, i});
+            return;
+        }
+        const size_t e = kOwnNumberElements[PickNumber(kOwnNumberElements.size())];
+        const Watched& w = kWatched[e];
+        if (!take({Act::DevNumber, i, static_cast<int>(e),
+                   static_cast<double>(PickNumber(kOwnNumbers))})) {
+            return;
+        }
+        const bool read = w.Page >= 0 && PickNumber(2) == 0;
+        if (!take({read ? Act::Read : Act::Upload, i, read ? w.Page : 0})) return;
+        // A trim point typed on its page outside the row's range: refused, the row keeps the
+        // converter's point, and the page's close ends the row's mark of the input.
+        if (o.Running[i] == Run::None && PickNumber(3) == 0) {
+            take({Act::PageEnter, i, static_cast<int>(PickNumber(2)), 9.5});
+        }
+        // The trim points' unit changed to A and back while the converter's point is held.
+        if (kWatched[e].Trimmed() && PickNumber(2) == 0) take({Act::UnitAndBack, i, 0, 180});
+        // A unit change while the converter's number is held: another unit of its list.
+        if (const HeldIn* h = HeldBy(e); h && PickNumber(2) == 0) {
+            const size_t texts = Texts(kWatched[h->Unit]);
+            take({Act::Set, i, static_cast<int>(h->Unit), static_cast<double>(PickNumber(texts))});
+        }
+        if (PickNumber(2) == 0 && take({Act::Save, i})) take({Act::CloseOpen, i});
+        if (PickNumber(3) == 0) return;
+        take(w.Page == 0 && PickNumber(2) == 0 ? Action{Act::PageWrite, i, 0}
+                                               : Action{Act::Download, i});
+    }
+    size_t PickNumber(size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(m_Number);
+    }
     // Now and then the converter gives a unit element a code its list lacks (252, 0, a code
     // of another quantity), brought in by an upload or a read of "Units", then mostly a unit
     // chosen and written by the page or a download; or it changes a record's list member, a
@@ -1626,8 +1817,10 @@ class Draw {
     }
 
     std::mt19937_64 m_Random;
-    std::mt19937_64 m_Own;   // the converter's own changes of any list setting
-    std::mt19937_64 m_Site;  // its units given a code their list lacks, its records' members
+    std::mt19937_64 m_Own;     // the converter's own changes of any list setting
+    std::mt19937_64 m_Site;    // its units given a code their list lacks, its records' members
+    std::mt19937_64 m_Number;  // its own numbers
+    bool m_OwnNumbers;
     // Per instance: the user unit a unit element was last drawn to name, and what often
     // follows the act drawn last.
     std::array<const HeldIn*, 2> m_Named{};
@@ -1736,6 +1929,44 @@ class ModelRunner {
 
   private:
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
+    // The bytes of the converter's text or date kOwnBytes[k].
+    Bytes ConverterBytes(int i, size_t k) {
+        const OwnBytesValue& v = kOwnBytes[k];
+        return m_Sessions.With(i, [&]() -> Bytes {
+            auto bytes = Device(i).ObjectBytes({v.Object, v.Sub});
+            if (bytes && bytes->size() > v.Length) bytes->resize(v.Length);
+            return bytes;
+        });
+    }
+    // Does instance i's project hold the converter's date no calendar has?
+    bool HoldsNoSuchDate(int i) const {
+        const Instance& m = m_Model[i];
+        return NoSuchDate(m.ProjectBytes[kOwnDate]) ||
+               (!m.ProjectBytes[kOwnDate] && NoSuchDate(m.DeviceBytes[kOwnDate]));
+    }
+    // Does the converter of instance i hold a date no calendar has: a transfer that brings it
+    // fails naming it?
+    bool ConverterHoldsNoSuchDate(int i) const {
+        return NoSuchDate(m_Model[i].DeviceBytes[kOwnDate]);
+    }
+    // The texts and date a transfer of instance i's project sent (sent: all of them; else a
+    // page's write, which may carry them): the converter holds what the project leaves it;
+    // where the model is unsure of the project's, it is unsure of the converter's.
+    void BytesSent(int i, bool whole, bool cutOff) {
+        Instance& m = m_Model[i];
+        for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+            if (m.ProjectBytes[k] && m.ProjectBytes[k] == m.DeviceBytes[k]) continue;
+            m.DeviceBytes[k] = whole && !cutOff ? m.ProjectBytes[k] : Bytes();
+        }
+    }
+    // The project's texts and date after a read of instance i's page (it may show them): the
+    // converter's where the two agree, else unknown.
+    void BytesRead(int i) {
+        Instance& m = m_Model[i];
+        for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+            if (m.ProjectBytes[k] != m.DeviceBytes[k]) m.ProjectBytes[k].reset();
+        }
+    }
     // The converter's record of the range names the unit a write of it sent: the central
     // unit's code.
     void CheckSentUnitCopy(int i) {
@@ -2688,6 +2919,11 @@ class ModelRunner {
         }
         m.File = m.Project;
         m.ChangedSince = false;
+        for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+            m.DeviceBytes[k] = ConverterBytes(i, k);
+            m.ProjectBytes[k] = st.Uploaded ? m.DeviceBytes[k] : Bytes();
+        }
+        m.FileBytes = m.ProjectBytes;
         return m_Sessions[i].Frame().IsOpen(m_Sessions.Tag(i));
     }
 
@@ -2887,9 +3123,17 @@ class ModelRunner {
     static bool Unsendable(const Instance& m, size_t e) {
         // A value held in a unit the converter gave a code its list lacks is held through a
         // unit without a valid value: its record is not written.
+        // The converter's own number outside the row's range goes back as it is.
         const HeldIn* held = HeldBy(e);
-        return Unsendable(m.Project[e], e) || MayBeMarked(m.Project, e) ||
+        const bool own = ConvertersOwn(m, e);
+        return (own ? m.Project[e].Invalid : Unsendable(m.Project[e], e)) ||
+               MayBeMarked(m.Project, e) ||
                (held && SiteUnit(held->Unit) && Marked(m.Project, held->Unit));
+    }
+    // Does the project hold the converter's answer as its own, the same the converter holds?
+    static bool ConvertersOwn(const Instance& m, size_t e) {
+        return m.Answered[e] && !m.ChangedAtConverter[e] && !m.Project[e].Invalid &&
+               Same(m.Project[e], m.Device[e]);
     }
     // Does e hold a converter's answer its list or its configuration does not offer (kept, and
     // marked as an input error: the concentration measurement the project holds is off; pulse
@@ -3400,6 +3644,21 @@ class ModelRunner {
             case Act::PageEnter: {
                 const Watched& w = kWatched[a.Elem];
                 if (a.What == Act::PageEnter && !HasPage(i, w.Page)) break;
+                // A trim point typed on its page outside the row's range is refused: the row
+                // holds the input's error while the page is open, and its close ends it.
+                if (a.What == Act::PageEnter && w.Trimmed() && !ImportTakes(a.Elem, a.Value)) {
+                    const bool took = Script(i,
+                                             fmt::format("nav\nnode \"{}\"\nenter {} {:g}\n",
+                                                         kPages[w.Page], w.Path, a.Value),
+                                             false);
+                    Script(i, "nav close\n");
+                    if (took) {
+                        m_Problems.push_back(fmt::format("{}: the page took {} = {:g} mA",
+                                                         i == 0 ? "A" : "B", w.Name, a.Value));
+                        Stored(m, a.Elem, Value::Of(a.Value));
+                    }
+                    break;
+                }
                 const bool byText = w.List() && !w.Coded;
                 std::string text =
                     byText ? w.Texts[static_cast<size_t>(a.Value)] : fmt::format("{:g}", a.Value);
@@ -3461,6 +3720,7 @@ class ModelRunner {
                 // A write cut off on the line may have sent any of its commands, unless the
                 // product says it sent nothing (a value of the page without a valid one).
                 const bool sends = written || (a.Fault != 0 && !SaysNothingSent(out));
+                if (sends) BytesSent(i, false, a.Fault != 0);
                 // As the download, the write sends every row of its page as it stands, the
                 // points a running trim holds too (its entry, or a value set from outside): the
                 // hold keeps a transfer's answers out of the rows, not the rows off the line.
@@ -3531,6 +3791,47 @@ class ModelRunner {
             case Act::PageOpen:
                 HasPage(i, kOpenedPages[static_cast<size_t>(a.Elem) % kOpenedPages.size()]);
                 break;
+            case Act::UnitAndBack: {
+                // A unit change converts the points: it stores no new one, and they stay the
+                // converter's own where they were (no mark, the download sends them as they are).
+                const std::string unit = "Current_Unit";
+                if (Script(i, fmt::format("set {} {:g}\nset {} 39\n", unit, a.Value, unit),
+                           m.Running == Run::None)) {
+                    m.ChangedSince = true;
+                }
+                break;
+            }
+            case Act::DevText: {
+                const size_t k = static_cast<size_t>(a.Elem) % kOwnBytes.size();
+                const std::vector<uint8_t> bytes = OwnBytes(k, static_cast<size_t>(a.Value));
+                const bool set = m_Sessions.With(i, [&] {
+                    return Device(i).SetValueBytes({kOwnBytes[k].Object, kOwnBytes[k].Sub},
+                                                   device::kFirstValuePosition, bytes);
+                });
+                if (!set) break;
+                m.DeviceBytes[k] = bytes;
+                m_Notes.push_back(fmt::format("row {}: the converter's {} made {}", m_Row,
+                                              kOwnBytes[k].Path, BytesText(bytes)));
+                break;
+            }
+            case Act::DevNumber: {
+                // As a handheld or a user on site stores a number into the converter: the
+                // project does not know it until a read or an upload brings it.
+                const auto e = static_cast<size_t>(a.Elem) % kCount;
+                const Watched& w = kWatched[e];
+                const double number = OwnNumber(e, static_cast<size_t>(a.Value));
+                const bool set = m_Sessions.With(i, [&] {
+                    return Device(i).SetValue(
+                        {w.Object, w.Sub}, w.Position,
+                        platform::Variant(static_cast<float>(number / w.Scale)));
+                });
+                if (!set) break;
+                m.Device[e] = Value::Of(DeviceMa(i, e));
+                m.ChangedAtConverter[e] = true;
+                m_Notes.push_back(fmt::format("row {}: the converter's {} made {:g}", m_Row, w.Name,
+                                              m.Device[e].Alts[0]));
+                break;
+            }
             case Act::IdentNext: {
                 if (m.Running != Run::Ident) break;
                 if (m.Step == 1) {
@@ -3560,6 +3861,7 @@ class ModelRunner {
             case Act::Save:
                 Script(i, "save\n", true);
                 m.File = Kept(m);
+                m.FileBytes = m.ProjectBytes;
                 m.ChangedSince = false;
                 CheckFile(i);
                 CheckNewInstance(i, "at the save");
@@ -3576,10 +3878,25 @@ class ModelRunner {
                                      ActName(a.What), a.Fault, ok ? "ok" : "failed",
                                      m_Sessions.Out(i) + m_Sessions.Err(i));
                 ClearFault(i, a.Fault);
-                if (!ok && a.Fault == 0) {
+                // A date the converter holds that no calendar has fails the transfer naming it;
+                // the date's device value stays unknown, and the project leaves it out.
+                const bool dateNamed =
+                    !ok && a.Fault == 0 && ConverterHoldsNoSuchDate(i) &&
+                    (m_Sessions.Out(i) + m_Sessions.Err(i)).find("date") != std::string::npos;
+                if (!ok && a.Fault == 0 && !dateNamed) {
                     m_Problems.push_back(fmt::format("{}: {} failed on a sound line: {}",
                                                      i == 0 ? "A" : "B", ActName(a.What),
                                                      m_Sessions.Err(i)));
+                }
+                if (a.What == Act::Upload && (ok || dateNamed)) {
+                    m.ProjectBytes = m.DeviceBytes;
+                    if (!ok) {
+                        for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+                            if (k != kOwnDate) m.ProjectBytes[k].reset();
+                        }
+                    }
+                } else {
+                    BytesRead(i);
                 }
                 for (size_t e = 0; e < kCount; ++e) {
                     if (Holds(m, e)) continue;
@@ -3623,12 +3940,16 @@ class ModelRunner {
                     m.Project[e] = m.Project[e].Or(m.Device[e]);
                 }
                 m_ReadFault[i] = a.Fault;
+                BytesRead(i);
                 m_Log += fmt::format("--- {}: read started: {}\n", i == 0 ? "A" : "B", m.Reading);
                 break;
             case Act::ReadEnd: {
                 const bool ok = EndRead(i);
                 ClearFault(i, m_ReadFault[i]);
-                if (!ok && m_ReadFault[i] == 0 && m.Reading) {
+                BytesRead(i);
+                if (!ok && m_ReadFault[i] == 0 && m.Reading &&
+                    !(ConverterHoldsNoSuchDate(i) &&
+                      (m_Sessions.Out(i) + m_Sessions.Err(i)).find("date") != std::string::npos)) {
                     m_Problems.push_back(fmt::format("{}: a read of {} failed on a sound line: {}",
                                                      i == 0 ? "A" : "B", kPages[m.ReadPage],
                                                      m_Sessions.Err(i)));
@@ -3686,6 +4007,12 @@ class ModelRunner {
                        });
                 const bool sure = fits && !mayBlock;
                 const std::string out = Script(i, "download\n");
+                // A date the converter holds that no calendar has is left out and named; the
+                // rest goes.
+                if (!m_LastOk && a.Fault == 0 && HoldsNoSuchDate(i) && !SaysNothingSent(out) &&
+                    out.find(OwnName(kOwnBytes[kOwnDate].Path)) != std::string::npos) {
+                    m_LastOk = true;
+                }
                 // What the product says it sent: a download refused before its first write says
                 // so (the gate's values without a valid value, the order code's read or fit,
                 // values that cannot be coded); one cut off on the line did not go through and
@@ -3712,6 +4039,7 @@ class ModelRunner {
                 }
                 // Its read of the converter's order code beside the identification.
                 if (m.Running == Run::Ident && !refused) m.CodeAnswered = true;
+                if (sends && !refused) BytesSent(i, true, a.Fault != 0);
                 for (size_t e = 0; e < kCount && sends && !refused; ++e) {
                     if (kWatched[e].ReadOnly) continue;
                     // A value kept and marked whose row is not used is left out: the converter
@@ -3802,6 +4130,8 @@ class ModelRunner {
                     }
                 }
                 Imported(m, doc.Carries);
+                m.ProjectBytes = {};
+                m.FileBytes = {};
                 // The settings the import changed that decide the lists and the use.
                 AfterSettingsStored(i, deciding);
                 // The frame saves the instance after an import.
@@ -3887,9 +4217,14 @@ class ModelRunner {
             case Act::ZeroStart:
                 Script(i, "method Calib_Zero\n");
                 if (OpenMethod(i).first != "Calib_Zero") break;
-                Script(i, "press next\n");
+                m.ZeroDataSet = a.Elem == 1;
+                Script(i, m.ZeroDataSet ? "enter \"Source of the zero offset\" 3\npress next\n"
+                                        : "press next\n");
                 m.Running = Run::Zero;
                 m.Step = 1;
+                // The Data-set mode measures nothing: the converter keeps its offset until the
+                // Next writes the one its step shows.
+                if (m.ZeroDataSet) break;
                 // The converter stores the offset it measured when the function ends: the
                 // data set's row no longer knows its device value.
                 m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
@@ -3934,7 +4269,12 @@ class ModelRunner {
                     }
                     Script(i, "press next\n");
                 }
-                if (OpenMethod(i).second == 3) {
+                if (OpenMethod(i).second == 3 && m.ZeroDataSet) {
+                    // It wrote what its step showed at the Next: the data set's offset then.
+                    m.Step = 2;
+                    m.Device[kZero] = m.Project[kZero];
+                    m.ChangedAtConverter[kZero] = false;
+                } else if (OpenMethod(i).second == 3) {
                     m.Step = 2;
                     m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
                     m.Project[kZero] = m.Device[kZero];
@@ -3949,6 +4289,7 @@ class ModelRunner {
                 Script(i, refused ? "close\n" : "close\nopen\n");
                 if (!refused) {
                     m.File = m.Project;
+                    m.FileBytes = m.ProjectBytes;
                     m.ChangedSince = false;
                     CheckFile(i);
                 }
@@ -3982,7 +4323,23 @@ class ModelRunner {
                 for (int k = 0; k < 2; ++k) {
                     if (m_Model[k].LangReading) ClearFault(k, m_Model[k].LangReadFault);
                 }
+                // The converters keep their texts and date as their bytes.
+                std::array<std::array<Bytes, kOwnBytes.size()>, 2> bytes;
+                for (int k = 0; k < 2; ++k) {
+                    for (size_t b = 0; b < kOwnBytes.size(); ++b)
+                        bytes[k][b] = ConverterBytes(k, b);
+                }
                 const auto errors = m_Sessions.EndProgram(kept);
+                for (int k = 0; k < 2; ++k) {
+                    for (size_t b = 0; b < kOwnBytes.size(); ++b) {
+                        if (!bytes[k][b]) continue;
+                        m_Sessions.With(k, [&] {
+                            return Device(k).SetValueBytes({kOwnBytes[b].Object, kOwnBytes[b].Sub},
+                                                           device::kFirstValuePosition,
+                                                           *bytes[k][b]);
+                        });
+                    }
+                }
                 m_Log += "--- the program's end\n" + errors[0] + errors[1];
                 for (Instance& each : m_Model) {
                     if (each.Running == Run::Trim && each.Step < 3) EndTrimAsCancel(each);
@@ -3995,8 +4352,11 @@ class ModelRunner {
                     each.LangReading = false;
                     if (unsaved) {
                         each.Project = each.File;
+                        each.ProjectBytes = each.FileBytes;
+                        each.Answered = {};
                     } else {
                         each.File = each.Project;
+                        each.FileBytes = each.ProjectBytes;
                     }
                     each.ChangedSince = false;
                 }
@@ -4221,6 +4581,8 @@ class ModelRunner {
                 // The others are taken: the export carries what the runs' end would leave,
                 // which a run's step (the language chosen, not yet written) may not hold.
                 Imported(m, carries);
+                m.ProjectBytes = {};
+                m.FileBytes = {};
                 AfterSettingsStored(i, deciding);
                 m.File = Kept(m);
                 m.ChangedSince = false;
@@ -4414,7 +4776,10 @@ class ModelRunner {
                     const double code = ElementNumber(i, kWatched[h->Unit].Path);
                     const double factor = ElementNumber(i, kWatched[h->Factor].Path);
                     const double quantity = shown * h->PerUnit(code, factor);
-                    if (std::isnan(quantity) ||
+                    const bool noNumber =
+                        std::isnan(quantity) && !(std::isnan(shown) && std::isfinite(code) &&
+                                                  std::isfinite(factor) && factor != 0);
+                    if (noNumber ||
                         !m.Project[e].Holds(quantity, step * std::fabs(h->PerUnit(code, factor)))) {
                         m_Problems.push_back(fmt::format(
                             "{}: {} shows {} under the unit {:g} at the factor {:g}, the model "
@@ -4458,6 +4823,19 @@ class ModelRunner {
                                                      who, w.Name, m.Project[e].Text(),
                                                      *sure ? "not " : ""));
                 }
+                // The converter's own number (outside the row's range, 0, NaN, an infinity), used
+                // or not, earns no mark: through a unit change, a reopen and a write.
+                const HeldIn* unit = HeldBy(e);
+                if (!w.List() && ConvertersOwn(m, e) && m.Running == Run::None && !m.Reading &&
+                    !m.LangReading &&
+                    !(unit &&
+                      (MayBeMarked(m.Project, unit->Unit) || !m.Project[unit->Unit].Known() ||
+                       !m.Project[unit->Factor].Known())) &&
+                    RowMarked(i, e)) {
+                    m_Problems.push_back(
+                        fmt::format("{}: {} holds the converter's own {} marked as an input error",
+                                    who, w.Name, m.Project[e].Text()));
+                }
                 // A read-only value no download sends is never a change not yet sent.
                 if (detail->DeviceValue && detail->DiffersFromDevice && !detail->Row.Changed &&
                     !w.ReadOnly && !m.OnlyShown[e]) {
@@ -4477,6 +4855,15 @@ class ModelRunner {
                 }
             }
             CheckEqualsTheDevice(i);
+            // The converter's texts and date hold what the model says the doors left there.
+            for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+                const Bytes held = ConverterBytes(i, k);
+                if (m.DeviceBytes[k] && held != m.DeviceBytes[k]) {
+                    m_Problems.push_back(fmt::format(
+                        "{}: the converter holds {} = {}, the model {}", who, kOwnBytes[k].Path,
+                        BytesText(held), BytesText(m.DeviceBytes[k])));
+                }
+            }
         }
         return m_Problems.empty() ? true : Fail(n, "");
     }
@@ -4657,6 +5044,7 @@ struct Block {
     uint64_t First;
     uint64_t Count;
     int Length;
+    bool OwnNumbers = false;  // the converter gives numbers of its own (ConvertersOwnNumber)
 };
 // Seed 12 brings in pulse output D's synchronisation the converter switched on where terminal B
 // cannot pulse: a rule's reset of it, or a mark of it that asks only its list, fails there.
@@ -4673,14 +5061,21 @@ struct Block {
 // run: a run that refuses the converter's own state fails there. Seed 68 has the converter give
 // a list setting of a record no page shows a code no list offers, uploads, closes and opens, then
 // downloads: a download that refuses that record instead of leaving it out fails there (row 22).
-constexpr std::array<Block, 8> kBlockPlan{{{1, 1, 14},
-                                           {2, 1, 14},
-                                           {12, 1, 14},
-                                           {7, 1, 30},
-                                           {44, 1, 14},
-                                           {19, 1, 14},
-                                           {24, 1, 14},
-                                           {68, 1, 14}}};
+// Seed 26 draws the converter's own numbers: a trim point typed outside its range on its page
+// beside the converter's own point 5.8 mA: a page's close that leaves the row's mark of the
+// refused input fails there (row 10). Seed 12 has the converter hold its own zero offset 1.5 %,
+// runs the zero point's Data-set step and uploads beside it: a Next that writes the working copy
+// taken at the start instead of the offset the step shows fails there (row 3).
+constexpr std::array<Block, 10> kBlockPlan{{{1, 1, 14},
+                                            {2, 1, 14},
+                                            {12, 1, 14},
+                                            {7, 1, 30},
+                                            {44, 1, 14},
+                                            {19, 1, 14},
+                                            {24, 1, 14},
+                                            {68, 1, 14},
+                                            {26, 1, 14, true},
+                                            {12, 1, 14, true}}};
 constexpr int kBlocks = static_cast<int>(kBlockPlan.size());
 constexpr int kLength = 14;
 
@@ -4815,7 +5210,7 @@ std::optional<Sequence> ParseSequence(const std::string& text) {
     }
     if (n != 2) return std::nullopt;
     const std::regex row(R"(\{Act::(\w+), (\d), (\d+), ([-0-9.]+), ([-0-9]+)\})");
-    constexpr int kActs = static_cast<int>(Act::PageOpen) + 1;
+    constexpr int kActs = static_cast<int>(Act::UnitAndBack) + 1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
          it != std::sregex_iterator(); ++it) {
         Action a;
@@ -4843,6 +5238,7 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
     uint64_t first = kBlockPlan[block].First;
     uint64_t count = kBlockPlan[block].Count;
     int length = kBlockPlan[block].Length;
+    bool ownNumbers = kBlockPlan[block].OwnNumbers;
     const char* rows = std::getenv("DTM_MODEL_ROWS");
     const auto seed = EnvNumber("DTM_MODEL_SEED");
     if ((rows || seed) && block != 0) GTEST_SKIP() << "a replay runs in block 0";
@@ -4850,6 +5246,7 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         first = *seed;
         count = EnvNumber("DTM_MODEL_COUNT").value_or(1);
         length = static_cast<int>(EnvNumber("DTM_MODEL_LENGTH").value_or(kLength));
+        ownNumbers = EnvNumber("DTM_MODEL_OWN").value_or(1) != 0;
     }
     if (rows) {
         const auto replayed = ParseSequence(rows);
@@ -4860,11 +5257,12 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         return;
     }
     for (uint64_t seed = first; seed < first + count; ++seed) {
-        const Sequence drawn = Draw(seed).Make(seed, length);
+        const Sequence drawn = Draw(seed, ownNumbers).Make(seed, length);
         ModelRunner runner(drawn);
         const bool held = runner.Run();
         EXPECT_TRUE(held) << runner.Failure() << "replay: DTM_MODEL_SEED=" << seed
                           << " DTM_MODEL_LENGTH=" << length
+                          << " DTM_MODEL_OWN=" << (ownNumbers ? 1 : 0)
                           << " DTM_MODEL_LOG=1 DTM_MODEL_SHRINK=1"
                              " --gtest_filter=*ModelInvariantsTest*/0";
         if (!held && EnvNumber("DTM_MODEL_SHRINK")) {
@@ -5468,6 +5866,34 @@ std::vector<Sequence> FixedRows() {
           {Act::IdentNext, 1}}},
         // The identification and the hardware page's read beside it, cut off: a save writes
         // the hardware lists the modules the program's end leaves select.
+        // A trim point typed on its page outside the row's range is refused; the page's close
+        // ends the row's mark of that input, and the converter's point it keeps is unmarked.
+        {"APageEntryTheRowRefusesEndsItsMarkWithThePage",
+         {uploaded, uploaded},
+         {{Act::Upload, 0}, {Act::PageEnter, 0, 0, 9.5}}},
+        // The document's mass flow user unit with its factor where the converter holds the
+        // factor 1000 beside another unit: the unit's rule gives the imported factor its use
+        // within the factor's own notice; the factor stays a change not yet downloaded.
+        {"AnImportedUserUnitFactorWaitsForTheDownload",
+         {pulse, pulse},
+         {{Act::Set, 0, static_cast<int>(kMassUnit), 4},
+          {Act::Export, 0},
+          {Act::Set, 1, static_cast<int>(kMassUnit), 4},
+          {Act::Set, 1, static_cast<int>(kMassFactor), 1000},
+          {Act::Set, 1, static_cast<int>(kMassUnit), 0},
+          {Act::Download, 1},
+          {Act::Import, 1, 0}}},
+        // Terminal A's flow of concentration 1 the converter holds with the concentration
+        // measurement on, read in where the project holds it off (kept and marked), then
+        // terminal B's measured value set twice: the rule of terminal A's list runs again
+        // to follow that input and resets nothing.
+        {"AnotherInputOfTheRuleResetsNoKeptValue",
+         {uploaded, uploaded},
+         {{Act::DevByte, 0, 0, 0},
+          {Act::DevByte, 0, 1, 0},
+          {Act::Read, 0, 0},
+          {Act::SetList, 0, 18, 1},
+          {Act::SetList, 0, 18, 2}}},
         {"ASaveBesideTheIdentificationAndACutOffReadWritesTheHardwareListsOfTheModulesLeft",
          {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 1}, true, false, "QH52011D10"},
           Start{{3.8, 19.7, 0, 0, 0, 1003.5, 1}, false, false, "QH520114CC"}},
