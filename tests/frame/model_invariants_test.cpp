@@ -472,6 +472,17 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kModuleLists{{
     {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
      "p42099_32_hardware_d/p42099_32_hardware_d"},
 }};
+// The lists a rule selects and announces itself, so that no read of the row stays noted
+// (rules::ReadersOf): the setting whose rule selects it, and the row. The curves of the trend
+// page offer the list the terminals' functions A to C select.
+const std::array<std::pair<std::string_view, std::string_view>, 6> kListsStored{{
+    {kModuleLists[0].second, "GRAF_SELECTION_1"},
+    {kModuleLists[0].second, "GRAF_SELECTION_2"},
+    {kModuleLists[1].second, "GRAF_SELECTION_1"},
+    {kModuleLists[1].second, "GRAF_SELECTION_2"},
+    {kModuleLists[2].second, "GRAF_SELECTION_1"},
+    {kModuleLists[2].second, "GRAF_SELECTION_2"},
+}};
 // Does a detected module (its code) offer a terminal's function? Each module's list of
 // functions, as the converter's catalogue gives it; No function (7) every module offers, a code
 // none of them lists (a converter's own change) none. An unknown module may offer any.
@@ -2282,7 +2293,10 @@ class ModelRunner {
             ++(uncarried ? g_Comparisons.UploadRows : g_Comparisons.Rows);
             const bool listDecided =
                 std::get<2>(mine.Derived) != std::get<2>(theirs->second.Derived) &&
-                (decides(mine.Readers) || decides(theirs->second.Readers));
+                (decides(mine.Readers) || decides(theirs->second.Readers) ||
+                 std::any_of(kListsStored.begin(), kListsStored.end(), [&](const auto& l) {
+                     return l.second == name && decided.contains(std::string(l.first));
+                 }));
             if (decided.contains(name) || listDecided) {
                 ++(uncarried ? g_Comparisons.UploadRowsLeftOut : g_Comparisons.RowsLeftOut);
                 continue;
