@@ -2239,15 +2239,17 @@ class ModelRunner {
                 demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 continue;
             }
-            const char* why = uncarried       ? (uncarried->contains(path)
-                                                     ? "is held where the upload door cannot write it"
-                                                     : nullptr)
-                              : mine.ReadOnly ? "is read-only"
-                              : !mine.Offered && theirs->second.ReadOnly
-                                  ? "holds a code its list does not offer, which the import refuses"
-                              : mine.Refused ? "is kept and marked where its configuration cannot "
-                                               "hold it, which the import refuses"
-                                             : nullptr;
+            const char* why =
+                uncarried
+                    ? (uncarried->contains(path) ? "is held where the upload door cannot write it"
+                                                 : nullptr)
+                : mine.ReadOnly ? "is read-only"
+                : !mine.Offered && theirs->second.ReadOnly
+                    ? "holds a code its list does not offer, which the import refuses"
+                : mine.Refused            ? "is kept and marked where its configuration cannot "
+                                            "hold it, which the import refuses"
+                : theirs->second.ReadOnly ? "is left to the reopen: the import did not take it"
+                                          : nullptr;
             if (!why) continue;
             differing.push_back("~ rows left out: " + path + " " + why +
                                 ": it and the rows it decides are not compared");
