@@ -266,6 +266,13 @@ ReferenceFrame::ReferenceFrame(FrameSettings settings, platform::EventLoop& loop
     : m_Settings(std::move(settings)), m_Loop(loop) {}
 
 ReferenceFrame::~ReferenceFrame() {
+    if (OnEnd) {
+        try {
+            OnEnd(*this);
+        } catch (const std::exception&) {
+            // Nothing may leave a destructor.
+        }
+    }
     for (const std::string& tag : OpenInstances()) {
         try {
             CloseInstance(tag);

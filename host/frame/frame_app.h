@@ -208,6 +208,9 @@ class ReferenceFrame {
                             platform::EventLoop& loop = platform::EventLoop::Current());
     // Closes every open instance (their save requests are still answered).
     ~ReferenceFrame();
+    // Called as a frame ends, before it closes its instances: a test checks there what every
+    // instance still open holds. None in the program.
+    static inline std::function<void(ReferenceFrame& frame)> OnEnd;
     ReferenceFrame(const ReferenceFrame&) = delete;
     ReferenceFrame& operator=(const ReferenceFrame&) = delete;
 

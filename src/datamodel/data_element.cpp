@@ -116,6 +116,11 @@ bool clsDataElement::HoldsDerivedInputError() const {
            m_DerivedStamp == m_Container->DerivedStamp();
 }
 
+std::optional<StatusFlagValue> clsDataElement::CachedInputError() const {
+    if (!HoldsDerivedInputError()) return std::nullopt;
+    return static_cast<StatusFlagValue>(m_Flags & kInputField);
+}
+
 StatusFlagValue clsDataElement::DerivedInputError() const {
     if (m_Container == nullptr) return 0;
     if (HoldsDerivedInputError()) return static_cast<StatusFlagValue>(m_Flags & kInputField);

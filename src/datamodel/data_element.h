@@ -424,6 +424,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // does not use.
     // Raises where the value cannot be judged.
     StatusFlagValue InputErrorNow(const framework::DTMContext& context) const;
+    // The input-error field the element's cache holds where it is current (no store since it
+    // was derived), else nothing: what a test weighs against InputErrorNow.
+    std::optional<StatusFlagValue> CachedInputError() const;
     // Whether aValue is none of the present list's choices, or, being the value the element
     // holds, one the configuration cannot hold although the list offers it
     // (ConfigurationRefuses). A value typed in place of the held one is left to the rule that

@@ -620,6 +620,16 @@ std::vector<UseClaim> UseClaimsOn(const clsDataElement& element) {
     return claims;
 }
 
+std::vector<DataElementRef> ReadersOf(const clsDataElement& element) {
+    std::vector<DataElementRef> readers;
+    Trace* trace = BlockOf(element);
+    if (!trace) return readers;
+    for (const Read& read : trace->Reads()) {
+        if (DataElementRef trigger = read.Of->Trigger.lock()) readers.push_back(std::move(trigger));
+    }
+    return readers;
+}
+
 void NoteRead(const DataElementRef& element) {
     if (t_Derived) {
         if (element) t_Derived->Read.push_back(element);

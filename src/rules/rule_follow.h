@@ -107,6 +107,10 @@ struct UseClaim {
 // The claims on the element's use, in the order they were made (their triggers still there).
 std::vector<UseClaim> UseClaimsOn(const datamodel::clsDataElement& element);
 
+// The triggers of the rules whose reads of `element` are noted (a rule that selects its list
+// reads it so), in the order they were noted.
+std::vector<datamodel::DataElementRef> ReadersOf(const datamodel::clsDataElement& element);
+
 // Runs again every rule that read `element` and saw something else than it holds now.
 void FollowReaders(const datamodel::DataElementRef& element, framework::DTMContext& context,
                    int32_t depth);

@@ -72,6 +72,7 @@
 #include "datamodel/data_model.h"
 #include "datamodel/hart_request.h"
 #include "demo_session_fixture.h"
+#include "derived_mark_check.h"
 #include "device/simulated_device.h"
 #include "dtm/main/dtm_main.h"
 #include "dtm/reading_pages_hook.h"
@@ -88,6 +89,7 @@
 #include "platform/property_bag.h"
 #include "platform/variant.h"
 #include "rules/device_rules.h"
+#include "rules/rule_follow.h"
 #include "session.h"
 #include "two_sessions_fixture.h"
 #include "ui/methods/identification/device_detect.h"
@@ -481,6 +483,17 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kModuleLists{{
      "p42098_32_hardware_c/p42098_32_hardware_c"},
     {"p42050_32_hardware_detekt_d/p42050_32_hardware_detekt_d",
      "p42099_32_hardware_d/p42099_32_hardware_d"},
+}};
+// The lists a rule selects and announces itself, so that no read of the row stays noted
+// (rules::ReadersOf): the setting whose rule selects it, and the row. The curves of the trend
+// page offer the list the terminals' functions A to C select.
+const std::array<std::pair<std::string_view, std::string_view>, 6> kListsStored{{
+    {kModuleLists[0].second, "GRAF_SELECTION_1"},
+    {kModuleLists[0].second, "GRAF_SELECTION_2"},
+    {kModuleLists[1].second, "GRAF_SELECTION_1"},
+    {kModuleLists[1].second, "GRAF_SELECTION_2"},
+    {kModuleLists[2].second, "GRAF_SELECTION_1"},
+    {kModuleLists[2].second, "GRAF_SELECTION_2"},
 }};
 // Does a detected module (its code) offer a terminal's function? Each module's list of
 // functions, as the converter's catalogue gives it; No function (7) every module offers, a code
@@ -1106,6 +1119,15 @@ struct Instance {
     // The settings the model does not watch that the converter changed itself to a code their
     // list lacks or another of their lists offers: each may be kept and marked.
     std::set<std::string> OnSite;
+    // Where the converter holds each of those, and the code it was given: the entry ends once
+    // a sound transfer finds the converter holding another (a download wrote the set's, which
+    // an upload then brings back).
+    struct SiteCode {
+        device::ObjectKey Key;
+        int Position = 0;
+        uint8_t Code = 0;
+    };
+    std::map<std::string, SiteCode> SiteCodes;
 };
 
 struct Document {
@@ -1878,6 +1900,11 @@ struct Comparisons {
     int UploadValuesLeft = 0;
     int UploadMarked = 0;
     double UploadSeconds = 0;  // what they took
+    // The rows compared at each door, and those left out as a left-out setting decides them.
+    int Rows = 0;
+    int RowsLeftOut = 0;
+    int UploadRows = 0;
+    int UploadRowsLeftOut = 0;
 };
 Comparisons g_Comparisons;
 
@@ -1898,6 +1925,10 @@ class ModelRunner {
             const Action& a = m_Sequence.Actions[n];
             m_Row = static_cast<int>(n);
             Apply(a);
+            CheckCachedMarks();
+            // Both doors also after every transfer and import: a difference a later act heals
+            // is seen where it arises (a state compared before is not compared again).
+            if (Transfers(a.What)) CheckNewInstance(a.Inst, fmt::format("after row {}", n));
             // What a save would write now opens to what the program's end would leave.
             for (int i = 0; i < 2; ++i) {
                 if (i != a.Inst && a.What != Act::ProgramEnd && a.What != Act::EndUnsaved) {
@@ -1928,6 +1959,10 @@ class ModelRunner {
     }
 
   private:
+    static bool Transfers(Act a) {
+        return a == Act::Upload || a == Act::Download || a == Act::Read || a == Act::ReadEnd ||
+               a == Act::PageWrite || a == Act::Import;
+    }
     Converter& Device(int i) { return m_Sessions[i].EnsureConverter().Device; }
     // The bytes of the converter's text or date kOwnBytes[k].
     Bytes ConverterBytes(int i, size_t k) {
@@ -1965,6 +2000,16 @@ class ModelRunner {
         Instance& m = m_Model[i];
         for (size_t k = 0; k < kOwnBytes.size(); ++k) {
             if (m.ProjectBytes[k] != m.DeviceBytes[k]) m.ProjectBytes[k].reset();
+        }
+    }
+    // Each cached input-error mark of both instances equals a fresh derivation, also while a
+    // run or a read is at work.
+    void CheckCachedMarks() {
+        for (int i = 0; i < 2; ++i) {
+            for (const std::string& stale : m_Sessions.With(
+                     i, [&] { return demo::testing::StaleMarks(m_Sessions[i].Frame()); })) {
+                m_Problems.push_back(fmt::format("{}: {}", i == 0 ? "A" : "B", stale));
+            }
         }
     }
     // The converter's record of the range names the unit a write of it sent: the central
@@ -2342,6 +2387,12 @@ class ModelRunner {
         // The element holds the converter's own value (an answer stored it, nothing given
         // since): a number outside its ranges earns no mark then.
         bool ConvertersOwn = false;
+        // The settings that decide it by the rules: the trigger of each rule's claim on its
+        // use (rules::UseClaimsOn), and the central unit whose rule stores its unit.
+        std::set<std::string> DecidedBy;
+        // The triggers of the rules that read it (rules::ReadersOf): among them the rule that
+        // selects its list.
+        std::set<std::string> Readers;
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -2353,13 +2404,28 @@ class ModelRunner {
                 std::regex_match(std::string(e->Name), state)) {
                 continue;
             }
-            all[e->Name] = {{e->Validity(), e->nUnit, e->CurValueListIndex()},
-                            demo::testing::ComparedValue(*e),
-                            e->IsReadOnly(params),
-                            !e->ValueList().empty(),
-                            e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue),
-                            (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0,
-                            e->HoldsConvertersValue()};
+            Compared& c = all[e->Name];
+            c = {{e->Validity(), e->nUnit, e->CurValueListIndex()},
+                 demo::testing::ComparedValue(*e),
+                 e->IsReadOnly(params),
+                 !e->ValueList().empty(),
+                 e->TransientValue.IsEmpty() || e->IsListChoice(e->TransientValue),
+                 (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0,
+                 e->HoldsConvertersValue(),
+                 {},
+                 {}};
+            for (const datamodel::DataElementRef& reader : rules::ReadersOf(*e)) {
+                c.Readers.insert(reader->Name);
+            }
+            for (const rules::UseClaim& claim : rules::UseClaimsOn(*e)) {
+                if (claim.Trigger) c.DecidedBy.insert(claim.Trigger->Name);
+            }
+            if (const auto context = params.Context()) {
+                if (const auto central = datamodel::CentralUnitOf(*context, e->Name);
+                    central && central != e) {
+                    c.DecidedBy.insert(central->Name);
+                }
+            }
         }
         return all;
     }
@@ -2404,19 +2470,48 @@ class ModelRunner {
                 demo::testing::SameValue(mine.Value, theirs->second.Value)) {
                 continue;
             }
-            const char* why = uncarried       ? (uncarried->contains(path)
-                                                     ? "is held where the upload door cannot write it"
-                                                     : nullptr)
-                              : mine.ReadOnly ? "is read-only"
-                              : !mine.Offered && theirs->second.ReadOnly
-                                  ? "holds a code its list does not offer, which the import refuses"
-                              : mine.Refused ? "is kept and marked where its configuration cannot "
-                                               "hold it, which the import refuses"
-                                             : nullptr;
+            const char* why =
+                uncarried
+                    ? (uncarried->contains(path) ? "is held where the upload door cannot write it"
+                                                 : nullptr)
+                : mine.ReadOnly ? "is read-only"
+                : !mine.Offered && theirs->second.ReadOnly
+                    ? "holds a code its list does not offer, which the import refuses"
+                : mine.Refused            ? "is kept and marked where its configuration cannot "
+                                            "hold it, which the import refuses"
+                : theirs->second.ReadOnly ? "is left to the reopen: the import did not take it"
+                                          : nullptr;
             if (!why) continue;
             differing.push_back("~ rows left out: " + path + " " + why +
                                 ": it and the rows it decides are not compared");
             leftOut.insert(path);
+        }
+        // The rows a left-out setting decides by the rules, in either instance: those whose use
+        // a rule claims or whose unit a rule stores where that rule's trigger is the setting or
+        // reads it, and in turn those the rows so decided decide. A row's list is decided so
+        // by the rules that read it (its list's selector among them).
+        std::set<std::string> decided = leftOut;
+        std::set<std::string> deciding;  // the decided rows and the rules that read one
+        const auto decides = [&](const std::set<std::string>& by) {
+            return std::any_of(by.begin(), by.end(),
+                               [&](const std::string& b) { return deciding.contains(b); });
+        };
+        for (bool more = !decided.empty(); more;) {
+            more = false;
+            deciding = decided;
+            for (const auto* side : {&session, &other}) {
+                for (const auto& [name, c] : *side) {
+                    if (decided.contains(name)) deciding.insert(c.Readers.begin(), c.Readers.end());
+                }
+            }
+            for (const auto* side : {&session, &other}) {
+                for (const auto& [name, c] : *side) {
+                    if (!decided.contains(name) && decides(c.DecidedBy)) {
+                        decided.insert(name);
+                        more = true;
+                    }
+                }
+            }
         }
         const auto text = [](const Compared& c) {
             return fmt::format("{} {} {} {}{}", std::get<0>(c.Derived), std::get<1>(c.Derived),
@@ -2427,10 +2522,18 @@ class ModelRunner {
         };
         for (const auto& [name, mine] : session) {
             const auto theirs = other.find(name);
-            if (theirs == other.end() || leftOut.contains(name)) continue;
-            // Where a setting the document cannot carry differs, a row whose use, unit or list
-            // differs is one it decides.
-            if (!leftOut.empty() && mine.Derived != theirs->second.Derived) continue;
+            if (theirs == other.end()) continue;
+            ++(uncarried ? g_Comparisons.UploadRows : g_Comparisons.Rows);
+            const bool listDecided =
+                std::get<2>(mine.Derived) != std::get<2>(theirs->second.Derived) &&
+                (decides(mine.Readers) || decides(theirs->second.Readers) ||
+                 std::any_of(kListsStored.begin(), kListsStored.end(), [&](const auto& l) {
+                     return l.second == name && decided.contains(std::string(l.first));
+                 }));
+            if (decided.contains(name) || listDecided) {
+                ++(uncarried ? g_Comparisons.UploadRowsLeftOut : g_Comparisons.RowsLeftOut);
+                continue;
+            }
             const bool sameValue = demo::testing::SameValue(mine.Value, theirs->second.Value);
             const bool before = listOfBefore.contains(name);
             const bool sameDerived =
@@ -3374,14 +3477,23 @@ class ModelRunner {
                 names.insert(OwnName(kWatched[e].Path));
             }
         }
-        for (const std::string& path : m.OnSite) names.insert(OwnName(path));
+        for (const std::string& path : m.OnSite) {
+            names.insert(OwnName(path));
+            for (const auto& [module, function] : kModuleLists) {
+                if (path == module) names.insert(OwnName(function));
+            }
+        }
         return names;
     }
     // What a refusal on a sound line names (the paths on the lines after "nothing was sent:"
     // or "nothing was downloaded:"), each one the model allows (MayBeNamed); a refusal naming
     // none is named as a problem too. True where it named only those.
-    bool CheckRefusal(int i, const std::string& what, const std::string& out, int page = -2) {
+    // Where the order code may not fit the converter (misfit), a refusal may name the misfit
+    // instead, or a terminal's hardware the model is unsure of.
+    bool CheckRefusal(int i, const std::string& what, const std::string& out, int page = -2,
+                      bool misfit = false) {
         const char* who = i == 0 ? "A" : "B";
+        if (misfit && out.find("does not fit the I/O hardware") != std::string::npos) return true;
         size_t at = out.find("nothing was sent:");
         if (at == std::string::npos) at = out.find("nothing was downloaded:");
         if (at == std::string::npos) {
@@ -3389,10 +3501,17 @@ class ModelRunner {
                                              who, what, m_Sessions.Err(i)));
             return false;
         }
-        const std::set<std::string> allowed = MayBeNamed(i, page);
-        const bool hardware = std::any_of(
-            m_Model[i].OnSite.begin(), m_Model[i].OnSite.end(),
-            [](const std::string& p) { return p.find("_hardware_") != std::string::npos; });
+        std::set<std::string> allowed = MayBeNamed(i, page);
+        if (misfit) {
+            const Instance& m = m_Model[i];
+            for (size_t e = 0; e < kCount; ++e) {
+                if (kWatched[e].Hardware() &&
+                    (m.Project[e].Alts.size() != 1 || m.Device[e].Alts.size() != 1 ||
+                     !m.Project[e].Holds(m.Device[e].Alts[0]))) {
+                    allowed.insert(OwnName(kWatched[e].Path));
+                }
+            }
+        }
         const std::string rest = out.substr(at);
         // Each line names a value first, after the record it belongs to ("record/: ", at times
         // with what frees it: "set "); what follows names the settings deciding it.
@@ -3403,10 +3522,7 @@ class ModelRunner {
              it != std::sregex_iterator(); ++it) {
             named = true;
             const std::string p = (*it)[1].str();
-            if (allowed.contains(OwnName(p)) ||
-                (hardware && p.find("_hardware_") != std::string::npos)) {
-                continue;
-            }
+            if (allowed.contains(OwnName(p))) continue;
             ok = false;
             m_Problems.push_back(fmt::format(
                 "{}: {} refused naming {}, which the model does not know or derive to be marked",
@@ -3575,7 +3691,37 @@ class ModelRunner {
             m_Model[i].Device[watched] = Value::Of(code);
             m_Model[i].ChangedAtConverter[watched] = true;
         }
-        if (watched == kCount) m_Model[i].OnSite.insert(c.Path);
+        if (watched == kCount) {
+            m_Model[i].OnSite.insert(c.Path);
+            m_Model[i].SiteCodes[c.Path] = {c.Key, c.Position, code};
+        }
+    }
+    // After a whole transfer on a sound line where nothing runs: a setting the converter changed
+    // itself that it holds at another code now (a download wrote the set's over it; an upload
+    // took that) is free again in both, and may no longer be marked.
+    void EndFreedSiteChanges(int i) {
+        Instance& m = m_Model[i];
+        if (m.Running != Run::None || m.Reading || m.LangReading) return;
+        m_Sessions.With(i, [&] {
+            for (auto it = m.OnSite.begin(); it != m.OnSite.end();) {
+                const auto site = m.SiteCodes.find(*it);
+                const auto bytes = site == m.SiteCodes.end()
+                                       ? std::nullopt
+                                       : Device(i).ObjectBytes(site->second.Key);
+                const auto at =
+                    static_cast<size_t>(site == m.SiteCodes.end()
+                                            ? 0
+                                            : site->second.Position - device::kFirstValuePosition);
+                if (bytes && at < bytes->size() && (*bytes)[at] != site->second.Code) {
+                    m_Log += fmt::format("--- {}: {} is free again\n", i == 0 ? "A" : "B", *it);
+                    m.SiteCodes.erase(site);
+                    it = m.OnSite.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            return 0;
+        });
     }
     // The converter of instance i gives a unit element a code its list lacks (kSiteUnits,
     // kForeignUnitCodes; its Value picks both): the values of its quantity stay numbers in the
@@ -3878,6 +4024,7 @@ class ModelRunner {
                                      ActName(a.What), a.Fault, ok ? "ok" : "failed",
                                      m_Sessions.Out(i) + m_Sessions.Err(i));
                 ClearFault(i, a.Fault);
+                if (ok && a.Fault == 0 && a.What == Act::Upload) EndFreedSiteChanges(i);
                 // A date the converter holds that no calendar has fails the transfer naming it;
                 // the date's device value stays unknown, and the project leaves it out.
                 const bool dateNamed =
@@ -4020,8 +4167,8 @@ class ModelRunner {
                 // refusal of a set whose code fits names only values the model knows or derives
                 // may be marked.
                 const bool refused = !m_LastOk && (SaysNothingSent(out) || (a.Fault == 0 && !sure));
-                if (!m_LastOk && a.Fault == 0 && fits && !sure)
-                    CheckRefusal(i, "the download", out);
+                if (!m_LastOk && a.Fault == 0 && !sure)
+                    CheckRefusal(i, "the download", out, -2, !fits);
                 if (sends && !refused && a.Fault == 0) CheckSentUnitCopy(i);
                 if (sure && !m_LastOk && a.Fault == 0) {
                     m_Problems.push_back(fmt::format("{}: the download failed on a sound line: {}",
@@ -4037,6 +4184,7 @@ class ModelRunner {
                     m_CutOff[i] = false;
                     if (m.OnSite.empty()) m.ChangedSince = false;
                 }
+                if (a.Fault == 0 && m_LastOk) EndFreedSiteChanges(i);
                 // Its read of the converter's order code beside the identification.
                 if (m.Running == Run::Ident && !refused) m.CodeAnswered = true;
                 if (sends && !refused) BytesSent(i, true, a.Fault != 0);
@@ -4679,14 +4827,13 @@ class ModelRunner {
             return v == carried.end() ? std::nan("") : Number(v->second);
         };
         // A text several codes of the unit's list name (a user unit named as a unit of the
-        // list) is the code the document carries where that is one of them.
+        // list) is the code the document carries for the unit element where that is one of
+        // them (the model may be unsure of it: a transfer cut off on the line).
         const auto unitOf = [&](const HeldIn& h) {
             const std::string& text = carried[kWatched[h.Value].Path];
             const size_t open = text.find('[');
             if (open == std::string::npos || text.back() != ']') return held(h.Unit);
-            const Value& unit = doc.Carries[h.Unit];
-            return Code(i, h.Unit, text.substr(open + 1, text.size() - open - 2),
-                        unit.Alts.size() == 1 ? unit.Alts[0] : std::nan(""));
+            return Code(i, h.Unit, text.substr(open + 1, text.size() - open - 2), held(h.Unit));
         };
         for (size_t e = 0; e < kCount; ++e) {
             const Value& want = doc.Carries[e];
@@ -4814,11 +4961,11 @@ class ModelRunner {
                                     who, w.Name, device, m.Device[e].Text()));
                 }
                 // A value the model is sure of is marked as an input error exactly where its
-                // list or configuration cannot hold it, where nothing runs (a page's recompute,
-                // a read's answer, a write keep the mark a kept value earns).
+                // list or configuration cannot hold it (a page's recompute, a read's answer, a
+                // write keep the mark a kept value earns), also while a run or a read is at
+                // work.
                 const auto sure = SureMark(m.Project, e);
-                if (sure && m.Running == Run::None && !m.Reading && !m.LangReading &&
-                    *sure != RowMarked(i, e)) {
+                if (sure && *sure != RowMarked(i, e)) {
                     m_Problems.push_back(fmt::format("{}: {} holds {} {}marked as an input error",
                                                      who, w.Name, m.Project[e].Text(),
                                                      *sure ? "not " : ""));
@@ -5280,11 +5427,15 @@ TEST_P(ModelInvariantsTest, HoldForEverySeed) {
         "({:.1f} %) left out the rows a setting the document cannot carry decides; {} through "
         "the upload door, {} ({:.1f} %) skipped whole, {} ({:.1f} %) left out the rows a setting "
         "the door cannot carry decides, {} ({:.1f} %) a value it cannot carry, {} carried a code "
-        "kept and marked, taking {:.1f} s\n",
+        "kept and marked, taking {:.1f} s; rows left out as a left-out setting decides them by "
+        "the rules: {} of {} ({:.1f} %) at the import door, {} of {} ({:.1f} %) at the upload "
+        "door\n",
         block, c.Made, c.Skipped, share(c.Skipped, c.Made), c.Narrowed, share(c.Narrowed, c.Made),
         c.UploadMade, c.UploadSkipped, share(c.UploadSkipped, c.UploadMade), c.UploadNarrowed,
         share(c.UploadNarrowed, c.UploadMade), c.UploadValuesLeft,
-        share(c.UploadValuesLeft, c.UploadMade), c.UploadMarked, c.UploadSeconds);
+        share(c.UploadValuesLeft, c.UploadMade), c.UploadMarked, c.UploadSeconds, c.RowsLeftOut,
+        c.Rows, share(c.RowsLeftOut, c.Rows), c.UploadRowsLeftOut, c.UploadRows,
+        share(c.UploadRowsLeftOut, c.UploadRows));
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ModelInvariantsTest, ::testing::Range(0, kBlocks));
