@@ -622,7 +622,10 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
 // Whether value, given in unit, is the element's own value: equal to it in the element's unit,
 // or, in another unit, equal to the element's value converted into that unit and held in the
 // element's type (as a unit change converts it). With defined, unit is as that table defines it
-// (a user unit a document defines with another factor): the element's own unit too.
+// (a user unit a document defines with another factor): the element's own unit too. The value
+// brought into the element's unit and equal to it is the same quantity too: a Single converted
+// from K into degC and back does not always come back to its bits, so a document made in the
+// other unit offers the quantity the element holds already.
 bool clsDataElement::IsOwnValueIn(const framework::DTMContext& context, const Variant& value,
                                   uint8_t unit, const framework::HartUnits* defined) const {
     if (unit == nUnit && defined == nullptr) return platform::VariantsEqual(value, TransientValue);
@@ -634,7 +637,9 @@ bool clsDataElement::IsOwnValueIn(const framework::DTMContext& context, const Va
     }
     const Variant converted = GetTypedValue(
         Variant(units->ConvertInto(platform::CDbl(TransientValue), nUnit, *into, unit)));
-    return !converted.IsNull() && platform::VariantsEqual(value, converted);
+    if (!converted.IsNull() && platform::VariantsEqual(value, converted)) return true;
+    const Variant inOwnUnit = InOwnUnit(context, value, unit, defined);
+    return !inOwnUnit.IsNull() && platform::VariantsEqual(inOwnUnit, TransientValue);
 }
 
 // The unit table as the parameter document being imported defines unit: the document's table

@@ -357,5 +357,23 @@ TEST_F(ConvertersNumberShellTest, AnImportNamesWhatItTookTaken) {
     }
 }
 
+// A document made while the converter held its temperatures in K, imported once the project
+// shows degC: each temperature it offers is the quantity the row holds already (0 K beside
+// -273.15 degC, a read-only observed value among them), so the import answers True and refuses
+// nothing.
+TEST_F(ConvertersNumberShellTest, AnImportOfTheQuantityHeldInAnotherUnitIsNoRefusal) {
+    Open("import-held", "");
+    const std::filesystem::path document = folder_ / "kelvin.xml";
+    ASSERT_TRUE(Script("new\n")) << Trace();
+    Change({{42214, 252}});
+    ASSERT_TRUE(Script("upload\nexport " + document.string() +
+                       "\nset p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur 32\n"))
+        << Trace();
+    EXPECT_TRUE(Script("import " + document.string() + "\n"));
+    SCOPED_TRACE(Trace());
+    EXPECT_NE(out_.str().find(": True\n"), std::string::npos);
+    EXPECT_EQ(out_.str().find("read otherwise"), std::string::npos);
+}
+
 }  // namespace converters_number
 }  // namespace
