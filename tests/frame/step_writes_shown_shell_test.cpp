@@ -96,14 +96,14 @@ TEST_F(StepWritesShownShellTest, TheDataSetSourceWritesWhatItsStepShows) {
            {"Density point 1 value                    1005", kDensityDone},
            {kNothingSent}}},
          {{53208, 5, 1005}}},
-        // The load refused the converter's NaN: the step refuses advising an upload, and after
-        // it writes the NaN it then shows, not the load's stand-in.
-        {"density, a NaN the load refused, then an upload",
+        // The converter's NaN point opens as the session held it (the file notes it as the
+        // converter's): after a reopen the step writes it back, not a stand-in.
+        {"density, the converter's NaN point, reopened",
          {{{{53208, 5, nan}}, "upload\n", {}},
-          {{}, std::string(kReopen) + kDensitySource + "press next\n", {"(upload)", kNothingSent}},
           {{},
-           "upload\nform\npress next\n",
-           {"Density point 1 value                    1.#QNAN", kDensityDone}}},
+           std::string(kReopen) + kDensitySource + "press next\n",
+           {kDensityDone},
+           {kNothingSent}}},
          {{53208, 5, nan}}},
         // After a reopen, the converter's own points outside their ranges go back as noted.
         {"density, the converter's points outside their ranges, reopened",
