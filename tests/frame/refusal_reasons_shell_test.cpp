@@ -243,20 +243,18 @@ TEST_F(RefusalReasonsShellTest, RefusalsNameTheRealReasonAndSendNothingRefused) 
          [](RefusalReasonsShellTest& t) {
              EXPECT_EQ(platform::CStr(t.Element(kText)->TransientValue), "hl/s");
          }},
-        {"a stored text the load refused is never sent in place of the converter's",
+        // The converter's text with a control byte is its own: the save notes it, the reopen
+        // opens it as the session held it, and the download sends it back unchanged.
+        {"a converter's text with a control byte opens as held and goes back unchanged",
          "new\nconnect\nset " + std::string(kFlowUnit) + " 245\ndownload\n",
          [](RefusalReasonsShellTest& t) {
              const std::vector<uint8_t> held = {'A', 0x1F, 'B', 's', 0, 0, 0};
              ASSERT_TRUE(t.Device().SetValueBytes({32391, 33}, 5, held));
          },
          "upload\nsave\nclose\nopen\ndownload\nsave\nclose\nopen\ndownload\n",
-         false,
-         {kLoadReport,
-          "\\| " + std::string(kText) + "\n[\\s\\S]*" + kLoadReport + "[\\s\\S]*\\| " + kText +
-              "\n",
-          "nothing was sent:\n[^\n]*\\| p32391_32_user_unit_text_volumenfluss/: set " +
-              demo::testing::NamedPattern(kText, "User unit text, volume flow") + "\n"},
+         true,
          {"download finished"},
+         {kLoadReport, "nothing was sent"},
          {},
          [](RefusalReasonsShellTest& t) {
              EXPECT_EQ(t.ConverterText(),
