@@ -16,6 +16,7 @@
 #include "datamodel/data_model.h"
 #include "datamodel/dtm_state_elements.h"
 #include "datamodel/hart_request.h"
+#include "datamodel/hart_response.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/list_text.h"
 #include "datamodel/run_end_view.h"
@@ -313,8 +314,10 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     }
     const Variant* deviceBytes = PropBag.Peek(entry(kDeviceBytesEntry));
     // No communication or command error survives a load (an input error is the value's own,
-    // StatusFlags).
-    StoreFlags(m_Flags & ~static_cast<uint32_t>(sfCommErrorMask | sfCmdErrorMask));
+    // StatusFlags), but for the answer the converter gave that could not be decoded: the file
+    // notes it, and the row shows the device error it showed before the save.
+    StoreFlags((m_Flags & ~static_cast<uint32_t>(sfCommErrorMask | sfCmdErrorMask)) |
+               (UndecodedDeviceValue().empty() ? 0u : static_cast<uint32_t>(kCmdClassTooFewBytes)));
     if (!unitRead || !StoredUnitFits(context)) {
         // A value in a unit that is no unit, or one of another quantity (a mass flow in mA),
         // means nothing here: value and unit are the element's initial ones.

@@ -366,8 +366,11 @@ TEST_F(ConvertersNumberShellTest, AnImportOfTheQuantityHeldInAnotherUnitIsNoRefu
     const std::filesystem::path document = folder_ / "kelvin.xml";
     ASSERT_TRUE(Script("new\n")) << Trace();
     Change({{42214, 252}});
-    ASSERT_TRUE(Script("upload\nexport " + document.string() +
-                       "\nset p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur 32\n"))
+    // The export names the values it leaves out (the unit code no list offers, and the values
+    // held through it) and fails; the document holds the others.
+    Script("upload\nexport " + document.string() + "\n");
+    ASSERT_TRUE(std::filesystem::exists(document)) << Trace();
+    ASSERT_TRUE(Script("set p42214_32_einheitxtemperatur/p42214_32_einheitxtemperatur 32\n"))
         << Trace();
     EXPECT_TRUE(Script("import " + document.string() + "\n"));
     SCOPED_TRACE(Trace());
