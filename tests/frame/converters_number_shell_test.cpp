@@ -194,6 +194,23 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
             EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos);
         }
     }
+    // An upload bringing a usable factor ends it, in the session and after a reopen (a `set` of
+    // the factor is refused while its unit is not chosen, in both).
+    for (const auto& door : doors) {
+        SCOPED_TRACE(std::string(door.name) + ", then a usable factor");
+        Open("factor" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+        Give({{32389, 5, std::numeric_limits<float>::quiet_NaN()}});
+        const std::string script = door.script;
+        ASSERT_TRUE(Script(script.substr(0, script.rfind("download")))) << Trace();
+        Give({{32389, 5, 7.0F}});
+        EXPECT_TRUE(Script("upload\ndownload\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        EXPECT_EQ(out_.str().find("which no conversion can use"), std::string::npos);
+        EXPECT_EQ(Holds(kFactor), 7);
+        EXPECT_EQ(ConverterHoldsSingle(32389, 5), 7.0F);
+    }
 }
 
 // The one question whether a value is the converter's own answers the same before and after a
