@@ -166,14 +166,14 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
         {"a denormal", denormal},
         {"-1", -1.0F},
     };
-    // The session itself, and a save, close and open between the upload and the download: the
-    // file notes the converter's declined factor.
+    // The session itself, and a save, close and open (twice: the reopened project saves the note
+    // again) between the upload and the download: the file notes the converter's declined factor.
     const struct {
         const char* name;
         const char* script;
     } doors[] = {
         {"the session", "upload\ndownload\n"},
-        {"after a reopen", "upload\nsave\nclose\nopen\ndownload\n"},
+        {"after two reopens", "upload\nsave\nclose\nopen\nsave\nclose\nopen\ndownload\n"},
     };
     int n = 0;
     for (const auto& door : doors) {
