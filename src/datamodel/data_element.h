@@ -404,6 +404,10 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // the note as the refused entries held it. One answer for every save, so a load of what a
     // save wrote gives the same answer again.
     bool NotesConvertersValue(const framework::DTMContext& context) const;
+    // Whether aValue, a Single or Double, is a number this user unit's factor declines where the
+    // converter answers it (no conversion can use it): what a file's ".DeclinedFactor" holds.
+    bool IsDeclinableFactor(const framework::DTMContext& context,
+                            const platform::Variant& aValue) const;
     // Whether aValue is of a kind the element takes from the converter alone, as the converter
     // holds it, and refuses from anyone else: a number outside its ranges, a Single or Double
     // that is not finite, a text with characters a user may not type that its coding carries.
@@ -443,7 +447,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
     bool DeclinesFactor(const framework::DTMContext& context,
                         const platform::Variant& aValue) const;
     // The factor declined the converter's answer, which stays its device value: its record is
-    // left out of every write, so the converter keeps its own (UnusedWithoutValidValue).
+    // left out of every write, so the converter keeps its own (UnusedWithoutValidValue). Until
+    // a device value is known, the factor the project file noted as declined stands for it.
     bool HoldsDeclinedFactor(const framework::DTMContext& context) const;
 
     // --- Lists ---------------------------------------------------------------------------------
@@ -750,6 +755,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
         // its ranges without an input error): it stands for the converter's value until one is
         // known.
         platform::Variant FileConvertersValue;
+        // The converter's factor a user unit's factor declined, as the project file noted it
+        // (".DeclinedFactor"): it stands for the device value until one is known.
+        platform::Variant FileDeclinedFactor;
         // The value list the converter gave (SetDeviceValueList).
         std::string DeviceValueList;
         // KeepConvertersBytes: the bytes, the device value they gave and its unit.

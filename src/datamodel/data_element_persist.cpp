@@ -91,6 +91,10 @@ std::optional<DeviceBytesNote> ReadDeviceBytesNote(const Variant& entry) {
     return DeviceBytesNote{platform::HexToBytes(bytes), std::string(bits),
                            static_cast<uint8_t>(code)};
 }
+// A user unit's factor declined the converter's number, which no conversion can use
+// (clsDataElement::HoldsDeclinedFactor): the number as the converter held it, so the reopened
+// project leaves the factor's record out of every write, as the session did.
+constexpr const char* kDeclinedFactorEntry = ".DeclinedFactor";
 
 // The unit a stored or offered number named in 252 counts in. A number that a device unit
 // element decides the unit of is the converter's base-unit number: earlier builds kept it there
@@ -312,6 +316,15 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
             context.ReportRefusedStoredValue(entry(kUndecodedEntry));
         }
     }
+    // A number no conversion can use; anything else is an edited entry.
+    if (const Variant* declined = PropBag.Peek(entry(kDeclinedFactorEntry))) {
+        if (IsDeclinableFactor(context, *declined)) {
+            EnsureExtra().FileDeclinedFactor = GetTypedValue(*declined);
+            framework::CountStore();
+        } else {
+            context.ReportRefusedStoredValue(entry(kDeclinedFactorEntry));
+        }
+    }
     const Variant* deviceBytes = PropBag.Peek(entry(kDeviceBytesEntry));
     // No communication or command error survives a load (an input error is the value's own,
     // StatusFlags), but for the answer the converter gave that could not be decoded: the file
@@ -450,6 +463,22 @@ bool clsDataElement::OnlyTheConverterGives(const framework::DTMContext& context,
     }
 }
 
+bool clsDataElement::IsDeclinableFactor(const framework::DTMContext& context,
+                                        const Variant& aValue) const {
+    if (!bAboveZero || (ValueType != dvtFloat && ValueType != dvtDouble) ||
+        (aValue.VarType() != platform::vbSingle && aValue.VarType() != platform::vbDouble)) {
+        return false;
+    }
+    const Variant typed = GetTypedValue(aValue);
+    if (typed.IsNull()) return false;
+    if (platform::IsInvalidFloat(typed)) return true;
+    try {
+        return CalcParamErrorFlags(context, typed) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool clsDataElement::NotesConvertersValue(const framework::DTMContext& context) const {
     // A stand-in is saved as the refused entries were held: the note goes back with them.
     if (StandsInForRefusedValue()) return !m_Extra->NoValid->Note.IsEmpty();
@@ -466,8 +495,9 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
                                                         framework::DTMContext& context) {
     if (IsNeverExported()) {
         // Drop what an older project may still hold.
-        for (const char* suffix : {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
-                                   kDeviceValueListEntry, kUndecodedEntry, kDeviceBytesEntry}) {
+        for (const char* suffix :
+             {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
+              kDeviceValueListEntry, kUndecodedEntry, kDeviceBytesEntry, kDeclinedFactorEntry}) {
             PropBag.Remove(Name + suffix);
         }
         return true;
@@ -526,6 +556,13 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
                         std::to_string(nUnit)));
         } else {
             PropBag.Remove(entry(kDeviceBytesEntry));
+        }
+        if (HoldsDeclinedFactor(context)) {
+            PropBag.WriteProperty(entry(kDeclinedFactorEntry), DeviceValue.IsEmpty()
+                                                                   ? m_Extra->FileDeclinedFactor
+                                                                   : DeviceValue.Get());
+        } else {
+            PropBag.Remove(entry(kDeclinedFactorEntry));
         }
     } catch (const platform::VbError&) {
         return false;

@@ -55,6 +55,7 @@ void clsDataElement::ResetValueState() {
     m_Extra->FirstGivenValue = false;
     m_Extra->EndedUnweighed = false;
     m_Extra->FileConvertersValue = platform::Variant();
+    m_Extra->FileDeclinedFactor = platform::Variant();
     m_Extra->UndecodedDeviceValue.clear();
     ForgetConvertersBytes();
     framework::CountStore();

@@ -537,8 +537,10 @@ bool clsDataElement::DeclinesFactor(const framework::DTMContext& context,
 }
 
 bool clsDataElement::HoldsDeclinedFactor(const framework::DTMContext& context) const {
-    return !DeviceValue.IsEmpty() && !platform::VariantsEqual(DeviceValue, TransientValue) &&
-           DeclinesFactor(context, DeviceValue);
+    const Variant& known =
+        !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue.Get() : m_Extra->FileDeclinedFactor;
+    return !known.IsEmpty() && !platform::VariantsEqual(known, TransientValue) &&
+           DeclinesFactor(context, known);
 }
 
 // --- Lists -------------------------------------------------------------------------------------

@@ -128,6 +128,42 @@ TEST_F(DataElementPersistTest, AListTheConverterGaveRoundTripsThroughTheProjectF
     EXPECT_FALSE(again.Contains(listEntry));
 }
 
+// A user unit's factor's ".DeclinedFactor" (the converter's number the factor declined) is taken
+// where it holds a number no conversion can use, read back from the file's text; any other
+// entry is named in the load's report.
+TEST_F(DataElementPersistTest, ADeclinedFactorEntryIsTakenOnlyAsANumberNoConversionCanUse) {
+    const std::string path = "p32389_32_factor/p32389_32_factor";
+    const std::string entry = path + ".DeclinedFactor";
+    auto e = Create(path, Variant(10.0F), 8);
+    e->bAboveZero = true;
+    const struct {
+        const char* name;
+        Variant value;
+        bool refused;
+    } cases[] = {
+        {"NaN", Variant(std::numeric_limits<float>::quiet_NaN()), false},
+        {"-infinity", Variant(-std::numeric_limits<float>::infinity()), false},
+        {"a denormal", Variant(std::numeric_limits<float>::denorm_min()), false},
+        {"0", Variant(0.0F), false},
+        {"a usable 5", Variant(5.0F), true},
+        {"a text", Variant("nan"), true},
+        {"a Long 0", Variant(int32_t{0}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyBag bag;
+        bag.WriteProperty(path, Variant(10.0F));
+        bag.WriteProperty(entry, c.value);
+        const auto reread = PropertyBag::FromXml(bag.ToXml());
+        ASSERT_TRUE(reread.has_value());
+        const size_t reported = Ctx().RefusedStoredValues().size();
+        ASSERT_TRUE(Load(*e, *reread));
+        EXPECT_EQ(NamedSince(reported),
+                  c.refused ? std::vector<std::string>{entry} : std::vector<std::string>{});
+        EXPECT_EQ(platform::CSng(e->TransientValue), 10.0F);
+    }
+}
+
 TEST_F(DataElementPersistTest, MissingEntriesGiveTheDefaults) {
     auto e = Create("new", Variant(int16_t{4}), 5);
     e->nInitUnit = kKgPerS;

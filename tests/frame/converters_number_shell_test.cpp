@@ -166,21 +166,50 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
         {"a denormal", denormal},
         {"-1", -1.0F},
     };
+    // The session itself, and a save, close and open (twice: the reopened project saves the note
+    // again) between the upload and the download: the file notes the converter's declined factor.
+    const struct {
+        const char* name;
+        const char* script;
+    } doors[] = {
+        {"the session", "upload\ndownload\n"},
+        {"after two reopens", "upload\nsave\nclose\nopen\nsave\nclose\nopen\ndownload\n"},
+    };
     int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& door : doors) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(door.name) + ", " + c.name);
+            Open("factor" + std::to_string(++n), "QH520114CC");
+            ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+            Give({{32389, 5, c.value}});
+            EXPECT_TRUE(Script(door.script));
+            SCOPED_TRACE(Trace());
+            EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+            EXPECT_NE(out_.str().find(std::string(kFactor) +
+                                      " (\"User unit factor, volume flow\"): the converter holds "),
+                      std::string::npos);
+            EXPECT_EQ(Holds(kFactor), 10);
+            EXPECT_EQ(std::bit_cast<uint32_t>(ConverterHoldsSingle(32389, 5)),
+                      std::bit_cast<uint32_t>(c.value));
+            EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos);
+        }
+    }
+    // An upload bringing a usable factor ends it, in the session and after a reopen (a `set` of
+    // the factor is refused while its unit is not chosen, in both).
+    for (const auto& door : doors) {
+        SCOPED_TRACE(std::string(door.name) + ", then a usable factor");
         Open("factor" + std::to_string(++n), "QH520114CC");
         ASSERT_TRUE(Script("new\nupload\n")) << Trace();
-        Give({{32389, 5, c.value}});
+        Give({{32389, 5, std::numeric_limits<float>::quiet_NaN()}});
+        const std::string script = door.script;
+        ASSERT_TRUE(Script(script.substr(0, script.rfind("download")))) << Trace();
+        Give({{32389, 5, 7.0F}});
         EXPECT_TRUE(Script("upload\ndownload\n"));
         SCOPED_TRACE(Trace());
         EXPECT_NE(out_.str().find("download finished"), std::string::npos);
-        EXPECT_NE(out_.str().find(std::string(kFactor) +
-                                  " (\"User unit factor, volume flow\"): the converter holds "),
-                  std::string::npos);
-        EXPECT_EQ(Holds(kFactor), 10);
-        EXPECT_EQ(std::bit_cast<uint32_t>(ConverterHoldsSingle(32389, 5)),
-                  std::bit_cast<uint32_t>(c.value));
+        EXPECT_EQ(out_.str().find("which no conversion can use"), std::string::npos);
+        EXPECT_EQ(Holds(kFactor), 7);
+        EXPECT_EQ(ConverterHoldsSingle(32389, 5), 7.0F);
     }
 }
 
