@@ -764,9 +764,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         std::vector<uint8_t> ConvertersBytes;
         platform::Variant BytesDeviceValue;
         uint8_t BytesUnit = 0;
-        // The bytes came with a copied value (CarryValueStateOf) or from the project file (no
-        // device value is known after a load): they stand for that value while the element
-        // holds it, whatever its own device value.
+        // The bytes came with a copied value (CarryValueStateOf): they stand for that value
+        // while the element holds it, whatever its own device value.
         bool BytesOfCopy = false;
         // NoteUndecodedDeviceValue.
         std::string UndecodedDeviceValue;

@@ -3,9 +3,7 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -53,44 +51,6 @@ constexpr const char* kDeviceValueListEntry = ".DeviceValueList";
 // the answer held it (clsDataElement::NoteUndecodedDeviceValue): the reopened project leaves the
 // element out of every write, as the session did, until a value is given or read.
 constexpr const char* kUndecodedEntry = ".DeviceValueUnread";
-// The converter's own bytes of the value saved (clsDataElement::KeepConvertersBytes), with the
-// value and unit they stand for: "BYTES VALUE UNIT", the bytes and the value's bits (as a
-// Double) in hexadecimal, the unit code in decimal. The reopened project sends those bytes for
-// that value, as the session did; a value or unit changed in the file drops them.
-constexpr const char* kDeviceBytesEntry = ".DeviceBytes";
-
-// The bits of a number the element holds (a Single, Double or date), as the entry writes them.
-std::string ValueBitsText(const Variant& value) {
-    return fmt::format("{:016X}", std::bit_cast<uint64_t>(value.NumericValue()));
-}
-
-// The entry's fields; nullopt where the text is not three fields as the save writes them.
-struct DeviceBytesNote {
-    std::vector<uint8_t> Bytes;
-    std::string ValueBits;
-    uint8_t Unit = 0;
-};
-std::optional<DeviceBytesNote> ReadDeviceBytesNote(const Variant& entry) {
-    if (!entry.IsString()) return std::nullopt;
-    const std::string& text = entry.StringRef();
-    const size_t first = text.find(' ');
-    const size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
-    if (second == std::string::npos) return std::nullopt;
-    const std::string_view bytes = std::string_view(text).substr(0, first);
-    const std::string_view bits = std::string_view(text).substr(first + 1, second - first - 1);
-    const std::string_view unit = std::string_view(text).substr(second + 1);
-    const auto hex = [](std::string_view digits) {
-        return std::ranges::all_of(digits, [](char c) { return platform::HexDigitValue(c) >= 0; });
-    };
-    unsigned code = 0;
-    const auto parsed = std::from_chars(unit.data(), unit.data() + unit.size(), code);
-    if (bytes.empty() || bytes.size() % 2 != 0 || !hex(bytes) || bits.size() != 16 || !hex(bits) ||
-        parsed.ec != std::errc() || parsed.ptr != unit.data() + unit.size() || code > 255) {
-        return std::nullopt;
-    }
-    return DeviceBytesNote{platform::HexToBytes(bytes), std::string(bits),
-                           static_cast<uint8_t>(code)};
-}
 // A user unit's factor declined the converter's number, which no conversion can use
 // (clsDataElement::HoldsDeclinedFactor): the number as the converter held it, so the reopened
 // project leaves the factor's record out of every write, as the session did.
@@ -325,7 +285,6 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
             context.ReportRefusedStoredValue(entry(kDeclinedFactorEntry));
         }
     }
-    const Variant* deviceBytes = PropBag.Peek(entry(kDeviceBytesEntry));
     // No communication or command error survives a load (an input error is the value's own,
     // StatusFlags), but for the answer the converter gave that could not be decoded: the file
     // notes it, and the row shows the device error it showed before the save.
@@ -347,29 +306,6 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         CheckStoredValue(context, persistentBefore, held);
     } else if (noteRefused) {
         context.ReportRefusedStoredValue(entry(kOutOfRangeEntry));
-    }
-    // The converter's bytes go with the value they were saved beside, in its unit: a value
-    // refused, changed or in another unit drops them. An entry the save does not write (another
-    // form, bytes of another length than the element's coding) is refused and named.
-    if (deviceBytes) {
-        const std::optional<DeviceBytesNote> note = ReadDeviceBytesNote(*deviceBytes);
-        const DataValueType coding = CodingTypeOf(*this);
-        const size_t width = coding == dvtFloat      ? 4
-                             : coding == dvtDouble   ? 8
-                             : coding == dvtHartDate ? 3
-                                                     : 0;
-        if (!note || note->Bytes.size() != width) {
-            context.ReportRefusedStoredValue(entry(kDeviceBytesEntry));
-        } else if (valueRead && !StandsInForRefusedValue() && TransientValue.IsNumericType() &&
-                   nUnit == note->Unit && ValueBitsText(TransientValue) == note->ValueBits) {
-            // No device value is known after a load: the bytes stand for the value held, as
-            // for a copied value (CarryConvertersBytesOf), until another is stored or read.
-            Extra& extra = EnsureExtra();
-            extra.ConvertersBytes = note->Bytes;
-            extra.BytesDeviceValue = TransientValue;
-            extra.BytesUnit = nUnit;
-            extra.BytesOfCopy = true;
-        }
     }
     return true;
 }
@@ -495,9 +431,8 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
                                                         framework::DTMContext& context) {
     if (IsNeverExported()) {
         // Drop what an older project may still hold.
-        for (const char* suffix :
-             {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
-              kDeviceValueListEntry, kUndecodedEntry, kDeviceBytesEntry, kDeclinedFactorEntry}) {
+        for (const char* suffix : {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
+                                   kDeviceValueListEntry, kUndecodedEntry, kDeclinedFactorEntry}) {
             PropBag.Remove(Name + suffix);
         }
         return true;
@@ -544,18 +479,6 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(entry(kUndecodedEntry), Variant(unread));
         } else {
             PropBag.Remove(entry(kUndecodedEntry));
-        }
-        // The converter's bytes, where the value saved is the one they stand for.
-        const std::vector<uint8_t>* bytes = StandsInForRefusedValue() || IgnoresStoredValue()
-                                                ? nullptr
-                                                : ConvertersBytesFor(TransientValue, {});
-        if (bytes != nullptr && TransientValue.IsNumericType()) {
-            PropBag.WriteProperty(
-                entry(kDeviceBytesEntry),
-                Variant(platform::BytesToHex(*bytes) + " " + ValueBitsText(TransientValue) + " " +
-                        std::to_string(nUnit)));
-        } else {
-            PropBag.Remove(entry(kDeviceBytesEntry));
         }
         if (HoldsDeclinedFactor(context)) {
             PropBag.WriteProperty(entry(kDeclinedFactorEntry), DeviceValue.IsEmpty()

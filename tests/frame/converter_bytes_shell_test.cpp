@@ -104,9 +104,9 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
 }
 
 // A number the converter holds goes back bit for bit where nobody changed it: temperatures at
-// or below 0 K shown in degC (also through K and back, and after a reopen), the zero point's
-// temperature the zero-point calibration writes back from the data set, and the date
-// 250/250/250, which reads as no date (also after a reopen).
+// or below 0 K shown in degC (also through K and back), the zero point's temperature the
+// zero-point calibration writes back from the data set, and the date 250/250/250, which reads
+// as no date.
 TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) {
     // The reference temperature, a Single in K held in degC.
     constexpr uint16_t kReference = 53270;
@@ -128,18 +128,6 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
             ASSERT_TRUE(Script("download\n")) << Trace();
             EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin)) << unit;
         }
-        // The project file keeps the bytes beside the value: after a reopen, in degC and
-        // through K and back.
-        ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
-        for (const char* unit : {"", "35", "32"}) {
-            if (*unit != '\0') {
-                ASSERT_TRUE(Script(std::string("set ") + kTemperatureUnit + " " + unit + "\n"))
-                    << Trace();
-            }
-            Preset(kReference, SingleBytes(20.0F));
-            ASSERT_TRUE(Script("download\n")) << Trace();
-            EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin)) << "reopened " << unit;
-        }
     }
 
     // 250/250/250 and 250/0/250 both read as no date; each goes back as it came.
@@ -150,9 +138,6 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
         Preset(kDateObject, {1, 1, 100});
         ASSERT_TRUE(Script("download\n")) << Trace();
         EXPECT_EQ(AtConverter(kDateObject, 3), none);
-        Preset(kDateObject, {1, 1, 100});
-        ASSERT_TRUE(Script("save\nclose\nopen\ndownload\n")) << Trace();
-        EXPECT_EQ(AtConverter(kDateObject, 3), none) << "reopened";
     }
     // A value set since goes as the coding gives it.
     ASSERT_TRUE(Script(std::string("set ") + kDate + " 2005-03-03\ndownload\n")) << Trace();
@@ -163,17 +148,12 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
     constexpr uint16_t kZeroPoint = 53200;
     Preset(kZeroPoint, SingleBytes(-1.0F), 9);
     ASSERT_TRUE(Script("upload\n")) << Trace();
-    const char* const calibration =
-        "nav\nnode \"Zero-point calibration\"\nenter \"Source of the zero offset\" "
-        "3\npress next\npress next\npress next\nnav close\n";
     Preset(kZeroPoint, SingleBytes(20.0F), 9);
-    ASSERT_TRUE(Script(calibration)) << Trace();
+    ASSERT_TRUE(
+        Script("nav\nnode \"Zero-point calibration\"\nenter \"Source of the zero offset\" "
+               "3\npress next\npress next\npress next\nnav close\n"))
+        << Trace();
     EXPECT_EQ(AtConverter(kZeroPoint, 4, 4), SingleBytes(-1.0F));
-    // So too after a reopen.
-    ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
-    Preset(kZeroPoint, SingleBytes(20.0F), 9);
-    ASSERT_TRUE(Script(calibration)) << Trace();
-    EXPECT_EQ(AtConverter(kZeroPoint, 4, 4), SingleBytes(-1.0F)) << "reopened";
 }
 
 }  // namespace converter_bytes
