@@ -162,14 +162,11 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
         // The project file keeps the bytes beside the value: after a reopen, in degC and
         // through K and back.
         ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
-        // The file holds the bytes as the data set holds them: a save right after the open,
-        // and one after an upload of what the converter holds (the bytes of every other number
-        // as their coding gives them), write them as they were.
+        // The file holds the bytes as the data set holds them: a save right after the open
+        // writes them as they were.
         const std::string opened = FileText();
         ASSERT_TRUE(Script("save\n")) << Trace();
         EXPECT_EQ(BytesChangedFrom(opened), "") << "saved after the open";
-        ASSERT_TRUE(Script("upload\nsave\n")) << Trace();
-        EXPECT_EQ(BytesChangedFrom(opened), "") << "saved after an upload";
         for (const char* unit : {"", "35", "32"}) {
             if (*unit != '\0') {
                 ASSERT_TRUE(Script(std::string("set ") + kTemperatureUnit + " " + unit + "\n"))
@@ -179,6 +176,10 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
             ASSERT_TRUE(Script("download\n")) << Trace();
             EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin)) << "reopened " << unit;
         }
+        // So does a save after an upload of what the converter holds (the bytes of every other
+        // number as their coding gives them).
+        ASSERT_TRUE(Script("upload\nsave\n")) << Trace();
+        EXPECT_EQ(BytesChangedFrom(opened), "") << "saved after an upload";
     }
 
     // A number set and written has no bytes of the converter's to save, nor after an upload
