@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -478,6 +479,7 @@ TEST_F(DataElementPersistTest, AConvertersTextOrNonFiniteNumberOpensAsTheSession
 // named and the value still loads, and a file without the entry opens as before.
 TEST_F(DataElementPersistTest, TheConvertersBytesOpenBesideTheValueTheyStandFor) {
     auto e = Create("k", Variant(0.0F), 8);
+    e->HARTParamWriteCommand = 128;  // a write that sends the converter's bytes
     e->nInitUnit = kDegC;
     e->nUnit = kDegC;
     const Variant held(-273.15F);  // 0 K, which no Single in degC gives back
@@ -490,11 +492,27 @@ TEST_F(DataElementPersistTest, TheConvertersBytesOpenBesideTheValueTheyStandFor)
     const Variant entry = saved.ReadProperty("k.DeviceBytes");
     ASSERT_TRUE(entry.IsString());
     const std::string text = entry.StringRef();
-    // A value the bytes do not stand for saves none.
+    // None is saved where the bytes do not stand for the value, where they are what the
+    // value's own coding gives (here, with no unit element, the Single as it is), or where no
+    // write sends them.
+    const auto savesNone = [&](const char* why) {
+        SCOPED_TRACE(why);
+        PropertyBag changed;
+        ASSERT_TRUE(Save(*e, changed));
+        EXPECT_FALSE(changed.Contains("k.DeviceBytes"));
+    };
     e->TransientValue = Variant(-273.0F);
-    PropertyBag changed;
-    ASSERT_TRUE(Save(*e, changed));
-    EXPECT_FALSE(changed.Contains("k.DeviceBytes"));
+    savesNone("another value");
+    e->TransientValue = held;
+    const float own = -273.15F;
+    std::vector<uint8_t> ownBytes(4);
+    std::memcpy(ownBytes.data(), &own, 4);
+    e->KeepConvertersBytes(ownBytes);
+    savesNone("the coding's own bytes");
+    e->KeepConvertersBytes(bytes);
+    e->HARTParamWriteCommand = -1;
+    savesNone("no write");
+    e->HARTParamWriteCommand = 128;
 
     const Variant none;
     const struct {
