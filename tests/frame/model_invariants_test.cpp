@@ -2231,7 +2231,7 @@ class ModelRunner {
                 const double held = number * perUnit;
                 const double slack =
                     kWatched[e].List() ? 0.0 : HalfStep(detail->Row.Value) * std::fabs(perUnit);
-                if (std::isnan(held) || !want[e].Holds(held, slack)) {
+                if (!want[e].Holds(held, slack)) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} opens with {} {}{}, the model {}", who, what, kWatched[e].Name,
                         detail->Row.Value,
@@ -6045,6 +6045,34 @@ std::vector<Sequence> FixedRows() {
           {Act::Read, 0, 0},
           {Act::SetList, 0, 18, 1},
           {Act::SetList, 0, 18, 2}}},
+        // The converter's density range A at -1 (outside its range) where terminal A measures
+        // the mass flow, so its record is not used: a page read takes it as the converter holds
+        // it, unmarked (a read that declines it and keeps 1.5 fails here).
+        {"TheConvertersNumberInAnUnusedRecordReadByAPage",
+         {Start{{3.8, 19.7}, true, false, "QH520114AA"}, uploaded},
+         {{Act::DevNumber, 0, static_cast<int>(kDensityRange), 6}, {Act::Read, 0, 0}}},
+        // The converter's pulse value at NaN and its tag with control bytes, uploaded: what a
+        // save would write opens with both as the converter's, unmarked (a load that refuses
+        // either fails here).
+        {"TheConvertersNaNAndTextOpenAsTheConvertersOwn",
+         {Start{{4.3, 20.2}, true, false, "QH52011D10"}, uploaded},
+         {{Act::DevNumber, 0, static_cast<int>(kPulse), 3},
+          {Act::DevText, 0, 0, 1},
+          {Act::Upload, 0},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0},
+          {Act::Download, 0}}},
+        // The converter's trim point 2 at 21.6 mA (just outside its range) read in, then the
+        // points' unit changed and back, before and after a reopen: the number stays the
+        // converter's own, unmarked and no change (a unit change that ends that fails here).
+        {"AUnitChangeKeepsTheConvertersPointItsOwn",
+         {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 2}, true, true, "QH520114AA"}, uploaded},
+         {{Act::DevNumber, 0, 1, 6},
+          {Act::Read, 0, 0},
+          {Act::UnitAndBack, 0, 0, 180},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0},
+          {Act::UnitAndBack, 0, 0, 180}}},
         {"ASaveBesideTheIdentificationAndACutOffReadWritesTheHardwareListsOfTheModulesLeft",
          {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 1}, true, false, "QH52011D10"},
           Start{{3.8, 19.7, 0, 0, 0, 1003.5, 1}, false, false, "QH520114CC"}},
