@@ -6015,8 +6015,6 @@ std::vector<Sequence> FixedRows() {
           {Act::SetCopy, 1, 3, 45},
           {Act::IdentNext, 1},
           {Act::IdentNext, 1}}},
-        // The identification and the hardware page's read beside it, cut off: a save writes
-        // the hardware lists the modules the program's end leaves select.
         // A trim point typed on its page outside the row's range is refused; the page's close
         // ends the row's mark of that input, and the converter's point it keeps is unmarked.
         {"APageEntryTheRowRefusesEndsItsMarkWithThePage",
@@ -6073,6 +6071,15 @@ std::vector<Sequence> FixedRows() {
           {Act::Save, 0},
           {Act::CloseOpen, 0},
           {Act::UnitAndBack, 0, 0, 180}}},
+        // The converter changes the module it detects on terminal D itself (130): the model is
+        // unsure whether the order code still fits, and a download's refusal may name only the
+        // misfit or that hardware (one naming any other value fails here).
+        {"ADownloadAfterTheConverterChangedItsHardwareItself",
+         {Start{{4.15, 20.35, 0, 0, 0, 995.25}, true, true, "QH50011100"},
+          Start{{4.15, 20.35, 0, 0, 0, 995.25, 2}, true, false, "QH52011D10"}},
+         {{Act::DevByte, 1, static_cast<int>(kSiteMemberChange), 246}, {Act::Download, 1}}},
+        // The identification and the hardware page's read beside it, cut off: a save writes
+        // the hardware lists the modules the program's end leaves select.
         {"ASaveBesideTheIdentificationAndACutOffReadWritesTheHardwareListsOfTheModulesLeft",
          {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 1}, true, false, "QH52011D10"},
           Start{{3.8, 19.7, 0, 0, 0, 1003.5, 1}, false, false, "QH520114CC"}},
