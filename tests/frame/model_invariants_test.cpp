@@ -86,8 +86,10 @@
 #include "fresh_load.h"
 #include "new_instance.h"
 #include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
+#include "platform/vb_date.h"
 #include "rules/device_rules.h"
 #include "rules/rule_follow.h"
 #include "session.h"
@@ -799,6 +801,7 @@ constexpr std::array<OwnBytesValue, 3> kOwnBytes{{
 constexpr size_t kOwnDate = 2;
 constexpr size_t kOwnTextKinds = 6;
 using Bytes = std::optional<std::vector<uint8_t>>;
+using OwnBytesKnown = std::array<Bytes, kOwnBytes.size()>;
 std::vector<uint8_t> OwnBytes(size_t k, size_t kind) {
     if (k == kOwnDate) {
         static constexpr std::array<std::array<uint8_t, 3>, 3> kDates{
@@ -1937,7 +1940,8 @@ class ModelRunner {
                 const bool saved = SaysSaved(i);
                 const std::string written = WouldWrite(i);
                 const auto derived = SettledDerived(i);
-                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write", derived);
+                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write", derived,
+                            derived ? m_Model[i].ProjectBytes : OwnBytesKnown{});
                 if (saved && a.What != Act::EndUnsaved) CheckSavedMark(i, written);
                 if (derived) CheckNotSavedMark(i, written);
             }
@@ -2038,6 +2042,43 @@ class ModelRunner {
     double ElementNumber(int i, const std::string& path) {
         return m_Sessions.With(
             i, [&] { return ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), path); });
+    }
+    // The bytes a session's text or date kOwnBytes[k] stands for: a text's characters, a
+    // date's day, month and year - 1900; none where it holds no value, or a date no calendar
+    // has (its device value unknown).
+    static Bytes OpenedBytes(demo::Session& s, const std::string& tag, size_t k) {
+        const auto main = s.Frame().Dtm(tag);
+        const auto element = main ? main->DTMContext()->Parameters()->Find(kOwnBytes[k].Path)
+                                  : framework::DataElementPtr();
+        if (!element) return std::nullopt;
+        const platform::Variant value = element->IPrivateDataElement_TransientValue();
+        if (value.IsEmpty() || value.IsNull()) return std::nullopt;
+        try {
+            if (k == kOwnDate) {
+                const platform::DateParts d =
+                    platform::SplitOleDate(platform::CDate(value).NumericValue());
+                return std::vector<uint8_t>{static_cast<uint8_t>(d.Day),
+                                            static_cast<uint8_t>(d.Month),
+                                            static_cast<uint8_t>(d.Year - 1900)};
+            }
+            // The program holds a text as UTF-8, the converter in its code page.
+            const std::string text = platform::CStr(value);
+            const std::string held = platform::Utf8ToWindows1252(text).value_or(text);
+            return std::vector<uint8_t>(held.begin(), held.end());
+        } catch (const platform::VbError&) {
+            return std::nullopt;
+        }
+    }
+    // The same text whatever fills its field (blanks or NULs after it); a date only where
+    // the model's is one a calendar has.
+    static bool SameOwnBytes(size_t k, const std::vector<uint8_t>& model,
+                             const std::vector<uint8_t>& opened) {
+        if (k == kOwnDate) return NoSuchDate(model) || model == opened;
+        const auto trimmed = [](std::vector<uint8_t> b) {
+            while (!b.empty() && (b.back() == ' ' || b.back() == 0)) b.pop_back();
+            return b;
+        };
+        return trimmed(model) == trimmed(opened);
     }
     static double ElementNumberOf(demo::Session& s, const std::string& tag,
                                   const std::string& path) {
@@ -2172,18 +2213,21 @@ class ModelRunner {
     // save there writes the file again as it was.
     // Given what the instance derives now (session), the fresh session derives the same: each
     // row's use, and the unit and list a rule chose.
+    // Where bytes are known, the converter's texts and calendar date open as them.
     void CheckLoaded(int i, const Values& want, const std::optional<std::string>& text,
                      const std::string& what,
-                     const std::optional<Derivation>& session = std::nullopt) {
+                     const std::optional<Derivation>& session = std::nullopt,
+                     const OwnBytesKnown& bytes = {}) {
         const char* who = i == 0 ? "A" : "B";
         const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
         // The same text opens as it opened before: checked against the same values, it is
         // not opened again.
         std::string key = written;
         for (size_t e = 0; e < kCount; ++e) key.append("|").append(want[e].Text());
+        for (const Bytes& b : bytes) key.append("|").append(BytesText(b));
         const auto [opened, first] =
             m_Opened.try_emplace(std::hash<std::string>{}(key), Derivation{});
-        if (first) opened->second = OpenFresh(i, want, text, written, what);
+        if (first) opened->second = OpenFresh(i, want, text, written, what, bytes);
         if (!session || opened->second.Derived.empty()) return;
         for (const std::string& d : Disagreements(*session, opened->second)) {
             m_Problems.push_back(fmt::format(
@@ -2193,7 +2237,8 @@ class ModelRunner {
     }
     // What CheckLoaded checks of a text not opened before; what the fresh session derives.
     Derivation OpenFresh(int i, const Values& want, const std::optional<std::string>& text,
-                         const std::string& written, const std::string& what) {
+                         const std::string& written, const std::string& what,
+                         const OwnBytesKnown& bytes) {
         const char* who = i == 0 ? "A" : "B";
         demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
         Derivation derived;
@@ -2239,6 +2284,13 @@ class ModelRunner {
                           : "",
                         want[e].Text()));
                 }
+            }
+            for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+                const auto opened = OpenedBytes(*fresh, tag, k);
+                if (!bytes[k] || !opened || SameOwnBytes(k, *bytes[k], *opened)) continue;
+                m_Problems.push_back(fmt::format("{}: {} opens with {} = {}, the model {}", who,
+                                                 what, kOwnBytes[k].Path, BytesText(opened),
+                                                 BytesText(bytes[k])));
             }
             platform::PropertyBag bag;
             if (!main || !main->Class_WriteProperties(bag)) {
