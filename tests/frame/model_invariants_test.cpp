@@ -86,8 +86,10 @@
 #include "fresh_load.h"
 #include "new_instance.h"
 #include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/property_bag.h"
 #include "platform/variant.h"
+#include "platform/vb_date.h"
 #include "rules/device_rules.h"
 #include "rules/rule_follow.h"
 #include "session.h"
@@ -799,6 +801,7 @@ constexpr std::array<OwnBytesValue, 3> kOwnBytes{{
 constexpr size_t kOwnDate = 2;
 constexpr size_t kOwnTextKinds = 6;
 using Bytes = std::optional<std::vector<uint8_t>>;
+using OwnBytesKnown = std::array<Bytes, kOwnBytes.size()>;
 std::vector<uint8_t> OwnBytes(size_t k, size_t kind) {
     if (k == kOwnDate) {
         static constexpr std::array<std::array<uint8_t, 3>, 3> kDates{
@@ -1937,7 +1940,8 @@ class ModelRunner {
                 const bool saved = SaysSaved(i);
                 const std::string written = WouldWrite(i);
                 const auto derived = SettledDerived(i);
-                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write", derived);
+                CheckLoaded(i, Kept(m_Model[i]), written, "what a save would write", derived,
+                            derived ? m_Model[i].ProjectBytes : OwnBytesKnown{});
                 if (saved && a.What != Act::EndUnsaved) CheckSavedMark(i, written);
                 if (derived) CheckNotSavedMark(i, written);
             }
@@ -2038,6 +2042,43 @@ class ModelRunner {
     double ElementNumber(int i, const std::string& path) {
         return m_Sessions.With(
             i, [&] { return ElementNumberOf(m_Sessions[i], m_Sessions.Tag(i), path); });
+    }
+    // The bytes a session's text or date kOwnBytes[k] stands for: a text's characters, a
+    // date's day, month and year - 1900; none where it holds no value, or a date no calendar
+    // has (its device value unknown).
+    static Bytes OpenedBytes(demo::Session& s, const std::string& tag, size_t k) {
+        const auto main = s.Frame().Dtm(tag);
+        const auto element = main ? main->DTMContext()->Parameters()->Find(kOwnBytes[k].Path)
+                                  : framework::DataElementPtr();
+        if (!element) return std::nullopt;
+        const platform::Variant value = element->IPrivateDataElement_TransientValue();
+        if (value.IsEmpty() || value.IsNull()) return std::nullopt;
+        try {
+            if (k == kOwnDate) {
+                const platform::DateParts d =
+                    platform::SplitOleDate(platform::CDate(value).NumericValue());
+                return std::vector<uint8_t>{static_cast<uint8_t>(d.Day),
+                                            static_cast<uint8_t>(d.Month),
+                                            static_cast<uint8_t>(d.Year - 1900)};
+            }
+            // The program holds a text as UTF-8, the converter in its code page.
+            const std::string text = platform::CStr(value);
+            const std::string held = platform::Utf8ToWindows1252(text).value_or(text);
+            return std::vector<uint8_t>(held.begin(), held.end());
+        } catch (const platform::VbError&) {
+            return std::nullopt;
+        }
+    }
+    // The same text whatever fills its field (blanks or NULs after it); a date only where
+    // the model's is one a calendar has.
+    static bool SameOwnBytes(size_t k, const std::vector<uint8_t>& model,
+                             const std::vector<uint8_t>& opened) {
+        if (k == kOwnDate) return NoSuchDate(model) || model == opened;
+        const auto trimmed = [](std::vector<uint8_t> b) {
+            while (!b.empty() && (b.back() == ' ' || b.back() == 0)) b.pop_back();
+            return b;
+        };
+        return trimmed(model) == trimmed(opened);
     }
     static double ElementNumberOf(demo::Session& s, const std::string& tag,
                                   const std::string& path) {
@@ -2172,18 +2213,21 @@ class ModelRunner {
     // save there writes the file again as it was.
     // Given what the instance derives now (session), the fresh session derives the same: each
     // row's use, and the unit and list a rule chose.
+    // Where bytes are known, the converter's texts and calendar date open as them.
     void CheckLoaded(int i, const Values& want, const std::optional<std::string>& text,
                      const std::string& what,
-                     const std::optional<Derivation>& session = std::nullopt) {
+                     const std::optional<Derivation>& session = std::nullopt,
+                     const OwnBytesKnown& bytes = {}) {
         const char* who = i == 0 ? "A" : "B";
         const std::string written = text ? *text : ReadText(m_Sessions.InstanceFile(i));
         // The same text opens as it opened before: checked against the same values, it is
         // not opened again.
         std::string key = written;
         for (size_t e = 0; e < kCount; ++e) key.append("|").append(want[e].Text());
+        for (const Bytes& b : bytes) key.append("|").append(BytesText(b));
         const auto [opened, first] =
             m_Opened.try_emplace(std::hash<std::string>{}(key), Derivation{});
-        if (first) opened->second = OpenFresh(i, want, text, written, what);
+        if (first) opened->second = OpenFresh(i, want, text, written, what, bytes);
         if (!session || opened->second.Derived.empty()) return;
         for (const std::string& d : Disagreements(*session, opened->second)) {
             m_Problems.push_back(fmt::format(
@@ -2193,7 +2237,8 @@ class ModelRunner {
     }
     // What CheckLoaded checks of a text not opened before; what the fresh session derives.
     Derivation OpenFresh(int i, const Values& want, const std::optional<std::string>& text,
-                         const std::string& written, const std::string& what) {
+                         const std::string& written, const std::string& what,
+                         const OwnBytesKnown& bytes) {
         const char* who = i == 0 ? "A" : "B";
         demo::testing::FreshLoad fresh(m_Sessions.InstanceFile(i), m_Sessions.Tag(i), text);
         Derivation derived;
@@ -2231,7 +2276,7 @@ class ModelRunner {
                 const double held = number * perUnit;
                 const double slack =
                     kWatched[e].List() ? 0.0 : HalfStep(detail->Row.Value) * std::fabs(perUnit);
-                if (std::isnan(held) || !want[e].Holds(held, slack)) {
+                if (!want[e].Holds(held, slack)) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} opens with {} {}{}, the model {}", who, what, kWatched[e].Name,
                         detail->Row.Value,
@@ -2239,6 +2284,13 @@ class ModelRunner {
                           : "",
                         want[e].Text()));
                 }
+            }
+            for (size_t k = 0; k < kOwnBytes.size(); ++k) {
+                const auto opened = OpenedBytes(*fresh, tag, k);
+                if (!bytes[k] || !opened || SameOwnBytes(k, *bytes[k], *opened)) continue;
+                m_Problems.push_back(fmt::format("{}: {} opens with {} = {}, the model {}", who,
+                                                 what, kOwnBytes[k].Path, BytesText(opened),
+                                                 BytesText(bytes[k])));
             }
             platform::PropertyBag bag;
             if (!main || !main->Class_WriteProperties(bag)) {
@@ -6015,8 +6067,6 @@ std::vector<Sequence> FixedRows() {
           {Act::SetCopy, 1, 3, 45},
           {Act::IdentNext, 1},
           {Act::IdentNext, 1}}},
-        // The identification and the hardware page's read beside it, cut off: a save writes
-        // the hardware lists the modules the program's end leaves select.
         // A trim point typed on its page outside the row's range is refused; the page's close
         // ends the row's mark of that input, and the converter's point it keeps is unmarked.
         {"APageEntryTheRowRefusesEndsItsMarkWithThePage",
@@ -6045,6 +6095,43 @@ std::vector<Sequence> FixedRows() {
           {Act::Read, 0, 0},
           {Act::SetList, 0, 18, 1},
           {Act::SetList, 0, 18, 2}}},
+        // The converter's density range A at -1 (outside its range) where terminal A measures
+        // the mass flow, so its record is not used: a page read takes it as the converter holds
+        // it, unmarked (a read that declines it and keeps 1.5 fails here).
+        {"TheConvertersNumberInAnUnusedRecordReadByAPage",
+         {Start{{3.8, 19.7}, true, false, "QH520114AA"}, uploaded},
+         {{Act::DevNumber, 0, static_cast<int>(kDensityRange), 6}, {Act::Read, 0, 0}}},
+        // The converter's pulse value at NaN and its tag with control bytes, uploaded: what a
+        // save would write opens with both as the converter's, unmarked (a load that refuses
+        // either fails here).
+        {"TheConvertersNaNAndTextOpenAsTheConvertersOwn",
+         {Start{{4.3, 20.2}, true, false, "QH52011D10"}, uploaded},
+         {{Act::DevNumber, 0, static_cast<int>(kPulse), 3},
+          {Act::DevText, 0, 0, 1},
+          {Act::Upload, 0},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0},
+          {Act::Download, 0}}},
+        // The converter's trim point 2 at 21.6 mA (just outside its range) read in, then the
+        // points' unit changed and back, before and after a reopen: the number stays the
+        // converter's own, unmarked and no change (a unit change that ends that fails here).
+        {"AUnitChangeKeepsTheConvertersPointItsOwn",
+         {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 2}, true, true, "QH520114AA"}, uploaded},
+         {{Act::DevNumber, 0, 1, 6},
+          {Act::Read, 0, 0},
+          {Act::UnitAndBack, 0, 0, 180},
+          {Act::Save, 0},
+          {Act::CloseOpen, 0},
+          {Act::UnitAndBack, 0, 0, 180}}},
+        // The converter changes the module it detects on terminal D itself (130): the model is
+        // unsure whether the order code still fits, and a download's refusal may name only the
+        // misfit or that hardware (one naming any other value fails here).
+        {"ADownloadAfterTheConverterChangedItsHardwareItself",
+         {Start{{4.15, 20.35, 0, 0, 0, 995.25}, true, true, "QH50011100"},
+          Start{{4.15, 20.35, 0, 0, 0, 995.25, 2}, true, false, "QH52011D10"}},
+         {{Act::DevByte, 1, static_cast<int>(kSiteMemberChange), 246}, {Act::Download, 1}}},
+        // The identification and the hardware page's read beside it, cut off: a save writes
+        // the hardware lists the modules the program's end leaves select.
         {"ASaveBesideTheIdentificationAndACutOffReadWritesTheHardwareListsOfTheModulesLeft",
          {Start{{4.15, 20.35, 0, 0, 0, 1003.5, 1}, true, false, "QH52011D10"},
           Start{{3.8, 19.7, 0, 0, 0, 1003.5, 1}, false, false, "QH520114CC"}},
