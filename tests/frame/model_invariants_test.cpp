@@ -1979,6 +1979,13 @@ class ModelRunner {
         return NoSuchDate(m.ProjectBytes[kOwnDate]) ||
                (!m.ProjectBytes[kOwnDate] && NoSuchDate(m.DeviceBytes[kOwnDate]));
     }
+    // Is this object the date, holding one no calendar has? A new instance's converter keeps
+    // its own date for it: an upload that brings it fails whole, and the session's row holds
+    // no device value to compare with.
+    static bool IsNoSuchDate(const device::ObjectKey& key, const Bytes& bytes) {
+        return key.Object == kOwnBytes[kOwnDate].Object && key.Sub == kOwnBytes[kOwnDate].Sub &&
+               NoSuchDate(bytes);
+    }
     // Does the converter of instance i hold a date no calendar has: a transfer that brings it
     // fails naming it?
     bool ConverterHoldsNoSuchDate(int i) const {
@@ -2231,7 +2238,7 @@ class ModelRunner {
                 const double held = number * perUnit;
                 const double slack =
                     kWatched[e].List() ? 0.0 : HalfStep(detail->Row.Value) * std::fabs(perUnit);
-                if (std::isnan(held) || !want[e].Holds(held, slack)) {
+                if ((std::isnan(held) && !std::isnan(number)) || !want[e].Holds(held, slack)) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} opens with {} {}{}, the model {}", who, what, kWatched[e].Name,
                         detail->Row.Value,
@@ -2313,8 +2320,8 @@ class ModelRunner {
             if (code == ConverterOrderCode(i)) {
                 m_Sessions.With(i, [&] {
                     for (const auto& [key, object] : Device(i).Objects()) {
-                        if (auto bytes = Device(i).ObjectBytes(key))
-                            objects.emplace_back(key, *bytes);
+                        auto bytes = Device(i).ObjectBytes(key);
+                        if (bytes && !IsNoSuchDate(key, bytes)) objects.emplace_back(key, *bytes);
                     }
                     return 0;
                 });
@@ -2633,7 +2640,8 @@ class ModelRunner {
             }
             if (sameConverter) {
                 for (const auto& [key, object] : Device(i).Objects()) {
-                    if (auto bytes = Device(i).ObjectBytes(key)) objects.emplace_back(key, *bytes);
+                    auto bytes = Device(i).ObjectBytes(key);
+                    if (bytes && !IsNoSuchDate(key, bytes)) objects.emplace_back(key, *bytes);
                 }
             }
             return 0;
