@@ -2400,6 +2400,8 @@ class ModelRunner {
         // The triggers of the rules that read it (rules::ReadersOf): among them the rule that
         // selects its list.
         std::set<std::string> Readers;
+        // The unit element whose code names the unit it is shown in ("" none).
+        std::string UnitBy;
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
@@ -2431,6 +2433,9 @@ class ModelRunner {
                 if (const auto central = datamodel::CentralUnitOf(*context, e->Name);
                     central && central != e) {
                     c.DecidedBy.insert(central->Name);
+                }
+                if (const auto unit = datamodel::UnitElementOf(*context, e->Name)) {
+                    c.UnitBy = unit->Name;
                 }
             }
         }
@@ -2541,12 +2546,33 @@ class ModelRunner {
                 ++(uncarried ? g_Comparisons.UploadRowsLeftOut : g_Comparisons.RowsLeftOut);
                 continue;
             }
-            const bool sameValue = demo::testing::SameValue(mine.Value, theirs->second.Value);
+            // A row shown in the unit of a unit element left out shows the unit each instance
+            // holds (a code the list lacks counts the number in the base unit): its quantity
+            // is compared where both units are known, else it is left out.
+            auto theirValue = theirs->second.Value;
+            auto theirDerived = theirs->second.Derived;
+            if (std::get<1>(mine.Derived) != std::get<1>(theirDerived) &&
+                decided.contains(mine.UnitBy)) {
+                const auto si = [](int code) {
+                    for (const auto& [known, perUnit] : kSiPerUnit) {
+                        if (known == code) return perUnit;
+                    }
+                    return std::nan("");
+                };
+                const double scale = si(std::get<1>(theirDerived)) / si(std::get<1>(mine.Derived));
+                if (std::isnan(scale)) {
+                    ++(uncarried ? g_Comparisons.UploadRowsLeftOut : g_Comparisons.RowsLeftOut);
+                    continue;
+                }
+                theirValue.first *= scale;
+                std::get<1>(theirDerived) = std::get<1>(mine.Derived);
+            }
+            const bool sameValue = demo::testing::SameValue(mine.Value, theirValue);
             const bool before = listOfBefore.contains(name);
             const bool sameDerived =
-                before ? std::get<0>(mine.Derived) == std::get<0>(theirs->second.Derived) &&
-                             std::get<1>(mine.Derived) == std::get<1>(theirs->second.Derived)
-                       : mine.Derived == theirs->second.Derived;
+                before ? std::get<0>(mine.Derived) == std::get<0>(theirDerived) &&
+                             std::get<1>(mine.Derived) == std::get<1>(theirDerived)
+                       : mine.Derived == theirDerived;
             // Through the upload door the new instance holds each number as the converter's
             // own, which an upload takes unmarked also outside its ranges; the session marks
             // such a number where it is not the converter's own to it (a change not sent, a
