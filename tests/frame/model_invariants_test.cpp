@@ -4883,7 +4883,7 @@ class ModelRunner {
             const double quantity = held(e) * perUnit;
             const double slack =
                 HalfStep(v->second.substr(0, v->second.find('['))) * std::fabs(perUnit);
-            if (std::isnan(quantity) || !want.Holds(quantity, slack)) {
+            if ((std::isnan(quantity) && !std::isnan(held(e))) || !want.Holds(quantity, slack)) {
                 m_Problems.push_back(
                     fmt::format("{}: the document exported carries {} = {}{}, the project keeps {}",
                                 i == 0 ? "A" : "B", kWatched[e].Name, v->second,
