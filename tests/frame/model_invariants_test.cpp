@@ -2422,6 +2422,7 @@ class ModelRunner {
                  (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0,
                  e->HoldsConvertersValue(),
                  {},
+                 {},
                  {}};
             for (const datamodel::DataElementRef& reader : rules::ReadersOf(*e)) {
                 c.Readers.insert(reader->Name);
