@@ -4139,7 +4139,9 @@ class ModelRunner {
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
                     if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
-                    if (ok) m.ChangedAtConverter[e] = false;
+                    // A value the converter changed while the read was on the line may have
+                    // been answered before the change: the device value may be the older one.
+                    if (ok) m.ChangedAtConverter[e] = !Same(m.DeviceAtRead[e], m.Device[e]);
                     if (!ok) {
                         // Undone: what was stored from outside meanwhile stays.
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
