@@ -2450,13 +2450,14 @@ class ModelRunner {
     // (a read-only one its converter does not hold in an object of its own; one kept at a code
     // the list in use does not offer, or kept and marked where its configuration cannot hold
     // it, which the import refuses, so the new instance keeps its converter's), that setting
-    // and the rows it decides: those whose use, unit or list differ. Every other row is
-    // compared. A line "~ rows left out" tells such a setting. A terminal's function whose
-    // detected module both hold at a code no module list is numbered by (a converter's own
-    // change) keeps the list it had before: that list and the mark judged against it are what
-    // each instance's history left, and only the function's use, unit and value are compared.
-    // Through the upload door (uncarried given) the settings left out are those it could not
-    // carry; a code its list lacks it carries, and the upload keeps it: compared with its mark.
+    // and the rows it decides: those whose use, unit or list differ; a row shown in the unit
+    // of such a unit element is compared by its quantity. Every other row is compared. A line "~
+    // rows left out" tells such a setting. A terminal's function whose detected module both hold at
+    // a code no module list is numbered by (a converter's own change) keeps the list it had before:
+    // that list and the mark judged against it are what each instance's history left, and only the
+    // function's use, unit and value are compared. Through the upload door (uncarried given) the
+    // settings left out are those it could not carry; a code its list lacks it carries, and the
+    // upload keeps it: compared with its mark.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other,
