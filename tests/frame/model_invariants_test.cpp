@@ -2407,6 +2407,14 @@ class ModelRunner {
         std::map<std::string, Compared> all;
         // The instance's state entries (what the last exchange or a run left) are no values.
         const std::regex state("DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning");
+        std::map<std::string, std::string> unitBy;  // each row shown in a unit element's code
+        for (const framework::DataElementPtr& item : params) {
+            const datamodel::DataElementRef unit = datamodel::AsDataElement(item);
+            if (!unit || !unit->IsUnit()) continue;
+            for (const std::string& name : unit->UnitDependedParameters()) {
+                unitBy.try_emplace(name, unit->Name);
+            }
+        }
         for (const framework::DataElementPtr& item : params) {
             const datamodel::DataElementRef e = datamodel::AsDataElement(item);
             if (!e || e->Temporary || e->IgnoresStoredValue() ||
@@ -2424,6 +2432,9 @@ class ModelRunner {
                  {},
                  {},
                  {}};
+            if (const auto unit = unitBy.find(e->Name); unit != unitBy.end()) {
+                c.UnitBy = unit->second;
+            }
             for (const datamodel::DataElementRef& reader : rules::ReadersOf(*e)) {
                 c.Readers.insert(reader->Name);
             }
@@ -2434,9 +2445,6 @@ class ModelRunner {
                 if (const auto central = datamodel::CentralUnitOf(*context, e->Name);
                     central && central != e) {
                     c.DecidedBy.insert(central->Name);
-                }
-                if (const auto unit = datamodel::UnitElementOf(*context, e->Name)) {
-                    c.UnitBy = unit->Name;
                 }
             }
         }
