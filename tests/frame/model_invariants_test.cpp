@@ -3374,21 +3374,18 @@ class ModelRunner {
                 Stored(m, e, Value::Unknown());
                 continue;
             }
-            // A document's number is an input: one no row's range holds (the converter's own
-            // NaN, infinity, 1e9 or 1e30 an export carried) the import refuses; of the drawn 0
-            // and -1, whose rows' ranges the model does not know, it may take or refuse either.
+            // A document's number is an input: the import refuses one outside its row's range
+            // (the converter's own NaN, infinity, 1e9 or 1e30 an export carried, the drawn 0 or
+            // -1), and the model knows the ranges of these rows only in part: it may take or
+            // refuse such a number.
             if (!kWatched[e].Trimmed() &&
                 std::find(kOwnNumberElements.begin(), kOwnNumberElements.end(), e) !=
-                    kOwnNumberElements.end()) {
-                const auto beyond = [](double v) {
-                    return !std::isfinite(v) || std::fabs(v) >= 1e8;
-                };
-                if (std::all_of(offered.Alts.begin(), offered.Alts.end(), beyond)) continue;
-                if (std::any_of(offered.Alts.begin(), offered.Alts.end(),
-                                [&](double v) { return beyond(v) || v == 0 || v == -1; })) {
-                    Stored(m, e, m.Project[e].Or(offered));
-                    continue;
-                }
+                    kOwnNumberElements.end() &&
+                std::any_of(offered.Alts.begin(), offered.Alts.end(), [](double v) {
+                    return !std::isfinite(v) || std::fabs(v) >= 1e8 || v == 0 || v == -1;
+                })) {
+                Stored(m, e, m.Project[e].Or(offered));
+                continue;
             }
             // Against either module the import may take a function or refuse it.
             const std::optional<size_t> module = ModuleDeciding(e);
