@@ -234,8 +234,8 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
                       const std::optional<Variant>& carried = std::nullopt, bool declined = false) {
     const bool copiesUnit = !bDownload && CodingTypeOf(element) == dvtUInt8 &&
                             (element.UnitCodeByRule() || CentralUnitOf(context, element.Name));
-    const bool shownAlone = (shownOnly && element.KeepsReadValue()) || copiesUnit ||
-                            framework::HeldByAnotherRun(element);
+    const bool heldByRun = framework::HeldByAnotherRun(element);
+    const bool shownAlone = (shownOnly && element.KeepsReadValue()) || copiesUnit || heldByRun;
     const bool keepsOwn =
         declined || (carried && !platform::VariantsEqual(element.TransientValue,
                                                          OwnForm(&context, element, *carried)));
@@ -250,6 +250,11 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     // The device's value in the element's own form: a number that is the element's own on the
     // wire is the element's value, a text ends before its filling.
     element.StoreDeviceValue(&context, value);
+    // A run's own value the converter no longer holds is what the run's write will send: a
+    // change not yet sent until it does.
+    if (heldByRun && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {
+        element.SetUnsentChange(true);
+    }
     if (shownAlone) return;
     element.PersistentValue = Variant();
     if (takesValue) {

@@ -1983,6 +1983,13 @@ class ModelRunner {
         return NoSuchDate(m.ProjectBytes[kOwnDate]) ||
                (!m.ProjectBytes[kOwnDate] && NoSuchDate(m.DeviceBytes[kOwnDate]));
     }
+    // Is this object the date, holding one no calendar has? A new instance's converter keeps
+    // its own date for it: an upload that brings it fails whole, and the session's row holds
+    // no device value to compare with.
+    static bool IsNoSuchDate(const device::ObjectKey& key, const Bytes& bytes) {
+        return key.Object == kOwnBytes[kOwnDate].Object && key.Sub == kOwnBytes[kOwnDate].Sub &&
+               NoSuchDate(bytes);
+    }
     // Does the converter of instance i hold a date no calendar has: a transfer that brings it
     // fails naming it?
     bool ConverterHoldsNoSuchDate(int i) const {
@@ -2276,7 +2283,7 @@ class ModelRunner {
                 const double held = number * perUnit;
                 const double slack =
                     kWatched[e].List() ? 0.0 : HalfStep(detail->Row.Value) * std::fabs(perUnit);
-                if (!want[e].Holds(held, slack)) {
+                if ((std::isnan(held) && !std::isnan(number)) || !want[e].Holds(held, slack)) {
                     m_Problems.push_back(fmt::format(
                         "{}: {} opens with {} {}{}, the model {}", who, what, kWatched[e].Name,
                         detail->Row.Value,
@@ -2365,8 +2372,8 @@ class ModelRunner {
             if (code == ConverterOrderCode(i)) {
                 m_Sessions.With(i, [&] {
                     for (const auto& [key, object] : Device(i).Objects()) {
-                        if (auto bytes = Device(i).ObjectBytes(key))
-                            objects.emplace_back(key, *bytes);
+                        auto bytes = Device(i).ObjectBytes(key);
+                        if (bytes && !IsNoSuchDate(key, bytes)) objects.emplace_back(key, *bytes);
                     }
                     return 0;
                 });
@@ -2445,11 +2452,21 @@ class ModelRunner {
         // The triggers of the rules that read it (rules::ReadersOf): among them the rule that
         // selects its list.
         std::set<std::string> Readers;
+        // The unit element whose code names the unit it is shown in ("" none).
+        std::string UnitBy;
     };
     static std::map<std::string, Compared> ComparedOf(framework::Parameters& params) {
         std::map<std::string, Compared> all;
         // The instance's state entries (what the last exchange or a run left) are no values.
         const std::regex state("DataStatus|CommStatus|DevState|AccessProtection|IsMethodRunning");
+        std::map<std::string, std::string> unitBy;  // each row shown in a unit element's code
+        for (const framework::DataElementPtr& item : params) {
+            const datamodel::DataElementRef unit = datamodel::AsDataElement(item);
+            if (!unit || !unit->IsUnit()) continue;
+            for (const std::string& name : unit->UnitDependedParameters()) {
+                unitBy.try_emplace(name, unit->Name);
+            }
+        }
         for (const framework::DataElementPtr& item : params) {
             const datamodel::DataElementRef e = datamodel::AsDataElement(item);
             if (!e || e->Temporary || e->IgnoresStoredValue() ||
@@ -2465,7 +2482,11 @@ class ModelRunner {
                  (e->StatusFlags() & datamodel::sfInputOutOfRange) != 0,
                  e->HoldsConvertersValue(),
                  {},
+                 {},
                  {}};
+            if (const auto unit = unitBy.find(e->Name); unit != unitBy.end()) {
+                c.UnitBy = unit->second;
+            }
             for (const datamodel::DataElementRef& reader : rules::ReadersOf(*e)) {
                 c.Readers.insert(reader->Name);
             }
@@ -2489,13 +2510,14 @@ class ModelRunner {
     // (a read-only one its converter does not hold in an object of its own; one kept at a code
     // the list in use does not offer, or kept and marked where its configuration cannot hold
     // it, which the import refuses, so the new instance keeps its converter's), that setting
-    // and the rows it decides: those whose use, unit or list differ. Every other row is
-    // compared. A line "~ rows left out" tells such a setting. A terminal's function whose
-    // detected module both hold at a code no module list is numbered by (a converter's own
-    // change) keeps the list it had before: that list and the mark judged against it are what
-    // each instance's history left, and only the function's use, unit and value are compared.
-    // Through the upload door (uncarried given) the settings left out are those it could not
-    // carry; a code its list lacks it carries, and the upload keeps it: compared with its mark.
+    // and the rows it decides: those whose use, unit or list differ; a row shown in the unit
+    // of such a unit element is compared by its quantity. Every other row is compared. A line "~
+    // rows left out" tells such a setting. A terminal's function whose detected module both hold at
+    // a code no module list is numbered by (a converter's own change) keeps the list it had before:
+    // that list and the mark judged against it are what each instance's history left, and only the
+    // function's use, unit and value are compared. Through the upload door (uncarried given) the
+    // settings left out are those it could not carry; a code its list lacks it carries, and the
+    // upload keeps it: compared with its mark.
     static std::vector<std::string> NewInstanceDifferences(
         const std::map<std::string, Compared>& session,
         const std::map<std::string, Compared>& other,
@@ -2586,12 +2608,33 @@ class ModelRunner {
                 ++(uncarried ? g_Comparisons.UploadRowsLeftOut : g_Comparisons.RowsLeftOut);
                 continue;
             }
-            const bool sameValue = demo::testing::SameValue(mine.Value, theirs->second.Value);
+            // A row shown in the unit of a unit element left out shows the unit each instance
+            // holds (a code the list lacks counts the number in the base unit): its quantity
+            // is compared where both units are known, else it is left out.
+            auto theirValue = theirs->second.Value;
+            auto theirDerived = theirs->second.Derived;
+            if (std::get<1>(mine.Derived) != std::get<1>(theirDerived) &&
+                decided.contains(mine.UnitBy)) {
+                const auto si = [](int code) {
+                    for (const auto& [known, perUnit] : kSiPerUnit) {
+                        if (known == code) return perUnit;
+                    }
+                    return std::nan("");
+                };
+                const double scale = si(std::get<1>(theirDerived)) / si(std::get<1>(mine.Derived));
+                if (std::isnan(scale)) {
+                    ++(uncarried ? g_Comparisons.UploadRowsLeftOut : g_Comparisons.RowsLeftOut);
+                    continue;
+                }
+                theirValue.first *= scale;
+                std::get<1>(theirDerived) = std::get<1>(mine.Derived);
+            }
+            const bool sameValue = demo::testing::SameValue(mine.Value, theirValue);
             const bool before = listOfBefore.contains(name);
             const bool sameDerived =
-                before ? std::get<0>(mine.Derived) == std::get<0>(theirs->second.Derived) &&
-                             std::get<1>(mine.Derived) == std::get<1>(theirs->second.Derived)
-                       : mine.Derived == theirs->second.Derived;
+                before ? std::get<0>(mine.Derived) == std::get<0>(theirDerived) &&
+                             std::get<1>(mine.Derived) == std::get<1>(theirDerived)
+                       : mine.Derived == theirDerived;
             // Through the upload door the new instance holds each number as the converter's
             // own, which an upload takes unmarked also outside its ranges; the session marks
             // such a number where it is not the converter's own to it (a change not sent, a
@@ -2685,7 +2728,8 @@ class ModelRunner {
             }
             if (sameConverter) {
                 for (const auto& [key, object] : Device(i).Objects()) {
-                    if (auto bytes = Device(i).ObjectBytes(key)) objects.emplace_back(key, *bytes);
+                    auto bytes = Device(i).ObjectBytes(key);
+                    if (bytes && !IsNoSuchDate(key, bytes)) objects.emplace_back(key, *bytes);
                 }
             }
             return 0;
@@ -3380,6 +3424,19 @@ class ModelRunner {
             // A value the model does not know the document carries may be taken.
             if (!offered.Known()) {
                 Stored(m, e, Value::Unknown());
+                continue;
+            }
+            // A document's number is an input: the import refuses one outside its row's range
+            // (the converter's own NaN, infinity, 1e9 or 1e30 an export carried, the drawn 0 or
+            // -1), and the model knows the ranges of these rows only in part: it may take or
+            // refuse such a number.
+            if (!kWatched[e].Trimmed() &&
+                std::find(kOwnNumberElements.begin(), kOwnNumberElements.end(), e) !=
+                    kOwnNumberElements.end() &&
+                std::any_of(offered.Alts.begin(), offered.Alts.end(), [](double v) {
+                    return !std::isfinite(v) || std::fabs(v) >= 1e8 || v == 0 || v == -1;
+                })) {
+                Stored(m, e, m.Project[e].Or(offered));
                 continue;
             }
             // Against either module the import may take a function or refuse it.
@@ -4156,7 +4213,9 @@ class ModelRunner {
                 m_Log += fmt::format("--- {}: read ended: {}\n", i == 0 ? "A" : "B", ok);
                 for (size_t e = 0; e < kCount && m.Reading; ++e) {
                     if (Holds(m, e) || kWatched[e].Page != m.ReadPage) continue;
-                    if (ok) m.ChangedAtConverter[e] = false;
+                    // A value the converter changed while the read was on the line may have
+                    // been answered before the change: the device value may be the older one.
+                    if (ok) m.ChangedAtConverter[e] = !Same(m.DeviceAtRead[e], m.Device[e]);
                     if (!ok) {
                         // Undone: what was stored from outside meanwhile stays.
                         if (!m.StoredDuringRead[e]) m.Project[e] = m.BeforeRead[e];
@@ -4901,7 +4960,7 @@ class ModelRunner {
             const double quantity = held(e) * perUnit;
             const double slack =
                 HalfStep(v->second.substr(0, v->second.find('['))) * std::fabs(perUnit);
-            if (std::isnan(quantity) || !want.Holds(quantity, slack)) {
+            if ((std::isnan(quantity) && !std::isnan(held(e))) || !want.Holds(quantity, slack)) {
                 m_Problems.push_back(
                     fmt::format("{}: the document exported carries {} = {}{}, the project keeps {}",
                                 i == 0 ? "A" : "B", kWatched[e].Name, v->second,

@@ -106,6 +106,9 @@ inline bool SameValue(const std::pair<double, std::string>& a,
     if (std::isnan(a.first) || std::isnan(b.first)) {
         return std::isnan(a.first) == std::isnan(b.first) && a.second == b.second;
     }
+    // An infinity is the same only as itself (their difference is NaN, and any finite number
+    // lies within an infinite tolerance).
+    if (std::isinf(a.first) || std::isinf(b.first)) return a.first == b.first;
     return std::fabs(a.first - b.first) <= 1e-5 * (1 + std::fabs(a.first));
 }
 

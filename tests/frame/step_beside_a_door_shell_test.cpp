@@ -149,4 +149,34 @@ TEST_F(StepBesideADoorShellTest, AStepWritesTheValueItShowsWithADoorBesideIt) {
     });
 }
 
+// A trim's point the run holds keeps its value through an upload from outside the run, which
+// takes only the converter's: where the two differ the row's value is what the run's write
+// (or a download) will send, a change not yet sent; where they agree, none.
+TEST_F(StepBesideADoorShellTest, AnUploadBesideATrimStepLeavesAHeldPointNotYetSent) {
+    constexpr const char* kPoint2 =
+        "show p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2\n";
+    const std::regex pending(R"(not yet downloaded +(\w+))");
+    const auto notYetSent = [&](const std::string& out) {
+        std::smatch m;
+        const size_t at = out.rfind("> show");
+        const std::string shown = at == std::string::npos ? "" : out.substr(at);
+        return std::regex_search(shown, m, pending) ? m[1].str() : "(none)";
+    };
+    options_.OrderCode = "QH52011D10";  // current output A offers its trim
+    Start("trim");
+    ASSERT_TRUE(
+        Script("new\nupload\nsave\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\n"
+               "press next\n"))
+        << err_.str();
+    // 19 mA at the converter, the run's 20 mA in the row.
+    ASSERT_TRUE(Device().SetValue({23558, 33}, 5, platform::Variant(0.019f)));
+    Script(std::string(kUpload) + kPoint2);
+    EXPECT_EQ(notYetSent(out_.str()), "yes") << out_.str();
+    // The converter holds the run's value again.
+    ASSERT_TRUE(Device().SetValue({23558, 33}, 5, platform::Variant(0.02f)));
+    Script(std::string(kUpload) + kPoint2);
+    EXPECT_EQ(notYetSent(out_.str()), "no") << out_.str();
+    Script("press cancel\n");
+}
+
 }  // namespace
