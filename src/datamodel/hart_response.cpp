@@ -250,6 +250,7 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     // The device's value in the element's own form: a number that is the element's own on the
     // wire is the element's value, a text ends before its filling.
     element.StoreDeviceValue(&context, value);
+    if (declined) element.NoteDeclinedFactor();
     if (shownAlone) return;
     element.PersistentValue = Variant();
     if (takesValue) {
