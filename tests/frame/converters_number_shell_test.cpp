@@ -318,7 +318,11 @@ TEST_F(ConvertersNumberShellTest, ChoosingTheUnitOfADeclinedFactorAsksForAFactor
                 EXPECT_EQ(out_.str().find("download finished"), std::string::npos);
                 EXPECT_NE(out_.str().find("must be set first; nothing was sent"),
                           std::string::npos);
-                EXPECT_NE(out_.str().find(std::string("set ") + kFactor), std::string::npos);
+                // The factor's own record among them: no write leaves it out as unused.
+                EXPECT_NE(out_.str().find("p32389_32_user_unit_factor_volumenfluss/: set " +
+                                          std::string(kFactor)),
+                          std::string::npos);
+                EXPECT_EQ(out_.str().find("which no conversion can use"), std::string::npos);
             }
             expectKept();
         }
