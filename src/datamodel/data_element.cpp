@@ -148,6 +148,9 @@ StatusFlagValue clsDataElement::InputErrorNow(const framework::DTMContext& conte
     // but a factor, which defines a unit, holds none usable; a user unit's factor its unit does
     // not use (hidden) blocks no data set.
     if (bAboveZero ? !Validity() : TransientValue.IsEmpty()) return 0;
+    // A factor whose unit is chosen while it holds, in place of the converter's number it
+    // declined, one nobody gave: a value is to be given before a write sends one.
+    if (bAboveZero && HoldsDeclinedFactor(context)) return sfInputOutOfRange;
     const StatusFlagValue own = InputErrorOf(context, TransientValue);
     if (own != 0 || !m_Extra || !m_Extra->NoValid || !m_Extra->NoValid->CopiedFrom ||
         !m_Container) {
@@ -333,7 +336,7 @@ bool clsDataElement::UnusedWithoutValidValue(const framework::DTMContext& contex
     });
     // A factor that declined the converter's unusable one: the converter keeps its own.
     if (std::any_of(written.begin(), written.end(), [&context](const clsDataElement* member) {
-            return member->HoldsDeclinedFactor(context);
+            return !member->Validity() && member->HoldsDeclinedFactor(context);
         })) {
         return true;
     }

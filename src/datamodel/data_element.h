@@ -449,10 +449,18 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // use (0, below 0, not finite, a Single's denormal): the converter's answer is declined.
     bool DeclinesFactor(const framework::DTMContext& context,
                         const platform::Variant& aValue) const;
-    // The factor declined the converter's answer, which stays its device value: its record is
-    // left out of every write, so the converter keeps its own (UnusedWithoutValidValue). Until
-    // a device value is known, the factor the project file noted as declined stands for it.
+    // The factor declined the converter's answer, which stays its device value: while its unit
+    // is not chosen its record is left out of every write, so the converter keeps its own
+    // (UnusedWithoutValidValue). Once the unit is chosen, until a value is given to the factor
+    // (TakeGivenValue: typed, imported or read), the number it shows is nobody's: it earns an
+    // input error (InputErrorNow), so no write sends it over the converter's. Until a device
+    // value is known, the factor the project file noted as declined stands for it.
     bool HoldsDeclinedFactor(const framework::DTMContext& context) const;
+    // The converter's number as the factor knows it: the device value, or until one is known
+    // the number the project file noted as declined.
+    const platform::Variant& DeclinedFactorHeld() const;
+    // The factor declined the converter's answer (StoreDeviceValue), or the file noted one.
+    void NoteDeclinedFactor();
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }
@@ -761,6 +769,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         // The converter's factor a user unit's factor declined, as the project file noted it
         // (".DeclinedFactor"): it stands for the device value until one is known.
         platform::Variant FileDeclinedFactor;
+        // The factor declined the converter's number and no value was given to it since.
+        bool DeclinedUngiven = false;
         // The value list the converter gave (SetDeviceValueList).
         std::string DeviceValueList;
         // KeepConvertersBytes: the bytes, the device value they gave and its unit.

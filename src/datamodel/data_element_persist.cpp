@@ -322,7 +322,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     if (const Variant* declined = PropBag.Peek(entry(kDeclinedFactorEntry))) {
         if (IsDeclinableFactor(context, *declined)) {
             EnsureExtra().FileDeclinedFactor = GetTypedValue(*declined);
-            framework::CountStore();
+            NoteDeclinedFactor();
         } else {
             context.ReportRefusedStoredValue(entry(kDeclinedFactorEntry));
         }
@@ -545,9 +545,7 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.Remove(entry(kUndecodedEntry));
         }
         if (HoldsDeclinedFactor(context)) {
-            PropBag.WriteProperty(entry(kDeclinedFactorEntry), DeviceValue.IsEmpty()
-                                                                   ? m_Extra->FileDeclinedFactor
-                                                                   : DeviceValue.Get());
+            PropBag.WriteProperty(entry(kDeclinedFactorEntry), DeclinedFactorHeld());
         } else {
             PropBag.Remove(entry(kDeclinedFactorEntry));
         }

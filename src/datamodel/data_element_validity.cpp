@@ -56,6 +56,7 @@ void clsDataElement::ResetValueState() {
     m_Extra->EndedUnweighed = false;
     m_Extra->FileConvertersValue = platform::Variant();
     m_Extra->FileDeclinedFactor = platform::Variant();
+    m_Extra->DeclinedUngiven = false;
     m_Extra->UndecodedDeviceValue.clear();
     ForgetConvertersBytes();
     framework::CountStore();
@@ -83,6 +84,7 @@ void clsDataElement::TakeGivenValue() {
     if (extra.NoValid || needed) extra.EndedUnweighed = true;
     extra.NoValid.reset();
     extra.UndecodedDeviceValue.clear();
+    extra.DeclinedUngiven = false;
     framework::CountStore();
 }
 

@@ -536,11 +536,22 @@ bool clsDataElement::DeclinesFactor(const framework::DTMContext& context,
     return bAboveZero && !Validity() && RefusesWhileUnused(context, aValue);
 }
 
+const Variant& clsDataElement::DeclinedFactorHeld() const {
+    return !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue.Get() : m_Extra->FileDeclinedFactor;
+}
+
 bool clsDataElement::HoldsDeclinedFactor(const framework::DTMContext& context) const {
-    const Variant& known =
-        !DeviceValue.IsEmpty() || !m_Extra ? DeviceValue.Get() : m_Extra->FileDeclinedFactor;
-    return !known.IsEmpty() && !platform::VariantsEqual(known, TransientValue) &&
-           DeclinesFactor(context, known);
+    const Variant& known = DeclinedFactorHeld();
+    if (known.IsEmpty() || platform::VariantsEqual(known, TransientValue)) return false;
+    if (!Validity()) return DeclinesFactor(context, known);
+    // The unit chosen since the factor declined it (by any door): what the factor shows is
+    // nobody's until a value is given to it.
+    return m_Extra && m_Extra->DeclinedUngiven && IsDeclinableFactor(context, known);
+}
+
+void clsDataElement::NoteDeclinedFactor() {
+    EnsureExtra().DeclinedUngiven = true;
+    framework::CountStore();
 }
 
 // --- Lists -------------------------------------------------------------------------------------

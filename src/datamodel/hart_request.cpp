@@ -653,7 +653,7 @@ std::string LeftOutLine(const DTMContext& context, const clsDataElement& value) 
     }
     if (value.HoldsNoValidValue()) return named + " holds no valid value";
     if (value.HoldsDeclinedFactor(context)) {
-        return named + ": the converter holds " + platform::CStr(value.DeviceValue) +
+        return named + ": the converter holds " + platform::CStr(value.DeclinedFactorHeld()) +
                ", which no conversion can use";
     }
     // A sound number encoded through a unit or user-unit factor without a valid value.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -175,6 +176,8 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
         {"the session", "upload\ndownload\n"},
         {"after two reopens", "upload\nsave\nclose\nopen\nsave\nclose\nopen\ndownload\n"},
     };
+    // The naming line of each value in the session, which the reopen's repeats.
+    std::map<std::string, std::string> named;
     int n = 0;
     for (const auto& door : doors) {
         for (const auto& c : cases) {
@@ -185,9 +188,16 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
             EXPECT_TRUE(Script(door.script));
             SCOPED_TRACE(Trace());
             EXPECT_NE(out_.str().find("download finished"), std::string::npos);
-            EXPECT_NE(out_.str().find(std::string(kFactor) +
-                                      " (\"User unit factor, volume flow\"): the converter holds "),
-                      std::string::npos);
+            const std::string start =
+                std::string(kFactor) + " (\"User unit factor, volume flow\"): the converter holds ";
+            const size_t line = out_.str().find(start);
+            ASSERT_NE(line, std::string::npos);
+            const std::string number = out_.str().substr(
+                line + start.size(), out_.str().find(", which", line) - line - start.size());
+            EXPECT_FALSE(number.empty());
+            if (const auto [it, first] = named.emplace(c.name, number); !first) {
+                EXPECT_EQ(number, it->second);
+            }
             EXPECT_EQ(Holds(kFactor), 10);
             EXPECT_EQ(std::bit_cast<uint32_t>(ConverterHoldsSingle(32389, 5)),
                       std::bit_cast<uint32_t>(c.value));
@@ -210,6 +220,118 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
         EXPECT_EQ(out_.str().find("which no conversion can use"), std::string::npos);
         EXPECT_EQ(Holds(kFactor), 7);
         EXPECT_EQ(ConverterHoldsSingle(32389, 5), 7.0F);
+    }
+}
+
+// Choosing the user unit whose factor declined the converter's unusable number makes the factor
+// the unit's definition, yet the data set's factor is nobody's: no write sends it over the
+// converter's. The download names the factor and sends nothing, also after a reopen, until a
+// factor is given (a `set`, the shown number too); back in another unit the record is left out
+// again. Each door that brings the unit: `set`, a page entry, an import, a read.
+TEST_F(ConvertersNumberShellTest, ChoosingTheUnitOfADeclinedFactorAsksForAFactor) {
+    constexpr const char* kFactor =
+        "p32389_32_user_unit_factor_volumenfluss/p32389_32_user_unit_factor_volumenfluss";
+    constexpr const char* kUnit =
+        "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const auto variable = [](const std::string& name) {
+        return std::regex("<fdt:DtmVariable name=\"" +
+                          std::regex_replace(name, std::regex(R"([.|/])"), R"(\$&)") +
+                          "\"[^>]*>.*?</fdt:DtmVariable>");
+    };
+    enum class Door { kSet, kSetAndBack, kPage, kImport, kRead };
+    const struct {
+        const char* name;
+        Door door;
+        float value;
+    } cases[] = {
+        {"set, 0", Door::kSet, 0.0F},
+        {"set, NaN", Door::kSet, kNaN},
+        {"set, +infinity", Door::kSet, std::numeric_limits<float>::infinity()},
+        {"set, -infinity", Door::kSet, -std::numeric_limits<float>::infinity()},
+        {"set, a denormal", Door::kSet, std::numeric_limits<float>::denorm_min()},
+        {"set, -1", Door::kSet, -1.0F},
+        {"set and back, NaN", Door::kSetAndBack, kNaN},
+        {"a page entry, NaN", Door::kPage, kNaN},
+        {"an import, NaN", Door::kImport, kNaN},
+        {"a read, NaN", Door::kRead, kNaN},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("chosen" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+        Give({{32389, 5, c.value}});
+        ASSERT_TRUE(Script("upload\n")) << Trace();
+        const std::string before = std::to_string(Holds(kUnit));
+        switch (c.door) {
+            case Door::kSet:
+                Script(std::string("set ") + kUnit + " 245\n");
+                break;
+            case Door::kSetAndBack:
+                Script(std::string("set ") + kUnit + " 245\nset " + kUnit + " " + before + "\n");
+                break;
+            case Door::kPage:
+                Script("node Units\nenter \"Volume flow unit\" 245\n");
+                break;
+            case Door::kImport: {
+                // The document brings the unit and no factor.
+                const std::filesystem::path document = folder_ / "d.xml";
+                ASSERT_TRUE(Script("export " + document.string() + "\n")) << Trace();
+                std::ifstream in(document, std::ios::binary);
+                std::string xml{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+                in.close();
+                std::smatch found;
+                ASSERT_TRUE(std::regex_search(xml, found, variable(kUnit)));
+                xml = found.prefix().str() +
+                      std::regex_replace(found.str(), std::regex("string=\"[^\"]*\""),
+                                         "string=\"245\"") +
+                      found.suffix().str();
+                ASSERT_TRUE(std::regex_search(xml, found, variable(kFactor)));
+                xml = found.prefix().str() + found.suffix().str();
+                std::ofstream(document, std::ios::binary | std::ios::trunc) << xml;
+                Script("import " + document.string() + "\n");
+                break;
+            }
+            case Door::kRead:
+                Change({{42206, 245}});
+                Script("upload\n");
+                break;
+        }
+        ASSERT_EQ(Holds(kUnit), c.door == Door::kSetAndBack ? std::stoi(before) : 245) << Trace();
+        const auto expectKept = [&] {
+            EXPECT_EQ(std::bit_cast<uint32_t>(ConverterHoldsSingle(32389, 5)),
+                      std::bit_cast<uint32_t>(c.value));
+        };
+        for (const char* script : {"download\n", "save\nclose\nopen\ndownload\n"}) {
+            SCOPED_TRACE(script);
+            Script(script);
+            SCOPED_TRACE(Trace());
+            if (c.door == Door::kSetAndBack) {
+                EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+                EXPECT_NE(out_.str().find(std::string(kFactor) +
+                                          " (\"User unit factor, volume flow\"): the converter "
+                                          "holds "),
+                          std::string::npos);
+            } else {
+                EXPECT_EQ(out_.str().find("download finished"), std::string::npos);
+                EXPECT_NE(out_.str().find("must be set first; nothing was sent"),
+                          std::string::npos);
+                // The factor's own record among them: no write leaves it out as unused.
+                EXPECT_NE(out_.str().find("p32389_32_user_unit_factor_volumenfluss/: set " +
+                                          std::string(kFactor)),
+                          std::string::npos);
+                EXPECT_EQ(out_.str().find("which no conversion can use"), std::string::npos);
+            }
+            expectKept();
+        }
+        if (c.door == Door::kSetAndBack) continue;
+        // A factor given ends it: the shown number, set again, is sent.
+        EXPECT_TRUE(Script(std::string("set ") + kFactor + " 10\ndownload\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        EXPECT_EQ(ConverterHoldsSingle(32389, 5), 10.0F);
     }
 }
 
