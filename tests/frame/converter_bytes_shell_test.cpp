@@ -117,6 +117,7 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         SecondUpload,
         FailedAnswer,  // an upload whose read of the date is refused
         SetShown,      // a save, then a `set` of the date the row shows
+        ImportShown,   // a save, then an import of the project's own document
         ProjectsDate,  // a save, then an upload of the project's date
     };
     struct Row {
@@ -136,6 +137,7 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         {"new project, upload", "new\n", "upload\n", Then::Nothing},
         {"page read, close", equalsTheDevice, pageRead, Then::Nothing},
         {"a set of the date shown ends it", equalsTheDevice, "upload\n", Then::SetShown},
+        {"an import of the date shown ends it", equalsTheDevice, "upload\n", Then::ImportShown},
         {"an upload of the project's date ends it", equalsTheDevice, pageRead, Then::ProjectsDate},
     };
     const device::Target dateRead = device::Target::Object(kDateObject, 33);
@@ -180,6 +182,17 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
                 ASSERT_TRUE(Script(std::string("save\nset ") + kDate + " " + value[1].str() + "\n"))
                     << Trace();
                 break;
+            case Then::ImportShown: {
+                const std::string document = (folder_ / "date.xml").string();
+                ASSERT_TRUE(Script("save\nexport " + document + "\nimport " + document + "\n"))
+                    << Trace();
+                // The import weighed the state's end: a read that brings the project's date
+                // changes nothing more.
+                Preset(kDateObject, original);
+                ASSERT_TRUE(Script("nav\nnode HART\nread\nnav\nnav close\n")) << Trace();
+                EXPECT_EQ(LastDataSetStatus(out_.str()), "The data set is saved") << Trace();
+                break;
+            }
             case Then::ProjectsDate:
                 ASSERT_TRUE(Script("save\n")) << Trace();
                 Preset(kDateObject, original);
@@ -195,7 +208,7 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
             ASSERT_TRUE(Script("close\nopen\n")) << Trace();
         }
 
-        if (row.Between == Then::SetShown || row.Between == Then::ProjectsDate) {
+        if (row.Between >= Then::SetShown) {
             Preset(kDateObject, {1, 1, 100});  // a date the download must write over
             ASSERT_TRUE(Script("download\n")) << Trace();
             EXPECT_EQ(out_.str().find(kLeftOut), std::string::npos) << Trace();
@@ -206,13 +219,13 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         EXPECT_NE(out_.str().find("device value           unknown"), std::string::npos) << Trace();
         EXPECT_NE(out_.str().find("state                  device error"), std::string::npos)
             << Trace();
-        // The file holds the state: the same answer again changes nothing.
-        EXPECT_FALSE(Script("upload\nnav\nnav close\n"));
-        EXPECT_EQ(LastDataSetStatus(out_.str()), "The data set is saved") << Trace();
         ASSERT_TRUE(Script("download\n")) << Trace();
         EXPECT_NE(out_.str().find(kLeftOut), std::string::npos) << Trace();
         EXPECT_NE(out_.str().find("day 0, month 12, year byte 126"), std::string::npos) << Trace();
         EXPECT_EQ(AtConverter(kDateObject, 3), bad);
+        // The file holds the state: the same answer again changes nothing.
+        EXPECT_FALSE(Script("upload\nnav\nnav close\n"));
+        EXPECT_EQ(LastDataSetStatus(out_.str()), "The data set is saved") << Trace();
     }
 }
 
