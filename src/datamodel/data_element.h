@@ -197,6 +197,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // it (TakeGivenValue) and with a read that decodes; the project file notes it.
     void NoteUndecodedDeviceValue(std::string what);
     const std::string& UndecodedDeviceValue() const;
+    // The state began, ended or names other bytes since the data model last asked: a change of
+    // what the project file holds, whatever door made it (a load or a new start is none).
+    bool TakeUndecodedDeviceValueChanged();
     // A record member, or the element outside records, holds such a value.
     bool HoldsUndecodedDeviceValue(const framework::DTMContext& context) const;
 
@@ -781,8 +784,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
         // (KeepConvertersBytesOfValue): they stand for that value while the element holds it,
         // whatever its own device value.
         bool BytesOfCopy = false;
-        // NoteUndecodedDeviceValue.
+        // NoteUndecodedDeviceValue; TakeUndecodedDeviceValueChanged.
         std::string UndecodedDeviceValue;
+        bool UndecodedDeviceValueChanged = false;
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.

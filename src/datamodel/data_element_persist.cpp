@@ -314,6 +314,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     if (const Variant* unread = PropBag.Peek(entry(kUndecodedEntry))) {
         if (unread->IsString() && !unread->StringRef().empty()) {
             NoteUndecodedDeviceValue(unread->StringRef());
+            TakeUndecodedDeviceValueChanged();  // what the file holds is no change of it
         } else {
             context.ReportRefusedStoredValue(entry(kUndecodedEntry));
         }
@@ -729,9 +730,11 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         if (status == "ok") KeepValidity(true);
         if (status == "invalid") KeepValidity(false);
     }
-    // The value held, given where the project held no valid value, ends that state: a change
-    // of the project file, not of the value (TakeEndedNoValidValue).
-    if (result == DtmVariableImport::Unchanged && m_Extra && m_Extra->EndedUnweighed) {
+    // The value held, given where the project held no valid value or the converter's value
+    // could not be read, ends that state: a change of the project file, not of the value
+    // (TakeEndedNoValidValue, TakeUndecodedDeviceValueChanged).
+    if (result == DtmVariableImport::Unchanged && m_Extra &&
+        (m_Extra->EndedUnweighed || m_Extra->UndecodedDeviceValueChanged)) {
         result = DtmVariableImport::Freed;
     }
     return result;

@@ -58,6 +58,7 @@ void clsDataElement::ResetValueState() {
     m_Extra->FileDeclinedFactor = platform::Variant();
     m_Extra->DeclinedUngiven = false;
     m_Extra->UndecodedDeviceValue.clear();
+    m_Extra->UndecodedDeviceValueChanged = false;
     ForgetConvertersBytes();
     framework::CountStore();
 }
@@ -83,7 +84,10 @@ void clsDataElement::TakeGivenValue() {
     // keeps), whatever the value.
     if (extra.NoValid || needed) extra.EndedUnweighed = true;
     extra.NoValid.reset();
-    extra.UndecodedDeviceValue.clear();
+    if (!extra.UndecodedDeviceValue.empty()) {
+        extra.UndecodedDeviceValue.clear();
+        extra.UndecodedDeviceValueChanged = true;
+    }
     extra.DeclinedUngiven = false;
     framework::CountStore();
 }
@@ -210,8 +214,15 @@ void clsDataElement::CarryConvertersBytesOf(const clsDataElement& source) {
 }
 
 void clsDataElement::NoteUndecodedDeviceValue(std::string what) {
-    EnsureExtra().UndecodedDeviceValue = std::move(what);
+    Extra& extra = EnsureExtra();
+    if (extra.UndecodedDeviceValue == what) return;
+    extra.UndecodedDeviceValue = std::move(what);
+    extra.UndecodedDeviceValueChanged = true;
     framework::CountStore();
+}
+
+bool clsDataElement::TakeUndecodedDeviceValueChanged() {
+    return m_Extra && std::exchange(m_Extra->UndecodedDeviceValueChanged, false);
 }
 
 const std::string& clsDataElement::UndecodedDeviceValue() const {

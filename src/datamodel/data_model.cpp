@@ -378,7 +378,10 @@ bool ClaimsToEqualTheDevice(const framework::Parameters& parameters) {
     if (!StoredAsEqualToTheDevice(parameters)) return false;
     for (const framework::DataElementPtr& item : parameters.Snapshot()) {
         const auto* element = dynamic_cast<const clsDataElement*>(item.get());
-        if (element != nullptr && ConverterSideLostByAWrite(*element)) return false;
+        if (element == nullptr) continue;
+        if (ConverterSideLostByAWrite(*element)) return false;
+        // The converter answered a value that could not be read: nobody knows it equals ours.
+        if (element->KeepsValue() && !element->UndecodedDeviceValue().empty()) return false;
     }
     return true;
 }
@@ -520,6 +523,14 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool kept = element
                           ? element->KeepsValue()
                           : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
+    // The converter's value became unknown, or known again, by an answer that could not be
+    // decoded (NoteUndecodedDeviceValue): what the project file notes of it changes, as a
+    // value an upload brings changes the set, so the set is changed at once, whatever door,
+    // run or exchange is under way (none gives the state back).
+    if (element && element->TakeUndecodedDeviceValueChanged() && kept) {
+        parameters->SetDataSetModified(1);
+        MarkDataSetChanged(*parameters);
+    }
     const bool tracked = parameters->TrackChanges();
     // A tracked change of a kept value is the user's (or the identification's, or the rules' in
     // turn): it waits for a transfer. Values from the device and whole data sets come untracked.

@@ -239,7 +239,8 @@ int32_t ShownDataStatus(const framework::DTMContext& context, int32_t stored);
 // Whether the status claims the data set equals the device: "DataStatus" says so (1) and no
 // kept value's converter side is unknown after a write whose answer was lost (its device value
 // forgotten, its row in a communication error: a restore or a page's write on a line that fell
-// silent). Shown otherwise (ShownDataStatus) until an answer tells that value again.
+// silent), and none holds an answer that could not be decoded (UndecodedDeviceValue). Shown
+// otherwise (ShownDataStatus) until an answer tells that value again.
 bool ClaimsToEqualTheDevice(const framework::Parameters& parameters);
 // Has the status bar show the data set's state again: what an open run's end would leave has
 // changed (a run's own store, its end changing between giving back and keeping, its end).

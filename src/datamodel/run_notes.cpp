@@ -8,6 +8,7 @@
 
 #include "datamodel/change_element_unit.h"
 #include "datamodel/data_model.h"
+#include "datamodel/hart_response.h"
 #include "datamodel/hart_units_source.h"
 #include "datamodel/value_form.h"
 #include "datamodel/value_types.h"
@@ -788,7 +789,12 @@ void RunNotes::Put(const Held& held) const {
     const bool wentWithValue = DeviceWentWithValue(held);
     e.TransientValue = held.Transient;
     e.nUnit = held.Unit;
-    e.SetStatusFlags(held.Flags);
+    // An answer that could not be decoded stays the converter's (no run gives that state back),
+    // and so does the device error its row shows.
+    e.SetStatusFlags(e.UndecodedDeviceValue().empty()
+                         ? held.Flags
+                         : (held.Flags & ~(sfCommErrorMask | sfCmdErrorMask)) |
+                               kCmdClassTooFewBytes);
     e.SetPersistedFlags((e.PersistedFlags() & ~kept) | (held.Persisted & kept));
     e.SetNoValidState(held.NoValid);
     if (wentWithValue) {

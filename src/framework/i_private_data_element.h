@@ -21,7 +21,8 @@ enum class DtmVariableImport {
     Taken,      // the element took the variable's value over
     Unchanged,  // nothing taken: the variable offers no value, or the element's own
     Freed,      // the variable offers the value the element holds, which ends the state "the
-                // project holds no valid value here": the value stays, the state changed
+                // project holds no valid value here" or "the converter's value could not be
+                // read": the value stays, the state changed
     Refused,    // the variable offers another value, which the element refused
     Locked,     // nothing taken: the element takes no value from a document (read-only, above
                 // the user's level), and the variable offers its own value or none

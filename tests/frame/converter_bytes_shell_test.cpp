@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <regex>
 #include <set>
 #include <span>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "converter_change_fixture.h"
 #include "datamodel/data_element.h"
 #include "device/simulated_device.h"
+#include "session.h"
 
 namespace {
 namespace converter_bytes {
@@ -80,7 +83,8 @@ std::vector<uint8_t> SingleBytes(float value) {
 
 // The converter's date is unknown where its answer names no calendar date: the row claims no
 // device value, and the download and the page's write leave the date out and name it, also
-// after a reopen, until a date is set (or an upload brings one).
+// after a reopen, until a date is set (or an upload brings one). An upload or a page read
+// bringing it, and a date stored since, change the data set: no way out loses either.
 TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsStored) {
     struct Case {
         const char* Name;
@@ -131,6 +135,128 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         // Ended for good: a reopen does not bring the state back.
         ASSERT_TRUE(Script("save\nclose\nopen\ndownload\n")) << Trace();
         EXPECT_EQ(out_.str().find(kLeftOut), std::string::npos) << Trace();
+    }
+
+    // The state, and its end, are a change of the data set as any value a door brings: a
+    // failed upload or a page read that brings the date marks the set changed, so every way
+    // out before a reopen keeps it (a close without a save, the program's end, a second
+    // upload, a failed answer), and a date stored since ends it for good. The set equals the
+    // device before each door.
+    const std::vector<uint8_t> bad = {0, 12, 126};
+    enum class Then {
+        Nothing,
+        SecondUpload,
+        FailedAnswer,  // an upload whose read of the date is refused
+        SetShown,      // a save, then a `set` of the date the row shows
+        ImportShown,   // a save, then an import of the project's own document
+        ProjectsDate,  // a save, then an upload of the project's date
+    };
+    struct Row {
+        const char* Name;
+        const char* Before;  // the project before the converter holds the date
+        const char* Door;
+        Then Between;              // after the door, before the way out
+        bool ProgramsEnd = false;  // else a close without a save
+    };
+    const char* const equalsTheDevice = "new\nupload\nsave\nupload\n";
+    const char* const pageRead = "nav\nnode HART\nread\nnav close\n";
+    const Row rows[] = {
+        {"upload, close", equalsTheDevice, "upload\n", Then::Nothing},
+        {"upload, program's end", equalsTheDevice, "upload\n", Then::Nothing, true},
+        {"upload, second upload", equalsTheDevice, "upload\n", Then::SecondUpload},
+        {"upload, failed answer", equalsTheDevice, "upload\n", Then::FailedAnswer},
+        {"new project, upload", "new\n", "upload\n", Then::Nothing},
+        {"page read, close", equalsTheDevice, pageRead, Then::Nothing},
+        {"a set of the date shown ends it", equalsTheDevice, "upload\n", Then::SetShown},
+        {"an import of the date shown ends it", equalsTheDevice, "upload\n", Then::ImportShown},
+        {"an upload of the project's date ends it", equalsTheDevice, pageRead, Then::ProjectsDate},
+    };
+    const device::Target dateRead = device::Target::Object(kDateObject, 33);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(RunIn(std::string("ways out ") + row.Name, row.Before)) << Trace();
+        const std::vector<uint8_t> original = AtConverter(kDateObject, 3);  // the project's
+        Preset(kDateObject, bad);
+        EXPECT_FALSE(Script(row.Door));
+        EXPECT_NE(Trace().find("No such date"), std::string::npos) << Trace();
+        ASSERT_TRUE(Script(std::string("show ") + kDate + "\nnav\nnav close\n")) << Trace();
+        EXPECT_NE(out_.str().find("device value           unknown"), std::string::npos) << Trace();
+        EXPECT_NE(out_.str().find("state                  device error"), std::string::npos)
+            << Trace();
+        EXPECT_NE(LastDataSetStatus(out_.str()), "The data set equals the device") << Trace();
+        const std::string shown = out_.str();
+        std::smatch value;
+        ASSERT_TRUE(std::regex_search(shown, value, std::regex(R"(\n  value +([^\n]*)\n)")));
+        if (row.Door == pageRead) {
+            for (const char* write : {"nav\nnode HART\nwrite\nnav close\n", "download\n"}) {
+                SCOPED_TRACE(write);
+                ASSERT_TRUE(Script(write)) << Trace();
+                EXPECT_NE(out_.str().find(kLeftOut), std::string::npos) << Trace();
+                EXPECT_NE(out_.str().find("day 0, month 12, year byte 126"), std::string::npos)
+                    << Trace();
+                EXPECT_EQ(AtConverter(kDateObject, 3), bad);
+            }
+        }
+
+        switch (row.Between) {
+            case Then::Nothing:
+                break;
+            case Then::SecondUpload:
+                EXPECT_FALSE(Script("upload\n"));
+                break;
+            case Then::FailedAnswer:
+                Device().SetResponseCode(dateRead, 16);
+                EXPECT_FALSE(Script("upload\n"));
+                Device().ClearResponseCode(dateRead);
+                break;
+            case Then::SetShown:
+                ASSERT_TRUE(Script(std::string("save\nset ") + kDate + " " + value[1].str() + "\n"))
+                    << Trace();
+                break;
+            case Then::ImportShown: {
+                const std::string document = (folder_ / "date.xml").string();
+                ASSERT_TRUE(Script("save\nexport " + document + "\nimport " + document + "\n"))
+                    << Trace();
+                // The import weighed the state's end: a read that brings the project's date
+                // changes nothing more.
+                Preset(kDateObject, original);
+                ASSERT_TRUE(Script("nav\nnode HART\nread\nnav\nnav close\n")) << Trace();
+                EXPECT_EQ(LastDataSetStatus(out_.str()), "The data set is saved") << Trace();
+                break;
+            }
+            case Then::ProjectsDate:
+                ASSERT_TRUE(Script("save\n")) << Trace();
+                Preset(kDateObject, original);
+                ASSERT_TRUE(Script("upload\n")) << Trace();
+                break;
+        }
+        if (row.ProgramsEnd) {
+            session_.reset();
+            session_ = std::make_unique<demo::Session>(options_, out_, err_, in_);
+            Preset(kDateObject, bad);  // the next run's converter holds it too
+            ASSERT_TRUE(Script("open\n")) << Trace();
+        } else {
+            ASSERT_TRUE(Script("close\nopen\n")) << Trace();
+        }
+
+        if (row.Between >= Then::SetShown) {
+            Preset(kDateObject, {1, 1, 100});  // a date the download must write over
+            ASSERT_TRUE(Script("download\n")) << Trace();
+            EXPECT_EQ(out_.str().find(kLeftOut), std::string::npos) << Trace();
+            EXPECT_EQ(AtConverter(kDateObject, 3), original);
+            continue;
+        }
+        ASSERT_TRUE(Script(std::string("show ") + kDate + "\n")) << Trace();
+        EXPECT_NE(out_.str().find("device value           unknown"), std::string::npos) << Trace();
+        EXPECT_NE(out_.str().find("state                  device error"), std::string::npos)
+            << Trace();
+        ASSERT_TRUE(Script("download\n")) << Trace();
+        EXPECT_NE(out_.str().find(kLeftOut), std::string::npos) << Trace();
+        EXPECT_NE(out_.str().find("day 0, month 12, year byte 126"), std::string::npos) << Trace();
+        EXPECT_EQ(AtConverter(kDateObject, 3), bad);
+        // The file holds the state: the same answer again changes nothing.
+        EXPECT_FALSE(Script("upload\nnav\nnav close\n"));
+        EXPECT_EQ(LastDataSetStatus(out_.str()), "The data set is saved") << Trace();
     }
 }
 
