@@ -376,6 +376,34 @@ TEST_F(ConvertersNumberShellTest, TheConvertersNaNStaysItsOwnWhenASettingAnnounc
     }
 }
 
+// The converter's NaN trim point through the trim: a save while the trim is at work writes the
+// point held before its start with the note that it is the converter's, and the Cancel, which
+// writes that point back, leaves it the converter's, unchanged, through a save and reopen.
+TEST_F(ConvertersNumberShellTest, TheConvertersNaNTrimPointStaysItsOwnThroughTheTrim) {
+    constexpr const char* kPoint2 =
+        "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+    Open("trim", "QH50011100");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+    Give({{23558, 5, std::numeric_limits<float>::quiet_NaN()}});
+    ASSERT_TRUE(Script("upload\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n"))
+        << Trace();
+    ASSERT_TRUE(Script("save\n")) << Trace();
+    SCOPED_TRACE(Trace());
+    std::smatch saved;
+    const std::string out = out_.str();
+    ASSERT_TRUE(std::regex_search(out, saved, std::regex("saved to (\\S+)")));
+    std::ifstream file(saved[1].str());
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(text.find(std::string(kPoint2) + ".OutOfRangeKept"), std::string::npos);
+    ASSERT_TRUE(Script("method Trim_Curr_Out_A\npress cancel\nclose-method\n")) << Trace();
+    EXPECT_TRUE(std::isnan(platform::CDbl(Element(kPoint2)->TransientValue)));
+    EXPECT_FALSE(Element(kPoint2)->UnsentChange());
+    EXPECT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+    EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos) << Trace();
+    EXPECT_TRUE(std::isnan(platform::CDbl(Element(kPoint2)->TransientValue)));
+    EXPECT_FALSE(Marked(kPoint2));
+}
+
 // An import names a value it took taken: a counter's set value given in the volume user unit
 // with the unit's text renamed at the end of the document; the counter's command, which the
 // document leaves as it was, follows the set value and gives way.
