@@ -1,5 +1,6 @@
 #include "datamodel/announced_values.h"
 
+#include <cmath>
 #include <utility>
 
 #include "datamodel/data_element.h"
@@ -15,6 +16,14 @@ const AnnouncedValues::Entry* AnnouncedValues::Find(
 
 namespace {
 
+// Whether a value seen and a value held now are the same: strictly equal, or both a number
+// that is no number (a NaN never equals itself, yet the converter's NaN held on is no change).
+bool SameValue(const platform::Variant& a, const platform::Variant& b) {
+    if (platform::StrictEquals(a, b)) return true;
+    return a.IsFloat() && b.IsFloat() && std::isnan(a.NumericValue()) &&
+           std::isnan(b.NumericValue());
+}
+
 // The use the project file keeps for the element (a page's kept use; the use the rules derive
 // counts as used); an element that is no data element has none.
 bool ValidityOf(const framework::DataElementPtr& element) {
@@ -25,7 +34,7 @@ bool ValidityOf(const framework::DataElementPtr& element) {
 // Whether the reference of a data element holding value and use needs no entry: its
 // InitialValue, used.
 bool AtItsInitialValue(const clsDataElement& known, const platform::Variant& value, bool valid) {
-    return valid && platform::StrictEquals(known.InitialValue, value);
+    return valid && SameValue(known.InitialValue, value);
 }
 
 }  // namespace
@@ -33,9 +42,9 @@ bool AtItsInitialValue(const clsDataElement& known, const platform::Variant& val
 bool AnnouncedValues::ValueDiffers(const framework::DataElementPtr& element) const {
     if (!element) return false;
     const platform::Variant value = element->IPrivateDataElement_TransientValue();
-    if (const Entry* entry = Find(element)) return !platform::StrictEquals(entry->Value, value);
+    if (const Entry* entry = Find(element)) return !SameValue(entry->Value, value);
     const DataElementRef known = AsDataElement(element);
-    return !known || !platform::StrictEquals(known->InitialValue, value);
+    return !known || !SameValue(known->InitialValue, value);
 }
 
 bool AnnouncedValues::ValidityDiffers(const framework::DataElementPtr& element) const {
@@ -52,7 +61,7 @@ AnnouncedValues::Seen AnnouncedValues::SeenOf(const framework::DataElementPtr& e
 
 bool AnnouncedValues::DiffersFrom(const framework::DataElementPtr& element, const Seen& seen) {
     if (!element) return false;
-    return !platform::StrictEquals(seen.Value, element->IPrivateDataElement_TransientValue()) ||
+    return !SameValue(seen.Value, element->IPrivateDataElement_TransientValue()) ||
            seen.Valid != ValidityOf(element);
 }
 
@@ -92,11 +101,10 @@ bool AnnouncedValues::SettleExchange(
         const platform::Variant value = element->IPrivateDataElement_TransientValue();
         // A value the project file holds already (as loaded or last saved) changes nothing there.
         const platform::Variant stored = element->IPrivateDataElement_PersistentValue();
-        if (!stored.IsEmpty() && stored.VarType() == value.VarType() &&
-            platform::StrictEquals(stored, value)) {
+        if (!stored.IsEmpty() && stored.VarType() == value.VarType() && SameValue(stored, value)) {
             continue;
         }
-        if (!platform::StrictEquals(held.Value, value)) changed = true;
+        if (!SameValue(held.Value, value)) changed = true;
     }
     m_HeldForExchange = std::move(later);
     return changed;

@@ -7,11 +7,11 @@
 // The reference of an element is, in this order: its value when its last notice was handled
 // without error; its value when the data set was last taken as the reference (TakeReference:
 // when a data set is initialised, loaded, saved, uploaded or downloaded); its InitialValue.
-// Values compare strictly (platform::StrictEquals): numbers across subtypes by value, texts
-// with case, arrays element by element. The reference holds the element's kept use beside its
-// value (a use a page keeps, clsDataElement::KeptValidity): the project file keeps it, so its
-// change is a change of the data set too, though no transfer sends it. The use the rules derive
-// follows the values and is no change of its own.
+// Values compare strictly (platform::StrictEquals; a NaN equals a NaN): numbers across
+// subtypes by value, texts with case, arrays element by element. The reference holds the
+// element's kept use beside its value (a use a page keeps, clsDataElement::KeptValidity): the
+// project file keeps it, so its change is a change of the data set too, though no transfer
+// sends it. The use the rules derive follows the values and is no change of its own.
 //
 // Memory: a reference equal to the element's InitialValue and valid is not stored (most
 // elements hold their initial value), so the entries are those of elements whose value departs

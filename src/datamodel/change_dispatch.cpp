@@ -43,6 +43,11 @@ void CopyAndAnnounce(const clsDataElement& from, std::string_view to, Parameters
     target->IPrivateDataElement_SetTransientValue(from.TransientValue);
     target->IPrivateDataElement_SetPersistentValue(from.PersistentValue);
     if (withFlags) target->IPrivateDataElement_SetStatusFlags(from.StoredFlags());
+    // The copy holds the source's value and the converter's known one: it waits for a transfer
+    // as the source does (an upload after an import leaves the copy the converter's again).
+    if (const DataElementRef copy = AsDataElement(target)) {
+        copy->SetUnsentChange(from.UnsentChange());
+    }
     parameters.DataChanged(target, "");
 }
 

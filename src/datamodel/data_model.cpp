@@ -1,6 +1,7 @@
 #include "datamodel/data_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -321,8 +322,12 @@ void FinalStores::End(framework::DTMContext& context) {
 }
 
 bool DiffersFromKnownDevice(const clsDataElement& element) {
-    return !element.DeviceValue.IsEmpty() &&
-           !platform::StrictEquals(element.TransientValue, element.DeviceValue);
+    const platform::Variant& held = element.TransientValue;
+    const platform::Variant& device = element.DeviceValue;
+    // The converter's NaN held as it is differs in nothing, though it never equals itself.
+    const bool bothNaN = held.IsFloat() && device.IsFloat() && std::isnan(held.NumericValue()) &&
+                         std::isnan(device.NumericValue());
+    return !device.IsEmpty() && !bothNaN && !platform::StrictEquals(held, device);
 }
 
 bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {

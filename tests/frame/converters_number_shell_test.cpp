@@ -450,6 +450,82 @@ TEST_F(ConvertersNumberShellTest, EveryNumberOfAnUnusedRecordGoesBackAsTheConver
     }
 }
 
+// The converter's NaN stays its own when a setting's store announces its record again (the
+// record's measured value or terminal's function set), brought by an upload or a page's read:
+// the notice sees the same value it saw, so the value holds no change of the user's, the save
+// notes it as the converter's, and the reopen takes it as it was.
+TEST_F(ConvertersNumberShellTest, TheConvertersNaNStaysItsOwnWhenASettingAnnouncesItsRecord) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr const char* kPulseValue =
+        "s42431_32_puls_d_pulswertigkeit_volumen/p42293_32_puls_d_pulsgewicht_volumen";
+    constexpr const char* kRangeA =
+        "s42410_32_messbereich_a_massedurchfluss/p42208_32_100xxwert_massendurchfluss_a";
+    const std::string measuredD = "set p42272_32_messwert_puls_d/p42272_32_messwert_puls_d 21\n";
+    const std::string functionB = "set p42097_32_hardware_b/p42097_32_hardware_b 4\n";
+    const std::string read = "nav\nnode \"Current output A\"\nread\n";
+    const struct {
+        const char* name;
+        const char* orderCode;
+        Held held;
+        const char* path;
+        std::string script;  // after the converter's change
+    } cases[] = {
+        {"pulse output D's volume value uploaded, D set to count the volume flow",
+         "QH520114GG",
+         {42431, 5, kNaN},
+         kPulseValue,
+         "upload\n" + measuredD},
+        {"terminal A's mass flow range read, terminal B's function set",
+         "QH52011D10",
+         {42410, 9, kNaN},
+         kRangeA,
+         read + functionB},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("nan" + std::to_string(++n), c.orderCode);
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+        Give({c.held});
+        ASSERT_TRUE(Script(c.script)) << Trace();
+        SCOPED_TRACE(Trace());
+        EXPECT_TRUE(std::isnan(platform::CDbl(Element(c.path)->TransientValue)));
+        EXPECT_FALSE(Element(c.path)->UnsentChange());
+        EXPECT_TRUE(Script("save\nclose\nopen\n"));
+        EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos);
+        EXPECT_TRUE(std::isnan(platform::CDbl(Element(c.path)->TransientValue)));
+        EXPECT_FALSE(Marked(c.path));
+    }
+}
+
+// The converter's NaN trim point through the trim: a save while the trim is at work writes the
+// point held before its start with the note that it is the converter's, and the Cancel, which
+// writes that point back, leaves it the converter's, unchanged, through a save and reopen.
+TEST_F(ConvertersNumberShellTest, TheConvertersNaNTrimPointStaysItsOwnThroughTheTrim) {
+    constexpr const char* kPoint2 =
+        "p23558_32_customer_calibration_point_2/p23558_32_customer_calibration_point_2";
+    Open("trim", "QH50011100");
+    ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+    Give({{23558, 5, std::numeric_limits<float>::quiet_NaN()}});
+    ASSERT_TRUE(Script("upload\nset ServicePassword 5190\nmethod Trim_Curr_Out_A\npress next\n"))
+        << Trace();
+    ASSERT_TRUE(Script("save\n")) << Trace();
+    SCOPED_TRACE(Trace());
+    std::smatch saved;
+    const std::string out = out_.str();
+    ASSERT_TRUE(std::regex_search(out, saved, std::regex("saved to (\\S+)")));
+    std::ifstream file(saved[1].str());
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(text.find(std::string(kPoint2) + ".OutOfRangeKept"), std::string::npos);
+    ASSERT_TRUE(Script("method Trim_Curr_Out_A\npress cancel\nclose-method\n")) << Trace();
+    EXPECT_TRUE(std::isnan(platform::CDbl(Element(kPoint2)->TransientValue)));
+    EXPECT_FALSE(Element(kPoint2)->UnsentChange());
+    EXPECT_TRUE(Script("save\nclose\nopen\n")) << Trace();
+    EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos) << Trace();
+    EXPECT_TRUE(std::isnan(platform::CDbl(Element(kPoint2)->TransientValue)));
+    EXPECT_FALSE(Marked(kPoint2));
+}
+
 // An import names a value it took taken: a counter's set value given in the volume user unit
 // with the unit's text renamed at the end of the document; the counter's command, which the
 // document leaves as it was, follows the set value and gives way.

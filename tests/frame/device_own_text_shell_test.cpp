@@ -210,4 +210,31 @@ TEST_F(DeviceOwnTextShellTest, TheConvertersTextsAndNonFiniteNumbersOpenAsTheSes
     }
 }
 
+// The tag's copy beside the instance follows the tag back to the converter's: after an import
+// gave both the document's tag, an upload of the converter's lower-case tag leaves the copy
+// unmarked, and a save and reopen keep both as the converter's.
+TEST_F(DeviceOwnTextShellTest, TheTagsCopyIsTheConvertersAgainAfterAnImportAndAnUpload) {
+    constexpr const char* kTag = "p14004_32_hart_tag/p14004_32_hart_tag";
+    const std::string document = (folder_ / "doc.xml").string();
+    ASSERT_TRUE(Run("new\nconnect\nsave\nexport " + document + "\n")) << err_.str();
+    ASSERT_TRUE(session_->Converter()->Device.SetValueBytes({14004, 33}, 5, Field("fT-410 l")));
+    ASSERT_TRUE(Run("upload\n")) << err_.str();
+    Run("import " + document + "\n");
+    EXPECT_EQ(platform::CStr(Element("~/Tag")->TransientValue), "HART TAG");
+    ASSERT_TRUE(Run("upload\n")) << err_.str();
+    for (const char* path : {kTag, "~/Tag"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(platform::CStr(Element(path)->TransientValue), "fT-410 l");
+        EXPECT_EQ(Element(path)->StatusFlags() & datamodel::sfInputErrorMask, 0);
+        EXPECT_FALSE(Element(path)->UnsentChange());
+    }
+    out_.str("");
+    err_.str("");
+    ASSERT_TRUE(Run("save\nclose\nopen\n")) << err_.str();
+    EXPECT_EQ((out_.str() + err_.str()).find("were not loaded"), std::string::npos)
+        << out_.str() << err_.str();
+    EXPECT_EQ(platform::CStr(Element(kTag)->TransientValue), "fT-410 l");
+    EXPECT_EQ(platform::CStr(Element("~/Tag")->TransientValue), "fT-410 l");
+}
+
 }  // namespace

@@ -1096,6 +1096,7 @@ struct Instance {
     bool LangStoredDuringRead = false;
     int LangReadFault = 0;
     bool ZeroDataSet = false;  // the zero point runs in its Data-set mode
+    double ZeroMeasured = 0;   // the offset its Measure mode measured (what its step shows)
     // The converter's own texts and date (kOwnBytes): the converter's bytes, those the project
     // leaves the converter holding (its text, or a date it leaves out), and the file's.
     std::array<Bytes, kOwnBytes.size()> DeviceBytes, ProjectBytes, FileBytes;
@@ -4486,7 +4487,8 @@ class ModelRunner {
                 if (m.ZeroDataSet) break;
                 // The converter stores the offset it measured when the function ends: the
                 // data set's row no longer knows its device value.
-                m.Device[kZero] = Value::Of(DeviceMa(i, kZero));
+                m.ZeroMeasured = DeviceMa(i, kZero);
+                m.Device[kZero] = Value::Of(m.ZeroMeasured);
                 m.ChangedAtConverter[kZero] = true;
                 break;
             case Act::ZeroCancel:
@@ -4539,6 +4541,11 @@ class ModelRunner {
                     m.Project[kZero] = m.Device[kZero];
                     m.ChangedAtConverter[kZero] = false;
                 } else if (a.Fault != 0) {
+                    // The cut-off write may have reached the converter: it holds its offset or
+                    // the one the step showed (measured, or the data set's).
+                    const Value shown =
+                        m.ZeroDataSet ? m.Project[kZero] : Value::Of(m.ZeroMeasured);
+                    m.Device[kZero] = m.Device[kZero].Or(shown);
                     m.Project[kZero] = m.Project[kZero].Or(Value::Of(DeviceMa(i, kZero)));
                 }
                 break;
