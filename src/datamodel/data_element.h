@@ -176,9 +176,6 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // held in degC, the date 250/250/250 held as no date). A device value or unit changed
     // since, other than by a unit change of the element, makes them no longer the element's.
     void KeepConvertersBytes(std::vector<uint8_t> bytes);
-    // Bytes of the converter's that stand for the value held, whatever the device value (the
-    // project file's, where no device value is known): kept while the element holds that value.
-    void KeepConvertersBytesOfValue(std::vector<uint8_t> bytes);
     // The bytes to send for value (given in givenUnit, or the element's own), or nullptr where
     // value is not the device value the bytes gave.
     const std::vector<uint8_t>* ConvertersBytesFor(const platform::Variant& value,
@@ -780,9 +777,8 @@ class clsDataElement final : public framework::IPrivateDataElement {
         std::vector<uint8_t> ConvertersBytes;
         platform::Variant BytesDeviceValue;
         uint8_t BytesUnit = 0;
-        // The bytes came with a copied value (CarryValueStateOf) or from the project file
-        // (KeepConvertersBytesOfValue): they stand for that value while the element holds it,
-        // whatever its own device value.
+        // The bytes came with a copied value (CarryValueStateOf): they stand for that value
+        // while the element holds it, whatever its own device value.
         bool BytesOfCopy = false;
         // NoteUndecodedDeviceValue; TakeUndecodedDeviceValueChanged.
         std::string UndecodedDeviceValue;

@@ -3,9 +3,7 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,46 +55,6 @@ constexpr const char* kUndecodedEntry = ".DeviceValueUnread";
 // (clsDataElement::HoldsDeclinedFactor): the number as the converter held it, so the reopened
 // project leaves the factor's record out of every write, as the session did.
 constexpr const char* kDeclinedFactorEntry = ".DeclinedFactor";
-
-// The converter's own bytes of the value saved (clsDataElement::KeepConvertersBytes), where they
-// are not what the value's own coding gives, with the value and unit they stand for: "BYTES
-// VALUE UNIT", the bytes and the value's bits (as a Double) in hexadecimal, the unit code in
-// decimal. The reopened project sends those bytes for that value, as the session did; a value
-// or unit changed in the file drops them.
-constexpr const char* kDeviceBytesEntry = ".DeviceBytes";
-
-// The bits of a number the element holds (a Single, Double or date), as the entry writes them.
-std::string ValueBitsText(const Variant& value) {
-    return fmt::format("{:016X}", std::bit_cast<uint64_t>(value.NumericValue()));
-}
-
-// The entry's fields; nullopt where the text is not three fields as the save writes them.
-struct DeviceBytesNote {
-    std::vector<uint8_t> Bytes;
-    std::string ValueBits;
-    uint8_t Unit = 0;
-};
-std::optional<DeviceBytesNote> ReadDeviceBytesNote(const Variant& entry) {
-    if (!entry.IsString()) return std::nullopt;
-    const std::string_view text = entry.StringRef();
-    const size_t first = text.find(' ');
-    const size_t second = first == std::string_view::npos ? first : text.find(' ', first + 1);
-    if (second == std::string_view::npos) return std::nullopt;
-    const std::string_view bytes = text.substr(0, first);
-    const std::string_view bits = text.substr(first + 1, second - first - 1);
-    const std::string_view unit = text.substr(second + 1);
-    const auto hex = [](std::string_view digits) {
-        return std::ranges::all_of(digits, [](char c) { return platform::HexDigitValue(c) >= 0; });
-    };
-    unsigned code = 0;
-    const auto parsed = std::from_chars(unit.data(), unit.data() + unit.size(), code);
-    if (bytes.empty() || bytes.size() % 2 != 0 || !hex(bytes) || bits.size() != 16 || !hex(bits) ||
-        parsed.ec != std::errc() || parsed.ptr != unit.data() + unit.size() || code > 255) {
-        return std::nullopt;
-    }
-    return DeviceBytesNote{platform::HexToBytes(bytes), std::string(bits),
-                           static_cast<uint8_t>(code)};
-}
 
 // The unit a stored or offered number named in 252 counts in. A number that a device unit
 // element decides the unit of is the converter's base-unit number: earlier builds kept it there
@@ -328,7 +286,6 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
             context.ReportRefusedStoredValue(entry(kDeclinedFactorEntry));
         }
     }
-    const Variant* deviceBytes = PropBag.Peek(entry(kDeviceBytesEntry));
     // No communication or command error survives a load (an input error is the value's own,
     // StatusFlags), but for the answer the converter gave that could not be decoded: the file
     // notes it, and the row shows the device error it showed before the save.
@@ -350,26 +307,6 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         CheckStoredValue(context, persistentBefore, held);
     } else if (noteRefused) {
         context.ReportRefusedStoredValue(entry(kOutOfRangeEntry));
-    }
-    // The converter's bytes go with the value they were saved beside, in its unit: a value
-    // refused, changed or in another unit drops them. An entry the save does not write (another
-    // form, bytes of another length than the element's coding) is refused and named. Bytes come
-    // from the entry alone: no copy during the load gives any (LoadsConvertersBytes).
-    if (deviceBytes) {
-        const std::optional<DeviceBytesNote> note = ReadDeviceBytesNote(*deviceBytes);
-        const DataValueType coding = CodingTypeOf(*this);
-        const size_t width = coding == dvtFloat      ? 4
-                             : coding == dvtDouble   ? 8
-                             : coding == dvtHartDate ? 3
-                                                     : 0;
-        if (!note || note->Bytes.size() != width) {
-            context.ReportRefusedStoredValue(entry(kDeviceBytesEntry));
-        } else if (valueRead && !StandsInForRefusedValue() && TransientValue.IsNumericType() &&
-                   nUnit == note->Unit && ValueBitsText(TransientValue) == note->ValueBits) {
-            // No device value is known after a load: the bytes stand for the value held, as
-            // for a copied value, until another is stored or read.
-            KeepConvertersBytesOfValue(note->Bytes);
-        }
     }
     return true;
 }
@@ -495,9 +432,8 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
                                                         framework::DTMContext& context) {
     if (IsNeverExported()) {
         // Drop what an older project may still hold.
-        for (const char* suffix :
-             {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
-              kDeviceValueListEntry, kUndecodedEntry, kDeclinedFactorEntry, kDeviceBytesEntry}) {
+        for (const char* suffix : {"", ".Unit", ".m_CurValueListIndex", ".Flags", kOutOfRangeEntry,
+                                   kDeviceValueListEntry, kUndecodedEntry, kDeclinedFactorEntry}) {
             PropBag.Remove(Name + suffix);
         }
         return true;
@@ -549,23 +485,6 @@ bool clsDataElement::IPrivateDataElement_WriteToPropBag(platform::PropertyBag& P
             PropBag.WriteProperty(entry(kDeclinedFactorEntry), DeclinedFactorHeld());
         } else {
             PropBag.Remove(entry(kDeclinedFactorEntry));
-        }
-        // The converter's bytes of the value saved, where a write sends them and the value's
-        // own coding does not give them back: bytes a read brings that the coding gives too,
-        // or of an element never written, change nothing a save writes.
-        const std::vector<uint8_t>* bytes =
-            StandsInForRefusedValue() || IgnoresStoredValue() || !TransientValue.IsNumericType()
-                ? nullptr
-                : ConvertersBytesFor(TransientValue, {});
-        const std::optional<std::vector<uint8_t>> coded =
-            bytes ? OwnCodingOf(context, *this, TransientValue) : std::nullopt;
-        if (coded && *bytes != *coded) {
-            PropBag.WriteProperty(
-                entry(kDeviceBytesEntry),
-                Variant(platform::BytesToHex(*bytes) + " " + ValueBitsText(TransientValue) + " " +
-                        std::to_string(nUnit)));
-        } else {
-            PropBag.Remove(entry(kDeviceBytesEntry));
         }
     } catch (const platform::VbError&) {
         return false;

@@ -166,14 +166,6 @@ void clsDataElement::KeepConvertersBytes(std::vector<uint8_t> bytes) {
     extra.BytesOfCopy = false;
 }
 
-void clsDataElement::KeepConvertersBytesOfValue(std::vector<uint8_t> bytes) {
-    Extra& extra = EnsureExtra();
-    extra.ConvertersBytes = std::move(bytes);
-    extra.BytesDeviceValue = TransientValue;
-    extra.BytesUnit = nUnit;
-    extra.BytesOfCopy = true;
-}
-
 bool clsDataElement::HoldsConvertersBytes() const {
     if (!m_Extra || m_Extra->ConvertersBytes.empty() || nUnit != m_Extra->BytesUnit) return false;
     return SameHeldValue(m_Extra->BytesOfCopy ? TransientValue.Get() : DeviceValue.Get(),
@@ -210,7 +202,11 @@ void clsDataElement::CarryConvertersBytesOf(const clsDataElement& source) {
         !SameHeldValue(TransientValue, source.TransientValue)) {
         return;
     }
-    KeepConvertersBytesOfValue(*bytes);
+    Extra& extra = EnsureExtra();
+    extra.ConvertersBytes = *bytes;
+    extra.BytesDeviceValue = TransientValue;
+    extra.BytesUnit = nUnit;
+    extra.BytesOfCopy = true;
 }
 
 void clsDataElement::NoteUndecodedDeviceValue(std::string what) {

@@ -208,7 +208,12 @@ void WriteText(ByteBuffer& buffer, const clsDataElement& element, const Variant&
     buffer.WriteString(*bytes, element.ValueTypeLength, true);
 }
 
-bool CodedType(DataValueType type) {
+// Writes the value bytes of one element at the buffer's position. False for a coding type that
+// has no coding (nothing written).
+bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& element,
+                 const Outgoing& outgoing) {
+    const DataValueType type = CodingTypeOf(element);
+    const bool device = element.HARTParamWriteCommand == kCmdReadWriteObject;
     switch (type) {
         case dvtByteArray:
         case dvtUInt8:
@@ -223,17 +228,21 @@ bool CodedType(DataValueType type) {
         case dvtHartDate:
         case dvtString:
         case dvtUInt32:
-            return true;
+            break;
         default:
             return false;
     }
-}
-
-// Writes the value's bytes as its own coding gives them (never the converter's kept bytes).
-void EncodeOwnValue(const DTMContext& context, ByteBuffer& buffer, const clsDataElement& element,
-                    const Outgoing& outgoing) {
-    const DataValueType type = CodingTypeOf(element);
-    const bool device = element.HARTParamWriteCommand == kCmdReadWriteObject;
+    // The converter's own value, unchanged, goes back in the bytes it came in: a conversion
+    // from the unit it is shown in, or the date coding, need not give them back.
+    if (device && (type == dvtFloat || type == dvtDouble || type == dvtHartDate)) {
+        if (const std::vector<uint8_t>* bytes =
+                element.ConvertersBytesFor(outgoing.Value, outgoing.GivenUnit)) {
+            buffer.WriteBytes(Variant::FromBytes(*bytes), -1);
+            return true;
+        }
+        // Another value goes out: the bytes are no longer what the converter will hold.
+        element.ForgetConvertersBytes();
+    }
     const Variant v = ValueToSend(element, outgoing.Value, type);
     switch (type) {
         case dvtByteArray:
@@ -310,30 +319,7 @@ void EncodeOwnValue(const DTMContext& context, ByteBuffer& buffer, const clsData
             device ? WriteLittleEndian(buffer, static_cast<uint64_t>(d), 4) : buffer.WriteUInt32(d);
             break;
         }
-        default:
-            break;
     }
-}
-
-// Writes the value bytes of one element at the buffer's position. False for a coding type that
-// has no coding (nothing written).
-bool EncodeValue(const DTMContext& context, ByteBuffer& buffer, clsDataElement& element,
-                 const Outgoing& outgoing) {
-    const DataValueType type = CodingTypeOf(element);
-    if (!CodedType(type)) return false;
-    // The converter's own value, unchanged, goes back in the bytes it came in: a conversion
-    // from the unit it is shown in, or the date coding, need not give them back.
-    if (element.HARTParamWriteCommand == kCmdReadWriteObject &&
-        (type == dvtFloat || type == dvtDouble || type == dvtHartDate)) {
-        if (const std::vector<uint8_t>* bytes =
-                element.ConvertersBytesFor(outgoing.Value, outgoing.GivenUnit)) {
-            buffer.WriteBytes(Variant::FromBytes(*bytes), -1);
-            return true;
-        }
-        // Another value goes out: the bytes are no longer what the converter will hold.
-        element.ForgetConvertersBytes();
-    }
-    EncodeOwnValue(context, buffer, element, outgoing);
     return true;
 }
 
@@ -761,23 +747,6 @@ Variant DoubleToBytes(double value) {
     for (int i = 0; i < 8; ++i)
         bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (56 - 8 * i));
     return Variant::FromBytes(std::move(bytes));
-}
-
-std::optional<std::vector<uint8_t>> OwnCodingOf(const DTMContext& context,
-                                                const clsDataElement& element,
-                                                const Variant& value) {
-    const DataValueType type = CodingTypeOf(element);
-    if (element.HARTParamWriteCommand != kCmdReadWriteObject ||
-        (type != dvtFloat && type != dvtDouble && type != dvtHartDate)) {
-        return std::nullopt;
-    }
-    try {
-        ByteBuffer buffer;
-        EncodeOwnValue(context, buffer, element, Outgoing{value, element.nUnit});
-        return buffer.Bytes();
-    } catch (const std::exception&) {
-        return std::vector<uint8_t>{};
-    }
 }
 
 StatusFlagValue CodingErrorOf(const clsDataElement& element, const Variant& value) {

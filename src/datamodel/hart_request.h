@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "datamodel/data_element.h"
 #include "framework/byte_buffer.h"
@@ -88,13 +87,6 @@ platform::Variant DoubleToBytes(double value);
 
 // --- Shared with response reading --------------------------------------------------------
 
-// The bytes a write of value (in the element's own unit) sends where no bytes of the
-// converter's stand for it (clsDataElement::KeepConvertersBytes), none where the coding
-// refuses the value; nullopt where the element's write never sends the converter's bytes (no
-// command-128 write of a Single, Double or date).
-std::optional<std::vector<uint8_t>> OwnCodingOf(const framework::DTMContext& context,
-                                                const clsDataElement& element,
-                                                const platform::Variant& value);
 // The input error with which the coding of a write request refuses a value of an element a
 // write request carries (0: none): a text too long for its field or with a character packed
 // ASCII or the code page lacks, a HART date outside its years. The request refuses the same.

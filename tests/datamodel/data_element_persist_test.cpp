@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -470,94 +469,6 @@ TEST_F(DataElementPersistTest, AConvertersTextOrNonFiniteNumberOpensAsTheSession
         ASSERT_TRUE(Load(*r.element, file));
         EXPECT_TRUE(r.element->StandsInForRefusedValue());
         EXPECT_EQ(NamedSince(reported), std::vector<std::string>{r.element->Name});
-    }
-}
-
-// The converter's bytes of a value (KeepConvertersBytes) are saved beside it and taken back
-// only with the value and unit they stand for, so that the reopened project sends them as the
-// session did: an edited value or unit drops them unnamed, an entry the save does not write is
-// named and the value still loads, and a file without the entry opens as before.
-TEST_F(DataElementPersistTest, TheConvertersBytesOpenBesideTheValueTheyStandFor) {
-    auto e = Create("k", Variant(0.0F), 8);
-    e->HARTParamWriteCommand = 128;  // a write that sends the converter's bytes
-    e->nInitUnit = kDegC;
-    e->nUnit = kDegC;
-    const Variant held(-273.15F);  // 0 K, which no Single in degC gives back
-    const std::vector<uint8_t> bytes{0, 0, 0, 0};
-    e->DeviceValue = held;
-    e->TransientValue = held;
-    e->KeepConvertersBytes(bytes);
-    PropertyBag saved;
-    ASSERT_TRUE(Save(*e, saved));
-    const Variant entry = saved.ReadProperty("k.DeviceBytes");
-    ASSERT_TRUE(entry.IsString());
-    const std::string text = entry.StringRef();
-    // None is saved where the bytes do not stand for the value, where they are what the
-    // value's own coding gives (here, with no unit element, the Single as it is), or where no
-    // write sends them.
-    const auto savesNone = [&](const char* why) {
-        SCOPED_TRACE(why);
-        PropertyBag changed;
-        ASSERT_TRUE(Save(*e, changed));
-        EXPECT_FALSE(changed.Contains("k.DeviceBytes"));
-    };
-    e->TransientValue = Variant(-273.0F);
-    savesNone("another value");
-    e->TransientValue = held;
-    const float own = -273.15F;
-    std::vector<uint8_t> ownBytes(4);
-    std::memcpy(ownBytes.data(), &own, 4);
-    e->KeepConvertersBytes(ownBytes);
-    savesNone("the coding's own bytes");
-    e->KeepConvertersBytes(bytes);
-    e->HARTParamWriteCommand = -1;
-    savesNone("no write");
-    e->HARTParamWriteCommand = 128;
-
-    const Variant none;
-    const struct {
-        const char* name;
-        Variant value;
-        Variant unit;
-        Variant entry;  // Empty: none
-        bool held;
-        bool named;
-    } files[] = {
-        {"as saved", held, Variant(kDegC), entry, true, false},
-        {"without the entry", held, Variant(kDegC), none, false, false},
-        {"the value edited", Variant(-273.0F), Variant(kDegC), entry, false, false},
-        {"the unit edited", held, Variant(uint8_t{33}), entry, false, false},
-        {"the entry no text", held, Variant(kDegC), Variant(int32_t{5}), false, true},
-        {"bytes not hexadecimal", held, Variant(kDegC), Variant("ZZ" + text.substr(2)), false,
-         true},
-        {"bytes of another length", held, Variant(kDegC), Variant(text.substr(2)), false, true},
-        {"a field missing", held, Variant(kDegC), Variant(text.substr(0, text.rfind(' '))), false,
-         true},
-    };
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        PropertyBag file;
-        file.WriteProperty("k", f.value);
-        file.WriteProperty("k.Unit", f.unit);
-        if (!f.entry.IsEmpty()) file.WriteProperty("k.DeviceBytes", f.entry);
-        const size_t reported = Ctx().RefusedStoredValues().size();
-        ASSERT_TRUE(Load(*e, file));
-        EXPECT_EQ(NamedSince(reported),
-                  f.named ? std::vector<std::string>{"k.DeviceBytes"} : std::vector<std::string>{});
-        EXPECT_FALSE(e->StandsInForRefusedValue());
-        EXPECT_EQ(e->TransientValue.NumericValue(), f.value.NumericValue());
-        const std::vector<uint8_t>* sent = e->ConvertersBytesFor(e->TransientValue, {});
-        ASSERT_EQ(sent != nullptr, f.held);
-        if (sent != nullptr) {
-            EXPECT_EQ(*sent, bytes);
-        }
-        // The next save writes the entry again where the load took it, and only there.
-        PropertyBag again;
-        ASSERT_TRUE(Save(*e, again));
-        EXPECT_EQ(again.Contains("k.DeviceBytes"), f.held);
-        if (f.held) {
-            EXPECT_TRUE(platform::StrictEquals(again.ReadProperty("k.DeviceBytes"), entry));
-        }
     }
 }
 

@@ -7,12 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,34 +41,6 @@ class ConverterBytesShellTest : public demo::testing::ConverterChangeTest {
                 bytes.begin() + static_cast<std::ptrdiff_t>(from + count)};
     }
     std::string Trace() { return out_.str() + err_.str(); }
-    // The entries of the converter's bytes in the instance file that differ from those of
-    // `was`, each marked - or +.
-    std::string BytesChangedFrom(const std::string& was) {
-        const auto lines = [](const std::string& text) {
-            std::multiset<std::string> all;
-            std::istringstream in(text);
-            for (std::string line; std::getline(in, line);) {
-                if (line.find(".DeviceBytes\"") != std::string::npos) all.insert(line);
-            }
-            return all;
-        };
-        const std::multiset<std::string> before = lines(was);
-        const std::multiset<std::string> now = lines(FileText());
-        std::string changed;
-        for (const std::string& line : before) {
-            if (!now.contains(line)) changed += "\n- " + line;
-        }
-        for (const std::string& line : now) {
-            if (!before.contains(line)) changed += "\n+ " + line;
-        }
-        return changed;
-    }
-    std::string FileText() {
-        std::ifstream in(session_->Frame().InstanceFile(session_->Tag()), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 std::vector<uint8_t> SingleBytes(float value) {
@@ -261,9 +230,9 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
 }
 
 // A number the converter holds goes back bit for bit where nobody changed it: temperatures at
-// or below 0 K shown in degC (also through K and back, and after a reopen), the zero point's
-// temperature the zero-point calibration writes back from the data set, and the date
-// 250/250/250, which reads as no date (also after a reopen).
+// or below 0 K shown in degC (also through K and back), the zero point's temperature the
+// zero-point calibration writes back from the data set, and the date 250/250/250, which reads
+// as no date.
 TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) {
     // The reference temperature, a Single in K held in degC.
     constexpr uint16_t kReference = 53270;
@@ -285,38 +254,7 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
             ASSERT_TRUE(Script("download\n")) << Trace();
             EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin)) << unit;
         }
-        // The project file keeps the bytes beside the value: after a reopen, in degC and
-        // through K and back.
-        ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
-        // The file holds the bytes as the data set holds them: a save right after the open
-        // writes them as they were.
-        const std::string opened = FileText();
-        ASSERT_TRUE(Script("save\n")) << Trace();
-        EXPECT_EQ(BytesChangedFrom(opened), "") << "saved after the open";
-        for (const char* unit : {"", "35", "32"}) {
-            if (*unit != '\0') {
-                ASSERT_TRUE(Script(std::string("set ") + kTemperatureUnit + " " + unit + "\n"))
-                    << Trace();
-            }
-            Preset(kReference, SingleBytes(20.0F));
-            ASSERT_TRUE(Script("download\n")) << Trace();
-            EXPECT_EQ(AtConverter(kReference, 4), SingleBytes(kelvin)) << "reopened " << unit;
-        }
-        // So does a save after an upload of what the converter holds (the bytes of every other
-        // number as their coding gives them).
-        ASSERT_TRUE(Script("upload\nsave\n")) << Trace();
-        EXPECT_EQ(BytesChangedFrom(opened), "") << "saved after an upload";
     }
-
-    // A number set and written has no bytes of the converter's to save, nor after an upload
-    // brings the bytes its coding gives.
-    ASSERT_TRUE(
-        Script("set p38004_32_stromausgang_a_zeitkonstante/"
-               "p38004_32_stromausgang_a_zeitkonstante 2.5\ndownload\nsave\n"))
-        << Trace();
-    const std::string saved = FileText();
-    ASSERT_TRUE(Script("upload\nsave\n")) << Trace();
-    EXPECT_EQ(BytesChangedFrom(saved), "") << "saved after an upload";
 
     // 250/250/250 and 250/0/250 both read as no date; each goes back as it came.
     for (const std::vector<uint8_t>& none :
@@ -326,9 +264,6 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
         Preset(kDateObject, {1, 1, 100});
         ASSERT_TRUE(Script("download\n")) << Trace();
         EXPECT_EQ(AtConverter(kDateObject, 3), none);
-        Preset(kDateObject, {1, 1, 100});
-        ASSERT_TRUE(Script("save\nclose\nopen\ndownload\n")) << Trace();
-        EXPECT_EQ(AtConverter(kDateObject, 3), none) << "reopened";
     }
     // A value set since goes as the coding gives it.
     ASSERT_TRUE(Script(std::string("set ") + kDate + " 2005-03-03\ndownload\n")) << Trace();
@@ -339,17 +274,12 @@ TEST_F(ConverterBytesShellTest, TheConvertersNumbersAndDatesGoBackInTheirBytes) 
     constexpr uint16_t kZeroPoint = 53200;
     Preset(kZeroPoint, SingleBytes(-1.0F), 9);
     ASSERT_TRUE(Script("upload\n")) << Trace();
-    const char* const calibration =
-        "nav\nnode \"Zero-point calibration\"\nenter \"Source of the zero offset\" "
-        "3\npress next\npress next\npress next\nnav close\n";
     Preset(kZeroPoint, SingleBytes(20.0F), 9);
-    ASSERT_TRUE(Script(calibration)) << Trace();
+    ASSERT_TRUE(
+        Script("nav\nnode \"Zero-point calibration\"\nenter \"Source of the zero offset\" "
+               "3\npress next\npress next\npress next\nnav close\n"))
+        << Trace();
     EXPECT_EQ(AtConverter(kZeroPoint, 4, 4), SingleBytes(-1.0F));
-    // So too after a reopen.
-    ASSERT_TRUE(Script("save\nclose\nopen\n")) << Trace();
-    Preset(kZeroPoint, SingleBytes(20.0F), 9);
-    ASSERT_TRUE(Script(calibration)) << Trace();
-    EXPECT_EQ(AtConverter(kZeroPoint, 4, 4), SingleBytes(-1.0F)) << "reopened";
 }
 
 }  // namespace converter_bytes
