@@ -226,6 +226,7 @@ void clsDataModel::SetDeviceRules(std::shared_ptr<IDeviceRules> rules) {
 }
 
 void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameters) {
+    m_UndecodedChangeUnsaved = false;
     const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
     if (!context) {
         m_AnnouncedValues.TakeReference(Parameters);
@@ -442,7 +443,9 @@ void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNote
         return;
     }
     for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
-    if (notes.ChangedAgainstFile()) {
+    // A change no run gives back (the converter's value that could not be read) stays marked
+    // whatever the run gave back ("DataStatus" with its values).
+    if (notes.ChangedAgainstFile() || m_UndecodedChangeUnsaved) {
         Parameters.SetDataSetModified(1);
         MarkDataSetChanged(Parameters);
         return;
@@ -457,7 +460,7 @@ void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNot
     // come while the read ran), not as what its exchange changed.
     const std::vector<DataElementRef> putBack = notes.PutBack();
     for (const DataElementRef& element : putBack) m_AnnouncedValues.ForgetHeld(element);
-    if (notes.ChangedAgainstFile()) {
+    if (notes.ChangedAgainstFile() || m_UndecodedChangeUnsaved) {
         Parameters.SetDataSetModified(1);
         MarkDataSetChanged(Parameters);
         return;
@@ -533,6 +536,7 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     // value an upload brings changes the set, so the set is changed at once, whatever door,
     // run or exchange is under way (none gives the state back).
     if (element && element->TakeUndecodedDeviceValueChanged() && kept) {
+        m_UndecodedChangeUnsaved = true;
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }

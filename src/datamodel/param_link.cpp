@@ -788,12 +788,23 @@ void clsParamLink::m_ParamCtl_ObjectEvent(const std::string& EventName,
         HandleParameterChange();
     } else if (EventName == "StartEdit") {
         m_bEditing = !m_ParamCtl->Locked();
+        m_ErrorsAtStartEdit = m_DataElement->StoredFlags() & (sfCommErrorMask | sfCmdErrorMask);
         // An edit begun frees nothing: the needed mark ends with the value the edit gives.
         ReevaluateStatusFlags(0);
     } else if (EventName == "EndEdit") {
         m_bEditing = false;
         if (platform::CBool(param(0)) && m_ParamCtl->ControlType() != pctButton) {
             HandleParameterChange();
+        } else if (!platform::CBool(param(0))) {
+            // Nothing was given: the converter's answer the row showed stands (a failed read,
+            // a value that could not be decoded).
+            const StatusFlagValue errors = sfCommErrorMask | sfCmdErrorMask;
+            const StatusFlagValue was = std::exchange(m_ErrorsAtStartEdit, 0);
+            const StatusFlagValue flags = m_DataElement->StatusFlags();
+            if ((flags & errors) != was) {
+                m_DataElement->SetStatusFlags((flags & ~errors) | was);
+                UpdateStatusIcon();
+            }
         }
         if (m_bUpdateDeferred && m_DataElement) IPrivateParamLink_UpdateParameter();
     } else if (EventName == "MenuClick") {

@@ -158,6 +158,9 @@ class clsParamLink final : public framework::IPrivateParamLink,
     // While the flags come from the control: the input error of the input it holds, which the
     // element was not given (its own mark is derived from its value).
     StatusFlagValue m_ControlInputError = 0;
+    // The comm and device error fields the element held when the edit began: an input clears
+    // them on the row, an edit ended untaken (refused or cancelled) gives them back.
+    StatusFlagValue m_ErrorsAtStartEdit = 0;
     bool m_bLockedByForm = false;
     widgets::OleColor m_ForeColor = 0;
     widgets::OleColor m_ValueForeColor = 0;

@@ -75,6 +75,18 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         EXPECT_TRUE(Element(kDate)->DeviceValue.IsEmpty());
         ASSERT_TRUE(Script(std::string("show ") + kDate + "\n")) << Trace();
         EXPECT_NE(out_.str().find("device value           unknown"), std::string::npos) << Trace();
+        // A refused input gives nothing: the row keeps the converter's device error.
+        for (const std::string refused :
+             {std::string("set ") + kDate + " 2026-02-30\n",
+              std::string("set ") + kDate + " 1899-01-01\n",
+              std::string("nav\nnode HART\nenter \"HART date\" 2026-02-30\n"
+                          "nav close\n")}) {
+            SCOPED_TRACE(refused);
+            Script(refused);
+            ASSERT_TRUE(Script(std::string("show ") + kDate + "\n")) << Trace();
+            EXPECT_NE(out_.str().find("state                  device error"), std::string::npos)
+                << Trace();
+        }
 
         const auto leftOutAndNamed = [&](const std::string& door, const std::string& script) {
             SCOPED_TRACE(door);
@@ -136,6 +148,8 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         {"upload, failed answer", equalsTheDevice, "upload\n", Then::FailedAnswer},
         {"new project, upload", "new\n", "upload\n", Then::Nothing},
         {"page read, close", equalsTheDevice, pageRead, Then::Nothing},
+        {"page read into a saved set, program's end", "new\nupload\nsave\n", pageRead,
+         Then::Nothing, true},
         {"a set of the date shown ends it", equalsTheDevice, "upload\n", Then::SetShown},
         {"an import of the date shown ends it", equalsTheDevice, "upload\n", Then::ImportShown},
         {"an upload of the project's date ends it", equalsTheDevice, pageRead, Then::ProjectsDate},
@@ -152,7 +166,8 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         EXPECT_NE(out_.str().find("device value           unknown"), std::string::npos) << Trace();
         EXPECT_NE(out_.str().find("state                  device error"), std::string::npos)
             << Trace();
-        EXPECT_NE(LastDataSetStatus(out_.str()), "The data set equals the device") << Trace();
+        EXPECT_EQ(LastDataSetStatus(out_.str()), "The data set has changes that are not saved")
+            << Trace();
         const std::string shown = out_.str();
         std::smatch value;
         ASSERT_TRUE(std::regex_search(shown, value, std::regex(R"(\n  value +([^\n]*)\n)")));
