@@ -314,7 +314,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     if (const Variant* unread = PropBag.Peek(entry(kUndecodedEntry))) {
         if (unread->IsString() && !unread->StringRef().empty()) {
             NoteUndecodedDeviceValue(unread->StringRef());
-            TakeUndecodedDeviceValueChanged();  // what the file holds is no change of it
+            TakeNotedStateChanged();  // what the file holds is no change of it
         } else {
             context.ReportRefusedStoredValue(entry(kUndecodedEntry));
         }
@@ -324,6 +324,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         if (IsDeclinableFactor(context, *declined)) {
             EnsureExtra().FileDeclinedFactor = GetTypedValue(*declined);
             NoteDeclinedFactor();
+            TakeNotedStateChanged();  // what the file holds is no change of it
         } else {
             context.ReportRefusedStoredValue(entry(kDeclinedFactorEntry));
         }
@@ -422,6 +423,17 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
     // Only a note True comes this far: the converter's value.
     const bool noted = !held.Note.IsEmpty();
     if (TransientValue.IsEmpty()) return;
+    // A factor holding the number the save noted as the converter's declined one (a read
+    // brought it while its unit was chosen): the factor declines it as an upload would, and
+    // its initial value stands in while the note names the number.
+    if (m_Extra && !m_Extra->FileDeclinedFactor.IsEmpty() &&
+        IsDeclinableFactor(context, TransientValue) &&
+        platform::CStr(TransientValue) == platform::CStr(m_Extra->FileDeclinedFactor)) {
+        TransientValue = Variant();
+        StoreValue(&context, InitialValue);
+        PersistentValue = persistentBefore;
+        return;
+    }
     if (noted && OnlyTheConverterGives(context, TransientValue)) {
         // The converter's own value, which earns no input error (InputErrorOf), here and on
         // every row that shows it.
@@ -731,10 +743,10 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         if (status == "invalid") KeepValidity(false);
     }
     // The value held, given where the project held no valid value or the converter's value
-    // could not be read, ends that state: a change of the project file, not of the value
-    // (TakeEndedNoValidValue, TakeUndecodedDeviceValueChanged).
+    // could not be read or was declined, ends that state: a change of the project file, not of
+    // the value (TakeEndedNoValidValue, TakeNotedStateChanged).
     if (result == DtmVariableImport::Unchanged && m_Extra &&
-        (m_Extra->EndedUnweighed || m_Extra->UndecodedDeviceValueChanged)) {
+        (m_Extra->EndedUnweighed || m_Extra->NotedStateChanged)) {
         result = DtmVariableImport::Freed;
     }
     return result;

@@ -523,11 +523,11 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool kept = element
                           ? element->KeepsValue()
                           : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
-    // The converter's value became unknown, or known again, by an answer that could not be
-    // decoded (NoteUndecodedDeviceValue): what the project file notes of it changes, as a
-    // value an upload brings changes the set, so the set is changed at once, whatever door,
-    // run or exchange is under way (none gives the state back).
-    if (element && element->TakeUndecodedDeviceValueChanged() && kept) {
+    // What the project file notes of the converter's value changed (an answer that could not
+    // be decoded, NoteUndecodedDeviceValue; a factor declined, NoteDeclinedFactor; the end of
+    // either), as a value an upload brings changes the set: the set is changed at once,
+    // whatever door, run or exchange is under way (none gives the state back).
+    if (element && element->TakeNotedStateChanged() && kept) {
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }
