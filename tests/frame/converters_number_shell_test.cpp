@@ -341,8 +341,14 @@ TEST_F(ConvertersNumberShellTest, ChoosingTheUnitOfADeclinedFactorAsksForAFactor
                       std::regex_replace(found.str(), std::regex("string=\"[^\"]*\""),
                                          "string=\"245\"") +
                       found.suffix().str();
-                ASSERT_TRUE(std::regex_search(xml, found, variable(kFactor)));
-                xml = found.prefix().str() + found.suffix().str();
+                // The export left the declined factor out, named as a download names it: the
+                // document carries no stand-in an import would take as given.
+                EXPECT_FALSE(std::regex_search(xml, variable(kFactor))) << xml;
+                EXPECT_NE(Trace().find(std::string(kFactor) +
+                                       " (\"User unit factor, volume flow\"): the converter "
+                                       "holds "),
+                          std::string::npos)
+                    << Trace();
                 std::ofstream(document, std::ios::binary | std::ios::trunc) << xml;
                 Script("import " + document.string() + "\n");
                 break;
