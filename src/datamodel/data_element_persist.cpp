@@ -890,12 +890,22 @@ std::string clsDataElement::DtmDisplayText(const framework::DTMContext& context)
     return text;
 }
 
+namespace {
+// A user unit's factor, its unit not chosen, standing in for the converter's number it declined
+// (clsDataElement::HoldsDeclinedFactor): its record is left out of every write.
+bool DeclinedWhileUnused(const framework::DTMContext& context, const clsDataElement& element) {
+    return !element.Validity() && element.HoldsDeclinedFactor(context);
+}
+}  // namespace
+
 bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                             framework::DTMContext& context) {
     // A parameter document carries no device password, not even masked, and no value the
     // project holds no valid value for: a project that imports it would take the stand-in as
-    // a value given and send it.
-    if (IsNeverExported() || dtm::IsSecretElement(Name) || CarriesNoValidValue(context, *this)) {
+    // a value given and send it; nor a factor's stand-in for the converter's number it
+    // declined, for the same reason.
+    if (IsNeverExported() || dtm::IsSecretElement(Name) || CarriesNoValidValue(context, *this) ||
+        DeclinedWhileUnused(context, *this)) {
         Withdraw(DOMNode);
         return false;
     }
@@ -919,7 +929,8 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
 
 clsDataElement::DocumentGap clsDataElement::GapInDocuments(
     const framework::DTMContext& context) const {
-    if (IsNeverExported() || dtm::IsSecretElement(Name) || !CarriesNoValidValue(context, *this)) {
+    if (IsNeverExported() || dtm::IsSecretElement(Name) ||
+        !(CarriesNoValidValue(context, *this) || DeclinedWhileUnused(context, *this))) {
         return DocumentGap::None;
     }
     // A value of a record the configuration does not use is left out as no write takes it:
