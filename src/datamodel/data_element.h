@@ -194,9 +194,11 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // it (TakeGivenValue) and with a read that decodes; the project file notes it.
     void NoteUndecodedDeviceValue(std::string what);
     const std::string& UndecodedDeviceValue() const;
-    // The state began, ended or names other bytes since the data model last asked: a change of
-    // what the project file holds, whatever door made it (a load or a new start is none).
-    bool TakeUndecodedDeviceValueChanged();
+    // A state the project file notes of the converter's value (an answer that could not be
+    // decoded, a factor declined) began, ended or names another value since the data model
+    // last asked: a change of what the file holds, whatever door made it (a load or a new
+    // start is none).
+    bool TakeNotedStateChanged();
     // A record member, or the element outside records, holds such a value.
     bool HoldsUndecodedDeviceValue(const framework::DTMContext& context) const;
 
@@ -459,8 +461,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
     // The converter's number as the factor knows it: the device value, or until one is known
     // the number the project file noted as declined.
     const platform::Variant& DeclinedFactorHeld() const;
-    // The factor declined the converter's answer (StoreDeviceValue), or the file noted one.
-    void NoteDeclinedFactor();
+    // The factor declined the converter's answer (StoreDeviceValue; before: the number it held
+    // as declined until then), or the file noted one.
+    void NoteDeclinedFactor(const platform::Variant& before = platform::Variant());
 
     // --- Lists ---------------------------------------------------------------------------------
     std::string ValueList() const { return m_ValueList.Str(); }
@@ -780,9 +783,9 @@ class clsDataElement final : public framework::IPrivateDataElement {
         // The bytes came with a copied value (CarryValueStateOf): they stand for that value
         // while the element holds it, whatever its own device value.
         bool BytesOfCopy = false;
-        // NoteUndecodedDeviceValue; TakeUndecodedDeviceValueChanged.
+        // NoteUndecodedDeviceValue; TakeNotedStateChanged.
         std::string UndecodedDeviceValue;
-        bool UndecodedDeviceValueChanged = false;
+        bool NotedStateChanged = false;
     };
     // Whether a member of this record other than the element itself passes test; False for an
     // element that is no record.

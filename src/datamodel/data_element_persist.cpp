@@ -272,7 +272,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
     if (const Variant* unread = PropBag.Peek(entry(kUndecodedEntry))) {
         if (unread->IsString() && !unread->StringRef().empty()) {
             NoteUndecodedDeviceValue(unread->StringRef());
-            TakeUndecodedDeviceValueChanged();  // what the file holds is no change of it
+            TakeNotedStateChanged();  // what the file holds is no change of it
         } else {
             context.ReportRefusedStoredValue(entry(kUndecodedEntry));
         }
@@ -282,6 +282,7 @@ bool clsDataElement::IPrivateDataElement_ReadFromPropBag(const platform::Propert
         if (IsDeclinableFactor(context, *declined)) {
             EnsureExtra().FileDeclinedFactor = GetTypedValue(*declined);
             NoteDeclinedFactor();
+            TakeNotedStateChanged();  // what the file holds is no change of it
         } else {
             context.ReportRefusedStoredValue(entry(kDeclinedFactorEntry));
         }
@@ -359,6 +360,17 @@ void clsDataElement::CheckStoredValue(framework::DTMContext& context,
     // Only a note True comes this far: the converter's value.
     const bool noted = !held.Note.IsEmpty();
     if (TransientValue.IsEmpty()) return;
+    // A factor holding the number the save noted as the converter's declined one (a read
+    // brought it while its unit was chosen): the factor declines it as an upload would, and
+    // its initial value stands in while the note names the number.
+    if (m_Extra && !m_Extra->FileDeclinedFactor.IsEmpty() &&
+        IsDeclinableFactor(context, TransientValue) &&
+        platform::CStr(TransientValue) == platform::CStr(m_Extra->FileDeclinedFactor)) {
+        TransientValue = Variant();
+        StoreValue(&context, InitialValue);
+        PersistentValue = persistentBefore;
+        return;
+    }
     if (noted && OnlyTheConverterGives(context, TransientValue)) {
         // The converter's own value, which earns no input error (InputErrorOf), here and on
         // every row that shows it.
@@ -650,10 +662,10 @@ framework::DtmVariableImport clsDataElement::IPrivateDataElement_ImportDtmVariab
         if (status == "invalid") KeepValidity(false);
     }
     // The value held, given where the project held no valid value or the converter's value
-    // could not be read, ends that state: a change of the project file, not of the value
-    // (TakeEndedNoValidValue, TakeUndecodedDeviceValueChanged).
+    // could not be read or was declined, ends that state: a change of the project file, not of
+    // the value (TakeEndedNoValidValue, TakeNotedStateChanged).
     if (result == DtmVariableImport::Unchanged && m_Extra &&
-        (m_Extra->EndedUnweighed || m_Extra->UndecodedDeviceValueChanged)) {
+        (m_Extra->EndedUnweighed || m_Extra->NotedStateChanged)) {
         result = DtmVariableImport::Freed;
     }
     return result;
@@ -797,12 +809,22 @@ std::string clsDataElement::DtmDisplayText(const framework::DTMContext& context)
     return text;
 }
 
+namespace {
+// A user unit's factor, its unit not chosen, standing in for the converter's number it declined
+// (clsDataElement::HoldsDeclinedFactor): its record is left out of every write.
+bool DeclinedWhileUnused(const framework::DTMContext& context, const clsDataElement& element) {
+    return !element.Validity() && element.HoldsDeclinedFactor(context);
+}
+}  // namespace
+
 bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DOMNode,
                                                             framework::DTMContext& context) {
     // A parameter document carries no device password, not even masked, and no value the
     // project holds no valid value for: a project that imports it would take the stand-in as
-    // a value given and send it.
-    if (IsNeverExported() || dtm::IsSecretElement(Name) || CarriesNoValidValue(context, *this)) {
+    // a value given and send it; nor a factor's stand-in for the converter's number it
+    // declined, for the same reason.
+    if (IsNeverExported() || dtm::IsSecretElement(Name) || CarriesNoValidValue(context, *this) ||
+        DeclinedWhileUnused(context, *this)) {
         Withdraw(DOMNode);
         return false;
     }
@@ -826,7 +848,8 @@ bool clsDataElement::IPrivateDataElement_WriteToDtmVariable(platform::XmlNode DO
 
 clsDataElement::DocumentGap clsDataElement::GapInDocuments(
     const framework::DTMContext& context) const {
-    if (IsNeverExported() || dtm::IsSecretElement(Name) || !CarriesNoValidValue(context, *this)) {
+    if (IsNeverExported() || dtm::IsSecretElement(Name) ||
+        !(CarriesNoValidValue(context, *this) || DeclinedWhileUnused(context, *this))) {
         return DocumentGap::None;
     }
     // A value of a record the configuration does not use is left out as no write takes it:

@@ -58,7 +58,7 @@ void clsDataElement::ResetValueState() {
     m_Extra->FileDeclinedFactor = platform::Variant();
     m_Extra->DeclinedUngiven = false;
     m_Extra->UndecodedDeviceValue.clear();
-    m_Extra->UndecodedDeviceValueChanged = false;
+    m_Extra->NotedStateChanged = false;
     ForgetConvertersBytes();
     framework::CountStore();
 }
@@ -86,8 +86,9 @@ void clsDataElement::TakeGivenValue() {
     extra.NoValid.reset();
     if (!extra.UndecodedDeviceValue.empty()) {
         extra.UndecodedDeviceValue.clear();
-        extra.UndecodedDeviceValueChanged = true;
+        extra.NotedStateChanged = true;
     }
+    if (extra.DeclinedUngiven) extra.NotedStateChanged = true;
     extra.DeclinedUngiven = false;
     framework::CountStore();
 }
@@ -213,12 +214,12 @@ void clsDataElement::NoteUndecodedDeviceValue(std::string what) {
     Extra& extra = EnsureExtra();
     if (extra.UndecodedDeviceValue == what) return;
     extra.UndecodedDeviceValue = std::move(what);
-    extra.UndecodedDeviceValueChanged = true;
+    extra.NotedStateChanged = true;
     framework::CountStore();
 }
 
-bool clsDataElement::TakeUndecodedDeviceValueChanged() {
-    return m_Extra && std::exchange(m_Extra->UndecodedDeviceValueChanged, false);
+bool clsDataElement::TakeNotedStateChanged() {
+    return m_Extra && std::exchange(m_Extra->NotedStateChanged, false);
 }
 
 const std::string& clsDataElement::UndecodedDeviceValue() const {

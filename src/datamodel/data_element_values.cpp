@@ -542,15 +542,24 @@ const Variant& clsDataElement::DeclinedFactorHeld() const {
 
 bool clsDataElement::HoldsDeclinedFactor(const framework::DTMContext& context) const {
     const Variant& known = DeclinedFactorHeld();
-    if (known.IsEmpty() || platform::VariantsEqual(known, TransientValue)) return false;
+    if (known.IsEmpty()) return false;
+    // Also where the factor holds that number (a read brought it while its unit was chosen,
+    // left since): no write sends it, as none would have taken it.
     if (!Validity()) return DeclinesFactor(context, known);
+    if (platform::VariantsEqual(known, TransientValue)) return false;
     // The unit chosen since the factor declined it (by any door): what the factor shows is
     // nobody's until a value is given to it.
     return m_Extra && m_Extra->DeclinedUngiven && IsDeclinableFactor(context, known);
 }
 
-void clsDataElement::NoteDeclinedFactor() {
-    EnsureExtra().DeclinedUngiven = true;
+void clsDataElement::NoteDeclinedFactor(const Variant& before) {
+    Extra& extra = EnsureExtra();
+    // A decline that begins, or names another number (CStr tells one NaN or infinity from
+    // another), changes what the project file notes.
+    if (!extra.DeclinedUngiven || platform::CStr(before) != platform::CStr(DeclinedFactorHeld())) {
+        extra.NotedStateChanged = true;
+    }
+    extra.DeclinedUngiven = true;
     framework::CountStore();
 }
 

@@ -226,7 +226,7 @@ void clsDataModel::SetDeviceRules(std::shared_ptr<IDeviceRules> rules) {
 }
 
 void clsDataModel::TakeUnchangedReference(const framework::Parameters& Parameters) {
-    m_UndecodedChangeUnsaved = false;
+    m_NotedStateChangeUnsaved = false;
     const std::shared_ptr<framework::DTMContext> context = Parameters.Context();
     if (!context) {
         m_AnnouncedValues.TakeReference(Parameters);
@@ -445,7 +445,7 @@ void clsDataModel::EndMethodRun(framework::Parameters& Parameters, const RunNote
     for (const DataElementRef& element : notes.Noted()) m_AnnouncedValues.Remember(element);
     // A change no run gives back (the converter's value that could not be read) stays marked
     // whatever the run gave back ("DataStatus" with its values).
-    if (notes.ChangedAgainstFile() || m_UndecodedChangeUnsaved) {
+    if (notes.ChangedAgainstFile() || m_NotedStateChangeUnsaved) {
         Parameters.SetDataSetModified(1);
         MarkDataSetChanged(Parameters);
         return;
@@ -460,7 +460,7 @@ void clsDataModel::EndUndoneRead(framework::Parameters& Parameters, const RunNot
     // come while the read ran), not as what its exchange changed.
     const std::vector<DataElementRef> putBack = notes.PutBack();
     for (const DataElementRef& element : putBack) m_AnnouncedValues.ForgetHeld(element);
-    if (notes.ChangedAgainstFile() || m_UndecodedChangeUnsaved) {
+    if (notes.ChangedAgainstFile() || m_NotedStateChangeUnsaved) {
         Parameters.SetDataSetModified(1);
         MarkDataSetChanged(Parameters);
         return;
@@ -531,12 +531,13 @@ void clsDataModel::IPrivateDataModel_DataChanged(const framework::DataElementPtr
     const bool kept = element
                           ? element->KeepsValue()
                           : (pda->IPrivateDataElement_ElementMode() & emMarksDataSetChanged) != 0;
-    // The converter's value became unknown, or known again, by an answer that could not be
-    // decoded (NoteUndecodedDeviceValue): what the project file notes of it changes, as a
-    // value an upload brings changes the set, so the set is changed at once, whatever door,
-    // run or exchange is under way (none gives the state back).
-    if (element && element->TakeUndecodedDeviceValueChanged() && kept) {
-        m_UndecodedChangeUnsaved = true;
+    // What the project file notes of the converter's value changed (an answer that could not
+    // be decoded, NoteUndecodedDeviceValue; a factor declined, NoteDeclinedFactor; the end of
+    // either), as a value an upload brings changes the set: the set is changed at once,
+    // whatever door, run or exchange is under way (none gives the state back; a run's end
+    // marks it again, m_NotedStateChangeUnsaved).
+    if (element && element->TakeNotedStateChanged() && kept) {
+        m_NotedStateChangeUnsaved = true;
         parameters->SetDataSetModified(1);
         MarkDataSetChanged(*parameters);
     }

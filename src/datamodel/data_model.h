@@ -197,10 +197,11 @@ class clsDataModel final : public framework::IPrivateDataModel, public IHartUnit
     bool m_CascadeAbandoned = false;  // the depth limit was hit; cleared at depth 0
     bool m_RunsOwnStored = false;     // a run's own store in the cascade; shown at depth 0
     AnnouncedValues m_AnnouncedValues;
-    // Since the reference was taken, an element's note of a value the converter answered that
-    // could not be read began, ended or changed (DataChanged): the set stays marked changed
-    // through every run's end, which gives "DataStatus" back with the values it stored.
-    bool m_UndecodedChangeUnsaved = false;
+    // Since the reference was taken, an element's note of the converter's value (an answer that
+    // could not be read, a declined factor) began, ended or changed (DataChanged): the set stays
+    // marked changed through every run's end, which gives "DataStatus" back with the values it
+    // stored.
+    bool m_NotedStateChangeUnsaved = false;
     int32_t m_LanguageId = 0;  // primary language last selected; 0 none
     std::shared_ptr<framework::HartUnits> m_HartUnits;
     std::shared_ptr<const ImportedDocumentUnits> m_DocumentUnits;  // during an import only

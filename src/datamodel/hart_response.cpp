@@ -249,8 +249,9 @@ void StoreDeviceValue(const DTMContext& context, clsDataElement& element, const 
     if (takesValue) framework::TellStoreNotes(element);
     // The device's value in the element's own form: a number that is the element's own on the
     // wire is the element's value, a text ends before its filling.
+    const Variant declinedBefore = declined ? element.DeclinedFactorHeld() : Variant();
     element.StoreDeviceValue(&context, value);
-    if (declined) element.NoteDeclinedFactor();
+    if (declined) element.NoteDeclinedFactor(declinedBefore);
     // A run's own value the converter no longer holds is what the run's write will send: a
     // change not yet sent until it does.
     if (heldByRun && !platform::VariantsEqual(element.TransientValue, element.DeviceValue)) {

@@ -221,6 +221,59 @@ TEST_F(ConvertersNumberShellTest, AnUnusableFactorOfAnUnusedUnitIsLeftOutAndName
         EXPECT_EQ(Holds(kFactor), 7);
         EXPECT_EQ(ConverterHoldsSingle(32389, 5), 7.0F);
     }
+    // The decline, and its end by an upload bringing the stand-in's own number, change the data
+    // set: a close without a save keeps either (a project saved equal to the converter before).
+    const struct {
+        const char* name;
+        const char* before;  // after the converter holds NaN
+        std::optional<float> then;
+        bool named;
+    } closes[] = {
+        {"the decline", "", std::nullopt, true},
+        {"its end after a reopen", "upload\nsave\nclose\nopen\n", 10.0F, false},
+    };
+    for (const auto& c : closes) {
+        SCOPED_TRACE(std::string(c.name) + ", a close without a save");
+        Open("factor" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\nsave\n")) << Trace();
+        Give({{32389, 5, std::numeric_limits<float>::quiet_NaN()}});
+        ASSERT_TRUE(Script(c.before)) << Trace();
+        if (c.then) Give({{32389, 5, *c.then}});
+        EXPECT_TRUE(Script("upload\nclose\nopen\ndownload\n"));
+        SCOPED_TRACE(Trace());
+        EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+        EXPECT_EQ(out_.str().find("which no conversion can use") != std::string::npos, c.named);
+        EXPECT_EQ(Holds(kFactor), 10);
+        EXPECT_EQ(
+            std::bit_cast<uint32_t>(ConverterHoldsSingle(32389, 5)),
+            std::bit_cast<uint32_t>(c.then.value_or(std::numeric_limits<float>::quiet_NaN())));
+    }
+    // A read bringing the unusable factor with its unit chosen, the unit left since: the factor
+    // holds the converter's number, which its record, unused now, declines as an upload would.
+    {
+        SCOPED_TRACE("brought with its unit, the unit left");
+        constexpr const char* kUnit =
+            "p42206_32_einheitxvolumendurchfluss/p42206_32_einheitxvolumendurchfluss";
+        Open("factor" + std::to_string(++n), "QH520114CC");
+        ASSERT_TRUE(Script("new\nupload\n")) << Trace();
+        const std::string before = std::to_string(Holds(kUnit));
+        Change({{42206, 245}});
+        Give({{32389, 5, std::numeric_limits<float>::quiet_NaN()}});
+        ASSERT_TRUE(Script("upload\n")) << Trace();
+        ASSERT_TRUE(Script(std::string("set ") + kUnit + " " + before + "\n")) << Trace();
+        for (const char* script : {"download\n", "save\nclose\nopen\ndownload\n"}) {
+            SCOPED_TRACE(script);
+            EXPECT_TRUE(Script(script));
+            SCOPED_TRACE(Trace());
+            EXPECT_NE(out_.str().find("download finished"), std::string::npos);
+            EXPECT_NE(out_.str().find(std::string(kFactor) +
+                                      " (\"User unit factor, volume flow\"): the converter holds "
+                                      "1.#QNAN, which no conversion can use"),
+                      std::string::npos);
+            EXPECT_EQ(out_.str().find("were not loaded"), std::string::npos);
+            EXPECT_TRUE(std::isnan(ConverterHoldsSingle(32389, 5)));
+        }
+    }
 }
 
 // Choosing the user unit whose factor declined the converter's unusable number makes the factor
@@ -288,8 +341,14 @@ TEST_F(ConvertersNumberShellTest, ChoosingTheUnitOfADeclinedFactorAsksForAFactor
                       std::regex_replace(found.str(), std::regex("string=\"[^\"]*\""),
                                          "string=\"245\"") +
                       found.suffix().str();
-                ASSERT_TRUE(std::regex_search(xml, found, variable(kFactor)));
-                xml = found.prefix().str() + found.suffix().str();
+                // The export left the declined factor out, named as a download names it: the
+                // document carries no stand-in an import would take as given.
+                EXPECT_FALSE(std::regex_search(xml, variable(kFactor))) << xml;
+                EXPECT_NE(Trace().find(std::string(kFactor) +
+                                       " (\"User unit factor, volume flow\"): the converter "
+                                       "holds "),
+                          std::string::npos)
+                    << Trace();
                 std::ofstream(document, std::ios::binary | std::ios::trunc) << xml;
                 Script("import " + document.string() + "\n");
                 break;
