@@ -76,7 +76,7 @@ TEST_F(ConverterBytesShellTest, ADateNoCalendarHasIsLeftOutAndNamedUntilADateIsS
         ASSERT_TRUE(Script(std::string("show ") + kDate + "\n")) << Trace();
         EXPECT_NE(out_.str().find("device value           unknown"), std::string::npos) << Trace();
         // A refused input gives nothing: the row keeps the converter's device error.
-        for (const std::string refused :
+        for (const std::string& refused :
              {std::string("set ") + kDate + " 2026-02-30\n",
               std::string("set ") + kDate + " 1899-01-01\n",
               std::string("nav\nnode HART\nenter \"HART date\" 2026-02-30\n"
