@@ -1,9 +1,9 @@
 #include "datamodel/announced_values.h"
 
-#include <cmath>
 #include <utility>
 
 #include "datamodel/data_element.h"
+#include "datamodel/value_form.h"
 
 namespace datamodel {
 
@@ -15,14 +15,6 @@ const AnnouncedValues::Entry* AnnouncedValues::Find(
 }
 
 namespace {
-
-// Whether a value seen and a value held now are the same: strictly equal, or both a number
-// that is no number (a NaN never equals itself, yet the converter's NaN held on is no change).
-bool SameValue(const platform::Variant& a, const platform::Variant& b) {
-    if (platform::StrictEquals(a, b)) return true;
-    return a.IsFloat() && b.IsFloat() && std::isnan(a.NumericValue()) &&
-           std::isnan(b.NumericValue());
-}
 
 // The use the project file keeps for the element (a page's kept use; the use the rules derive
 // counts as used); an element that is no data element has none.

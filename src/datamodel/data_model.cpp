@@ -1,7 +1,6 @@
 #include "datamodel/data_model.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "datamodel/run_end_view.h"
 #include "datamodel/run_notes.h"
 #include "datamodel/text_services.h"
+#include "datamodel/value_form.h"
 #include "dtm/common_services.h"
 #include "dtm/dtm_state.h"
 #include "dtm/trace.h"
@@ -323,12 +323,9 @@ void FinalStores::End(framework::DTMContext& context) {
 }
 
 bool DiffersFromKnownDevice(const clsDataElement& element) {
-    const platform::Variant& held = element.TransientValue;
-    const platform::Variant& device = element.DeviceValue;
-    // The converter's NaN held as it is differs in nothing, though it never equals itself.
-    const bool bothNaN = held.IsFloat() && device.IsFloat() && std::isnan(held.NumericValue()) &&
-                         std::isnan(device.NumericValue());
-    return !device.IsEmpty() && !bothNaN && !platform::StrictEquals(held, device);
+    // The converter's NaN held as it is differs in nothing (SameValue).
+    return !element.DeviceValue.IsEmpty() &&
+           !SameValue(element.TransientValue, element.DeviceValue);
 }
 
 bool HoldsAChangeTheConverterLacks(const framework::Parameters& Parameters) {

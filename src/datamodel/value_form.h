@@ -21,6 +21,8 @@
 // codes as Byte or Integer, which the change notices compare by value), and a value that is
 // no number of its type keeps its form for the input validation to judge.
 
+#include <cmath>
+
 #include "datamodel/data_element.h"
 #include "framework/dtm_context.h"
 #include "platform/variant.h"
@@ -40,6 +42,14 @@ bool OneNumberOnTheWire(const framework::DTMContext* context, const clsDataEleme
 // Equal in value and subtype: what a save would leave in the project file as it is.
 inline bool SameInForm(const platform::Variant& a, const platform::Variant& b) {
     return a.VarType() == b.VarType() && platform::StrictEquals(a, b);
+}
+
+// Strictly equal, or both a Single or Double NaN: the converter's NaN held on is no change,
+// though a NaN never equals itself.
+inline bool SameValue(const platform::Variant& a, const platform::Variant& b) {
+    return platform::StrictEquals(a, b) ||
+           (a.IsFloat() && b.IsFloat() && std::isnan(a.NumericValue()) &&
+            std::isnan(b.NumericValue()));
 }
 
 }  // namespace datamodel

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <vector>
 
 #include "datamodel/change_element_unit.h"
@@ -22,14 +21,6 @@
 namespace ui::methods {
 
 namespace {
-
-// Whether the point an element holds is the one the converter holds: strictly equal, or both
-// a NaN (the converter's own, which never equals itself).
-bool SamePoint(const platform::Variant& held, const platform::Variant& device) {
-    return platform::StrictEquals(held, device) ||
-           (held.IsFloat() && device.IsFloat() && std::isnan(held.NumericValue()) &&
-            std::isnan(device.NumericValue()));
-}
 
 constexpr StateButtons kStates[] = {
     {false, true, false}, {false, true, true}, {true, true, true}, {false, true, false}};
@@ -342,8 +333,8 @@ std::vector<datamodel::RunNotes::ConverterLeft> TrimCurrOut::ConverterAfterResto
         const bool outside = Notes().GivenBack()
                                  ? m_PointsGivenBack[i].Outside || GivenWhileRestoring(i, *element)
                                  : !Notes().Holds(*element) && element->UnsentChange();
-        left.push_back(
-            {element, device, outside || !SamePoint(element->TransientValue.Get(), device)});
+        left.push_back({element, device,
+                        outside || !datamodel::SameValue(element->TransientValue.Get(), device)});
     }
     return left;
 }
